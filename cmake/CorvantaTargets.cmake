@@ -1,0 +1,33 @@
+# Helpers that keep the build files short: a library is made of every source
+# file in the folders it is given, so adding a file needs no CMake edit.
+
+set(CV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# cv_collect(<out-var> <folder>... ) -- *.cpp/*.h/*.qrc directly in each folder
+function(cv_collect out)
+  set(files)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS
+         ${dir}/*.cpp ${dir}/*.c ${dir}/*.h ${dir}/*.qrc)
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# cv_library(<name> FOLDERS <dir>... LIBS <lib>... [PCH <header>...])
+function(cv_library name)
+  cmake_parse_arguments(A "" "" "FOLDERS;LIBS;PCH" ${ARGN})
+  cv_collect(srcs ${A_FOLDERS})
+  if(NOT srcs)
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${stub} "// no sources yet\n")
+    set(srcs ${stub})
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+  target_compile_options(${name} PRIVATE ${CV_WARNINGS})
+  if(A_PCH)
+    target_precompile_headers(${name} PRIVATE ${A_PCH})
+  endif()
+endfunction()

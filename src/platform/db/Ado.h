@@ -1,0 +1,258 @@
+#pragma once
+// The data file engine: SQLCipher (SQLite 3.15) behind the vocabulary of
+// ADO, ADOX and JRO that the rest of the program is written in.
+//
+//   db::Connection   Open / Execute / State / Close / ConnectionString,
+//                    plus BeginTrans / CommitTrans / RollbackTrans
+//   db::Recordset    Open(sql or table, conn, cursor, lock), Eof, fields by
+//                    name in any case, MoveNext, AddNew / Update (the new
+//                    counter can be read back), Requery, Find, Filter,
+//                    RecordCount, State, Close
+//   db::Variant      Null apart from Empty and the empty text, with Jet's
+//                    conversions
+//   db::Catalog      Create, tables and columns by name (text type 202)
+//   db::JetEngine    CompactDatabase (copy with a new password)
+//
+// SQL is written in the Jet dialect and translated when a statement is
+// prepared. Every failure is thrown as db::AdoError with the ADO number.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+
+namespace cv::db {
+
+// ADO numbers the callers tell apart.
+constexpr long adErrUnspecified = static_cast<long>(0x80004005); // E_FAIL (also of a compaction)
+constexpr long adErrPasswordRefused = static_cast<long>(0x80040E4D); // DB_SEC_E_AUTH_FAILED
+constexpr long adErrItemNotFound = 3265;    // field name not in the collection
+constexpr long adErrNoCurrentRecord = 3021; // BOF or EOF is true
+constexpr long adErrPathNotFound = 76;      // missing folder
+
+class AdoError : public std::runtime_error {
+public:
+    AdoError(long number, const QString& description);
+    long number() const { return m_number; }
+    const QString& description() const { return m_description; }
+
+private:
+    long m_number;
+    QString m_description;
+};
+
+// Cursor, lock and state constants of ADO.
+enum CursorType { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
+enum LockType { adLockUnspecified = -1, adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3 };
+enum CursorLocation { adUseServer = 2, adUseClient = 3 };
+enum ObjectState { adStateClosed = 0, adStateOpen = 1 };
+// Column types as ADOX reports them.
+enum DataType { adInteger = 3, adDouble = 5, adDate = 7, adBoolean = 11, adVarWChar = 202, adLongVarWChar = 203 };
+
+// A value as Jet hands it out: Empty, Null, a 32-bit or 64-bit integer, a
+// double, a text, a date (with or without a time) or a boolean (-1/0).
+class Variant {
+public:
+    enum Kind { Empty, Null, Long, Double, Text, Date, Bool };
+
+    Variant() = default;                 // Empty
+    static Variant null();
+    Variant(int v);
+    Variant(long long v);
+    Variant(double v);
+    Variant(bool v);
+    Variant(const QString& v);
+    Variant(const char* v);
+    Variant(const QDate& v);
+    Variant(const QDateTime& v);
+
+    Kind kind() const { return m_kind; }
+    bool isNull() const { return m_kind == Null; }
+    bool isEmpty() const { return m_kind == Empty; }
+    bool isNumeric() const; // numbers, and texts that read as numbers (IsNumeric)
+
+    // Jet's conversions. Null and Empty give 0, the empty text or an
+    // invalid date; texts are read in the "C" number form first and then
+    // in the regional form. toInt rounds half to even like CLng.
+    QString toString() const;
+    double toDouble() const;
+    int toInt() const;
+    long long toLongLong() const;
+    bool toBool() const;     // non-zero numbers and "True"/"-1" are true
+    QDate toDate() const;
+    QDateTime toDateTime() const;
+
+    QVariant toQVariant() const;
+    static Variant fromQVariant(const QVariant& v);
+
+    bool operator==(const Variant& other) const;
+
+private:
+    Kind m_kind = Empty;
+    QVariant m_value;
+};
+
+class Connection;
+class Recordset;
+using RecordsetPtr = std::shared_ptr<Recordset>;
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    int CursorLocation = adUseServer;
+
+    // "Provider=...;Data Source=<path>;Jet OLEDB:Database Password=<digits>;"
+    // A missing file is an error (Open never creates a data file).
+    void Open(const QString& connectionString, const QString& user = QString(),
+              const QString& password = QString(), int options = -1);
+    // Runs a statement; *recordsAffected receives the changed row count.
+    void Execute(const QString& sql, long* recordsAffected = nullptr, int options = -1);
+    int State() const;
+    void Close();
+    QString ConnectionString() const;
+
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const;
+
+    // The path of the open data file (empty when closed).
+    QString filePath() const;
+    // For the engine's own classes.
+    sqlite3* handle() const;
+    struct Impl;
+    Impl* impl() const { return d.get(); }
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+class Recordset;
+
+// One field of the current row: reads as a Variant, assignment writes the
+// row buffer (Update stores it).
+class FieldRef {
+public:
+    FieldRef(Recordset* rs, int index) : m_rs(rs), m_index(index) {}
+    Variant Value() const;
+    operator Variant() const { return Value(); }
+    FieldRef& operator=(const Variant& v);
+    QString Name() const;
+    int Type() const;
+
+private:
+    Recordset* m_rs;
+    int m_index;
+};
+
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // Source: an SQL text or a bare table name. Reads every row at once
+    // (a client-side cursor), so RecordCount is known before reading.
+    void Open(const QString& source, Connection& connection,
+              int cursorType = adOpenForwardOnly, int lockType = adLockReadOnly, int options = -1);
+    static RecordsetPtr open(const QString& source, Connection& connection,
+                             int cursorType = adOpenStatic, int lockType = adLockReadOnly);
+
+    bool Eof() const;
+    bool Bof() const;
+    int State() const;
+    long RecordCount() const;
+    void MoveFirst();
+    void MoveNext();
+    void MovePrevious();
+    void MoveLast();
+    // Zero-based position of the current row (-1 before the first).
+    long AbsolutePosition() const;
+
+    int FieldCount() const;
+    FieldRef Fields(int index);
+    FieldRef Fields(const QString& name); // any case; unknown name: adErrItemNotFound
+    Variant operator()(const QString& name) const { return value(name); }
+    Variant value(const QString& name) const;
+    bool hasField(const QString& name) const;
+
+    // Writing (keyset cursor with optimistic lock on one table).
+    void AddNew();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+
+    void Requery();
+    // Jet criteria: "Field = value", "Field LIKE 'a*'", "Field > 3", ...
+    // searched from the current row forward; no match leaves the cursor at Eof.
+    void Find(const QString& criteria);
+    // Empty text or 0 removes the filter.
+    void setFilter(const QString& criteria);
+    QString Filter() const;
+
+    void Close();
+
+    struct Impl;
+    Impl* impl() const { return d.get(); }
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+// ADOX
+struct CatalogColumn {
+    QString Name;
+    int Type = adVarWChar;
+    int DefinedSize = 0;
+};
+
+struct CatalogTable {
+    QString Name;
+    std::vector<CatalogColumn> columns;
+    // The column of that name in any case, or nullptr.
+    const CatalogColumn* Columns(const QString& name) const;
+};
+
+class Catalog {
+public:
+    // Creates a new empty encrypted data file from a connection string.
+    // An existing file is an error.
+    void Create(const QString& connectionString);
+    // Reads the tables of the connection's file.
+    void setActiveConnection(Connection& connection);
+    // The table of that name in any case, or nullptr.
+    const CatalogTable* Tables(const QString& name) const;
+    const std::vector<CatalogTable>& tables() const { return m_tables; }
+
+private:
+    std::vector<CatalogTable> m_tables;
+};
+
+// JRO
+class JetEngine {
+public:
+    // Copies the data file named in the source string into the destination
+    // path with the destination's password. The destination must not exist.
+    static void CompactDatabase(const QString& sourceConnection, const QString& destConnection);
+};
+
+// Builds the connection string the program uses for a path and password.
+QString connectionString(const QString& path, const QString& password);
+
+// A literal for SQL text: every "'" doubled, between quotes.
+QString quoteText(const QString& text);
+// The same inside LIKE: "%" and "_" escaped (with ESCAPE '\\' added by the caller).
+QString likeEscape(const QString& text);
+
+} // namespace cv::db
