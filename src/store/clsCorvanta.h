@@ -18,12 +18,34 @@ namespace cv {
 class ILedgerHost {
 public:
     virtual ~ILedgerHost() = default;
+    // Panel 1 of the status bar.
     virtual void setStatusBar(const QString& text) = 0;
     virtual QString statusBarText() const = 0;
+    // The status-bar progress bar (ShowProgress / UpdateProgress / HideProgress).
+    virtual void showProgress(int maximum) = 0;
+    virtual void updateProgress(int value) = 0;
+    virtual void hideProgress() = 0;
+    // Reloads the visible pane.
     virtual void refreshSelected() = 0;
+    // Shows the password dialog in the given mode word, comparing the entry
+    // with `password`; true when the user's entry was accepted.
+    virtual bool askAccountPassword(const QString& password, const QString& tag) = 0;
 };
 ILedgerHost* ledgerHost();
 void setLedgerHost(ILedgerHost* host);
+
+// A combo box or list box as the loaders see it: items with a text and a
+// 32-bit item data. The windows layer adapts QComboBox / QListWidget;
+// tests use a plain list.
+class IItemList {
+public:
+    virtual ~IItemList() = default;
+    virtual void clear() = 0;
+    virtual void addItem(const QString& text, int itemData) = 0;
+    virtual int count() const = 0;
+    virtual QString itemText(int index) const = 0;
+    virtual int itemData(int index) const = 0;
+};
 
 class clsCorvanta {
 public:
