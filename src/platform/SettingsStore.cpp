@@ -1,0 +1,434 @@
+#include "platform/SettingsStore.h"
+
+#include "platform/MessageService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
+
+#include <sys/stat.h>
+
+#include <vector>
+
+namespace cv {
+namespace {
+
+const QLatin1String kHeader("CORVANTA-SETTINGS 1");
+const QLatin1String kSettingsKey("Software\\Corvanta 2.0\\Settings");
+
+QString envFolder(const char* name, const QString& fallback) {
+    const QString v = qEnvironmentVariable(name);
+    return (!v.isEmpty() && QDir::isAbsolutePath(v)) ? v : fallback;
+}
+
+QString configHome() { return envFolder("XDG_CONFIG_HOME", QDir::homePath() + QLatin1String("/.config")); }
+QString dataHome() { return envFolder("XDG_DATA_HOME", QDir::homePath() + QLatin1String("/.local/share")); }
+
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QStringList splitKey(const QString& key) {
+    QStringList parts;
+    for (const QString& p : key.split(QLatin1Char('\\')))
+        if (!p.isEmpty()) parts << p;
+    return parts;
+}
+
+// A key name may hold any character but "\" and the line breaks and
+// brackets that the file format uses for its section lines.
+bool validKeyName(const QString& name) {
+    for (QChar c : name)
+        if (c.unicode() < 0x20 || c == QLatin1Char('[') || c == QLatin1Char(']')) return false;
+    return true;
+}
+
+struct Key {
+    QString name;
+    QList<QPair<QString, QString>> values;
+    std::vector<std::unique_ptr<Key>> children;
+
+    Key* child(const QString& n) const {
+        for (const auto& c : children)
+            if (sameName(c->name, n)) return c.get();
+        return nullptr;
+    }
+    Key* addChild(const QString& n) {
+        children.push_back(std::make_unique<Key>());
+        children.back()->name = n;
+        return children.back().get();
+    }
+    int valueIndex(const QString& n) const {
+        for (int i = 0; i < values.size(); ++i)
+            if (sameName(values[i].first, n)) return i;
+        return -1;
+    }
+    void setValue(const QString& n, const QString& data) {
+        const int i = valueIndex(n);
+        if (i >= 0) values[i].second = data;
+        else values.append({n, data});
+    }
+    void clear() { values.clear(); children.clear(); }
+};
+
+Key* findKey(Key& root, const QStringList& parts) {
+    Key* k = &root;
+    for (const QString& p : parts) {
+        k = k->child(p);
+        if (!k) return nullptr;
+    }
+    return k;
+}
+
+Key* makeKey(Key& root, const QStringList& parts) {
+    Key* k = &root;
+    for (const QString& p : parts) {
+        Key* c = k->child(p);
+        k = c ? c : k->addChild(p);
+    }
+    return k;
+}
+
+// Merges `from` into `into`; what `into` has already wins.
+void mergeKeys(Key& into, const Key& from) {
+    for (const auto& v : from.values)
+        if (into.valueIndex(v.first) < 0) into.values.append(v);
+    for (const auto& c : from.children) {
+        Key* t = into.child(c->name);
+        mergeKeys(t ? *t : *into.addChild(c->name), *c);
+    }
+}
+
+// ---- text form ----------------------------------------------------------
+
+QString quote(const QString& s) {
+    QString out;
+    out.reserve(s.size() + 2);
+    out += QLatin1Char('"');
+    for (QChar c : s) {
+        switch (c.unicode()) {
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '"': out += QLatin1String("\\\""); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+// Reads a quoted text at line[pos]; advances pos past the closing quote.
+bool unquote(const QString& line, int& pos, QString* out) {
+    if (pos >= line.size() || line[pos] != QLatin1Char('"')) return false;
+    ++pos;
+    out->clear();
+    while (pos < line.size()) {
+        const QChar c = line[pos++];
+        if (c == QLatin1Char('"')) return true;
+        if (c != QLatin1Char('\\')) { *out += c; continue; }
+        if (pos >= line.size()) return false;
+        const QChar e = line[pos++];
+        switch (e.unicode()) {
+        case '\\': *out += QLatin1Char('\\'); break;
+        case '"': *out += QLatin1Char('"'); break;
+        case 'n': *out += QLatin1Char('\n'); break;
+        case 'r': *out += QLatin1Char('\r'); break;
+        case 't': *out += QLatin1Char('\t'); break;
+        case 'u': {
+            if (pos + 4 > line.size()) return false;
+            bool ok = false;
+            const uint code = line.mid(pos, 4).toUInt(&ok, 16);
+            if (!ok) return false;
+            *out += QChar(char16_t(code));
+            pos += 4;
+            break;
+        }
+        default: return false;
+        }
+    }
+    return false; // no closing quote
+}
+
+void skipBlanks(const QString& line, int& pos) {
+    while (pos < line.size() && (line[pos] == QLatin1Char(' ') || line[pos] == QLatin1Char('\t'))) ++pos;
+}
+
+// Parses the file's text into root; on failure returns false and says why.
+bool parse(const QByteArray& bytes, Key& root, QString* why) {
+    root.clear();
+    const QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() != bytes) { *why = QStringLiteral("it is not UTF-8 text"); return false; }
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    bool headerSeen = false;
+    Key* current = nullptr;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        const QString trimmed = line.trimmed();
+        if (!headerSeen) {
+            if (trimmed.isEmpty()) continue;
+            if (trimmed != kHeader) { *why = QStringLiteral("it does not start with \"%1\"").arg(kHeader); return false; }
+            headerSeen = true;
+            continue;
+        }
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#'))) continue;
+        if (trimmed.startsWith(QLatin1Char('['))) {
+            if (!trimmed.endsWith(QLatin1Char(']'))) { *why = QStringLiteral("line %1 is not a key").arg(i + 1); return false; }
+            const QString path = trimmed.mid(1, trimmed.size() - 2);
+            current = makeKey(root, splitKey(path));
+            continue;
+        }
+        if (!current) { *why = QStringLiteral("line %1 holds a value outside any key").arg(i + 1); return false; }
+        int pos = 0;
+        skipBlanks(line, pos);
+        QString name, data;
+        bool ok = unquote(line, pos, &name);
+        if (ok) { skipBlanks(line, pos); ok = pos < line.size() && line[pos] == QLatin1Char('='); ++pos; }
+        if (ok) { skipBlanks(line, pos); ok = unquote(line, pos, &data); }
+        if (ok) { skipBlanks(line, pos); ok = pos == line.size(); }
+        if (!ok) { *why = QStringLiteral("line %1 is damaged").arg(i + 1); return false; }
+        current->setValue(name, data);
+    }
+    if (!headerSeen) { *why = QStringLiteral("it is empty"); return false; }
+    return true;
+}
+
+void writeKey(const Key& k, const QString& path, QString& out) {
+    if (!path.isEmpty() || !k.values.isEmpty()) {
+        out += QLatin1Char('[') + path + QLatin1String("]\n");
+        for (const auto& v : k.values)
+            out += quote(v.first) + QLatin1Char('=') + quote(v.second) + QLatin1Char('\n');
+    }
+    for (const auto& c : k.children)
+        writeKey(*c, path.isEmpty() ? c->name : path + QLatin1Char('\\') + c->name, out);
+}
+
+QByteArray serialize(const Key& root) {
+    QString out = kHeader + QLatin1Char('\n');
+    writeKey(root, QString(), out);
+    return out.toUtf8();
+}
+
+// What identifies one state of a file on disk: a rename gives a new inode,
+// a rewrite a new time or size.
+QByteArray fileSignature(const QString& path, bool* exists) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        *exists = false;
+        return QByteArray("absent");
+    }
+    *exists = true;
+    return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) + ':' +
+           QByteArray::number(qlonglong(st.st_size)) + ':' + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ':' + QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
+}
+
+// One file of a hive, read afresh whenever it changed on disk.
+struct HiveFile {
+    QString path;
+    Key root;
+    QByteArray signature;  // of the state held in root
+    bool broken = false;
+    QSet<QByteArray> reported; // damaged states already reported
+
+    // Brings root up to date with the file; false when the file is damaged.
+    bool refresh() {
+        bool exists = false;
+        const QByteArray sig = fileSignature(path, &exists);
+        if (sig == signature && !signature.isEmpty()) return !broken;
+        signature = sig;
+        broken = false;
+        root.clear();
+        if (!exists) return true;
+        QFile f(path);
+        QString why;
+        if (!f.open(QIODevice::ReadOnly)) {
+            why = f.errorString();
+        } else {
+            const QByteArray bytes = f.readAll();
+            if (f.error() != QFileDevice::NoError) why = f.errorString();
+            else if (parse(bytes, root, &why)) return true;
+        }
+        broken = true;
+        root.clear();
+        if (!reported.contains(sig)) {
+            reported.insert(sig);
+            MsgBox(QStringLiteral("The settings file \"%1\" cannot be read: %2.\r\n\r\n"
+                                  "It has been left as it is. Until it is repaired or removed, "
+                                  "its settings are not used and changes are not saved.")
+                       .arg(QDir::toNativeSeparators(path), why),
+                   vbExclamation, QStringLiteral("Error Occured"));
+        }
+        return false;
+    }
+
+    bool save() {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSaveFile f(path);
+        bool ok = f.open(QIODevice::WriteOnly);
+        if (ok) {
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            const QByteArray bytes = serialize(root);
+            ok = f.write(bytes) == bytes.size();
+            ok = ok ? f.commit() : (f.cancelWriting(), false);
+        }
+        bool exists = false;
+        // A failed write leaves the file as it was: read it again next time.
+        signature = ok ? fileSignature(path, &exists) : QByteArray();
+        return ok;
+    }
+};
+
+} // namespace
+
+struct SettingsStore::Impl {
+    QHash<QString, std::shared_ptr<HiveFile>> files; // by path
+
+    HiveFile& file(const QString& path) {
+        auto& f = files[path];
+        if (!f) { f = std::make_shared<HiveFile>(); f->path = path; }
+        return *f;
+    }
+
+    // The writable file of a hive, up to date; nullptr for the local machine.
+    HiveFile* writable(Hive hive) {
+        if (hive == Hive::LocalMachine) return nullptr;
+        return &file(SettingsStore::filePath(hive));
+    }
+
+    // A read view of a hive: the merged local machine files, or the one file.
+    // Damaged files read as empty.
+    const Key& readView(Hive hive, Key& scratch) {
+        if (hive != Hive::LocalMachine) {
+            HiveFile& f = *writable(hive);
+            f.refresh();
+            return f.root;
+        }
+        scratch.clear();
+        for (const QString& p : SettingsStore::localMachineFiles()) {
+            HiveFile& f = file(p);
+            if (f.refresh()) mergeKeys(scratch, f.root);
+        }
+        return scratch;
+    }
+};
+
+SettingsStore::SettingsStore() : d(std::make_unique<Impl>()) {}
+SettingsStore::~SettingsStore() = default;
+
+SettingsStore& SettingsStore::instance() {
+    static SettingsStore store;
+    return store;
+}
+
+SettingsStore& settings() { return SettingsStore::instance(); }
+
+QString SettingsStore::filePath(Hive hive) {
+    const QString dir = configHome() + QLatin1String("/corvanta/");
+    switch (hive) {
+    case Hive::CurrentUser: return dir + QLatin1String("settings.reg");
+    case Hive::ClassesRoot: return dir + QLatin1String("classes.reg");
+    case Hive::LocalMachine: break;
+    }
+    const QStringList lm = localMachineFiles();
+    return lm.isEmpty() ? QString() : lm.first();
+}
+
+QStringList SettingsStore::localMachineFiles() {
+    QStringList dirs;
+    for (const QString& d : qEnvironmentVariable("XDG_CONFIG_DIRS").split(QLatin1Char(':')))
+        if (!d.isEmpty() && QDir::isAbsolutePath(d)) dirs << d;
+    if (dirs.isEmpty()) dirs << QStringLiteral("/etc/xdg");
+    QStringList files;
+    for (const QString& d : dirs) files << d + QLatin1String("/corvanta/settings.reg");
+    return files;
+}
+
+QString SettingsStore::defaultDBPath() { return dataHome() + QLatin1String("/Corvanta"); }
+
+bool SettingsStore::query(Hive hive, const QString& key, const QString& name, QString* value) {
+    Key scratch;
+    Key& root = const_cast<Key&>(d->readView(hive, scratch));
+    const QStringList parts = splitKey(key);
+    if (const Key* k = findKey(root, parts)) {
+        const int i = k->valueIndex(name);
+        if (i >= 0) {
+            if (value) *value = k->values[i].second;
+            return true;
+        }
+    }
+    if (hive == Hive::LocalMachine && sameName(name, QLatin1String("DBPath")) &&
+        sameName(parts.join(QLatin1Char('\\')), kSettingsKey)) {
+        if (value) *value = defaultDBPath();
+        return true;
+    }
+    return false;
+}
+
+bool SettingsStore::set(Hive hive, const QString& key, const QString& name, const QString& data) {
+    HiveFile* f = d->writable(hive);
+    if (!f || !f->refresh()) return false;
+    const QStringList parts = splitKey(key);
+    for (const QString& p : parts)
+        if (!validKeyName(p)) return false;
+    Key* k = makeKey(f->root, parts);
+    k->setValue(name, data);
+    return f->save();
+}
+
+QList<QPair<QString, QString>> SettingsStore::values(Hive hive, const QString& key, bool* exists) {
+    Key scratch;
+    const Key* k = findKey(const_cast<Key&>(d->readView(hive, scratch)), splitKey(key));
+    if (exists) *exists = k != nullptr;
+    return k ? k->values : QList<QPair<QString, QString>>();
+}
+
+QStringList SettingsStore::subKeys(Hive hive, const QString& key) {
+    Key scratch;
+    QStringList names;
+    if (const Key* k = findKey(const_cast<Key&>(d->readView(hive, scratch)), splitKey(key)))
+        for (const auto& c : k->children) names << c->name;
+    return names;
+}
+
+bool SettingsStore::keyExists(Hive hive, const QString& key) {
+    Key scratch;
+    return findKey(const_cast<Key&>(d->readView(hive, scratch)), splitKey(key)) != nullptr;
+}
+
+bool SettingsStore::deleteValue(Hive hive, const QString& key, const QString& name) {
+    HiveFile* f = d->writable(hive);
+    if (!f || !f->refresh()) return false;
+    Key* k = findKey(f->root, splitKey(key));
+    const int i = k ? k->valueIndex(name) : -1;
+    if (i < 0) return false;
+    k->values.removeAt(i);
+    return f->save();
+}
+
+int SettingsStore::deleteKey(Hive hive, const QString& key) {
+    const QStringList parts = splitKey(key);
+    HiveFile* f = d->writable(hive);
+    if (!f) return keyExists(hive, key) ? RegAccessDenied : RegFileNotFound;
+    if (!f->refresh()) return RegAccessDenied;
+    if (parts.isEmpty()) return RegAccessDenied; // the hive itself
+    Key* parent = findKey(f->root, parts.mid(0, parts.size() - 1));
+    Key* k = parent ? parent->child(parts.last()) : nullptr;
+    if (!k) return RegFileNotFound;
+    if (!k->children.empty()) return RegAccessDenied;
+    for (auto it = parent->children.begin(); it != parent->children.end(); ++it) {
+        if (it->get() == k) { parent->children.erase(it); break; }
+    }
+    return f->save() ? RegSuccess : RegWriteFault;
+}
+
+} // namespace cv

@@ -1,0 +1,78 @@
+#pragma once
+// The settings store: Corvanta's registry. Three hives, each a tree of keys
+// holding text values:
+//   current user   one file, $XDG_CONFIG_HOME/corvanta/settings.reg
+//   local machine  read-only, <dir>/corvanta/settings.reg for each <dir> of
+//                  $XDG_CONFIG_DIRS (earlier folders win); when it names no
+//                  DBPath, DBPath is the user's data folder $XDG_DATA_HOME/Corvanta
+//   classes root   one file, $XDG_CONFIG_HOME/corvanta/classes.reg
+// Key and value names match without regard to case and keep the case they
+// were created with; keys and values enumerate in creation order; a key with
+// sub-keys cannot be deleted; every change reaches disk atomically (temporary
+// file, then rename). A file that cannot be read or parsed is reported once
+// through the message service and left alone: its hive reads as empty and
+// refuses writes, so a damaged file is never replaced by an empty one.
+//
+// File format (UTF-8 text):
+//   CORVANTA-SETTINGS 1
+//   [Software\Corvanta 2.0\Settings]
+//   "Grid"="1"
+// Names and data are quoted; inside quotes \\ \" \n \r \t and \uXXXX escape.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace cv {
+
+enum class Hive { ClassesRoot, CurrentUser, LocalMachine };
+
+// Result codes of key deletion, as the Windows registry gives them.
+enum RegResult : int {
+    RegSuccess = 0,
+    RegFileNotFound = 2,   // no such key
+    RegAccessDenied = 5,   // key has sub-keys, hive read-only or damaged
+    RegWriteFault = 29,    // the file could not be written
+};
+
+class SettingsStore {
+public:
+    SettingsStore();
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // The store the program uses.
+    static SettingsStore& instance();
+
+    // One value; false when the key or value is missing (then *value is untouched).
+    bool query(Hive hive, const QString& key, const QString& name, QString* value);
+    // Writes one value, creating every missing key of the path; false on failure.
+    bool set(Hive hive, const QString& key, const QString& name, const QString& data);
+    // All values of a key, in creation order; *exists tells whether the key is there.
+    QList<QPair<QString, QString>> values(Hive hive, const QString& key, bool* exists = nullptr);
+    // Names of the direct sub-keys, in creation order.
+    QStringList subKeys(Hive hive, const QString& key);
+    bool keyExists(Hive hive, const QString& key);
+    // Deletes a value; true when one was there and the change was written.
+    bool deleteValue(Hive hive, const QString& key, const QString& name);
+    // Deletes a key without sub-keys; one of RegResult.
+    int deleteKey(Hive hive, const QString& key);
+
+    // Where a hive lives (the writable file; the local machine: the first folder's file).
+    static QString filePath(Hive hive);
+    static QStringList localMachineFiles();
+    // The local machine's DBPath when its files name none.
+    static QString defaultDBPath();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The store the program uses (SettingsStore::instance()).
+SettingsStore& settings();
+
+} // namespace cv

@@ -1,0 +1,219 @@
+#include <QtTest>
+
+#include <unistd.h>
+
+#include "common/ModRegAPI.h"
+#include "platform/SettingsStore.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempEnv.h"
+
+using namespace cv;
+
+namespace {
+const QString kSettings = QStringLiteral("Software\\Corvanta 2.0\\Settings");
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList names(const RegValueList& v) {
+    QStringList out;
+    for (int i = 1; i <= v.count(); ++i) out << v(1, i);
+    return out;
+}
+} // namespace
+
+class TestRegistry : public QObject {
+    Q_OBJECT
+private slots:
+    void valuesSurviveAFreshStoreReadingTheFile() {
+        cvtest::TempEnv env;
+        const QString odd = QStringLiteral("a \"quoted\" C:\\path\r\nline two\t=é€\x01 end");
+        QVERIFY(SetRegString(HKEY_CURRENT_USER, kSettings, "Grid", "1"));
+        QVERIFY(SetRegString(HKEY_CURRENT_USER, kSettings, "Odd", odd));
+        QVERIFY(SetRegString(HKEY_CURRENT_USER, "Software\\Corvanta 2.0\\Reports\\1", "Item1", "x"));
+        QVERIFY(QFile::exists(env.configHome() + "/corvanta/settings.reg"));
+
+        SettingsStore fresh; // as another run of the program would
+        QString v;
+        QVERIFY(fresh.query(Hive::CurrentUser, kSettings, "grid", &v));
+        QCOMPARE(v, QString("1"));
+        QVERIFY(fresh.query(Hive::CurrentUser, kSettings, "ODD", &v));
+        QCOMPARE(v, odd);
+        QCOMPARE(fresh.subKeys(Hive::CurrentUser, "Software\\Corvanta 2.0"),
+                 QStringList({"Settings", "Reports"}));
+        // Nothing but the settings file is left in its folder (no temporary files).
+        QCOMPARE(QDir(env.configHome() + "/corvanta").entryList(QDir::Files), QStringList({"settings.reg"}));
+    }
+
+    void namesMatchInAnyCase() {
+        cvtest::TempEnv env;
+        QVERIFY(SetRegString(HKEY_CURRENT_USER, kSettings, "ShowDesc", "0"));
+        QVERIFY(SetRegString(HKEY_CURRENT_USER, "SOFTWARE\\corvanta 2.0\\settings", "SHOWDESC", "-1"));
+        QString v = "preset";
+        QVERIFY(QueryRegString(HKEY_CURRENT_USER, kSettings, "showdesc", v));
+        QCOMPARE(v, QString("-1"));
+        RegValueList list;
+        short count = -1;
+        EnumerateRegValues(HKEY_CURRENT_USER, kSettings, list, count);
+        QCOMPARE(count, short(1));
+        QCOMPARE(list(1, 1), QString("ShowDesc")); // the name keeps the case it was created with
+        QCOMPARE(list(2, 1), QString("-1"));
+    }
+
+    void missingValuesLeaveThePresetAndEmptyValuesAreFound() {
+        cvtest::TempEnv env;
+        QString v = "default";
+        QVERIFY(!QueryRegString(HKEY_CURRENT_USER, kSettings, "Grid", v));
+        QCOMPARE(v, QString("default"));
+        QVERIFY(SetRegString(HKEY_CURRENT_USER, kSettings, "Grid", ""));
+        QVERIFY(QueryRegString(HKEY_CURRENT_USER, kSettings, "Grid", v));
+        QCOMPARE(v, QString());
+        // The key's default value has the empty name.
+        QVERIFY(SetRegString(HKEY_CURRENT_USER, kSettings, "", "dflt"));
+        QVERIFY(QueryRegString(HKEY_CURRENT_USER, kSettings, "", v));
+        QCOMPARE(v, QString("dflt"));
+        RegValueList list;
+        short count = 9;
+        EnumerateRegValues(HKEY_CURRENT_USER, "Software\\Nobody", list, count);
+        QCOMPARE(count, short(0));
+        QVERIFY(list.isEmpty());
+        QVERIFY(!QueryRegString(0x12345u, kSettings, "Grid", v));
+    }
+
+    void enumerationKeepsCreationOrder() {
+        cvtest::TempEnv env;
+        const QString key = "Software\\Corvanta 2.0\\Stocks";
+        for (const char* n : {"Item3", "Item1", "Item2", "Alpha"})
+            QVERIFY(SetRegString(HKEY_CURRENT_USER, key, n, QString(n) + "-data"));
+        QVERIFY(SetRegString(HKEY_CURRENT_USER, key, "item1", "changed")); // keeps its place
+        RegValueList list;
+        short count = 0;
+        EnumerateRegValues(HKEY_CURRENT_USER, key, list, count);
+        QCOMPARE(count, short(4));
+        QCOMPARE(names(list), QStringList({"Item3", "Item1", "Item2", "Alpha"}));
+        QCOMPARE(list(2, 2), QString("changed"));
+        QCOMPARE(list(2, 4), QString("Alpha-data"));
+
+        DeleteRegValue(HKEY_CURRENT_USER, key, "ITEM3");
+        QVERIFY(SetRegString(HKEY_CURRENT_USER, key, "Item3", "again")); // now the last
+        SettingsStore fresh;
+        QStringList freshNames;
+        for (const auto& p : fresh.values(Hive::CurrentUser, key)) freshNames << p.first;
+        QCOMPARE(freshNames, QStringList({"Item1", "Item2", "Alpha", "Item3"}));
+    }
+
+    void keyWithSubKeysRefusesDeletion() {
+        cvtest::TempEnv env;
+        const QString reports = "Software\\Corvanta 2.0\\Reports";
+        QVERIFY(SetRegString(HKEY_CURRENT_USER, reports, "Item1", "Mine"));
+        QVERIFY(SetRegString(HKEY_CURRENT_USER, reports + "\\1", "Name", "Mine"));
+        QCOMPARE(DeleteRegKey(HKEY_CURRENT_USER, reports), ERROR_ACCESS_DENIED);
+        QString v;
+        QVERIFY(QueryRegString(HKEY_CURRENT_USER, reports, "Item1", v));
+        QVERIFY(QueryRegString(HKEY_CURRENT_USER, reports + "\\1", "Name", v));
+
+        QCOMPARE(DeleteRegKey(HKEY_CURRENT_USER, reports + "\\1"), ERROR_SUCCESS);
+        QCOMPARE(DeleteRegKey(HKEY_CURRENT_USER, reports + "\\1"), ERROR_FILE_NOT_FOUND);
+        QCOMPARE(DeleteRegKey(HKEY_CURRENT_USER, reports), ERROR_SUCCESS);
+        SettingsStore fresh;
+        QVERIFY(!fresh.keyExists(Hive::CurrentUser, reports));
+        QVERIFY(fresh.keyExists(Hive::CurrentUser, "Software\\Corvanta 2.0"));
+    }
+
+    void localMachineDefaultsDBPathAndIsReadOnly() {
+        cvtest::TempEnv env;
+        QString v;
+        QVERIFY(QueryRegString(HKEY_LOCAL_MACHINE, kSettings, "DBPath", v));
+        QCOMPARE(v, env.dataHome() + "/Corvanta");
+        // Only DBPath has a default, and only under the local machine.
+        QVERIFY(!QueryRegString(HKEY_LOCAL_MACHINE, kSettings, "Grid", v));
+        QVERIFY(!QueryRegString(HKEY_CURRENT_USER, kSettings, "DBPath", v));
+
+        QVERIFY(!SetRegString(HKEY_LOCAL_MACHINE, kSettings, "DBPath", "/elsewhere"));
+        QVERIFY(!QFile::exists(env.configDirs() + "/corvanta/settings.reg"));
+
+        // An installation's file names DBPath; earlier folders of the list win.
+        const QString second = env.path("xdg2");
+        qputenv("XDG_CONFIG_DIRS", (env.configDirs() + ":" + second).toLocal8Bit());
+        writeFile(second + "/corvanta/settings.reg",
+                  "CORVANTA-SETTINGS 1\n[Software\\Corvanta 2.0\\Settings]\n\"DBPath\"=\"/opt/second\"\n\"Extra\"=\"2\"\n");
+        writeFile(env.configDirs() + "/corvanta/settings.reg",
+                  "CORVANTA-SETTINGS 1\r\n# installed\r\n[Software\\Corvanta 2.0\\Settings]\r\n\"dbpath\"=\"/opt/corvanta\"\r\n");
+        QVERIFY(QueryRegString(HKEY_LOCAL_MACHINE, kSettings, "DBPath", v));
+        QCOMPARE(v, QString("/opt/corvanta"));
+        QVERIFY(QueryRegString(HKEY_LOCAL_MACHINE, kSettings, "Extra", v));
+        QCOMPARE(v, QString("2"));
+        QCOMPARE(DeleteRegKey(HKEY_LOCAL_MACHINE, kSettings), ERROR_ACCESS_DENIED);
+    }
+
+    void corruptFileIsReportedAndLeftUntouched_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("no header") << QByteArray("Grid=1\n");
+        QTest::newRow("damaged line") << QByteArray("CORVANTA-SETTINGS 1\n[A]\n\"Grid\"=\"1\n");
+        QTest::newRow("not utf-8") << QByteArray("CORVANTA-SETTINGS 1\n[A]\n\"Grid\"=\"\xff\xfe\"\n");
+        QTest::newRow("empty file") << QByteArray();
+    }
+    void corruptFileIsReportedAndLeftUntouched() {
+        QFETCH(QByteArray, content);
+        cvtest::TempEnv env;
+        cvtest::ScriptedMessages script;
+        const QString path = env.configHome() + "/corvanta/settings.reg";
+        writeFile(path, content);
+
+        SettingsStore store;
+        QString v = "preset";
+        QVERIFY(!store.query(Hive::CurrentUser, kSettings, "Grid", &v));
+        QCOMPARE(v, QString("preset"));
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(script.last().style, 48);
+        QCOMPARE(script.last().title, QString("Error Occured"));
+        QVERIFY(script.last().text.contains("settings.reg"));
+
+        QVERIFY(!store.set(Hive::CurrentUser, kSettings, "Grid", "1"));
+        QCOMPARE(store.deleteKey(Hive::CurrentUser, "A"), int(RegAccessDenied));
+        QVERIFY(!store.deleteValue(Hive::CurrentUser, "A", "Grid"));
+        QCOMPARE(readAll(path), content);
+        QCOMPARE(script.count(), 1); // reported once, not at every call
+
+        // Once repaired the file is read again.
+        writeFile(path, "CORVANTA-SETTINGS 1\n[Software\\Corvanta 2.0\\Settings]\n\"Grid\"=\"0\"\n");
+        QVERIFY(store.query(Hive::CurrentUser, kSettings, "Grid", &v));
+        QCOMPARE(v, QString("0"));
+    }
+
+    void unreadableFileIsReported() {
+        if (::geteuid() == 0) QSKIP("root reads every file");
+        cvtest::TempEnv env;
+        cvtest::ScriptedMessages script;
+        const QString path = env.configHome() + "/corvanta/settings.reg";
+        writeFile(path, "CORVANTA-SETTINGS 1\n");
+        QFile::setPermissions(path, QFileDevice::WriteOwner);
+        SettingsStore store;
+        QVERIFY(!store.set(Hive::CurrentUser, kSettings, "Grid", "1"));
+        QCOMPARE(script.count(), 1);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(readAll(path), QByteArray("CORVANTA-SETTINGS 1\n"));
+    }
+
+    void classesRootIsItsOwnHive() {
+        cvtest::TempEnv env;
+        QVERIFY(SetRegString(HKEY_CLASSES_ROOT, ".qif", "", "Corvanta.QIF"));
+        QString v;
+        QVERIFY(!QueryRegString(HKEY_CURRENT_USER, ".qif", "", v));
+        QVERIFY(QueryRegString(HKEY_CLASSES_ROOT, ".QIF", "", v));
+        QCOMPARE(v, QString("Corvanta.QIF"));
+        QCOMPARE(EnumerateRegKeys(HKEY_CLASSES_ROOT, ""), QStringList({".qif"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRegistry)
+#include "test_registry.moc"
