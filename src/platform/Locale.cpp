@@ -1,0 +1,161 @@
+#include "platform/Locale.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <optional>
+
+namespace cv {
+namespace {
+
+std::optional<QLocale> g_testLocale;
+
+int expandYear(int year, int digits) {
+    if (digits > 2) return year;
+    return year < 30 ? 2000 + year : 1900 + year;
+}
+
+// Order of day, month and year in the regional short date format, as
+// three letters "d", "M", "y".
+QString fieldOrder() {
+    const QString fmt = regionalShortDateFormat();
+    QString order;
+    for (QChar c : fmt) {
+        if ((c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y')) && !order.contains(c))
+            order += c;
+    }
+    return order.size() == 3 ? order : QStringLiteral("Mdy");
+}
+
+// Month number for a name or abbreviation of the locale (or English), 0 if none.
+int monthFromName(const QString& word) {
+    const QString w = word.toLower().remove(QLatin1Char('.'));
+    if (w.isEmpty()) return 0;
+    const QLocale locales[] = {regionalLocale(), QLocale(QLocale::English, QLocale::UnitedStates)};
+    for (const QLocale& loc : locales) {
+        for (int m = 1; m <= 12; ++m) {
+            for (auto type : {QLocale::LongFormat, QLocale::ShortFormat}) {
+                for (const QString& n : {loc.monthName(m, type), loc.standaloneMonthName(m, type)}) {
+                    if (QString(n).toLower().remove(QLatin1Char('.')) == w) return m;
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+bool parseTime(const QString& text, QTime* time) {
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?$"));
+    const auto m = re.match(text.trimmed());
+    if (!m.hasMatch()) return false;
+    int h = m.captured(1).toInt();
+    const int mi = m.captured(2).toInt();
+    const int s = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+    const QString ap = m.captured(4).toUpper();
+    if (!ap.isEmpty()) {
+        if (h < 1 || h > 12) return false;
+        if (ap == QLatin1String("AM") && h == 12) h = 0;
+        if (ap == QLatin1String("PM") && h != 12) h += 12;
+    }
+    *time = QTime(h, mi, s);
+    return time->isValid();
+}
+
+QDate parseDatePart(const QString& text) {
+    const QString t = text.trimmed();
+    // ISO first: yyyy-MM-dd
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})$"));
+    if (const auto m = iso.match(t); m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+
+    static const QRegularExpression numeric(QStringLiteral("^(\\d{1,4})[-/. ](\\d{1,2})[-/. ](\\d{1,4})\\.?$"));
+    if (const auto m = numeric.match(t); m.hasMatch()) {
+        const QString order = fieldOrder();
+        int d = 0, mo = 0, y = 0;
+        for (int i = 0; i < 3; ++i) {
+            const QString part = m.captured(i + 1);
+            const int v = part.toInt();
+            switch (order[i].unicode()) {
+            case 'd': d = v; if (part.size() > 2) return QDate(); break;
+            case 'M': mo = v; if (part.size() > 2) return QDate(); break;
+            default: y = expandYear(v, int(part.size())); if (part.size() == 3) return QDate(); break;
+            }
+        }
+        return QDate(y, mo, d);
+    }
+
+    // With a month name: "07 March 2024", "7. März 2024", "March 7, 2024", "7-Mar-2024".
+    static const QRegularExpression dayFirst(
+        QStringLiteral("^(\\d{1,2})\\.?[-/ ]\\s*([^\\d\\s,/-]+)[-/ ,]\\s*(\\d{2}|\\d{4})$"));
+    if (const auto m = dayFirst.match(t); m.hasMatch()) {
+        const int mo = monthFromName(m.captured(2));
+        if (mo) return QDate(expandYear(m.captured(3).toInt(), int(m.captured(3).size())), mo, m.captured(1).toInt());
+        return QDate();
+    }
+    static const QRegularExpression monthFirst(
+        QStringLiteral("^([^\\d\\s,/-]+)[-/ ]\\s*(\\d{1,2}),?[-/ ]\\s*(\\d{2}|\\d{4})$"));
+    if (const auto m = monthFirst.match(t); m.hasMatch()) {
+        const int mo = monthFromName(m.captured(1));
+        if (mo) return QDate(expandYear(m.captured(3).toInt(), int(m.captured(3).size())), mo, m.captured(2).toInt());
+    }
+    return QDate();
+}
+
+} // namespace
+
+QLocale regionalLocale() { return g_testLocale ? *g_testLocale : QLocale::system(); }
+void setTestLocale(const QLocale& locale) { g_testLocale = locale; }
+void clearTestLocale() { g_testLocale.reset(); }
+
+QString regionalShortDateFormat() {
+    QString fmt = regionalLocale().dateFormat(QLocale::ShortFormat);
+    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
+    fmt.replace(twoDigitYear, QStringLiteral("yyyy"));
+    return fmt;
+}
+
+QString regionalDecimalSeparator() { return regionalLocale().decimalPoint(); }
+QString regionalThousandSeparator() { return regionalLocale().groupSeparator(); }
+
+QString regionalListSeparator() {
+    return regionalDecimalSeparator() == QLatin1String(",") ? QStringLiteral(";") : QStringLiteral(",");
+}
+
+QString regionalCurrencySymbol() { return regionalLocale().currencySymbol(QLocale::CurrencyIsoCode); }
+
+QString regionalMonthName(int month, QLocale::FormatType format) {
+    return regionalLocale().monthName(month, format);
+}
+
+QString regionalDayName(int day, QLocale::FormatType format) {
+    return regionalLocale().dayName(day, format);
+}
+
+QString formatShortDate(const QDate& date) {
+    return date.isValid() ? regionalLocale().toString(date, regionalShortDateFormat()) : QString();
+}
+
+QDateTime parseRegionalDateTime(const QString& text, bool* hasTime) {
+    if (hasTime) *hasTime = false;
+    QString t = text.trimmed();
+    if (t.isEmpty()) return QDateTime();
+    t.replace(QLatin1Char('T'), QLatin1Char(' ')); // ISO date-time
+    QDate date = parseDatePart(t);
+    if (date.isValid()) return QDateTime(date, QTime(0, 0));
+    // Date, blank, time: try each blank from the right as the split point.
+    for (qsizetype i = t.lastIndexOf(QLatin1Char(' ')); i > 0; i = t.lastIndexOf(QLatin1Char(' '), i - 1)) {
+        QTime time;
+        if (!parseTime(t.mid(i + 1), &time)) continue;
+        date = parseDatePart(t.left(i));
+        if (date.isValid()) {
+            if (hasTime) *hasTime = true;
+            return QDateTime(date, time);
+        }
+    }
+    return QDateTime();
+}
+
+QDate parseShortDate(const QString& text) { return parseRegionalDateTime(text).date(); }
+
+} // namespace cv

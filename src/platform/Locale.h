@@ -1,0 +1,43 @@
+#pragma once
+// The user's regional settings, taken from QLocale::system(). Tests fix
+// them with setTestLocale so results do not depend on the machine.
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+namespace cv {
+
+// The locale every regional format comes from.
+QLocale regionalLocale();
+// Fixes the locale for tests; clearTestLocale() goes back to the system's.
+void setTestLocale(const QLocale& locale);
+void clearTestLocale();
+
+// Qt's short date format with a two-digit year widened to four
+// ("M/d/yy" becomes "M/d/yyyy"), so a date survives a trip through text.
+QString regionalShortDateFormat();
+QString regionalDecimalSeparator();
+QString regionalThousandSeparator();
+// Qt knows no list separator: ";" when the decimal separator is ",", else ",".
+QString regionalListSeparator();
+// The international currency symbol (ISO 4217 code), e.g. "EUR".
+QString regionalCurrencySymbol();
+// The regional number of decimals.
+inline constexpr int regionalDecimals() { return 2; }
+// Month (1..12) and day (1 Monday .. 7 Sunday) names in the user's language.
+QString regionalMonthName(int month, QLocale::FormatType format = QLocale::LongFormat);
+QString regionalDayName(int day, QLocale::FormatType format = QLocale::LongFormat);
+
+// A date in the regional short date form, and back. The reader accepts the
+// regional order of day, month and year with any of "/", ".", "-" or a
+// blank between them, two- or four-digit years (00-29 are 2000-2029,
+// 30-99 are 1930-1999), ISO "yyyy-MM-dd", month names of the locale
+// ("07 March 2024", "March 7, 2024"), each optionally followed by a time
+// of day ("14:05", "14:05:09", "2:05 PM"). Returns an invalid QDateTime
+// for anything else; *hasTime tells whether a time of day was written.
+QString formatShortDate(const QDate& date);
+QDateTime parseRegionalDateTime(const QString& text, bool* hasTime = nullptr);
+QDate parseShortDate(const QString& text);
+
+} // namespace cv

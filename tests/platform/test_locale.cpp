@@ -1,0 +1,129 @@
+#include <QtTest>
+
+#include "platform/Locale.h"
+#include "platform/TextCodec.h"
+#include "support/TempEnv.h"
+
+using namespace cv;
+
+class TestLocale : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { clearTestLocale(); }
+
+    void regionalFormats_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("shortDate");
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<QString>("thousand");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("march");
+        QTest::newRow("en_US") << "en_US" << "M/d/yyyy" << "." << "," << "," << "USD" << "March";
+        QTest::newRow("de_DE") << "de_DE" << "dd.MM.yyyy" << "," << "." << ";" << "EUR" << "März";
+        QTest::newRow("en_GB") << "en_GB" << "dd/MM/yyyy" << "." << "," << "," << "GBP" << "March";
+    }
+    void regionalFormats() {
+        QFETCH(QString, locale);
+        setTestLocale(QLocale(locale));
+        QTEST(regionalShortDateFormat(), "shortDate");
+        QTEST(regionalDecimalSeparator(), "decimal");
+        QTEST(regionalThousandSeparator(), "thousand");
+        QTEST(regionalListSeparator(), "list");
+        QTEST(regionalCurrencySymbol(), "currency");
+        QTEST(regionalMonthName(3), "march");
+        QVERIFY(!regionalShortDateFormat().contains(QRegularExpression("(?<!y)yy(?!y)")));
+    }
+
+    void shortDateRoundTrips() {
+        for (const char* name : {"en_US", "de_DE", "en_GB", "fr_FR", "ja_JP", "nl_NL"}) {
+            setTestLocale(QLocale(name));
+            for (const QDate& d : {QDate(1925, 1, 2), QDate(2023, 12, 1), QDate(2031, 7, 30)}) {
+                const QString text = formatShortDate(d);
+                QVERIFY2(text.contains(QString::number(d.year())), qPrintable(name + (" " + text)));
+                QCOMPARE(parseShortDate(text), d);
+            }
+        }
+    }
+
+    void parsesDateTexts_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected");
+        QTest::addColumn<bool>("hasTime");
+        const QDateTime d(QDate(2023, 12, 1), QTime(0, 0));
+        QTest::newRow("us") << "en_US" << "12/1/2023" << d << false;
+        QTest::newRow("us two-digit year") << "en_US" << "12/1/23" << d << false;
+        QTest::newRow("us 1999") << "en_US" << "12/1/99" << QDateTime(QDate(1999, 12, 1), QTime(0, 0)) << false;
+        QTest::newRow("de") << "de_DE" << "01.12.2023" << d << false;
+        QTest::newRow("de dashes") << "de_DE" << "1-12-2023" << d << false;
+        QTest::newRow("iso") << "de_DE" << "2023-12-01" << d << false;
+        QTest::newRow("iso time") << "en_US" << "2023-12-01 18:30:05"
+                                  << QDateTime(QDate(2023, 12, 1), QTime(18, 30, 5)) << true;
+        QTest::newRow("de time") << "de_DE" << "01.12.2023 18:30" << QDateTime(QDate(2023, 12, 1), QTime(18, 30)) << true;
+        QTest::newRow("us pm") << "en_US" << "12/1/2023 6:30:05 PM"
+                               << QDateTime(QDate(2023, 12, 1), QTime(18, 30, 5)) << true;
+        QTest::newRow("long en") << "en_US" << "01 December 2023" << d << false;
+        QTest::newRow("long de") << "de_DE" << "1. Dezember 2023" << d << false;
+        QTest::newRow("month first") << "en_US" << "Dec 1, 2023" << d << false;
+        QTest::newRow("empty") << "en_US" << "" << QDateTime() << false;
+        QTest::newRow("words") << "en_US" << "next Friday" << QDateTime() << false;
+        QTest::newRow("number") << "en_US" << "45000" << QDateTime() << false;
+        QTest::newRow("month 13") << "en_US" << "13/1/2023" << QDateTime() << false;
+        QTest::newRow("feb 30") << "de_DE" << "30.02.2024" << QDateTime() << false;
+        QTest::newRow("bad time") << "en_US" << "12/1/2023 25:00" << QDateTime() << false;
+    }
+    void parsesDateTexts() {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        QFETCH(bool, hasTime);
+        setTestLocale(QLocale(locale));
+        bool timeSeen = !hasTime;
+        const QDateTime got = parseRegionalDateTime(text, &timeSeen);
+        QCOMPARE(got, expected);
+        QCOMPARE(timeSeen, hasTime);
+    }
+
+    void windows1252Decodes() {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b) all += char(b);
+        const QString text = fromWindows1252(all);
+        QCOMPARE(text.size(), 256);
+        QCOMPARE(text[0x80], QChar(0x20AC)); // euro
+        QCOMPARE(text[0x92], QChar(0x2019)); // right single quote
+        QCOMPARE(text[0x9F], QChar(0x0178)); // Y diaeresis
+        QCOMPARE(text[0x81], QChar(0x0081)); // undefined byte kept
+        QCOMPARE(text[0xE9], QChar(0x00E9));
+        // Every byte comes back as itself.
+        QCOMPARE(toWindows1252(text), all);
+    }
+
+    void windows1252WritesQuestionMarksForTheRest() {
+        const QString text = QStringLiteral("Caf\u00e9 \u20ac5 \u2014 \u0100\u4e2d") + QString::fromUcs4(U"\U0001F600") +
+                             QChar(0x0080) + QStringLiteral("!");
+        QCOMPARE(toWindows1252(text), QByteArray("Caf\xe9 \x80" "5 \x97 ??" "?" "?!"));
+    }
+
+    void windows1252FilesRoundTrip() {
+        cvtest::TempEnv env;
+        const QString path = env.path("payees.qif");
+        const QString text = QStringLiteral("!Type:Bank\r\nPCaf\u00e9 \u201cM\u00fcller\u201d\r\nT-\u20ac12.50\r\n^\r\n");
+        QString error;
+        QVERIFY(writeWindows1252File(path, text, &error));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(bytes.size(), text.size()); // one byte a character
+        QVERIFY(bytes.contains("\x93M\xfcller\x94"));
+        QString back;
+        QVERIFY(readWindows1252File(path, &back));
+        QCOMPARE(back, text);
+        QVERIFY(!readWindows1252File(env.path("missing.qif"), &back, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!writeWindows1252File(env.path("no/such/folder/x.csv"), text, &error));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLocale)
+#include "test_locale.moc"
