@@ -35,6 +35,8 @@ constexpr long adErrPasswordRefused = static_cast<long>(0x80040E4D); // DB_SEC_E
 constexpr long adErrItemNotFound = 3265;    // field name not in the collection
 constexpr long adErrNoCurrentRecord = 3021; // BOF or EOF is true
 constexpr long adErrPathNotFound = 76;      // missing folder
+constexpr long adErrNotUpdatable = 3251;    // the recordset does not support updating
+constexpr long adErrOperationNotAllowed = 3219; // not allowed in this context
 
 class AdoError : public std::runtime_error {
 public:
@@ -116,7 +118,12 @@ public:
     void Open(const QString& connectionString, const QString& user = QString(),
               const QString& password = QString(), int options = -1);
     // Runs a statement; *recordsAffected receives the changed row count.
+    // Several statements separated by ";" run one after the other.
     void Execute(const QString& sql, long* recordsAffected = nullptr, int options = -1);
+    // The same with "?" placeholders bound to the values in order: the safe
+    // road for text from outside the program (typed, imported, downloaded).
+    // Dates bind as ISO text, booleans as -1/0, Empty and Null as Null.
+    void Execute(const QString& sql, const std::vector<Variant>& params, long* recordsAffected = nullptr);
     int State() const;
     void Close();
     QString ConnectionString() const;
@@ -167,6 +174,11 @@ public:
     void Open(const QString& source, Connection& connection,
               int cursorType = adOpenForwardOnly, int lockType = adLockReadOnly, int options = -1);
     static RecordsetPtr open(const QString& source, Connection& connection,
+                             int cursorType = adOpenStatic, int lockType = adLockReadOnly);
+    // With "?" placeholders bound to the values in order (see Execute).
+    void Open(const QString& source, Connection& connection, const std::vector<Variant>& params,
+              int cursorType = adOpenStatic, int lockType = adLockReadOnly);
+    static RecordsetPtr open(const QString& source, Connection& connection, const std::vector<Variant>& params,
                              int cursorType = adOpenStatic, int lockType = adLockReadOnly);
 
     bool Eof() const;

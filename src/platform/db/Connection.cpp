@@ -1,0 +1,478 @@
+#include "platform/db/EngineImpl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cv::db {
+
+using namespace detail;
+
+namespace {
+constexpr int kCacheSize = 96;
+} // namespace
+
+// ---------------------------------------------------------------- helpers
+
+QString quoteText(const QString& text) {
+    QString q = text;
+    q.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+QString likeEscape(const QString& text) {
+    QString e;
+    e.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) e += QLatin1Char('\\');
+        e += c;
+    }
+    e.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return e;
+}
+
+QString connectionString(const QString& path, const QString& password) {
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path +
+           QStringLiteral(";Jet OLEDB:Database Password=") + password + QStringLiteral(";");
+}
+
+namespace detail {
+
+ConnParts parseConnectionString(const QString& s) {
+    ConnParts p;
+    // Key=Value pairs separated by ";"; a value may stand in double quotes.
+    int i = 0;
+    while (i < s.size()) {
+        const int eq = s.indexOf(QLatin1Char('='), i);
+        if (eq < 0) break;
+        const QString key = s.mid(i, eq - i).trimmed();
+        int j = eq + 1;
+        QString value;
+        if (j < s.size() && s.at(j) == QLatin1Char('"')) {
+            const int close = s.indexOf(QLatin1Char('"'), j + 1);
+            value = s.mid(j + 1, (close < 0 ? s.size() : close) - j - 1);
+            j = close < 0 ? s.size() : close + 1;
+            const int semi = s.indexOf(QLatin1Char(';'), j);
+            j = semi < 0 ? s.size() : semi + 1;
+        } else {
+            const int semi = s.indexOf(QLatin1Char(';'), j);
+            value = s.mid(j, (semi < 0 ? s.size() : semi) - j);
+            j = semi < 0 ? s.size() : semi + 1;
+        }
+        if (key.compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0) p.path = value.trimmed();
+        else if (key.compare(QLatin1String("Jet OLEDB:Database Password"), Qt::CaseInsensitive) == 0) p.password = value;
+        i = j;
+    }
+    p.path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return p;
+}
+
+static bool writable(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0) return false;
+    // The permission bits count even for a user who may write anyway.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+    return ::access(native.constData(), W_OK) == 0;
+}
+
+static QString badFormat(const QString& path) {
+    return QStringLiteral("Unrecognized database format '%1'. The file is not a data file, or it is damaged or incomplete.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+sqlite3* openDataFile(const QString& path, const QString& password, bool checkWritable) {
+    if (path.isEmpty()) throw AdoError(adErrUnspecified, QStringLiteral("No data file was named in the connection string."));
+    const QFileInfo fi(path);
+    if (!fi.absoluteDir().exists())
+        throw AdoError(adErrPathNotFound,
+                       QStringLiteral("'%1' is not a valid path. Make sure that the path name is spelled correctly.")
+                           .arg(QDir::toNativeSeparators(fi.absolutePath())));
+    if (!fi.exists()) throw AdoError(adErrUnspecified, QStringLiteral("Could not find file '%1'.").arg(QDir::toNativeSeparators(path)));
+    if (fi.isDir()) throw AdoError(adErrUnspecified, badFormat(path));
+    if (checkWritable && (!writable(fi.absolutePath()) || !writable(fi.absoluteFilePath())))
+        throw AdoError(adErrUnspecified,
+                       QStringLiteral("The data file '%1' cannot be opened for changes: the file or its folder is read-only.")
+                           .arg(QDir::toNativeSeparators(path)));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw AdoError(adErrUnspecified, QStringLiteral("The data file '%1' cannot be read.").arg(QDir::toNativeSeparators(path)));
+    const QByteArray head = f.read(16);
+    const qint64 size = f.size();
+    f.close();
+    if (size == 0) throw AdoError(adErrUnspecified, badFormat(path));
+    const bool plain = head == QByteArray("SQLite format 3\0", 16);
+    if (!plain && (size < 1024 || size % 1024 != 0)) throw AdoError(adErrUnspecified, badFormat(path));
+
+    sqlite3* db = nullptr;
+    // CREATE lets ATTACH make a new file; the data file itself exists (checked above).
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(QFile::encodeName(fi.absoluteFilePath()).constData(), &db, flags, nullptr);
+    auto bail = [&](long number, const QString& text) {
+        sqlite3_close(db);
+        throw AdoError(number, text);
+    };
+    if (rc != SQLITE_OK) bail(adErrUnspecified, QStringLiteral("The data file '%1' cannot be opened.").arg(QDir::toNativeSeparators(path)));
+    sqlite3_extended_result_codes(db, 0);
+    if (!plain && !password.isEmpty()) {
+        // Passphrase form, so the sqlcipher shell opens the file with the same text.
+        const QByteArray pragma = (QStringLiteral("PRAGMA key = ") + quoteText(password)).toUtf8();
+        if (sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            bail(adErrUnspecified, QStringLiteral("The database password could not be applied."));
+    }
+    // Probe read: a refused key shows here.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_NOTADB) {
+        if (plain) bail(adErrUnspecified, badFormat(path));
+        bail(adErrPasswordRefused, QStringLiteral("Not a valid password."));
+    }
+    if (rc == SQLITE_CORRUPT) bail(adErrUnspecified, badFormat(path));
+    if (rc != SQLITE_OK) bail(adErrUnspecified, QString::fromUtf8(sqlite3_errmsg(db)));
+    // A file shorter than its pages is incomplete.
+    long long pages = 0, pageSize = 0;
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            pages = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            pageSize = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+    }
+    if (pages * pageSize > size) bail(adErrUnspecified, badFormat(path));
+    sqlite3_busy_timeout(db, 3000);
+    registerJetFunctions(db);
+    return db;
+}
+
+void bindVariant(sqlite3_stmt* stmt, int index, const Variant& v, const QString& declType) {
+    const QString dt = declType.toUpper();
+    const bool dateCol = dt.startsWith(QLatin1String("DATETIME"));
+    const bool intCol = dt.contains(QLatin1String("INT"));
+    const bool realCol = dt.contains(QLatin1String("DOUB")) || dt.contains(QLatin1String("REAL")) || dt.contains(QLatin1String("FLOA"));
+    auto bindText = [&](const QString& s) {
+        const QByteArray b = s.toUtf8();
+        sqlite3_bind_text(stmt, index, b.constData(), b.size(), SQLITE_TRANSIENT);
+    };
+    switch (v.kind()) {
+    case Variant::Empty:
+    case Variant::Null:
+        sqlite3_bind_null(stmt, index);
+        return;
+    case Variant::Long:
+        if (dateCol) {
+            const QDateTime d = v.toDateTime();
+            bindText(isoText(d.date(), d.time()));
+        } else if (realCol) sqlite3_bind_double(stmt, index, v.toDouble());
+        else sqlite3_bind_int64(stmt, index, v.toLongLong());
+        return;
+    case Variant::Double:
+        if (intCol) sqlite3_bind_int64(stmt, index, v.toLongLong());
+        else if (dateCol) {
+            const QDateTime d = v.toDateTime();
+            bindText(isoText(d.date(), d.time()));
+        } else sqlite3_bind_double(stmt, index, v.toDouble());
+        return;
+    case Variant::Bool:
+        sqlite3_bind_int(stmt, index, v.toBool() ? -1 : 0);
+        return;
+    case Variant::Date: {
+        const QDateTime d = v.toDateTime();
+        if (intCol || realCol) sqlite3_bind_double(stmt, index, v.toDouble());
+        else bindText(isoText(d.date(), d.time()));
+        return;
+    }
+    case Variant::Text: {
+        const QString s = v.toString();
+        if (dateCol) {
+            if (s.trimmed().isEmpty()) {
+                sqlite3_bind_null(stmt, index);
+                return;
+            }
+            const QDateTime d = v.toDateTime();
+            if (d.isValid()) {
+                bindText(isoText(d.date(), d.time()));
+                return;
+            }
+            throw AdoError(adErrUnspecified, QStringLiteral("Data type mismatch in criteria expression."));
+        }
+        if (intCol || realCol) {
+            if (s.trimmed().isEmpty()) {
+                sqlite3_bind_null(stmt, index);
+                return;
+            }
+            double d = 0;
+            if (!parseNumber(s, &d)) throw AdoError(adErrUnspecified, QStringLiteral("Data type mismatch in criteria expression."));
+            if (intCol) sqlite3_bind_int64(stmt, index, Variant(d).toLongLong());
+            else sqlite3_bind_double(stmt, index, d);
+            return;
+        }
+        bindText(s);
+        return;
+    }
+    }
+}
+
+Variant columnVariant(sqlite3_stmt* stmt, int i, const QString& declType) {
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_NULL:
+        return Variant::null();
+    case SQLITE_INTEGER:
+        return Variant(static_cast<long long>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return Variant(sqlite3_column_double(stmt, i));
+    default: {
+        const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
+        // DATETIME columns, and computed columns holding ISO dates, read as dates.
+        if (declType.isEmpty() || declType.startsWith(QLatin1String("DATETIME"), Qt::CaseInsensitive)) {
+            QDate d;
+            QTime t;
+            if (parseIso(s, &d, &t)) return Variant(QDateTime(d, t));
+        }
+        return Variant(s);
+    }
+    }
+}
+
+} // namespace detail
+
+// ---------------------------------------------------------------- Impl
+
+Connection::Impl::~Impl() { close(); }
+
+void Connection::Impl::finalizeAll() {
+    for (sqlite3_stmt* s : std::as_const(cache)) sqlite3_finalize(s);
+    cache.clear();
+    order.clear();
+}
+
+void Connection::Impl::close() {
+    if (!db) return;
+    finalizeAll();
+    translations.clear();
+    if (transactionLevel > 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    transactionLevel = 0;
+    sqlite3_close_v2(db);
+    db = nullptr;
+    path.clear();
+}
+
+QString Connection::Impl::translate(const QString& jet) {
+    auto it = translations.constFind(jet);
+    if (it != translations.constEnd()) return it.value();
+    const QString sql = translateJet(jet);
+    if (translations.size() > 512) translations.clear();
+    translations.insert(jet, sql);
+    return sql;
+}
+
+QString Connection::Impl::errorText(int rc) const {
+    switch (rc) {
+    case SQLITE_FULL:
+        return QStringLiteral("The disk is full: the change could not be written to the data file.");
+    case SQLITE_READONLY:
+        return QStringLiteral("The data file is read-only: the change could not be written.");
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+        return QStringLiteral("The data file could not be written (%1).").arg(QString::fromUtf8(sqlite3_errstr(rc)));
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("The data file is damaged (%1).").arg(QString::fromUtf8(sqlite3_errstr(rc)));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("The data file is in use by another program.");
+    default:
+        return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    }
+}
+
+void Connection::Impl::fail(int rc) const { throw AdoError(adErrUnspecified, errorText(rc)); }
+
+sqlite3_stmt* Connection::Impl::prepare(const QString& sql, bool* cached) {
+    if (!db) throw AdoError(adErrUnspecified, QStringLiteral("Operation is not allowed when the object is closed."));
+    auto it = cache.find(sql);
+    if (it != cache.end()) {
+        sqlite3_stmt* s = it.value();
+        cache.erase(it);
+        order.removeOne(sql);
+        *cached = true;
+        return s; // taken out while in use; release puts it back
+    }
+    sqlite3_stmt* s = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db, utf8.constData(), utf8.size(), &s, &tail);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(s);
+        fail(rc);
+    }
+    if (!s) throw AdoError(adErrUnspecified, QStringLiteral("The statement is empty."));
+    *cached = true;
+    return s;
+}
+
+void Connection::Impl::release(sqlite3_stmt* stmt, bool cached) {
+    if (!stmt) return;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (!cached || !db) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    const QString sql = QString::fromUtf8(sqlite3_sql(stmt));
+    if (cache.contains(sql)) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    cache.insert(sql, stmt);
+    order.append(sql);
+    while (order.size() > kCacheSize) {
+        const QString old = order.takeFirst();
+        sqlite3_finalize(cache.take(old));
+    }
+}
+
+long Connection::Impl::run(const QString& sql, const std::vector<Variant>* params) {
+    if (!db) throw AdoError(adErrUnspecified, QStringLiteral("Operation is not allowed when the object is closed."));
+    const QByteArray utf8 = sql.toUtf8();
+    const char* p = utf8.constData();
+    const char* end = p + utf8.size();
+    long changes = 0;
+    int paramBase = 0;
+    while (p < end) {
+        sqlite3_stmt* s = nullptr;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(db, p, static_cast<int>(end - p), &s, &tail);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(s);
+            fail(rc);
+        }
+        const bool whole = (p == utf8.constData()) && (!tail || QByteArray(tail).trimmed().isEmpty());
+        if (!s) {
+            p = tail;
+            continue;
+        }
+        // A single statement goes through the cache.
+        bool cached = false;
+        if (whole) {
+            sqlite3_finalize(s);
+            s = prepare(sql, &cached);
+        }
+        const int n = sqlite3_bind_parameter_count(s);
+        if (params) {
+            for (int i = 1; i <= n; ++i) {
+                if (paramBase + i - 1 >= static_cast<int>(params->size())) {
+                    release(s, cached);
+                    throw AdoError(adErrUnspecified, QStringLiteral("No value given for one or more required parameters."));
+                }
+                bindVariant(s, i, (*params)[paramBase + i - 1]);
+            }
+            paramBase += n;
+        } else if (n > 0) {
+            release(s, cached);
+            throw AdoError(adErrUnspecified, QStringLiteral("No value given for one or more required parameters."));
+        }
+        do {
+            rc = sqlite3_step(s);
+        } while (rc == SQLITE_ROW);
+        if (rc != SQLITE_DONE) {
+            const QString text = errorText(sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errcode(db) : rc);
+            release(s, cached);
+            throw AdoError(adErrUnspecified, text);
+        }
+        changes = sqlite3_changes(db);
+        release(s, cached);
+        p = tail;
+    }
+    return changes;
+}
+
+// ---------------------------------------------------------------- Connection
+
+Connection::Connection() : d(std::make_unique<Impl>()) {}
+Connection::~Connection() = default;
+
+void Connection::Open(const QString& connectionString, const QString&, const QString&, int) {
+    if (d->db) throw AdoError(adErrUnspecified, QStringLiteral("Operation is not allowed when the object is open."));
+    const ConnParts parts = parseConnectionString(connectionString);
+    d->db = openDataFile(parts.path, parts.password, true);
+    d->connectionString = connectionString;
+    d->path = QFileInfo(parts.path).absoluteFilePath();
+    d->transactionLevel = 0;
+}
+
+void Connection::Execute(const QString& sql, long* recordsAffected, int) {
+    if (!d->db) throw AdoError(adErrUnspecified, QStringLiteral("Operation is not allowed when the object is closed."));
+    const DdlPlan plan = planDdl(sql);
+    long n = 0;
+    switch (plan.kind) {
+    case DdlPlan::NotDdl:
+        n = d->run(d->translate(sql));
+        break;
+    case DdlPlan::Plain:
+        d->finalizeAll();
+        d->run(plan.sql);
+        break;
+    case DdlPlan::AlterColumn:
+    case DdlPlan::DropColumn:
+        d->finalizeAll();
+        d->rebuildTable(plan);
+        break;
+    }
+    if (recordsAffected) *recordsAffected = n;
+}
+
+void Connection::Execute(const QString& sql, const std::vector<Variant>& params, long* recordsAffected) {
+    if (!d->db) throw AdoError(adErrUnspecified, QStringLiteral("Operation is not allowed when the object is closed."));
+    const long n = d->run(d->translate(sql), &params);
+    if (recordsAffected) *recordsAffected = n;
+}
+
+int Connection::State() const { return d->db ? adStateOpen : adStateClosed; }
+
+void Connection::Close() {
+    if (!d->db) throw AdoError(adErrUnspecified, QStringLiteral("Operation is not allowed when the object is closed."));
+    d->close();
+}
+
+QString Connection::ConnectionString() const { return d->connectionString; }
+
+void Connection::BeginTrans() {
+    if (!d->db) throw AdoError(adErrUnspecified, QStringLiteral("Operation is not allowed when the object is closed."));
+    if (d->transactionLevel == 0) d->run(QStringLiteral("BEGIN"));
+    else d->run(QStringLiteral("SAVEPOINT cv_level_%1").arg(d->transactionLevel));
+    ++d->transactionLevel;
+}
+
+void Connection::CommitTrans() {
+    if (d->transactionLevel == 0) throw AdoError(adErrUnspecified, QStringLiteral("No transaction is active."));
+    if (d->transactionLevel == 1) d->run(QStringLiteral("COMMIT"));
+    else d->run(QStringLiteral("RELEASE SAVEPOINT cv_level_%1").arg(d->transactionLevel - 1));
+    --d->transactionLevel;
+}
+
+void Connection::RollbackTrans() {
+    if (d->transactionLevel == 0) throw AdoError(adErrUnspecified, QStringLiteral("No transaction is active."));
+    if (d->transactionLevel == 1) {
+        // Statements still stepping would keep the rollback from running.
+        for (sqlite3_stmt* s : std::as_const(d->cache)) sqlite3_reset(s);
+        d->run(QStringLiteral("ROLLBACK"));
+    } else {
+        const QString sp = QStringLiteral("cv_level_%1").arg(d->transactionLevel - 1);
+        d->run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
+        d->run(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+    }
+    --d->transactionLevel;
+}
+
+bool Connection::InTransaction() const { return d->transactionLevel > 0; }
+
+QString Connection::filePath() const { return d->path; }
+
+sqlite3* Connection::handle() const { return d->db; }
+
+} // namespace cv::db

@@ -1,0 +1,785 @@
+// The recordset: every row is read when it opens (a client-side cursor);
+// writes go to one table by the row's rowid.
+#include "platform/db/EngineImpl.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace cv::db {
+
+using namespace detail;
+
+namespace {
+
+const QString kRowid = QStringLiteral("__cv_rowid");
+
+struct Column {
+    QString name;     // as the query names it
+    QString origin;   // the table column it comes from (empty: computed)
+    QString table;    // the table it comes from
+    QString declType;
+};
+
+[[noreturn]] void noCurrent() {
+    throw AdoError(adErrNoCurrentRecord,
+                   QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested "
+                                  "operation requires a current record."));
+}
+
+[[noreturn]] void closedError() {
+    throw AdoError(adErrOperationNotAllowed, QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+// ---- criteria of Find and Filter ("Field = 'x' AND Amount > 3 ...")
+
+struct Crit {
+    enum Kind { Cmp, And, Or, Not, IsNull, IsNotNull, Like };
+    Kind kind = Cmp;
+    QString field;
+    QString op;
+    Variant value;
+    std::vector<Crit> kids;
+};
+
+class CritParser {
+public:
+    explicit CritParser(const QString& s) : m_s(s) {}
+    Crit parse() {
+        Crit c = parseOr();
+        skip();
+        if (m_i < m_s.size()) bad();
+        return c;
+    }
+
+private:
+    [[noreturn]] void bad() const {
+        throw AdoError(adErrUnspecified, QStringLiteral("The criteria '%1' cannot be read.").arg(m_s));
+    }
+    void skip() {
+        while (m_i < m_s.size() && m_s[m_i].isSpace()) ++m_i;
+    }
+    bool word(const char* w) {
+        skip();
+        const QString ww = QLatin1String(w);
+        if (m_s.mid(m_i, ww.size()).compare(ww, Qt::CaseInsensitive) != 0) return false;
+        const int e = m_i + ww.size();
+        if (e < m_s.size() && (m_s[e].isLetterOrNumber() || m_s[e] == QLatin1Char('_'))) return false;
+        m_i = e;
+        return true;
+    }
+    Crit parseOr() {
+        Crit left = parseAnd();
+        while (word("OR")) {
+            Crit c;
+            c.kind = Crit::Or;
+            c.kids.push_back(std::move(left));
+            c.kids.push_back(parseAnd());
+            left = std::move(c);
+        }
+        return left;
+    }
+    Crit parseAnd() {
+        Crit left = parseNot();
+        while (word("AND")) {
+            Crit c;
+            c.kind = Crit::And;
+            c.kids.push_back(std::move(left));
+            c.kids.push_back(parseNot());
+            left = std::move(c);
+        }
+        return left;
+    }
+    Crit parseNot() {
+        if (word("NOT")) {
+            Crit c;
+            c.kind = Crit::Not;
+            c.kids.push_back(parseNot());
+            return c;
+        }
+        return parsePrimary();
+    }
+    Crit parsePrimary() {
+        skip();
+        if (m_i < m_s.size() && m_s[m_i] == QLatin1Char('(')) {
+            ++m_i;
+            Crit c = parseOr();
+            skip();
+            if (m_i >= m_s.size() || m_s[m_i] != QLatin1Char(')')) bad();
+            ++m_i;
+            return c;
+        }
+        Crit c;
+        c.field = parseField();
+        skip();
+        if (word("IS")) {
+            const bool neg = word("NOT");
+            if (!word("NULL")) bad();
+            c.kind = neg ? Crit::IsNotNull : Crit::IsNull;
+            return c;
+        }
+        if (word("LIKE")) {
+            c.kind = Crit::Like;
+            c.value = parseValue();
+            return c;
+        }
+        static const char* ops[] = {"<>", "<=", ">=", "=", "<", ">"};
+        for (const char* o : ops) {
+            const QString os = QLatin1String(o);
+            if (m_s.mid(m_i, os.size()) == os) {
+                m_i += os.size();
+                c.kind = Crit::Cmp;
+                c.op = os;
+                c.value = parseValue();
+                return c;
+            }
+        }
+        bad();
+    }
+    QString parseField() {
+        skip();
+        QString f;
+        while (m_i < m_s.size()) {
+            if (m_s[m_i] == QLatin1Char('[')) {
+                const int e = m_s.indexOf(QLatin1Char(']'), m_i);
+                if (e < 0) bad();
+                f += m_s.mid(m_i + 1, e - m_i - 1);
+                m_i = e + 1;
+            } else if (m_s[m_i].isLetterOrNumber() || m_s[m_i] == QLatin1Char('_')) {
+                while (m_i < m_s.size() && (m_s[m_i].isLetterOrNumber() || m_s[m_i] == QLatin1Char('_'))) f += m_s[m_i++];
+            } else break;
+            if (m_i < m_s.size() && m_s[m_i] == QLatin1Char('.')) {
+                f += QLatin1Char('.');
+                ++m_i;
+            } else break;
+        }
+        if (f.isEmpty()) bad();
+        return f;
+    }
+    Variant parseValue() {
+        skip();
+        if (m_i >= m_s.size()) bad();
+        const QChar c = m_s[m_i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            QString v;
+            ++m_i;
+            while (m_i < m_s.size()) {
+                if (m_s[m_i] == c) {
+                    if (m_i + 1 < m_s.size() && m_s[m_i + 1] == c) {
+                        v += c;
+                        m_i += 2;
+                        continue;
+                    }
+                    ++m_i;
+                    return Variant(v);
+                }
+                v += m_s[m_i++];
+            }
+            bad();
+        }
+        if (c == QLatin1Char('#')) {
+            const int e = m_s.indexOf(QLatin1Char('#'), m_i + 1);
+            if (e < 0) bad();
+            QDate d;
+            QTime t;
+            if (!parseJetDateLiteral(m_s.mid(m_i + 1, e - m_i - 1), &d, &t)) bad();
+            m_i = e + 1;
+            return Variant(QDateTime(d, t));
+        }
+        if (word("NULL")) return Variant::null();
+        if (word("TRUE")) return Variant(-1);
+        if (word("FALSE")) return Variant(0);
+        int e = m_i;
+        if (e < m_s.size() && (m_s[e] == QLatin1Char('-') || m_s[e] == QLatin1Char('+'))) ++e;
+        while (e < m_s.size() && (m_s[e].isDigit() || m_s[e] == QLatin1Char('.') || m_s[e] == QLatin1Char('e') || m_s[e] == QLatin1Char('E'))) ++e;
+        bool ok = false;
+        const double d = m_s.mid(m_i, e - m_i).toDouble(&ok);
+        if (!ok) bad();
+        m_i = e;
+        if (d == static_cast<double>(static_cast<long long>(d)) && !m_s.mid(m_i, e - m_i).contains(QLatin1Char('.'))) return Variant(static_cast<long long>(d));
+        return Variant(d);
+    }
+
+    QString m_s;
+    int m_i = 0;
+};
+
+bool numericKind(const Variant& v) {
+    return v.kind() == Variant::Long || v.kind() == Variant::Double || v.kind() == Variant::Bool;
+}
+
+// -1, 0, 1; or 2 when the two cannot be compared.
+int compareValues(const Variant& a, const Variant& b) {
+    if (a.isNull() || b.isNull() || a.isEmpty() || b.isEmpty()) return 2;
+    if (a.kind() == Variant::Date || b.kind() == Variant::Date) {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        if (!x.isValid() || !y.isValid()) return 2;
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (numericKind(a) || numericKind(b)) {
+        if (!a.isNumeric() || !b.isNumeric()) return 2;
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const int c = a.toString().compare(b.toString(), Qt::CaseInsensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+bool likeText(const QString& pattern, const QString& text) {
+    // "*" and "%" any run, "?" and "_" one character; case ignored.
+    QString re;
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('%')) re += QStringLiteral(".*");
+        else if (c == QLatin1Char('?') || c == QLatin1Char('_')) re += QLatin1Char('.');
+        else re += QRegularExpression::escape(QString(c));
+    }
+    const QRegularExpression rx(QRegularExpression::anchoredPattern(re),
+                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return rx.match(text).hasMatch();
+}
+
+} // namespace
+
+struct Recordset::Impl {
+    Connection* conn = nullptr;
+    bool open = false;
+    QString source;        // as given
+    QString jet;           // the Jet SELECT
+    std::vector<Variant> params;
+    int cursorType = adOpenForwardOnly;
+    int lockType = adLockReadOnly;
+    QString baseTable;     // the one table rows are written to (empty: read-only)
+    int rowidColumn = -1;  // hidden column with the rowid
+
+    std::vector<Column> columns;           // visible and hidden
+    std::vector<int> visible;              // indexes of visible columns
+    std::vector<std::vector<Variant>> rows;
+    std::vector<int> view;                 // rows shown (after the filter)
+    long pos = 0;                          // index into view
+
+    enum Edit { None, Editing, Adding };
+    Edit edit = None;
+    std::vector<Variant> buffer;
+    std::vector<bool> dirty;
+    QString filter;
+
+    QHash<QString, QString> aliases;       // alias (lower case) -> table
+
+    void ensureOpen() const {
+        if (!open) closedError();
+    }
+    bool eof() const { return view.empty() || pos >= static_cast<long>(view.size()); }
+    bool bof() const { return view.empty() || pos < 0; }
+    std::vector<Variant>& currentRow() {
+        if (eof() || bof()) noCurrent();
+        return rows[static_cast<size_t>(view[static_cast<size_t>(pos)])];
+    }
+
+    int findColumn(const QString& name) const {
+        for (int idx : visible)
+            if (columns[static_cast<size_t>(idx)].name.compare(name, Qt::CaseInsensitive) == 0) return idx;
+        const int dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot > 0) {
+            const QString qual = name.left(dot);
+            const QString col = name.mid(dot + 1);
+            const QString table = aliases.value(qual.toLower(), qual);
+            int firstByName = -1;
+            for (int idx : visible) {
+                const Column& c = columns[static_cast<size_t>(idx)];
+                if (c.name.compare(col, Qt::CaseInsensitive) != 0) continue;
+                if (firstByName < 0) firstByName = idx;
+                if (c.table.compare(table, Qt::CaseInsensitive) == 0) return idx;
+            }
+            return firstByName;
+        }
+        return -1;
+    }
+    int columnOrThrow(const QString& name) const {
+        ensureOpen();
+        const int c = findColumn(name);
+        if (c < 0)
+            throw AdoError(adErrItemNotFound,
+                           QStringLiteral("Item cannot be found in the collection corresponding to the requested name or "
+                                          "ordinal. (%1)").arg(name));
+        return c;
+    }
+
+    void parseAliases() {
+        aliases.clear();
+        static const QRegularExpression re(
+            QStringLiteral("(?:FROM|JOIN|,)\\s*\\(*\\s*\\[?(\\w+)\\]?(?:\\s+AS)?\\s+(?!ON\\b|WHERE\\b|INNER\\b|LEFT\\b|RIGHT\\b|ORDER\\b|GROUP\\b)(\\w+)"),
+            QRegularExpression::CaseInsensitiveOption);
+        auto it = re.globalMatch(jet);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            aliases.insert(m.captured(2).toLower(), m.captured(1));
+        }
+    }
+
+    void findBaseTable() {
+        baseTable.clear();
+        if (lockType == adLockReadOnly || lockType == adLockUnspecified) return;
+        static const QRegularExpression re(
+            QStringLiteral("^\\s*SELECT\\s+(?:TOP\\s+\\d+\\s+)?(.+?)\\s+FROM\\s+(\\[[^\\]]+\\]|\\w+)"
+                           "(?:\\s+(?:AS\\s+)?(?!WHERE\\b|ORDER\\b)(\\w+))?\\s*(?:;\\s*)?(?:$|\\s(?:WHERE|ORDER)\\b)"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        const auto m = re.match(jet);
+        if (!m.hasMatch()) return;
+        static const QRegularExpression multi(QStringLiteral("\\b(JOIN|GROUP\\s+BY|DISTINCT|UNION|HAVING)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        if (multi.match(jet).hasMatch()) return;
+        baseTable = unquoteName(m.captured(2));
+    }
+
+    void load() {
+        Connection::Impl* c = conn->impl();
+        QString sql = jet;
+        if (!baseTable.isEmpty()) sql = injectRowid(jet, kRowid);
+        const QString translated = c->translate(sql);
+        StmtHolder st(c, translated);
+        sqlite3_stmt* s = st.get();
+        const int n = sqlite3_bind_parameter_count(s);
+        if (n > static_cast<int>(params.size()))
+            throw AdoError(adErrUnspecified, QStringLiteral("No value given for one or more required parameters."));
+        for (int i = 1; i <= n; ++i) bindVariant(s, i, params[static_cast<size_t>(i - 1)]);
+        const int cols = sqlite3_column_count(s);
+        columns.clear();
+        visible.clear();
+        rowidColumn = -1;
+        for (int i = 0; i < cols; ++i) {
+            Column col;
+            col.name = QString::fromUtf8(sqlite3_column_name(s, i));
+            const char* origin = sqlite3_column_origin_name(s, i);
+            const char* table = sqlite3_column_table_name(s, i);
+            const char* decl = sqlite3_column_decltype(s, i);
+            col.origin = origin ? QString::fromUtf8(origin) : QString();
+            col.table = table ? QString::fromUtf8(table) : QString();
+            col.declType = decl ? QString::fromUtf8(decl) : QString();
+            if (!baseTable.isEmpty() && i == 0 && col.name == kRowid) rowidColumn = i;
+            else visible.push_back(i);
+            columns.push_back(col);
+        }
+        rows.clear();
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            std::vector<Variant> row;
+            row.reserve(static_cast<size_t>(cols));
+            for (int i = 0; i < cols; ++i) row.push_back(columnVariant(s, i, columns[static_cast<size_t>(i)].declType));
+            rows.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE) c->fail(rc);
+        // The base table must really be the source of the columns.
+        if (!baseTable.isEmpty()) {
+            bool ok = rowidColumn == 0;
+            if (ok) {
+                for (int idx : visible)
+                    if (!columns[static_cast<size_t>(idx)].table.isEmpty() &&
+                        columns[static_cast<size_t>(idx)].table.compare(baseTable, Qt::CaseInsensitive) != 0)
+                        ok = false;
+            }
+            if (!ok) baseTable.clear();
+            else {
+                // The real spelling of the table's name.
+                for (int idx : visible)
+                    if (!columns[static_cast<size_t>(idx)].table.isEmpty()) {
+                        baseTable = columns[static_cast<size_t>(idx)].table;
+                        break;
+                    }
+            }
+        }
+        applyFilter();
+    }
+
+    void applyFilter() {
+        view.clear();
+        if (filter.isEmpty()) {
+            view.resize(rows.size());
+            for (size_t i = 0; i < rows.size(); ++i) view[i] = static_cast<int>(i);
+        } else {
+            const Crit crit = CritParser(filter).parse();
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (matches(crit, rows[i])) view.push_back(static_cast<int>(i));
+        }
+        pos = 0;
+    }
+
+    bool matches(const Crit& c, const std::vector<Variant>& row) const {
+        switch (c.kind) {
+        case Crit::And:
+            return matches(c.kids[0], row) && matches(c.kids[1], row);
+        case Crit::Or:
+            return matches(c.kids[0], row) || matches(c.kids[1], row);
+        case Crit::Not:
+            return !matches(c.kids[0], row);
+        default:
+            break;
+        }
+        const int col = columnOrThrow(c.field);
+        const Variant& v = row[static_cast<size_t>(col)];
+        switch (c.kind) {
+        case Crit::IsNull:
+            return v.isNull() || v.isEmpty();
+        case Crit::IsNotNull:
+            return !(v.isNull() || v.isEmpty());
+        case Crit::Like:
+            if (v.isNull() || c.value.isNull()) return false;
+            return likeText(c.value.toString(), v.toString());
+        default: {
+            const int r = compareValues(v, c.value);
+            if (r == 2) return false;
+            if (c.op == QLatin1String("=")) return r == 0;
+            if (c.op == QLatin1String("<>")) return r != 0;
+            if (c.op == QLatin1String("<")) return r < 0;
+            if (c.op == QLatin1String(">")) return r > 0;
+            if (c.op == QLatin1String("<=")) return r <= 0;
+            return r >= 0;
+        }
+        }
+    }
+
+    void requireWritable() const {
+        if (baseTable.isEmpty())
+            throw AdoError(adErrNotUpdatable,
+                           QStringLiteral("Current Recordset does not support updating. This may be a limitation of the "
+                                          "provider, or of the selected locktype."));
+    }
+
+    // Reads the row of the base table with the given rowid into row.
+    void reread(long long rowid, std::vector<Variant>& row) {
+        Connection::Impl* c = conn->impl();
+        StmtHolder st(c, QStringLiteral("SELECT * FROM \"%1\" WHERE _rowid_ = ?").arg(QString(baseTable).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+        sqlite3_stmt* s = st.get();
+        sqlite3_bind_int64(s, 1, rowid);
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            const int n = sqlite3_column_count(s);
+            for (int i = 0; i < n; ++i) {
+                const QString name = QString::fromUtf8(sqlite3_column_name(s, i));
+                const char* decl = sqlite3_column_decltype(s, i);
+                for (int idx : visible) {
+                    const Column& col = columns[static_cast<size_t>(idx)];
+                    if (col.origin.compare(name, Qt::CaseInsensitive) == 0 && !col.table.isEmpty())
+                        row[static_cast<size_t>(idx)] = columnVariant(s, i, decl ? QString::fromUtf8(decl) : QString());
+                }
+            }
+        } else if (rc != SQLITE_DONE) {
+            c->fail(rc);
+        }
+        row[static_cast<size_t>(rowidColumn)] = Variant(rowid);
+    }
+
+    void update() {
+        if (edit == None) return;
+        requireWritable();
+        Connection::Impl* c = conn->impl();
+        const QString table = QLatin1Char('"') + QString(baseTable).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        std::vector<int> changed;
+        for (int idx : visible)
+            if (dirty[static_cast<size_t>(idx)] && !columns[static_cast<size_t>(idx)].origin.isEmpty()) changed.push_back(idx);
+        auto colName = [&](int idx) {
+            return QLatin1Char('"') + QString(columns[static_cast<size_t>(idx)].origin).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        };
+        if (edit == Adding) {
+            QString sql;
+            if (changed.empty()) sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+            else {
+                QStringList names, marks;
+                for (int idx : changed) {
+                    names << colName(idx);
+                    marks << QStringLiteral("?");
+                }
+                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+            }
+            {
+                StmtHolder st(c, sql);
+                int k = 1;
+                for (int idx : changed) bindVariant(st.get(), k++, buffer[static_cast<size_t>(idx)], columns[static_cast<size_t>(idx)].declType);
+                const int rc = sqlite3_step(st.get());
+                if (rc != SQLITE_DONE) c->fail(sqlite3_errcode(c->db));
+            }
+            const long long rowid = sqlite3_last_insert_rowid(c->db);
+            std::vector<Variant> row = buffer;
+            reread(rowid, row);
+            rows.push_back(std::move(row));
+            view.push_back(static_cast<int>(rows.size() - 1));
+            pos = static_cast<long>(view.size() - 1);
+        } else {
+            std::vector<Variant>& row = currentRow();
+            const long long rowid = row[static_cast<size_t>(rowidColumn)].toLongLong();
+            if (!changed.empty()) {
+                QStringList sets;
+                for (int idx : changed) sets << colName(idx) + QStringLiteral(" = ?");
+                StmtHolder st(c, QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?").arg(table, sets.join(QStringLiteral(", "))));
+                int k = 1;
+                for (int idx : changed) bindVariant(st.get(), k++, buffer[static_cast<size_t>(idx)], columns[static_cast<size_t>(idx)].declType);
+                sqlite3_bind_int64(st.get(), k, rowid);
+                const int rc = sqlite3_step(st.get());
+                if (rc != SQLITE_DONE) c->fail(sqlite3_errcode(c->db));
+                if (sqlite3_changes(c->db) == 0)
+                    throw AdoError(adErrUnspecified, QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
+            }
+            std::vector<Variant> fresh = buffer;
+            reread(rowid, fresh);
+            row = std::move(fresh);
+        }
+        edit = None;
+        buffer.clear();
+        dirty.clear();
+    }
+};
+
+// ---------------------------------------------------------------- FieldRef
+
+Variant FieldRef::Value() const {
+    Recordset::Impl* d = m_rs->impl();
+    d->ensureOpen();
+    if (d->edit != Recordset::Impl::None) return d->buffer[static_cast<size_t>(m_index)];
+    return d->currentRow()[static_cast<size_t>(m_index)];
+}
+
+FieldRef& FieldRef::operator=(const Variant& v) {
+    Recordset::Impl* d = m_rs->impl();
+    d->ensureOpen();
+    d->requireWritable();
+    if (d->edit == Recordset::Impl::None) {
+        d->buffer = d->currentRow();
+        d->dirty.assign(d->columns.size(), false);
+        d->edit = Recordset::Impl::Editing;
+    }
+    const Column& col = d->columns[static_cast<size_t>(m_index)];
+    if (col.origin.isEmpty())
+        throw AdoError(adErrNotUpdatable, QStringLiteral("Field '%1' is not updatable.").arg(col.name));
+    d->buffer[static_cast<size_t>(m_index)] = v;
+    d->dirty[static_cast<size_t>(m_index)] = true;
+    return *this;
+}
+
+QString FieldRef::Name() const { return m_rs->impl()->columns[static_cast<size_t>(m_index)].name; }
+
+int FieldRef::Type() const {
+    const QString t = m_rs->impl()->columns[static_cast<size_t>(m_index)].declType.toUpper();
+    if (t.startsWith(QLatin1String("DATETIME"))) return adDate;
+    if (t.startsWith(QLatin1String("BOOLEAN"))) return adBoolean;
+    if (t.contains(QLatin1String("INT"))) return adInteger;
+    if (t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA"))) return adDouble;
+    if (t.startsWith(QLatin1String("MEMO"))) return adLongVarWChar;
+    if (t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("CHAR"))) return adVarWChar;
+    // Computed: by the value in the current row.
+    Recordset::Impl* d = m_rs->impl();
+    if (!d->eof() && !d->bof()) {
+        switch (d->currentRow()[static_cast<size_t>(m_index)].kind()) {
+        case Variant::Long: return adInteger;
+        case Variant::Double: return adDouble;
+        case Variant::Date: return adDate;
+        case Variant::Bool: return adBoolean;
+        default: break;
+        }
+    }
+    return adVarWChar;
+}
+
+// ---------------------------------------------------------------- Recordset
+
+Recordset::Recordset() : d(std::make_unique<Impl>()) {}
+Recordset::~Recordset() = default;
+
+void Recordset::Open(const QString& source, Connection& connection, int cursorType, int lockType, int) {
+    Open(source, connection, std::vector<Variant>{}, cursorType, lockType);
+}
+
+void Recordset::Open(const QString& source, Connection& connection, const std::vector<Variant>& params, int cursorType,
+                     int lockType) {
+    if (d->open) throw AdoError(adErrOperationNotAllowed, QStringLiteral("Operation is not allowed when the object is open."));
+    if (connection.State() != adStateOpen) closedError();
+    d->conn = &connection;
+    d->source = source;
+    d->params = params;
+    d->cursorType = cursorType;
+    d->lockType = lockType;
+    d->filter.clear();
+    d->edit = Impl::None;
+    const QString trimmed = source.trimmed();
+    static const QRegularExpression bare(QStringLiteral("^(\\[[^\\]]+\\]|\\w+)$"));
+    if (bare.match(trimmed).hasMatch())
+        d->jet = QStringLiteral("SELECT * FROM [") + unquoteName(trimmed) + QLatin1Char(']');
+    else
+        d->jet = trimmed;
+    d->findBaseTable();
+    d->parseAliases();
+    d->load();
+    d->open = true;
+}
+
+RecordsetPtr Recordset::open(const QString& source, Connection& connection, int cursorType, int lockType) {
+    auto rs = std::make_shared<Recordset>();
+    rs->Open(source, connection, cursorType, lockType);
+    return rs;
+}
+
+RecordsetPtr Recordset::open(const QString& source, Connection& connection, const std::vector<Variant>& params,
+                             int cursorType, int lockType) {
+    auto rs = std::make_shared<Recordset>();
+    rs->Open(source, connection, params, cursorType, lockType);
+    return rs;
+}
+
+bool Recordset::Eof() const {
+    d->ensureOpen();
+    return d->edit == Impl::Adding ? false : d->eof();
+}
+
+bool Recordset::Bof() const {
+    d->ensureOpen();
+    return d->bof();
+}
+
+int Recordset::State() const { return d->open ? adStateOpen : adStateClosed; }
+
+long Recordset::RecordCount() const {
+    d->ensureOpen();
+    return static_cast<long>(d->view.size());
+}
+
+void Recordset::MoveFirst() {
+    d->ensureOpen();
+    d->update();
+    d->pos = 0;
+}
+
+void Recordset::MoveNext() {
+    d->ensureOpen();
+    d->update();
+    if (d->eof()) noCurrent();
+    ++d->pos;
+}
+
+void Recordset::MovePrevious() {
+    d->ensureOpen();
+    d->update();
+    if (d->bof()) noCurrent();
+    --d->pos;
+}
+
+void Recordset::MoveLast() {
+    d->ensureOpen();
+    d->update();
+    d->pos = d->view.empty() ? 0 : static_cast<long>(d->view.size()) - 1;
+}
+
+long Recordset::AbsolutePosition() const {
+    d->ensureOpen();
+    if (d->eof() || d->bof()) return -1;
+    return d->pos;
+}
+
+int Recordset::FieldCount() const {
+    d->ensureOpen();
+    return static_cast<int>(d->visible.size());
+}
+
+FieldRef Recordset::Fields(int index) {
+    d->ensureOpen();
+    if (index < 0 || index >= static_cast<int>(d->visible.size()))
+        throw AdoError(adErrItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+    return FieldRef(this, d->visible[static_cast<size_t>(index)]);
+}
+
+FieldRef Recordset::Fields(const QString& name) { return FieldRef(this, d->columnOrThrow(name)); }
+
+Variant Recordset::value(const QString& name) const {
+    const int c = d->columnOrThrow(name);
+    if (d->edit != Impl::None) return d->buffer[static_cast<size_t>(c)];
+    return d->currentRow()[static_cast<size_t>(c)];
+}
+
+bool Recordset::hasField(const QString& name) const {
+    d->ensureOpen();
+    return d->findColumn(name) >= 0;
+}
+
+void Recordset::AddNew() {
+    d->ensureOpen();
+    d->requireWritable();
+    d->update();
+    d->buffer.assign(d->columns.size(), Variant::null());
+    d->dirty.assign(d->columns.size(), false);
+    d->edit = Impl::Adding;
+}
+
+void Recordset::Update() {
+    d->ensureOpen();
+    d->update();
+}
+
+void Recordset::CancelUpdate() {
+    d->ensureOpen();
+    d->edit = Impl::None;
+    d->buffer.clear();
+    d->dirty.clear();
+}
+
+void Recordset::Delete() {
+    d->ensureOpen();
+    d->requireWritable();
+    if (d->edit == Impl::Adding) {
+        CancelUpdate();
+        return;
+    }
+    d->edit = Impl::None;
+    std::vector<Variant>& row = d->currentRow();
+    const long long rowid = row[static_cast<size_t>(d->rowidColumn)].toLongLong();
+    {
+        StmtHolder st(d->conn->impl(), QStringLiteral("DELETE FROM \"%1\" WHERE _rowid_ = ?").arg(QString(d->baseTable).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
+        sqlite3_bind_int64(st.get(), 1, rowid);
+        const int rc = sqlite3_step(st.get());
+        if (rc != SQLITE_DONE) d->conn->impl()->fail(sqlite3_errcode(d->conn->impl()->db));
+    }
+    // The row leaves the view; the cursor stands on the next one.
+    d->view.erase(d->view.begin() + d->pos);
+}
+
+void Recordset::Requery() {
+    d->ensureOpen();
+    d->edit = Impl::None;
+    d->buffer.clear();
+    d->dirty.clear();
+    if (d->conn->State() != adStateOpen) closedError();
+    d->findBaseTable();
+    d->load();
+}
+
+void Recordset::Find(const QString& criteria) {
+    d->ensureOpen();
+    d->update();
+    const Crit crit = CritParser(criteria).parse();
+    if (d->pos < 0) d->pos = 0;
+    while (!d->eof()) {
+        if (d->matches(crit, d->rows[static_cast<size_t>(d->view[static_cast<size_t>(d->pos)])])) return;
+        ++d->pos;
+    }
+}
+
+void Recordset::setFilter(const QString& criteria) {
+    d->ensureOpen();
+    d->update();
+    const QString c = criteria.trimmed();
+    d->filter = (c == QLatin1String("0")) ? QString() : c;
+    d->applyFilter();
+}
+
+QString Recordset::Filter() const { return d->filter; }
+
+void Recordset::Close() {
+    if (!d->open) closedError();
+    d->open = false;
+    d->edit = Impl::None;
+    d->rows.clear();
+    d->view.clear();
+    d->columns.clear();
+    d->visible.clear();
+    d->buffer.clear();
+    d->dirty.clear();
+    d->conn = nullptr;
+}
+
+} // namespace cv::db

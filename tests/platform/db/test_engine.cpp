@@ -1,0 +1,381 @@
+// The data file engine on a real encrypted file: the Jet statements the
+// program writes, their rows, and the file's protection.
+#include <QtTest>
+
+#include "platform/Clock.h"
+#include "platform/db/Ado.h"
+#include "support/TempEnv.h"
+
+#include <QProcess>
+
+using namespace cv::db;
+
+namespace {
+
+const char* kSchema[] = {
+    "CREATE TABLE tblAccounts (AccountID Counter,Account TEXT(255),AccountNo TEXT(50),AccountTypeID INT NOT NULL,"
+    "BankID INT,OpeningBalance DOUBLE,CurrencyId INT NOT NULL,Description TEXT(255),CloseAccount INT DEFAULT 0,"
+    "CONSTRAINT PK_Accounts PRIMARY KEY(AccountID));",
+    "CREATE TABLE tblCategory (CategoryID Counter,Category TEXT(255),SubCategory TEXT(255),Budget DOUBLE DEFAULT 0.00,"
+    "PeriodID INT,[Type] INT NOT NULL,Description TEXT(255),CONSTRAINT PK_Category PRIMARY KEY(CategoryID));",
+    "CREATE TABLE tblCurrency (CurrencyID Counter,[Currency] TEXT(50),Description TEXT(255),"
+    "CONSTRAINT PK_Currency PRIMARY KEY(CurrencyID));",
+    "CREATE TABLE tblPayees (PayeeID Counter,Payee TEXT(255),Description TEXT(255),[Symbol] TEXT(50),"
+    "CurrencyID INT DEFAULT 0,InvestCurrencyID INT DEFAULT 0,DataID INT DEFAULT 0,[Conversion] DOUBLE DEFAULT 1,"
+    "Investment INT DEFAULT 0,CONSTRAINT PK_Payee PRIMARY KEY(PayeeID));",
+    "CREATE TABLE tblTransactions (TransactionID Counter,AccountID INT NOT NULL,TransferID INT DEFAULT 0,"
+    "CategoryID INT NOT NULL,PaymentID INT NOT NULL,PayeeID INT NOT NULL,AllocatedItem INT DEFAULT 0,[Amount] DOUBLE,"
+    "[Reference] TEXT(50),Description TEXT(255),[Date] DATETIME NOT NULL,BankChk INT DEFAULT 0,BankRec INT DEFAULT 0,"
+    "BankSch INT DEFAULT 0,[ScheduleDate] DATETIME,[Action] INT DEFAULT 0,Dividend DOUBLE,Shares DOUBLE,[Price] DOUBLE,"
+    "Commission DOUBLE,CONSTRAINT PK_Transactions PRIMARY KEY(TransactionID));",
+    "CREATE INDEX AllocatedItem ON tblTransactions (AllocatedItem)",
+    "CREATE TABLE tblVerification ([Password] TEXT(50),UpdateSchedule DATETIME,UpdateRun DATETIME);",
+    "CREATE TABLE tblAttachments (AttachmentID Counter,TransactionID INT,AttachmentFile Text(255),"
+    "AttachmentPath Text(255),AttachmentStore Text(255),CONSTRAINT PK_Attachment PRIMARY KEY(AttachmentID));",
+};
+
+const char* kRows[] = {
+    "INSERT into tblCurrency ([Currency],[Description]) values ('GBP','Pound (GBP)')",
+    "INSERT into tblCurrency ([Currency],[Description]) values ('EUR','Euro (EUR)')",
+    "INSERT INTO tblAccounts (AccountID,[Account],AccountNo,AccountTypeID,BankID,OpeningBalance,CurrencyId,Description,CloseAccount) "
+    "VALUES (1,'Sample Bank Account','12345678',1,1,500.00,1,'Main',0)",
+    "INSERT INTO tblAccounts ([Account],AccountNo,AccountTypeID,BankID,OpeningBalance,CurrencyId,Description,CloseAccount) "
+    "VALUES ('Savings','999',1,1,100,2,Null,1)",
+    "INSERT INTO tblCategory (CategoryID,Category,SubCategory,Budget,PeriodID,[Type],Description) VALUES (1,'Credit','',0.00,Null,1,'Credit');",
+    "INSERT INTO tblCategory (CategoryID,Category,SubCategory,Budget,PeriodID,[Type],Description) VALUES (2,'Debit','',0.00,Null,-1,'Debit');",
+    "INSERT INTO tblCategory (Category,SubCategory,Budget,PeriodID,[Type]) VALUES('Home','Rent',100,1,-1)",
+    "INSERT INTO tblCategory (Category,SubCategory,Budget,PeriodID,[Type]) VALUES('Home',Null,50,1,-1)",
+    "INSERT INTO tblCategory (Category,SubCategory,Budget,PeriodID,[Type]) VALUES('Account:Savings','',0,1,1)",
+    "INSERT INTO tblPayees (PayeeID,Payee,Description,[Symbol],CurrencyID,DataID,Investment) VALUES (1,'Gas R US','Sample Payee',Null,0,0,0);",
+    "INSERT INTO tblPayees (Payee, Investment) VALUES('o''Neil',0)",
+    "INSERT INTO tblPayees (Payee, Investment) VALUES('Transfer',0)",
+    "Insert INTO tblTransactions (AccountID,[Action],AllocatedItem,[Amount],BankChk,BankRec,CategoryID,PaymentID,PayeeID,[Date],Description) "
+    "VALUES (1,0,0,-25.5,1,0,3,1,1,#1/31/2024#,'Gas bill')",
+    "Insert INTO tblTransactions (AccountID,[Action],AllocatedItem,[Amount],BankChk,BankRec,CategoryID,PaymentID,PayeeID,[Date],Description) "
+    "VALUES (1,0,0,1000,1,1,1,1,2,#2/1/2024 13:45:10#,'Salary')",
+    "Insert INTO tblTransactions (AccountID,[Action],AllocatedItem,[Amount],BankChk,BankRec,CategoryID,PaymentID,PayeeID,[Date],Description) "
+    "VALUES (1,0,0,-300,0,0,3,1,2,#2/15/2024#,Null)",
+    "Insert INTO tblTransactions (AccountID,[Action],AllocatedItem,[Amount],BankChk,BankRec,CategoryID,PaymentID,PayeeID,[Date],Description) "
+    "VALUES (1,0,3,-100,0,0,4,1,2,#2/15/2024#,'split part')",
+    "Insert INTO tblTransactions (AccountID,[Action],AllocatedItem,[Amount],BankChk,BankRec,CategoryID,PaymentID,PayeeID,[Date],Description,TransferID) "
+    "VALUES (2,0,0,50,0,0,5,1,3,#3/1/2024#,'from main',0)",
+    "INSERT INTO tblAttachments (TransactionID,AttachmentFile) VALUES (2,'slip.pdf')",
+    "INSERT INTO tblAttachments (TransactionID,AttachmentFile) VALUES (2,'slip2.pdf')",
+    "INSERT INTO tblVerification ([Password],UpdateSchedule,UpdateRun) VALUES ('',Null,Null)",
+};
+
+QString show(const Variant& v) {
+    switch (v.kind()) {
+    case Variant::Null: return QStringLiteral("<null>");
+    case Variant::Empty: return QStringLiteral("<empty>");
+    case Variant::Date: {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate) : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    case Variant::Text: return QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
+    default: return v.toString();
+    }
+}
+
+QString rowsOf(Connection& c, const QString& sql) {
+    Recordset rs;
+    rs.Open(sql, c, adOpenStatic, adLockReadOnly);
+    QStringList rows;
+    while (!rs.Eof()) {
+        QStringList cells;
+        for (int i = 0; i < rs.FieldCount(); ++i) cells << show(rs.Fields(i).Value());
+        rows << cells.join(QLatin1Char('|'));
+        rs.MoveNext();
+    }
+    return rows.join(QLatin1Char(';'));
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    if (!f.exists()) return QByteArray();
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+class TestEngine : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<cvtest::TempEnv> env;
+    QString path;
+    Connection conn;
+
+    void makeFile(const QString& file, const QString& password) {
+        Catalog cat;
+        cat.Create(connectionString(file, password));
+        Connection c;
+        c.Open(connectionString(file, password));
+        for (const char* s : kSchema) c.Execute(QString::fromUtf8(s));
+        for (const char* s : kRows) c.Execute(QString::fromUtf8(s));
+        c.Close();
+    }
+
+private slots:
+    void initTestCase() {
+        env = std::make_unique<cvtest::TempEnv>();
+        path = env->path(QStringLiteral("Corvanta.dat"));
+        makeFile(path, QStringLiteral("111"));
+        conn.Open(connectionString(path, QStringLiteral("111")));
+        cv::setFixedNow(QDateTime(QDate(2024, 3, 10), QTime(9, 30, 0)));
+    }
+    void cleanupTestCase() {
+        if (conn.State()) conn.Close();
+        cv::setFixedNow(QDateTime());
+    }
+
+    void corpus_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("date literal") << "Select TransactionID from tblTransactions where [Date] = #1/31/2024# Order by TransactionID" << "1";
+        QTest::newRow("date between, time of day") << "Select TransactionID, [Date] from tblTransactions where [Date] Between #2/1/2024# AND #2/1/2024 23:59:59#"
+                                                   << "2|2024-02-01 13:45:10";
+        QTest::newRow("date with time literal") << "Select TransactionID from tblTransactions where [Date] > #2/1/2024 13:45:00# AND [Date] < #2/2/2024#" << "2";
+        QTest::newRow("dates read back") << "Select [Date] from tblTransactions Where TransactionID = 1" << "2024-01-31";
+        QTest::newRow("computed date") << "Select Max(T.Date) as cDate from tblTransactions T Where AccountID = 1" << "2024-02-15";
+        QTest::newRow("iif true false") << "Select TransactionID, IIf(T.AllocatedItem <> 0,True,False) AS Allocated from tblTransactions T where AccountID = 1 Order by TransactionID"
+                                        << "1|0;2|0;3|0;4|-1";
+        QTest::newRow("iif sums") << "SELECT Sum(iif(Amount < 0,Amount,0)) as [Expense],  Sum(iif(Amount >= 0,Amount,0)) as [Income] from tblTransactions where AllocatedItem = 0"
+                                  << "-325.5|1050";
+        QTest::newRow("isnull") << "Select TransactionID from tblTransactions where IsNull(Description)" << "3";
+        QTest::newRow("isnull in iif") << "SELECT t.TransactionID, IIf(IsNull(aa.TransactionID),False,True) AS bAttachment from tblTransactions t "
+                                          "LEFT JOIN (SELECT Distinct TransactionID From tblAttachments) aa ON t.TransactionID = aa.TransactionID Where t.AccountID = 1 Order by t.TransactionID"
+                                       << "1|0;2|-1;3|0;4|0";
+        QTest::newRow("top 1") << "Select top 1 t.* from tblTransactions t Where t.AccountID = 1 Order by [Date] DESC, TransactionID DESC" << "";
+        QTest::newRow("top 1 in derived table") << "Select x.TransactionID from (Select TOP 1 TransactionID from tblTransactions Order by Amount) x" << "3";
+        QTest::newRow("& with null") << "Select Category & ':' & SubCategory from tblCategory Where CategoryID IN (3,4) Order by CategoryID" << "'Home:Rent';'Home:'";
+        QTest::newRow("& with number") << "Select 'Amount ' & Amount & '!' from tblTransactions Where TransactionID = 2" << "'Amount 1000!'";
+        QTest::newRow("& null null") << "Select Description & Reference from tblTransactions Where TransactionID = 3" << "<null>";
+        QTest::newRow("& inside functions") << "Select DISTINCT C.CategoryID, IIf(Right(Trim(C.Category & ':' &  C.SubCategory),1)=':',C.Category,C.Category & ':' &  C.SubCategory) As [Category] "
+                                               "from tblCategory C Where CategoryID >= 3 Order by C.CategoryID"
+                                            << "3|'Home:Rent';4|'Home';5|'Account:Savings'";
+        QTest::newRow("bracketed qualified") << "SELECT A.Account, MID([C.CATEGORY],9,len(CATEGORY)-8) as TransferAccount, T.TransactionID "
+                                                " FROM tblCategory C INNER JOIN (tblAccounts A INNER JOIN tblTransactions T ON A.AccountID = T.AccountID) "
+                                                " ON C.CategoryID = T.CategoryID WHERE InStr([C.CATEGORY],'Account:') <> 0 and T.TransferID = 0 "
+                                             << "'Savings'|'Savings'|5";
+        QTest::newRow("nested joins") << "Select T.TransactionID, P.Payee, A.Account, CU.Currency from ((tblTransactions T "
+                                         "INNER JOIN tblPayees P ON T.PayeeID = P.PayeeID) INNER JOIN tblAccounts A ON A.AccountID = T.AccountID) "
+                                         "LEFT JOIN tblCurrency CU ON A.CurrencyId = CU.CurrencyID Where T.AllocatedItem = 0 Order by T.TransactionID"
+                                      << "1|'Gas R US'|'Sample Bank Account'|'GBP';2|'o'Neil'|'Sample Bank Account'|'GBP';3|'o'Neil'|'Sample Bank Account'|'GBP';5|'Transfer'|'Savings'|'EUR'";
+        QTest::newRow("like") << "Select Payee from tblPayees Where Payee like '%NEIL%'" << "'o'Neil'";
+        QTest::newRow("like on amount") << "Select TransactionID from tblTransactions T Where (T.Amount like '%25.5%' OR T.Description like '%25.5%')" << "1";
+        QTest::newRow("case-insensitive =") << "Select AccountID from tblAccounts Where Account = 'SAVINGS'" << "2";
+        QTest::newRow("case-insensitive order") << "Select Payee from tblPayees Order by Payee" << "'Gas R US';'o'Neil';'Transfer'";
+        QTest::newRow("lcase ucase") << "Select lcase(Account), UCASE(AccountNo & 'x') from tblAccounts Where lcase(Account) ='savings'" << "'savings'|'999X'";
+        QTest::newRow("group by expression") << "Select cstr(Year([DATE])) & (iif(len(cstr(Month([DATE])))=1,'0' & cstr(Month([Date])),cstr(Month([Date])))) as SYEAR, Sum(Amount) "
+                                                "from tblTransactions Where AllocatedItem = 0 "
+                                                "GROUP BY cstr(Year([DATE])) & (iif(len(cstr(Month([DATE])))=1,'0' & cstr(Month([Date])),cstr(Month([Date])))) "
+                                                "ORDER BY cstr(Year([DATE])) & (iif(len(cstr(Month([DATE])))=1,'0' & cstr(Month([Date])),cstr(Month([Date]))))"
+                                             << "'202401'|-25.5;'202402'|700;'202403'|50";
+        QTest::newRow("month columns") << "Select iif(Month(DATE)=1,SUM(Amount),0) as [JAN], iif(Month(DATE)=2,SUM(Amount),0) as [FEB] from tblTransactions "
+                                          "Where AllocatedItem = 0 AND AccountID = 1 Group by Month(DATE) Order by Month(DATE)"
+                                       << "-25.5|0;0|700";
+        QTest::newRow("datediff") << "SELECT DateDiff('d',Min(T.Date), Max(T.Date)) As TotalDays FROM tblTransactions AS T INNER JOIN tblAccounts AS A ON T.AccountID = A.AccountID WHERE A.AccountID IN (1) "
+                                  << "15";
+        QTest::newRow("dateadd") << "Select DateAdd('m', 1, #1/31/2024#), DateAdd('d', -1, [Date]) from tblTransactions Where TransactionID = 1" << "2024-02-29|2024-01-30";
+        QTest::newRow("now and date") << "Select Now(), Date()" << "2024-03-10 09:30:00|2024-03-10";
+        QTest::newRow("val int format") << "Select Val(' 12.5abc'), Int(-2.5), Format(1234.5,'0.00'), Format(#2/3/2024#,'dd/mm/yyyy')" << "12.5|-3|'1234.50'|'03/02/2024'";
+        QTest::newRow("subquery not in") << "Select PayeeID from tblPayees Where PayeeID NOT IN (Select PayeeID from tblTransactions)" << "";
+        QTest::newRow("count distinct sub") << "Select Count(*) as cRows from (select distinct AllocatedItem from tblTransactions WHERE AllocatedItem <> 0)" << "1";
+        QTest::newRow("null apart from empty") << "Select SubCategory from tblCategory Where CategoryID IN (1,4) Order by CategoryID" << "'';<null>";
+        QTest::newRow("select * from bare name") << "tblCurrency" << "1|'GBP'|'Pound (GBP)';2|'EUR'|'Euro (EUR)'";
+        QTest::newRow("true false in where") << "Select Count(*) from tblAccounts Where IIf(CloseAccount = 1, True, False)" << "1";
+        QTest::newRow("sum by account") << "Select a.AccountID, (Sum(t.Amount) + a.OpeningBalance) AS Balance from tblAccounts a INNER JOIN tblTransactions t ON a.AccountID = t.AccountID "
+                                           "Where t.AllocatedItem = 0 Group by a.AccountID,  OpeningBalance Order by a.AccountID"
+                                        << "1|1174.5;2|150";
+    }
+    void corpus() {
+        QFETCH(QString, sql);
+        QFETCH(QString, rows);
+        if (QByteArray(QTest::currentDataTag()) == "top 1") {
+            // Only one row, the newest.
+            Recordset rs;
+            rs.Open(sql, conn, adOpenStatic, adLockReadOnly);
+            QCOMPARE(rs.RecordCount(), 1L);
+            QCOMPARE(rs("TransactionID").toInt(), 4);
+            return;
+        }
+        QCOMPARE(rowsOf(conn, sql), rows);
+    }
+
+    void fieldsByNameAnyCase() {
+        auto rs = Recordset::open(QStringLiteral("Select * from tblAccounts Where AccountID = 2"), conn);
+        QVERIFY(!rs->Eof());
+        QCOMPARE(rs->RecordCount(), 1L);
+        QCOMPARE(rs->value(QStringLiteral("ACCOUNT")).toString(), QStringLiteral("Savings"));
+        QVERIFY(rs->value(QStringLiteral("description")).isNull());
+        QCOMPARE(rs->Fields(QStringLiteral("Account")).Type(), int(adVarWChar));
+        try {
+            rs->value(QStringLiteral("NoSuchField"));
+            QFAIL("no error");
+        } catch (const AdoError& e) {
+            QCOMPARE(e.number(), adErrItemNotFound);
+        }
+        rs->MoveNext();
+        QVERIFY(rs->Eof());
+        try {
+            rs->value(QStringLiteral("Account"));
+            QFAIL("no error");
+        } catch (const AdoError& e) {
+            QCOMPARE(e.number(), adErrNoCurrentRecord);
+        }
+        auto none = Recordset::open(QStringLiteral("Select * from tblAccounts Where AccountID = 99"), conn);
+        QVERIFY(none->Eof());
+        QCOMPARE(none->RecordCount(), 0L);
+    }
+
+    void addNewReadsBackCounterAndDefaults() {
+        Recordset rs;
+        rs.Open(QStringLiteral("tblPayees"), conn, adOpenKeyset, adLockOptimistic);
+        rs.AddNew();
+        rs.Fields(QStringLiteral("Payee")) = Variant(QStringLiteral("New Shop"));
+        rs.Update();
+        const int id = rs("PayeeID").toInt();
+        QVERIFY(id > 3);
+        QCOMPARE(rs("Conversion").toDouble(), 1.0); // default filled in
+        rs.Close();
+        // Edit it through a one-row recordset, the way the program writes rows.
+        Recordset one;
+        one.Open(QStringLiteral("Select * from tblPayees Where PayeeID = %1").arg(id), conn, adOpenKeyset, adLockOptimistic);
+        one.Fields(QStringLiteral("Description")) = Variant(QStringLiteral("it's new"));
+        one.Fields(QStringLiteral("Investment")) = Variant(1);
+        one.Update();
+        one.Close();
+        QCOMPARE(rowsOf(conn, QStringLiteral("Select Description, Investment from tblPayees Where PayeeID = %1").arg(id)), QStringLiteral("'it's new'|1"));
+        // A deleted id is never handed out again.
+        conn.Execute(QStringLiteral("Delete From tblPayees Where PayeeID = %1").arg(id));
+        Recordset again;
+        again.Open(QStringLiteral("tblPayees"), conn, adOpenKeyset, adLockOptimistic);
+        again.AddNew();
+        again.Fields(QStringLiteral("Payee")) = Variant(QStringLiteral("Another"));
+        again.Update();
+        QCOMPARE(again("PayeeID").toInt(), id + 1);
+        conn.Execute(QStringLiteral("Delete From tblPayees Where PayeeID = %1").arg(id + 1));
+    }
+
+    void writesDatesAndTypes() {
+        Recordset rs;
+        rs.Open(QStringLiteral("tblTransactions"), conn, adOpenKeyset, adLockOptimistic);
+        rs.AddNew();
+        rs.Fields(QStringLiteral("AccountID")) = Variant(1);
+        rs.Fields(QStringLiteral("CategoryID")) = Variant(2);
+        rs.Fields(QStringLiteral("PaymentID")) = Variant(1);
+        rs.Fields(QStringLiteral("PayeeID")) = Variant(1);
+        rs.Fields(QStringLiteral("Amount")) = Variant(-7.25);
+        rs.Fields(QStringLiteral("Date")) = Variant(QDate(2024, 4, 1));
+        rs.Fields(QStringLiteral("ScheduleDate")) = Variant(QDateTime(QDate(2024, 4, 1), QTime(8, 0)));
+        rs.Update();
+        const int id = rs("TransactionID").toInt();
+        QCOMPARE(rs("Date").kind(), Variant::Date);
+        QCOMPARE(rs("BankChk").toInt(), 0);
+        rs.Close();
+        QCOMPARE(rowsOf(conn, QStringLiteral("Select [Date], ScheduleDate, Amount from tblTransactions Where TransactionID = %1").arg(id)),
+                 QStringLiteral("2024-04-01|2024-04-01 08:00:00|-7.25"));
+        long n = 0;
+        conn.Execute(QStringLiteral("Delete From tblTransactions Where TransactionID = %1").arg(id), &n);
+        QCOMPARE(n, 1L);
+    }
+
+    void readOnlyRecordsetRefusesWrites() {
+        auto rs = Recordset::open(QStringLiteral("Select * from tblAccounts"), conn);
+        try {
+            rs->Fields(QStringLiteral("Account")) = Variant(QStringLiteral("x"));
+            QFAIL("no error");
+        } catch (const AdoError& e) {
+            QCOMPARE(e.number(), adErrNotUpdatable);
+        }
+    }
+
+    void boundParameters() {
+        const QString evil = QStringLiteral("x' OR '1'='1");
+        auto rs = Recordset::open(QStringLiteral("Select * from tblPayees Where Payee = ?"), conn, {Variant(evil)});
+        QVERIFY(rs->Eof());
+        auto q = Recordset::open(QStringLiteral("Select * from tblPayees Where Payee = ") + quoteText(QStringLiteral("o'Neil")), conn);
+        QCOMPARE(q->RecordCount(), 1L);
+        auto l = Recordset::open(QStringLiteral("Select * from tblPayees Where Payee like '%") + likeEscape(QStringLiteral("R_U")) + QStringLiteral("%' ESCAPE '\\'"), conn);
+        QCOMPARE(l->RecordCount(), 0L);
+        long n = 0;
+        conn.Execute(QStringLiteral("UPDATE tblVerification SET UpdateRun = ?"), {Variant(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)))}, &n);
+        QCOMPARE(n, 1L);
+        QCOMPARE(rowsOf(conn, QStringLiteral("Select UpdateRun from tblVerification")), QStringLiteral("2024-05-06 07:08:09"));
+        conn.Execute(QStringLiteral("UPDATE tblVerification SET UpdateRun = Now();"));
+        QCOMPARE(rowsOf(conn, QStringLiteral("Select UpdateRun from tblVerification")), QStringLiteral("2024-03-10 09:30:00"));
+    }
+
+    void fileIsEncryptedAndOpensInTheShell() {
+        QVERIFY(!fileBytes(path).startsWith("SQLite format 3"));
+        QProcess p;
+        p.start(QStringLiteral("sqlcipher"), {path});
+        QVERIFY(p.waitForStarted());
+        p.write("PRAGMA key='111';\nSELECT Currency FROM tblCurrency ORDER BY CurrencyID;\n.quit\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("GBP\nEUR"));
+    }
+
+    void refusedOpens_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qlonglong>("number");
+        QTest::newRow("wrong key") << "wrongkey" << qlonglong(adErrPasswordRefused);
+        QTest::newRow("not a data file") << "text" << qlonglong(adErrUnspecified);
+        QTest::newRow("empty file") << "empty" << qlonglong(adErrUnspecified);
+        QTest::newRow("truncated") << "truncated" << qlonglong(adErrUnspecified);
+        QTest::newRow("missing file") << "missing" << qlonglong(adErrUnspecified);
+        QTest::newRow("missing folder") << "nofolder" << qlonglong(adErrPathNotFound);
+        QTest::newRow("read-only folder") << "rofolder" << qlonglong(adErrUnspecified);
+    }
+    void refusedOpens() {
+        QFETCH(QString, kind);
+        QFETCH(qlonglong, number);
+        const QString dir = env->path(QStringLiteral("bad_") + kind);
+        QDir().mkpath(dir);
+        QString file = dir + QStringLiteral("/Corvanta.dat");
+        QString key = QStringLiteral("111");
+        if (kind == QLatin1String("wrongkey")) {
+            QFile::copy(path, file);
+            key = QStringLiteral("112");
+        } else if (kind == QLatin1String("text")) {
+            QFile f(file);
+            f.open(QIODevice::WriteOnly);
+            f.write("Date,Amount\n1/1/2024,12.00\n");
+        } else if (kind == QLatin1String("empty")) {
+            QFile f(file);
+            f.open(QIODevice::WriteOnly);
+        } else if (kind == QLatin1String("truncated")) {
+            conn.Close();
+            const QByteArray all = fileBytes(path);
+            conn.Open(connectionString(path, QStringLiteral("111")));
+            QVERIFY(all.size() > 4096);
+            QFile f(file);
+            f.open(QIODevice::WriteOnly);
+            f.write(all.left(all.size() - 2048));
+        } else if (kind == QLatin1String("missing")) {
+        } else if (kind == QLatin1String("nofolder")) {
+            file = env->path(QStringLiteral("no/such/folder/Corvanta.dat"));
+        } else if (kind == QLatin1String("rofolder")) {
+            QFile::copy(path, file);
+            QFile(dir).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        const QByteArray before = fileBytes(file);
+        Connection c;
+        try {
+            c.Open(connectionString(file, key));
+            QFAIL("opened");
+        } catch (const AdoError& e) {
+            QCOMPARE(qlonglong(e.number()), number);
+            QVERIFY(!e.description().isEmpty());
+            QVERIFY2(!e.description().contains(key), qPrintable(e.description()));
+        }
+        QCOMPARE(c.State(), int(adStateClosed));
+        QCOMPARE(fileBytes(file), before);
+        QFile(dir).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEngine)
+#include "test_engine.moc"
