@@ -9,7 +9,7 @@ mode=${1:-run}
 PACKAGES=(build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-charts-dev libqt6charts6-dev libgl-dev
   libsqlcipher-dev sqlcipher libxlsxwriter-dev libzip-dev
-  fonts-dejavu-core xvfb xauth python3)
+  fonts-dejavu-core xvfb xauth python3 poppler-utils)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,0 +1,777 @@
+#include "platform/ui/ListView.h"
+
+#include "platform/ui/Twips.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <numeric>
+
+namespace cv {
+
+int compareListText(const QString& a, const QString& b) {
+    return QString::compare(a, b, Qt::CaseInsensitive);
+}
+
+// ---------------------------------------------------------------- model
+
+class ListViewModel final : public QAbstractTableModel {
+public:
+    explicit ListViewModel(ListView* list) : QAbstractTableModel(list), m_list(list) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : m_announced;
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : int(m_list->m_columns.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= int(m_rows.size())) return {};
+        const ListItem& it = *m_rows[size_t(index.row())];
+        const int c = index.column();
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            return c < it.m_cells.size() ? it.m_cells[c] : QString();
+        case Qt::TextAlignmentRole: {
+            const ColumnHeader* col = m_list->column(c + 1);
+            const int a = col ? col->alignment() : lvwColumnLeft;
+            Qt::Alignment h = a == lvwColumnRight ? Qt::AlignRight
+                              : a == lvwColumnCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+            return QVariant::fromValue(h | Qt::AlignVCenter);
+        }
+        case Qt::ForegroundRole: {
+            QColor colour = c == 0 ? it.m_fore : it.subItemForeColor(c);
+            if (colour.isValid()) return colour;
+            return {};
+        }
+        case Qt::FontRole: {
+            const bool bold = c == 0 ? it.m_bold : it.subItemBold(c);
+            if (!bold) return {};
+            QFont f = m_list->font();
+            f.setBold(true);
+            return f;
+        }
+        case Qt::DecorationRole:
+            if (c == 0 && !it.m_icon.isEmpty()) return m_list->m_images.value(it.m_icon);
+            return {};
+        case Qt::CheckStateRole:
+            if (c == 0 && m_list->m_checkboxes) return it.m_checked ? Qt::Checked : Qt::Unchecked;
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::CheckStateRole || !index.isValid() || index.column() != 0) return false;
+        ListItem* it = m_rows[size_t(index.row())].get();
+        const bool on = value.toInt() == Qt::Checked;
+        if (it->m_checked == on) return true;
+        it->m_checked = on;
+        emit dataChanged(index, index, {Qt::CheckStateRole});
+        emit m_list->itemCheck(it);
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+        if (index.column() == 0 && m_list->m_checkboxes) f |= Qt::ItemIsUserCheckable;
+        return f;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal) return {};
+        const ColumnHeader* col = m_list->column(section + 1);
+        if (!col) return {};
+        if (role == Qt::DisplayRole) return col->text();
+        if (role == Qt::TextAlignmentRole) {
+            Qt::Alignment h = col->alignment() == lvwColumnRight ? Qt::AlignRight
+                              : col->alignment() == lvwColumnCenter ? Qt::AlignHCenter
+                                                                    : Qt::AlignLeft;
+            return QVariant::fromValue(h | Qt::AlignVCenter);
+        }
+        return {};
+    }
+
+    // Rows added since the last notification are announced in one go.
+    void flush() {
+        m_flushQueued = false;
+        const int n = int(m_rows.size());
+        if (m_announced >= n) return;
+        beginInsertRows(QModelIndex(), m_announced, n - 1);
+        m_announced = n;
+        endInsertRows();
+    }
+    void queueFlush() {
+        if (m_flushQueued || m_list->m_updateDepth > 0) return;
+        m_flushQueued = true;
+        QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+    }
+
+    ListItem* append(const QString& key, const QString& text, const QString& icon) {
+        if (!registerKey(key)) return nullptr;
+        auto it = std::make_unique<ListItem>();
+        it->m_model = this;
+        it->m_row = int(m_rows.size());
+        it->m_key = key;
+        it->m_cells.reserve(std::max(1, columnCount()));
+        it->m_cells.append(text);
+        it->m_icon = icon;
+        ListItem* raw = it.get();
+        m_rows.push_back(std::move(it));
+        if (!key.isEmpty()) m_keys.insert(key.toLower(), raw);
+        queueFlush();
+        return raw;
+    }
+
+    ListItem* insertAt(int row, const QString& key, const QString& text, const QString& icon) {
+        flush();
+        if (row >= int(m_rows.size())) return append(key, text, icon);
+        if (!registerKey(key)) return nullptr;
+        row = std::max(row, 0);
+        auto it = std::make_unique<ListItem>();
+        it->m_model = this;
+        it->m_key = key;
+        it->m_cells.append(text);
+        it->m_icon = icon;
+        ListItem* raw = it.get();
+        beginInsertRows(QModelIndex(), row, row);
+        m_rows.insert(m_rows.begin() + row, std::move(it));
+        renumber(row);
+        m_announced = int(m_rows.size());
+        if (!key.isEmpty()) m_keys.insert(key.toLower(), raw);
+        endInsertRows();
+        return raw;
+    }
+
+    void removeAt(int row) {
+        flush();
+        if (row < 0 || row >= int(m_rows.size())) return;
+        beginRemoveRows(QModelIndex(), row, row);
+        if (!m_rows[size_t(row)]->m_key.isEmpty()) m_keys.remove(m_rows[size_t(row)]->m_key.toLower());
+        m_rows.erase(m_rows.begin() + row);
+        renumber(row);
+        m_announced = int(m_rows.size());
+        endRemoveRows();
+    }
+
+    void clearRows() {
+        beginResetModel();
+        m_rows.clear();
+        m_keys.clear();
+        m_announced = 0;
+        endResetModel();
+    }
+
+    void columnsReset() {
+        beginResetModel();
+        endResetModel();
+    }
+
+    ListItem* find(const QString& key) const { return m_keys.value(key.toLower(), nullptr); }
+
+    void rowChanged(int row, int first, int last) {
+        if (row >= m_announced) return;   // not shown yet
+        const int cols = columnCount();
+        if (first >= cols) return;
+        last = std::min(last, cols - 1);
+        emit dataChanged(index(row, first), index(row, std::max(first, last)));
+    }
+
+    // Reorders the rows by one text per row; persistent indexes (the
+    // selection, the current row) follow their rows.
+    void sortBy(const std::vector<QString>& keys, bool descending) {
+        flush();
+        const size_t n = m_rows.size();
+        if (keys.size() != n) return;
+        std::vector<int> order(n);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c = compareListText(keys[size_t(a)], keys[size_t(b)]);
+            return descending ? c > 0 : c < 0;
+        });
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        std::vector<std::unique_ptr<ListItem>> rows(n);
+        std::vector<int> newRowOf(n);
+        for (size_t i = 0; i < n; ++i) {
+            newRowOf[size_t(order[i])] = int(i);
+            rows[i] = std::move(m_rows[size_t(order[i])]);
+        }
+        m_rows = std::move(rows);
+        renumber(0);
+        const QModelIndexList from = persistentIndexList();
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (const QModelIndex& idx : from)
+            to.append(index(newRowOf[size_t(idx.row())], idx.column()));
+        changePersistentIndexList(from, to);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+    void insertColumnsAt(int first, int last, bool begin) {
+        if (begin) beginInsertColumns(QModelIndex(), first, last); else endInsertColumns();
+    }
+    void removeColumnsAt(int first, int last, bool begin) {
+        if (begin) beginRemoveColumns(QModelIndex(), first, last); else endRemoveColumns();
+    }
+
+    std::vector<std::unique_ptr<ListItem>> m_rows;
+
+private:
+    bool registerKey(const QString& key) const {
+        return key.isEmpty() || !m_keys.contains(key.toLower());
+    }
+    void renumber(int from) {
+        for (size_t i = size_t(from); i < m_rows.size(); ++i) m_rows[i]->m_row = int(i);
+    }
+
+    ListView* m_list;
+    QHash<QString, ListItem*> m_keys;
+    int m_announced = 0;
+    bool m_flushQueued = false;
+};
+
+// ---------------------------------------------------------------- delegate
+
+namespace {
+
+class ListDelegate final : public QStyledItemDelegate {
+public:
+    explicit ListDelegate(ListView* list) : QStyledItemDelegate(list), m_list(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem opt(option);
+        if (!m_list->fullRowSelect() && index.column() > 0) opt.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(painter, opt, index);
+        if (m_list->gridLines()) {
+            painter->save();
+            painter->setPen(QColor(0xC0, 0xC0, 0xC0));
+            const QRect r = option.rect;
+            painter->drawLine(r.right(), r.top(), r.right(), r.bottom());
+            painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+            painter->restore();
+        }
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        if (m_list->rowHeightPixels() > 0) s.setHeight(m_list->rowHeightPixels());
+        return s;
+    }
+
+private:
+    ListView* m_list;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- column header
+
+int ColumnHeader::index() const {
+    if (!m_list) return 0;
+    for (size_t i = 0; i < m_list->m_columns.size(); ++i)
+        if (m_list->m_columns[i].get() == this) return int(i) + 1;
+    return 0;
+}
+
+void ColumnHeader::setText(const QString& text) {
+    m_text = text;
+    if (m_list) {
+        const int i = index() - 1;
+        emit m_list->m_model->headerDataChanged(Qt::Horizontal, i, i);
+    }
+}
+
+void ColumnHeader::setWidth(double twips) {
+    m_width = std::max(0.0, twips);
+    if (m_list) m_list->applyColumnWidth(index() - 1);
+}
+
+void ColumnHeader::setAlignment(int alignment) {
+    m_alignment = alignment;
+    if (m_list) {
+        const int i = index() - 1;
+        emit m_list->m_model->headerDataChanged(Qt::Horizontal, i, i);
+        if (m_list->m_model->rowCount() > 0)
+            emit m_list->m_model->dataChanged(m_list->m_model->index(0, i),
+                                              m_list->m_model->index(m_list->m_model->rowCount() - 1, i));
+    }
+}
+
+// ---------------------------------------------------------------- list item
+
+ListView* ListItem::listView() const {
+    return m_model ? static_cast<ListView*>(m_model->QObject::parent()) : nullptr;
+}
+
+void ListItem::setCell(int column, const QString& text) {
+    while (m_cells.size() <= column) m_cells.append(QString());
+    m_cells[column] = text;
+    changed(column, column);
+}
+
+void ListItem::setSubItem(int k, const QString& text) {
+    if (k < 1) return;
+    setCell(k, text);
+}
+
+ListItem::SubExtra& ListItem::extra(int k) {
+    if (!m_extras) m_extras = std::make_unique<std::vector<SubExtra>>();
+    if (int(m_extras->size()) <= k) m_extras->resize(size_t(k) + 1);
+    while (m_cells.size() <= k) m_cells.append(QString());
+    return (*m_extras)[size_t(k)];
+}
+
+QString ListItem::subItemTag(int k) const {
+    return m_extras && k >= 1 && k < int(m_extras->size()) ? (*m_extras)[size_t(k)].tag : QString();
+}
+void ListItem::setSubItemTag(int k, const QString& tag) {
+    if (k >= 1) extra(k).tag = tag;
+}
+QColor ListItem::subItemForeColor(int k) const {
+    return m_extras && k >= 1 && k < int(m_extras->size()) ? (*m_extras)[size_t(k)].fore : QColor();
+}
+void ListItem::setSubItemForeColor(int k, const QColor& colour) {
+    if (k < 1) return;
+    extra(k).fore = colour;
+    changed(k, k);
+}
+bool ListItem::subItemBold(int k) const {
+    return m_extras && k >= 1 && k < int(m_extras->size()) && (*m_extras)[size_t(k)].bold;
+}
+void ListItem::setSubItemBold(int k, bool bold) {
+    if (k < 1) return;
+    extra(k).bold = bold;
+    changed(k, k);
+}
+
+void ListItem::setChecked(bool checked) {
+    if (m_checked == checked) return;
+    m_checked = checked;
+    changed(0, 0);
+}
+void ListItem::setBold(bool bold) {
+    m_bold = bold;
+    changed(0, 0);
+}
+void ListItem::setForeColor(const QColor& colour) {
+    m_fore = colour;
+    changed(0, 0);
+}
+void ListItem::setSmallIcon(const QString& imageKey) {
+    m_icon = imageKey;
+    changed(0, 0);
+}
+
+void ListItem::changed(int firstColumn, int lastColumn) {
+    if (m_model) m_model->rowChanged(m_row, firstColumn, lastColumn);
+}
+
+bool ListItem::selected() const {
+    ListView* lv = listView();
+    if (!lv) return false;
+    m_model->flush();
+    return lv->selectionModel()->isRowSelected(m_row, QModelIndex());
+}
+
+void ListItem::setSelected(bool selected) {
+    ListView* lv = listView();
+    if (!lv) return;
+    m_model->flush();
+    const QModelIndex idx = m_model->index(m_row, 0);
+    QItemSelectionModel* sm = lv->selectionModel();
+    if (!selected) {
+        sm->select(idx, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    } else if (lv->multiSelect()) {
+        sm->select(idx, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    } else {
+        sm->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+}
+
+void ListItem::ensureVisible() {
+    ListView* lv = listView();
+    if (!lv) return;
+    m_model->flush();
+    lv->scrollTo(m_model->index(m_row, 0));
+}
+
+// ---------------------------------------------------------------- list view
+
+ListView::ListView(QWidget* parent) : QTreeView(parent) {
+    m_model = new ListViewModel(this);
+    setModel(m_model);
+    setItemDelegate(new ListDelegate(this));
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setSortingEnabled(false);
+    setIconSize(QSize(16, 16));
+    header()->setStretchLastSection(false);
+    header()->setMinimumSectionSize(0);
+    header()->setSectionsClickable(true);
+    header()->setSectionsMovable(false);
+    applySelectionMode();
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (ColumnHeader* c = column(section + 1)) emit columnClick(c);
+    });
+    connect(header(), &QHeaderView::sectionResized, this, [this](int section, int, int newSize) {
+        if (m_settingWidth) return;
+        if (ColumnHeader* c = column(section + 1)) c->m_width = pixelsToTwips(newSize);
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& idx) {
+        if (ListItem* it = item(idx.row() + 1)) emit itemDblClick(it);
+    });
+}
+
+ListView::~ListView() = default;
+
+// ---- columns
+
+ColumnHeader* ListView::addColumn(const QString& text, double widthTwips, int alignment,
+                                  const QString& key) {
+    auto col = std::make_unique<ColumnHeader>();
+    col->m_list = this;
+    col->m_text = text;
+    col->m_width = std::max(0.0, widthTwips);
+    col->m_alignment = alignment;
+    col->m_key = key;
+    ColumnHeader* raw = col.get();
+    const int at = int(m_columns.size());
+    m_model->insertColumnsAt(at, at, true);
+    m_columns.push_back(std::move(col));
+    m_model->insertColumnsAt(at, at, false);
+    applyColumnWidth(at);
+    return raw;
+}
+
+int ListView::columnCount() const { return int(m_columns.size()); }
+
+ColumnHeader* ListView::column(int index) const {
+    return index >= 1 && index <= int(m_columns.size()) ? m_columns[size_t(index - 1)].get() : nullptr;
+}
+
+ColumnHeader* ListView::columnByKey(const QString& key) const {
+    for (const auto& c : m_columns)
+        if (c->m_key.compare(key, Qt::CaseInsensitive) == 0) return c.get();
+    return nullptr;
+}
+
+void ListView::clearColumns() {
+    if (m_columns.empty()) return;
+    const int last = int(m_columns.size()) - 1;
+    m_model->removeColumnsAt(0, last, true);
+    m_columns.clear();
+    m_model->removeColumnsAt(0, last, false);
+}
+
+void ListView::removeColumn(int index) {
+    if (index < 1 || index > int(m_columns.size())) return;
+    m_model->removeColumnsAt(index - 1, index - 1, true);
+    m_columns.erase(m_columns.begin() + (index - 1));
+    m_model->removeColumnsAt(index - 1, index - 1, false);
+    for (int i = index - 1; i < int(m_columns.size()); ++i) applyColumnWidth(i);
+}
+
+void ListView::applyColumnWidth(int column) {
+    if (column < 0 || column >= int(m_columns.size())) return;
+    m_settingWidth = true;
+    header()->resizeSection(column, twipsToPixels(m_columns[size_t(column)]->m_width));
+    m_settingWidth = false;
+}
+
+// ---- items
+
+ListItem* ListView::addItem(const QString& key, const QString& text, const QString& smallIcon) {
+    return m_model->append(key, text, smallIcon);
+}
+
+ListItem* ListView::insertItem(int index, const QString& key, const QString& text,
+                               const QString& smallIcon) {
+    return m_model->insertAt(index - 1, key, text, smallIcon);
+}
+
+int ListView::count() const { return int(m_model->m_rows.size()); }
+
+ListItem* ListView::item(int index) const {
+    return index >= 1 && index <= count() ? m_model->m_rows[size_t(index - 1)].get() : nullptr;
+}
+
+ListItem* ListView::findKey(const QString& key) const { return m_model->find(key); }
+
+void ListView::removeItem(int index) { m_model->removeAt(index - 1); }
+
+void ListView::clear() { m_model->clearRows(); }
+
+// ---- selection
+
+ListItem* ListView::selectedItem() const {
+    m_model->flush();
+    const QModelIndex cur = selectionModel()->currentIndex();
+    return cur.isValid() ? item(cur.row() + 1) : nullptr;
+}
+
+void ListView::setSelectedItem(ListItem* it) {
+    m_model->flush();
+    if (!it) {
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        return;
+    }
+    const QModelIndex idx = m_model->index(it->m_row, 0);
+    selectionModel()->setCurrentIndex(idx, (m_multiSelect ? QItemSelectionModel::Select
+                                                           : QItemSelectionModel::ClearAndSelect)
+                                               | QItemSelectionModel::Rows);
+}
+
+int ListView::selectedCount() const { return int(selectedRows().size()); }
+
+QList<int> ListView::selectedRows() const {
+    m_model->flush();
+    QList<int> rows;
+    const QItemSelection sel = selectionModel()->selection();
+    for (const QItemSelectionRange& r : sel)
+        for (int row = r.top(); row <= r.bottom(); ++row) rows.append(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+QList<ListItem*> ListView::selectedItems() const {
+    QList<ListItem*> items;
+    for (int row : selectedRows()) items.append(item(row + 1));
+    return items;
+}
+
+void ListView::selectAllItems() {
+    m_model->flush();
+    if (count() == 0) return;
+    if (!m_multiSelect) {
+        // A single-selection list keeps one selected row: the last one wins.
+        item(count())->setSelected(true);
+        return;
+    }
+    const QItemSelection all(m_model->index(0, 0), m_model->index(count() - 1, 0));
+    selectionModel()->select(all, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void ListView::clearSelection() {
+    m_model->flush();
+    selectionModel()->clearSelection();
+}
+
+QPoint ListView::pixelPoint(double xTwips, double yTwips) const {
+    return QPoint(int(std::lround(xTwips / TwipsPerPixel)), int(std::lround(yTwips / TwipsPerPixel)));
+}
+
+ListItem* ListView::hitTest(double xTwips, double yTwips) const {
+    return itemAtPixel(pixelPoint(xTwips, yTwips));
+}
+
+ListItem* ListView::itemAtPixel(const QPoint& listPoint) const {
+    m_model->flush();
+    const QPoint vp = viewport()->mapFrom(this, listPoint);
+    if (!viewport()->rect().contains(vp)) return nullptr;
+    const QModelIndex idx = indexAt(vp);
+    return idx.isValid() ? item(idx.row() + 1) : nullptr;
+}
+
+void ListView::twipsOf(const QPoint& viewportPoint, double& x, double& y) const {
+    const QPoint p = viewport()->mapTo(this, viewportPoint);
+    x = pixelsToTwips(p.x());
+    y = pixelsToTwips(p.y());
+}
+
+// ---- look
+
+void ListView::setMultiSelect(bool on) {
+    m_multiSelect = on;
+    applySelectionMode();
+}
+
+void ListView::applySelectionMode() {
+    setSelectionMode(m_multiSelect ? QAbstractItemView::ExtendedSelection
+                                   : QAbstractItemView::SingleSelection);
+}
+
+void ListView::setFullRowSelect(bool on) {
+    m_fullRowSelect = on;
+    viewport()->update();
+}
+
+void ListView::setGridLines(bool on) {
+    m_gridLines = on;
+    viewport()->update();
+}
+
+void ListView::setCheckboxes(bool on) {
+    m_checkboxes = on;
+    if (count() > 0) emit m_model->dataChanged(m_model->index(0, 0), m_model->index(m_model->rowCount() - 1, 0));
+    viewport()->update();
+}
+
+void ListView::setHideSelection(bool on) { m_hideSelection = on; }
+
+void ListView::addSmallImage(const QString& key, const QIcon& icon) { m_images.insert(key, icon); }
+
+double ListView::widthTwips() const { return pixelsToTwips(width()); }
+double ListView::heightTwips() const { return pixelsToTwips(height()); }
+
+void ListView::setPicture(const QPixmap& picture) {
+    m_picture = picture;
+    viewport()->update();
+}
+
+void ListView::setRowHeightPixels(int pixels) {
+    m_rowHeight = std::max(0, pixels);
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
+// ---- sort
+
+void ListView::setSorted(bool on) {
+    m_sorted = on;
+    if (!on) return;
+    const int col = m_sortKey;
+    std::vector<QString> keys;
+    keys.reserve(size_t(count()));
+    for (const auto& row : m_model->m_rows)
+        keys.push_back(col < row->m_cells.size() ? row->m_cells[col] : QString());
+    m_model->sortBy(keys, m_sortOrder != lvwAscending);
+}
+
+void ListView::sortByKeys(const std::vector<QString>& keys, int order) {
+    m_model->sortBy(keys, order != lvwAscending);
+}
+
+void ListView::beginUpdate() {
+    if (m_updateDepth++ == 0) setUpdatesEnabled(false);
+}
+
+void ListView::endUpdate() {
+    if (m_updateDepth == 0) return;
+    if (--m_updateDepth == 0) {
+        m_model->flush();
+        setUpdatesEnabled(true);
+    }
+}
+
+QString ListView::dump(bool withKeys) const {
+    QStringList lines;
+    lines.reserve(count());
+    const int cols = std::max(1, columnCount());
+    for (const auto& row : m_model->m_rows) {
+        QStringList cells;
+        if (withKeys) cells << row->m_key;
+        for (int c = 0; c < cols; ++c) cells << (c < row->m_cells.size() ? row->m_cells[c] : QString());
+        lines << cells.join(QLatin1Char('|'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// ---- events
+
+int ListView::vbKeyCode(int qtKey) {
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;        // same codes
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 112 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Plus: return 107;
+    case Qt::Key_Minus: return 109;
+    default: return 0;
+    }
+}
+
+int ListView::vbShift(Qt::KeyboardModifiers modifiers) {
+    int s = 0;
+    if (modifiers & Qt::ShiftModifier) s |= 1;
+    if (modifiers & Qt::ControlModifier) s |= 2;
+    if (modifiers & Qt::AltModifier) s |= 4;
+    return s;
+}
+
+int ListView::vbButton(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+void ListView::keyPressEvent(QKeyEvent* event) {
+    emit keyDown(vbKeyCode(event->key()), vbShift(event->modifiers()));
+    const QModelIndex before = currentIndex();
+    QTreeView::keyPressEvent(event);
+    if (!event->text().isEmpty() && event->text().at(0).unicode() < 256)
+        emit keyPress(event->text().at(0).unicode());
+    const QModelIndex after = currentIndex();
+    if (after.isValid() && after.row() != before.row())
+        if (ListItem* it = item(after.row() + 1)) emit itemClick(it);
+}
+
+void ListView::mousePressEvent(QMouseEvent* event) {
+    QTreeView::mousePressEvent(event);
+    double x = 0, y = 0;
+    twipsOf(event->position().toPoint(), x, y);
+    emit mouseDown(vbButton(event->button()), vbShift(event->modifiers()), x, y);
+    if (event->button() == Qt::LeftButton) {
+        const QModelIndex idx = indexAt(event->position().toPoint());
+        if (idx.isValid())
+            if (ListItem* it = item(idx.row() + 1)) emit itemClick(it);
+    }
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent* event) {
+    QTreeView::mouseReleaseEvent(event);
+    double x = 0, y = 0;
+    twipsOf(event->position().toPoint(), x, y);
+    emit mouseUp(vbButton(event->button()), vbShift(event->modifiers()), x, y);
+    if (event->button() == Qt::RightButton) {
+        const QModelIndex idx = indexAt(event->position().toPoint());
+        emit rightClick(idx.isValid() ? item(idx.row() + 1) : nullptr, x, y);
+    }
+}
+
+void ListView::paintEvent(QPaintEvent* event) {
+    if (!m_picture.isNull()) {
+        QPainter p(viewport());
+        p.setBrushOrigin(-horizontalOffset(), -verticalOffset());
+        p.fillRect(viewport()->rect(), QBrush(m_picture));
+    }
+    QTreeView::paintEvent(event);
+}
+
+} // namespace cv

@@ -1,0 +1,264 @@
+#pragma once
+// The list view every pane and dialog uses: a report-style list with the
+// vocabulary of the Windows list view (items with a key, text, sub-items,
+// small icon, check box, bold, fore colour and tag; column headers with
+// text, width in twips, alignment and tag; sort key and order; the selected
+// item and the selected set; hit test) on Qt's model/view classes, so that
+// lists of a hundred thousand rows fill and sort quickly.
+//
+// Indexes follow the Windows collections: items and columns count from 1,
+// sub-items from 1 (sub-item k is the text of column k + 1).
+#include <QColor>
+#include <QHash>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <QTreeView>
+
+#include <memory>
+#include <vector>
+
+namespace cv {
+
+class ListView;
+class ListViewModel;
+
+enum ListColumnAlignment { lvwColumnLeft = 0, lvwColumnRight = 1, lvwColumnCenter = 2 };
+enum ListViewMode { lvwIcon = 0, lvwSmallIcon = 1, lvwList = 2, lvwReport = 3 };
+enum ListSortOrder { lvwAscending = 0, lvwDescending = 1 };
+
+class ColumnHeader {
+public:
+    int index() const;               // 1-based position
+    QString key() const { return m_key; }
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    double width() const { return m_width; }   // twips
+    void setWidth(double twips);
+    int alignment() const { return m_alignment; }
+    void setAlignment(int alignment);
+    QString tag() const { return m_tag; }
+    void setTag(const QString& tag) { m_tag = tag; }
+
+private:
+    friend class ListView;
+    friend class ListViewModel;
+    ListView* m_list = nullptr;
+    QString m_key;
+    QString m_text;
+    double m_width = 1440;
+    int m_alignment = lvwColumnLeft;
+    QString m_tag;
+};
+
+class ListItem {
+public:
+    ListView* listView() const;
+    int index() const { return m_row + 1; }   // 1-based position
+
+    QString key() const { return m_key; }
+    QString text() const { return m_cells.isEmpty() ? QString() : m_cells.front(); }
+    void setText(const QString& text) { setCell(0, text); }
+
+    // Sub-item k (k >= 1) is the text of column k + 1; missing ones are empty.
+    QString subItem(int k) const { return k >= 1 && k < m_cells.size() ? m_cells[k] : QString(); }
+    void setSubItem(int k, const QString& text);
+    // The number of sub-items the item has (the highest one set).
+    int subItemCount() const { return int(m_cells.size()) - 1; }
+    QString subItemTag(int k) const;
+    void setSubItemTag(int k, const QString& tag);
+    QColor subItemForeColor(int k) const;
+    void setSubItemForeColor(int k, const QColor& colour);
+    bool subItemBold(int k) const;
+    void setSubItemBold(int k, bool bold);
+
+    QString tag() const { return m_tag; }
+    void setTag(const QString& tag) { m_tag = tag; }
+    bool checked() const { return m_checked; }
+    void setChecked(bool checked);
+    bool bold() const { return m_bold; }
+    void setBold(bool bold);
+    QColor foreColor() const { return m_fore; }
+    void setForeColor(const QColor& colour);
+    // Key of an image added with ListView::addSmallImage (empty: none).
+    QString smallIcon() const { return m_icon; }
+    void setSmallIcon(const QString& imageKey);
+
+    bool selected() const;
+    void setSelected(bool selected);
+    void ensureVisible();
+
+private:
+    friend class ListView;
+    friend class ListViewModel;
+    struct SubExtra { QString tag; QColor fore; bool bold = false; };
+    void setCell(int column, const QString& text);
+    SubExtra& extra(int k);
+    void changed(int firstColumn, int lastColumn);
+
+    ListViewModel* m_model = nullptr;
+    int m_row = 0;
+    QString m_key;
+    QStringList m_cells;                     // item text, then the sub-items
+    std::unique_ptr<std::vector<SubExtra>> m_extras;  // per sub-item, when used
+    QString m_tag;
+    QString m_icon;
+    QColor m_fore;
+    bool m_checked = false;
+    bool m_bold = false;
+};
+
+class ListView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit ListView(QWidget* parent = nullptr);
+    ~ListView() override;
+
+    // ---- column headers
+    ColumnHeader* addColumn(const QString& text, double widthTwips = 1440,
+                            int alignment = lvwColumnLeft, const QString& key = QString());
+    int columnCount() const;
+    ColumnHeader* column(int index) const;   // 1-based; nullptr when out of range
+    ColumnHeader* columnByKey(const QString& key) const;
+    void clearColumns();
+    void removeColumn(int index);
+
+    // ---- items
+    // Adds an item at the end (or at the 1-based position). A key that
+    // another item already has (keys compare without regard to case) is
+    // refused: nullptr. The empty key is allowed any number of times.
+    ListItem* addItem(const QString& key, const QString& text, const QString& smallIcon = QString());
+    ListItem* insertItem(int index, const QString& key, const QString& text,
+                         const QString& smallIcon = QString());
+    int count() const;
+    ListItem* item(int index) const;         // 1-based; nullptr when out of range
+    ListItem* findKey(const QString& key) const;
+    void removeItem(int index);
+    void clear();                            // all items (the columns stay)
+
+    // ---- selection
+    // The current (focused) item, selected or not; nullptr when none.
+    ListItem* selectedItem() const;
+    // Makes the item current and selects it (alone, in a single-selection list).
+    void setSelectedItem(ListItem* item);
+    int selectedCount() const;
+    QList<int> selectedRows() const;         // 0-based, ascending
+    QList<ListItem*> selectedItems() const;  // in list order
+    void selectAllItems();
+    void clearSelection();
+
+    // The item under a point given in twips relative to the list's top-left
+    // corner (the header included); nullptr over the header or empty space.
+    ListItem* hitTest(double xTwips, double yTwips) const;
+    ListItem* itemAtPixel(const QPoint& listPoint) const;
+
+    // ---- look and behaviour
+    bool multiSelect() const { return m_multiSelect; }
+    void setMultiSelect(bool on);
+    bool fullRowSelect() const { return m_fullRowSelect; }
+    void setFullRowSelect(bool on);
+    bool gridLines() const { return m_gridLines; }
+    void setGridLines(bool on);
+    bool checkboxes() const { return m_checkboxes; }
+    void setCheckboxes(bool on);
+    bool hideSelection() const { return m_hideSelection; }
+    void setHideSelection(bool on);
+    int view() const { return m_view; }
+    void setView(int mode) { m_view = mode; }
+    void addSmallImage(const QString& key, const QIcon& icon);
+    QIcon smallImage(const QString& key) const { return m_images.value(key); }
+
+    // The list's own tag and its index in a control array (0 when alone).
+    QString tag() const { return m_tag; }
+    void setTag(const QString& tag) { m_tag = tag; }
+    int controlIndex() const { return m_controlIndex; }
+    void setControlIndex(int index) { m_controlIndex = index; }
+
+    double widthTwips() const;
+    double heightTwips() const;
+
+    // Background picture tiled under the rows (scrolls with them); a null
+    // pixmap removes it.
+    QPixmap picture() const { return m_picture; }
+    void setPicture(const QPixmap& picture);
+    // Fixed row height in pixels (0: from the font and icons).
+    int rowHeightPixels() const { return m_rowHeight; }
+    void setRowHeightPixels(int pixels);
+
+    // ---- sort
+    bool sorted() const { return m_sorted; }
+    int sortKey() const { return m_sortKey; }       // 0 = the item text, k = sub-item k
+    int sortOrder() const { return m_sortOrder; }
+    void setSortKey(int key) { m_sortKey = key; }
+    void setSortOrder(int order) { m_sortOrder = order; }
+    // Switching the sort on sorts the rows now by the texts of the sort key's
+    // column (the empty text first, then without regard to case).
+    void setSorted(bool on);
+    // Sorts by one text per row (in the rows' present order) instead of the
+    // cells' own texts; the cells are left as they are.
+    void sortByKeys(const std::vector<QString>& keys, int order);
+
+    // Holds back repainting and row notifications while a list is filled.
+    void beginUpdate();
+    void endUpdate();
+
+    // Rows as text for tests: one line per row, cells joined by "|".
+    QString dump(bool withKeys = false) const;
+
+    // Windows key codes for Qt keys (Delete 46, Backspace 8, Return 13, ...).
+    static int vbKeyCode(int qtKey);
+    static int vbShift(Qt::KeyboardModifiers modifiers);
+    static int vbButton(Qt::MouseButton button);
+
+signals:
+    void itemClick(cv::ListItem* item);
+    void itemDblClick(cv::ListItem* item);
+    void columnClick(cv::ColumnHeader* column);
+    void itemCheck(cv::ListItem* item);
+    void keyDown(int keyCode, int shift);
+    void keyPress(int keyAscii);
+    // Mouse position in twips relative to the list, as the mouse events give it.
+    void mouseDown(int button, int shift, double xTwips, double yTwips);
+    void mouseUp(int button, int shift, double xTwips, double yTwips);
+    void rightClick(cv::ListItem* item, double xTwips, double yTwips);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    friend class ColumnHeader;
+    friend class ListItem;
+    friend class ListViewModel;
+    void applySelectionMode();
+    void applyColumnWidth(int column);
+    QPoint pixelPoint(double xTwips, double yTwips) const;
+    void twipsOf(const QPoint& viewportPoint, double& x, double& y) const;
+
+    ListViewModel* m_model = nullptr;
+    std::vector<std::unique_ptr<ColumnHeader>> m_columns;
+    QHash<QString, QIcon> m_images;
+    QPixmap m_picture;
+    QString m_tag;
+    int m_controlIndex = 0;
+    int m_view = lvwReport;
+    int m_rowHeight = 0;
+    int m_sortKey = 0;
+    int m_sortOrder = lvwAscending;
+    int m_updateDepth = 0;
+    bool m_sorted = false;
+    bool m_multiSelect = false;
+    bool m_fullRowSelect = true;
+    bool m_gridLines = false;
+    bool m_checkboxes = false;
+    bool m_hideSelection = true;
+    bool m_settingWidth = false;
+};
+
+// Case-insensitive text order of the list's own sort: the empty text first.
+int compareListText(const QString& a, const QString& b);
+
+} // namespace cv

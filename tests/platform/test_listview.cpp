@@ -1,0 +1,198 @@
+#include <QtTest>
+
+#include <QSignalSpy>
+
+#include "platform/ui/ListView.h"
+
+using cv::ListItem;
+using cv::ListView;
+
+class TestListView : public QObject {
+    Q_OBJECT
+
+    // A shown list of three columns and `rows` rows "k<i>" / "row i" / "s<i>" / "t<i>".
+    static void fill(ListView& lv, int rows) {
+        lv.addColumn("Name", 1500);
+        lv.addColumn("Amount", 1200, cv::lvwColumnRight);
+        lv.addColumn("Memo", 3000);
+        for (int i = 1; i <= rows; ++i) {
+            ListItem* it = lv.addItem(QStringLiteral("%1*").arg(i), QStringLiteral("row %1").arg(i));
+            it->setSubItem(1, QStringLiteral("s%1").arg(i));
+            it->setSubItem(2, QStringLiteral("t%1").arg(i));
+        }
+    }
+
+private slots:
+    void itemsKeysAndDump() {
+        ListView lv;
+        fill(lv, 3);
+        QCOMPARE(lv.count(), 3);
+        QCOMPARE(lv.dump(), QStringLiteral("row 1|s1|t1\nrow 2|s2|t2\nrow 3|s3|t3"));
+        QCOMPARE(lv.findKey("2*")->text(), QStringLiteral("row 2"));
+        // Keys are unique without regard to case; the empty key may repeat.
+        lv.item(1)->setSubItem(1, "x");
+        QVERIFY(lv.addItem("2*", "dup") == nullptr);
+        QVERIFY(lv.addItem("", "a") && lv.addItem("", "b"));
+        QVERIFY(lv.addItem("K9", "k") && !lv.addItem("k9", "k"));
+        QCOMPARE(lv.count(), 6);
+        lv.removeItem(1);
+        QCOMPARE(lv.item(1)->key(), QStringLiteral("2*"));
+        QCOMPARE(lv.item(1)->index(), 1);
+        QVERIFY(lv.findKey("1*") == nullptr);
+        ListItem* ins = lv.insertItem(1, "0*", "first");
+        QCOMPARE(ins->index(), 1);
+        QCOMPARE(lv.item(2)->index(), 2);
+        // A row with fewer sub-items than columns dumps empty cells.
+        QCOMPARE(lv.dump(true).section('\n', 0, 0), QStringLiteral("0*|first||"));
+        QCOMPARE(ins->subItemCount(), 0);
+        lv.clear();
+        QCOMPARE(lv.count(), 0);
+        QCOMPARE(lv.columnCount(), 3);
+    }
+
+    void modelShowsCellsAndLook() {
+        ListView lv;
+        fill(lv, 2);
+        QCoreApplication::processEvents();
+        QAbstractItemModel* m = lv.model();
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->data(m->index(1, 2)).toString(), QStringLiteral("t2"));
+        QVERIFY(m->data(m->index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+        lv.item(1)->setBold(true);
+        lv.item(1)->setForeColor(Qt::red);
+        lv.item(1)->setSubItemForeColor(2, Qt::blue);
+        QVERIFY(m->data(m->index(0, 0), Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(m->data(m->index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        QCOMPARE(m->data(m->index(0, 2), Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+        QVERIFY(!m->data(m->index(0, 1), Qt::ForegroundRole).isValid());
+        // Check boxes: the model's check state and the itemCheck signal.
+        lv.setCheckboxes(true);
+        QSignalSpy checks(&lv, &ListView::itemCheck);
+        QVERIFY(m->setData(m->index(1, 0), Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(lv.item(2)->checked());
+        QCOMPARE(checks.count(), 1);
+        lv.item(1)->setChecked(true);
+        QCOMPARE(m->data(m->index(0, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    }
+
+    void widthsInTwips() {
+        ListView lv;
+        cv::ColumnHeader* c = lv.addColumn("A", 1200.5);
+        lv.addColumn("B", 0);
+        QCOMPARE(c->width(), 1200.5);              // the exact width set by code
+        QCOMPARE(lv.header()->sectionSize(0), 80); // 15 twips a pixel
+        QCOMPARE(lv.header()->sectionSize(1), 0);
+        lv.header()->resizeSection(0, 100);        // the user drags the divider
+        QCOMPARE(c->width(), 1500.0);
+        c->setWidth(3000);
+        QCOMPARE(lv.header()->sectionSize(0), 200);
+    }
+
+    void selectionSingleAndMulti() {
+        ListView lv;
+        fill(lv, 5);
+        QVERIFY(lv.selectedItem() == nullptr);
+        lv.item(2)->setSelected(true);
+        lv.item(4)->setSelected(true);   // single selection: moves
+        QCOMPARE(lv.selectedRows(), QList<int>({3}));
+        QCOMPARE(lv.selectedItem()->index(), 4);
+        lv.setMultiSelect(true);
+        lv.item(1)->setSelected(true);
+        lv.item(5)->setSelected(true);
+        QCOMPARE(lv.selectedRows(), QList<int>({0, 3, 4}));
+        lv.item(4)->setSelected(false);
+        QCOMPARE(lv.selectedCount(), 2);
+        QVERIFY(!lv.item(4)->selected());
+        lv.selectAllItems();
+        QCOMPARE(lv.selectedCount(), 5);
+    }
+
+    void sortKeepsSelectionAndCurrent() {
+        ListView lv;
+        lv.setMultiSelect(true);
+        lv.addColumn("N");
+        lv.addColumn("V");
+        const QStringList texts{"pear", "Apple", "", "banana", "apple"};
+        for (int i = 0; i < texts.size(); ++i) lv.addItem(QString::number(i + 1), texts[i])->setSubItem(1, QString::number(i));
+        lv.setSelectedItem(lv.findKey("4"));
+        lv.findKey("1")->setSelected(true);
+        lv.setSortKey(0);
+        lv.setSortOrder(cv::lvwAscending);
+        lv.setSorted(true);
+        // Empty first, case ignored, equal texts keep their order.
+        QCOMPARE(lv.dump(), QStringLiteral("|2\nApple|1\napple|4\nbanana|3\npear|0"));
+        QCOMPARE(lv.selectedItem()->key(), QStringLiteral("4"));
+        QCOMPARE(lv.selectedRows(), QList<int>({3, 4}));
+        lv.setSortOrder(cv::lvwDescending);
+        lv.setSorted(true);
+        QCOMPARE(lv.item(1)->text(), QStringLiteral("pear"));
+        QCOMPARE(lv.item(5)->text(), QString());
+        QCOMPARE(lv.findKey("1")->index(), 1);
+    }
+
+    void hitTestAndSignals() {
+        ListView lv;
+        lv.resize(400, 300);
+        fill(lv, 20);
+        lv.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lv));
+        const QRect r2 = lv.visualRect(lv.model()->index(1, 1));
+        const QPoint inList = lv.viewport()->mapTo(&lv, r2.center());
+        ListItem* hit = lv.hitTest(inList.x() * 15.0, inList.y() * 15.0);
+        QVERIFY(hit);
+        QCOMPARE(hit->index(), 2);
+        // Over the header: no item.
+        QVERIFY(lv.hitTest(5 * 15.0, 2 * 15.0) == nullptr);
+        // Below the last row of a short list: no item.
+        ListView small;
+        small.resize(400, 300);
+        fill(small, 1);
+        small.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&small));
+        QVERIFY(small.hitTest(20 * 15.0, 280 * 15.0) == nullptr);
+
+        QSignalSpy clicks(&lv, &ListView::itemClick);
+        QSignalSpy cols(&lv, &ListView::columnClick);
+        QSignalSpy keys(&lv, &ListView::keyDown);
+        QSignalSpy ups(&lv, &ListView::mouseUp);
+        QSignalSpy rights(&lv, &ListView::rightClick);
+        QTest::mouseClick(lv.viewport(), Qt::LeftButton, {}, r2.center());
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(clicks.last().at(0).value<ListItem*>()->index(), 2);
+        QTest::keyClick(&lv, Qt::Key_Down);
+        QCOMPARE(clicks.last().at(0).value<ListItem*>()->index(), 3);
+        QTest::keyClick(&lv, Qt::Key_Delete, Qt::ShiftModifier);
+        QCOMPARE(keys.last().at(0).toInt(), 46);
+        QCOMPARE(keys.last().at(1).toInt(), 1);
+        QTest::mouseClick(lv.viewport(), Qt::RightButton, {}, r2.center());
+        QCOMPARE(rights.count(), 1);
+        QCOMPARE(rights.last().at(0).value<ListItem*>()->index(), 2);
+        QCOMPARE(ups.last().at(0).toInt(), 2);
+        QCOMPARE(ups.last().at(2).toDouble(), inList.x() * 15.0);
+        const int x = lv.header()->sectionViewportPosition(1) + 5;
+        QTest::mouseClick(lv.header()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+        QCOMPARE(cols.count(), 1);
+        QCOMPARE(cols.last().at(0).value<cv::ColumnHeader*>()->index(), 2);
+    }
+
+    void largeListFillsAndSorts() {
+        ListView lv;
+        lv.addColumn("A");
+        lv.addColumn("B");
+        const int n = 100000;
+        for (int i = 0; i < n; ++i) lv.addItem(QString::number(i), QString::number((i * 7919) % n))->setSubItem(1, "x");
+        QCoreApplication::processEvents();
+        QCOMPARE(lv.model()->rowCount(), n);
+        lv.setSorted(true);
+        QCOMPARE(lv.item(1)->text(), QStringLiteral("0"));
+        QCOMPARE(lv.item(2)->text(), QStringLiteral("1"));
+        QCOMPARE(lv.item(3)->text(), QStringLiteral("10"));
+        QCOMPARE(lv.item(n)->index(), n);
+    }
+};
+
+Q_DECLARE_METATYPE(cv::ListItem*)
+Q_DECLARE_METATYPE(cv::ColumnHeader*)
+
+QTEST_MAIN(TestListView)
+#include "test_listview.moc"
