@@ -57,6 +57,7 @@ QDateTime parseLocaleDateTime(const QString& text)
         QStringLiteral("yyyy-MM-dd"),
         widenYear(loc.dateFormat(QLocale::ShortFormat)),
         loc.dateFormat(QLocale::ShortFormat),
+        QString(loc.dateFormat(QLocale::ShortFormat)).replace(QLatin1String("yyyy"), QLatin1String("yy")),
         loc.dateFormat(QLocale::LongFormat),
     };
     const QStringList timeFormats = {
