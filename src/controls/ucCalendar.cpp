@@ -1,6 +1,7 @@
 #include "controls/ucCalendar.h"
 
 #include "platform/Clock.h"
+#include "platform/Locale.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -37,58 +38,7 @@ const QColor kFrameLight(255, 0, 0);
 const QColor kFrameDark(192, 0, 0);
 const QColor kErase(255, 255, 255);
 
-// A two-digit year in a format becomes four digits.
-QString widenYear(QString fmt)
-{
-    if (!fmt.contains(QLatin1String("yyyy")))
-        fmt.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return fmt;
-}
-
 } // namespace
-
-QDateTime parseLocaleDateTime(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return {};
-    const QLocale loc;
-    const QStringList dateFormats = {
-        QStringLiteral("yyyy-MM-dd"),
-        widenYear(loc.dateFormat(QLocale::ShortFormat)),
-        loc.dateFormat(QLocale::ShortFormat),
-        QString(loc.dateFormat(QLocale::ShortFormat)).replace(QLatin1String("yyyy"), QLatin1String("yy")),
-        loc.dateFormat(QLocale::LongFormat),
-    };
-    const QStringList timeFormats = {
-        QStringLiteral("HH:mm:ss"), QStringLiteral("H:mm:ss"), QStringLiteral("H:mm"),
-        loc.timeFormat(QLocale::LongFormat), loc.timeFormat(QLocale::ShortFormat),
-        QStringLiteral("h:mm:ss AP"), QStringLiteral("h:mm AP"),
-    };
-    auto fixCentury = [](QDate d, const QString& fmt) {
-        if (d.isValid() && !fmt.contains(QLatin1String("yyyy")) && d.year() < 1930)
-            d = d.addYears(100);
-        return d;
-    };
-    for (const QString& df : dateFormats) {
-        const QDate d = fixCentury(QDate::fromString(t, df), df);
-        if (d.isValid())
-            return QDateTime(d, QTime(0, 0));
-    }
-    for (const QString& df : dateFormats) {
-        for (const QString& tf : timeFormats) {
-            for (const QString& sep : {QStringLiteral(" "), QStringLiteral("T")}) {
-                const QString fmt = df + sep + tf;
-                QDateTime dt = QDateTime::fromString(t, fmt);
-                if (dt.isValid()) {
-                    dt.setDate(fixCentury(dt.date(), df));
-                    return dt;
-                }
-            }
-        }
-    }
-    return {};
-}
 
 ucCalendar::ucCalendar(QWidget* parent) : QWidget(parent)
 {
@@ -145,9 +95,8 @@ ucCalendar::DayLook ucCalendar::dayLook(int day) const
 QStringList ucCalendar::weekdayLetters() const
 {
     QStringList letters;
-    const QLocale loc;
     for (int i = 1; i <= 7; ++i)
-        letters << loc.dayName(i, QLocale::LongFormat).left(1);
+        letters << regionalDayName(i, QLocale::LongFormat).left(1);
     return letters;
 }
 
@@ -177,7 +126,7 @@ bool ucCalendar::IsMarkedDate(const QDate& date) const
             continue;
         // A text that is not a date marks nothing; a time of day other
         // than midnight never equals a day.
-        const QDateTime when = parseLocaleDateTime(text);
+        const QDateTime when = parseRegionalDateTime(text);
         if (when.isValid() && when.time() == QTime(0, 0) && when.date() == date)
             marked = true;
     }
@@ -193,8 +142,7 @@ void ucCalendar::DrawMonth()
     const int days = int(first.daysTo(first.addMonths(1)));
     const int w = first.dayOfWeek();
 
-    const QLocale loc;
-    m_monthCaption = loc.monthName(m_currentDate.month(), QLocale::LongFormat) + QLatin1Char(' ')
+    m_monthCaption = regionalMonthName(m_currentDate.month(), QLocale::LongFormat) + QLatin1Char(' ')
                      + QString::number(m_currentDate.year());
 
     const QRect inner = gridInnerRect();

@@ -95,9 +95,4 @@ private:
     int m_monthDraws = 0;
 };
 
-// Reads a date text as the user's locale writes it (short or long date,
-// with or without a time; ISO dates too). Returns an invalid QDateTime when
-// the text is not a date.
-QDateTime parseLocaleDateTime(const QString& text);
-
 } // namespace cv

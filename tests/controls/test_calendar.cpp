@@ -2,6 +2,7 @@
 
 #include "controls/ucCalendar.h"
 #include "platform/Clock.h"
+#include "platform/Locale.h"
 
 namespace {
 
@@ -28,10 +29,7 @@ void doubleClick(QWidget& w, QPoint at)
     QCoreApplication::sendEvent(&w, &up);
 }
 
-QString dateText(const QDate& d)
-{
-    return QLocale().toString(d, QLocale().dateFormat(QLocale::ShortFormat).replace("yyyy", "yy").replace("yy", "yyyy"));
-}
+QString dateText(const QDate& d) { return cv::formatShortDate(d); }
 
 // Shows another month the way a user does: page from the shown one.
 void showMonth(cv::ucCalendar& c, const QDate& date)
@@ -56,10 +54,14 @@ class TestCalendar : public QObject {
 private slots:
     void init()
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
         cv::setFixedNow(QDateTime(kToday, QTime(9, 30)));
     }
-    void cleanup() { cv::setFixedNow(QDateTime()); }
+    void cleanup()
+    {
+        cv::setFixedNow(QDateTime());
+        cv::clearTestLocale();
+    }
 
     void layoutAndCells()
     {
@@ -101,7 +103,7 @@ private slots:
         QCOMPARE(c->rowOf(month.daysInMonth()), lastRow);
         QCOMPARE(c->cellRectTwips(1), QRect(firstColumn * c->CellWidth(), c->CellHeight(), c->CellWidth(),
                                             c->CellHeight()));
-        QCOMPARE(c->monthCaption(), QLocale().monthName(month.month()) + " " + QString::number(month.year()));
+        QCOMPARE(c->monthCaption(), cv::regionalMonthName(month.month()) + " " + QString::number(month.year()));
         // The digits drawn in the first day's cell are there in the picture.
         const QImage grid = c->gridImage();
         const QRect cell = c->dayCellRect(1).translated(-c->gridInnerRect().topLeft());
@@ -245,24 +247,6 @@ private slots:
         // Only the left button pages.
         press(*c, c->nextRect().center(), Qt::RightButton);
         QCOMPARE(c->CurrentDate(), QDate(2026, 4, 18));
-    }
-
-    void dateTexts_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QDateTime>("expected");
-        QTest::newRow("short date") << "18/03/2026" << QDateTime(QDate(2026, 3, 18), QTime(0, 0));
-        QTest::newRow("two-digit year") << "18/03/26" << QDateTime(QDate(2026, 3, 18), QTime(0, 0));
-        QTest::newRow("with time") << "18/03/2026 10:15:00" << QDateTime(QDate(2026, 3, 18), QTime(10, 15));
-        QTest::newRow("iso") << "2026-03-18" << QDateTime(QDate(2026, 3, 18), QTime(0, 0));
-        QTest::newRow("no date") << "31/02/2026" << QDateTime();
-        QTest::newRow("text") << "soon" << QDateTime();
-    }
-    void dateTexts()
-    {
-        QFETCH(QString, text);
-        QFETCH(QDateTime, expected);
-        QCOMPARE(cv::parseLocaleDateTime(text), expected);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "controls/ucCalendar.h"
 #include "controls/ucRibbon.h"
 #include "platform/Clock.h"
+#include "platform/Locale.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -64,7 +65,7 @@ int main(int argc, char** argv)
     QStringList marks;
     const QDate today = cv::today();
     for (int d : {3, 10, 17, 24})
-        marks << QLocale().toString(QDate(today.year(), today.month(), d), QLocale::ShortFormat);
+        marks << cv::formatShortDate(QDate(today.year(), today.month(), d));
     calendar->SetDateArray(marks);
 
     // The mouse over the Payees button: its frame and its panel lit.
