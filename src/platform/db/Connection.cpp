@@ -346,21 +346,26 @@ long Connection::Impl::run(const QString& sql, const std::vector<Variant>* param
     while (p < end) {
         sqlite3_stmt* s = nullptr;
         const char* tail = nullptr;
-        int rc = sqlite3_prepare_v2(db, p, static_cast<int>(end - p), &s, &tail);
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(s);
-            fail(rc);
-        }
-        const bool whole = (p == utf8.constData()) && (!tail || QByteArray(tail).trimmed().isEmpty());
-        if (!s) {
-            p = tail;
-            continue;
-        }
-        // A single statement goes through the cache.
         bool cached = false;
-        if (whole) {
-            sqlite3_finalize(s);
+        int rc = SQLITE_OK;
+        // A single statement goes through the cache.
+        auto hit = p == utf8.constData() ? cache.find(sql) : cache.end();
+        if (hit != cache.end()) {
             s = prepare(sql, &cached);
+            tail = end;
+        } else {
+            rc = sqlite3_prepare_v2(db, p, static_cast<int>(end - p), &s, &tail);
+            if (rc != SQLITE_OK) {
+                sqlite3_finalize(s);
+                fail(rc);
+            }
+            if (!s) {
+                p = tail;
+                continue;
+            }
+            // Only a text that is one statement is kept (its text is the key).
+            cached = (p == utf8.constData()) && (!tail || QByteArray(tail).trimmed().isEmpty()) &&
+                     QString::fromUtf8(sqlite3_sql(s)) == sql;
         }
         const int n = sqlite3_bind_parameter_count(s);
         if (params) {
