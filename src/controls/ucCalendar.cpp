@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Locale.h"
+#include "platform/ui/Twips.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -14,9 +15,9 @@ namespace cv {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+constexpr int kTwipsPerPixel = int(TwipsPerPixel);
 
-int px(int twips) { return (twips * 2 + kTwipsPerPixel) / (2 * kTwipsPerPixel); } // rounded
+int px(int twips) { return twipsToPixels(twips); }
 
 QRect pxRect(const QRect& twips)
 {

@@ -3,6 +3,7 @@
 #include "controls/ControlError.h"
 #include "controls/ControlResources.h"
 #include "controls/ImageList.h"
+#include "platform/ui/Twips.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,7 +22,7 @@ namespace cv {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
+constexpr double kTwipsPerPixel = TwipsPerPixel;
 
 // Design of the surface (twips).
 constexpr double kBarTop = -728;
@@ -39,7 +40,7 @@ constexpr double kButtonGap = 60;       // between neighbouring buttons
 constexpr double kButtonHeight = 1000;  // frame body and hit area
 constexpr double kIconTopGap = 90;      // frame top to icon without centring
 
-int px(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+int px(double twips) { return twipsToPixels(twips); }
 
 // Verdana 8.25 pt at 96 dpi, 11 pixels; DejaVu Sans stands in where
 // Verdana is not installed (both are wide humanist faces).
