@@ -46,6 +46,14 @@ ucCalendar::ucCalendar(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_currentDate = cv::today();
+    computeCells(); // marks may be given before the control is first shown
+}
+
+void ucCalendar::computeCells()
+{
+    const QRect inner = gridInnerRect();
+    m_cellWidth = (inner.width() * kTwipsPerPixel - kTwipsPerPixel) / 7;
+    m_cellHeight = (inner.height() * kTwipsPerPixel - kTwipsPerPixel) / 7;
 }
 
 QSize ucCalendar::sizeHint() const
@@ -259,9 +267,7 @@ void ucCalendar::paintEvent(QPaintEvent*)
 
 void ucCalendar::showEvent(QShowEvent*)
 {
-    const QRect inner = gridInnerRect();
-    m_cellWidth = (inner.width() * kTwipsPerPixel - kTwipsPerPixel) / 7;
-    m_cellHeight = (inner.height() * kTwipsPerPixel - kTwipsPerPixel) / 7;
+    computeCells();
     if (m_grid.isNull())
         m_currentDate = QDate(); // the first showing draws the whole month
     SelectDate(cv::today());

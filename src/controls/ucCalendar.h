@@ -82,6 +82,7 @@ private:
     int firstWeekday() const; // of the shown month, Monday 1 .. Sunday 7
     QRect cellRectForPosition(int position) const;
     void selectAt(const QPoint& widgetPos);
+    void computeCells();
 
     QDate m_currentDate;
     bool m_dateChosen = false;

@@ -153,6 +153,22 @@ private slots:
         QVERIFY(c->dayLook(8).bold);
     }
 
+    void marksGivenBeforeShowing()
+    {
+        cv::ucCalendar c;
+        c.SetDateArray({dateText(QDate(2026, 3, 25))});
+        c.resize(c.sizeHint());
+        c.show();
+        QVERIFY(c.dayLook(25).bold);
+        QCOMPARE(c.dayLook(25).color, QColor(0, 0, 255));
+        const QRect cell = c.dayCellRect(25).translated(-c.gridInnerRect().topLeft());
+        bool blueInk = false;
+        for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+            for (int x = cell.left() + 2; x < cell.right() - 1; ++x)
+                blueInk |= QColor(c.gridImage().pixel(x, y)) == QColor(0, 0, 255);
+        QVERIFY(blueInk);
+    }
+
     void keysMoveTheSelection_data()
     {
         QTest::addColumn<QDate>("start");
