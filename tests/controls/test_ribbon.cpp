@@ -176,6 +176,14 @@ private slots:
         QCOMPARE(r.butRow(2).ButToolTip, QString("tip"));
         QVERIFY(r.butRow(2).ButPicture.isNull());
         QVERIFY(!r.butRow(2).ButMore);
+        // Laid out with an empty icon, also before any skin is loaded.
+        r.AddTab("t", "");
+        r.AddCat("1", "t", "", false);
+        r.Refresh();
+        QCOMPARE(r.highestIndex(RibbonEl::ButMouse), 2);
+        const auto* body = r.element(RibbonEl::Button_center, 2);
+        QCOMPARE(r.element(RibbonEl::Button_Icon, 2)->width, 0.0);
+        QCOMPARE(body->width, r.element(RibbonEl::Button_Caption, 2)->width);
     }
 
     void buttonCenterConversion()
