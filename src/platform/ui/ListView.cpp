@@ -655,6 +655,8 @@ void ListView::setSorted(bool on) {
 }
 
 void ListView::sortByKeys(const std::vector<QString>& keys, int order) {
+    m_sorted = true;
+    m_sortOrder = order;
     m_model->sortBy(keys, order != lvwAscending);
 }
 

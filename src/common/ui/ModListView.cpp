@@ -1,0 +1,322 @@
+#include "common/ui/ModListView.h"
+
+#include "common/ModCorvanta.h"
+#include "common/ModRegAPI.h"
+#include "platform/Locale.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <cmath>
+#include <vector>
+
+namespace cv {
+
+namespace {
+
+enum class Special { None, Description, Ref, Status };
+
+Special specialOf(const ColumnHeader& col) {
+    const QString t = col.text().toLower();
+    if (t == QLatin1String("description")) return Special::Description;
+    if (t == QLatin1String("ref")) return Special::Ref;
+    if (t == QLatin1String("status")) return Special::Status;
+    return Special::None;
+}
+
+bool optionOn(Special s) {
+    switch (s) {
+    case Special::Description: return mod::ShowDescColumn;
+    case Special::Ref: return mod::ShowRefColumn;
+    case Special::Status: return mod::ShowStatusColumn;
+    default: return true;
+    }
+}
+
+// Numbers in the user's locale: its decimal separator, no grouping.
+QString widthText(double value, int digits) {
+    QString s = QString::number(value, 'g', digits);
+    s.replace(QLatin1Char('.'), regionalDecimalSeparator());
+    return s;
+}
+
+bool readWidth(const QString& text, double& value) {
+    bool ok = false;
+    const double v = regionalLocale().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+QColor vbColour(long c) {
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- column widths
+
+QString ColumnWidthsValueName(const ListView& lv) {
+    const QString name = lv.objectName().toLower();
+    static const struct { const char* list; const char* value; } table[] = {
+        {"lvbank", "chT"},  {"lvcategory", "chC"},    {"lvpayee", "chP"}, {"lvschedule", "chS"},
+        {"lvinvest", "chI"}, {"lvinvesttrans", "chIT"}, {"lvhistory", "chH"}, {"lvbalance", "chR"},
+        {"lvlookup", "chL"},
+    };
+    if (name == QLatin1String("lvloan"))
+        return lv.controlIndex() == 0 ? QStringLiteral("chL0") : QStringLiteral("chL1");
+    for (const auto& row : table)
+        if (name == QLatin1String(row.list)) return QString::fromLatin1(row.value);
+    return QString();
+}
+
+void SetColumnWidths(ListView& lv, bool store) {
+    const QString valueName = ColumnWidthsValueName(lv);
+    if (valueName.isEmpty()) return;
+    const int n = lv.columnCount();
+    if (store) {
+        QStringList parts;
+        for (int i = 1; i <= n; ++i) {
+            ColumnHeader* col = lv.column(i);
+            const Special s = specialOf(*col);
+            if (s != Special::None && optionOn(s) && col->width() == 0) col->setWidth(lv.widthTwips() * 0.1);
+            parts << widthText(double(float(col->width())), 7);
+        }
+        SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), valueName,
+                     parts.join(QLatin1Char('|')));
+        return;
+    }
+    if (n == 0) return;
+    QStringList defaults;
+    for (int i = 1; i <= n; ++i) defaults << widthText(lv.widthTwips() / n, 15);
+    QString text = defaults.join(QLatin1Char('|'));
+    QueryRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), valueName, text);
+    const QStringList entries = text.split(QLatin1Char('|'));
+    for (int i = 1; i <= n; ++i) {
+        ColumnHeader* col = lv.column(i);
+        const Special s = specialOf(*col);
+        if (s != Special::None) {
+            if (!optionOn(s)) col->setWidth(0);
+            else if (col->width() == 0) col->setWidth(lv.widthTwips() * 0.1);
+            continue;
+        }
+        double w = 0;
+        if (i - 1 < entries.size() && readWidth(entries[i - 1], w)) col->setWidth(double(float(w)));
+    }
+}
+
+void FitListViewColumns(ListView& lv) {
+    const double available = lv.widthTwips() - 300;
+    double total = 0;
+    for (int i = 1; i <= lv.columnCount(); ++i) total += lv.column(i)->width();
+    for (int i = 1; i <= lv.columnCount(); ++i) {
+        ColumnHeader* col = lv.column(i);
+        if (total == 0) {
+            col->setWidth(lv.widthTwips() * 0.1);
+            continue;
+        }
+        const Special s = specialOf(*col);
+        if (s != Special::None) {
+            if (!optionOn(s)) col->setWidth(0);
+            else if (col->width() == 0) col->setWidth(lv.widthTwips() * 0.1);
+            continue;
+        }
+        col->setWidth(col->width() * available / total);
+    }
+}
+
+// ---------------------------------------------------------------- selection
+
+int GetSelectedCount(const ListView& lv) { return lv.selectedCount(); }
+
+int GetNextSelectedItem(const ListView& lv, int start, int flags) {
+    if (!(flags & LVNI_SELECTED)) return start + 1 < lv.count() ? start + 1 : -1;
+    for (int row : lv.selectedRows())
+        if (row > start) return row;
+    return -1;
+}
+
+int GetSelectedItems(const ListView& lv, QList<int>& rows) {
+    const QList<int> selected = lv.selectedRows();
+    if (selected.isEmpty()) return 0;
+    rows = selected;
+    return int(rows.size());
+}
+
+void ListViewHitTestSelect(ListView& lv, float x, float y) {
+    ListItem* current = lv.selectedItem();
+    if (current) current->setSelected(false);
+    const int px = int(std::lround(x)) / int(TwipsPerPixel);
+    const int py = int(std::lround(y)) / int(TwipsPerPixel);
+    if (ListItem* hit = lv.itemAtPixel(QPoint(px, py))) {
+        hit->setSelected(true);
+    } else if (current && !current->key().isEmpty()) {
+        current->setSelected(true);
+    }
+}
+
+void SelectAllItems(ListView& lv) { lv.selectAllItems(); }
+
+void ComboAutoComplete(QComboBox* combo, int keyCode) {
+    if (!combo || !combo->isEditable() || !combo->lineEdit()) return;
+    QLineEdit* edit = combo->lineEdit();
+    const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    const QString typed = edit->text();
+    int index = -1;
+    const int n = combo->count();
+    if (!typed.isEmpty() || n > 0) {
+        // From the second item to the last, then the first.
+        for (int k = 1; k <= n; ++k) {
+            const int i = k % n;
+            if (combo->itemText(i).startsWith(typed, Qt::CaseInsensitive)) {
+                index = i;
+                break;
+            }
+        }
+    }
+    if (keyCode == 46 || keyCode == 8 || index < 0) return;
+    const QString text = combo->itemText(index);
+    combo->setEditText(text);
+    edit->setSelection(caret, int(text.size()) - caret);
+}
+
+// ---------------------------------------------------------------- copy
+
+double LeadingNumber(const QString& text) {
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
+    const int start = i;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) ++i;
+    while (i < n && text[i].isDigit() && text[i].unicode() < 128) ++i;
+    if (i < n && text[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && text[i].isDigit() && text[i].unicode() < 128) ++i;
+    }
+    bool ok = false;
+    const double v = text.mid(start, i - start).toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+void CopySelectedItems(ListView& lv) {
+    QList<int> rows;
+    if (lv.multiSelect()) {
+        rows = lv.selectedRows();
+    } else {
+        rows.reserve(lv.count());
+        for (int r = 0; r < lv.count(); ++r) rows << r;
+    }
+    QString text;
+    QString keys;
+    const int cols = lv.columnCount();
+    for (int row : rows) {
+        const ListItem* it = lv.item(row + 1);
+        text += it->text();
+        for (int c = 2; c <= cols; ++c) {
+            text += QLatin1Char('\t');
+            text += it->subItem(c - 1);
+        }
+        text += QLatin1String("\r\n");
+        keys += QString::number(LeadingNumber(it->key()), 'g', 15) + QLatin1Char(',');
+    }
+    text += QLatin1String("\r\n");
+    QClipboard* cb = QGuiApplication::clipboard();
+    cb->clear();
+    cb->setText(text);
+    mod::CopiedKeys = keys;
+}
+
+// ---------------------------------------------------------------- sort
+
+QString InvertDigits(const QString& text) {
+    QString out = text;
+    for (QChar& ch : out) {
+        const char16_t u = ch.unicode();
+        if (u >= '0' && u <= '9') ch = QChar(char16_t('9' - (u - '0')));
+        else if (u == '-') ch = QLatin1Char(' ');
+    }
+    return out;
+}
+
+QString SortKeyFor(const QString& tagUpper, const QString& text) {
+    if (tagUpper == QLatin1String("DATE")) {
+        const QDateTime dt = parseRegionalDateTime(text);
+        return dt.isValid() ? dt.toString(QStringLiteral("yyyyMMddHHmmss")) : QString();
+    }
+    if (tagUpper == QLatin1String("NUMERIC")) {
+        const QString t = text.trimmed();
+        if (t.isEmpty()) return QString();
+        bool ok = false;
+        double v = regionalLocale().toDouble(t, &ok);
+        if (!ok) v = QLocale::c().toDouble(t, &ok);
+        if (!ok || !std::isfinite(v)) return QString();
+        // 30 integer digits, the point, 30 decimals.
+        const QString digits = QString::asprintf("%061.30f", std::fabs(v));
+        return v < 0 ? QLatin1Char('&') + InvertDigits(digits) : digits;
+    }
+    return text;
+}
+
+void SortListView(ListView& lv, int column, int order) {
+    if (lv.columnCount() == 0) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ColumnHeader* header = lv.column(column + 1);
+    const QString type = header ? header->tag().toUpper() : QString();
+    const int sortOrder = std::abs(order);
+    lv.setSortKey(column);
+    lv.setSortOrder(sortOrder);
+    if (type == QLatin1String("DATE") || type == QLatin1String("NUMERIC")) {
+        std::vector<QString> keys;
+        keys.reserve(size_t(lv.count()));
+        for (int i = 1; i <= lv.count(); ++i) {
+            const ListItem* it = lv.item(i);
+            keys.push_back(SortKeyFor(type, column == 0 ? it->text() : it->subItem(column)));
+        }
+        lv.sortByKeys(keys, sortOrder);
+    } else {
+        lv.setSorted(true);
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+// ---------------------------------------------------------------- look
+
+void SetListViewStyle(ListView& lv, int& bandCode, bool noGrid) {
+    if (lv.tag().isEmpty() && lv.count() == 0) bandCode = 0;
+    else lv.setTag(QStringLiteral("0"));
+    lv.setGridLines(mod::ShowGridLines && !noGrid);
+    if (!mod::UseLedgerColours) return;
+    if (lv.view() != lvwReport) {
+        lv.setPicture(QPixmap());
+        return;
+    }
+    // Band height: the list font's text height plus room for the row's
+    // icon or check box, as the list itself sizes its rows.
+    const int p = int(TwipsPerPixel);
+    int h = int(std::lround(QFontMetrics(lv.font()).height() * TwipsPerPixel));
+    const int q = h / p;
+    switch (bandCode) {
+    case 0: h += p; break;
+    case 1: h += (16 - q) * p + p; break;
+    case 2: h += q > 18 ? p : (18 - q) * p + p; break;
+    default: break;
+    }
+    const int bandPx = std::max(1, twipsToPixels(h));
+    const int widthPx = std::max(1, twipsToPixels(double(int(lv.widthTwips()))));
+    QPixmap bands(widthPx, 2 * bandPx);
+    {
+        QPainter painter(&bands);
+        painter.fillRect(0, 0, widthPx, bandPx, vbColour(mod::BackgroundColour1));
+        painter.fillRect(0, bandPx, widthPx, bandPx, vbColour(mod::BackgroundColour2));
+    }
+    lv.setRowHeightPixels(bandPx);
+    lv.setPicture(bands);
+    if (lv.isVisible() && lv.count() > 0) lv.raise();
+}
+
+} // namespace cv

@@ -1,0 +1,393 @@
+#include <QtTest>
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "common/ModCorvanta.h"
+#include "common/ModRegAPI.h"
+#include "common/ui/ModListView.h"
+#include "platform/Locale.h"
+#include "platform/ui/ListView.h"
+#include "support/TempEnv.h"
+
+using namespace cv;
+
+namespace {
+
+QString setting(const QString& name) {
+    QString v = QStringLiteral("<missing>");
+    QueryRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), name, v);
+    return v;
+}
+void putSetting(const QString& name, const QString& text) {
+    SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), name, text);
+}
+
+// A list 600 pixels (9000 twips) wide with the given column headers.
+void makeColumns(ListView& lv, const QStringList& headers, double width = 1000) {
+    lv.resize(600, 300);
+    for (const QString& h : headers) lv.addColumn(h, width);
+}
+
+QList<double> widths(const ListView& lv) {
+    QList<double> w;
+    for (int i = 1; i <= lv.columnCount(); ++i) w << lv.column(i)->width();
+    return w;
+}
+
+// One column of texts with the given header tag; returns the list.
+void fillColumn(ListView& lv, const QString& tag, const QStringList& cells) {
+    lv.addColumn("Key");
+    lv.addColumn("Value")->setTag(tag);
+    for (int i = 0; i < cells.size(); ++i) {
+        ListItem* it = lv.addItem(QString::number(i + 1) + "*", QString::number(i + 1));
+        it->setSubItem(1, cells[i]);
+        it->setSubItemTag(1, "t" + QString::number(i + 1));
+        it->setTag("row" + QString::number(i + 1));
+    }
+}
+
+QStringList columnTexts(const ListView& lv, int sub) {
+    QStringList out;
+    for (int i = 1; i <= lv.count(); ++i) out << lv.item(i)->subItem(sub);
+    return out;
+}
+
+} // namespace
+
+class TestListHelpers : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        mod::ShowDescColumn = mod::ShowRefColumn = mod::ShowStatusColumn = true;
+        mod::ShowGridLines = true;
+        mod::UseLedgerColours = false;
+        setTestLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    }
+    void cleanup() { clearTestLocale(); }
+
+    // ---- column widths
+
+    void valueNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("bank") << "lvBank" << 0 << "chT";
+        QTest::newRow("capitals") << "LVBANK" << 0 << "chT";
+        QTest::newRow("invest trans") << "lvInvestTrans" << 0 << "chIT";
+        QTest::newRow("loan 0") << "lvLoan" << 0 << "chL0";
+        QTest::newRow("loan 1") << "lvLoan" << 1 << "chL1";
+        QTest::newRow("lookup") << "lvLookUp" << 0 << "chL";
+        QTest::newRow("unknown") << "lvOther" << 0 << "";
+    }
+    void valueNames() {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        ListView lv;
+        lv.setObjectName(name);
+        lv.setControlIndex(index);
+        QTEST(ColumnWidthsValueName(lv), "value");
+    }
+
+    void storeAndRestoreThroughSettings() {
+        cvtest::TempEnv env;
+        ListView lv;
+        lv.setObjectName("LVBANK");
+        makeColumns(lv, {"Date", "Payee", "Amount"});
+        lv.column(1)->setWidth(1440);
+        lv.column(2)->setWidth(2880);
+        lv.column(3)->setWidth(1200.5);
+        SetColumnWidths(lv, true);
+        QCOMPARE(setting("chT"), QStringLiteral("1440|2880|1200.5"));
+
+        ListView again;
+        again.setObjectName("lvBank");
+        makeColumns(again, {"Date", "Payee", "Amount"});
+        SetColumnWidths(again, false);
+        QCOMPARE(widths(again), QList<double>({1440, 2880, 1200.5}));
+
+        // A list that has no settings value reads and writes nothing.
+        ListView other;
+        other.setObjectName("lvOther");
+        makeColumns(other, {"A"});
+        SetColumnWidths(other, true);
+        SetColumnWidths(other, false);
+        QCOMPARE(widths(other), QList<double>({1000}));
+    }
+
+    void restoreCases() {
+        cvtest::TempEnv env;
+        ListView lv;
+        lv.setObjectName("lvPayee");
+        makeColumns(lv, {"A", "B", "C", "D"});
+        // No stored value: the list's width shared out (9000 / 4).
+        SetColumnWidths(lv, false);
+        QCOMPARE(widths(lv), QList<double>({2250, 2250, 2250, 2250}));
+        // Fewer entries than columns, and an entry that is not a number.
+        putSetting("chP", "1000|abc|3000");
+        for (int i = 1; i <= 4; ++i) lv.column(i)->setWidth(500);
+        SetColumnWidths(lv, false);
+        QCOMPARE(widths(lv), QList<double>({1000, 500, 3000, 500}));
+        // An empty stored value: ordinary columns keep their widths.
+        putSetting("chP", "");
+        SetColumnWidths(lv, false);
+        QCOMPARE(widths(lv), QList<double>({1000, 500, 3000, 500}));
+    }
+
+    void specialColumns() {
+        cvtest::TempEnv env;
+        putSetting("chT", "100|3000|200|300|400");
+        ListView lv;
+        lv.setObjectName("lvBank");
+        makeColumns(lv, {"Date", "Description", "Ref", "Status", "Description 2"}, 0);
+        lv.column(2)->setWidth(1500);
+        mod::ShowRefColumn = false;
+        SetColumnWidths(lv, false);
+        // Description on and 1500 wide keeps 1500; Ref off is 0; Status on
+        // and 0 wide gets a tenth of the list; "Description 2" is ordinary.
+        QCOMPARE(widths(lv), QList<double>({100, 1500, 0, 900, 400}));
+        lv.column(4)->setWidth(0);
+        SetColumnWidths(lv, true);
+        QCOMPARE(setting("chT"), QStringLiteral("100|1500|0|900|400"));
+        QCOMPARE(lv.column(4)->width(), 900.0);
+    }
+
+    void regionalDecimalSeparator() {
+        cvtest::TempEnv env;
+        setTestLocale(QLocale(QLocale::German, QLocale::Germany));
+        ListView lv;
+        lv.setObjectName("lvCategory");
+        makeColumns(lv, {"A", "B"});
+        lv.column(1)->setWidth(1200.5);
+        lv.column(2)->setWidth(12345);
+        SetColumnWidths(lv, true);
+        QCOMPARE(setting("chC"), QStringLiteral("1200,5|12345"));
+        lv.column(1)->setWidth(1);
+        SetColumnWidths(lv, false);
+        QCOMPARE(lv.column(1)->width(), 1200.5);
+    }
+
+    void emptyListStoresEmptyText() {
+        cvtest::TempEnv env;
+        ListView lv;
+        lv.setObjectName("lvSchedule");
+        SetColumnWidths(lv, true);
+        QCOMPARE(setting("chS"), QString());
+    }
+
+    void fitColumns() {
+        ListView lv;
+        lv.resize(690, 300);   // 10350 twips: 10050 to share
+        lv.addColumn("A", 1000);
+        lv.addColumn("Description", 0);
+        lv.addColumn("B", 1000);
+        mod::ShowDescColumn = false;
+        FitListViewColumns(lv);
+        QCOMPARE(widths(lv), QList<double>({5025, 0, 5025}));
+        ListView zero;
+        zero.resize(600, 300);
+        zero.addColumn("A", 0);
+        zero.addColumn("Status", 0);
+        FitListViewColumns(zero);
+        QCOMPARE(widths(zero), QList<double>({900, 900}));
+    }
+
+    // ---- selection
+
+    void selectedItems() {
+        ListView lv;
+        lv.setMultiSelect(true);
+        fillColumn(lv, "", {"a", "b", "c", "d", "e"});
+        QList<int> rows{42};
+        QCOMPARE(GetSelectedItems(lv, rows), 0);
+        QCOMPARE(rows, QList<int>({42}));
+        for (int i : {5, 1, 4}) lv.item(i)->setSelected(true);
+        QCOMPARE(GetSelectedItems(lv, rows), 3);
+        QCOMPARE(rows, QList<int>({0, 3, 4}));
+        QCOMPARE(GetSelectedCount(lv), 3);
+        QCOMPARE(GetNextSelectedItem(lv, -1, LVNI_SELECTED), 0);
+        QCOMPARE(GetNextSelectedItem(lv, 0, LVNI_SELECTED), 3);
+        QCOMPARE(GetNextSelectedItem(lv, 4, LVNI_SELECTED), -1);
+        lv.clearSelection();
+        SelectAllItems(lv);
+        QCOMPARE(GetSelectedCount(lv), 5);
+    }
+
+    void hitTestSelect() {
+        ListView lv;
+        lv.resize(400, 300);
+        fillColumn(lv, "", {"a", "b", "c"});
+        lv.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lv));
+        lv.setSelectedItem(lv.item(1));
+        const QPoint p = lv.viewport()->mapTo(&lv, lv.visualRect(lv.model()->index(2, 0)).center());
+        ListViewHitTestSelect(lv, p.x() * 15.0f, p.y() * 15.0f);
+        QCOMPARE(lv.selectedRows(), QList<int>({2}));
+        // Empty space below the rows: the current row is selected again.
+        lv.setSelectedItem(lv.item(2));
+        ListViewHitTestSelect(lv, 30 * 15.0f, 290 * 15.0f);
+        QCOMPARE(lv.selectedRows(), QList<int>({1}));
+        // ... unless its key is empty.
+        ListItem* blank = lv.addItem("", "no key");
+        lv.setSelectedItem(blank);
+        ListViewHitTestSelect(lv, 30 * 15.0f, 290 * 15.0f);
+        QCOMPARE(lv.selectedRows(), QList<int>());
+    }
+
+    void comboAutoComplete_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("second item first") << "ca" << 65 << "Cash" << "sh";
+        QTest::newRow("wraps to the first") << "cab" << 66 << "Cable" << "le";
+        QTest::newRow("upper case") << "CH" << 72 << "Cheque" << "eque";
+        QTest::newRow("backspace") << "ca" << 8 << "ca" << "";
+        QTest::newRow("delete") << "ca" << 46 << "ca" << "";
+        QTest::newRow("no match") << "xy" << 89 << "xy" << "";
+    }
+    void comboAutoComplete() {
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QComboBox combo;
+        combo.setEditable(true);
+        combo.addItems({"Cable", "Cash", "Cheque"});
+        combo.setEditText(typed);
+        combo.lineEdit()->setCursorPosition(int(typed.size()));
+        ComboAutoComplete(&combo, key);
+        QTEST(combo.currentText(), "text");
+        QTEST(combo.lineEdit()->selectedText(), "selected");
+        if (!combo.lineEdit()->selectedText().isEmpty())
+            QCOMPARE(combo.lineEdit()->selectionStart(), int(typed.size()));
+    }
+
+    // ---- copy
+
+    void copyRows() {
+        ListView lv;
+        lv.setMultiSelect(true);
+        lv.addColumn("A");
+        lv.addColumn("B");
+        lv.addColumn("C", 0);
+        const QStringList keys{"7*1", "123*4", "abc", "45", ""};
+        for (int i = 0; i < keys.size(); ++i) {
+            ListItem* it = lv.addItem(keys[i], QStringLiteral("r%1").arg(i + 1));
+            it->setSubItem(1, QStringLiteral("b%1").arg(i + 1));
+            if (i != 3) it->setSubItem(2, QStringLiteral("c%1").arg(i + 1));
+        }
+        lv.item(2)->setSelected(true);
+        lv.item(4)->setSelected(true);
+        CopySelectedItems(lv);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("r2\tb2\tc2\r\nr4\tb4\t\r\n\r\n"));
+        QCOMPARE(mod::CopiedKeys, QStringLiteral("123,45,"));
+        lv.clearSelection();
+        CopySelectedItems(lv);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("\r\n"));
+        QCOMPARE(mod::CopiedKeys, QString());
+        // A single-selection list copies every row.
+        lv.setMultiSelect(false);
+        lv.item(1)->setSelected(true);
+        CopySelectedItems(lv);
+        QCOMPARE(QGuiApplication::clipboard()->text().count("\r\n"), 6);
+        QCOMPARE(mod::CopiedKeys, QStringLiteral("7,123,0,45,0,"));
+    }
+
+    // ---- sort
+
+    void typedSort_data() {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("sorted");
+        const QStringList nums{"-12.5", "abc", "3", "0", "-2"};
+        QTest::newRow("numeric asc") << "NUMERIC" << nums << 0 << QStringList{"abc", "-12.5", "-2", "0", "3"};
+        QTest::newRow("numeric desc") << "Numeric" << nums << 1 << QStringList{"3", "0", "-2", "-12.5", "abc"};
+        QTest::newRow("numeric -1") << "numeric" << nums << -1 << QStringList{"3", "0", "-2", "-12.5", "abc"};
+        QTest::newRow("numeric magnitudes") << "NUMERIC" << QStringList{"100", "", "9", "-100", "1,000.5", "-9"} << 0
+                                            << QStringList{"", "-100", "-9", "9", "100", "1,000.5"};
+        QTest::newRow("text") << "D" << nums << 0 << QStringList{"-12.5", "-2", "0", "3", "abc"};
+        const QStringList dates{"03/02/2024 14:00", "03/02/2024 09:30", "", "not a date", "28/02/2023", "1/12/2024"};
+        QTest::newRow("date") << "date" << dates << 0
+                              << QStringList{"", "not a date", "28/02/2023", "03/02/2024 09:30", "03/02/2024 14:00", "1/12/2024"};
+    }
+    void typedSort() {
+        QFETCH(QString, tag);
+        QFETCH(QStringList, cells);
+        QFETCH(int, order);
+        ListView lv;
+        fillColumn(lv, tag, cells);
+        SortListView(lv, 1, order);
+        QTEST(columnTexts(lv, 1), "sorted");
+        QVERIFY(lv.sorted());
+        QCOMPARE(lv.sortKey(), 1);
+        QCOMPARE(lv.sortOrder(), std::abs(order));
+        // Every cell keeps its text and tags.
+        for (int i = 1; i <= lv.count(); ++i) {
+            const ListItem* it = lv.item(i);
+            const int n = it->text().toInt();
+            QCOMPARE(it->subItem(1), cells[n - 1]);
+            QCOMPARE(it->subItemTag(1), "t" + QString::number(n));
+            QCOMPARE(it->tag(), "row" + QString::number(n));
+        }
+    }
+
+    void sortOnFirstColumnAndNoColumns() {
+        ListView lv;
+        lv.addColumn("Amount")->setTag("NUMERIC");
+        for (const char* t : {"10", "9", "-1"}) lv.addItem("", t);
+        SortListView(lv, 0, 0);
+        QCOMPARE(lv.dump(), QStringLiteral("-1\n9\n10"));
+        ListView none;
+        none.addItem("", "b");
+        none.addItem("", "a");
+        SortListView(none, 0, 0);
+        QVERIFY(!none.sorted());
+        QCOMPARE(none.item(1)->text(), QStringLiteral("b"));
+    }
+
+    void invertDigits() {
+        QCOMPARE(InvertDigits("-120.5"), QStringLiteral(" 879.4"));
+        QCOMPARE(InvertDigits("907"), QStringLiteral("092"));
+    }
+
+    // ---- look
+
+    void listStyle() {
+        ListView lv;
+        lv.resize(300, 200);
+        lv.addColumn("A");
+        int code = 1;
+        mod::ShowGridLines = true;
+        SetListViewStyle(lv, code, false);
+        QCOMPARE(code, 0);                      // empty, untagged
+        QVERIFY(lv.gridLines());
+        QVERIFY(lv.picture().isNull());         // ledger off: background untouched
+        SetListViewStyle(lv, code, true);
+        QVERIFY(!lv.gridLines());
+
+        lv.addItem("1", "x");
+        mod::UseLedgerColours = true;
+        mod::BackgroundColour1 = 0xFFFFFF;
+        mod::BackgroundColour2 = 0xC0FFC0;      // BGR, as stored
+        code = 1;
+        SetListViewStyle(lv, code, false);
+        QCOMPARE(code, 1);
+        QCOMPARE(lv.tag(), QStringLiteral("0"));
+        // Rows with icons: 17-pixel bands whatever the font.
+        QCOMPARE(lv.picture().height(), 34);
+        QCOMPARE(lv.rowHeightPixels(), 17);
+        const QImage img = lv.picture().toImage();
+        QCOMPARE(QColor(img.pixel(0, 0)), QColor(255, 255, 255));
+        QCOMPARE(QColor(img.pixel(0, 20)), QColor(0xC0, 0xFF, 0xC0));
+        code = 0;
+        SetListViewStyle(lv, code, false);
+        QCOMPARE(lv.rowHeightPixels(), QFontMetrics(lv.font()).height() + 1);
+        lv.setView(lvwList);
+        SetListViewStyle(lv, code, false);
+        QVERIFY(lv.picture().isNull());
+    }
+};
+
+QTEST_MAIN(TestListHelpers)
+#include "test_listhelpers.moc"
