@@ -1,0 +1,45 @@
+#pragma once
+// Helpers every window uses: caption and icon, selection by key or item
+// data, and scaling to the screen's pixel density.
+#include <QString>
+
+class QAbstractItemView;
+class QComboBox;
+class QListWidget;
+class QWidget;
+
+namespace cv {
+
+class IItemList;
+class ListView;
+
+// Sets the caption: the application title alone when `text` is empty, else
+// the title, " - " and the text; gives the window (and the top of its chain
+// of owner windows) the program's icon. Returns the caption.
+QString SetFormCaption(QWidget* window, const QString& text = QString());
+// Gives the icon resource to the window and, with includeOwner, first to
+// the last window of its owner chain. A missing resource is no error.
+void SetWindowIcon(QWidget* window, const QString& resourceName, bool includeOwner);
+
+// Makes the row whose key equals `key` exactly (case counts) the selected
+// item and scrolls it into view; every other row ends deselected.
+void SelectListItemByKey(ListView* list, const QString& key);
+// The same for a plain item view; a row's key is the text held in
+// `keyRole` of its first column.
+void SelectListItemByKey(QAbstractItemView* list, const QString& key, int keyRole = 256 /* Qt::UserRole */);
+
+// The index of the first entry whose item data (Qt::UserRole) equals value, or -1.
+int GetComboIndexByItemData(const QComboBox* combo, int value);
+int GetComboIndexByItemData(const QListWidget* list, int value);
+int GetComboIndexByItemData(const IItemList& list, int value);
+
+// The screen's horizontal logical pixel density; tests may fix it (0: back to the screen's).
+int GetScreenDPI();
+void setTestScreenDPI(int dpi);
+// On a screen that is not at 96 dpi, multiplies the font size of the window
+// and of each of its controls by 96 / dpi, so text keeps the size in pixels
+// that the layout (in twips, at a fixed 15 twips a pixel) was made for.
+// Positions and sizes already are in fixed pixels and stay as they are.
+void ScaleFormForDPI(QWidget* window);
+
+} // namespace cv
