@@ -1,0 +1,482 @@
+#include "common/ui/LVPrint.h"
+
+#include "common/ModCorvanta.h"
+#include "platform/Clock.h"
+#include "platform/Locale.h"
+#include "platform/MessageService.h"
+#include "platform/ui/ListView.h"
+#include "reportframe/FrmPreview.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <memory>
+
+namespace cv {
+
+// ---------------------------------------------------------------- printer choice
+
+QPrinter& CurrentPrinter() {
+    static QPrinter* printer = [] {
+        auto* p = new QPrinter(QPrinter::HighResolution);
+        const QPrinterInfo def = QPrinterInfo::defaultPrinter();
+        if (!def.isNull()) p->setPrinterName(def.printerName());
+        return p;
+    }();
+    return *printer;
+}
+
+namespace {
+
+bool defaultDialog(QPrinter& choice, QWidget* owner) {
+    // Without an installed printer there is nothing to choose: Cancel.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) return false;
+    QPrintDialog dialog(&choice, owner);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+PrintDialogRunner g_runner = defaultDialog;
+
+} // namespace
+
+PrintDialogRunner setPrintDialogRunner(PrintDialogRunner runner) {
+    PrintDialogRunner previous = g_runner;
+    g_runner = runner ? std::move(runner) : PrintDialogRunner(defaultDialog);
+    return previous;
+}
+
+QString LVPrint::ShowPrinter(int /*PrintFlags*/) {
+    QPrinter& current = CurrentPrinter();
+    // The dialog starts from the current printer's name, orientation and duplex.
+    QPrinter choice(QPrinter::HighResolution);
+    if (!current.printerName().isEmpty()) choice.setPrinterName(current.printerName());
+    choice.setPageOrientation(current.pageLayout().orientation());
+    choice.setDuplex(current.duplex());
+    choice.setPageSize(current.pageLayout().pageSize());
+    QWidget* owner = QApplication::activeWindow();
+    if (!g_runner || !g_runner(choice, owner)) return QString();
+
+    QString name;
+    if (choice.outputFormat() == QPrinter::PdfFormat || choice.printerName().isEmpty()) {
+        // A file chosen in the dialog.
+        if (choice.outputFileName().isEmpty()) return QString();
+        current.setOutputFormat(QPrinter::PdfFormat);
+        current.setOutputFileName(choice.outputFileName());
+        name = QStringLiteral("PDF");
+    } else {
+        name = choice.printerName().toUpper();
+        if (current.printerName() != name) {
+            for (const QString& installed : QPrinterInfo::availablePrinterNames())
+                if (installed.toUpper() == name) current.setPrinterName(installed);
+        }
+    }
+    current.setCopyCount(choice.copyCount());
+    current.setDuplex(choice.duplex());
+    current.setPageSize(choice.pageLayout().pageSize());
+    current.setPageOrientation(choice.pageLayout().orientation());
+    current.setColorMode(choice.colorMode());
+    current.setPaperSource(choice.paperSource());
+    return name;
+}
+
+bool LVPrint::SetDefaultPrinter(const QString& DeviceName) {
+    for (const QString& installed : QPrinterInfo::availablePrinterNames()) {
+        if (installed == DeviceName) {
+            CurrentPrinter().setOutputFormat(QPrinter::NativeFormat);
+            CurrentPrinter().setPrinterName(installed);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- drawing surface
+
+// The printer (millimetres) or the preview window (points), with a current
+// position, font, colour and pen width as the printer object has them.
+struct LVPrint::Surface {
+    QPaintDevice* device = nullptr;
+    QPrinter* printer = nullptr;     // null on the preview
+    QPainter painter;
+    double unit = 1;                 // device pixels per unit
+    double ownWidth = 0;             // the surface's own width in its unit
+    double x = 0;
+    double y = 0;
+    QFont font;
+    QColor fore = Qt::black;
+    double penPixels = 1;
+
+    bool active() const { return painter.isActive(); }
+    bool begin() {
+        if (active()) return true;
+        if (!painter.begin(device)) return false;
+        painter.setRenderHint(QPainter::Antialiasing, printer == nullptr);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        return true;
+    }
+    QFontMetricsF metrics() const { return QFontMetricsF(font, device); }
+    double textWidth(const QString& text) const {
+        const QFontMetricsF fm = metrics();
+        double w = 0;
+        for (const QString& line : text.split(QStringLiteral("\r\n")))
+            w = std::max(w, fm.horizontalAdvance(line));
+        return w / unit;
+    }
+    double textHeight() const { return metrics().height() / unit; }
+    bool print(const QString& text) {
+        if (!active()) return false;
+        painter.setFont(font);
+        painter.setPen(fore);
+        const QFontMetricsF fm = metrics();
+        painter.drawText(QPointF(x * unit, y * unit + fm.ascent()), text);
+        y += fm.height() / unit;
+        x = 0;
+        return true;
+    }
+    void line(double x1, double y1, double x2, double y2, const QColor& colour) {
+        QPen pen(colour);
+        pen.setWidthF(penPixels);
+        pen.setCapStyle(Qt::SquareCap);
+        painter.setPen(pen);
+        painter.drawLine(QPointF(x1 * unit, y1 * unit), QPointF(x2 * unit, y2 * unit));
+    }
+    void box(double x1, double y1, double x2, double y2, const QColor& colour) {
+        painter.fillRect(QRectF(QPointF(x1 * unit, y1 * unit), QPointF(x2 * unit, y2 * unit)), colour);
+    }
+    // Ends the job (the document goes to the printer), or throws it away.
+    void end() {
+        if (active()) painter.end();
+    }
+    void abort() {
+        if (printer && active()) printer->abort();
+        end();
+    }
+};
+
+// ---------------------------------------------------------------- list printer
+
+namespace {
+constexpr double PrinterFontSize = 7;
+constexpr double PreviewFontSize = 2.59;
+const QString CRLF = QStringLiteral("\r\n");
+} // namespace
+
+LVPrint::LVPrint() {
+    m_gridColour = mod::ShowGridLines ? QColor(0, 0, 0) : QColor(255, 255, 255);
+    FrmPreview::instance().setWindowTitle(appTitle() + QStringLiteral(" - Print Preview"));
+}
+
+LVPrint::~LVPrint() {
+    if (m_target) {
+        m_target->abort();
+        delete m_target;
+    }
+}
+
+void LVPrint::reportError() {
+    MsgBox(QStringLiteral("There was an error printing. Please correct the problem and try again."),
+           vbExclamation, QStringLiteral("Printing Error"));
+}
+
+bool LVPrint::PrintList(bool bPreview) {
+    if (!bPreview) {
+        const QString name = ShowPrinter(0).trimmed();
+        if (name.isEmpty()) return false;
+        SetDefaultPrinter(name);
+    }
+    if (!LV) {
+        reportError();
+        return false;
+    }
+    const bool ok = printOrPreview(bPreview);
+    // Every road ends or throws away the print job.
+    if (m_target) {
+        if (ok) m_target->end();
+        else m_target->abort();
+        delete m_target;
+        m_target = nullptr;
+    }
+    return ok;
+}
+
+bool LVPrint::printOrPreview(bool preview) {
+    m_target = new Surface;
+    if (preview) {
+        FrmPreview& form = FrmPreview::instance();
+        m_target->device = &form.canvas();
+        m_target->unit = FrmPreview::PixelsPerPoint;
+        m_target->ownWidth = form.scaleWidth();
+    } else {
+        QPrinter& printer = CurrentPrinter();
+        if (printer.outputFormat() == QPrinter::NativeFormat && printer.printerName().isEmpty())
+            return false;   // no printer
+        m_target->device = &printer;
+        m_target->printer = &printer;
+        m_target->unit = printer.resolution() / 25.4;
+        m_target->ownWidth = printer.pageLayout().paintRect(QPageLayout::Millimeter).width();
+    }
+    copyListFont(preview);
+    if (preview) {
+        FrmPreview& form = FrmPreview::instance();
+        form.show();
+        form.clearCanvas();
+        if (!m_target->begin()) {
+            reportError();
+            return false;
+        }
+    }
+    setUpPage();
+    if (!computeColumnWidths()) {
+        reportError();
+        return false;
+    }
+    m_morePages = true;
+    m_nextRow = 0;
+    while (m_morePages && m_nextRow < LV->count()) {
+        if (!m_target->begin()) return false;   // the printer cannot be opened
+        if (preview) m_target->box(0, 0, m_pageWidth, m_pageHeight, Qt::white);
+        m_columnX = m_leftMargin;
+        m_rowTop = m_topMargin;
+        m_target->x = m_columnX;
+        m_target->y = m_rowTop;
+        if (!printHeadings()) return false;
+        if (!printRows(preview)) {
+            reportError();
+            return false;
+        }
+    }
+    if (preview) FrmPreview::instance().update();
+    return true;
+}
+
+void LVPrint::copyListFont(bool preview) {
+    const QFont lf = LV ? LV->font() : QFont();
+    QFont f(lf.family());
+    f.setPointSizeF(preview ? PreviewFontSize : PrinterFontSize);
+    f.setItalic(lf.italic());
+    f.setUnderline(lf.underline());
+    f.setStrikeOut(lf.strikeOut());
+    m_target->font = f;
+}
+
+void LVPrint::setUpPage() {
+    // The page is always the printer's, also when previewing.
+    const QRectF page = CurrentPrinter().pageLayout().paintRect(QPageLayout::Millimeter);
+    m_pageWidth = page.width();
+    m_pageHeight = page.height();
+    m_leftMargin = 10;
+    m_topMargin = 15;
+    m_printHeight = m_pageHeight - 2 * m_topMargin;
+    m_printWidth = m_pageWidth - 2 * m_leftMargin;
+    m_lineHeight = m_target->textHeight();
+    m_tableTop = m_topMargin;
+}
+
+bool LVPrint::computeColumnWidths() {
+    constexpr double MmPerTwip = 0.017638888;
+    double sum = 0;
+    for (int i = 1; i <= LV->columnCount(); ++i) {
+        const double w = LV->column(i)->width();
+        if (w > 0) sum += (w + 300) * MmPerTwip;
+    }
+    if (sum <= 0) return false;   // no visible column
+    m_pageColumnWidths.assign(size_t(LV->columnCount()), 0.0);
+    m_tableWidth = 0;
+    for (int i = 1; i <= LV->columnCount(); ++i) {
+        const double w = LV->column(i)->width();
+        const double width = w > 0 ? m_printWidth * (w + 300) / sum * MmPerTwip : 0.0;
+        m_pageColumnWidths[size_t(i - 1)] = width;
+        m_tableWidth += width;
+    }
+    return true;
+}
+
+bool LVPrint::printPageHeading() {
+    Surface& t = *m_target;
+    t.x = m_leftMargin;
+    t.y = m_topMargin / 1.5;
+    t.fore = Qt::black;
+    if (!t.print(regionalLocale().toString(cv::today(), QLocale::LongFormat))) return false;
+    t.x = m_pageWidth - m_leftMargin - 10;
+    t.y = m_topMargin / 1.5;
+    t.print(QStringLiteral("PAGE ") + QString::number(m_pageNumber));
+    t.font.setPointSizeF(t.font.pointSizeF() + 4);
+    t.x = (t.ownWidth - t.textWidth(ReportTitle)) / 2;
+    t.y = m_topMargin / 4;
+    t.print(ReportTitle);
+    t.font.setPointSizeF(t.font.pointSizeF() - 4);
+    t.fore = Qt::black;
+    return true;
+}
+
+bool LVPrint::printHeadings() {
+    Surface& t = *m_target;
+    if (!printPageHeading()) return false;
+    const bool onPrinter = t.printer != nullptr;
+    const double dotsPerMm = onPrinter ? t.printer->resolution() / 25.4 : 1;
+    t.penPixels = onPrinter ? 0.2 * dotsPerMm : 2;
+    t.font.setBold(true);
+    t.line(m_leftMargin, m_rowTop, m_leftMargin + m_tableWidth, m_rowTop, m_gridColour);
+    m_columnX = m_leftMargin;
+    m_rowTop = m_topMargin + m_rowGap;
+    t.x = m_columnX;
+    t.y = m_rowTop;
+    int bandLines = 1;
+    for (int c = 1; c <= LV->columnCount(); ++c) {
+        const ColumnHeader* col = LV->column(c);
+        const double width = m_pageColumnWidths[size_t(c - 1)];
+        if (col->width() <= 0) continue;
+        const QStringList lines = wrapText(col->text(), width).split(CRLF);
+        bandLines = std::max(bandLines, int(lines.size()));
+        for (int j = 0; j < lines.size(); ++j) {
+            t.x = m_columnX + m_cellPadding;
+            t.y = m_rowTop + j * m_lineHeight;
+            t.print(lines[j]);
+        }
+        m_columnX += width;
+        t.x = m_columnX;
+        t.y = m_rowTop;
+    }
+    m_rowTop = m_rowTop + 1.35 * (m_lineHeight * bandLines);
+    t.line(m_leftMargin, m_rowTop, m_leftMargin + m_tableWidth, m_rowTop, m_gridColour);
+    m_rowTop += m_rowGap;
+    t.x = m_leftMargin;
+    t.y = m_rowTop;
+    m_columnX = m_leftMargin;
+    t.penPixels = onPrinter ? 0.1 * dotsPerMm : 1;
+    t.font.setBold(false);
+    return true;
+}
+
+bool LVPrint::printRows(bool preview) {
+    Surface& t = *m_target;
+    t.x = m_columnX;
+    t.y = m_rowTop;
+    const int rows = LV->count();
+    const int cols = LV->columnCount();
+    for (int row = m_nextRow; row < rows; ++row) {
+        const ListItem* it = LV->item(row + 1);
+        m_rowHeight = m_lineHeight;
+        for (int c = 1; c <= cols; ++c) {
+            const double width = m_pageColumnWidths[size_t(c - 1)];
+            if (LV->column(c)->width() <= 0) continue;
+            if (c > 1 && it->subItemCount() < c - 1) continue;   // no sub-item: empty cell
+            const QString text = c == 1 ? it->text() : it->subItem(c - 1);
+            const QStringList lines = wrapText(text, width - 2).split(CRLF);
+            t.y = m_rowTop;
+            printCell(lines, c);
+            m_columnX += width;
+            t.x = m_columnX;
+            t.y = m_rowTop;
+        }
+        // A row's cells are placed by column, whichever cells it has.
+        m_columnX = m_leftMargin;
+        const double ruleY = m_rowTop + m_rowHeight + m_rowGap;
+        t.line(m_leftMargin, ruleY, m_leftMargin + m_tableWidth, ruleY, m_gridColour);
+        m_rowTop = ruleY + m_rowGap;
+        t.x = m_columnX;
+        t.y = m_rowTop;
+        if (t.y > m_pageHeight - 15 - 2 * m_lineHeight) {
+            m_tableBottom = m_rowTop - m_rowGap;
+            t.line(m_leftMargin, m_tableTop, m_leftMargin, m_tableBottom, m_gridColour);
+            drawColumnRules();
+            ++m_pageNumber;
+            m_nextRow = row + 1;
+            if (!preview) {
+                // A new page only when rows remain for it.
+                if (m_nextRow < rows && t.printer && !t.printer->newPage()) return false;
+                return true;
+            }
+            continue;
+        }
+        m_nextRow = row + 1;
+    }
+    m_tableBottom = m_rowTop - m_rowGap;
+    t.line(m_leftMargin, m_tableTop, m_leftMargin, m_tableBottom, m_gridColour);
+    drawColumnRules();
+    m_morePages = false;
+    return true;
+}
+
+void LVPrint::printCell(const QStringList& lines, int column) {
+    Surface& t = *m_target;
+    const double width = m_pageColumnWidths[size_t(column - 1)];
+    const int alignment = LV->column(column)->alignment();
+    // Cells are placed relative to their own column.
+    double columnX = m_leftMargin;
+    for (int c = 1; c < column; ++c) columnX += m_pageColumnWidths[size_t(c - 1)];
+    m_columnX = columnX;
+    for (const QString& raw : lines) {
+        if (t.y >= m_pageHeight - 15) {
+            const QString more = QStringLiteral("* * *");
+            t.x = m_columnX + 1 + (width - 2 - t.textWidth(more)) / 2;
+            t.print(more);
+            break;
+        }
+        const QString line = raw.trimmed();
+        if (line.isEmpty()) continue;
+        const double tw = t.textWidth(line);
+        if (alignment == lvwColumnLeft) t.x = m_columnX + m_cellPadding;
+        else if (alignment == lvwColumnRight) t.x = m_columnX + width - tw - 1;
+        else t.x = m_columnX + 1 + (width - 2 - tw) / 2;
+        t.print(line);
+    }
+    m_rowHeight = std::max(m_rowHeight, t.y - m_rowTop);
+}
+
+void LVPrint::drawColumnRules() {
+    double x = m_leftMargin;
+    for (double w : m_pageColumnWidths) {
+        x += w;
+        m_target->line(x, m_tableTop, x, m_tableBottom, m_gridColour);
+    }
+}
+
+QString LVPrint::wrapText(const QString& text, double width) const {
+    if (m_target->textWidth(text) < width) return text;
+    QString result;
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n) {
+        int j = i;
+        while (j < n && text[j] != QLatin1Char(' ')) ++j;
+        while (j < n && text[j] == QLatin1Char(' ')) ++j;
+        const QString word = text.mid(i, j - i);
+        if (m_target->textWidth(result + word) < width) result += word;
+        else result += CRLF + word;
+        i = j;
+    }
+    return result;
+}
+
+bool LVPrint::PrintClipboard() {
+    const QString name = ShowPrinter(0).trimmed();
+    if (name.isEmpty()) return false;
+    SetDefaultPrinter(name);
+    QPrinter& printer = CurrentPrinter();
+    if (printer.outputFormat() == QPrinter::NativeFormat && printer.printerName().isEmpty()) return false;
+    const QImage picture = QGuiApplication::clipboard()->image();
+    if (picture.isNull()) {
+        reportError();
+        return false;
+    }
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        reportError();
+        return false;
+    }
+    // At its natural size: screen pixels at 96 to the inch.
+    const double scale = printer.resolution() / 96.0;
+    painter.drawImage(QRectF(0, 0, picture.width() * scale, picture.height() * scale), picture);
+    painter.end();
+    QGuiApplication::clipboard()->clear();
+    return true;
+}
+
+} // namespace cv

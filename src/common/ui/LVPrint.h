@@ -1,0 +1,95 @@
+#pragma once
+// The list printer: prints any list view as a ruled table (a page heading
+// with the date, the page number and a title, bold column headers, rows
+// with every cell word-wrapped in its column) on the current printer in
+// millimetres, or draws the same on the print preview window in points.
+// Also prints the clipboard's picture on one landscape page, and offers
+// the printer choice.
+//
+// Use a fresh object per print: set LV (and ReportTitle), call
+// PrintList(preview) or PrintClipboard().
+#include <QColor>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QPrinter;
+class QWidget;
+
+namespace cv {
+
+class ListView;
+
+// The printer that all printing goes to.
+QPrinter& CurrentPrinter();
+
+// The print dialog behind ShowPrinter: shown on a printer set up from the
+// current one; true when confirmed, with the choice written into that
+// printer. The default shows Qt's print dialog, and answers Cancel at once
+// when no printer is installed. Tests install their own; returns the previous.
+using PrintDialogRunner = std::function<bool(QPrinter& choice, QWidget* owner)>;
+PrintDialogRunner setPrintDialogRunner(PrintDialogRunner runner);
+
+class LVPrint {
+public:
+    LVPrint();
+    ~LVPrint();
+
+    ListView* LV = nullptr;
+    QString ReportTitle = QStringLiteral("Corvanta Printout");
+
+    // True when printed or previewed; false when the printer choice was
+    // cancelled, there is no printer, or printing failed (reported).
+    bool PrintList(bool bPreview);
+    bool PrintClipboard();
+
+    // The printer choice dialog: the chosen printer's name in upper case
+    // (a file chosen in the dialog gives "PDF"), or the empty text on Cancel.
+    QString ShowPrinter(int PrintFlags = 0);
+    // Makes the installed printer of exactly that name current.
+    bool SetDefaultPrinter(const QString& DeviceName);
+
+    int PageNumber() const { return m_pageNumber; }
+    // Each column's width on the page (mm), from the last print.
+    const std::vector<double>& PageColumnWidths() const { return m_pageColumnWidths; }
+
+    struct Surface;
+
+private:
+    bool printOrPreview(bool preview);
+    void copyListFont(bool preview);
+    void setUpPage();
+    bool computeColumnWidths();
+    bool printPageHeading();
+    bool printHeadings();
+    bool printRows(bool preview);
+    void printCell(const QStringList& lines, int column);
+    void drawColumnRules();
+    QString wrapText(const QString& text, double width) const;
+    void reportError();
+
+    Surface* m_target = nullptr;
+    QColor m_gridColour;
+    int m_pageNumber = 1;
+    double m_topMargin = 15;
+    double m_leftMargin = 10;
+    double m_pageWidth = 0;
+    double m_pageHeight = 0;
+    double m_printHeight = 0;
+    double m_printWidth = 0;
+    double m_tableWidth = 0;
+    double m_cellPadding = 1.0;
+    int m_rowGap = 1;
+    double m_columnX = 0;
+    double m_rowTop = 0;
+    double m_lineHeight = 0;
+    double m_rowHeight = 0;
+    double m_tableTop = 0;
+    double m_tableBottom = 0;
+    bool m_morePages = true;
+    int m_nextRow = 0;
+    std::vector<double> m_pageColumnWidths;
+};
+
+} // namespace cv

@@ -1,0 +1,277 @@
+#include <QtTest>
+
+#include <QClipboard>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+
+#include "common/ModCorvanta.h"
+#include "common/ui/LVPrint.h"
+#include "platform/Clock.h"
+#include "platform/Locale.h"
+#include "platform/ui/ListView.h"
+#include "reportframe/FrmPreview.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempEnv.h"
+
+using namespace cv;
+
+namespace {
+
+// Text of each page of a PDF, by pdftotext.
+QStringList pdfPages(const QString& path) {
+    QProcess p;
+    p.start("pdftotext", {path, "-"});
+    p.waitForFinished(30000);
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QChar('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+void fillList(ListView& lv, int rows, const QString& memo = QString()) {
+    lv.addColumn("Number", 1000);
+    lv.addColumn("Amount", 1200, lvwColumnRight);
+    lv.addColumn("Memo", 3000);
+    for (int i = 1; i <= rows; ++i) {
+        ListItem* it = lv.addItem(QString::number(i), QStringLiteral("Row%1").arg(i, 4, 10, QChar('0')));
+        it->setSubItem(1, QString::number(i * 1.25, 'f', 2));
+        it->setSubItem(2, i == 2 && !memo.isEmpty() ? memo : QStringLiteral("note"));
+    }
+}
+
+} // namespace
+
+class TestLVPrint : public QObject {
+    Q_OBJECT
+
+    QString m_pdf;
+    bool m_cancel = false;
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(!QStandardPaths::findExecutable("pdftotext").isEmpty());
+        setFixedNow(QDateTime(QDate(2024, 3, 7), QTime(10, 0)));
+        setTestLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        setPrintDialogRunner([this](QPrinter& choice, QWidget*) {
+            if (m_cancel) return false;
+            choice.setOutputFormat(QPrinter::PdfFormat);
+            choice.setOutputFileName(m_pdf);
+            return true;
+        });
+        QPrinter& printer = CurrentPrinter();
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    }
+    void init() {
+        static int n = 0;
+        m_pdf = m_dir.filePath(QStringLiteral("out%1.pdf").arg(++n));
+        m_cancel = false;
+        mod::ShowGridLines = true;
+        CurrentPrinter().setPageOrientation(QPageLayout::Portrait);
+    }
+
+    void longListPagesHeadingsAndWrap() {
+        cvtest::ScriptedMessages msgs;
+        ListView lv;
+        const QString memo = "alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike "
+                             "november oscar papa quebec romeo sierra tango uniform victor whiskey zulu";
+        fillList(lv, 150, memo);
+        LVPrint p;
+        p.LV = &lv;
+        p.ReportTitle = "Account Transactions";
+        QVERIFY(p.PrintList(false));
+        QCOMPARE(msgs.count(), 0);
+        const QStringList pages = pdfPages(m_pdf);
+        QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+        QVERIFY(p.PageNumber() == pages.size() || p.PageNumber() == pages.size() + 1);
+        // Every page: the date, its number, the title and the headers, and rows.
+        int nextRow = 1;
+        for (int k = 0; k < pages.size(); ++k) {
+            const QString& page = pages[k];
+            QVERIFY(page.contains("7 March 2024"));
+            QVERIFY(page.contains(QStringLiteral("PAGE %1").arg(k + 1)));
+            QVERIFY(page.contains("Account Transactions"));
+            QVERIFY(page.contains("Number") && page.contains("Amount") && page.contains("Memo"));
+            // Rows follow on from the previous page, in order, each once.
+            QVERIFY2(page.contains(QStringLiteral("Row%1").arg(nextRow, 4, 10, QChar('0'))), qPrintable(page));
+            while (page.contains(QStringLiteral("Row%1").arg(nextRow, 4, 10, QChar('0')))) ++nextRow;
+        }
+        QCOMPARE(nextRow, 151);
+        // The long memo is wrapped inside its column: several lines, all words kept.
+        const QStringList lines = pages[0].split('\n');
+        int first = -1, last = -1;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines[i].contains("alpha")) first = i;
+            if (lines[i].contains("zulu")) last = i;
+        }
+        QVERIFY(first >= 0 && last > first);
+        for (const QString& w : memo.split(' ')) QVERIFY2(pages[0].contains(w), qPrintable(w));
+        QVERIFY(pages[0].contains("187.50") == false);   // row 150 is not on page 1
+        QVERIFY(pages.last().contains("187.50"));
+    }
+
+    void noBlankTrailingPage() {
+        // Find how many rows fill one page, then print exactly that many: the
+        // page break after the last row must not start an empty page.
+        ListView probe;
+        fillList(probe, 200);
+        {
+            LVPrint p;
+            p.LV = &probe;
+            QVERIFY(p.PrintList(false));
+        }
+        const QStringList pages = pdfPages(m_pdf);
+        int perPage = 0;
+        while (pages[0].contains(QStringLiteral("Row%1").arg(perPage + 1, 4, 10, QChar('0')))) ++perPage;
+        QVERIFY(perPage > 10);
+        init();
+        ListView exact;
+        fillList(exact, perPage);
+        LVPrint p;
+        p.LV = &exact;
+        QVERIFY(p.PrintList(false));
+        QCOMPARE(pdfPages(m_pdf).size(), 1);
+        QCOMPARE(p.PageNumber(), 2);   // the break was taken, but no page begun
+    }
+
+    void cancelEmptyAndNoColumns() {
+        cvtest::ScriptedMessages msgs;
+        ListView lv;
+        fillList(lv, 3);
+        m_cancel = true;
+        {
+            LVPrint p;
+            p.LV = &lv;
+            QVERIFY(!p.PrintList(false));
+        }
+        QVERIFY(!QFile::exists(m_pdf));
+        QCOMPARE(msgs.count(), 0);
+        m_cancel = false;
+        // An empty list prints nothing and succeeds.
+        ListView empty;
+        empty.addColumn("A");
+        {
+            LVPrint p;
+            p.LV = &empty;
+            QVERIFY(p.PrintList(false));
+        }
+        QVERIFY(!QFile::exists(m_pdf));
+        // No visible column: the printing error, and no job left behind.
+        ListView hidden;
+        hidden.addColumn("A", 0);
+        hidden.addItem("", "x");
+        {
+            LVPrint p;
+            p.LV = &hidden;
+            QVERIFY(!p.PrintList(false));
+        }
+        QCOMPARE(msgs.count(), 1);
+        QCOMPARE(msgs.last().text, QStringLiteral("There was an error printing. Please correct the problem and try again."));
+        QCOMPARE(msgs.last().title, QStringLiteral("Printing Error"));
+        QCOMPARE(msgs.last().style, 48);
+        QVERIFY(!QFile::exists(m_pdf));
+    }
+
+    void columnShares() {
+        // 190 mm printable: 170 mm shared as (1200+300) : (2100+300); a
+        // hidden column takes nothing.
+        ListView lv;
+        lv.addColumn("A", 1200);
+        lv.addColumn("Hidden", 0);
+        lv.addColumn("B", 2100);
+        lv.addItem("", "x");
+        LVPrint p;
+        p.LV = &lv;
+        QVERIFY(p.PrintList(true));
+        QCOMPARE(p.PageColumnWidths().size(), size_t(3));
+        QVERIFY(qAbs(p.PageColumnWidths()[0] - 65.38) < 0.01);
+        QCOMPARE(p.PageColumnWidths()[1], 0.0);
+        QVERIFY(qAbs(p.PageColumnWidths()[2] - 104.62) < 0.01);
+        FrmPreview::instance().unload();
+    }
+
+    void previewAndItsButtons() {
+        ListView lv;
+        fillList(lv, 80);
+        LVPrint p;
+        p.LV = &lv;
+        p.ReportTitle = "Payees";
+        QVERIFY(p.PrintList(true));
+        FrmPreview& form = FrmPreview::instance();
+        QVERIFY(form.isVisible());
+        QVERIFY(!form.isModal());
+        QVERIFY(form.windowTitle().endsWith(" - Print Preview"));
+        QVERIFY(p.PageNumber() > 1);   // the rows ran past one page on the one surface
+        // The white page and dark text were drawn on the kept surface.
+        const QImage& img = form.canvas();
+        QCOMPARE(QColor(img.pixel(2, 2)), QColor(Qt::white));
+        int dark = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 280; ++x) dark += qGray(img.pixel(x, y)) < 128;
+        QVERIFY(dark > 20);
+        QVERIFY(QFile::exists(m_pdf) == false);   // nothing went to the printer
+
+        // Print: the main window's DoPrinting(false), then the window is released.
+        QList<bool> calls;
+        FrmPreview::setDoPrinting([&calls](bool preview) { calls << preview; });
+        QPointer<FrmPreview> old(&form);
+        form.cmdPrint()->click();
+        QCOMPARE(calls, QList<bool>({false}));
+        QVERIFY(!FrmPreview::exists());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(old.isNull());
+        // Without a main window, Print only closes; Close closes.
+        FrmPreview::setDoPrinting(nullptr);
+        FrmPreview::instance().show();
+        FrmPreview::instance().cmdPrint()->click();
+        QVERIFY(!FrmPreview::exists());
+        FrmPreview::instance().show();
+        FrmPreview::instance().cmdClose()->click();
+        QVERIFY(!FrmPreview::exists());
+    }
+
+    void printClipboardLandscape() {
+        QImage picture(400, 200, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QGuiApplication::clipboard()->setImage(picture);
+        LVPrint p;
+        QVERIFY(p.PrintClipboard());
+        QVERIFY(QFile::exists(m_pdf));
+        QVERIFY(QGuiApplication::clipboard()->image().isNull());
+        QProcess info;
+        info.start("pdfinfo", {m_pdf});
+        info.waitForFinished(30000);
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        const QRegularExpressionMatch m = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(out);
+        QVERIFY(m.hasMatch());
+        QVERIFY(m.captured(1).toDouble() > m.captured(2).toDouble());
+    }
+
+    void printerChoice() {
+        LVPrint p;
+        m_cancel = true;
+        CurrentPrinter().setPageOrientation(QPageLayout::Portrait);
+        QCOMPARE(p.ShowPrinter(0), QString());
+        QCOMPARE(CurrentPrinter().pageLayout().orientation(), QPageLayout::Portrait);
+        m_cancel = false;
+        setPrintDialogRunner([this](QPrinter& choice, QWidget*) {
+            choice.setOutputFormat(QPrinter::PdfFormat);
+            choice.setOutputFileName(m_pdf);
+            choice.setPageOrientation(QPageLayout::Landscape);
+            choice.setCopyCount(2);
+            return true;
+        });
+        QCOMPARE(p.ShowPrinter(0), QStringLiteral("PDF"));
+        QCOMPARE(CurrentPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+        QCOMPARE(CurrentPrinter().copyCount(), 2);
+        QCOMPARE(CurrentPrinter().outputFileName(), m_pdf);
+        QVERIFY(!p.SetDefaultPrinter("NO SUCH PRINTER"));
+        CurrentPrinter().setCopyCount(1);
+        initTestCase();
+    }
+};
+
+QTEST_MAIN(TestLVPrint)
+#include "test_lvprint.moc"
