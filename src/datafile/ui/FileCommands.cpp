@@ -1,0 +1,413 @@
+#include "datafile/ui/FileCommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPixmap>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include "common/DateFormats.h"
+#include "common/ModCorvanta.h"
+#include "common/ModPaths.h"
+#include "common/ModRegAPI.h"
+#include "common/Shell.h"
+#include "platform/MessageService.h"
+#include "platform/db/Ado.h"
+#include "shell/FrmArchive.h"
+#include "shell/FrmSplash.h"
+#include "shell/ProgramEnd.h"
+#include "shell/ShellServices.h"
+#include "shell/ShellSettings.h"
+#include "shell/ShellStart.h"
+
+#if __has_include("datafile/DataFileHost.h")
+#include "datafile/DataFileHost.h"
+#define CV_FC_HOST 1
+#endif
+#if __has_include("datafile/DbConnection.h")
+#include "datafile/DbConnection.h"
+#define CV_FC_CONNECTION 1
+#endif
+
+namespace cv {
+
+namespace {
+
+QString openFilePath() { return mod::DataFolder + mod::DataFileName; }
+
+// The save dialog every command of this file shows.
+QString askSavePath() {
+    FileDialogRequest r;
+    r.save = true;
+    r.title = QStringLiteral("Save File As");
+    r.filter = QStringLiteral("Data Files (*.dat)|*.dat");
+    r.initialFolder = mod::DataFolder;
+    r.defaultExtension = QStringLiteral("dat");
+    return messages().fileDialog(r).trimmed();
+}
+
+QString currentlyOpenText(const QString& path) {
+    return QStringLiteral("The file ") + path + QStringLiteral(" is currently open and cannot be over written!");
+}
+
+// A failure of a copy step: permission problems read as "currently open".
+struct CopyFailure {
+    bool permission = false;
+    QString description;
+};
+
+// Deletes a file at `path` and copies the open data file there; the
+// connection is closed meanwhile and the caller reopens it.
+bool replaceWithCopy(const QString& path, CopyFailure* failure) {
+    if (QFileInfo::exists(path)) {
+        QFile existing(path);
+        if (!existing.remove()) {
+            failure->permission = existing.error() == QFileDevice::RemoveError ||
+                                  existing.error() == QFileDevice::PermissionsError;
+            failure->description = existing.errorString();
+            return false;
+        }
+    }
+    shell::CloseDataConnection();
+    QFile source(openFilePath());
+    if (!source.copy(path)) {
+        failure->permission = source.error() == QFileDevice::PermissionsError;
+        failure->description = source.errorString();
+        QFile::remove(path);
+        return false;
+    }
+    return true;
+}
+
+void reportCopyFailure(const CopyFailure& f, const QString& path, const QString& title) {
+    MsgBox(f.permission ? currentlyOpenText(path) : f.description, vbExclamation, title);
+}
+
+void switchThroughStart() {
+    mod::SwitchingDataFile = true;
+    shell::RunStartApplication();
+    mod::SwitchingDataFile = false;
+}
+
+void reopenOpenFile() {
+#ifdef CV_FC_CONNECTION
+    try {
+        OpenConnection(openFilePath(), GetVolumeSerial());
+    } catch (...) {
+    }
+#endif
+}
+
+} // namespace
+
+void NewDataFile() {
+    const QString title = QStringLiteral("New File Warning");
+    const QString path = askSavePath();
+    if (path.isEmpty()) return;
+    if (path == openFilePath()) {
+        MsgBox(currentlyOpenText(path), vbInformation, title);
+        return;
+    }
+    if (QFileInfo::exists(path)) {
+        QFile existing(path);
+        if (!existing.remove()) {
+            MsgBox(currentlyOpenText(path), vbExclamation, title);
+            return;
+        }
+    }
+    SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("DBPath"), path);
+    shell::CloseDataConnection();
+    if (!shell::InitDataFileNow(true)) {
+        shell::EndProgram();
+        return;
+    }
+    switchThroughStart();
+}
+
+void ArchiveDataFile() {
+    const QString title = QStringLiteral("Archive File Warning");
+    mod::ArchiveDelete = false;
+    mod::ArchiveDate.clear();
+    FrmArchive::showArchive();
+    if (mod::ArchiveDate.isEmpty() && !mod::ArchiveDelete) return;
+    const QString path = askSavePath();
+    if (path.isEmpty()) return;
+    if (path == openFilePath()) {
+        MsgBox(currentlyOpenText(path), vbInformation, title);
+        return;
+    }
+    CopyFailure failure;
+    if (!replaceWithCopy(path, &failure)) {
+        // The open file stays in use whatever happened to the copy.
+        reopenOpenFile();
+        reportCopyFailure(failure, path, title);
+        return;
+    }
+#ifdef CV_FC_CONNECTION
+    try {
+        OpenConnection(path, GetVolumeSerial());
+        DataConnection().Execute(QStringLiteral("Delete from tblTransactions where [Date] > #") +
+                                 FormatSQLDate(mod::ArchiveDate) + QStringLiteral("#"));
+    } catch (const db::AdoError& e) {
+        shell::CloseDataConnection();
+        reopenOpenFile();
+        MsgBox(e.description(), vbExclamation, title);
+        return;
+    }
+    shell::CloseDataConnection();
+    reopenOpenFile();
+#endif
+    if (mod::ArchiveDelete) shell::UpdateArchiveAccountsNow(mod::ArchiveDate);
+    switchThroughStart();
+}
+
+void SaveDataFileAs() {
+    const QString title = QStringLiteral("Save File Warning");
+    const QString path = askSavePath();
+    if (path.isEmpty()) return;
+    if (path == openFilePath()) {
+        MsgBox(currentlyOpenText(path), vbInformation, title);
+        return;
+    }
+    CopyFailure failure;
+    if (!replaceWithCopy(path, &failure)) {
+        reopenOpenFile();
+        reportCopyFailure(failure, path, title);
+        return;
+    }
+    SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("DBPath"), path);
+    if (!shell::InitDataFileNow(false)) {
+        shell::EndProgram();
+        return;
+    }
+    switchThroughStart();
+}
+
+void ValidateDataFile() {
+    if (MsgBox(QStringLiteral("This option will validate and fix any problems with the data file.\r\n Do you wish to continue?"),
+               vbYesNo | vbInformation, QStringLiteral("Validate Data Files")) != vbYes)
+        return;
+    SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("Reindex"),
+                 QStringLiteral("1"));
+#ifdef CV_FC_HOST
+    RestartApplication();
+#endif
+}
+
+// ---------------------------------------------------------------- updates
+
+QString UpdateProgramPath() { return shell::ProgramFolder() + QStringLiteral("/tarnwick"); }
+
+void CheckForUpdates(bool silent) {
+    int answer = vbYes;
+    if (!silent)
+        answer = MsgBox(QStringLiteral("This option will install the latest update if available. It is advised you "
+                                       "backup your data before continuing.\r\n\r\nDo you wish to continue?"),
+                        vbYesNo | vbInformation, QStringLiteral("Check for Updates"));
+    bool start = false;
+    try {
+        start = shell::ChkAutoUpdateNow(silent);
+    } catch (...) {
+        start = true;
+    }
+    if (!start || answer != vbYes) return;
+    const QString program = UpdateProgramPath();
+    const QFileInfo info(program);
+    if (info.isFile() && info.isExecutable())
+        ShellOpenWithArgs(program, QString(), shell::ProgramFolder());
+    else
+        MsgBox(QStringLiteral("Tarnwick is missing. Please reinstall"), vbExclamation, QStringLiteral("Update Warning"));
+}
+
+// ---------------------------------------------------------------- file associations
+
+namespace {
+
+const QLatin1String kDesktopId("corvanta-statements.desktop");
+const QLatin1String kMarker("X-Corvanta-Association");
+
+struct StatementType {
+    const char* extension; // as the options dialog names it
+    const char* mime;
+    const char* comment;
+    const char* glob;
+};
+
+const StatementType kTypes[] = {
+    {"QIF", "application/x-qif", "Quicken Interchange Format statement", "*.qif"},
+    {"OFX", "application/x-ofx", "Open Financial Exchange statement", "*.ofx"},
+    {"OFX", "application/vnd.intu.qfx", "Quicken Financial Exchange statement", "*.qfx"},
+    {"QFX", "application/vnd.intu.qfx", "Quicken Financial Exchange statement", "*.qfx"},
+};
+
+QString dataHome() {
+    QString d = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+    if (d.isEmpty()) d = QDir::homePath() + QStringLiteral("/.local/share");
+    return d;
+}
+
+QString configHome() {
+    QString d = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+    if (d.isEmpty()) d = QDir::homePath() + QStringLiteral("/.config");
+    return d;
+}
+
+QString iconPath() { return dataHome() + QStringLiteral("/icons/hicolor/256x256/apps/corvanta.png"); }
+
+// The extensions our desktop entry says are registered.
+QStringList registeredExtensions() {
+    QFile f(DesktopEntryPath());
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    const QString text = QString::fromUtf8(f.readAll());
+    if (!text.contains(kMarker + QLatin1String("=true"))) return {};
+    for (const QString& line : text.split(u'\n')) {
+        if (line.startsWith(QLatin1String("X-Corvanta-Extensions=")))
+            return line.mid(22).split(u';', Qt::SkipEmptyParts);
+    }
+    return {};
+}
+
+QStringList mimeTypesFor(const QStringList& extensions) {
+    QStringList out;
+    for (const StatementType& t : kTypes)
+        if (extensions.contains(QLatin1String(t.extension)) && !out.contains(QLatin1String(t.mime)))
+            out << QLatin1String(t.mime);
+    return out;
+}
+
+bool writeText(const QString& path, const QString& text) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+    f.write(text.toUtf8());
+    return f.commit();
+}
+
+void runIfPresent(const QString& tool, const QStringList& args) {
+    const QString exe = QStandardPaths::findExecutable(tool);
+    if (exe.isEmpty()) return;
+    QProcess p;
+    p.start(exe, args);
+    p.waitForFinished(10000);
+}
+
+// Sets or clears our defaults in mimeapps.list; another program's default stays.
+void updateDefaults(const QStringList& ours) {
+    const QString path = MimeAppsListPath();
+    QStringList lines;
+    {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly | QIODevice::Text)) lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    }
+    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    // Drop our own entries everywhere.
+    QString section;
+    QStringList kept;
+    for (const QString& line : lines) {
+        if (line.startsWith(u'[')) section = line.trimmed();
+        const int eq = line.indexOf(u'=');
+        if (section == QLatin1String("[Default Applications]") && eq > 0 &&
+            line.mid(eq + 1).trimmed() == kDesktopId)
+            continue;
+        kept << line;
+    }
+    // Add a default for each of our types that has none yet.
+    int sectionAt = kept.indexOf(QStringLiteral("[Default Applications]"));
+    QStringList additions;
+    for (const QString& mime : ours) {
+        bool claimed = false;
+        QString sec;
+        for (const QString& line : kept) {
+            if (line.startsWith(u'[')) sec = line.trimmed();
+            if (sec == QLatin1String("[Default Applications]") && line.startsWith(mime + QLatin1Char('=')))
+                claimed = true;
+        }
+        if (!claimed) additions << mime + QLatin1Char('=') + kDesktopId;
+    }
+    if (!additions.isEmpty()) {
+        if (sectionAt < 0) {
+            if (!kept.isEmpty()) kept << QString();
+            kept << QStringLiteral("[Default Applications]");
+            sectionAt = int(kept.size()) - 1;
+        }
+        for (int i = 0; i < additions.size(); ++i) kept.insert(sectionAt + 1 + i, additions[i]);
+    }
+    if (kept == lines) return;
+    writeText(path, kept.join(u'\n') + QLatin1Char('\n'));
+}
+
+void writeAssociation(const QStringList& extensions) {
+    const QStringList mimes = mimeTypesFor(extensions);
+    if (extensions.isEmpty()) {
+        // Nothing of ours is left: remove our files only.
+        for (const QString& p : {DesktopEntryPath(), MimePackagePath()}) QFile::remove(p);
+        QFile::remove(iconPath());
+        updateDefaults({});
+    } else {
+        QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                     "<!-- Written by Corvanta; removed when its file association is switched off. -->\n"
+                                     "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n");
+        QStringList done;
+        for (const StatementType& t : kTypes) {
+            if (!mimes.contains(QLatin1String(t.mime)) || done.contains(QLatin1String(t.mime))) continue;
+            done << QLatin1String(t.mime);
+            xml += QStringLiteral("  <mime-type type=\"%1\">\n    <comment>%2</comment>\n    <glob pattern=\"%3\"/>\n"
+                                  "    <glob pattern=\"%4\"/>\n  </mime-type>\n")
+                       .arg(QLatin1String(t.mime), QLatin1String(t.comment), QLatin1String(t.glob),
+                            QString::fromLatin1(t.glob).toUpper());
+        }
+        xml += QStringLiteral("</mime-info>\n");
+        writeText(MimePackagePath(), xml);
+
+        QDir().mkpath(QFileInfo(iconPath()).absolutePath());
+        QPixmap icon(256, 256);
+        icon.fill(Qt::transparent);
+        {
+            QPainter p(&icon);
+            PaintCorvantaEmblem(p, QRectF(8, 8, 240, 240));
+        }
+        icon.save(iconPath(), "PNG");
+
+        QString exec = shell::ProgramPath();
+        exec.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+        const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=Corvanta Personal Finance\n"
+                                             "Comment=Import a bank statement into Corvanta\n"
+                                             "Exec=\"%1\" %f\nIcon=%2\nTerminal=false\nNoDisplay=true\n"
+                                             "MimeType=%3;\nX-Corvanta-Extensions=%4;\n%5=true\n")
+                                  .arg(exec, iconPath(), mimes.join(u';'), extensions.join(u';'), kMarker);
+        writeText(DesktopEntryPath(), entry);
+        updateDefaults(mimes);
+    }
+    runIfPresent(QStringLiteral("update-mime-database"), {dataHome() + QStringLiteral("/mime")});
+    runIfPresent(QStringLiteral("update-desktop-database"), {dataHome() + QStringLiteral("/applications")});
+}
+
+} // namespace
+
+QString DesktopEntryPath() { return dataHome() + QStringLiteral("/applications/") + kDesktopId; }
+QString MimePackagePath() { return dataHome() + QStringLiteral("/mime/packages/corvanta-statements.xml"); }
+QString MimeAppsListPath() { return configHome() + QStringLiteral("/mimeapps.list"); }
+
+void RegisterFileType(const QString& extension) {
+    const QString ext = extension.toUpper();
+    bool known = false;
+    for (const StatementType& t : kTypes) known = known || ext == QLatin1String(t.extension);
+    if (!known) return;
+    QStringList exts = registeredExtensions();
+    if (!exts.contains(ext)) exts << ext;
+    writeAssociation(exts);
+}
+
+void UnregisterFileType(const QString& extension) {
+    const QString ext = extension.toUpper();
+    QStringList exts = registeredExtensions();
+    if (!exts.contains(ext)) return; // not ours: nothing is removed
+    exts.removeAll(ext);
+    writeAssociation(exts);
+}
+
+} // namespace cv

@@ -1,0 +1,399 @@
+#include "shell/FrmMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalBlocker>
+
+#include "common/ModCorvanta.h"
+#include "platform/Clock.h"
+#include "platform/MessageService.h"
+#include "shell/FrmPassword.h"
+#include "shell/FrmSplash.h"
+#include "shell/FrmTips.h"
+#include "shell/Placeholders.h"
+#include "shell/ProgramEnd.h"
+#include "shell/ShellServices.h"
+#include "shell/ShellSettings.h"
+#include "shell/ToolLaunchers.h"
+
+namespace cv {
+
+namespace {
+QPointer<FrmMain> g_main;
+
+bool shown(const QWidget* w) { return w && !w->isHidden(); }
+} // namespace
+
+FrmMain& FrmMain::instance() {
+    if (!g_main) {
+        g_main = new FrmMain();
+        g_main->Load();
+    }
+    return *g_main;
+}
+
+bool FrmMain::exists() { return !g_main.isNull(); }
+
+void FrmMain::unloadInstance() {
+    if (!g_main) return;
+    FrmMain* w = g_main;
+    w->Unload();
+    g_main = nullptr;
+    w->hide();
+    delete w;
+}
+
+FrmMain::FrmMain() : QMainWindow(nullptr) {
+    setObjectName(QStringLiteral("FrmMain"));
+    setAttribute(Qt::WA_QuitOnClose, true);
+    buildDesign();
+    buildMenus();
+    wireCommands();
+    m_registers = shell::createRegisterPanes(*this);
+    m_invest = shell::createInvestPanes(*this);
+    m_reports = shell::createReportPage(*this);
+    m_tools = shell::createToolWindows(*this);
+    m_navigation = shell::createNavigation(*this);
+    m_edit = shell::createEditCommands(*this);
+    shell::SetIcon(this);
+    qApp->installEventFilter(this);
+    setLedgerHost(this);
+}
+
+FrmMain::~FrmMain() {
+    if (ledgerHost() == this) setLedgerHost(nullptr);
+    if (g_main == this) g_main = nullptr;
+}
+
+void FrmMain::setRegisterPanes(std::unique_ptr<IRegisterPanes> p) { m_registers = std::move(p); }
+void FrmMain::setInvestPanes(std::unique_ptr<IInvestPanes> p) { m_invest = std::move(p); }
+void FrmMain::setReportPage(std::unique_ptr<IReportPage> p) { m_reports = std::move(p); }
+void FrmMain::setToolWindows(std::unique_ptr<IToolWindows> p) { m_tools = std::move(p); }
+void FrmMain::setNavigation(std::unique_ptr<INavigation> p) { m_navigation = std::move(p); }
+void FrmMain::setEditCommands(std::unique_ptr<IEditCommands> p) { m_edit = std::move(p); }
+
+QList<QFrame*> FrmMain::leftPanels() const {
+    return {fraAccounts, fraTransactions, fraPayee, fraCategory, fraReports, fraInvestment};
+}
+
+int FrmMain::heightTwips() const { return height() * 15; }
+int FrmMain::widthTwips() const { return width() * 15; }
+
+// ---------------------------------------------------------------- load
+
+void FrmMain::Load() {
+    using namespace shell;
+    // Every step goes on whatever the previous one did.
+    auto step = [](auto&& f) {
+        try {
+            f();
+        } catch (...) {
+        }
+    };
+    SkipHistory = true;
+    MainWindowSettings s;
+    step([&] { s = MainWindowSettings::read(); });
+    step([&] {
+        mod::UnclearedColour = SettingColour(s.FUcleared, DefaultUnclearedColour);
+        mod::ClearedColour = SettingColour(s.Fcleared, DefaultClearedColour);
+        mod::BackgroundColour1 = SettingColour(s.Alt1, DefaultBackgroundColour1);
+        mod::BackgroundColour2 = SettingColour(s.Alt2, DefaultBackgroundColour2);
+    });
+    step([&] { SetCaption(this, mod::DataFolder + mod::DataFileName); });
+    step([&] { LoadToolBar(); });
+    step([&] {
+        const int w = qMax(1, qRound(s.widthTwips() / 15.0));
+        const int h = qMax(1, qRound(s.heightTwips() / 15.0));
+        resize(w, h);
+        const QScreen* scr = screen();
+        const int left = scr ? scr->availableGeometry().left() + qMax(0, (scr->availableGeometry().width() - w) / 2) : 0;
+        move(left, scr ? scr->availableGeometry().top() : 0);
+        setWindowState(s.maximised() ? Qt::WindowMaximized : Qt::WindowNoState);
+    });
+    step([&] {
+        siBCol = static_cast<short>(SettingNumber(s.ColNo));
+        sbBOrder = SettingNumber(s.ColSort) != 0;
+    });
+    step([&] { s.applyOptionVariables(); });
+    for (const char* paste : {"mnuEditPaste", "mnuTransPaste", "mnuSchPaste", "mnuInvestTransPaste"})
+        step([&] { menuItem(QString::fromLatin1(paste))->setEnabled(false); });
+    step([&] {
+        const ViewTicks t = ViewTicksFromCode(SettingNumber(s.View));
+        menuItem(QStringLiteral("mnuViewUnCleared"))->setChecked(t.uncleared);
+        menuItem(QStringLiteral("mnuViewCleared"))->setChecked(t.cleared);
+        menuItem(QStringLiteral("mnuViewReconciled"))->setChecked(t.reconciled);
+    });
+    step([&] {
+        QDate start, end;
+        s.registerDates(cv::today(), &start, &end);
+        DTPickStart->setDate(start);
+        DTPickEnd->setDate(end);
+        DTPickSRep->setDate(start);
+        DTPickERep->setDate(end);
+    });
+    step([&] {
+        const QSignalBlocker b1(chkUnset), b2(chkUnsetR);
+        TFilterDate = s.SetDate == QLatin1String("1");
+        chkUnset->setChecked(TFilterDate);
+        FilterDate = s.SetReportDate == QLatin1String("1");
+        chkUnsetR->setChecked(FilterDate);
+    });
+    step([&] {
+        cmdNoFilter->setEnabled(false);
+        for (QLabel* l : {lblAccountFilter, lblCategoryFilter, lblPayeeFilter, lblInvestmentFilter,
+                          lblInvestiFilter, lblKeywordFilter, lblTextFilter}) {
+            l->setText(QStringLiteral("No"));
+            l->setToolTip(QStringLiteral("Show All"));
+        }
+    });
+    step([&] { LoadCurrencyInto(cmbCurrencyR); });
+    step([&] { LoadAccountsInto(cmbAccount, mod::ShowClosedAccounts); });
+    step([&] { m_registers->LoadAccountMenu(); });
+    step([&] {
+        const long long account = SettingNumber(s.Account);
+        if (account == 0) return;
+        StartupAccountID = static_cast<int>(account);
+        int id = 0;
+        QString name;
+        bool closed = false;
+        if (!FetchAccount(StartupAccountID, &id, &name, &closed)) return;
+        mod::CurrentAccountID = id;
+        mod::CurrentAccountName = name;
+        mod::CurrentAccountClosed = closed;
+        const int index = cmbAccount->findData(id);
+        if (index >= 0) cmbAccount->setCurrentIndex(index);
+        const QSignalBlocker b(chkAStartAccount);
+        chkAStartAccount->setChecked(true);
+    });
+    step([&] {
+        if (mod::CurrentAccountID != 0)
+            m_registers->TransactionShow();
+        else
+            m_registers->AccountShow();
+    });
+}
+
+// ---------------------------------------------------------------- unload
+
+void FrmMain::Unload() {
+    using namespace shell;
+    if (m_unloaded) return;
+    m_unloaded = true;
+    auto step = [](auto&& f) {
+        try {
+            f();
+        } catch (...) {
+        }
+    };
+    const bool minimised = isMinimized();
+    step([&] {
+        if (isMaximized())
+            SaveSetting(QStringLiteral("Maximised"), QStringLiteral("1"));
+        else if (!minimised)
+            SaveSetting(QStringLiteral("Maximised"), QString());
+    });
+    if (!minimised) {
+        step([&] { SaveSetting(QStringLiteral("ColNo"), QString::number(siBCol)); });
+        step([&] { SaveSetting(QStringLiteral("ColSort"), sbBOrder ? QStringLiteral("1") : QStringLiteral("0")); });
+        step([&] {
+            SaveSetting(QStringLiteral("Dates"), ShortDateText(DTPickStart->date()) + QLatin1Char('#') +
+                                                     ShortDateText(DTPickEnd->date()));
+        });
+        step([&] {
+            if (heightTwips() > 4000 && widthTwips() > 4000) {
+                SaveSetting(QStringLiteral("Height"), QString::number(heightTwips()));
+                SaveSetting(QStringLiteral("Width"), QString::number(widthTwips()));
+                m_registers->SaveVisibleColumns();
+            }
+        });
+    }
+    if (!mod::RestartingApplication) step([] { WriteTransferFileNow(); });
+    if (!mod::SkipAutoBackup && !mod::RestartingApplication) step([] { RunExitBackup(); });
+    step([] { CloseDataConnection(); });
+    if (ledgerHost() == this) setLedgerHost(nullptr);
+    qApp->removeEventFilter(this);
+    if (!mod::RestartingApplication) EndProgram();
+}
+
+void FrmMain::closeEvent(QCloseEvent* e) {
+    if (g_main == this) {
+        e->accept();
+        g_main = nullptr;
+        Unload();
+        deleteLater();
+        return;
+    }
+    QMainWindow::closeEvent(e);
+}
+
+// ---------------------------------------------------------------- keys
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == pSplit && e->type() == QEvent::MouseButtonRelease) {
+        pSplitClick();
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        QWidget* focus = QApplication::focusWidget();
+        const bool target = w->window() == this && (w == focus || (!focus && w == this));
+        if (target && !m_unloaded) handleKey(static_cast<QKeyEvent*>(e));
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void FrmMain::keyPressEvent(QKeyEvent* e) { QMainWindow::keyPressEvent(e); }
+
+bool FrmMain::handleKey(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F5) {
+        RefreshSelected();
+        return true;
+    }
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::ControlModifier) return false;
+    switch (e->key()) {
+    case Qt::Key_A: m_edit->SelectAll(); return true;
+    case Qt::Key_C: m_edit->CopySelected(); return true;
+    case Qt::Key_V: m_edit->PasteSelected(); return true;
+    default: return false;
+    }
+}
+
+// ---------------------------------------------------------------- refresh
+
+void FrmMain::RefreshSelected() {
+    if (shown(lvAccounts)) {
+        m_registers->AccountShow();
+    } else if (shown(lvBank)) {
+        m_registers->TransactionShow();
+    } else if (shown(lvCategory)) {
+        m_registers->CategoryShow();
+        m_registers->ReloadlvCatColH();
+    } else if (shown(lvPayee)) {
+        m_registers->PayeeShow();
+        m_registers->ReloadlvPayeeColH();
+    } else if (shown(lvSchedule)) {
+        m_registers->ScheduleShow();
+        m_registers->ReloadlvScheduleColH();
+    } else if (shown(lvInvest) || shown(lvInvestTrans)) {
+        m_invest->InvestmentShow();
+    }
+}
+
+int FrmMain::ViewFilterCode() const {
+    shell::ViewTicks t;
+    t.uncleared = menuItem(QStringLiteral("mnuViewUnCleared"))->isChecked();
+    t.cleared = menuItem(QStringLiteral("mnuViewCleared"))->isChecked();
+    t.reconciled = menuItem(QStringLiteral("mnuViewReconciled"))->isChecked();
+    return shell::ViewCodeFromTicks(t);
+}
+
+void FrmMain::AddHistory(const QString& viewName) {
+    if (SkipHistory) {
+        SkipHistory = false;
+        return;
+    }
+    m_navigation->AddHistory(viewName);
+}
+
+// ---------------------------------------------------------------- status bar
+
+void FrmMain::SetStatusBar(const QString& text) { sbPanel[0]->setText(text); }
+QString FrmMain::StatusBarText() const { return sbPanel[0]->text(); }
+
+void FrmMain::showProgress(int maximum) {
+    pgBar->setRange(0, qMax(1, maximum));
+    pgBar->setValue(0);
+    const QRect r = sbPanel[0]->geometry();
+    pgBar->setGeometry(r.right() - qMin(r.width() / 2, 240), r.top() + 2, qMin(r.width() / 2, 240), r.height() - 4);
+    pgBar->show();
+    pgBar->raise();
+}
+
+void FrmMain::updateProgress(int value) { pgBar->setValue(qBound(pgBar->minimum(), value, pgBar->maximum())); }
+void FrmMain::hideProgress() { pgBar->hide(); }
+
+bool FrmMain::askAccountPassword(const QString& password, const QString& tag) {
+    FrmPassword& dlg = FrmPassword::instance();
+    dlg.bstrPassword = password;
+    dlg.Tag = tag;
+    dlg.showModal();
+    return mod::LoginAccepted;
+}
+
+// ---------------------------------------------------------------- printing and find
+
+void FrmMain::DoPrinting(bool bPreview) {
+    shell::MainList* lv = nullptr;
+    QString title;
+    const struct { shell::MainList* list; QString title; } table[] = {
+        {lvAccounts, QStringLiteral("Accounts")},
+        {lvBank, mod::CurrentAccountName + QStringLiteral(" - Account Transactions")},
+        {lvPayee, QStringLiteral("Payees")},
+        {lvCategory, QStringLiteral("Categories")},
+        {lvSchedule, QStringLiteral("Schedule")},
+        {lvInvest, QStringLiteral("Investments")},
+        {lvInvestTrans, QStringLiteral("Investment Transactions")},
+    };
+    for (const auto& row : table) {
+        if (shown(row.list)) {
+            lv = row.list;
+            title = row.title;
+            break;
+        }
+    }
+    if (shown(lvReportSelect) && tbReport->selectedIndex() == 2) {
+        lv = lvReportSelect;
+        title = CustomReportName.isEmpty() ? tbReport->tabCaption(2) : CustomReportName;
+    }
+    if (shown(lvInvestTrans) && tbInvest->selectedIndex() == 2) {
+        lv = lvInvestTrans;
+        title = tbInvest->tabCaption(2);
+    }
+    if (lv) shell::PrintList(lv, title, bPreview);
+    // The chart is printed only while the report page shows it.
+    if (!bPreview && shown(tbReport) && tbReport->tabCount() >= 3 && tbReport->selectedIndex() == 3) {
+        m_reports->CopyChartToClipboard();
+        QCoreApplication::processEvents();
+        shell::PrintClipboardPicture();
+    }
+}
+
+void FrmMain::DoFindRecords() {
+    if (!shown(lvBank) || mod::CurrentAccountID == 0) {
+        MsgBox(QStringLiteral("Please select the account transaction screen to find matching records"),
+               vbInformation, QStringLiteral("Find Records"));
+        return;
+    }
+    FindText = InputBox(QStringLiteral("Please enter Search text, press Cancel to reset selection"),
+                        QStringLiteral("Find Records"), FindText);
+    m_registers->TransactionShow();
+}
+
+// ---------------------------------------------------------------- small windows and tools
+
+void FrmMain::ShowPassword() {
+    FrmPassword::instance().showModal();
+}
+
+void FrmMain::AboutShow() { FrmSplash::showAbout(); }
+
+void FrmMain::ShowTips() { FrmTips::showTips(); }
+
+void FrmMain::HelpShow() { shell::HelpContents(); }
+
+void FrmMain::ShowSupport() { shell::OpenSupportPage(); }
+
+void FrmMain::ShowCalculator() { shell::StartCalculatorTool(); }
+
+void FrmMain::ShowRatesForm(const QString& mode) { m_tools->ShowStock(mode); }
+
+void FrmMain::ShowLoanCalculator() { m_tools->ShowLoan(QStringLiteral("LOAN")); }
+
+void FrmMain::ShowMortgageCalculator() { m_tools->ShowLoan(QStringLiteral("MORT")); }
+
+} // namespace cv

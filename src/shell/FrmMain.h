@@ -1,0 +1,223 @@
+#pragma once
+// The main window: ribbon, menus, the left panels of the panes, the frame
+// fraMain that holds every list, and the status bar. Its panes belong to
+// other subsystems, which install themselves through the set... members;
+// FrmMain keeps the frame, the settings it reads at load and writes at
+// unload, the layout, the status bar, printing and find, and the File,
+// Tools and Help commands.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHash>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <memory>
+
+#include "shell/MainWidgets.h"
+#include "shell/PaneInterfaces.h"
+#include "store/clsCorvanta.h"
+
+namespace cv {
+
+class FrmMain : public QMainWindow, public ILedgerHost {
+    Q_OBJECT
+public:
+    // The shared instance: created (and loaded) at its first reference.
+    static FrmMain& instance();
+    static bool exists();
+    // Unloads the shared instance (its unload runs; see Unload).
+    static void unloadInstance();
+
+    ~FrmMain() override;
+
+    // ---- subsystems hosted by the window
+    void setRegisterPanes(std::unique_ptr<IRegisterPanes> panes);
+    void setInvestPanes(std::unique_ptr<IInvestPanes> panes);
+    void setReportPage(std::unique_ptr<IReportPage> page);
+    void setToolWindows(std::unique_ptr<IToolWindows> tools);
+    void setNavigation(std::unique_ptr<INavigation> nav);
+    void setEditCommands(std::unique_ptr<IEditCommands> edit);
+    IRegisterPanes& registers() { return *m_registers; }
+    IInvestPanes& invest() { return *m_invest; }
+    IReportPage& reports() { return *m_reports; }
+    IToolWindows& tools() { return *m_tools; }
+    INavigation& navigation() { return *m_navigation; }
+    IEditCommands& edit() { return *m_edit; }
+
+    // ---- life cycle
+    // Unload: window, sort and date settings; then, unless restarting, the
+    // transfer file, the exit backup and the end of the program.
+    void Unload();
+    // Shows the visible pane again from the data file.
+    void RefreshSelected();
+
+    // ---- layout
+    void SizeControls(QWidget* fraLeft);
+    void ReSetForm();
+    // The calendar bar's click.
+    void pSplitClick();
+
+    // ---- ribbon
+    void LoadToolBar();
+    void RibbonButtonClick(const QString& id);
+
+    // ---- status bar, printing, find
+    void SetStatusBar(const QString& text);
+    QString StatusBarText() const;
+    void DoPrinting(bool bPreview);
+    void DoFindRecords();
+
+    // ---- commands of the shell
+    void AddHistory(const QString& viewName);
+    void ShowPassword();
+    void AboutShow();
+    void ShowTips();
+    void HelpShow();
+    void ShowSupport();
+    void ShowCalculator();
+    void ShowRatesForm(const QString& mode);
+    void ShowLoanCalculator();
+    void ShowMortgageCalculator();
+
+    // ---- the menus: items by their control name (mnuFileOpen ...)
+    QAction* menuItem(const QString& name) const { return m_menuItems.value(name); }
+    QMenu* menu(const QString& name) const { return m_menus.value(name); }
+    // The View menu's ticks as a ViewFilterCode.
+    int ViewFilterCode() const;
+
+    // ---- ILedgerHost
+    void setStatusBar(const QString& text) override { SetStatusBar(text); }
+    QString statusBarText() const override { return StatusBarText(); }
+    void showProgress(int maximum) override;
+    void updateProgress(int value) override;
+    void hideProgress() override;
+    void refreshSelected() override { RefreshSelected(); }
+    bool askAccountPassword(const QString& password, const QString& tag) override;
+
+    // The window's size in twips, as the settings keep it.
+    int heightTwips() const;
+    int widthTwips() const;
+
+    // ---- public fields (read and written by other windows)
+    bool sbBOrder = false;   // register sort direction
+    short siBCol = 0;        // register sort column
+    bool TFilterDate = false;
+    bool FilterDate = false;
+    bool SkipHistory = false;
+    QString FindText;
+    int StartupAccountID = 0;
+    // Sort state of the other lists (live while the window does).
+    bool sbPOrder = false, sbCOrder = false, sbSOrder = false, sbIOrder = false,
+         sbITOrder = false, sbROrder = false;
+    short siPCol = 0, siCCol = 0, siSCol = 0, siICol = 0, siITCol = 0, siRCol = 0;
+    // Report state.
+    QString FilterAccount, FilterCategory, FilterPayee, FilterInvestment,
+        FilterInvestmentAction = QStringLiteral("0"), FilterKeyword, FilterText, FilterPayment;
+    short FilterCategoryParent = 0;
+    QString ColumnExclude, ColumnWidths, CustomReportName, CustomDate, CustomCurr;
+    short CustomReport = 0;
+
+    // ---- controls (names as designed)
+    shell::MainRibbon* QorRibbon1 = nullptr;
+    QStatusBar* sbStatusBar = nullptr;
+    QLabel* sbPanel[3] = {nullptr, nullptr, nullptr};
+    QProgressBar* pgBar = nullptr;
+    QWidget* picBox = nullptr;
+    QFrame* fraMain = nullptr;
+    QFrame *fraAccounts = nullptr, *fraTransactions = nullptr, *fraPayee = nullptr,
+           *fraCategory = nullptr, *fraReports = nullptr, *fraInvestment = nullptr;
+    shell::MainList *lvAccounts = nullptr, *lvReminder = nullptr, *lvBank = nullptr,
+                    *lvPayee = nullptr, *lvCategory = nullptr, *lvSchedule = nullptr,
+                    *lvReports = nullptr, *lvReportSelect = nullptr, *lvInvest = nullptr,
+                    *lvInvestTrans = nullptr;
+    shell::TabStrip *tbReport = nullptr, *tbInvest = nullptr;
+    QFrame *fraReportsToolbar = nullptr, *fraReportsGraph = nullptr;
+    QWidget* mscGraph = nullptr;
+    QComboBox* cmbChart = nullptr;
+    QPushButton* cmdPrintChart = nullptr;
+    shell::MainCalendar* ucSchedule = nullptr;
+    QFrame* pSplit = nullptr;
+    // fraAccounts
+    QPushButton *cmdNewAccount = nullptr, *cmdEditAccount = nullptr, *cmdDeleteAccount = nullptr,
+                *cmdAccountTrans = nullptr, *cmdABalanceAccount = nullptr,
+                *cmdEditReminder = nullptr, *cmdNewBank = nullptr, *cmdEditBank = nullptr,
+                *cmdBankWebsiteA = nullptr;
+    // fraTransactions
+    QComboBox* cmbAccount = nullptr;
+    QCheckBox* chkAStartAccount = nullptr;
+    QPushButton *cmdNewTrans = nullptr, *cmdEditTrans = nullptr, *cmdDelTrans = nullptr,
+                *cmdBalanceAccountT = nullptr, *cmdApplyDate = nullptr;
+    QDateEdit *DTPickStart = nullptr, *DTPickEnd = nullptr;
+    QCheckBox* chkUnset = nullptr;
+    QLabel *lblPeriod = nullptr, *lblBalance = nullptr, *lblIncome = nullptr,
+           *lblExpenditure = nullptr, *Label1 = nullptr, *Label2 = nullptr;
+    // fraPayee, fraCategory
+    QPushButton *cmdNewPayee = nullptr, *cmdEditPayee = nullptr, *cmdDelPayee = nullptr,
+                *cmdReportPayee = nullptr;
+    QPushButton *cmdNewCategory = nullptr, *cmdEditCategory = nullptr, *cmdDelCategory = nullptr,
+                *cmdReportCategory = nullptr, *cmdBudgetReport = nullptr;
+    // fraReports (schedule and reports)
+    QPushButton *cmdAddSchedule = nullptr, *cmdEditSchedule = nullptr, *cmdDelSchedule = nullptr,
+                *cmdApplyDateRep = nullptr, *cmdAccountFilter = nullptr,
+                *cmdCategoryFilter = nullptr, *cmdPayeeFilter = nullptr, *cmdNoFilter = nullptr;
+    QDateEdit *DTPickSRep = nullptr, *DTPickERep = nullptr;
+    QCheckBox *chkUnsetR = nullptr, *chkTransfers = nullptr, *chkDefaultCurrency = nullptr;
+    QComboBox* cmbCurrencyR = nullptr;
+    QLabel *lblAccountFilter = nullptr, *lblCategoryFilter = nullptr, *lblPayeeFilter = nullptr,
+           *lblInvestmentFilter = nullptr, *lblKeywordFilter = nullptr, *lblTextFilter = nullptr,
+           *Label5 = nullptr, *Label7 = nullptr;
+    // fraInvestment
+    QPushButton *cmdNewInvest = nullptr, *cmdEditInvest = nullptr, *cmdDelInvest = nullptr,
+                *cmdAddInvestTrans = nullptr, *cmdDownload = nullptr, *cmdInvestReport = nullptr;
+    QLabel* lblInvestiFilter = nullptr;
+    // fraReportsToolbar
+    QPushButton *cmdPickColumns = nullptr, *cmdCustomReports = nullptr;
+
+    // The window's data-access object.
+    clsCorvanta& Data() { return m_data; }
+
+    // Left panels in the window's control order (the resize walks them).
+    QList<QFrame*> leftPanels() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    FrmMain();
+    void Load();
+    void buildDesign();
+    void buildMenus();
+    void buildStatusBar();
+    void wireCommands();
+    void onResize();
+    // Handles the main window's keys; true when one was acted on.
+    bool handleKey(QKeyEvent* e);
+
+    clsCorvanta m_data;
+    std::unique_ptr<IRegisterPanes> m_registers;
+    std::unique_ptr<IInvestPanes> m_invest;
+    std::unique_ptr<IReportPage> m_reports;
+    std::unique_ptr<IToolWindows> m_tools;
+    std::unique_ptr<INavigation> m_navigation;
+    std::unique_ptr<IEditCommands> m_edit;
+#ifdef CV_SHELL_RIBBON
+    ImageList m_imgToolBar;
+#endif
+    QHash<QString, QAction*> m_menuItems;
+    QHash<QString, QMenu*> m_menus;
+    QWidget* m_client = nullptr;
+    bool m_unloaded = false;
+    bool m_inResize = false;
+};
+
+} // namespace cv

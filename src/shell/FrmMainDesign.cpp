@@ -1,0 +1,402 @@
+// The main window's design: its controls, their containers and captions,
+// and the menu tree.
+#include "shell/FrmMain.h"
+
+#include "platform/Locale.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace cv {
+
+namespace {
+
+int px(double twips) { return qRound(twips / 15.0); }
+
+QPushButton* button(QWidget* parent, QVBoxLayout* layout, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setMinimumHeight(26);
+    layout->addWidget(b);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& caption) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QCheckBox* check(QWidget* parent, const QString& name, const QString& caption) {
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QDateEdit* datePicker(QWidget* parent, const QString& name) {
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(name);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(regionalShortDateFormat());
+    return d;
+}
+
+QFrame* leftPanel(QWidget* parent, const QString& name, QVBoxLayout** layout) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setFixedWidth(px(2895));
+    f->setProperty("cvLeftPanel", true);
+    auto* l = new QVBoxLayout(f);
+    l->setContentsMargins(10, 10, 10, 10);
+    l->setSpacing(5);
+    *layout = l;
+    f->hide();
+    return f;
+}
+
+QLabel* heading(QWidget* parent, QVBoxLayout* layout, const QString& text) {
+    auto* h = new QLabel(text, parent);
+    h->setProperty("cvHeading", true);
+    layout->addWidget(h);
+    return h;
+}
+
+shell::MainList* list(QWidget* parent, const QString& name) {
+    auto* lv = new shell::MainList(parent);
+    lv->setObjectName(name);
+    lv->hide();
+    return lv;
+}
+
+} // namespace
+
+void FrmMain::buildDesign() {
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(m_client);
+
+    QorRibbon1 = new shell::MainRibbon(m_client);
+    QorRibbon1->setObjectName(QStringLiteral("QorRibbon1"));
+
+    QVBoxLayout* l = nullptr;
+
+    // Accounts.
+    fraAccounts = leftPanel(m_client, QStringLiteral("fraAccounts"), &l);
+    heading(fraAccounts, l, tr("Accounts"));
+    cmdNewAccount = button(fraAccounts, l, QStringLiteral("cmdNewAccount"), tr("&Add Account"));
+    cmdEditAccount = button(fraAccounts, l, QStringLiteral("cmdEditAccount"), tr("&Edit Account"));
+    cmdDeleteAccount = button(fraAccounts, l, QStringLiteral("cmdDeleteAccount"), tr("&Delete Account"));
+    cmdAccountTrans = button(fraAccounts, l, QStringLiteral("cmdAccountTrans"), tr("&Transactions"));
+    cmdABalanceAccount = button(fraAccounts, l, QStringLiteral("cmdABalanceAccount"), tr("Ba&lance Account"));
+    l->addSpacing(8);
+    heading(fraAccounts, l, tr("Reminders"));
+    cmdEditReminder = button(fraAccounts, l, QStringLiteral("cmdEditReminder"), tr("Edit &Reminder"));
+    l->addSpacing(8);
+    heading(fraAccounts, l, tr("Banks"));
+    cmdNewBank = button(fraAccounts, l, QStringLiteral("cmdNewBank"), tr("Add &Bank"));
+    cmdEditBank = button(fraAccounts, l, QStringLiteral("cmdEditBank"), tr("Edit Ba&nk"));
+    cmdBankWebsiteA = button(fraAccounts, l, QStringLiteral("cmdBankWebsiteA"), tr("Bank &Website"));
+    l->addStretch(1);
+
+    // Register.
+    fraTransactions = leftPanel(m_client, QStringLiteral("fraTransactions"), &l);
+    heading(fraTransactions, l, tr("Account"));
+    cmbAccount = new QComboBox(fraTransactions);
+    cmbAccount->setObjectName(QStringLiteral("cmbAccount"));
+    l->addWidget(cmbAccount);
+    chkAStartAccount = check(fraTransactions, QStringLiteral("chkAStartAccount"), tr("Show on Startup"));
+    l->addWidget(chkAStartAccount);
+    l->addSpacing(6);
+    cmdNewTrans = button(fraTransactions, l, QStringLiteral("cmdNewTrans"), tr("Add &Transaction"));
+    cmdEditTrans = button(fraTransactions, l, QStringLiteral("cmdEditTrans"), tr("&Edit Transaction"));
+    cmdDelTrans = button(fraTransactions, l, QStringLiteral("cmdDelTrans"), tr("&Delete Transaction"));
+    cmdBalanceAccountT = button(fraTransactions, l, QStringLiteral("cmdBalanceAccountT"), tr("Ba&lance Account"));
+    l->addSpacing(8);
+    heading(fraTransactions, l, tr("Dates"));
+    Label1 = label(fraTransactions, QStringLiteral("Label1"), tr("From:"));
+    l->addWidget(Label1);
+    DTPickStart = datePicker(fraTransactions, QStringLiteral("DTPickStart"));
+    l->addWidget(DTPickStart);
+    Label2 = label(fraTransactions, QStringLiteral("Label2"), tr("To:"));
+    l->addWidget(Label2);
+    DTPickEnd = datePicker(fraTransactions, QStringLiteral("DTPickEnd"));
+    l->addWidget(DTPickEnd);
+    chkUnset = check(fraTransactions, QStringLiteral("chkUnset"), tr("Set"));
+    l->addWidget(chkUnset);
+    cmdApplyDate = button(fraTransactions, l, QStringLiteral("cmdApplyDate"), tr("&Apply Dates"));
+    l->addSpacing(8);
+    lblPeriod = label(fraTransactions, QStringLiteral("lblPeriod"), QStringLiteral("This Period: "));
+    lblBalance = label(fraTransactions, QStringLiteral("lblBalance"), QStringLiteral("Balance: "));
+    lblIncome = label(fraTransactions, QStringLiteral("lblIncome"), QStringLiteral("Paid In: "));
+    lblExpenditure = label(fraTransactions, QStringLiteral("lblExpenditure"), QStringLiteral("Paid Out: "));
+    for (QLabel* t : {lblPeriod, lblBalance, lblIncome, lblExpenditure}) {
+        t->setWordWrap(true);
+        l->addWidget(t);
+    }
+    l->addStretch(1);
+
+    // Payees.
+    fraPayee = leftPanel(m_client, QStringLiteral("fraPayee"), &l);
+    heading(fraPayee, l, tr("Payees"));
+    cmdNewPayee = button(fraPayee, l, QStringLiteral("cmdNewPayee"), tr("&Add Payee"));
+    cmdEditPayee = button(fraPayee, l, QStringLiteral("cmdEditPayee"), tr("&Edit Payee"));
+    cmdDelPayee = button(fraPayee, l, QStringLiteral("cmdDelPayee"), tr("&Delete Payee"));
+    l->addSpacing(8);
+    cmdReportPayee = button(fraPayee, l, QStringLiteral("cmdReportPayee"), tr("&Report By Payee"));
+    l->addStretch(1);
+
+    // Categories.
+    fraCategory = leftPanel(m_client, QStringLiteral("fraCategory"), &l);
+    heading(fraCategory, l, tr("Categories"));
+    cmdNewCategory = button(fraCategory, l, QStringLiteral("cmdNewCategory"), tr("&Add Category"));
+    cmdEditCategory = button(fraCategory, l, QStringLiteral("cmdEditCategory"), tr("&Edit Category"));
+    cmdDelCategory = button(fraCategory, l, QStringLiteral("cmdDelCategory"), tr("&Delete Category"));
+    l->addSpacing(8);
+    cmdReportCategory = button(fraCategory, l, QStringLiteral("cmdReportCategory"), tr("&Report by Category"));
+    cmdBudgetReport = button(fraCategory, l, QStringLiteral("cmdBudgetReport"), tr("&Budget Report"));
+    l->addStretch(1);
+
+    // Schedule and reports share one panel.
+    fraReports = leftPanel(m_client, QStringLiteral("fraReports"), &l);
+    cmdAddSchedule = button(fraReports, l, QStringLiteral("cmdAddSchedule"), tr("Add &Schedule"));
+    cmdEditSchedule = button(fraReports, l, QStringLiteral("cmdEditSchedule"), tr("&Edit Schedule"));
+    cmdDelSchedule = button(fraReports, l, QStringLiteral("cmdDelSchedule"), tr("&Delete Schedule"));
+    l->addSpacing(8);
+    Label5 = label(fraReports, QStringLiteral("Label5"), tr("From:"));
+    l->addWidget(Label5);
+    DTPickSRep = datePicker(fraReports, QStringLiteral("DTPickSRep"));
+    l->addWidget(DTPickSRep);
+    Label7 = label(fraReports, QStringLiteral("Label7"), tr("To:"));
+    l->addWidget(Label7);
+    DTPickERep = datePicker(fraReports, QStringLiteral("DTPickERep"));
+    l->addWidget(DTPickERep);
+    chkUnsetR = check(fraReports, QStringLiteral("chkUnsetR"), tr("Set"));
+    l->addWidget(chkUnsetR);
+    cmdApplyDateRep = button(fraReports, l, QStringLiteral("cmdApplyDateRep"), tr("&Apply Dates"));
+    l->addSpacing(8);
+    cmdAccountFilter = button(fraReports, l, QStringLiteral("cmdAccountFilter"), tr("Acc&ount Filter..."));
+    cmdCategoryFilter = button(fraReports, l, QStringLiteral("cmdCategoryFilter"), tr("&Category Filter..."));
+    cmdPayeeFilter = button(fraReports, l, QStringLiteral("cmdPayeeFilter"), tr("&Payee Filter..."));
+    cmdNoFilter = button(fraReports, l, QStringLiteral("cmdNoFilter"), tr("&Remove Filters"));
+    lblAccountFilter = label(fraReports, QStringLiteral("lblAccountFilter"), QStringLiteral("No"));
+    lblCategoryFilter = label(fraReports, QStringLiteral("lblCategoryFilter"), QStringLiteral("No"));
+    lblPayeeFilter = label(fraReports, QStringLiteral("lblPayeeFilter"), QStringLiteral("No"));
+    lblInvestmentFilter = label(fraReports, QStringLiteral("lblInvestmentFilter"), QStringLiteral("No"));
+    lblKeywordFilter = label(fraReports, QStringLiteral("lblKeywordFilter"), QStringLiteral("No"));
+    lblTextFilter = label(fraReports, QStringLiteral("lblTextFilter"), QStringLiteral("No"));
+    for (QLabel* t : {lblAccountFilter, lblCategoryFilter, lblPayeeFilter, lblInvestmentFilter,
+                      lblKeywordFilter, lblTextFilter})
+        l->addWidget(t);
+    chkTransfers = check(fraReports, QStringLiteral("chkTransfers"), tr("Show Transfers"));
+    l->addWidget(chkTransfers);
+    cmbCurrencyR = new QComboBox(fraReports);
+    cmbCurrencyR->setObjectName(QStringLiteral("cmbCurrencyR"));
+    l->addWidget(cmbCurrencyR);
+    chkDefaultCurrency = check(fraReports, QStringLiteral("chkDefaultCurrency"), tr("Use Default Currency"));
+    l->addWidget(chkDefaultCurrency);
+    l->addStretch(1);
+
+    // Investments.
+    fraInvestment = leftPanel(m_client, QStringLiteral("fraInvestment"), &l);
+    heading(fraInvestment, l, tr("Investments"));
+    cmdNewInvest = button(fraInvestment, l, QStringLiteral("cmdNewInvest"), tr("&Add Investment"));
+    cmdEditInvest = button(fraInvestment, l, QStringLiteral("cmdEditInvest"), tr("&Edit Investment"));
+    cmdDelInvest = button(fraInvestment, l, QStringLiteral("cmdDelInvest"), tr("&Delete Investment"));
+    cmdAddInvestTrans = button(fraInvestment, l, QStringLiteral("cmdAddInvestTrans"), tr("Add &Transaction"));
+    for (QPushButton* b : {cmdNewInvest, cmdEditInvest, cmdDelInvest, cmdAddInvestTrans})
+        b->setProperty("Tag", QStringLiteral("0"));
+    l->addSpacing(8);
+    cmdDownload = button(fraInvestment, l, QStringLiteral("cmdDownload"), tr("Do&wnload"));
+    cmdInvestReport = button(fraInvestment, l, QStringLiteral("cmdInvestReport"), tr("&Investment Report"));
+    lblInvestiFilter = label(fraInvestment, QStringLiteral("lblInvestiFilter"), QStringLiteral("No"));
+    l->addWidget(lblInvestiFilter);
+    l->addStretch(1);
+
+    // The frame of every list.
+    fraMain = new QFrame(m_client);
+    fraMain->setObjectName(QStringLiteral("fraMain"));
+    tbReport = new shell::TabStrip(fraMain);
+    tbReport->setObjectName(QStringLiteral("tbReport"));
+    tbReport->addTab(tr("Reports"));
+    tbReport->hide();
+    tbInvest = new shell::TabStrip(fraMain);
+    tbInvest->setObjectName(QStringLiteral("tbInvest"));
+    tbInvest->addTab(tr("Investments"));
+    tbInvest->hide();
+    lvAccounts = list(fraMain, QStringLiteral("lvAccounts"));
+    lvReminder = list(fraMain, QStringLiteral("lvReminder"));
+    lvBank = list(fraMain, QStringLiteral("lvBank"));
+    lvPayee = list(fraMain, QStringLiteral("lvPayee"));
+    lvCategory = list(fraMain, QStringLiteral("lvCategory"));
+    lvSchedule = list(fraMain, QStringLiteral("lvSchedule"));
+    lvReports = list(fraMain, QStringLiteral("lvReports"));
+    lvReportSelect = list(fraMain, QStringLiteral("lvReportSelect"));
+    lvInvest = list(fraMain, QStringLiteral("lvInvest"));
+    lvInvestTrans = list(fraMain, QStringLiteral("lvInvestTrans"));
+
+    fraReportsToolbar = new QFrame(fraMain);
+    fraReportsToolbar->setObjectName(QStringLiteral("fraReportsToolbar"));
+    fraReportsToolbar->setFixedHeight(px(435));
+    {
+        auto* h = new QHBoxLayout(fraReportsToolbar);
+        h->setContentsMargins(0, 2, 0, 2);
+        cmdPickColumns = new QPushButton(tr("Pic&k Columns"), fraReportsToolbar);
+        cmdPickColumns->setObjectName(QStringLiteral("cmdPickColumns"));
+        cmdCustomReports = new QPushButton(tr("Custo&m Reports"), fraReportsToolbar);
+        cmdCustomReports->setObjectName(QStringLiteral("cmdCustomReports"));
+        h->addWidget(cmdPickColumns);
+        h->addWidget(cmdCustomReports);
+        h->addStretch(1);
+    }
+    fraReportsToolbar->hide();
+
+    fraReportsGraph = new QFrame(fraMain);
+    fraReportsGraph->setObjectName(QStringLiteral("fraReportsGraph"));
+    mscGraph = new QWidget(fraReportsGraph);
+    mscGraph->setObjectName(QStringLiteral("mscGraph"));
+    cmbChart = new QComboBox(fraReportsGraph);
+    cmbChart->setObjectName(QStringLiteral("cmbChart"));
+    cmbChart->addItems({tr("Pie Chart"), tr("Bar Chart")});
+    cmdPrintChart = new QPushButton(tr("&Print"), fraReportsGraph);
+    cmdPrintChart->setObjectName(QStringLiteral("cmdPrintChart"));
+    fraReportsGraph->hide();
+
+    ucSchedule = new shell::MainCalendar(fraMain);
+    ucSchedule->setObjectName(QStringLiteral("ucSchedule"));
+    ucSchedule->resize(px(3375), px(4035));
+    ucSchedule->hide();
+
+    pSplit = new QFrame(fraMain);
+    pSplit->setObjectName(QStringLiteral("pSplit"));
+    pSplit->setToolTip(tr("Click to Hide/Show Calendar"));
+    pSplit->resize(px(80), 10);
+    pSplit->setCursor(Qt::PointingHandCursor);
+    pSplit->installEventFilter(this);
+    pSplit->hide();
+
+    picBox = new QWidget(m_client);
+    picBox->setObjectName(QStringLiteral("picBox"));
+    picBox->hide();
+
+    buildStatusBar();
+}
+
+void FrmMain::buildStatusBar() {
+    sbStatusBar = new QStatusBar(m_client);
+    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    sbStatusBar->setSizeGripEnabled(false);
+    sbStatusBar->setFixedHeight(px(300) + 4);
+    for (int i = 0; i < 3; ++i) {
+        sbPanel[i] = new QLabel(sbStatusBar);
+        sbPanel[i]->setObjectName(QStringLiteral("sbPanel%1").arg(i + 1));
+        sbPanel[i]->setContentsMargins(4, 0, 4, 0);
+    }
+    sbStatusBar->addWidget(sbPanel[0], 1);
+    sbStatusBar->addPermanentWidget(sbPanel[1]);
+    sbStatusBar->addPermanentWidget(sbPanel[2]);
+    pgBar = new QProgressBar(sbStatusBar);
+    pgBar->setObjectName(QStringLiteral("pgBar"));
+    pgBar->setTextVisible(false);
+    pgBar->hide();
+}
+
+void FrmMain::buildMenus() {
+    struct Item { const char* name; const char* caption; };
+    struct Menu { const char* name; const char* caption; std::initializer_list<Item> items; bool popup; };
+    static const Menu menus[] = {
+        {"mnuFile", "&File", {{"mnuFileNew", "&New"}, {"mnuFileOpen", "&Open"},
+             {"mnuFileSaveAs", "&Save As..."}, {"-", ""}, {"mnuFileImport", "File &Import..."},
+             {"mnuFileExport", "File &Export..."}, {"-", ""}, {"mnuFileArchive", "&Archive..."},
+             {"-", ""}, {"mnuFilePreview", "Print Pre&view"}, {"mnuFilePrint", "&Print"},
+             {"-", ""}, {"mnuFileExit", "&Exit"}}, false},
+        {"mnuEdit", "&Edit", {{"mnuEditDel", "&Delete..."}, {"mnuEditInsert", "&Insert..."},
+             {"-", ""}, {"mnuEditCopy", "&Copy"}, {"mnuEditPaste", "&Paste"},
+             {"mnuEditSelect", "&Select All"}, {"-", ""}, {"mnuEditFind", "&Find..."}, {"-", ""},
+             {"mnuEditDetails", "Details..."}}, false},
+        {"mnuView", "&View", {{"mnuAccounts", "&Accounts"}, {"mnuPayees", "&Payees"},
+             {"mnuCategory", "&Categories && Budget"}, {"mnuViewPayment", "Pa&yment Types"},
+             {"mnuSchedule", "&Schedule"}, {"mnuViewInvestment", "&Investments"},
+             {"mnuReports", "&Reports"}, {"-", ""}, {"mnuViewUnCleared", "Show &Uncleared Funds"},
+             {"mnuViewCleared", "Show &Cleared Funds"}, {"mnuViewReconciled", "Show R&econciled Funds"},
+             {"-", ""}, {"mnuViewRefresh", "&Refresh F5"}}, false},
+        {"mnuAccts", "&Accounts", {{"mnuViewAccType", "Account &Groups"},
+             {"mnuAccAddAcc", "&Add Account"}, {"mnuViewBanks", "&Banks"}, {"-", ""},
+             {"mnuViewReconcile", "&Balance Account"}, {"-", ""}, {"mnuAccountList", "None"}}, false},
+        {"mnuRep", "&Reports", {{"mnuRep1", "&1 - Account Summary"}, {"mnuRep2", "&2 - Monthly Cash Flow"},
+             {"mnuRep3", "&3 - Account Transactions"}, {"mnuRep4", "&4 - Budget Report"},
+             {"mnuRep5", "&5 - Spending by Category"}, {"mnuRep6", "&6 - Monthly Spending by Category"},
+             {"mnuRep7", "&7 - Spending by Payee"}, {"mnuRep8", "&8 - Monthly Spending by Payee"},
+             {"mnuRep9", "&9 - Spending by Payment Type"}, {"mnuRep10", "&10 - Investment Gains and Losses"},
+             {"mnuRep11", "&11 - Investment Transactions"}, {"-", ""}, {"mnuRepCustom", "Custom &Reports"}}, false},
+        {"mnuTools", "&Tools", {{"mnuToolsCalc", "&Calculator"}, {"mnuToolsCur", "&Currency Rates"},
+             {"mnuToolsShar", "S&tock Rates"}, {"mnuToolsLoan", "&Loan Calculator"},
+             {"mnuToolsMort", "&Mortgage Calculator"}, {"-", ""}, {"mnuFilePassword", "&Account Password"},
+             {"mnuFileBackup", "&Backup Files..."}, {"mnuFileRestore", "&Restore Files..."},
+             {"mnuFileValidate", "&Validate Files..."}, {"-", ""},
+             {"mnuToolsKeywords", "&Transaction Keywords..."}, {"mnuFileOptions", "&Options..."}}, false},
+        {"mnuH", "&Help", {{"mnuHContents", "&Personal Finance Help..."}, {"mnuHTips", "Tip of the &Day"},
+             {"mnuHWebsite", "&Corvanta Website..."}, {"mnuHUpdates", "Check for &Updates"}, {"-", ""},
+             {"mnuHelpAbout", "A&bout"}}, false},
+        {"mnuTrans", "Trans", {{"mnuTransEdit", "&Edit..."}, {"-", ""}, {"mnuTransAutofil", "A&utoFill..."},
+             {"mnuTransAdd", "&Add New..."}, {"-", ""}, {"mnuTransCopy", "&Copy"},
+             {"mnuTransPaste", "&Paste"}, {"mnuTransDel", "&Delete"}, {"mnuTransBreak1", "-"},
+             {"mnuTransSch", "&Schedule Item"}, {"mnuTransTfr", "&Transfer Item"}, {"-", ""},
+             {"mnuTransTag", "&Keywords"}, {"mnuTransAttach", "&Attachments"}, {"-", ""},
+             {"mnuTransUChk", "&Uncleared"}, {"mnuTransChk", "&Cleared"}, {"mnuTranRec", "&Reconciled"}}, true},
+        {"mnuAccount", "Account", {{"mnuAccountEdit", "&Edit..."}, {"mnuAccountNew", "&Add New..."},
+             {"mnuAccountDel", "&Delete"}}, true},
+        {"mnuPayee", "Payee", {{"mnuPayeeEdit", "&Edit..."}, {"mnuPayeeNew", "&Add New..."},
+             {"mnuPayeeDel", "&Delete"}}, true},
+        {"mnuCat", "Cat", {{"mnuCatEdit", "&Edit..."}, {"mnuCatAdd", "&Add New..."}, {"mnuCatDel", "&Delete"}}, true},
+        {"mnuSch", "Schedule", {{"mnuSchEdit", "&Edit..."}, {"-", ""}, {"mnuSchAdd", "&Add New..."},
+             {"-", ""}, {"mnuSchCopy", "&Copy"}, {"mnuSchPaste", "&Paste"}, {"mnuSchDel", "&Delete"}}, true},
+        {"mnuInvest", "Invest", {{"mnuInvestEdit", "&Edit..."}, {"mnuInvestAdd", "&Add New..."},
+             {"mnuInvestDel", "&Delete..."}}, true},
+        {"mnuInvestTrans", "InvestTrans", {{"mnuInvestTransEdit", "&Edit"}, {"-", ""},
+             {"mnuInvestTransAdd", "&Add New..."}, {"-", ""}, {"mnuInvestTransCopy", "&Copy"},
+             {"mnuInvestTransPaste", "&Paste"}, {"mnuInvestTransDel", "&Delete..."}}, true},
+    };
+    for (const Menu& m : menus) {
+        const QString menuName = QString::fromLatin1(m.name);
+        auto* menu = new QMenu(tr(m.caption), this);
+        menu->setObjectName(menuName);
+        m_menus.insert(menuName, menu);
+        if (!m.popup) menuBar()->addMenu(menu);
+        for (const Item& it : m.items) {
+            const QString name = QString::fromLatin1(it.name);
+            QAction* a = nullptr;
+            if (name == QLatin1String("-")) {
+                menu->addSeparator();
+                continue;
+            }
+            if (name == QLatin1String("mnuTransTag") || name == QLatin1String("mnuTransAttach")) {
+                auto* sub = menu->addMenu(tr(it.caption));
+                sub->setObjectName(name);
+                m_menus.insert(name, sub);
+                a = sub->menuAction();
+                if (name == QLatin1String("mnuTransTag")) {
+                    sub->addAction(tr("None"))->setObjectName(QStringLiteral("mnuTransKeywordItem"));
+                } else {
+                    sub->addAction(tr("Attach..."))->setObjectName(QStringLiteral("mnuTransAttachItem"));
+                    sub->addAction(tr("Remove All..."))->setObjectName(QStringLiteral("mnuTransAttachItem"));
+                    sub->addSeparator();
+                }
+            } else if (QLatin1String(it.caption) == QLatin1String("-")) {
+                a = menu->addSeparator();
+            } else {
+                a = menu->addAction(tr(it.caption));
+            }
+            a->setObjectName(name);
+            m_menuItems.insert(name, a);
+        }
+    }
+    for (const char* hidden : {"mnuTransBreak1", "mnuTransSch", "mnuTransTfr"})
+        m_menuItems.value(QString::fromLatin1(hidden))->setVisible(false);
+    for (const char* tick : {"mnuViewUnCleared", "mnuViewCleared", "mnuViewReconciled", "mnuTransUChk",
+                             "mnuTransChk", "mnuTranRec"})
+        m_menuItems.value(QString::fromLatin1(tick))->setCheckable(true);
+}
+
+} // namespace cv

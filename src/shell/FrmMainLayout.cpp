@@ -1,0 +1,159 @@
+// The main window's layout: the left panel of the visible pane, the frame
+// fraMain with every list in it, the calendar bar, and the window's resize.
+#include "shell/FrmMain.h"
+
+#include <QCoreApplication>
+#include <QLayout>
+#include <QResizeEvent>
+
+#include "common/ModCorvanta.h"
+#include "shell/ShellSettings.h"
+
+namespace cv {
+
+namespace {
+
+int px(double twips) { return qRound(twips / 15.0); }
+double tw(int pixels) { return pixels * 15.0; }
+
+// Geometry in twips. A negative width or height is refused and leaves that
+// one property as it was.
+double Left(const QWidget* w) { return tw(w->x()); }
+double Top(const QWidget* w) { return tw(w->y()); }
+double Width(const QWidget* w) { return tw(w->width()); }
+double Height(const QWidget* w) { return tw(w->height()); }
+void setLeft(QWidget* w, double v) { w->move(px(v), w->y()); }
+void setTop(QWidget* w, double v) { w->move(w->x(), px(v)); }
+void setWidth(QWidget* w, double v) {
+    if (v >= 0) w->resize(px(v), w->height());
+}
+void setHeight(QWidget* w, double v) {
+    if (v >= 0) w->resize(w->width(), px(v));
+}
+void place(QWidget* w, double left, double top, double width, double height) {
+    setLeft(w, left);
+    setTop(w, top);
+    setWidth(w, width);
+    setHeight(w, height);
+}
+
+} // namespace
+
+void FrmMain::SizeControls(QWidget* fraLeft) {
+    if (isMinimized() || !fraLeft) return;
+
+    // The docked bars of the client area.
+    const int clientW = m_client->width();
+    QorRibbon1->setGeometry(0, 0, clientW, QorRibbon1->height());
+    sbStatusBar->setGeometry(0, m_client->height() - sbStatusBar->height(), clientW, sbStatusBar->height());
+
+    setLeft(fraLeft, 0);
+    setLeft(fraMain, Width(fraLeft));
+    setTop(fraMain, Height(QorRibbon1));
+    setTop(fraLeft, Top(fraMain));
+    setWidth(fraMain, tw(width()) - (Width(fraLeft) + 60));
+    setHeight(fraMain, tw(m_client->height()) - (Height(sbStatusBar) + Height(QorRibbon1)));
+    setHeight(fraLeft, Height(fraMain));
+
+    const double W = Width(fraMain);
+    const double H = Height(fraMain);
+
+    place(lvBank, 0, 0, W - 120, H - 120);
+    place(lvAccounts, 0, 0, W - 120, mod::ReminderAdvance == 0 ? H - 120 : 2 * H / 3 - 60);
+    if (mod::ReminderAdvance != 0)
+        place(lvReminder, 0, Height(lvAccounts) + 30, Width(lvAccounts), H / 3 - 90);
+    if (shell::ListColumnCount(lvAccounts) >= 1) {
+        shell::SetListColumnWidth(lvAccounts, 1, Width(lvAccounts) / 3);
+        shell::SetListColumnWidth(lvAccounts, 2, Width(lvAccounts) / 3);
+    }
+    if (shell::ListColumnCount(lvReminder) >= 1) {
+        const double rw = Width(lvReminder);
+        shell::SetListColumnWidth(lvReminder, 1, rw / 6);
+        shell::SetListColumnWidth(lvReminder, 2, rw / 5);
+        shell::SetListColumnWidth(lvReminder, 3, rw / 6);
+        shell::SetListColumnWidth(lvReminder, 4, rw / 6);
+    }
+    place(lvPayee, 0, 0, W - 120, H - 120);
+    place(lvCategory, 0, 0, W - 120, H - 120);
+
+    setTop(pSplit, 0);
+    const bool calendarVisible = !ucSchedule->isHidden();
+    place(lvSchedule, 0, 0,
+          calendarVisible ? W - (Width(ucSchedule) + 240) - Width(pSplit) : W - 220 - Width(pSplit), H - 120);
+    if (calendarVisible) {
+        setLeft(ucSchedule, Width(lvSchedule) + 60 + Width(pSplit));
+        setTop(ucSchedule, 0);
+    }
+    setLeft(pSplit, Width(lvSchedule) + 30);
+    setTop(pSplit, 0);
+    setHeight(pSplit, Height(lvSchedule));
+
+    const double T = Height(fraReportsToolbar);
+    place(tbReport, 0, 0, W - 120, H - 120);
+    place(lvReports, 120, 400 + T, Width(tbReport) - 240, Height(tbReport) - (520 + T));
+    place(lvReportSelect, Left(lvReports), Top(lvReports), Width(lvReports), Height(lvReports));
+    setLeft(fraReportsToolbar, 120);
+    setTop(fraReportsToolbar, Top(lvReportSelect) - T);
+    setWidth(fraReportsToolbar, Width(tbReport) - 240);
+    place(fraReportsGraph, Left(lvReportSelect), Top(lvReportSelect), Width(lvReportSelect) - 120,
+          Height(lvReportSelect));
+    place(mscGraph, Left(fraReportsGraph), Top(fraReportsGraph) - 1000, Width(fraReportsGraph) - 120,
+          Height(fraReportsGraph));
+    place(tbInvest, 0, 0, W - 120, H - 120);
+    place(lvInvest, 120, 600, Width(tbInvest) - 240, Height(tbInvest) - 720);
+    place(lvInvestTrans, Left(lvInvest), Top(lvInvest), Width(lvInvest), Height(lvInvest));
+}
+
+void FrmMain::ReSetForm() {
+    for (QWidget* w : std::initializer_list<QWidget*>{lvBank, lvAccounts, lvReminder, lvPayee, lvCategory,
+                                                      tbReport, lvReports, lvReportSelect, tbInvest, lvInvest,
+                                                      lvInvestTrans, ucSchedule, lvSchedule, pSplit})
+        w->hide();
+    lblPeriod->setText(QStringLiteral("This Period: "));
+    lblBalance->setText(QStringLiteral("Balance: "));
+    lblIncome->setText(QStringLiteral("Paid In: "));
+    lblExpenditure->setText(QStringLiteral("Paid Out: "));
+    for (QWidget* w : std::initializer_list<QWidget*>{fraTransactions, fraAccounts, fraPayee, fraCategory,
+                                                      fraReports, fraReportsToolbar, fraReportsGraph,
+                                                      fraInvestment})
+        w->hide();
+    QCoreApplication::processEvents();
+}
+
+void FrmMain::pSplitClick() {
+    ucSchedule->setVisible(ucSchedule->isHidden());
+    mod::ShowCalendar = !ucSchedule->isHidden();
+    shell::SaveSetting(QStringLiteral("Calendar"), mod::ShowCalendar ? QStringLiteral("1") : QStringLiteral("0"));
+    SizeControls(fraReports);
+}
+
+void FrmMain::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    onResize();
+}
+
+void FrmMain::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange) onResize();
+}
+
+void FrmMain::onResize() {
+    if (m_inResize || !m_client) return;
+    m_inResize = true;
+    // The central widget follows the window only when the layout runs.
+    if (auto* l = layout()) l->activate();
+    QorRibbon1->Resize();
+    QorRibbon1->setGeometry(0, 0, m_client->width(), QorRibbon1->height());
+    sbStatusBar->setGeometry(0, m_client->height() - sbStatusBar->height(), m_client->width(),
+                             sbStatusBar->height());
+    for (QFrame* panel : leftPanels()) {
+        if (!panel->isHidden()) {
+            SizeControls(panel);
+            QCoreApplication::processEvents();
+        }
+    }
+    if (isMaximized()) m_registers->FitVisibleColumns();
+    m_inResize = false;
+}
+
+} // namespace cv

@@ -1,0 +1,59 @@
+#include "shell/MainWidgets.h"
+
+#include <QHeaderView>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+
+namespace cv::shell {
+
+#ifndef CV_SHELL_RIBBON
+MainRibbon::MainRibbon(QWidget* parent) : QFrame(parent) {
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    setPalette(p);
+    Resize();
+}
+void MainRibbon::Resize() { setFixedHeight(qRound(1472 / 15.0)); }
+#endif
+
+#ifdef CV_SHELL_LISTVIEW
+int ListColumnCount(const MainList* list) { return list->ColumnHeaders().Count(); }
+void SetListColumnWidth(MainList* list, int column1Based, double twips) {
+    if (column1Based <= ListColumnCount(list)) list->ColumnHeaders()(column1Based).setWidth(twips);
+}
+double ListColumnWidth(const MainList* list, int column1Based) {
+    return column1Based <= ListColumnCount(list) ? list->ColumnHeaders()(column1Based).Width() : 0;
+}
+#else
+int ListColumnCount(const MainList* list) { return list->columnCount(); }
+void SetListColumnWidth(MainList* list, int column1Based, double twips) {
+    if (column1Based <= list->columnCount())
+        list->setColumnWidth(column1Based - 1, qRound(twips / 15.0));
+}
+double ListColumnWidth(const MainList* list, int column1Based) {
+    return column1Based <= list->columnCount() ? list->columnWidth(column1Based - 1) * 15.0 : 0;
+}
+#endif
+
+TabStrip::TabStrip(QWidget* parent) : QFrame(parent), m_bar(new QTabBar(this)) {
+    setFrameShape(QFrame::StyledPanel);
+    m_bar->setDrawBase(false);
+    m_bar->setExpanding(false);
+    connect(m_bar, &QTabBar::currentChanged, this, [this](int) { emit Click(); });
+}
+
+void TabStrip::selectTab(int index1) {
+    {
+        const QSignalBlocker block(m_bar);
+        m_bar->setCurrentIndex(index1 - 1);
+    }
+    emit Click();
+}
+
+void TabStrip::resizeEvent(QResizeEvent* e) {
+    QFrame::resizeEvent(e);
+    m_bar->setGeometry(4, 2, width() - 8, m_bar->sizeHint().height());
+}
+
+} // namespace cv::shell

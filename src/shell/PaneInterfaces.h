@@ -1,0 +1,110 @@
+#pragma once
+// What the main window asks of the subsystems whose panes, pages and
+// dialogs it hosts. Each subsystem installs its implementation in FrmMain
+// (FrmMain::setRegisterPanes and its like); until it does, FrmMain uses the
+// placeholders of Placeholders.cpp, which lay out the empty pane and load
+// nothing.
+#include <QString>
+
+namespace cv {
+
+class FrmMain;
+
+// The accounts, register, payee, category and schedule panes.
+class IRegisterPanes {
+public:
+    virtual ~IRegisterPanes() = default;
+    // Pane procedures: hide every pane (ReSetForm), show their own panel and
+    // lists, lay them out (SizeControls), load and record their view (AddHistory).
+    virtual void AccountShow() = 0;
+    virtual void TransactionShow() = 0;
+    virtual void PayeeShow() = 0;
+    virtual void CategoryShow() = 0;
+    virtual void ScheduleShow() = 0;
+    virtual void LoadlvSchedule() = 0;
+    virtual void LoadlvReminder() = 0;
+    virtual void RefreshDateSelected() = 0;
+    // Sorting by the remembered column and direction.
+    virtual void ReloadlvBankColH() = 0;
+    virtual void ReloadlvPayeeColH() = 0;
+    virtual void ReloadlvCatColH() = 0;
+    virtual void ReloadlvScheduleColH() = 0;
+    // Column widths of the visible lists.
+    virtual void FitVisibleColumns() = 0;
+    virtual void LoadVisibleColumns() = 0;
+    virtual void SaveVisibleColumns() = 0;
+    // The Accounts menu.
+    virtual void LoadAccountMenu() = 0;
+    virtual void LoadMnuAccounts(int index) = 0;
+};
+
+// The investments pane.
+class IInvestPanes {
+public:
+    virtual ~IInvestPanes() = default;
+    virtual void InvestmentShow() = 0;
+    virtual void LoadlvInvestment() = 0;
+    virtual void LoadlvInvestmentTrans() = 0;
+    virtual void ReloadlvInvestColH() = 0;
+    virtual void ReloadlvInvestTransColH() = 0;
+};
+
+// The report page.
+class IReportPage {
+public:
+    virtual ~IReportPage() = default;
+    virtual void ReportsShow() = 0;
+    virtual void LoadReportTab(int reportNumber) = 0;
+    virtual void LoadlvReportSelect() = 0;
+    virtual void LoadReportGraph() = 0;
+    virtual void UpdateFilterStatus() = 0;
+    virtual void ShowCustomReports() = 0;
+    virtual void PickReportColumns() = 0;
+    virtual void ReloadlvReportSelectColH() = 0;
+    // The report's chart copied to the clipboard as a picture (printing).
+    virtual void CopyChartToClipboard() = 0;
+};
+
+// Windows of other subsystems that the shell's commands open.
+class IToolWindows {
+public:
+    virtual ~IToolWindows() = default;
+    // The loan calculator ("LOAN") or the mortgage calculator ("MORT").
+    virtual void ShowLoan(const QString& tag) = 0;
+    // The quote tool for exchange rates ("CURRENCY") or share prices ("STOCKS").
+    virtual void ShowStock(const QString& tag) = 0;
+    // The statement import driver (an empty path asks for the file).
+    virtual void ImportFile(const QString& path) = 0;
+    // File > Export.
+    virtual void DoExportFiles() = 0;
+};
+
+// The navigation history (Back and Forward).
+class INavigation {
+public:
+    virtual ~INavigation() = default;
+    // Records a view; the main window's one-shot SkipHistory is handled by FrmMain.
+    virtual void AddHistory(const QString& viewName) = 0;
+    virtual void HistoryBack() = 0;
+    virtual void HistoryForward() = 0;
+    virtual bool BackEnabled() const = 0;
+    virtual bool ForwardEnabled() const = 0;
+};
+
+} // namespace cv
+
+namespace cv {
+
+// The edit commands on the focused list (Select All, Copy, Paste, ...).
+class IEditCommands {
+public:
+    virtual ~IEditCommands() = default;
+    virtual void SelectAll() = 0;
+    virtual void CopySelected() = 0;
+    virtual void PasteSelected() = 0;
+    virtual void DeleteSelected() = 0;
+    virtual void InsertSelected() = 0;
+    virtual void EditSelected() = 0;
+};
+
+} // namespace cv

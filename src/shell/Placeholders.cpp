@@ -1,0 +1,176 @@
+#include "shell/Placeholders.h"
+
+#include <QCoreApplication>
+
+#include "common/ModCorvanta.h"
+#include "platform/MessageService.h"
+#include "shell/FrmMain.h"
+
+namespace cv::shell {
+
+QString NotAvailableText(const QString& what) {
+    return what + QStringLiteral(" is not available in this version of Corvanta.");
+}
+
+namespace {
+
+void notAvailable(const QString& what) { MsgBox(NotAvailableText(what), vbInformation, appTitle()); }
+
+// Shows one pane's panel and lists without data.
+class PlaceholderRegisterPanes : public IRegisterPanes {
+public:
+    explicit PlaceholderRegisterPanes(FrmMain& m) : m(m) {}
+    void AccountShow() override {
+        m.ReSetForm();
+        m.fraAccounts->show();
+        m.lvAccounts->show();
+        if (mod::ReminderAdvance != 0) m.lvReminder->show();
+        m.SizeControls(m.fraAccounts);
+        QCoreApplication::processEvents();
+        m.AddHistory(QStringLiteral("AccountShow"));
+    }
+    void TransactionShow() override {
+        m.ReSetForm();
+        m.fraTransactions->show();
+        m.lvBank->show();
+        m.SizeControls(m.fraTransactions);
+        QCoreApplication::processEvents();
+        m.AddHistory(QStringLiteral("TransactionShow"));
+    }
+    void PayeeShow() override { simple(m.fraPayee, m.lvPayee, QStringLiteral("PayeeShow")); }
+    void CategoryShow() override { simple(m.fraCategory, m.lvCategory, QStringLiteral("CategoryShow")); }
+    void ScheduleShow() override {
+        m.ReSetForm();
+        m.fraReports->show();
+        m.lvSchedule->show();
+        m.pSplit->show();
+        m.ucSchedule->setVisible(mod::ShowCalendar);
+        m.SizeControls(m.fraReports);
+        QCoreApplication::processEvents();
+        LoadlvSchedule();
+    }
+    void LoadlvSchedule() override { m.AddHistory(QStringLiteral("LoadSchedule")); }
+    void LoadlvReminder() override {}
+    void RefreshDateSelected() override {}
+    void ReloadlvBankColH() override {}
+    void ReloadlvPayeeColH() override {}
+    void ReloadlvCatColH() override {}
+    void ReloadlvScheduleColH() override {}
+    void FitVisibleColumns() override {}
+    void LoadVisibleColumns() override {}
+    void SaveVisibleColumns() override {}
+    void LoadAccountMenu() override {}
+    void LoadMnuAccounts(int) override {}
+
+private:
+    void simple(QWidget* panel, QWidget* list, const QString& view) {
+        m.ReSetForm();
+        panel->show();
+        list->show();
+        m.SizeControls(panel);
+        QCoreApplication::processEvents();
+        m.AddHistory(view);
+    }
+    FrmMain& m;
+};
+
+class PlaceholderInvestPanes : public IInvestPanes {
+public:
+    explicit PlaceholderInvestPanes(FrmMain& m) : m(m) {}
+    void InvestmentShow() override {
+        m.ReSetForm();
+        m.tbInvest->show();
+        m.lvInvest->show();
+        m.lvInvest->raise();
+        m.fraInvestment->show();
+        m.SizeControls(m.fraInvestment);
+        QCoreApplication::processEvents();
+        m.AddHistory(QStringLiteral("InvestmentShow"));
+    }
+    void LoadlvInvestment() override {}
+    void LoadlvInvestmentTrans() override {}
+    void ReloadlvInvestColH() override {}
+    void ReloadlvInvestTransColH() override {}
+
+private:
+    FrmMain& m;
+};
+
+class PlaceholderReportPage : public IReportPage {
+public:
+    explicit PlaceholderReportPage(FrmMain& m) : m(m) {}
+    void ReportsShow() override {
+        m.ReSetForm();
+        m.tbReport->show();
+        m.lvReports->show();
+        m.lvReports->raise();
+        while (m.tbReport->tabCount() > 2) m.tbReport->removeTab(3);
+        m.fraReports->show();
+        m.SizeControls(m.fraReports);
+        m.fraReportsToolbar->show();
+        m.fraReportsToolbar->raise();
+        QCoreApplication::processEvents();
+        m.AddHistory(QStringLiteral("LoadReport"));
+    }
+    void LoadReportTab(int) override { notAvailable(QStringLiteral("Reports")); }
+    void LoadlvReportSelect() override {}
+    void LoadReportGraph() override {}
+    void UpdateFilterStatus() override {}
+    void ShowCustomReports() override { notAvailable(QStringLiteral("Custom Reports")); }
+    void PickReportColumns() override { notAvailable(QStringLiteral("Pick Columns")); }
+    void ReloadlvReportSelectColH() override {}
+    void CopyChartToClipboard() override {}
+
+private:
+    FrmMain& m;
+};
+
+class PlaceholderToolWindows : public IToolWindows {
+public:
+    void ShowLoan(const QString& tag) override {
+        notAvailable(tag == QLatin1String("MORT") ? QStringLiteral("The mortgage calculator")
+                                                   : QStringLiteral("The loan calculator"));
+    }
+    void ShowStock(const QString& tag) override {
+        notAvailable(tag == QLatin1String("CURRENCY") ? QStringLiteral("Currency Rates")
+                                                       : QStringLiteral("Stock Rates"));
+    }
+    void ImportFile(const QString&) override { notAvailable(QStringLiteral("File Import")); }
+    void DoExportFiles() override { notAvailable(QStringLiteral("File Export")); }
+};
+
+class PlaceholderNavigation : public INavigation {
+public:
+    void AddHistory(const QString&) override {}
+    void HistoryBack() override {}
+    void HistoryForward() override {}
+    bool BackEnabled() const override { return false; }
+    bool ForwardEnabled() const override { return false; }
+};
+
+class PlaceholderEditCommands : public IEditCommands {
+public:
+    void SelectAll() override {}
+    void CopySelected() override {}
+    void PasteSelected() override {}
+    void DeleteSelected() override {}
+    void InsertSelected() override {}
+    void EditSelected() override {}
+};
+
+} // namespace
+
+std::unique_ptr<IRegisterPanes> createRegisterPanes(FrmMain& main) {
+    return std::make_unique<PlaceholderRegisterPanes>(main);
+}
+std::unique_ptr<IInvestPanes> createInvestPanes(FrmMain& main) {
+    return std::make_unique<PlaceholderInvestPanes>(main);
+}
+std::unique_ptr<IReportPage> createReportPage(FrmMain& main) {
+    return std::make_unique<PlaceholderReportPage>(main);
+}
+std::unique_ptr<IToolWindows> createToolWindows(FrmMain&) { return std::make_unique<PlaceholderToolWindows>(); }
+std::unique_ptr<INavigation> createNavigation(FrmMain&) { return std::make_unique<PlaceholderNavigation>(); }
+std::unique_ptr<IEditCommands> createEditCommands(FrmMain&) { return std::make_unique<PlaceholderEditCommands>(); }
+
+} // namespace cv::shell

@@ -1,0 +1,45 @@
+#pragma once
+// The services of the data file, the data-access class and the shared
+// helpers that the shell calls, gathered in one place so that the windows
+// read as one vocabulary.
+#include <QComboBox>
+#include <QString>
+#include <QWidget>
+
+namespace cv::shell {
+
+// Combo boxes of the main window.
+void LoadCurrencyInto(QComboBox* combo);
+void LoadAccountsInto(QComboBox* combo, bool includeClosed);
+// The account with this id: false when it does not exist.
+bool FetchAccount(int accountID, int* id, QString* name, bool* closed);
+
+// The account password: the stored marker ("" when none is set), a check
+// of a typed text, and storing a new one ("" clears it).
+QString StoredPassword();
+bool PasswordMatches(const QString& typed);
+void StorePassword(const QString& text);
+
+// The data file.
+bool InitDataFileNow(bool silent);
+void WriteTransferFileNow();
+void RunExitBackup();
+void AddAutomatedScheduleNow(bool skipDateCheck);
+bool ChkAutoUpdateNow(bool autoCheck);
+void UpdateArchiveAccountsNow(QString& archiveDate);
+void CloseDataConnection();
+
+// Captions, icons and help.
+void SetCaption(QWidget* window, const QString& text);
+void SetIcon(QWidget* window);
+void HelpContext(int contextId);
+void HelpContents();
+
+// The program's folder (no trailing "/") and its file.
+QString ProgramFolder();
+QString ProgramPath();
+// The regional short date form (four-digit years).
+QString ShortDateFormat();
+QString ShortDateText(const QDate& date);
+
+} // namespace cv::shell

@@ -1,0 +1,176 @@
+#include "shell/ShellSettings.h"
+
+#include "common/ModCorvanta.h"
+
+#include <QLocale>
+#include <cmath>
+
+#include "common/ModRegAPI.h"
+#include "platform/Locale.h"
+
+namespace cv::shell {
+
+namespace {
+const QString kKey = QString::fromLatin1(mod::SettingsKey);
+} // namespace
+
+QString GetSetting(const QString& name, const QString& fallback) {
+    QString value = fallback;
+    QueryRegString(HKEY_CURRENT_USER, kKey, name, value);
+    return value;
+}
+
+bool SaveSetting(const QString& name, const QString& value) {
+    return SetRegString(HKEY_CURRENT_USER, kKey, name, value);
+}
+
+void DeleteSetting(const QString& name) { DeleteRegValue(HKEY_CURRENT_USER, kKey, name); }
+
+double LeadingNumber(const QString& text) {
+    // As Val: blanks are skipped, then an optional sign, digits, a decimal
+    // point with digits and an exponent; reading stops at the first other character.
+    QString digits;
+    bool seenPoint = false, seenExp = false, seenDigit = false;
+    for (QChar c : text) {
+        if (c == u' ' || c == u'\t') continue;
+        if (c.isDigit() && c.unicode() < 128) {
+            digits += c;
+            seenDigit = true;
+        } else if ((c == u'-' || c == u'+') &&
+                   (digits.isEmpty() || digits.endsWith(u'E'))) {
+            digits += c;
+        } else if (c == u'.' && !seenPoint && !seenExp) {
+            digits += c;
+            seenPoint = true;
+        } else if ((c == u'e' || c == u'E') && seenDigit && !seenExp) {
+            digits += u'E';
+            seenExp = true;
+        } else {
+            break;
+        }
+    }
+    while (!digits.isEmpty() && !digits.back().isDigit() && digits.back() != u'.') digits.chop(1);
+    bool ok = false;
+    const double v = digits.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+long long SettingNumber(const QString& text) {
+    const double v = LeadingNumber(text);
+    if (v > 9.2e18 || v < -9.2e18) return 0;
+    return static_cast<long long>(std::nearbyint(v)); // round half to even
+}
+
+bool SettingOn(const QString& text) { return SettingNumber(text) == 1 && LeadingNumber(text) == 1.0; }
+
+long SettingColour(const QString& text, long fallback) {
+    const long long n = SettingNumber(text);
+    const auto v = static_cast<qint32>(static_cast<quint32>(static_cast<quint64>(n)));
+    return v == 0 ? fallback : static_cast<long>(v);
+}
+
+QString ColourText(long colour) {
+    return QString::number(static_cast<qint32>(static_cast<quint32>(colour)));
+}
+
+ViewTicks ViewTicksFromCode(long long code) {
+    switch (code) {
+    case 1: return {true, false, false};
+    case 3: return {false, true, false};
+    case 5: return {false, false, true};
+    case 4: return {true, true, false};
+    case 6: return {true, false, true};
+    case 8: return {false, true, true};
+    default: return {true, true, true};
+    }
+}
+
+int ViewCodeFromTicks(const ViewTicks& t) {
+    int code = (t.uncleared ? 1 : 0) + (t.cleared ? 3 : 0) + (t.reconciled ? 5 : 0);
+    return code == 9 ? 0 : code;
+}
+
+namespace {
+const char* const kNames[] = {
+    "Height", "Width", "Maximised", "ColNo", "ColSort", "Account", "View", "Dates", "SetDate",
+    "SetReportDate", "FUcleared", "Fcleared", "Alt1", "Alt2", "ShowDesc", "ShowRef", "ShowStatus",
+    "Grid", "Ledger", "SkipBackup", "BFreq", "NoReminders", "NoShedule", "NoDecimal", "Payment",
+    "Investment", "Calendar", "Closed", "UpdateSchedule", "Overdue", "AccountNo", "AutoFill",
+    "LocalFS", "BackupFS"};
+static_assert(sizeof(kNames) / sizeof(kNames[0]) == 34);
+} // namespace
+
+const char* const* MainWindowSettingNames(int* count) {
+    if (count) *count = 34;
+    return kNames;
+}
+
+MainWindowSettings MainWindowSettings::read() {
+    MainWindowSettings s;
+    QString* fields[] = {&s.Height, &s.Width, &s.Maximised, &s.ColNo, &s.ColSort, &s.Account,
+                         &s.View, &s.Dates, &s.SetDate, &s.SetReportDate, &s.FUcleared,
+                         &s.Fcleared, &s.Alt1, &s.Alt2, &s.ShowDesc, &s.ShowRef, &s.ShowStatus,
+                         &s.Grid, &s.Ledger, &s.SkipBackup, &s.BFreq, &s.NoReminders,
+                         &s.NoShedule, &s.NoDecimal, &s.Payment, &s.Investment, &s.Calendar,
+                         &s.Closed, &s.UpdateSchedule, &s.Overdue, &s.AccountNo, &s.AutoFill,
+                         &s.LocalFS, &s.BackupFS};
+    for (int i = 0; i < 34; ++i) *fields[i] = GetSetting(QString::fromLatin1(kNames[i]));
+    return s;
+}
+
+int MainWindowSettings::heightTwips() const {
+    return Height.isEmpty() ? 7800 : static_cast<int>(SettingNumber(Height));
+}
+
+int MainWindowSettings::widthTwips() const {
+    return Width.isEmpty() ? 9800 : static_cast<int>(SettingNumber(Width));
+}
+
+void MainWindowSettings::registerDates(const QDate& today, QDate* start, QDate* end) const {
+    *start = today.addDays(-30);
+    *end = today;
+    const QStringList parts = Dates.split(u'#');
+    if (parts.size() < 2) return;
+    const QDate a = parseShortDate(parts[0].trimmed());
+    const QDate b = parseShortDate(parts[1].trimmed());
+    if (a.isValid()) *start = a;
+    if (b.isValid()) *end = b;
+}
+
+void MainWindowSettings::applyOptionVariables() {
+    for (QString* v : {&ShowDesc, &ShowRef, &ShowStatus, &Grid, &UpdateSchedule, &Investment,
+                       &Closed, &Calendar, &AccountNo, &LocalFS})
+        if (v->isEmpty()) *v = QStringLiteral("1");
+    if (NoShedule.isEmpty()) NoShedule = QStringLiteral("1");
+    if (NoDecimal.isEmpty()) NoDecimal = QStringLiteral("4");
+    if (Payment.isEmpty()) Payment = QStringLiteral("2");
+
+    mod::UnclearedColour = SettingColour(FUcleared, DefaultUnclearedColour);
+    mod::ClearedColour = SettingColour(Fcleared, DefaultClearedColour);
+    mod::BackgroundColour1 = SettingColour(Alt1, DefaultBackgroundColour1);
+    mod::BackgroundColour2 = SettingColour(Alt2, DefaultBackgroundColour2);
+
+    mod::ShowDescColumn = SettingOn(ShowDesc);
+    mod::ShowRefColumn = SettingOn(ShowRef);
+    mod::ShowStatusColumn = SettingOn(ShowStatus);
+    mod::ShowGridLines = SettingOn(Grid);
+    mod::UseLedgerColours = SettingOn(Ledger);
+    mod::SkipAutoBackup = SettingOn(SkipBackup);
+    const long long freq = SettingNumber(BFreq);
+    mod::AutoBackupFrequency = freq == 0 ? 1 : static_cast<qint16>(freq);
+    mod::ReminderAdvance = static_cast<qint16>(SettingNumber(NoReminders));
+    mod::ScheduleMonthsAhead = static_cast<qint16>(SettingNumber(NoShedule));
+    mod::InvestmentDecimals = static_cast<qint16>(SettingNumber(NoDecimal));
+    mod::DefaultTransactionStatus = static_cast<qint16>(SettingNumber(Payment));
+    mod::IncludeInvestments = SettingOn(Investment);
+    mod::ShowCalendar = SettingOn(Calendar);
+    mod::ShowClosedAccounts = SettingOn(Closed);
+    mod::UpdateScheduleDate = SettingOn(UpdateSchedule);
+    mod::ShowOverdue = SettingOn(Overdue);
+    mod::ShowAccountNo = SettingOn(AccountNo);
+    mod::UseAutoFill = SettingOn(AutoFill);
+    mod::UseFileStore = SettingOn(LocalFS);
+    mod::BackupFileStore = SettingOn(BackupFS);
+}
+
+} // namespace cv::shell

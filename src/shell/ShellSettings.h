@@ -1,0 +1,70 @@
+#pragma once
+// The values of the Settings key as the shell reads and writes them, and the
+// settings the main window reads once when it loads.
+//
+// Encoding: every value is text. On/off values are "1" or "0" and count as
+// on only when their number is exactly 1; numbers are the leading number of
+// the text rounded half to even; colours are signed 32-bit decimals where 0
+// stands for the default colour.
+#include <QDate>
+#include <QString>
+
+namespace cv::shell {
+
+// One value of "Software\Corvanta 2.0\Settings" (current user); `fallback`
+// when it is missing.
+QString GetSetting(const QString& name, const QString& fallback = QString());
+bool SaveSetting(const QString& name, const QString& value);
+void DeleteSetting(const QString& name);
+
+// The leading number of a text ("12abc" 12, "abc" 0, " 2.5" 2.5).
+double LeadingNumber(const QString& text);
+// The leading number rounded to a whole number, halves to the even neighbour.
+long long SettingNumber(const QString& text);
+// On only when the number is exactly 1.
+bool SettingOn(const QString& text);
+// A colour value: the signed 32-bit number of the text, `fallback` when it is 0.
+long SettingColour(const QString& text, long fallback);
+// The text a colour is written as (signed decimal).
+QString ColourText(long colour);
+
+// Default colours.
+inline constexpr long DefaultUnclearedColour = static_cast<long>(static_cast<qint32>(0x80000011u));
+inline constexpr long DefaultClearedColour = 0xFF0000;
+inline constexpr long DefaultBackgroundColour1 = 0xF9FEFF;
+inline constexpr long DefaultBackgroundColour2 = 0xF7F7F7;
+
+// The three View menu ticks from the View value (1, 3, 5, 4, 6, 8; anything
+// else ticks all three), and the value written back for a set of ticks.
+struct ViewTicks {
+    bool uncleared = true;
+    bool cleared = true;
+    bool reconciled = true;
+};
+ViewTicks ViewTicksFromCode(long long code);
+int ViewCodeFromTicks(const ViewTicks& ticks);
+
+// The 34 values the main window reads when it loads, in the order read.
+struct MainWindowSettings {
+    QString Height, Width, Maximised, ColNo, ColSort, Account, View, Dates, SetDate,
+        SetReportDate, FUcleared, Fcleared, Alt1, Alt2, ShowDesc, ShowRef, ShowStatus, Grid,
+        Ledger, SkipBackup, BFreq, NoReminders, NoShedule, NoDecimal, Payment, Investment,
+        Calendar, Closed, UpdateSchedule, Overdue, AccountNo, AutoFill, LocalFS, BackupFS;
+
+    // Reads them from the settings store, in the catalogue's order.
+    static MainWindowSettings read();
+    // Window size in twips (7800 by 9800 when empty) and state.
+    int heightTwips() const;
+    int widthTwips() const;
+    bool maximised() const { return !Maximised.isEmpty(); }
+    // The register's date range: from Dates, else 30 days before `today` to `today`.
+    void registerDates(const QDate& today, QDate* start, QDate* end) const;
+    // Fills the empty values whose default is on, then sets the option
+    // variables of ModCorvanta from them, in the catalogue's order.
+    void applyOptionVariables();
+};
+
+// Names of the 34 values, in the order the main window reads them.
+const char* const* MainWindowSettingNames(int* count);
+
+} // namespace cv::shell

@@ -1,0 +1,486 @@
+// The main window on an empty or prepared settings store: what its load
+// reads, its geometry and layout, its keys, and what its unload writes.
+#include <QtTest>
+
+#include "common/ModCorvanta.h"
+#include "common/ModRegAPI.h"
+#include "platform/Clock.h"
+#include "platform/Locale.h"
+#include "shell/FrmMain.h"
+#include "shell/ProgramEnd.h"
+#include "shell/ShellSettings.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempEnv.h"
+
+using namespace cv;
+
+namespace {
+
+// Records which pane procedures ran; shows the panes as the placeholders do.
+struct SpyPanes : IRegisterPanes {
+    FrmMain& m;
+    QStringList calls;
+    explicit SpyPanes(FrmMain& m) : m(m) {}
+    void show(QFrame* panel, QWidget* list, const char* name) {
+        calls << QLatin1String(name);
+        m.ReSetForm();
+        panel->show();
+        list->show();
+        m.SizeControls(panel);
+    }
+    void AccountShow() override {
+        calls << QStringLiteral("AccountShow");
+        m.ReSetForm();
+        m.fraAccounts->show();
+        m.lvAccounts->show();
+        if (mod::ReminderAdvance != 0) m.lvReminder->show();
+        m.SizeControls(m.fraAccounts);
+    }
+    void TransactionShow() override { show(m.fraTransactions, m.lvBank, "TransactionShow"); }
+    void PayeeShow() override { show(m.fraPayee, m.lvPayee, "PayeeShow"); }
+    void CategoryShow() override { show(m.fraCategory, m.lvCategory, "CategoryShow"); }
+    void ScheduleShow() override {
+        calls << QStringLiteral("ScheduleShow");
+        m.ReSetForm();
+        m.fraReports->show();
+        m.lvSchedule->show();
+        m.pSplit->show();
+        m.ucSchedule->setVisible(mod::ShowCalendar);
+        m.SizeControls(m.fraReports);
+    }
+    void LoadlvSchedule() override {}
+    void LoadlvReminder() override {}
+    void RefreshDateSelected() override {}
+    void ReloadlvBankColH() override {}
+    void ReloadlvPayeeColH() override { calls << QStringLiteral("ReloadlvPayeeColH"); }
+    void ReloadlvCatColH() override { calls << QStringLiteral("ReloadlvCatColH"); }
+    void ReloadlvScheduleColH() override { calls << QStringLiteral("ReloadlvScheduleColH"); }
+    void FitVisibleColumns() override { calls << QStringLiteral("FitVisibleColumns"); }
+    void LoadVisibleColumns() override {}
+    void SaveVisibleColumns() override {
+        calls << QStringLiteral("SaveVisibleColumns");
+        if (log) *log << QStringLiteral("SaveVisibleColumns");
+    }
+    std::shared_ptr<QStringList> log; // outlives the window
+    void LoadAccountMenu() override {}
+    void LoadMnuAccounts(int) override {}
+};
+
+struct SpyEdit : IEditCommands {
+    QStringList* calls;
+    explicit SpyEdit(QStringList* c) : calls(c) {}
+    void SelectAll() override { *calls << QStringLiteral("SelectAll"); }
+    void CopySelected() override { *calls << QStringLiteral("CopySelected"); }
+    void PasteSelected() override { *calls << QStringLiteral("PasteSelected"); }
+    void DeleteSelected() override {}
+    void InsertSelected() override {}
+    void EditSelected() override {}
+};
+
+QString setting(const QString& name) {
+    QString v = QStringLiteral("<missing>");
+    QueryRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), name, v);
+    return v;
+}
+
+void put(const QString& name, const QString& value) {
+    SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), name, value);
+}
+
+int px(double twips) { return qRound(twips / 15.0); }
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<cvtest::TempEnv> env;
+    std::unique_ptr<cvtest::ScriptedMessages> script;
+    int ends = 0;
+
+    FrmMain& load() {
+        FrmMain& m = FrmMain::instance();
+        return m;
+    }
+
+private slots:
+    void init() {
+        env = std::make_unique<cvtest::TempEnv>();
+        script = std::make_unique<cvtest::ScriptedMessages>();
+        setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        setFixedNow(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+        ends = 0;
+        shell::setProgramEndHandler([this] { ++ends; });
+        mod::CurrentAccountID = 0;
+        mod::RestartingApplication = false;
+    }
+    void cleanup() {
+        mod::RestartingApplication = true; // no end of the program, no backup
+        FrmMain::unloadInstance();
+        mod::RestartingApplication = false;
+        shell::setProgramEndHandler(nullptr);
+        setFixedNow(QDateTime());
+        clearTestLocale();
+        script.reset();
+        env.reset();
+    }
+
+    void emptyStoreOpensWithDefaults() {
+        FrmMain& m = load();
+        QCOMPARE(m.size(), QSize(px(9800), px(7800)));
+        QVERIFY(!(m.windowState() & Qt::WindowMaximized));
+        QCOMPARE(m.DTPickStart->date(), QDate(2026, 2, 13));
+        QCOMPARE(m.DTPickEnd->date(), QDate(2026, 3, 15));
+        QCOMPARE(m.DTPickSRep->date(), QDate(2026, 2, 13));
+        QCOMPARE(m.DTPickERep->date(), QDate(2026, 3, 15));
+        QCOMPARE(m.ViewFilterCode(), 0);
+        QVERIFY(m.menuItem("mnuViewUnCleared")->isChecked());
+        QVERIFY(!m.chkUnset->isChecked());
+        QVERIFY(!m.TFilterDate);
+        QVERIFY(!m.FilterDate);
+        QVERIFY(!m.cmdNoFilter->isEnabled());
+        QCOMPARE(m.lblTextFilter->text(), QStringLiteral("No"));
+        QCOMPARE(m.lblInvestiFilter->toolTip(), QStringLiteral("Show All"));
+        for (const char* paste : {"mnuEditPaste", "mnuTransPaste", "mnuSchPaste", "mnuInvestTransPaste"})
+            QVERIFY2(!m.menuItem(paste)->isEnabled(), paste);
+        // The accounts pane comes first when no account is current.
+        QVERIFY(!m.lvAccounts->isHidden());
+        QVERIFY(!m.fraAccounts->isHidden());
+        QVERIFY(!m.chkAStartAccount->isChecked());
+        QVERIFY(m.windowTitle().startsWith(QStringLiteral("Corvanta")) || !m.windowTitle().isEmpty());
+    }
+
+    void optionVariables_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<long long>("expected");
+        // Empty store: the defaults.
+        QTest::newRow("ShowDesc default") << "ShowDesc" << "" << "ShowDescColumn" << 1LL;
+        QTest::newRow("ShowRef default") << "ShowRef" << "" << "ShowRefColumn" << 1LL;
+        QTest::newRow("ShowStatus default") << "ShowStatus" << "" << "ShowStatusColumn" << 1LL;
+        QTest::newRow("Grid default") << "Grid" << "" << "ShowGridLines" << 1LL;
+        QTest::newRow("Ledger default") << "Ledger" << "" << "UseLedgerColours" << 0LL;
+        QTest::newRow("SkipBackup default") << "SkipBackup" << "" << "SkipAutoBackup" << 0LL;
+        QTest::newRow("BFreq default") << "BFreq" << "" << "AutoBackupFrequency" << 1LL;
+        QTest::newRow("NoReminders default") << "NoReminders" << "" << "ReminderAdvance" << 0LL;
+        QTest::newRow("NoShedule default") << "NoShedule" << "" << "ScheduleMonthsAhead" << 1LL;
+        QTest::newRow("NoDecimal default") << "NoDecimal" << "" << "InvestmentDecimals" << 4LL;
+        QTest::newRow("Payment default") << "Payment" << "" << "DefaultTransactionStatus" << 2LL;
+        QTest::newRow("Investment default") << "Investment" << "" << "IncludeInvestments" << 1LL;
+        QTest::newRow("Calendar default") << "Calendar" << "" << "ShowCalendar" << 1LL;
+        QTest::newRow("Closed default") << "Closed" << "" << "ShowClosedAccounts" << 1LL;
+        QTest::newRow("UpdateSchedule default") << "UpdateSchedule" << "" << "UpdateScheduleDate" << 1LL;
+        QTest::newRow("Overdue default") << "Overdue" << "" << "ShowOverdue" << 0LL;
+        QTest::newRow("AccountNo default") << "AccountNo" << "" << "ShowAccountNo" << 1LL;
+        QTest::newRow("AutoFill default") << "AutoFill" << "" << "UseAutoFill" << 0LL;
+        QTest::newRow("LocalFS default") << "LocalFS" << "" << "UseFileStore" << 1LL;
+        QTest::newRow("BackupFS default") << "BackupFS" << "" << "BackupFileStore" << 0LL;
+        QTest::newRow("FUcleared default") << "FUcleared" << "" << "UnclearedColour" << -2147483631LL;
+        QTest::newRow("Fcleared default") << "Fcleared" << "" << "ClearedColour" << 0xFF0000LL;
+        QTest::newRow("Alt1 default") << "Alt1" << "" << "BackgroundColour1" << 0xF9FEFFLL;
+        QTest::newRow("Alt2 default") << "Alt2" << "" << "BackgroundColour2" << 0xF7F7F7LL;
+        // Stored values.
+        QTest::newRow("ShowDesc 0") << "ShowDesc" << "0" << "ShowDescColumn" << 0LL;
+        QTest::newRow("ShowDesc 2 is off") << "ShowDesc" << "2" << "ShowDescColumn" << 0LL;
+        QTest::newRow("Ledger 1") << "Ledger" << "1" << "UseLedgerColours" << 1LL;
+        QTest::newRow("BFreq 0 reads 1") << "BFreq" << "0" << "AutoBackupFrequency" << 1LL;
+        QTest::newRow("BFreq 3") << "BFreq" << "3" << "AutoBackupFrequency" << 3LL;
+        QTest::newRow("NoReminders 2.5 rounds to even") << "NoReminders" << "2.5" << "ReminderAdvance" << 2LL;
+        QTest::newRow("NoReminders 3.5 rounds to even") << "NoReminders" << "3.5" << "ReminderAdvance" << 4LL;
+        QTest::newRow("NoDecimal text") << "NoDecimal" << "abc" << "InvestmentDecimals" << 0LL;
+        QTest::newRow("NoShedule leading number") << "NoShedule" << "6 months" << "ScheduleMonthsAhead" << 6LL;
+        QTest::newRow("FUcleared 0 is default") << "FUcleared" << "0" << "UnclearedColour" << -2147483631LL;
+        QTest::newRow("Fcleared red") << "Fcleared" << "255" << "ClearedColour" << 255LL;
+        QTest::newRow("Alt1 system colour") << "Alt1" << "-2147483633" << "BackgroundColour1" << -2147483633LL;
+        QTest::newRow("Payment 0") << "Payment" << "0" << "DefaultTransactionStatus" << 0LL;
+        QTest::newRow("Calendar 0") << "Calendar" << "0" << "ShowCalendar" << 0LL;
+    }
+    void optionVariables() {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(QString, variable);
+        QFETCH(long long, expected);
+        if (!value.isEmpty()) put(name, value);
+        load();
+        const QHash<QString, long long> vars = {
+            {"ShowDescColumn", mod::ShowDescColumn}, {"ShowRefColumn", mod::ShowRefColumn},
+            {"ShowStatusColumn", mod::ShowStatusColumn}, {"ShowGridLines", mod::ShowGridLines},
+            {"UseLedgerColours", mod::UseLedgerColours}, {"SkipAutoBackup", mod::SkipAutoBackup},
+            {"AutoBackupFrequency", mod::AutoBackupFrequency}, {"ReminderAdvance", mod::ReminderAdvance},
+            {"ScheduleMonthsAhead", mod::ScheduleMonthsAhead}, {"InvestmentDecimals", mod::InvestmentDecimals},
+            {"DefaultTransactionStatus", mod::DefaultTransactionStatus},
+            {"IncludeInvestments", mod::IncludeInvestments}, {"ShowCalendar", mod::ShowCalendar},
+            {"ShowClosedAccounts", mod::ShowClosedAccounts}, {"UpdateScheduleDate", mod::UpdateScheduleDate},
+            {"ShowOverdue", mod::ShowOverdue}, {"ShowAccountNo", mod::ShowAccountNo},
+            {"UseAutoFill", mod::UseAutoFill}, {"UseFileStore", mod::UseFileStore},
+            {"BackupFileStore", mod::BackupFileStore}, {"UnclearedColour", mod::UnclearedColour},
+            {"ClearedColour", mod::ClearedColour}, {"BackgroundColour1", mod::BackgroundColour1},
+            {"BackgroundColour2", mod::BackgroundColour2}};
+        QVERIFY(vars.contains(variable));
+        QCOMPARE(vars.value(variable), expected);
+        // The load reads; it writes nothing back.
+        QCOMPARE(setting(name), value.isEmpty() ? QStringLiteral("<missing>") : value);
+    }
+
+    void windowStateAndView_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("viewCode");
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("View 1") << "View" << "1" << 1 << false;
+        QTest::newRow("View 3") << "View" << "3" << 3 << false;
+        QTest::newRow("View 5") << "View" << "5" << 5 << false;
+        QTest::newRow("View 4") << "View" << "4" << 4 << false;
+        QTest::newRow("View 6") << "View" << "6" << 6 << false;
+        QTest::newRow("View 8") << "View" << "8" << 8 << false;
+        QTest::newRow("View 9 ticks all") << "View" << "9" << 0 << false;
+        QTest::newRow("View 0 ticks all") << "View" << "0" << 0 << false;
+        QTest::newRow("Maximised 0 still maximises") << "Maximised" << "0" << 0 << true;
+        QTest::newRow("Maximised 1") << "Maximised" << "1" << 0 << true;
+    }
+    void windowStateAndView() {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(int, viewCode);
+        QFETCH(bool, maximised);
+        put(name, value);
+        FrmMain& m = load();
+        QCOMPARE(m.ViewFilterCode(), viewCode);
+        QCOMPARE(bool(m.windowState() & Qt::WindowMaximized), maximised);
+    }
+
+    void storedSizeDatesAndBoxes() {
+        put("Height", "6000");
+        put("Width", "12000");
+        put("Dates", "1/2/2026#2/28/2026");
+        put("SetDate", "1");
+        put("SetReportDate", "1");
+        put("ColNo", "4");
+        put("ColSort", "7");
+        FrmMain& m = load();
+        QCOMPARE(m.size(), QSize(800, 400));
+        QCOMPARE(m.DTPickStart->date(), QDate(2026, 1, 2));
+        QCOMPARE(m.DTPickEnd->date(), QDate(2026, 2, 28));
+        QCOMPARE(m.DTPickERep->date(), QDate(2026, 2, 28));
+        QVERIFY(m.chkUnset->isChecked());
+        QVERIFY(m.TFilterDate);
+        QVERIFY(m.chkUnsetR->isChecked());
+        QVERIFY(m.FilterDate);
+        QCOMPARE(m.siBCol, short(4));
+        QVERIFY(m.sbBOrder);
+    }
+
+    void datesWithoutHashUseTheDefaultRange() {
+        put("Dates", "1/2/2026");
+        FrmMain& m = load();
+        QCOMPARE(m.DTPickStart->date(), QDate(2026, 2, 13));
+        QCOMPARE(m.DTPickEnd->date(), QDate(2026, 3, 15));
+    }
+
+    void unloadStoresWindowSortAndDates() {
+        FrmMain& m = load();
+        auto spy = std::make_unique<SpyPanes>(m);
+        auto log = std::make_shared<QStringList>();
+        spy->log = log;
+        m.setRegisterPanes(std::move(spy));
+        m.resize(700, 500);
+        m.siBCol = 3;
+        m.sbBOrder = true;
+        m.DTPickStart->setDate(QDate(2026, 1, 5));
+        m.DTPickEnd->setDate(QDate(2026, 2, 6));
+        mod::RestartingApplication = false;
+        mod::SkipAutoBackup = true;
+        FrmMain::unloadInstance();
+        QCOMPARE(setting("Maximised"), QString());
+        QCOMPARE(setting("ColNo"), QStringLiteral("3"));
+        QCOMPARE(setting("ColSort"), QStringLiteral("1"));
+        QCOMPARE(setting("Dates"), QStringLiteral("1/5/2026#2/6/2026"));
+        QCOMPARE(setting("Height"), QStringLiteral("7500"));
+        QCOMPARE(setting("Width"), QStringLiteral("10500"));
+        QVERIFY(log->contains("SaveVisibleColumns"));
+        QCOMPARE(ends, 1);
+    }
+
+    void narrowWindowKeepsItsSize() {
+        put("Height", "6000");
+        put("Width", "9000");
+        FrmMain& m = load();
+        m.resize(200, 500); // 3000 twips wide
+        m.siBCol = 2;
+        mod::RestartingApplication = true;
+        FrmMain::unloadInstance();
+        mod::RestartingApplication = false;
+        QCOMPARE(setting("Width"), QStringLiteral("9000"));
+        QCOMPARE(setting("Height"), QStringLiteral("6000"));
+        QCOMPARE(setting("ColNo"), QStringLiteral("2"));
+        QCOMPARE(ends, 0); // a restart does not end the program
+    }
+
+    void minimisedWindowStoresNothing() {
+        put("ColNo", "5");
+        put("Maximised", "1");
+        FrmMain& m = load();
+        m.show();
+        m.setWindowState(Qt::WindowMinimized);
+        m.siBCol = 1;
+        mod::RestartingApplication = true;
+        FrmMain::unloadInstance();
+        mod::RestartingApplication = false;
+        QCOMPARE(setting("ColNo"), QStringLiteral("5"));
+        QCOMPARE(setting("Maximised"), QStringLiteral("1"));
+        QCOMPARE(setting("Dates"), QStringLiteral("<missing>"));
+    }
+
+    void layoutOfTheAccountsPane_data() {
+        QTest::addColumn<int>("reminders");
+        QTest::newRow("reminders off") << 0;
+        QTest::newRow("reminders on") << 2;
+    }
+    void layoutOfTheAccountsPane() {
+        QFETCH(int, reminders);
+        put("NoReminders", QString::number(reminders));
+        FrmMain& m = load();
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.registers().AccountShow();
+        const double W = m.fraMain->width() * 15.0, H = m.fraMain->height() * 15.0;
+        QCOMPARE(m.fraMain->x(), m.fraAccounts->width());
+        QCOMPARE(m.fraMain->y(), m.QorRibbon1->height());
+        QCOMPARE(m.fraAccounts->y(), m.fraMain->y());
+        QCOMPARE(m.fraAccounts->height(), m.fraMain->height());
+        QCOMPARE(m.fraMain->width(), px(m.width() * 15.0 - (2895 + 60)));
+        QCOMPARE(m.lvAccounts->width(), px(W - 120));
+        if (reminders == 0) {
+            QCOMPARE(m.lvAccounts->height(), px(H - 120));
+            QVERIFY(m.lvReminder->isHidden());
+        } else {
+            QCOMPARE(m.lvAccounts->height(), px(2 * H / 3 - 60));
+            QCOMPARE(m.lvReminder->y(), px(m.lvAccounts->height() * 15.0 + 30));
+            QCOMPARE(m.lvReminder->height(), px(H / 3 - 90));
+            QVERIFY(!m.lvReminder->isHidden());
+        }
+    }
+
+    void calendarBarHidesAndShowsTheCalendar() {
+        FrmMain& m = load();
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.registers().ScheduleShow();
+        QVERIFY(!m.ucSchedule->isHidden());
+        const double W = m.fraMain->width() * 15.0;
+        const double bar = m.pSplit->width() * 15.0;
+        QCOMPARE(m.lvSchedule->width(), px(W - (m.ucSchedule->width() * 15.0 + 240) - bar));
+        m.pSplitClick();
+        QVERIFY(m.ucSchedule->isHidden());
+        QVERIFY(!mod::ShowCalendar);
+        QCOMPARE(setting("Calendar"), QStringLiteral("0"));
+        QCOMPARE(m.lvSchedule->width(), px(W - 220 - bar));
+        QCOMPARE(m.pSplit->x(), px(m.lvSchedule->width() * 15.0 + 30));
+        m.pSplitClick();
+        QVERIFY(!m.ucSchedule->isHidden());
+        QCOMPARE(setting("Calendar"), QStringLiteral("1"));
+    }
+
+    void reSetFormResetsTheRegisterLabels() {
+        FrmMain& m = load();
+        m.lblBalance->setText("Balance: 12.00");
+        m.ReSetForm();
+        QCOMPARE(m.lblPeriod->text(), QStringLiteral("This Period: "));
+        QCOMPARE(m.lblBalance->text(), QStringLiteral("Balance: "));
+        QCOMPARE(m.lblIncome->text(), QStringLiteral("Paid In: "));
+        QCOMPARE(m.lblExpenditure->text(), QStringLiteral("Paid Out: "));
+        for (QWidget* w : m.leftPanels()) QVERIFY(w->isHidden());
+        QVERIFY(m.lvAccounts->isHidden());
+    }
+
+    void keys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("F5") << int(Qt::Key_F5) << int(Qt::NoModifier) << "AccountShow";
+        QTest::newRow("Shift+F5") << int(Qt::Key_F5) << int(Qt::ShiftModifier) << "AccountShow";
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << int(Qt::ControlModifier) << "SelectAll";
+        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << "CopySelected";
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier) << "PasteSelected";
+        QTest::newRow("Ctrl+Shift+C") << int(Qt::Key_C) << int(Qt::ControlModifier | Qt::ShiftModifier) << "";
+        QTest::newRow("plain C") << int(Qt::Key_C) << int(Qt::NoModifier) << "";
+    }
+    void keys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, call);
+        FrmMain& m = load();
+        auto spy = std::make_unique<SpyPanes>(m);
+        SpyPanes* panes = spy.get();
+        m.setRegisterPanes(std::move(spy));
+        m.setEditCommands(std::make_unique<SpyEdit>(&panes->calls));
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        panes->AccountShow();
+        panes->calls.clear();
+        m.lvAccounts->setFocus();
+        QTest::keyClick(m.lvAccounts, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(panes->calls, call.isEmpty() ? QStringList() : QStringList{call});
+    }
+
+    void refreshSelectedFollowsTheVisibleList() {
+        FrmMain& m = load();
+        auto spy = std::make_unique<SpyPanes>(m);
+        SpyPanes* panes = spy.get();
+        m.setRegisterPanes(std::move(spy));
+        panes->CategoryShow();
+        panes->calls.clear();
+        m.RefreshSelected();
+        QCOMPARE(panes->calls, (QStringList{"CategoryShow", "ReloadlvCatColH"}));
+        // The report page: nothing is refreshed.
+        m.reports().ReportsShow();
+        panes->calls.clear();
+        m.RefreshSelected();
+        QVERIFY(panes->calls.isEmpty());
+    }
+
+    void findNeedsTheRegister() {
+        FrmMain& m = load();
+        m.registers().AccountShow();
+        m.DoFindRecords();
+        QCOMPARE(script->count(), 1);
+        QCOMPARE(script->last().text, QStringLiteral("Please select the account transaction screen to find matching records"));
+        QCOMPARE(script->last().title, QStringLiteral("Find Records"));
+        QCOMPARE(script->last().style, 64);
+    }
+
+    void findSetsAndCancelResetsTheSearchText() {
+        FrmMain& m = load();
+        mod::CurrentAccountID = 7;
+        m.registers().TransactionShow();
+        script->answerInput("rent");
+        m.DoFindRecords();
+        QCOMPARE(m.FindText, QStringLiteral("rent"));
+        QCOMPARE(script->last().kind, QStringLiteral("input"));
+        QCOMPARE(script->last().text, QStringLiteral("Please enter Search text, press Cancel to reset selection"));
+        m.DoFindRecords(); // no scripted answer: Cancel
+        QCOMPARE(m.FindText, QString());
+        QVERIFY(!m.lvBank->isHidden());
+        mod::CurrentAccountID = 0;
+    }
+
+    void statusBarPanelOne() {
+        FrmMain& m = load();
+        m.SetStatusBar("Accounts");
+        QCOMPARE(m.sbPanel[0]->text(), QStringLiteral("Accounts"));
+        QCOMPARE(ledgerHost(), static_cast<ILedgerHost*>(&m));
+        QCOMPARE(ledgerHost()->statusBarText(), QStringLiteral("Accounts"));
+    }
+
+    void menuTreeHasItsNames() {
+        FrmMain& m = load();
+        QCOMPARE(m.menuItem("mnuFileOpen")->text(), QStringLiteral("&Open"));
+        QCOMPARE(m.menuItem("mnuCategory")->text(), QStringLiteral("&Categories && Budget"));
+        QCOMPARE(m.menuItem("mnuHUpdates")->text(), QStringLiteral("Check for &Updates"));
+        QVERIFY(!m.menuItem("mnuTransSch")->isVisible());
+        QVERIFY(m.menu("mnuTrans"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
