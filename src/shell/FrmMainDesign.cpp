@@ -281,6 +281,23 @@ void FrmMain::buildDesign() {
     picBox->hide();
 
     buildStatusBar();
+
+    m_client->setStyleSheet(QStringLiteral(
+        "QWidget#client { background: #eef1f5; }"
+        "QFrame[cvLeftPanel=\"true\"] { background: #f7f9fb; border-right: 1px solid #d3d9e1; }"
+        "QFrame[cvLeftPanel=\"true\"] QPushButton { background: #ffffff; border: 1px solid #c9d1dc;"
+        "  border-radius: 4px; padding: 4px 8px; text-align: left; color: #1f2d3d; }"
+        "QFrame[cvLeftPanel=\"true\"] QPushButton:hover { background: #e7f0fb; border-color: #7aa7d9; }"
+        "QFrame[cvLeftPanel=\"true\"] QPushButton:pressed { background: #d4e4f7; }"
+        "QFrame[cvLeftPanel=\"true\"] QPushButton:disabled { color: #9aa5b1; }"
+        "QLabel[cvHeading=\"true\"] { color: #4a5a6a; font-weight: bold; padding-top: 4px;"
+        "  border-bottom: 1px solid #dde2e8; margin-bottom: 2px; }"
+        "QFrame#fraMain { background: #eef1f5; }"
+        "QFrame#pSplit { background: #c9d1dc; border-radius: 2px; }"
+        "QFrame#pSplit:hover { background: #7aa7d9; }"
+        "QStatusBar#sbStatusBar { background: #e4e8ee; border-top: 1px solid #c9d1dc; }"
+        "QStatusBar#sbStatusBar QLabel { color: #2c3e50; }"
+        "QStatusBar#sbStatusBar::item { border-left: 1px solid #c9d1dc; }"));
 }
 
 void FrmMain::buildStatusBar() {
