@@ -66,6 +66,7 @@ FrmMain::FrmMain() : QMainWindow(nullptr) {
 
 FrmMain::~FrmMain() {
     if (ledgerHost() == this) setLedgerHost(nullptr);
+    if (StatusBar::progressHost() == sbStatusBar) StatusBar::setProgressHost(nullptr);
     if (g_main == this) g_main = nullptr;
 }
 
@@ -302,20 +303,12 @@ void FrmMain::AddHistory(const QString& viewName) {
 
 // ---------------------------------------------------------------- status bar
 
-void FrmMain::SetStatusBar(const QString& text) { sbPanel[0]->setText(text); }
-QString FrmMain::StatusBarText() const { return sbPanel[0]->text(); }
+void FrmMain::SetStatusBar(const QString& text) { sbStatusBar->panel(1)->setText(text); }
+QString FrmMain::StatusBarText() const { return sbStatusBar->panel(1)->text(); }
 
-void FrmMain::showProgress(int maximum) {
-    pgBar->setRange(0, qMax(1, maximum));
-    pgBar->setValue(0);
-    const QRect r = sbPanel[0]->geometry();
-    pgBar->setGeometry(r.right() - qMin(r.width() / 2, 240), r.top() + 2, qMin(r.width() / 2, 240), r.height() - 4);
-    pgBar->show();
-    pgBar->raise();
-}
-
-void FrmMain::updateProgress(int value) { pgBar->setValue(qBound(pgBar->minimum(), value, pgBar->maximum())); }
-void FrmMain::hideProgress() { pgBar->hide(); }
+void FrmMain::showProgress(int maximum) { sbStatusBar->showProgress(maximum); }
+void FrmMain::updateProgress(int value) { sbStatusBar->updateProgress(value); }
+void FrmMain::hideProgress() { sbStatusBar->hideProgress(); }
 
 bool FrmMain::askAccountPassword(const QString& password, const QString& tag) {
     FrmPassword& dlg = FrmPassword::instance();

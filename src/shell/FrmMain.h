@@ -15,11 +15,11 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStatusBar>
 
 #include <memory>
 
 #include "shell/MainWidgets.h"
+#include "platform/ui/StatusBar.h"
 #include "shell/PaneInterfaces.h"
 #include "store/clsCorvanta.h"
 
@@ -125,9 +125,7 @@ public:
 
     // ---- controls (names as designed)
     shell::MainRibbon* QorRibbon1 = nullptr;
-    QStatusBar* sbStatusBar = nullptr;
-    QLabel* sbPanel[3] = {nullptr, nullptr, nullptr};
-    QProgressBar* pgBar = nullptr;
+    StatusBar* sbStatusBar = nullptr;
     QWidget* picBox = nullptr;
     QFrame* fraMain = nullptr;
     QFrame *fraAccounts = nullptr, *fraTransactions = nullptr, *fraPayee = nullptr,

@@ -295,28 +295,15 @@ void FrmMain::buildDesign() {
         "QFrame#fraMain { background: #eef1f5; }"
         "QFrame#pSplit { background: #c9d1dc; border-radius: 2px; }"
         "QFrame#pSplit:hover { background: #7aa7d9; }"
-        "QStatusBar#sbStatusBar { background: #e4e8ee; border-top: 1px solid #c9d1dc; }"
-        "QStatusBar#sbStatusBar QLabel { color: #2c3e50; }"
-        "QStatusBar#sbStatusBar::item { border-left: 1px solid #c9d1dc; }"));
+));
 }
 
 void FrmMain::buildStatusBar() {
-    sbStatusBar = new QStatusBar(m_client);
+    sbStatusBar = new StatusBar(m_client, 3);
     sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
-    sbStatusBar->setSizeGripEnabled(false);
-    sbStatusBar->setFixedHeight(px(300) + 4);
-    for (int i = 0; i < 3; ++i) {
-        sbPanel[i] = new QLabel(sbStatusBar);
-        sbPanel[i]->setObjectName(QStringLiteral("sbPanel%1").arg(i + 1));
-        sbPanel[i]->setContentsMargins(4, 0, 4, 0);
-    }
-    sbStatusBar->addWidget(sbPanel[0], 1);
-    sbStatusBar->addPermanentWidget(sbPanel[1]);
-    sbStatusBar->addPermanentWidget(sbPanel[2]);
-    pgBar = new QProgressBar(sbStatusBar);
-    pgBar->setObjectName(QStringLiteral("pgBar"));
-    pgBar->setTextVisible(false);
-    pgBar->hide();
+    sbStatusBar->setFixedHeight(qMax(px(300), sbStatusBar->sizeHint().height()));
+    sbStatusBar->panel(1)->setAutoSize(sbrSpring);
+    StatusBar::setProgressHost(sbStatusBar);
 }
 
 void FrmMain::buildMenus() {

@@ -18,12 +18,13 @@ void MainRibbon::Resize() { setFixedHeight(qRound(1472 / 15.0)); }
 #endif
 
 #ifdef CV_SHELL_LISTVIEW
-int ListColumnCount(const MainList* list) { return list->ColumnHeaders().Count(); }
+int ListColumnCount(const MainList* list) { return list->columnCount(); }
 void SetListColumnWidth(MainList* list, int column1Based, double twips) {
-    if (column1Based <= ListColumnCount(list)) list->ColumnHeaders()(column1Based).setWidth(twips);
+    if (ColumnHeader* c = list->column(column1Based)) c->setWidth(twips);
 }
 double ListColumnWidth(const MainList* list, int column1Based) {
-    return column1Based <= ListColumnCount(list) ? list->ColumnHeaders()(column1Based).Width() : 0;
+    const ColumnHeader* c = list->column(column1Based);
+    return c ? c->width() : 0;
 }
 #else
 int ListColumnCount(const MainList* list) { return list->columnCount(); }

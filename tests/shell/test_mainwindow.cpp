@@ -467,7 +467,7 @@ private slots:
     void statusBarPanelOne() {
         FrmMain& m = load();
         m.SetStatusBar("Accounts");
-        QCOMPARE(m.sbPanel[0]->text(), QStringLiteral("Accounts"));
+        QCOMPARE(m.sbStatusBar->panel(1)->text(), QStringLiteral("Accounts"));
         QCOMPARE(ledgerHost(), static_cast<ILedgerHost*>(&m));
         QCOMPARE(ledgerHost()->statusBarText(), QStringLiteral("Accounts"));
     }
