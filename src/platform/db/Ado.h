@@ -66,6 +66,8 @@ public:
     Variant() = default;                 // Empty
     static Variant null();
     Variant(int v);
+    Variant(unsigned v);
+    Variant(long v);
     Variant(long long v);
     Variant(double v);
     Variant(bool v);
@@ -154,6 +156,9 @@ public:
     Variant Value() const;
     operator Variant() const { return Value(); }
     FieldRef& operator=(const Variant& v);
+    // Assigning one field to another copies the value, not the reference.
+    FieldRef& operator=(const FieldRef& other) { return *this = other.Value(); }
+    FieldRef(const FieldRef&) = default;
     QString Name() const;
     int Type() const;
 
@@ -262,9 +267,18 @@ public:
 // Builds the connection string the program uses for a path and password.
 QString connectionString(const QString& path, const QString& password);
 
+// Values from outside the program (typed, imported, downloaded, read from
+// settings or a transfer file) reach SQL only in one of these forms:
+//   - a bound parameter: Connection::Execute(sql, params) and
+//     Recordset::Open / open(sql, conn, params, ...) with "?" placeholders;
+//   - a validated integer (QString::number of an int), or a list of them;
+//   - a quoted literal made by quoteText, or a LIKE pattern made with likeEscape.
+//
 // A literal for SQL text: every "'" doubled, between quotes.
 QString quoteText(const QString& text);
-// The same inside LIKE: "%" and "_" escaped (with ESCAPE '\\' added by the caller).
+// The text for use between the quotes of a LIKE pattern: "\\", "%" and "_"
+// escaped with "\\" and every "'" doubled. The caller adds the quotes, its own
+// wildcards and ESCAPE '\\':  "... LIKE '%" + likeEscape(t) + "%' ESCAPE '\\'".
 QString likeEscape(const QString& text);
 
 } // namespace cv::db

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -145,6 +146,8 @@ sqlite3* openDataFile(const QString& path, const QString& password, bool checkWr
     }
     if (pages * pageSize > size) bail(adErrUnspecified, badFormat(path));
     sqlite3_busy_timeout(db, 3000);
+    // A larger page cache keeps bulk writes from re-reading (and decrypting) pages.
+    sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     registerJetFunctions(db);
     return db;
 }
@@ -245,9 +248,8 @@ Variant columnVariant(sqlite3_stmt* stmt, int i, const QString& declType) {
 Connection::Impl::~Impl() { close(); }
 
 void Connection::Impl::finalizeAll() {
-    for (sqlite3_stmt* s : std::as_const(cache)) sqlite3_finalize(s);
+    for (sqlite3_stmt* st : std::as_const(cache)) sqlite3_finalize(st);
     cache.clear();
-    order.clear();
 }
 
 void Connection::Impl::close() {
@@ -294,106 +296,118 @@ void Connection::Impl::fail(int rc) const { throw AdoError(adErrUnspecified, err
 
 sqlite3_stmt* Connection::Impl::prepare(const QString& sql, bool* cached) {
     if (!db) throw AdoError(adErrUnspecified, QStringLiteral("Operation is not allowed when the object is closed."));
-    auto it = cache.find(sql);
-    if (it != cache.end()) {
-        sqlite3_stmt* s = it.value();
+    *cached = true;
+    const auto it = cache.constFind(sql);
+    if (it != cache.constEnd()) {
+        // Taken out while in use; release puts it back.
+        sqlite3_stmt* st = it.value();
         cache.erase(it);
-        order.removeOne(sql);
-        *cached = true;
-        return s; // taken out while in use; release puts it back
+        busy.insert(st, sql);
+        return st;
     }
-    sqlite3_stmt* s = nullptr;
+    sqlite3_stmt* st = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v2(db, utf8.constData(), utf8.size(), &s, &tail);
+    const int rc = sqlite3_prepare_v2(db, utf8.constData(), utf8.size(), &st, nullptr);
     if (rc != SQLITE_OK) {
-        sqlite3_finalize(s);
+        sqlite3_finalize(st);
         fail(rc);
     }
-    if (!s) throw AdoError(adErrUnspecified, QStringLiteral("The statement is empty."));
-    *cached = true;
-    return s;
+    if (!st) throw AdoError(adErrUnspecified, QStringLiteral("The statement is empty."));
+    busy.insert(st, sql);
+    return st;
 }
 
 void Connection::Impl::release(sqlite3_stmt* stmt, bool cached) {
     if (!stmt) return;
+    const QString key = busy.take(stmt);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (!cached || !db) {
+    if (!cached || !db || key.isEmpty() || cache.contains(key)) {
         sqlite3_finalize(stmt);
         return;
     }
-    const QString sql = QString::fromUtf8(sqlite3_sql(stmt));
-    if (cache.contains(sql)) {
-        sqlite3_finalize(stmt);
-        return;
-    }
-    cache.insert(sql, stmt);
-    order.append(sql);
-    while (order.size() > kCacheSize) {
-        const QString old = order.takeFirst();
-        sqlite3_finalize(cache.take(old));
-    }
+    if (cache.size() >= kCacheSize) finalizeAll();
+    cache.insert(key, stmt);
 }
 
 long Connection::Impl::run(const QString& sql, const std::vector<Variant>* params) {
     if (!db) throw AdoError(adErrUnspecified, QStringLiteral("Operation is not allowed when the object is closed."));
+    auto execute = [&](sqlite3_stmt* st, bool cached, int& paramBase) {
+        const int n = sqlite3_bind_parameter_count(st);
+        if (n > 0 && (!params || paramBase + n > static_cast<int>(params->size()))) {
+            release(st, cached);
+            throw AdoError(adErrUnspecified, QStringLiteral("No value given for one or more required parameters."));
+        }
+        try {
+            for (int i = 1; i <= n; ++i) bindVariant(st, i, (*params)[static_cast<size_t>(paramBase + i - 1)]);
+        } catch (...) {
+            release(st, cached);
+            throw;
+        }
+        paramBase += n;
+        int rc;
+        do {
+            rc = sqlite3_step(st);
+        } while (rc == SQLITE_ROW);
+        if (rc != SQLITE_DONE) {
+            const int code = sqlite3_errcode(db);
+            const QString text = errorText(code != SQLITE_OK ? code : rc);
+            release(st, cached);
+            throw AdoError(adErrUnspecified, text);
+        }
+        const long changes = sqlite3_changes(db);
+        release(st, cached);
+        return changes;
+    };
+    int paramBase = 0;
+    // A statement met before runs from the cache.
+    if (cache.contains(sql)) {
+        bool cached = false;
+        sqlite3_stmt* st = prepare(sql, &cached);
+        return execute(st, cached, paramBase);
+    }
     const QByteArray utf8 = sql.toUtf8();
     const char* p = utf8.constData();
     const char* end = p + utf8.size();
     long changes = 0;
-    int paramBase = 0;
     while (p < end) {
-        sqlite3_stmt* s = nullptr;
+        sqlite3_stmt* st = nullptr;
         const char* tail = nullptr;
-        bool cached = false;
-        int rc = SQLITE_OK;
-        // A single statement goes through the cache.
-        auto hit = p == utf8.constData() ? cache.find(sql) : cache.end();
-        if (hit != cache.end()) {
-            s = prepare(sql, &cached);
-            tail = end;
-        } else {
-            rc = sqlite3_prepare_v2(db, p, static_cast<int>(end - p), &s, &tail);
-            if (rc != SQLITE_OK) {
-                sqlite3_finalize(s);
-                fail(rc);
-            }
-            if (!s) {
-                p = tail;
-                continue;
-            }
-            // Only a text that is one statement is kept (its text is the key).
-            cached = (p == utf8.constData()) && (!tail || QByteArray(tail).trimmed().isEmpty()) &&
-                     QString::fromUtf8(sqlite3_sql(s)) == sql;
+        const int rc = sqlite3_prepare_v2(db, p, static_cast<int>(end - p), &st, &tail);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            fail(rc);
         }
-        const int n = sqlite3_bind_parameter_count(s);
-        if (params) {
-            for (int i = 1; i <= n; ++i) {
-                if (paramBase + i - 1 >= static_cast<int>(params->size())) {
-                    release(s, cached);
-                    throw AdoError(adErrUnspecified, QStringLiteral("No value given for one or more required parameters."));
-                }
-                bindVariant(s, i, (*params)[paramBase + i - 1]);
-            }
-            paramBase += n;
-        } else if (n > 0) {
-            release(s, cached);
-            throw AdoError(adErrUnspecified, QStringLiteral("No value given for one or more required parameters."));
+        if (!st) {
+            p = tail;
+            continue;
         }
-        do {
-            rc = sqlite3_step(s);
-        } while (rc == SQLITE_ROW);
-        if (rc != SQLITE_DONE) {
-            const QString text = errorText(sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errcode(db) : rc);
-            release(s, cached);
-            throw AdoError(adErrUnspecified, text);
-        }
-        changes = sqlite3_changes(db);
-        release(s, cached);
+        // Only a text that is one statement is kept (the text is the key).
+        const bool whole = p == utf8.constData() && (!tail || QByteArray(tail).trimmed().isEmpty());
+        busy.insert(st, whole ? sql : QString());
+        changes = execute(st, whole, paramBase);
         p = tail;
     }
     return changes;
+}
+
+// The engine's own indexes for the look-ups the program makes (account
+// registers by date, rows of a payee, category, transaction). Made with the
+// table; a column that is not there just gets no index.
+void Connection::Impl::addLookupIndexes(const QString& table) {
+    static const QHash<QString, QStringList> extra = {
+        {QStringLiteral("tbltransactions"), {QStringLiteral("AccountID, [Date]")}},
+        {QStringLiteral("tblschedule"), {QStringLiteral("AccountID")}},
+        {QStringLiteral("tblhistory"), {QStringLiteral("PayeeID, [Date]")}},
+        {QStringLiteral("tblkeywordlink"), {QStringLiteral("TransactionID")}},
+        {QStringLiteral("tblattachments"), {QStringLiteral("TransactionID")}},
+    };
+    const QStringList lists = extra.value(table.toLower());
+    for (const QString& cols : lists) {
+        QString name = QStringLiteral("cv_") + table + QLatin1Char('_') + QString(cols).remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
+        const QByteArray sql = QStringLiteral("CREATE INDEX IF NOT EXISTS [%1] ON [%2] (%3)").arg(name, table, cols).toUtf8();
+        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    }
 }
 
 // ---------------------------------------------------------------- Connection
@@ -421,6 +435,7 @@ void Connection::Execute(const QString& sql, long* recordsAffected, int) {
     case DdlPlan::Plain:
         d->finalizeAll();
         d->run(plan.sql);
+        if (!plan.table.isEmpty()) d->addLookupIndexes(plan.table);
         break;
     case DdlPlan::AlterColumn:
     case DdlPlan::DropColumn:
@@ -464,7 +479,7 @@ void Connection::RollbackTrans() {
     if (d->transactionLevel == 0) throw AdoError(adErrUnspecified, QStringLiteral("No transaction is active."));
     if (d->transactionLevel == 1) {
         // Statements still stepping would keep the rollback from running.
-        for (sqlite3_stmt* s : std::as_const(d->cache)) sqlite3_reset(s);
+        for (sqlite3_stmt* st : std::as_const(d->cache)) sqlite3_reset(st);
         d->run(QStringLiteral("ROLLBACK"));
     } else {
         const QString sp = QStringLiteral("cv_level_%1").arg(d->transactionLevel - 1);

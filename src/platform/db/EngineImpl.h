@@ -17,9 +17,10 @@ struct Connection::Impl {
     QString path;
     int transactionLevel = 0;
 
-    // Prepared statements by SQLite text, most recently used last.
+    // Idle prepared statements by their SQLite text, and the ones in use
+    // with their text (empty: not to be kept).
     QHash<QString, sqlite3_stmt*> cache;
-    QList<QString> order;
+    QHash<sqlite3_stmt*, QString> busy;
     // Jet text -> SQLite text.
     QHash<QString, QString> translations;
 
@@ -35,6 +36,7 @@ struct Connection::Impl {
     // Runs SQLite text (one or more statements) without results.
     long run(const QString& sql, const std::vector<Variant>* params = nullptr);
     void rebuildTable(const detail::DdlPlan& plan);
+    void addLookupIndexes(const QString& table);
 };
 
 namespace detail {

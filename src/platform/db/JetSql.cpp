@@ -620,6 +620,16 @@ QString translateColumnDef(const QString& def, bool* isCounter) {
 
 DdlPlan planDdl(const QString& jet) {
     DdlPlan plan;
+    // Only statements that begin with CREATE, ALTER or DROP are DDL.
+    {
+        int i = 0;
+        while (i < jet.size() && jet.at(i).isSpace()) ++i;
+        const QStringView head = QStringView(jet).mid(i, 6);
+        if (!head.startsWith(QLatin1String("create"), Qt::CaseInsensitive) &&
+            !head.startsWith(QLatin1String("alter"), Qt::CaseInsensitive) &&
+            !head.startsWith(QLatin1String("drop"), Qt::CaseInsensitive))
+            return plan;
+    }
     QString s = jet.trimmed();
     while (s.endsWith(QLatin1Char(';'))) s.chop(1);
     const QList<Token> all = tokenize(s);
@@ -671,6 +681,7 @@ DdlPlan planDdl(const QString& jet) {
             o += (pk ? QStringLiteral("PRIMARY KEY (") : QStringLiteral("UNIQUE (")) + qc.join(QStringLiteral(", ")) + QLatin1Char(')');
             out.append(o);
         }
+        plan.table = unquoteName(table);
         plan.sql = QStringLiteral("CREATE TABLE ") + bracketName(unquoteName(table)) + QStringLiteral(" (") +
                    out.join(QStringLiteral(", ")) + QStringLiteral(")");
         return plan;

@@ -264,6 +264,10 @@ struct Recordset::Impl {
     QString filter;
 
     QHash<QString, QString> aliases;       // alias (lower case) -> table
+    // A bare table opened for writing reads its rows only when they are
+    // asked for: adding a row needs none of them.
+    bool deferRows = false;
+    bool loaded = true;
 
     void ensureOpen() const {
         if (!open) closedError();
@@ -271,6 +275,7 @@ struct Recordset::Impl {
     bool eof() const { return view.empty() || pos >= static_cast<long>(view.size()); }
     bool bof() const { return view.empty() || pos < 0; }
     std::vector<Variant>& currentRow() {
+        if (!loaded && view.empty()) ensureRows();
         if (eof() || bof()) noCurrent();
         return rows[static_cast<size_t>(view[static_cast<size_t>(pos)])];
     }
@@ -331,7 +336,20 @@ struct Recordset::Impl {
         baseTable = unquoteName(m.captured(2));
     }
 
-    void load() {
+    void ensureRows() {
+        if (loaded) return;
+        // Keep the cursor on the row it stands on (a row just added).
+        long long current = -1;
+        if (!view.empty() && pos >= 0 && pos < static_cast<long>(view.size()) && rowidColumn >= 0)
+            current = rows[static_cast<size_t>(view[static_cast<size_t>(pos)])][static_cast<size_t>(rowidColumn)].toLongLong();
+        load(true);
+        if (current >= 0) {
+            for (size_t i = 0; i < view.size(); ++i)
+                if (rows[static_cast<size_t>(view[i])][static_cast<size_t>(rowidColumn)].toLongLong() == current) pos = static_cast<long>(i);
+        }
+    }
+
+    void load(bool withRows) {
         Connection::Impl* c = conn->impl();
         QString sql = jet;
         if (!baseTable.isEmpty()) sql = injectRowid(jet, kRowid);
@@ -360,14 +378,17 @@ struct Recordset::Impl {
             columns.push_back(col);
         }
         rows.clear();
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            std::vector<Variant> row;
-            row.reserve(static_cast<size_t>(cols));
-            for (int i = 0; i < cols; ++i) row.push_back(columnVariant(s, i, columns[static_cast<size_t>(i)].declType));
-            rows.push_back(std::move(row));
+        loaded = withRows;
+        if (withRows) {
+            int rc;
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+                std::vector<Variant> row;
+                row.reserve(static_cast<size_t>(cols));
+                for (int i = 0; i < cols; ++i) row.push_back(columnVariant(s, i, columns[static_cast<size_t>(i)].declType));
+                rows.push_back(std::move(row));
+            }
+            if (rc != SQLITE_DONE) c->fail(rc);
         }
-        if (rc != SQLITE_DONE) c->fail(rc);
         // The base table must really be the source of the columns.
         if (!baseTable.isEmpty()) {
             bool ok = rowidColumn == 0;
@@ -377,7 +398,13 @@ struct Recordset::Impl {
                         columns[static_cast<size_t>(idx)].table.compare(baseTable, Qt::CaseInsensitive) != 0)
                         ok = false;
             }
-            if (!ok) baseTable.clear();
+            if (!ok) {
+                baseTable.clear();
+                if (!loaded) {
+                    load(true);
+                    return;
+                }
+            }
             else {
                 // The real spelling of the table's name.
                 for (int idx : visible)
@@ -600,13 +627,14 @@ void Recordset::Open(const QString& source, Connection& connection, const std::v
     d->edit = Impl::None;
     const QString trimmed = source.trimmed();
     static const QRegularExpression bare(QStringLiteral("^(\\[[^\\]]+\\]|\\w+)$"));
-    if (bare.match(trimmed).hasMatch())
+    const bool isBare = bare.match(trimmed).hasMatch();
+    if (isBare)
         d->jet = QStringLiteral("SELECT * FROM [") + unquoteName(trimmed) + QLatin1Char(']');
     else
         d->jet = trimmed;
     d->findBaseTable();
     d->parseAliases();
-    d->load();
+    d->load(!(isBare && !d->baseTable.isEmpty()));
     d->open = true;
 }
 
@@ -625,11 +653,13 @@ RecordsetPtr Recordset::open(const QString& source, Connection& connection, cons
 
 bool Recordset::Eof() const {
     d->ensureOpen();
+    if (d->edit != Impl::Adding) d->ensureRows();
     return d->edit == Impl::Adding ? false : d->eof();
 }
 
 bool Recordset::Bof() const {
     d->ensureOpen();
+    d->ensureRows();
     return d->bof();
 }
 
@@ -637,18 +667,21 @@ int Recordset::State() const { return d->open ? adStateOpen : adStateClosed; }
 
 long Recordset::RecordCount() const {
     d->ensureOpen();
+    d->ensureRows();
     return static_cast<long>(d->view.size());
 }
 
 void Recordset::MoveFirst() {
     d->ensureOpen();
     d->update();
+    d->ensureRows();
     d->pos = 0;
 }
 
 void Recordset::MoveNext() {
     d->ensureOpen();
     d->update();
+    d->ensureRows();
     if (d->eof()) noCurrent();
     ++d->pos;
 }
@@ -656,6 +689,7 @@ void Recordset::MoveNext() {
 void Recordset::MovePrevious() {
     d->ensureOpen();
     d->update();
+    d->ensureRows();
     if (d->bof()) noCurrent();
     --d->pos;
 }
@@ -663,11 +697,13 @@ void Recordset::MovePrevious() {
 void Recordset::MoveLast() {
     d->ensureOpen();
     d->update();
+    d->ensureRows();
     d->pos = d->view.empty() ? 0 : static_cast<long>(d->view.size()) - 1;
 }
 
 long Recordset::AbsolutePosition() const {
     d->ensureOpen();
+    d->ensureRows();
     if (d->eof() || d->bof()) return -1;
     return d->pos;
 }
@@ -726,6 +762,7 @@ void Recordset::Delete() {
         return;
     }
     d->edit = Impl::None;
+    d->ensureRows();
     std::vector<Variant>& row = d->currentRow();
     const long long rowid = row[static_cast<size_t>(d->rowidColumn)].toLongLong();
     {
@@ -745,12 +782,13 @@ void Recordset::Requery() {
     d->dirty.clear();
     if (d->conn->State() != adStateOpen) closedError();
     d->findBaseTable();
-    d->load();
+    d->load(true);
 }
 
 void Recordset::Find(const QString& criteria) {
     d->ensureOpen();
     d->update();
+    d->ensureRows();
     const Crit crit = CritParser(criteria).parse();
     if (d->pos < 0) d->pos = 0;
     while (!d->eof()) {
@@ -762,6 +800,7 @@ void Recordset::Find(const QString& criteria) {
 void Recordset::setFilter(const QString& criteria) {
     d->ensureOpen();
     d->update();
+    d->ensureRows();
     const QString c = criteria.trimmed();
     d->filter = (c == QLatin1String("0")) ? QString() : c;
     d->applyFilter();

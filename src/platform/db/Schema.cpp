@@ -103,17 +103,24 @@ void Connection::Impl::rebuildTable(const DdlPlan& plan) {
     if (at < 0)
         throw AdoError(adErrUnspecified, QStringLiteral("The field '%1' does not exist in table '%2'.").arg(column, table));
     const QString realColumn = defName(defs[at]);
-    const QStringList indexSql = queryColumn(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"), {table});
+    QStringList indexSql = queryColumn(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL ORDER BY name"), {table});
+    const QStringList indexNames = queryColumn(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL ORDER BY name"), {table});
 
     if (plan.kind == DdlPlan::DropColumn) {
         if (defs[at].contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive))
             throw AdoError(adErrUnspecified, QStringLiteral("Cannot delete the field '%1': it is the table's key.").arg(realColumn));
-        for (const QString& ix : indexSql) {
+        QStringList keptIndexes;
+        for (int i = 0; i < indexSql.size(); ++i) {
+            const QString& ix = indexSql[i];
             const QString cols = ix.mid(ix.lastIndexOf(QLatin1Char('(')));
-            if (cols.contains(QLatin1Char('[') + realColumn + QLatin1Char(']'), Qt::CaseInsensitive) ||
-                cols.contains(QRegularExpression(QStringLiteral("[(,\\s\"]%1[),\\s\"]").arg(QRegularExpression::escape(realColumn)), QRegularExpression::CaseInsensitiveOption)))
+            const bool uses = cols.contains(QLatin1Char('[') + realColumn + QLatin1Char(']'), Qt::CaseInsensitive) ||
+                              cols.contains(QRegularExpression(QStringLiteral("[(,\\s\"]%1[),\\s\"]").arg(QRegularExpression::escape(realColumn)), QRegularExpression::CaseInsensitiveOption));
+            if (!uses) keptIndexes << ix;
+            // The engine's own look-up indexes go with the column; the program's refuse it.
+            else if (!indexNames.value(i).startsWith(QLatin1String("cv_")))
                 throw AdoError(adErrUnspecified, QStringLiteral("Cannot delete the field '%1': it is part of an index.").arg(realColumn));
         }
+        indexSql = keptIndexes;
         for (const QString& d : defs)
             if (isConstraint(d) && d.contains(realColumn, Qt::CaseInsensitive))
                 throw AdoError(adErrUnspecified, QStringLiteral("Cannot delete the field '%1': it is part of a key.").arg(realColumn));

@@ -135,11 +135,6 @@ bool parseNumber(const QString& text, double* out) {
     if (t.isEmpty()) return false;
     bool ok = false;
     double v = QLocale::c().toDouble(t, &ok);
-    if (!ok) {
-        QLocale c = QLocale::c();
-        c.setNumberOptions(QLocale::RejectGroupSeparator);
-        v = t.toDouble(&ok);
-    }
     if (!ok) v = QLocale::system().toDouble(t, &ok);
     if (!ok) return false;
     if (std::isnan(v) || std::isinf(v)) return false;
@@ -162,6 +157,8 @@ Variant Variant::null() {
 
 Variant::Variant(int v) : m_kind(Long), m_value(static_cast<qlonglong>(v)) {}
 Variant::Variant(long long v) : m_kind(Long), m_value(static_cast<qlonglong>(v)) {}
+Variant::Variant(unsigned v) : m_kind(Long), m_value(static_cast<qlonglong>(v)) {}
+Variant::Variant(long v) : m_kind(Long), m_value(static_cast<qlonglong>(v)) {}
 Variant::Variant(double v) : m_kind(Double), m_value(v) {}
 Variant::Variant(bool v) : m_kind(Bool), m_value(v) {}
 Variant::Variant(const QString& v) : m_kind(Text), m_value(v.isNull() ? QString(QLatin1String("")) : v) {}
@@ -215,7 +212,7 @@ QString Variant::toString() const {
     case Date: {
         const QDateTime dt = m_value.toDateTime();
         QString s = dt.date().toString(regionalShortDateFormat());
-        if (dt.time() != QTime(0, 0)) s += QLatin1Char(' ') + QLocale::system().toString(dt.time(), QLocale::LongFormat).section(QLatin1Char(' '), 0, 0);
+        if (dt.time() != QTime(0, 0)) s += dt.time().toString(QStringLiteral(" HH:mm:ss"));
         return s;
     }
     }

@@ -238,6 +238,11 @@ private slots:
         const int id = rs("PayeeID").toInt();
         QVERIFY(id > 3);
         QCOMPARE(rs("Conversion").toDouble(), 1.0); // default filled in
+        // The rows of the table are read only now, and the cursor stays on the new one.
+        QCOMPARE(rs.RecordCount(), 4L);
+        QCOMPARE(rs("PayeeID").toInt(), id);
+        rs.MoveFirst();
+        QCOMPARE(rs("Payee").toString(), QStringLiteral("Gas R US"));
         rs.Close();
         // Edit it through a one-row recordset, the way the program writes rows.
         Recordset one;

@@ -117,8 +117,8 @@ private slots:
         QCOMPARE(rowsOf(c, QStringLiteral("Select TransactionID, Amount, BankChk from tblTransactions Where AccountID = 9")), QStringLiteral("6|0|0"));
         QCOMPARE(rowsOf(c, QStringLiteral("Select Count(*) from tblTransactions Where Reference = 'R1'")), QStringLiteral("1"));
         // The index is still there, under its table's name.
-        QCOMPARE(rowsOf(c, QStringLiteral("Select name from sqlite_master Where type = 'index' AND tbl_name = 'tblTransactions'")),
-                 QStringLiteral("tblTransactions_AllocatedItem"));
+        QCOMPARE(rowsOf(c, QStringLiteral("Select name from sqlite_master Where type = 'index' AND tbl_name = 'tblTransactions' Order by name")),
+                 QStringLiteral("cv_tblTransactions_AccountIDDate;tblTransactions_AllocatedItem"));
         Catalog cat;
         cat.setActiveConnection(c);
         QCOMPARE(cat.Tables(QStringLiteral("tblTransactions"))->columns.size(), size_t(7));
@@ -154,6 +154,11 @@ private slots:
         // New rows still get fresh ids.
         c.Execute(QStringLiteral("INSERT INTO tblTransactions (AccountID,[Date]) VALUES (9,#4/1/2024#)"));
         QCOMPARE(rowsOf(c, QStringLiteral("Select Max(TransactionID) from tblTransactions")), QStringLiteral("6"));
+        // The engine's own look-up index goes with its column.
+        c.Execute(QStringLiteral("ALTER TABLE tblTransactions DROP COLUMN AccountID"));
+        QCOMPARE(rowsOf(c, QStringLiteral("Select name from sqlite_master Where type = 'index' AND tbl_name = 'tblTransactions' Order by name")),
+                 QStringLiteral("tblTransactions_AllocatedItem"));
+        QCOMPARE(rowsOf(c, QStringLiteral("Select Count(*) from tblTransactions")), QStringLiteral("5"));
     }
 
     void transactions() {

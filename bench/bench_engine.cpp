@@ -1,0 +1,148 @@
+// Data file engine: bulk insert of transaction rows in one transaction and
+// the sum by account, on a real encrypted file. Prints the figures.
+#include "platform/db/Ado.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <ctime>
+
+using namespace cv::db;
+
+// Processor time of this process, apart from the wall clock (the machine may be busy).
+static double cpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTemporaryDir dir;
+    const QString file = dir.path() + QStringLiteral("/bench.dat");
+    const int rows = 100000;
+    const int accounts = 20;
+
+    QElapsedTimer t;
+    t.start();
+    Catalog().Create(connectionString(file, QStringLiteral("123456789")));
+    Connection c;
+    c.Open(connectionString(file, QStringLiteral("123456789")));
+    out << "create and open (key derivation included): " << t.elapsed() << " ms\n";
+    c.Execute(QStringLiteral(
+        "CREATE TABLE tblTransactions (TransactionID Counter,AccountID INT NOT NULL,TransferID INT DEFAULT 0,"
+        "CategoryID INT NOT NULL,PaymentID INT NOT NULL,PayeeID INT NOT NULL,AllocatedItem INT DEFAULT 0,[Amount] DOUBLE,"
+        "[Reference] TEXT(50),Description TEXT(255),[Date] DATETIME NOT NULL,BankChk INT DEFAULT 0,BankRec INT DEFAULT 0,"
+        "BankSch INT DEFAULT 0,[ScheduleDate] DATETIME,[Action] INT DEFAULT 0,Dividend DOUBLE,Shares DOUBLE,[Price] DOUBLE,"
+        "Commission DOUBLE,CONSTRAINT PK_Transactions PRIMARY KEY(TransactionID));"));
+    c.Execute(QStringLiteral("CREATE INDEX AllocatedItem ON tblTransactions (AllocatedItem)"));
+
+    // 1. Bound parameters: one prepared statement for every row.
+    t.restart();
+    double cpu0 = cpuMs();
+    c.BeginTrans();
+    const QString insert = QStringLiteral(
+        "INSERT INTO tblTransactions (AccountID,CategoryID,PaymentID,PayeeID,[Amount],Description,[Date],BankChk) "
+        "VALUES (?,?,?,?,?,?,?,?)");
+    const QDate start(2020, 1, 1);
+    for (int i = 0; i < rows; ++i) {
+        c.Execute(insert, {Variant(i % accounts + 1), Variant(3 + i % 40), Variant(1), Variant(1 + i % 300),
+                           Variant((i % 2 ? -1.0 : 1.0) * (i % 1000) / 4.0), Variant(QStringLiteral("row %1").arg(i)),
+                           Variant(start.addDays(i % 1500)), Variant(i % 3 == 0 ? 1 : 0)});
+    }
+    const qint64 beforeCommit = t.elapsed();
+    c.CommitTrans();
+    const qint64 boundMs = t.elapsed();
+    out << "insert " << rows << " rows, bound parameters, one transaction: " << boundMs << " ms (commit "
+        << boundMs - beforeCommit << " ms), CPU " << cpuMs() - cpu0 << " ms\n";
+
+    // 1b. The same rows straight through the SQLite API, for comparison.
+    {
+        t.restart();
+        c.BeginTrans();
+        sqlite3* db = c.handle();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO tblTransactions (AccountID,CategoryID,PaymentID,PayeeID,Amount,Description,Date,BankChk) "
+                               "VALUES (?,?,?,?,?,?,?,?)", -1, &st, nullptr);
+        for (int i = 0; i < rows; ++i) {
+            sqlite3_bind_int(st, 1, i % accounts + 1);
+            sqlite3_bind_int(st, 2, 3 + i % 40);
+            sqlite3_bind_int(st, 3, 1);
+            sqlite3_bind_int(st, 4, 1 + i % 300);
+            sqlite3_bind_double(st, 5, (i % 2 ? -1.0 : 1.0) * (i % 1000) / 4.0);
+            const QByteArray d = QStringLiteral("row %1").arg(i).toUtf8();
+            sqlite3_bind_text(st, 6, d.constData(), d.size(), SQLITE_TRANSIENT);
+            const QByteArray date = start.addDays(i % 1500).toString(Qt::ISODate).toUtf8();
+            sqlite3_bind_text(st, 7, date.constData(), date.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 8, i % 3 == 0 ? 1 : 0);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        c.CommitTrans();
+        out << "  (the same " << rows << " rows through the bare SQLite API: " << t.elapsed() << " ms)\n";
+    }
+
+    // 2. Jet literal SQL, each statement text different (translated and prepared each time).
+    t.restart();
+    c.BeginTrans();
+    for (int i = 0; i < rows; ++i) {
+        const QDate d = start.addDays(i % 1500);
+        c.Execute(QStringLiteral("Insert INTO tblTransactions (AccountID,CategoryID,PaymentID,PayeeID,[Amount],Description,[Date],BankChk) "
+                                 "VALUES (%1,%2,1,%3,%4,'row %5',#%6/%7/%8#,0)")
+                      .arg(i % accounts + 1).arg(3 + i % 40).arg(1 + i % 300)
+                      .arg(QString::number((i % 2 ? -1.0 : 1.0) * (i % 1000) / 4.0, 'g', 15))
+                      .arg(i).arg(d.month()).arg(d.day()).arg(d.year()));
+    }
+    c.CommitTrans();
+    out << "insert " << rows << " rows, Jet literal statements, one transaction: " << t.elapsed() << " ms\n";
+
+    // 3. Sum by account over all rows.
+    t.restart();
+    cpu0 = cpuMs();
+    Recordset rs;
+    rs.Open(QStringLiteral("Select AccountID, Sum(Amount) as Total, Count(*) as N From tblTransactions "
+                           "Where AllocatedItem = 0 Group By AccountID Order By AccountID"),
+            c, adOpenStatic, adLockReadOnly);
+    double total = 0;
+    long n = 0;
+    while (!rs.Eof()) {
+        total += rs("Total").toDouble();
+        n += rs("N").toInt();
+        rs.MoveNext();
+    }
+    out << "sum by account over " << n << " rows (" << rs.RecordCount() << " accounts, total " << total << "): " << t.elapsed() << " ms, CPU " << cpuMs() - cpu0 << " ms\n";
+    rs.Close();
+
+    // 4. Reading a register: every row of one account with its fields.
+    t.restart();
+    Recordset reg;
+    reg.Open(QStringLiteral("Select * from tblTransactions Where AccountID = 1 AND AllocatedItem = 0 Order by [Date], TransactionID"), c,
+             adOpenStatic, adLockReadOnly);
+    out << "read one account's register (" << reg.RecordCount() << " rows, all fields): " << t.elapsed() << " ms\n";
+    reg.Close();
+
+    // 5. Row writes through a recordset (AddNew/Update with the counter read back).
+    t.restart();
+    c.BeginTrans();
+    Recordset w;
+    w.Open(QStringLiteral("tblTransactions"), c, adOpenKeyset, adLockOptimistic);
+    out << "  (open bare table as keyset: " << t.elapsed() << " ms)\n";
+    t.restart();
+    const int writes = 10000;
+    for (int i = 0; i < writes; ++i) {
+        w.AddNew();
+        w.Fields(QStringLiteral("AccountID")) = Variant(1);
+        w.Fields(QStringLiteral("CategoryID")) = Variant(3);
+        w.Fields(QStringLiteral("PaymentID")) = Variant(1);
+        w.Fields(QStringLiteral("PayeeID")) = Variant(1);
+        w.Fields(QStringLiteral("Amount")) = Variant(-1.5);
+        w.Fields(QStringLiteral("Date")) = Variant(start);
+        w.Update();
+    }
+    c.CommitTrans();
+    out << "AddNew/Update " << writes << " rows, one transaction: " << t.elapsed() << " ms\n";
+    c.Close();
+    return 0;
+}
