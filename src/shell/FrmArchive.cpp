@@ -43,7 +43,7 @@ FrmArchive::FrmArchive() : QDialog(nullptr) {
 
 void FrmArchive::showArchive() {
     FrmArchive dlg;
-    dlg.exec();
+    shell::ShowModal(dlg);
 }
 
 void FrmArchive::cmdAcceptClick() {

@@ -92,7 +92,7 @@ FrmPassword::FrmPassword() : QDialog(nullptr) {
     connect(cmdHelp, &QPushButton::clicked, this, [] { shell::HelpContext(1000); });
 }
 
-void FrmPassword::showModal() { exec(); }
+void FrmPassword::showModal() { shell::ShowModal(*this); }
 
 void FrmPassword::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

@@ -116,7 +116,7 @@ void FrmSplash::Activate() { lblLine3->setText(VersionLine()); }
 
 void FrmSplash::showAbout() {
     FrmSplash about;
-    about.exec();
+    shell::ShowModal(about);
 }
 
 } // namespace cv

@@ -27,7 +27,7 @@ FrmStatus::FrmStatus() : QDialog(nullptr) {
 void FrmStatus::showStatus(const QString& text) {
     FrmStatus w;
     w.txtMessage->setPlainText(text);
-    w.exec();
+    shell::ShowModal(w);
 }
 
 } // namespace cv

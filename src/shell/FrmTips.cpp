@@ -89,7 +89,7 @@ FrmTips::FrmTips() : QDialog(nullptr) {
 
 void FrmTips::showTips() {
     FrmTips tips;
-    tips.exec();
+    shell::ShowModal(tips);
 }
 
 bool FrmTips::LoadTips(const QString& path) {

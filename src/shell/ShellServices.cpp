@@ -10,7 +10,9 @@
 #include <QPixmap>
 #include <QUrl>
 
-#include "shell/FrmSplash.h"
+#include "common/Help.h"
+#include "common/ui/ModForms.h"
+#include "platform/ui/ModalDialog.h"
 
 #include "common/ModCorvanta.h"
 #include "platform/Locale.h"
@@ -147,44 +149,15 @@ void CloseDataConnection() {
     }
 }
 
-void SetCaption(QWidget* window, const QString& text) {
-    window->setWindowTitle(text.isEmpty() ? appTitle() : appTitle() + QStringLiteral(" - ") + text);
-}
+void SetCaption(QWidget* window, const QString& text) { SetFormCaption(window, text); }
 
-void SetIcon(QWidget* window) {
-    static QIcon icon;
-    if (icon.isNull()) {
-        for (int size : {16, 32, 48, 64, 128}) {
-            QPixmap pm(size, size);
-            pm.fill(Qt::transparent);
-            QPainter p(&pm);
-            PaintCorvantaEmblem(p, QRectF(0, 0, size, size));
-            p.end();
-            icon.addPixmap(pm);
-        }
-    }
-    window->setWindowIcon(icon);
-}
+void SetIcon(QWidget* window) { SetWindowIcon(window, QStringLiteral("ICON"), false); }
 
-void HelpContext(int contextId) {
-    const QString page = ProgramFolder() + QStringLiteral("/help/%1.html").arg(contextId);
-    if (!QFileInfo(page).isFile()) {
-        MsgBox(QStringLiteral("The help page ") + page + QStringLiteral(" was not found."), vbExclamation,
-               QStringLiteral("Help"));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
-}
+void HelpContext(int contextId) { ShowHelpContext(contextId); }
 
-void HelpContents() {
-    const QString page = ProgramFolder() + QStringLiteral("/help/index.html");
-    if (!QFileInfo(page).isFile()) {
-        MsgBox(QStringLiteral("The help page ") + page + QStringLiteral(" was not found."), vbExclamation,
-               QStringLiteral("Help"));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
-}
+void HelpContents() { ShowHelpContents(); }
+
+int ShowModal(QDialog& dialog) { return execModal(dialog); }
 
 QString ProgramFolder() {
     QString dir = QCoreApplication::applicationDirPath();

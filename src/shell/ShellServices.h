@@ -3,6 +3,7 @@
 // helpers that the shell calls, gathered in one place so that the windows
 // read as one vocabulary.
 #include <QComboBox>
+#include <QDialog>
 #include <QString>
 #include <QWidget>
 
@@ -34,6 +35,8 @@ void SetCaption(QWidget* window, const QString& text);
 void SetIcon(QWidget* window);
 void HelpContext(int contextId);
 void HelpContents();
+// Shows a dialog modally (through the test hook when one is set).
+int ShowModal(QDialog& dialog);
 
 // The program's folder (no trailing "/") and its file.
 QString ProgramFolder();

@@ -1,6 +1,7 @@
 #include "shell/ToolLaunchers.h"
 
 #include "common/Shell.h"
+#include "common/ui/LVPrint.h"
 #include "platform/MessageService.h"
 #include "shell/Placeholders.h"
 
@@ -11,12 +12,15 @@ void StartCalculatorTool() { ShellOpenWithArgs(QStringLiteral("calc.exe"), QStri
 void OpenSupportPage() { ShellOpen(QString::fromLatin1(SupportPageUrl), QStringLiteral("Open")); }
 
 void PrintList(MainList* list, const QString& title, bool preview) {
-    Q_UNUSED(list);
-    Q_UNUSED(title);
-    Q_UNUSED(preview);
-    MsgBox(NotAvailableText(QStringLiteral("Printing")), vbInformation, appTitle());
+    LVPrint printer;
+    printer.LV = list;
+    printer.ReportTitle = title;
+    printer.PrintList(preview);
 }
 
-void PrintClipboardPicture() {}
+void PrintClipboardPicture() {
+    LVPrint printer;
+    printer.PrintClipboard();
+}
 
 } // namespace cv::shell

@@ -1,0 +1,106 @@
+// The interactive start: splash, login, main window, tip of the day, and
+// the switching road of New, Archive and Save As.
+#include <QtTest>
+
+#include "common/ModCorvanta.h"
+#include "common/ModRegAPI.h"
+#include "platform/Locale.h"
+#include "platform/ui/ModalDialog.h"
+#include "shell/FrmMain.h"
+#include "shell/FrmPassword.h"
+#include "shell/FrmSplash.h"
+#include "shell/FrmTips.h"
+#include "shell/ProgramEnd.h"
+#include "shell/ShellStart.h"
+#include "support/ScriptedMessages.h"
+#include "support/TempEnv.h"
+
+using namespace cv;
+
+namespace {
+void put(const QString& name, const QString& value) {
+    SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), name, value);
+}
+} // namespace
+
+class TestStart : public QObject {
+    Q_OBJECT
+    std::unique_ptr<cvtest::TempEnv> env;
+    std::unique_ptr<cvtest::ScriptedMessages> script;
+    QStringList dialogs;
+    QStringList splashState;
+
+private slots:
+    void init() {
+        env = std::make_unique<cvtest::TempEnv>();
+        script = std::make_unique<cvtest::ScriptedMessages>();
+        dialogs.clear();
+        splashState.clear();
+        shell::setProgramEndHandler([] {});
+        mod::DataFolder = env->root() + "/";
+        mod::DataFileName = "Corvanta.dat";
+        mod::SwitchingDataFile = false;
+        mod::LoginAccepted = false;
+        FrmTips::resetTips();
+        shell::setSplashWait([this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* s = qobject_cast<FrmSplash*>(w);
+                if (s && s->isVisible())
+                    splashState << QStringLiteral("frame %1 close %2")
+                                       .arg(s->FraSplash->isVisible())
+                                       .arg(s->cmdClose->isVisible());
+            }
+        });
+        setModalHook([this](QDialog& d) {
+            dialogs << d.objectName();
+            d.reject();
+        });
+    }
+    void cleanup() {
+        setModalHook({});
+        shell::setSplashWait(nullptr);
+        mod::RestartingApplication = true;
+        FrmMain::unloadInstance();
+        mod::RestartingApplication = false;
+        shell::setProgramEndHandler(nullptr);
+        script.reset();
+        env.reset();
+    }
+
+    void fullRoadWithoutLoginOrTips() {
+        put("ShowTips", "0");
+        QVERIFY(shell::RunStartApplication());
+        QCOMPARE(splashState, QStringList{"frame 0 close 0"}); // only the picture and the name
+        QVERIFY(FrmMain::exists());
+        FrmMain& m = FrmMain::instance();
+        QVERIFY(m.isVisible());
+        QCOMPARE(m.windowTitle(), "Corvanta Personal Finance - " + env->root() + "/Corvanta.dat");
+        QVERIFY(dialogs.isEmpty());
+        QVERIFY(!mod::LoginAccepted);
+        // The splash is gone.
+        for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!(qobject_cast<FrmSplash*>(w) && w->isVisible()));
+    }
+
+    void tipOfTheDayWhenShowTipsIsMissing() {
+        QVERIFY(shell::RunStartApplication());
+        QCOMPARE(dialogs, QStringList{"FrmTips"});
+    }
+
+    void switchingRoadOnlyRefreshes() {
+        put("ShowTips", "1");
+        put("Login", "1");
+        QVERIFY(shell::RunStartApplication());
+        dialogs.clear();
+        splashState.clear();
+        mod::DataFileName = "Other.dat";
+        mod::SwitchingDataFile = true;
+        QVERIFY(shell::RunStartApplication());
+        QVERIFY(splashState.isEmpty());
+        QVERIFY(dialogs.isEmpty()); // no login, no tip
+        QVERIFY(!mod::SwitchingDataFile);
+        QCOMPARE(FrmMain::instance().windowTitle(), "Corvanta Personal Finance - " + env->root() + "/Other.dat");
+    }
+};
+
+QTEST_MAIN(TestStart)
+#include "test_start.moc"
