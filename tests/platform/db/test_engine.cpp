@@ -29,6 +29,8 @@ const char* kSchema[] = {
     "BankSch INT DEFAULT 0,[ScheduleDate] DATETIME,[Action] INT DEFAULT 0,Dividend DOUBLE,Shares DOUBLE,[Price] DOUBLE,"
     "Commission DOUBLE,CONSTRAINT PK_Transactions PRIMARY KEY(TransactionID));",
     "CREATE INDEX AllocatedItem ON tblTransactions (AllocatedItem)",
+    "CREATE TABLE tblBank (BankID Counter,Bank TEXT(255),CONSTRAINT PK_Bank PRIMARY KEY(BankID));",
+    "CREATE TABLE tblPayments (PaymentID Counter,[Payment] TEXT(255),Description TEXT(255),CONSTRAINT PK_Payment PRIMARY KEY(PaymentID));",
     "CREATE TABLE tblVerification ([Password] TEXT(50),UpdateSchedule DATETIME,UpdateRun DATETIME);",
     "CREATE TABLE tblAttachments (AttachmentID Counter,TransactionID INT,AttachmentFile Text(255),"
     "AttachmentPath Text(255),AttachmentStore Text(255),CONSTRAINT PK_Attachment PRIMARY KEY(AttachmentID));",
@@ -61,6 +63,8 @@ const char* kRows[] = {
     "VALUES (2,0,0,50,0,0,5,1,3,#3/1/2024#,'from main',0)",
     "INSERT INTO tblAttachments (TransactionID,AttachmentFile) VALUES (2,'slip.pdf')",
     "INSERT INTO tblAttachments (TransactionID,AttachmentFile) VALUES (2,'slip2.pdf')",
+    "INSERT INTO tblBank (Bank) VALUES ('Santander');",
+    "INSERT INTO tblPayments (PaymentID,Payment,Description) VALUES (1,'Import','Imported Transaction');",
     "INSERT INTO tblVerification ([Password],UpdateSchedule,UpdateRun) VALUES ('',Null,Null)",
 };
 
@@ -162,6 +166,20 @@ private slots:
                                          "INNER JOIN tblPayees P ON T.PayeeID = P.PayeeID) INNER JOIN tblAccounts A ON A.AccountID = T.AccountID) "
                                          "LEFT JOIN tblCurrency CU ON A.CurrencyId = CU.CurrencyID Where T.AllocatedItem = 0 Order by T.TransactionID"
                                       << "1|'Gas R US'|'Sample Bank Account'|'GBP';2|'o'Neil'|'Sample Bank Account'|'GBP';3|'o'Neil'|'Sample Bank Account'|'GBP';5|'Transfer'|'Savings'|'EUR'";
+        QTest::newRow("register of an account") << QStringLiteral(
+            "SELECT t.TransactionID, t.[Date], IIf(IsNull(aa.TransactionID),False,True) AS bAttachment, IIf(T1.AllocatedItem <> 0,True,False) AS Allocated,"
+            "c.Category, c.SubCategory, pp.Payment, p.Payee, p.Symbol, b.Bank, a.OpeningBalance, cc.Currency "
+            "FROM ((((tblCategory AS c INNER JOIN (((tblAccounts AS a LEFT JOIN tblBank AS b ON a.BankID = b.BankID) "
+            "INNER JOIN tblCurrency AS cc ON a.CurrencyId = cc.CurrencyID) "
+            "INNER JOIN tblTransactions AS t ON a.AccountID = t.AccountID) ON c.CategoryID = t.CategoryID) "
+            "INNER JOIN tblPayees AS p ON t.PayeeID = p.PayeeID) "
+            "INNER JOIN tblPayments AS pp ON t.PaymentID = pp.PaymentID) "
+            "LEFT JOIN (SELECT Distinct TransactionID From tblAttachments) aa ON t.TransactionID = aa.TransactionID) "
+            "LEFT JOIN (SELECT Distinct AllocatedItem from tblTransactions WHERE AllocatedItem <> 0) AS t1 ON t.TransactionID = t1.AllocatedItem "
+            "Where (BankChk = 1 OR BankChk = 0) AND [Date] >= #2/1/2024# AND [Date] < #3/1/2024# AND t.AccountID =1 AND T.AllocatedItem = 0 "
+            "AND (t.Amount like '%0%' OR p.payee like '%0%') Order by Date DESC, t.TransactionID DESC")
+            << "3|2024-02-15|0|-1|'Home'|'Rent'|'Import'|'o'Neil'|<null>|'Santander'|500|'GBP';"
+               "2|2024-02-01 13:45:10|-1|0|'Credit'|''|'Import'|'o'Neil'|<null>|'Santander'|500|'GBP'";
         QTest::newRow("like") << "Select Payee from tblPayees Where Payee like '%NEIL%'" << "'o'Neil'";
         QTest::newRow("like on amount") << "Select TransactionID from tblTransactions T Where (T.Amount like '%25.5%' OR T.Description like '%25.5%')" << "1";
         QTest::newRow("case-insensitive =") << "Select AccountID from tblAccounts Where Account = 'SAVINGS'" << "2";
