@@ -21,6 +21,11 @@ class PlaceholderRegisterPanes : public IRegisterPanes {
 public:
     explicit PlaceholderRegisterPanes(FrmMain& m) : m(m) {}
     void AccountShow() override {
+        if (m.lvAccounts->columnCount() == 0) {
+            m.lvAccounts->addColumn(QStringLiteral("Account"), 4200);
+            m.lvAccounts->addColumn(QStringLiteral("Account No"), 2400);
+            m.lvAccounts->addColumn(QStringLiteral("Balance"), 2400, lvwColumnRight);
+        }
         m.ReSetForm();
         m.fraAccounts->show();
         m.lvAccounts->show();
