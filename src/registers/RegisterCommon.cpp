@@ -1,0 +1,68 @@
+#include "registers/RegisterCommon.h"
+
+#include <QApplication>
+#include <QPalette>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/Locale.h"
+
+namespace cv {
+
+ViewTicks ViewTicksFromCode(int code) {
+    ViewTicks t;
+    switch (code) {
+    case 1: t.uncleared = true; break;
+    case 3: t.cleared = true; break;
+    case 5: t.reconciled = true; break;
+    case 4: t.uncleared = t.cleared = true; break;
+    case 6: t.uncleared = t.reconciled = true; break;
+    case 8: t.cleared = t.reconciled = true; break;
+    default: t.uncleared = t.cleared = t.reconciled = true; break;
+    }
+    return t;
+}
+
+QString ViewFilterFragment(const ViewTicks& t) {
+    const bool u = t.uncleared, c = t.cleared, r = t.reconciled;
+    if (u && !c && !r) return QStringLiteral("BankChk = 0 AND BankRec = 0 AND");
+    if (!u && c && !r) return QStringLiteral("BankChk = 1 AND BankRec = 0 AND");
+    if (!u && !c && r) return QStringLiteral("BankRec = 1 AND");
+    if (u && c && !r) return QStringLiteral("BankRec = 0 AND");
+    if (u && !c && r) return QStringLiteral("NOT(BankChk = 1 AND BankRec = 0) AND");
+    if (!u && c && r) return QStringLiteral("NOT(BankChk = 0 AND BankRec = 0) AND");
+    return QStringLiteral("1 > 0 AND");
+}
+
+QString FormatRegionalNumber(double value) {
+    // Round first so that -0.004 shows as 0.00, not -0.00.
+    const double scale = std::pow(10.0, regionalDecimals());
+    double rounded = std::round(value * scale) / scale;
+    if (rounded == 0) rounded = 0;
+    return regionalLocale().toString(rounded, 'f', regionalDecimals());
+}
+
+QColor OleColour(long colour) {
+    const unsigned long c = static_cast<unsigned long>(colour);
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+QColor WindowTextColour() {
+    return QApplication::palette().color(QPalette::Active, QPalette::WindowText);
+}
+
+int KeyId(const QString& key) {
+    qint64 v = 0;
+    int i = 0;
+    while (i < key.size() && key.at(i) == QLatin1Char(' ')) ++i;
+    bool any = false;
+    for (; i < key.size() && key.at(i).isDigit(); ++i) {
+        v = v * 10 + key.at(i).digitValue();
+        any = true;
+        if (v > std::numeric_limits<int>::max()) return 0;
+    }
+    return any ? int(v) : 0;
+}
+
+} // namespace cv
