@@ -8,6 +8,7 @@
 // the user do so through the message service; the main window's status bar
 // and refresh are reached through ILedgerHost.
 #include <QString>
+#include <QStringList>
 
 #include "platform/db/Ado.h"
 
@@ -57,6 +58,162 @@ public:
     // ---- transaction writes, schedule instances, attachments, keywords,
     // ---- import writes, payees, categories, look-ups, loaders, duplicates,
     // ---- copy and paste, account password
+
+    // Transactions. Dates are texts in the regional short form (ISO texts
+    // are read as well); ids of 0 mean "none" / "a new row".
+    db::RecordsetPtr GetTransaction(int lTransactionID);
+    // Writes one transaction (lTransactionID 0 or a vanished id: a new row)
+    // with its status, transfer pairing and schedule link; a split parent
+    // takes the sum of its items, the items its date and status. Returns
+    // the id written (also left in *lTransactionIDOut when given).
+    int AddTransaction(double dblAmount, const QString& strReference, const QString& strDescription,
+                       const QString& strDate, int lAccountID, int lPaymentChk, int lPaymentId,
+                       int lPayeeID, int lCategoryID, int lTransactionID = 0, int lTransferId = 0,
+                       int lScheduleID = 0, const QString& strScheduleDate = QString(),
+                       bool lCurrencyTFR = false, int* lTransactionIDOut = nullptr);
+    // One change applied to a row of a multi-row edit: ids 0 leave a field
+    // alone, lPaymentChk -1 leaves the status, lType 1/-1 makes the row
+    // income/expense and 2 reverses its sign.
+    int UpdateMultiTransaction(int lTransactionID, int lPaymentChk, int lAccountID = 0,
+                               int lPaymentId = 0, int lPayeeID = 0, int lCategoryID = 0,
+                               int lType = 0);
+    // Quick entry from the newest like row; 0 when nothing was written.
+    int AddAutoTransaction(double dblAmount, const QString& strDate, int lAccountID, int lPaymentChk,
+                           int lPayeeID, int lCategoryID, int lTransactionID = 0,
+                           int* lTransactionIDOut = nullptr);
+    // Deletes a row with its split items, its transfer counterpart, and
+    // the keyword links and attachment rows of the rows deleted.
+    void DeleteTransaction(int lTransactionID);
+
+    // Schedule instances.
+    void DeleteSchedule(int lScheduleID);
+    void DeleteTransFromSchedule(int lScheduleID);
+    void DeleteTransFromScheduleByDate(int lScheduleID, const QString& lScheduleDate);
+    // After posting: moves the schedule's start past the posted instances
+    // and lowers its remaining count (lPrevCount: instances before posting).
+    void UpdateScheduleNextDate(int lScheduleID, int lPrevCount);
+    void ClearTransSchedule(int lTransactionID);
+
+    // Attachments and keywords. GetAttachment and GetKeywordLink give
+    // nullptr for the id 0 (GetKeywordLink also for an empty keyword).
+    db::RecordsetPtr GetAttachment(int lTransactionID);
+    void AddAttachment(int lTransactionID, const QString& lFile, const QString& lPath,
+                       const QString& lStore);
+    void DeleteAttachments(int lTransactionID);
+    void DeleteKeyword(int lKeywordId);
+    db::RecordsetPtr GetKeywordLink(int lTransactionID, const QString& strKeyword);
+    void UpdateKeywordLink(int lTransactionID, const QString& strKeyword, bool bSelected);
+    db::RecordsetPtr GetKeywords();
+    db::RecordsetPtr GetKeyword(int lKeywordId);
+    db::RecordsetPtr GetKeywordByText(const QString& strKeyword);
+
+    // Statement import writes. strAAmount etc. are the split lines, used
+    // from index 1 (index 0 is ignored; empty lists: no split lines).
+    void AddImportAccount(const QString& strAccount, const QString& strAccoutnNo);
+    bool AddImportTransaction(int lAccountID, QString& strDate, int iDateId, double dblAmount,
+                              const QString& strPayee, QString& strCategory, QString& strSubCategory,
+                              const QString& strDescription, const QString& strReference,
+                              const QStringList& strACategory = QStringList(),
+                              const QStringList& strASubCategory = QStringList(),
+                              const QStringList& strADescription = QStringList(),
+                              const QStringList& strAAmount = QStringList(), bool bDup = false);
+    void UpdateImportedTransfers();
+    bool AddImportInvestment(int lAccountID, QString& strDate, int iDateId, double& strTfrAmount,
+                             QString& strAction, const QString& strInvestment, double& strPrice,
+                             double& strQuantity, double& strCommission, double& dblAmount,
+                             const QString& strDescription, bool bDup);
+    int SetAutoImportCategory(const QString& strPayee, int lAccountID, int& lPayeeID,
+                              QString& strCategory, QString& strSubCategory);
+
+    // Payees, investments and categories.
+    db::RecordsetPtr GetPayee(int lPayeeID);
+    int SetPayee(const QString& strPayee);
+    void AddPayee(const QString& strPayee, const QString& strDescription, int lPayeeID = 0);
+    void DeletePayee(int lPayeeID);
+    db::RecordsetPtr GetCategory(int lCategoryID);
+    // Doubles the quotes of strParentCategory in place.
+    db::RecordsetPtr GetSubCategory(QString& strParentCategory);
+    int GetParentCategoryID(int lCategoryID);
+    int SetiSubCategory(const QString& strCategory, const QString& strSubCategory);
+    int SetSubCategory(const QString& strCategory, const QString& strSubCategory);
+    int SetCategory(const QString& strCategory);
+    int AddCategory(const QString& strCategory, const QString& strSubCategory,
+                    const QString& strDescription, int lngSin, int lPeriodID = 0,
+                    double dBudget = 0, int lCategoryID = 0, bool lbParent = false);
+    void DeleteCategory(int lCategoryID);
+    void DeleteInvestment(int lInvestmentID);
+    void DeleteInvestTrans(int lInvestTransID);
+    void DeleteStockHistory(int lHistoryId);
+    void MergeCategory(int lOldCategoryID, int lNewCategoryID);
+    void MergePayee(int lOldPayeeID, int lNewPayeeID);
+
+    // Name look-ups. The id lists are comma lists of ids; anything that is
+    // not such a list gives the empty text.
+    int SetAccount(const QString& strAccount, bool AccountNo = false);
+    int SetAccountType(const QString& strAccountType);
+    int SetBank(const QString& strBank);
+    QString GetPayeeIN(const QString& strFilter);
+    QString GetInvestmentIN(const QString& strFilter);
+    QString GetKeywordIN(const QString& strFilter);
+    QString GetCategoryIN(const QString& strFilter);
+
+    // Loaders: fill the given box (give one of the two) with texts and
+    // record ids as item data. A loader that finds no record empties the box.
+    void LoadKeywords(IItemList* lsList = nullptr);
+    void LoadAccountType(IItemList* cbCombo = nullptr, IItemList* lsList = nullptr);
+    void LoadAccountAll(IItemList* cbCombo = nullptr, bool CloseAccount = false,
+                        IItemList* lsList = nullptr);
+    void LoadAccount(IItemList* cbCombo = nullptr, IItemList* lsList = nullptr);
+    void LoadPeriods(IItemList* cbCombo, bool Omit = false);
+    void LoadCategory(IItemList* cbCombo = nullptr, IItemList* lsList = nullptr, int oType = 0,
+                      bool bAll = false);
+    void LoadSubCategory(const QString& strParentCat, IItemList* cbCombo, int iType = 0);
+    void LoadPayeeCategory(int lAccountID, const QString& strPayee, IItemList* cbCombo);
+    void LoadAccountPayee(int lAccountID, IItemList* cbCombo);
+    void LoadPayee(IItemList* cbCombo = nullptr, IItemList* lsList = nullptr);
+    void LoadPayment(IItemList* cbCombo = nullptr, IItemList* lsList = nullptr);
+    void LoadBank(IItemList* cbCombo = nullptr, IItemList* lsList = nullptr);
+    void LoadCurrency(IItemList* cbCombo);
+    void LoadTransType(IItemList* cbCombo, int iTrans = 0);
+    // Fillers: a recordset without rows leaves the box as it was; otherwise
+    // the box is cleared and refilled (the combo filler skips empty texts).
+    void LoadComboFromRecordset(db::RecordsetPtr rs, IItemList& cbCombo, const QString& textField,
+                                const QString& idField);
+    void LoadListFromRecordset(db::RecordsetPtr rs, IItemList& lsList, const QString& textField,
+                               const QString& idField);
+
+    // Duplicate-name checks: the id of the first record with the name, or
+    // lngID when there is none ("Duplicate Record" box when they differ).
+    int CheckDupAccount(const QString& strAccount, int lngID);
+    int CheckDupAccountType(const QString& strAccountType, int lngID);
+    int CheckDupBank(const QString& strBank, int lngID);
+    int CheckDupInvestment(const QString& strInvestment, int lngID);
+    int CheckDupPayee(const QString& strPayee, int lngID);
+    int CheckDupPayment(const QString& strPayment, int lngID);
+    int CheckDupKeyword(const QString& strKeyword, int lngID);
+    int CheckDupCategory(const QString& strCategory, int lngID, int lSign = 0);
+    int CheckDupSubCategory(const QString& strCategory, const QString& strSubCategory, int lngID);
+
+    // Copy and paste.
+    void CopyTransaction(int lTransactionID, bool bMatchAccount);
+    void CopySchedule(int lScheduleID);
+
+    // The account password. It is kept as a salted PBKDF2 hash, never in
+    // the clear. SetPassword("") clears it; true when stored.
+    bool SetPassword(const QString& strPassword);
+    // The empty text when no password is set; otherwise a non-empty marker
+    // (never the password itself). A data file whose password cannot be
+    // read counts as protected.
+    QString GetPassword();
+    // True when a password is set and `strPassword` is it.
+    bool CheckPassword(const QString& strPassword);
+    // The marker GetPassword gives for a set password; SetPassword given
+    // the marker itself keeps the stored password.
+    static QString PasswordMarker();
+
+private:
+    int GetImportCategoryID(double dblAmount, const QString& strCategory,
+                            const QString& strSubCategory);
 };
 
 } // namespace cv

@@ -1,0 +1,124 @@
+#include "store/ImportChecks.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include "platform/Locale.h"
+#include "platform/MessageService.h"
+#include "store/LedgerWriteHelpers.h"
+
+namespace cv {
+
+namespace {
+ImportDateCheck g_dateCheck;
+InvestActionMapper g_actionMapper;
+
+} // namespace
+
+void setImportDateCheck(ImportDateCheck check) { g_dateCheck = std::move(check); }
+void setInvestActionMapper(InvestActionMapper mapper) { g_actionMapper = std::move(mapper); }
+
+bool runImportDateCheck(QString& dateText, int order) {
+    return g_dateCheck ? g_dateCheck(dateText, order) : builtInImportDateCheck(dateText, order);
+}
+
+QString runInvestActionMapper(QString& word) {
+    return g_actionMapper ? g_actionMapper(word) : builtInInvestAction(word);
+}
+
+bool builtInImportDateCheck(QString& dateText, int order) {
+    for (QChar& c : dateText)
+        if (c == QLatin1Char('\'') || c == QLatin1Char('.') || c == QLatin1Char('-')) c = QLatin1Char('/');
+    const QStringList parts = dateText.split(QLatin1Char('/'));
+
+    QString failure; // the description of a conversion failure
+    QString compact;
+    if (dateText.isEmpty()) {
+        // no part: the compact form stays empty
+    } else if (parts.size() == 1) {
+        if (dateText.size() < 8) return false;
+        compact = dateText.left(8);
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            if (i >= parts.size()) {
+                failure = QStringLiteral("Subscript out of range");
+                break;
+            }
+            bool ok = false;
+            const int v = parts[i].toInt(&ok);
+            compact += ok && v >= 0 ? QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')) : parts[i];
+        }
+    }
+
+    QString name, dayT, monthT, yearT;
+    if (order == 1) name = QStringLiteral("DAY/MONTH/YEAR");
+    else if (order == 2) name = QStringLiteral("MONTH/DAY/YEAR");
+    else if (order == 3) name = QStringLiteral("YEAR/MONTH/DAY");
+    if (failure.isEmpty() && !name.isEmpty()) {
+        const int len = int(compact.size());
+        if (len == 8 || len == 6) {
+            const int y = len == 8 ? 4 : 2;
+            if (order == 1) { dayT = compact.mid(0, 2); monthT = compact.mid(2, 2); yearT = compact.mid(4, y); }
+            if (order == 2) { monthT = compact.mid(0, 2); dayT = compact.mid(2, 2); yearT = compact.mid(4, y); }
+            if (order == 3) { yearT = compact.mid(0, y); monthT = compact.mid(y, 2); dayT = compact.mid(y + 2, 2); }
+        }
+    }
+
+    QDate built;
+    if (failure.isEmpty()) {
+        bool okD = false, okM = false, okY = false;
+        const int day = dayT.toInt(&okD), month = monthT.toInt(&okM);
+        int year = yearT.toInt(&okY);
+        if (!okD || !okM || !okY) {
+            failure = QStringLiteral("Type mismatch");
+        } else {
+            if (year >= 0 && year <= 29) year += 2000;
+            else if (year >= 30 && year <= 99) year += 1900;
+            built = QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1);
+            if (!built.isValid() || year > 9999) {
+                failure = QStringLiteral("Invalid procedure call or argument");
+                built = QDate();
+            }
+        }
+    }
+    if (built.isValid() && built.year() > 1900) {
+        dateText = formatShortDate(built);
+        return true;
+    }
+    const db::Variant recognised = ledger::dateValue(dateText);
+    if (!recognised.isNull()) return true;
+    MsgBox(QStringLiteral("The selected Date Format (") + name
+               + QStringLiteral(") does not match your import file date (") + dateText
+               + QStringLiteral(").") + QStringLiteral("\r\n")
+               + QStringLiteral("Please re-run the import choosing a different Date Format. ") + failure,
+           vbOKOnly | vbInformation, QStringLiteral("Import Warning"));
+    return false;
+}
+
+QString builtInInvestAction(QString& word) {
+    word = word.toLower();
+    static const QStringList buy = {QStringLiteral("buy"), QStringLiteral("buyx"),
+                                    QStringLiteral("buytocover"), QStringLiteral("buytocoverx")};
+    static const QStringList sell = {QStringLiteral("sell"), QStringLiteral("sellx"),
+                                     QStringLiteral("sellshort"), QStringLiteral("sellshortx"),
+                                     QStringLiteral("cvrshrt"), QStringLiteral("cvrshrtx")};
+    static const QStringList div = {
+        QStringLiteral("div"), QStringLiteral("divx"), QStringLiteral("intinc"), QStringLiteral("intincx"),
+        QStringLiteral("cglong"), QStringLiteral("cglongx"), QStringLiteral("cgmid"), QStringLiteral("cgmidx"),
+        QStringLiteral("cgshort"), QStringLiteral("cgshortx"), QStringLiteral("margint"),
+        QStringLiteral("margintx"), QStringLiteral("miscinc"), QStringLiteral("miscincx")};
+    static const QStringList reinv = {
+        QStringLiteral("reinvdiv"), QStringLiteral("reinvint"), QStringLiteral("reinvlg"),
+        QStringLiteral("reinvmd"), QStringLiteral("reinvsh"), QStringLiteral("reminder"),
+        QStringLiteral("rtrncap"), QStringLiteral("rtrncapx"), QStringLiteral("miscexp"),
+        QStringLiteral("miscexpx")};
+    static const QStringList out = {QStringLiteral("shrsout"), QStringLiteral("xout")};
+    if (buy.contains(word)) return QStringLiteral("1");
+    if (sell.contains(word)) return QStringLiteral("2");
+    if (div.contains(word)) return QStringLiteral("3");
+    if (reinv.contains(word)) return QStringLiteral("4");
+    if (out.contains(word)) return QStringLiteral("6");
+    return QStringLiteral("5");
+}
+
+} // namespace cv

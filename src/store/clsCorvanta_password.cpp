@@ -1,0 +1,123 @@
+// The account password that guards start-up and the deletion of accounts.
+// It is stored as "pbkdf2$<iterations>$<salt>$<hash>" (PBKDF2-SHA256, salt
+// and hash in unpadded base64url) in the one row of tblVerification, and
+// the clear text is never stored, returned or shown.
+#include "store/clsCorvanta.h"
+
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+
+#include "common/ModCorvanta.h"
+#include "store/LedgerWriteHelpers.h"
+
+namespace cv {
+
+using namespace ledger;
+
+namespace {
+
+constexpr int kIterations = 120000;
+constexpr int kSaltBytes = 9;  // 12 characters: the whole text fits the 50 of the column
+constexpr int kHashBytes = 15; // 20 characters
+const QLatin1String kPrefix("pbkdf2$");
+
+constexpr auto kB64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+
+QByteArray derive(const QString& password, const QByteArray& salt, int iterations, int length) {
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
+                                              iterations, quint64(length));
+}
+
+bool equalConstantTime(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i]) ^ static_cast<unsigned char>(b[i]);
+    return diff == 0;
+}
+
+QString hashPassword(const QString& password) {
+    QByteArray salt(kSaltBytes, Qt::Uninitialized);
+    for (int i = 0; i < kSaltBytes; ++i)
+        salt[i] = static_cast<char>(QRandomGenerator::system()->bounded(256));
+    const QByteArray hash = derive(password, salt, kIterations, kHashBytes);
+    return kPrefix + QString::number(kIterations) + QLatin1Char('$')
+           + QString::fromLatin1(salt.toBase64(kB64)) + QLatin1Char('$')
+           + QString::fromLatin1(hash.toBase64(kB64));
+}
+
+// What the Password column holds.
+enum class Stored { None, Set, Unreadable };
+
+Stored readStored(QString* text) {
+    try {
+        db::RecordsetPtr rs = read(QStringLiteral("tblVerification"));
+        if (rs->Eof()) return Stored::None;
+        const db::Variant v = rs->value(QStringLiteral("Password"));
+        if (v.isNull() || v.isEmpty() || v.toString().isEmpty()) return Stored::None;
+        *text = v.toString();
+        return Stored::Set;
+    } catch (...) {
+        return Stored::Unreadable;
+    }
+}
+
+bool writeStored(const QString& text) {
+    try {
+        db::RecordsetPtr rs = db::Recordset::open(QStringLiteral("tblVerification"), DataConnection(),
+                                                  db::adOpenKeyset, db::adLockPessimistic);
+        if (rs->Eof()) return false; // no verification row: nothing is added
+        rs->Fields(QStringLiteral("Password")) = db::Variant(text);
+        rs->Update();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+QString clsCorvanta::PasswordMarker() {
+    return QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022");
+}
+
+bool clsCorvanta::SetPassword(const QString& strPassword) {
+    if (strPassword == PasswordMarker()) return true; // the shown marker, unchanged
+    if (strPassword.isEmpty()) return writeStored(QString());
+    return writeStored(hashPassword(strPassword));
+}
+
+QString clsCorvanta::GetPassword() {
+    QString stored;
+    switch (readStored(&stored)) {
+    case Stored::None: return QString();
+    case Stored::Set:
+    case Stored::Unreadable: break; // an unreadable file counts as protected
+    }
+    return PasswordMarker();
+}
+
+bool clsCorvanta::CheckPassword(const QString& strPassword) {
+    QString stored;
+    if (readStored(&stored) != Stored::Set) return false;
+    if (stored.startsWith(kPrefix)) {
+        const QStringList parts = stored.split(QLatin1Char('$'));
+        if (parts.size() != 4) return false;
+        bool ok = false;
+        const int iterations = parts[1].toInt(&ok);
+        if (!ok || iterations < 1) return false;
+        const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1(), kB64);
+        const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1(), kB64);
+        if (salt.isEmpty() || expected.isEmpty()) return false;
+        return equalConstantTime(derive(strPassword, salt, iterations, int(expected.size())),
+                                 expected);
+    }
+    // A password stored in the clear by an older data file: compare it, and
+    // when it matches store it hashed from now on.
+    const bool match = equalConstantTime(stored.toUtf8(), strPassword.toUtf8());
+    if (match) writeStored(hashPassword(strPassword));
+    return match;
+}
+
+} // namespace cv

@@ -1,0 +1,171 @@
+// Schedule instances: the next due date after posting, detaching and
+// deleting the transactions a schedule posted. An instance the user has
+// cleared or reconciled is never deleted here, only detached.
+#include "store/clsCorvanta.h"
+
+#include <QRegularExpression>
+
+#include "platform/MessageService.h"
+#include "store/LedgerWriteHelpers.h"
+
+namespace cv {
+
+using namespace ledger;
+
+namespace {
+
+// A period code: an optional leading count and a date-interval unit.
+QDateTime addPeriod(const QDateTime& from, const QString& code) {
+    static const QRegularExpression lead(QStringLiteral("^\\s*(\\d+)"));
+    int count = 1;
+    const auto m = lead.match(code);
+    if (m.hasMatch()) count = m.captured(1).toInt();
+    if (count < 1) count = 1;
+    QString unit;
+    for (const QChar c : code)
+        if (!c.isDigit()) unit += c;
+    unit = unit.trimmed().toLower();
+    if (unit == QLatin1String("d")) return from.addDays(count);
+    if (unit == QLatin1String("ww")) return from.addDays(7LL * count);
+    if (unit == QLatin1String("m")) return from.addMonths(count);
+    if (unit == QLatin1String("q")) return from.addMonths(3 * count);
+    if (unit == QLatin1String("yyyy")) return from.addYears(count);
+    return from;
+}
+
+db::Variant asVariant(const QDateTime& dt) {
+    if (dt.time() == QTime(0, 0)) return db::Variant(dt.date());
+    return db::Variant(dt);
+}
+
+} // namespace
+
+void clsCorvanta::UpdateScheduleNextDate(int lScheduleID, int lPrevCount) {
+    db::RecordsetPtr rs = read(
+        QStringLiteral("Select Max(T.ScheduleDate) as cDate, Count(T.TransactionID) as cRows, "
+                       "S.[NoTimes], P.[Period] "
+                       "FROM (tblSchedule S INNER JOIN tblPeriods P ON S.PeriodID = P.PeriodID) "
+                       "INNER JOIN tblTransactions T ON (T.AccountID = S.AccountID) AND "
+                       "(S.ScheduleID = T.BankSch) "
+                       "WHERE T.AllocatedItem = 0 And T.BankSch = ")
+        + num(lScheduleID) + QStringLiteral(" GROUP BY S.[NoTimes], P.[Period]"));
+    if (rs->Eof()) return;
+
+    const int n = std::abs(rs->value(QStringLiteral("NoTimes")).toInt());
+    const int cRows = rs->value(QStringLiteral("cRows")).toInt();
+    if (n != 0 && lPrevCount == cRows) return;
+
+    const QDateTime cDate = rs->value(QStringLiteral("cDate")).toDateTime();
+    if (!cDate.isValid()) return; // instances posted without a due date
+    QDateTime next = addPeriod(cDate, rs->value(QStringLiteral("Period")).toString());
+    int remaining = 0;
+    if (n != 0) {
+        remaining = lPrevCount + n - cRows;
+        if (remaining < 1) {
+            next = cDate;
+            remaining = 1;
+        }
+    }
+    const QString nextSql = sqlDate(asVariant(next));
+    exec(QStringLiteral("UPDATE tblSchedule SET DateFrom = #") + nextSql
+         + QStringLiteral("#, NoTimes =") + num(remaining) + QStringLiteral(" Where ScheduleId = ")
+         + num(lScheduleID) + QStringLiteral(" AND DateFrom < #") + nextSql + QStringLiteral("#"));
+}
+
+void clsCorvanta::ClearTransSchedule(int lTransactionID) {
+    if (lTransactionID == 0) return;
+    exec(QStringLiteral("Update tblTransactions Set BankSch = 0 Where TransactionID = ")
+         + num(lTransactionID));
+}
+
+void clsCorvanta::DeleteSchedule(int lScheduleID) {
+    // The id 0 names no schedule; its statements would reach every
+    // schedule and every ordinary transaction.
+    if (lScheduleID == 0) return;
+    const QString id = num(lScheduleID);
+    {
+        WriteUnit unit;
+        db::RecordsetPtr rs = read(
+            QStringLiteral("select S.*, CC.Currency, A.CloseAccount from (((tblSchedule S "
+                           "INNER JOIN tblCategory C ON S.CategoryID = C.CategoryID) "
+                           "INNER JOIN tblAccounts A ON S.AccountID = A.AccountID) "
+                           "INNER JOIN tblCurrency CC ON A.CurrencyID = CC.CurrencyID) Where ScheduleId = ")
+            + id);
+        if (!rs->Eof()) {
+            exec(QStringLiteral("Delete From tblSchedule Where AllocatedItem = ") + id);
+            exec(QStringLiteral("Delete From tblSchedule Where ScheduleID = ") + id);
+        }
+        unit.commit();
+    }
+
+    DeleteTransFromSchedule(lScheduleID);
+
+    WriteUnit unit;
+    db::RecordsetPtr rs = read(
+        QStringLiteral("Select TransactionId, TransferId from tblTransactions Where BankSch = ") + id
+        + QStringLiteral(" AND BankChk = 1"));
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const int transferId = rs->value(QStringLiteral("TransferId")).toInt();
+        if (transferId != 0) ClearTransSchedule(transferId);
+        ClearTransSchedule(rs->value(QStringLiteral("TransactionId")).toInt());
+    }
+    unit.commit();
+}
+
+namespace {
+
+// Deletes the uncleared instances that `query` selects; a transfer goes
+// only when both of its rows are uncleared. Errors are shown and end it.
+void deleteUnclearedInstances(const QString& query) {
+    try {
+        db::RecordsetPtr rs = read(query);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const int id = rs->value(QStringLiteral("TransactionId")).toInt();
+            const int transferId = rs->value(QStringLiteral("TransferId")).toInt();
+            if (transferId != 0) {
+                db::RecordsetPtr other = read(
+                    QStringLiteral("Select TransactionId from tblTransactions WHERE BankChk = 0 AND "
+                                   "TransactionID = ")
+                    + num(transferId));
+                if (!other->Eof()) {
+                    exec(QStringLiteral("Delete From tblTransactions Where TransactionID = ")
+                         + num(transferId));
+                    exec(QStringLiteral("Delete From tblTransactions Where TransactionID = ") + num(id));
+                }
+            } else {
+                exec(QStringLiteral("Delete From tblTransactions Where AllocatedItem = ") + num(id));
+                exec(QStringLiteral("Delete From tblTransactions Where TransactionID = ") + num(id));
+            }
+        }
+    } catch (const std::exception& e) {
+        MsgBox(errorText(e), vbOKOnly, appTitle());
+    }
+}
+
+} // namespace
+
+void clsCorvanta::DeleteTransFromSchedule(int lScheduleID) {
+    if (lScheduleID == 0) return; // BankSch 0 marks rows no schedule posted
+    deleteUnclearedInstances(
+        QStringLiteral("Select TransactionId, TransferId, AllocatedItem from tblTransactions Where "
+                       "BankSch = ")
+        + num(lScheduleID) + QStringLiteral(" AND BankChk = 0"));
+}
+
+void clsCorvanta::DeleteTransFromScheduleByDate(int lScheduleID, const QString& lScheduleDate) {
+    if (lScheduleID == 0) return;
+    const QString date = sqlDate(lScheduleDate);
+    if (date.isEmpty()) {
+        // Not a date: nothing can be selected by it, and an empty literal
+        // would break the statement.
+        MsgBox(QStringLiteral("Type mismatch"), vbOKOnly, appTitle());
+        return;
+    }
+    deleteUnclearedInstances(
+        QStringLiteral("Select TransactionId, TransferId, AllocatedItem from tblTransactions Where "
+                       "BankSch = ")
+        + num(lScheduleID) + QStringLiteral(" AND BankChk = 0 AND ScheduleDate >= #") + date
+        + QStringLiteral("#"));
+}
+
+} // namespace cv
