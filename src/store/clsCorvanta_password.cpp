@@ -51,6 +51,8 @@ QString hashPassword(const QString& password) {
 enum class Stored { None, Set, Unreadable };
 
 Stored readStored(QString* text) {
+    // No data file open: there is no ledger and so no password to guard.
+    if (DataConnection().State() == db::adStateClosed) return Stored::None;
     try {
         db::RecordsetPtr rs = read(QStringLiteral("tblVerification"));
         if (rs->Eof()) return Stored::None;
