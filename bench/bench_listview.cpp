@@ -6,25 +6,30 @@
 #include <QLocale>
 #include <cstdio>
 
+#include "common/ui/ModListView.h"
+#include "platform/Locale.h"
 #include "platform/ui/ListView.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const int rows = argc > 1 ? atoi(argv[1]) : 100000;
+    // Numeric short dates (dd/MM/yyyy), as most users have them.
+    cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
     cv::ListView lv;
     lv.resize(1000, 700);
     lv.setMultiSelect(true);
     lv.show();
     for (int c = 0; c < 10; ++c) lv.addColumn(QStringLiteral("Column %1").arg(c + 1), 1200);
+    lv.column(2)->setTag(QStringLiteral("Date"));
+    lv.column(3)->setTag(QStringLiteral("Numeric"));
     // The texts are made first so that only the list's own work is timed.
     const QDate base(2020, 1, 1);
-    const QString fmt = QLocale::system().dateFormat(QLocale::ShortFormat);
     std::vector<QStringList> data(static_cast<size_t>(rows));
     for (int i = 0; i < rows; ++i) {
         QStringList& r = data[size_t(i)];
         r << QString::number(i + 1) + QLatin1Char('*') << QString::number(i)
-          << base.addDays((i * 7919) % 3000).toString(fmt) + QStringLiteral(" 10:%1").arg(i % 60, 2, 10, QLatin1Char('0'))
+          << cv::formatShortDate(base.addDays((i * 7919) % 3000)) + QStringLiteral(" 10:%1").arg(i % 60, 2, 10, QLatin1Char('0'))
           << QString::number(((i * 104729) % 200001 - 100000) / 100.0, 'f', 2);
         for (int c = 3; c < 10; ++c) r << QStringLiteral("Text %1 %2").arg(i).arg(c);
     }
@@ -49,5 +54,18 @@ int main(int argc, char** argv) {
     std::printf("adds: %lld ms\n", t.elapsed());
     app.processEvents();
     std::printf("fill %d rows x 10 columns: %lld ms\n", rows, t.elapsed());
+    lv.item(rows / 2)->setSelected(true);
+    t.start();
+    cv::SortListView(lv, 1, 0);
+    app.processEvents();
+    std::printf("sort by the date column: %lld ms\n", t.elapsed());
+    t.start();
+    cv::SortListView(lv, 2, 1);
+    app.processEvents();
+    std::printf("sort by the numeric column (descending): %lld ms\n", t.elapsed());
+    t.start();
+    cv::SortListView(lv, 4, 0);
+    app.processEvents();
+    std::printf("sort by a text column: %lld ms\n", t.elapsed());
     return 0;
 }

@@ -346,6 +346,21 @@ private slots:
         QCOMPARE(none.item(1)->text(), QStringLiteral("b"));
     }
 
+    void sortKeys() {
+        QCOMPARE(SortKeyFor("DATE", "03/02/2024 14:05:09"), QStringLiteral("20240203140509"));
+        QCOMPARE(SortKeyFor("DATE", "3 February 2024"), QStringLiteral("20240203000000"));
+        QCOMPARE(SortKeyFor("DATE", "soon"), QString());
+        const QString zeros30(30, '0');
+        QCOMPARE(SortKeyFor("NUMERIC", "12.5"), QString(28, '0') + "12.5" + QString(29, '0'));
+        QCOMPARE(SortKeyFor("NUMERIC", "-12.5"), "&" + QString(28, '9') + "87.4" + QString(29, '9'));
+        QCOMPARE(SortKeyFor("NUMERIC", "0"), zeros30 + "." + zeros30);
+        QCOMPARE(SortKeyFor("NUMERIC", "abc"), QString());
+        QCOMPARE(SortKeyFor("TEXT", "Abc"), QStringLiteral("Abc"));
+        // The keys order as the values do.
+        QVERIFY(SortKeyFor("NUMERIC", "-100") < SortKeyFor("NUMERIC", "-9"));
+        QVERIFY(QString() < SortKeyFor("NUMERIC", "-100"));
+    }
+
     void invertDigits() {
         QCOMPARE(InvertDigits("-120.5"), QStringLiteral(" 879.4"));
         QCOMPARE(InvertDigits("907"), QStringLiteral("092"));

@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace cv {
@@ -243,23 +244,96 @@ QString InvertDigits(const QString& text) {
     return out;
 }
 
-QString SortKeyFor(const QString& tagUpper, const QString& text) {
-    if (tagUpper == QLatin1String("DATE")) {
+namespace {
+
+// Order of day, month and year in the regional short date (0, 1, 2 for
+// the fields' positions).
+struct DateOrder {
+    int day = 0, month = 1, year = 2;
+    explicit DateOrder(const QString& format) {
+        const qsizetype d = format.indexOf(QLatin1Char('d'));
+        const qsizetype m = format.indexOf(QLatin1Char('M'));
+        const qsizetype y = format.indexOf(QLatin1Char('y'));
+        if (d < 0 || m < 0 || y < 0) return;
+        day = int(d > m) + int(d > y);
+        month = int(m > d) + int(m > y);
+        year = int(y > d) + int(y > m);
+    }
+};
+
+// The common case read quickly: the regional order with a four-digit year
+// and an optional "H:mm" or "H:mm:ss"; seconds since day 0, or -1 when the
+// text is not of that simple form (the full reader then decides).
+double quickDate(const DateOrder& order, const QString& text) {
+    int fields[6] = {0, 0, 0, 0, 0, 0};
+    int digits[6] = {0, 0, 0, 0, 0, 0};
+    int n = 0;
+    const int len = int(text.size());
+    int i = 0;
+    QChar dateSep;
+    while (i < len && n < 6) {
+        if (!text[i].isDigit() || text[i].unicode() > '9') return -1;
+        while (i < len && text[i].unicode() >= '0' && text[i].unicode() <= '9') {
+            fields[n] = fields[n] * 10 + (text[i].unicode() - '0');
+            ++digits[n];
+            ++i;
+        }
+        if (digits[n] > 4) return -1;
+        ++n;
+        if (i == len) break;
+        const QChar sep = text[i];
+        if (n < 3) {
+            if (sep != QLatin1Char('/') && sep != QLatin1Char('.') && sep != QLatin1Char('-')) return -1;
+            if (n == 2 && sep != dateSep) return -1;
+            dateSep = sep;
+        } else if (n == 3) {
+            if (sep != QLatin1Char(' ')) return -1;
+        } else if (sep != QLatin1Char(':')) {
+            return -1;
+        }
+        ++i;
+        if (i == len) return -1;
+    }
+    if (i != len || (n != 3 && n != 5 && n != 6)) return -1;
+    if (digits[order.year] != 4) return -1;
+    const QDate d(fields[order.year], fields[order.month], fields[order.day]);
+    if (!d.isValid()) return -1;
+    const int h = fields[3], mi = fields[4], se = fields[5];
+    if (h > 23 || mi > 59 || se > 59) return -1;
+    return double(d.toJulianDay()) * 86400.0 + h * 3600 + mi * 60 + se;
+}
+
+// The value a DATE or NUMERIC cell sorts by; NaN when the cell does not
+// qualify (its key is empty and sorts first).
+double sortNumber(bool date, const QLocale& locale, const DateOrder& dateOrder, const QString& text) {
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    if (date) {
+        const double quick = quickDate(dateOrder, text);
+        if (quick >= 0) return quick;
         const QDateTime dt = parseRegionalDateTime(text);
-        return dt.isValid() ? dt.toString(QStringLiteral("yyyyMMddHHmmss")) : QString();
+        if (!dt.isValid()) return none;
+        return double(dt.date().toJulianDay()) * 86400.0 + dt.time().msecsSinceStartOfDay() / 1000;
     }
-    if (tagUpper == QLatin1String("NUMERIC")) {
-        const QString t = text.trimmed();
-        if (t.isEmpty()) return QString();
-        bool ok = false;
-        double v = regionalLocale().toDouble(t, &ok);
-        if (!ok) v = QLocale::c().toDouble(t, &ok);
-        if (!ok || !std::isfinite(v)) return QString();
-        // 30 integer digits, the point, 30 decimals.
-        const QString digits = QString::asprintf("%061.30f", std::fabs(v));
-        return v < 0 ? QLatin1Char('&') + InvertDigits(digits) : digits;
-    }
-    return text;
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return none;
+    bool ok = false;
+    double v = locale.toDouble(t, &ok);
+    if (!ok) v = QLocale::c().toDouble(t, &ok);
+    return ok && std::isfinite(v) ? v : none;
+}
+
+} // namespace
+
+QString SortKeyFor(const QString& tagUpper, const QString& text) {
+    const bool date = tagUpper == QLatin1String("DATE");
+    if (!date && tagUpper != QLatin1String("NUMERIC")) return text;
+    const double v = sortNumber(date, regionalLocale(), DateOrder(regionalShortDateFormat()), text);
+    if (std::isnan(v)) return QString();
+    if (date) return parseRegionalDateTime(text).toString(QStringLiteral("yyyyMMddHHmmss"));
+    // 30 integer digits, the point, 30 decimals; negative numbers "&" and
+    // the digits inverted, so that the texts order as the numbers do.
+    const QString digits = QString::asprintf("%061.30f", std::fabs(v));
+    return v < 0 ? QLatin1Char('&') + InvertDigits(digits) : digits;
 }
 
 void SortListView(ListView& lv, int column, int order) {
@@ -270,14 +344,19 @@ void SortListView(ListView& lv, int column, int order) {
     const int sortOrder = std::abs(order);
     lv.setSortKey(column);
     lv.setSortOrder(sortOrder);
-    if (type == QLatin1String("DATE") || type == QLatin1String("NUMERIC")) {
-        std::vector<QString> keys;
+    const bool date = type == QLatin1String("DATE");
+    if (date || type == QLatin1String("NUMERIC")) {
+        // Sorted by the values the sort-key texts stand for: the same order
+        // without making a text per cell.
+        const QLocale locale = regionalLocale();
+        const DateOrder dateOrder(regionalShortDateFormat());
+        std::vector<double> keys;
         keys.reserve(size_t(lv.count()));
         for (int i = 1; i <= lv.count(); ++i) {
             const ListItem* it = lv.item(i);
-            keys.push_back(SortKeyFor(type, column == 0 ? it->text() : it->subItem(column)));
+            keys.push_back(sortNumber(date, locale, dateOrder, column == 0 ? it->text() : it->subItem(column)));
         }
-        lv.sortByKeys(keys, sortOrder);
+        lv.sortByNumbers(keys, sortOrder);
     } else {
         lv.setSorted(true);
     }

@@ -11,12 +11,29 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace cv {
 
 int compareListText(const QString& a, const QString& b) {
-    return QString::compare(a, b, Qt::CaseInsensitive);
+    // ASCII folded inline; anything else by its case folding.
+    const qsizetype n = std::min(a.size(), b.size());
+    const char16_t* pa = reinterpret_cast<const char16_t*>(a.constData());
+    const char16_t* pb = reinterpret_cast<const char16_t*>(b.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = pa[i], y = pb[i];
+        if (x == y) continue;
+        if (x < 128 && y < 128) {
+            if (x >= 'A' && x <= 'Z') x = char16_t(x + 32);
+            if (y >= 'A' && y <= 'Z') y = char16_t(y + 32);
+            if (x != y) return x < y ? -1 : 1;
+            continue;
+        }
+        const int c = QString::compare(a.mid(i), b.mid(i), Qt::CaseInsensitive);
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
 // ---------------------------------------------------------------- model
@@ -187,18 +204,15 @@ public:
         emit dataChanged(index(row, first), index(row, std::max(first, last)));
     }
 
-    // Reorders the rows by one text per row; persistent indexes (the
-    // selection, the current row) follow their rows.
-    void sortBy(const std::vector<QString>& keys, bool descending) {
+    // Reorders the rows by `less` on their present positions (stable);
+    // persistent indexes (the selection, the current row) follow their rows.
+    template <typename Less>
+    void sortBy(Less less) {
         flush();
         const size_t n = m_rows.size();
-        if (keys.size() != n) return;
         std::vector<int> order(n);
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const int c = compareListText(keys[size_t(a)], keys[size_t(b)]);
-            return descending ? c > 0 : c < 0;
-        });
+        std::stable_sort(order.begin(), order.end(), less);
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
         std::vector<std::unique_ptr<ListItem>> rows(n);
         std::vector<int> newRowOf(n);
@@ -647,17 +661,43 @@ void ListView::setSorted(bool on) {
     m_sorted = on;
     if (!on) return;
     const int col = m_sortKey;
-    std::vector<QString> keys;
-    keys.reserve(size_t(count()));
-    for (const auto& row : m_model->m_rows)
-        keys.push_back(col < row->m_cells.size() ? row->m_cells[col] : QString());
-    m_model->sortBy(keys, m_sortOrder != lvwAscending);
+    const bool descending = m_sortOrder != lvwAscending;
+    const auto& rows = m_model->m_rows;
+    auto cell = [&rows, col](int r) -> const QString& {
+        static const QString empty;
+        const QStringList& cells = rows[size_t(r)]->m_cells;
+        return col < cells.size() ? cells[col] : empty;
+    };
+    m_model->sortBy([&](int a, int b) {
+        const int c = compareListText(cell(a), cell(b));
+        return descending ? c > 0 : c < 0;
+    });
 }
 
 void ListView::sortByKeys(const std::vector<QString>& keys, int order) {
     m_sorted = true;
     m_sortOrder = order;
-    m_model->sortBy(keys, order != lvwAscending);
+    if (keys.size() != size_t(count())) return;
+    const bool descending = order != lvwAscending;
+    m_model->sortBy([&](int a, int b) {
+        const int c = compareListText(keys[size_t(a)], keys[size_t(b)]);
+        return descending ? c > 0 : c < 0;
+    });
+}
+
+void ListView::sortByNumbers(const std::vector<double>& keys, int order) {
+    m_sorted = true;
+    m_sortOrder = order;
+    if (keys.size() != size_t(count())) return;
+    const bool descending = order != lvwAscending;
+    // NaN stands for "no value" and comes before every number.
+    auto less = [&keys](int a, int b) {
+        const double x = keys[size_t(a)], y = keys[size_t(b)];
+        if (std::isnan(x)) return !std::isnan(y);
+        if (std::isnan(y)) return false;
+        return x < y;
+    };
+    m_model->sortBy([&](int a, int b) { return descending ? less(b, a) : less(a, b); });
 }
 
 void ListView::beginUpdate() {

@@ -198,6 +198,8 @@ public:
     // Sorts by one text per row (in the rows' present order) instead of the
     // cells' own texts; the cells are left as they are.
     void sortByKeys(const std::vector<QString>& keys, int order);
+    // The same by one number per row; NaN (no value) sorts before every number.
+    void sortByNumbers(const std::vector<double>& keys, int order);
 
     // Holds back repainting and row notifications while a list is filled.
     void beginUpdate();
