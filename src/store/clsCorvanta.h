@@ -52,6 +52,23 @@ class clsCorvanta {
 public:
     clsCorvanta() = default;
 
+    // ---- data file life cycle: members the start-up, the archive and the
+    // ---- update check call
+
+    // Removes transactions without an account, and split items (of
+    // transactions and schedules) whose parent is gone or is a transfer.
+    // Run after a compaction.
+    void DeleteOrphanedAllocated();
+    // Moves every account's transactions dated up to the date into its
+    // opening balance and deletes them. strArchiveDate is replaced by its
+    // SQL date form. Each account's update and delete run together.
+    void UpdateArchiveAccounts(QString& strArchiveDate);
+    // The CurrencyID of the locale's international currency code, 0 when none.
+    int GetCurrencyLocal();
+    // True when the update program is to be started now (bAutoCheck false);
+    // then stamps UpdateRun.
+    bool ChkAutoUpdate(bool bAutoCheck);
+
     // ---- register queries, balances, flags, splits, investments, accounts,
     // ---- schedules and their posting
 

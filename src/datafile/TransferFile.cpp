@@ -1,0 +1,212 @@
+#include "datafile/TransferFile.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+#include "common/ModCorvanta.h"
+#include "common/ModRegAPI.h"
+#include "datafile/Ansi.h"
+#include "datafile/DbConnection.h"
+#include "datafile/clsCipher.h"
+#include "datafile/clsRCA.h"
+#include "platform/MessageService.h"
+#include "platform/db/Ado.h"
+
+namespace cv {
+
+namespace {
+
+const QString kSettingsHeader = QStringLiteral("[SETTINGS]");
+const QString kReportsHeader = QStringLiteral("[REPORTS]");
+const QString kStocksHeader = QStringLiteral("[STOCKS]");
+const QString kCurrencyHeader = QStringLiteral("[CURRENCY]");
+
+// "Item" and the report's number: the names of the Reports key's values.
+bool reportItemNumber(const QString& name, QString* number) {
+    static const QRegularExpression re(QStringLiteral("^item(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(name);
+    if (!m.hasMatch()) return false;
+    if (number) *number = m.captured(1);
+    return true;
+}
+
+void writeAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(file.errorString().toLocal8Bit().constData());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error(file.errorString().toLocal8Bit().constData());
+}
+
+QString currentPasswordLine() {
+    return encodeTransferPassword(GetVolumeSerial().trimmed());
+}
+
+QString describe(const std::exception& e) {
+    if (auto* ado = dynamic_cast<const db::AdoError*>(&e)) return ado->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+QString transferNameFor(const QString& dataFileName) {
+    const int at = int(dataFileName.indexOf(QStringLiteral(".dat")));
+    if (at < 0) return QStringLiteral("Corvanta.tfr");
+    QString name = dataFileName.left(at + 1) + QStringLiteral("tfr");
+    const int slash = int(name.lastIndexOf(QLatin1Char('/')));
+    return slash >= 0 ? name.mid(slash + 1) : name;
+}
+
+void SetTransferFileName() {
+    if (mod::DataFileName.isEmpty()) return;
+    mod::TransferFileName = mod::DataFolder + transferNameFor(mod::DataFileName);
+}
+
+QString encodeTransferPassword(const QString& password) {
+    clsRCA rca;
+    rca.setProgramKeys();
+    return rca.Encode(QStringLiteral("999@") + password);
+}
+
+QString decodeTransferPassword(const QString& line) {
+    const QString trimmed = line.trimmed();
+    clsRCA rca;
+    rca.setProgramKeys();
+    QString password = rca.Decode(trimmed);
+    if (password.startsWith(QStringLiteral("999@"))) password = password.mid(4);
+    bool numeric = false;
+    password.trimmed().toDouble(&numeric);
+    if (!numeric)
+        password = CipherObject().DecryptString(trimmed, transferPassPhrase(), true);
+    return password;
+}
+
+QString readTransferPasswordLine(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    QByteArray line = file.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    return ansiText(line).trimmed();
+}
+
+void WriteTransferPassword() {
+    try {
+        writeAtomically(mod::TransferFileName, ansiBytes(currentPasswordLine() + QStringLiteral("\r\n")));
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("Error in writing transfer file.") + describe(e), vbInformation,
+               QStringLiteral("Save File"));
+    }
+}
+
+QString buildTransferBody() {
+    QString body;
+    auto appendValues = [&body](const QString& key, bool skipLocal) {
+        RegValueList values;
+        short count = 0;
+        EnumerateRegValues(HKEY_CURRENT_USER, key, values, count);
+        for (int i = 1; i <= count; ++i) {
+            const QString name = values.name(i);
+            if (skipLocal && (name == QLatin1String("Reindex") || name == QLatin1String("DBPath")
+                              || name == QLatin1String("LastBackup")))
+                continue;
+            body += name + QLatin1Char('=') + values.data(i) + QLatin1Char('\n');
+        }
+    };
+    body += kSettingsHeader + QLatin1Char('\n');
+    appendValues(QString::fromLatin1(mod::SettingsKey), true);
+
+    body += kReportsHeader + QLatin1Char('\n');
+    {
+        const QString reports = QString::fromLatin1(ReportsKey);
+        RegValueList values;
+        short count = 0;
+        EnumerateRegValues(HKEY_CURRENT_USER, reports, values, count);
+        for (int i = 1; i <= count; ++i) {
+            body += values.name(i) + QLatin1Char('=') + values.data(i) + QLatin1Char('\n');
+            appendValues(reports + QLatin1Char('\\') + values.name(i).mid(4), false);
+        }
+    }
+    body += kStocksHeader + QLatin1Char('\n');
+    appendValues(QString::fromLatin1(StocksKey), false);
+    body += kCurrencyHeader + QLatin1Char('\n');
+    appendValues(QString::fromLatin1(CurrencyKey), false);
+    return body;
+}
+
+void WriteTransferFile() {
+    SetTransferFileName();
+    const QString text = currentPasswordLine() + QStringLiteral("\r\n") + buildTransferBody() + QStringLiteral("\r\n");
+    writeAtomically(mod::TransferFileName, ansiBytes(text));
+}
+
+bool RewriteTransferPasswordLine() {
+    QByteArray rest;
+    QFile file(mod::TransferFileName);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray all = file.readAll();
+        file.close();
+        const int eol = int(all.indexOf('\n'));
+        if (eol >= 0) rest = all.mid(eol + 1);
+    }
+    try {
+        writeAtomically(mod::TransferFileName, ansiBytes(currentPasswordLine() + QStringLiteral("\r\n")) + rest);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QList<TransferValue> parseTransferText(const QString& text) {
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    if (lines.size() < 4) {
+        lines = text.split(QLatin1Char('\n'));
+        for (QString& l : lines)
+            if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    }
+    enum Section { None, Settings, Reports, Stocks, Currency } section = None;
+    QString reportNumber;
+    QList<TransferValue> out;
+    const QString reportsKey = QString::fromLatin1(ReportsKey);
+    for (const QString& line : std::as_const(lines)) {
+        if (line == kSettingsHeader) { section = Settings; continue; }
+        if (line == kReportsHeader) { section = Reports; reportNumber.clear(); continue; }
+        if (line == kStocksHeader) { section = Stocks; continue; }
+        if (line == kCurrencyHeader) { section = Currency; continue; }
+        const int eq = int(line.indexOf(QLatin1Char('=')));
+        if (section == None || eq < 0) continue;
+        const QString name = line.left(eq);
+        const QString value = line.mid(eq + 1);
+        switch (section) {
+        case Settings: out.append({QString::fromLatin1(mod::SettingsKey), name, value}); break;
+        case Stocks: out.append({QString::fromLatin1(StocksKey), name, value}); break;
+        case Currency: out.append({QString::fromLatin1(CurrencyKey), name, value}); break;
+        case Reports: {
+            QString number;
+            if (reportItemNumber(name, &number)) {
+                out.append({reportsKey, name, value});
+                reportNumber = number;
+            } else if (!reportNumber.isEmpty()) {
+                out.append({reportsKey + QLatin1Char('\\') + reportNumber, name, value});
+            }
+            break;
+        }
+        case None: break;
+        }
+    }
+    return out;
+}
+
+void ReadTransferFile() {
+    QFile file(mod::TransferFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::AdoError(db::adErrUnspecified, file.errorString());
+    const QString text = ansiText(file.readAll());
+    file.close();
+    const QList<TransferValue> values = parseTransferText(text);
+    for (const TransferValue& v : values) SetRegString(HKEY_CURRENT_USER, v.key, v.name, v.value);
+}
+
+} // namespace cv

@@ -1,0 +1,131 @@
+// The members of the data-access class that the data file's life cycle
+// uses: the orphan clean-up after a compaction, the archive's account
+// update, the local currency and the update-check stamp.
+#include "store/clsCorvanta.h"
+
+#include <QLocale>
+
+#include "common/ModCorvanta.h"
+
+namespace cv {
+
+namespace {
+
+QString sqlDateText(const QString& text) {
+    // Regional short date first, then ISO.
+    QDate d = QLocale::system().toDate(text, QLocale::ShortFormat);
+    if (!d.isValid()) d = QDate::fromString(text, Qt::ISODate);
+    if (!d.isValid()) d = QDate::fromString(text, QStringLiteral("MM/dd/yyyy"));
+    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+QString localeCurrencyCode() {
+    return QLocale::system().currencySymbol(QLocale::CurrencyIsoCode);
+}
+
+} // namespace
+
+void clsCorvanta::DeleteOrphanedAllocated() {
+    db::Connection& conn = DataConnection();
+    conn.Execute(QStringLiteral("Delete From tblTransactions WHERE AccountId = 0"));
+
+    db::Recordset items;
+    items.Open(QStringLiteral("select ScheduleId, AllocatedItem FROM tblSchedule WHERE AllocatedItem <> 0"), conn,
+               db::adOpenStatic, db::adLockReadOnly);
+    while (items.State() != db::adStateClosed && !items.Eof()) {
+        db::Recordset parent;
+        parent.Open(QStringLiteral("select ScheduleId, AllocatedItem, TfrAccountId FROM tblSchedule WHERE ScheduleId =")
+                        + QString::number(items.value(QStringLiteral("AllocatedItem")).toLongLong()),
+                    conn, db::adOpenStatic, db::adLockReadOnly);
+        if (parent.Eof() || parent.value(QStringLiteral("TfrAccountID")).toLongLong() != 0)
+            conn.Execute(QStringLiteral("Delete From tblSchedule Where ScheduleID = ")
+                         + QString::number(items.value(QStringLiteral("ScheduleId")).toLongLong()));
+        parent.Close();
+        items.MoveNext();
+    }
+    items.Close();
+
+    items.Open(QStringLiteral("select TransactionId, AllocatedItem FROM tblTransactions WHERE AllocatedItem <> 0"),
+               conn, db::adOpenStatic, db::adLockReadOnly);
+    while (items.State() != db::adStateClosed && !items.Eof()) {
+        db::Recordset parent;
+        parent.Open(QStringLiteral("select TransactionId, AllocatedItem, TransferId FROM tblTransactions WHERE "
+                                   "TransactionID =")
+                        + QString::number(items.value(QStringLiteral("AllocatedItem")).toLongLong()),
+                    conn, db::adOpenStatic, db::adLockReadOnly);
+        if (parent.Eof() || parent.value(QStringLiteral("TransferID")).toLongLong() != 0)
+            conn.Execute(QStringLiteral("Delete From tblTransactions Where TransactionID = ")
+                         + QString::number(items.value(QStringLiteral("TransactionId")).toLongLong()));
+        parent.Close();
+        items.MoveNext();
+    }
+    items.Close();
+}
+
+void clsCorvanta::UpdateArchiveAccounts(QString& strArchiveDate) {
+    strArchiveDate = sqlDateText(strArchiveDate);
+    const QString date = strArchiveDate;
+    db::Connection& conn = DataConnection();
+    db::Recordset accounts;
+    accounts.Open(QStringLiteral("Select AccountId, OpeningBalance from tblAccounts"), conn, db::adOpenStatic,
+                  db::adLockReadOnly);
+    while (!accounts.Eof()) {
+        const QString id = QString::number(accounts.value(QStringLiteral("AccountId")).toLongLong());
+        // The account's top-level rows of every status up to the date.
+        db::Recordset sum;
+        sum.Open(QStringLiteral("Select (Sum(t.Amount)) AS RunBalance from tblTransactions t, tblCategory c, "
+                                "tblAccounts a Where t.AllocatedItem = 0 AND c.CategoryID = t.CategoryID AND "
+                                "t.accountId = a.accountID AND 1 > 0 AND Date <= #")
+                     + date + QStringLiteral("# AND t.AccountID =") + id,
+                 conn, db::adOpenStatic, db::adLockReadOnly);
+        const double archived = sum.Eof() ? 0.0 : sum.value(QStringLiteral("RunBalance")).toDouble();
+        sum.Close();
+        const db::Variant opening = accounts.value(QStringLiteral("OpeningBalance"));
+        const double balance = opening.isNull() ? archived : opening.toDouble() + archived;
+        // The new opening balance and the removal of the rows it takes over
+        // stand or fall together: apart, the rows would count twice or not at all.
+        conn.BeginTrans();
+        try {
+            conn.Execute(QStringLiteral("Update tblAccounts set OpeningBalance = ")
+                         + QString::number(balance, 'g', 17) + QStringLiteral(" WHERE AccountId = ") + id);
+            conn.Execute(QStringLiteral("Delete from tblTransactions where AccountId = ") + id
+                         + QStringLiteral(" AND [Date] <= #") + date + QLatin1Char('#'));
+            conn.CommitTrans();
+        } catch (...) {
+            try {
+                conn.RollbackTrans();
+            } catch (...) {
+            }
+            throw;
+        }
+        accounts.MoveNext();
+    }
+}
+
+int clsCorvanta::GetCurrencyLocal() {
+    db::Recordset rs;
+    rs.Open(QStringLiteral("Select CurrencyID from tblCurrency WHERE Currency =") + db::quoteText(localeCurrencyCode()),
+            DataConnection(), db::adOpenStatic, db::adLockReadOnly);
+    return rs.Eof() ? 0 : rs.value(QStringLiteral("CurrencyID")).toInt();
+}
+
+bool clsCorvanta::ChkAutoUpdate(bool bAutoCheck) {
+    bool result = false;
+    try {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("tblVerification"), DataConnection(), db::adOpenKeyset, db::adLockOptimistic);
+        result = !rs.Eof() && !bAutoCheck;
+    } catch (...) {
+        result = true;
+    }
+    if (result) {
+        try {
+            DataConnection().Execute(QStringLiteral("UPDATE tblVerification SET UpdateRun = Now();"));
+        } catch (...) {
+            // A failed stamp does not stop the update.
+        }
+    }
+    return result;
+}
+
+} // namespace cv
