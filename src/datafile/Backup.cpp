@@ -1,0 +1,281 @@
+#include "datafile/Backup.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "common/ModCorvanta.h"
+#include "common/ModRegAPI.h"
+#include "datafile/DataFile.h"
+#include "datafile/DataFileHost.h"
+#include "datafile/DbConnection.h"
+#include "datafile/TransferFile.h"
+#include "platform/Clock.h"
+#include "platform/MessageService.h"
+#include "platform/db/Ado.h"
+
+namespace cv {
+
+namespace {
+
+QString settingsKey() { return QString::fromLatin1(mod::SettingsKey); }
+
+QString normalised(QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); }
+
+QString removeTrailingSlash(QString path) {
+    if (path.endsWith(QLatin1Char('/')) && path.size() > 1) path.chop(1);
+    return path;
+}
+
+bool fileExists(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && info.isFile();
+}
+
+QString describe(const std::exception& e) {
+    if (auto* ado = dynamic_cast<const db::AdoError*>(&e)) return ado->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// Copies a file over another in one step: the target keeps its old content
+// until the complete copy takes its name.
+void replaceFile(const QString& source, const QString& target) {
+    const QString temp = target + QStringLiteral(".part");
+    QFile::remove(temp);
+    QFile in(source);
+    if (!in.copy(temp))
+        throw std::runtime_error(QStringLiteral("%1 could not be copied to %2: %3")
+                                     .arg(source, target, in.errorString())
+                                     .toLocal8Bit()
+                                     .constData());
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(temp);
+        throw std::runtime_error(QStringLiteral("%1 could not be replaced.").arg(target).toLocal8Bit().constData());
+    }
+}
+
+void closeDataConnection() {
+    if (DataConnection().State() != db::adStateClosed) DataConnection().Close();
+}
+
+void reopenDataConnection() {
+    try {
+        if (DataConnection().State() == db::adStateClosed && fileExists(dataFilePath()))
+            OpenConnection(dataFilePath(), GetVolumeSerial());
+    } catch (...) {
+    }
+}
+
+QString shortDateFormat() {
+    QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy"))) format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return format;
+}
+
+} // namespace
+
+QString backupDateText(const QDate& date) { return QLocale::system().toString(date, shortDateFormat()); }
+
+QDate backupDateFromText(const QString& text) {
+    QDate d = QLocale::system().toDate(text.trimmed(), shortDateFormat());
+    if (!d.isValid()) d = QDate::fromString(text.trimmed(), Qt::ISODate);
+    return d;
+}
+
+bool isAutoBackupDue(const QString& lastBackup, int frequency, const QDate& today) {
+    const QDate last = backupDateFromText(lastBackup);
+    if (!last.isValid()) return true;
+    switch (frequency) {
+    case 1: return true;
+    case 2: return last.addDays(1) <= today;
+    case 3: return last.addDays(7) <= today;
+    default: return false;
+    }
+}
+
+BackupNames backupNamesFor(const QString& backupPath) {
+    BackupNames names;
+    const int slash = int(backupPath.lastIndexOf(QLatin1Char('/')));
+    names.folder = slash >= 0 ? backupPath.left(slash) : QString();
+    names.name = slash >= 0 ? backupPath.mid(slash) : backupPath;
+    const int dat = int(names.name.indexOf(QStringLiteral(".dat")));
+    const QString transferName = dat >= 0 ? names.name.left(dat + 1) + QStringLiteral("tfr") : QStringLiteral("tfr");
+    names.transferPath = names.folder + transferName;
+    return names;
+}
+
+int CopyFolder(const QString& source, const QString& destination) {
+    const QFileInfo src(source);
+    if (!src.isDir()) return 2;
+    const QString target = destination + QLatin1Char('/') + src.fileName();
+    if (!QDir().mkpath(target)) return 5;
+    int result = 0;
+    QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString to = target + from.mid(source.size());
+        const QFileInfo info = it.fileInfo();
+        if (info.isDir()) {
+            if (!QDir().mkpath(to)) result = 5;
+        } else {
+            try {
+                replaceFile(from, to);
+            } catch (...) {
+                result = 5;
+            }
+        }
+    }
+    return result;
+}
+
+bool CopyDataFilesTo(const QString& path) {
+    try {
+        const QString password = GetVolumeSerial();
+        const BackupNames names = backupNamesFor(path);
+        if (!names.folder.isEmpty() && !QDir().mkpath(names.folder))
+            throw std::runtime_error(
+                QStringLiteral("The folder %1 cannot be created.").arg(names.folder).toLocal8Bit().constData());
+        if (!fileExists(mod::TransferFileName)) WriteTransferFile();
+        replaceFile(mod::TransferFileName, names.transferPath);
+        closeDataConnection();
+        replaceFile(dataFilePath(), path);
+        OpenConnection(dataFilePath(), password);
+        const QString fileStore = mod::DataFolder + QStringLiteral("FileStore");
+        if (mod::BackupFileStore && QFileInfo(fileStore).isDir()) CopyFolder(fileStore, names.folder);
+        SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("LastBackup"), backupDateText(today()));
+        return true;
+    } catch (const std::exception& e) {
+        reopenDataConnection();
+        MsgBox(QStringLiteral("Error in backing up files. ") + describe(e), vbInformation,
+               QStringLiteral("Backup Files"));
+        return false;
+    }
+}
+
+bool CopyDataFilesFrom(const QString& path) {
+    try {
+        const BackupNames names = backupNamesFor(path);
+        bool result = false;
+        if (fileExists(path) && fileExists(names.transferPath)) {
+            result = true;
+            const QString dataFolder = removeTrailingSlash(mod::DataFolder);
+            if (dataFolder + names.name != path) {
+                closeDataConnection();
+                replaceFile(path, dataFolder + names.name);
+                replaceFile(names.transferPath,
+                            dataFolder + QLatin1Char('/') + QFileInfo(names.transferPath).fileName());
+            }
+        }
+        const QString fileStore = names.folder + QStringLiteral("/FileStore");
+        if (QFileInfo(fileStore).isDir()) CopyFolder(fileStore, removeTrailingSlash(mod::DataFolder));
+        if (!result) reopenDataConnection();
+        return result;
+    } catch (const std::exception& e) {
+        reopenDataConnection();
+        MsgBox(QStringLiteral("Error in restoring files. ") + describe(e), vbInformation,
+               QStringLiteral("Restore Files"));
+        return false;
+    }
+}
+
+void CheckAutoBackup(const QString& path) {
+    if (!path.trimmed().isEmpty()) {
+        const QString target = removeTrailingSlash(normalised(path));
+        if (fileExists(dataFilePath())) CopyDataFilesTo(target);
+        return;
+    }
+    if (mod::SkipAutoBackup) return;
+    QString last;
+    QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("LastBackup"), last);
+    if (isAutoBackupDue(last, mod::AutoBackupFrequency, today())) BackupDataFiles(true);
+}
+
+void BackupDataFiles(bool silent) {
+    try {
+        if (!silent
+            && MsgBox(QStringLiteral("This option allows you to backup your data.\r\n Do you wish to continue?"),
+                      vbYesNo | vbInformation, QStringLiteral("Backup Data Files")) != vbYes)
+            return;
+        QString path;
+        QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Backup"), path);
+        if (path.trimmed().isEmpty() || !silent) {
+            FileDialogRequest request;
+            request.save = true;
+            request.title = QStringLiteral("Save Backup File As");
+            request.filter = QStringLiteral("Data Files (*.dat)|*.dat");
+            request.initialFolder = mod::DataFolder;
+            request.defaultExtension = QStringLiteral("dat");
+            path = messages().fileDialog(request);
+        }
+        if (path.trimmed().isEmpty()) return;
+        path = normalised(path);
+        const QFileInfo target(removeTrailingSlash(path));
+        const bool folder = target.isDir() || !path.trimmed().toLower().endsWith(QLatin1String(".dat"));
+        if (folder) path = removeTrailingSlash(path) + QLatin1Char('/') + mod::DataFileName;
+        if (path.compare(dataFilePath(), Qt::CaseInsensitive) == 0) {
+            MsgBox(QStringLiteral("The selected backup file is the same as your data file.\r\nFiles were not backed up."),
+                   vbInformation, QStringLiteral("Backup Files Warning"));
+            return;
+        }
+        if (fileExists(path) && QFileInfo(path).size() > QFileInfo(dataFilePath()).size()
+            && MsgBox(QStringLiteral("Your current data file is smaller than your backup data file.\r\n"
+                                     " Do you wish to over write your backup data file?"),
+                      vbYesNo | vbInformation, QStringLiteral("Backup Data Files")) != vbYes)
+            return;
+        const bool ok = CopyDataFilesTo(path);
+        if (!silent) {
+            ShowStatusWindow(ok ? QStringLiteral("Files have been backed up to \r\n\r\n") + path
+                                      + QStringLiteral("\r\n\r\nTo restore these files run the Restore Files function.")
+                                : QStringLiteral("Files could not be backed up to \r\n\r\n") + path
+                                      + QStringLiteral("\r\n\r\nPlease try again."));
+        }
+    } catch (const std::exception& e) {
+        MsgBox(describe(e) + QStringLiteral("\r\nError in backing up files."), vbExclamation,
+               QStringLiteral("Backup Warning"));
+    }
+}
+
+void RestoreDataFiles() {
+    try {
+        if (MsgBox(QStringLiteral("This option allows you to restore your data.\r\n Do you wish to continue?"),
+                   vbYesNo | vbInformation, QStringLiteral("Restore Data Files")) != vbYes)
+            return;
+        FileDialogRequest request;
+        request.save = false;
+        request.title = QStringLiteral("Select File to Restore");
+        request.filter = QStringLiteral("Data Files (*.dat)|*.dat");
+        request.initialFolder = mod::DataFolder;
+        QString choice = messages().fileDialog(request);
+        if (choice.trimmed().isEmpty()) return;
+        choice = removeTrailingSlash(normalised(choice));
+        if (choice == dataFilePath()) {
+            MsgBox(QStringLiteral("The selected file is the same name as your data file.\r\nPlease reselect a different file."),
+                   vbExclamation, QStringLiteral("Restore Files Warning"));
+            return;
+        }
+        const bool ok = CopyDataFilesFrom(choice);
+        QString text;
+        if (ok) {
+            const QString name = choice.mid(choice.lastIndexOf(QLatin1Char('/')) + 1);
+            SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), mod::DataFolder + name);
+            text = QStringLiteral("Files have been restored from \r\n\r\n") + choice
+                   + QStringLiteral("\r\n\r\nThe application will now re-start.");
+        } else {
+            text = QStringLiteral("Files could not be restored from \r\n\r\n") + choice
+                   + QStringLiteral("\r\n\r\nPlease try again.");
+        }
+        ShowStatusWindow(text);
+        if (ok) RestartApplication();
+    } catch (const std::exception& e) {
+        MsgBox(describe(e) + QStringLiteral("\r\nError in restoring files."), vbExclamation,
+               QStringLiteral("Restore Warning"));
+    }
+}
+
+} // namespace cv

@@ -1,0 +1,43 @@
+#pragma once
+// Backup and restore of the data file's set: the data file, its transfer
+// file and (when the user keeps attachments in the program's own folder and
+// asks for it) the attachment folder "FileStore".
+#include <QDate>
+#include <QString>
+
+namespace cv {
+
+// The names derived from a backup data-file path P.
+struct BackupNames {
+    QString folder;        // P up to its last "/" (excluded)
+    QString name;          // P from its last "/" on ("/" included)
+    QString transferPath;  // the transfer copy beside it
+};
+BackupNames backupNamesFor(const QString& backupPath);
+
+// Copies the data file's set to a backup data-file path; true on success.
+// Failures are shown ("Backup Files").
+bool CopyDataFilesTo(const QString& path);
+// Copies the set of a backup data-file path into the data folder; true when
+// both the backup file and its transfer copy exist. Failures are shown
+// ("Restore Files").
+bool CopyDataFilesFrom(const QString& path);
+// Copies a folder with all it holds into another folder, replacing files;
+// 0 on success.
+int CopyFolder(const QString& source, const QString& destination);
+// Non-blank path: the command-line copy to that backup path. Blank: the
+// exit backup when one is due by LastBackup and the backup frequency.
+void CheckAutoBackup(const QString& path);
+// File > Backup (silent false: asks first and reports in the status window).
+void BackupDataFiles(bool silent);
+// File > Restore: copies a backup set back and restarts on it.
+void RestoreDataFiles();
+
+// The exit backup's rule: due when `lastBackup` is no date, or by the
+// frequency (1 every exit, 2 daily, 3 weekly) on `today`.
+bool isAutoBackupDue(const QString& lastBackup, int frequency, const QDate& today);
+// Today's date as LastBackup stores it (the regional short date), and back.
+QString backupDateText(const QDate& date);
+QDate backupDateFromText(const QString& text);
+
+} // namespace cv

@@ -1,0 +1,39 @@
+#pragma once
+// Finding, creating, re-keying, repairing and opening the data file at
+// start-up, and choosing another data file.
+#include <QString>
+
+namespace cv {
+
+// The default data file name, used when DBPath names a folder.
+inline constexpr const char* DefaultDataFileName = "Corvanta.dat";
+
+// Creates a new encrypted data file at folder + name with its tables and
+// seed rows; the sample data unless `silent`. Leaves DataConnection closed.
+// A failure to create or open the file is shown ("Error Occured"); later
+// failures are skipped step by step.
+void CreateDataFile(const QString& folder, const QString& name, const QString& password, bool silent);
+
+// The start-up sequence: finds the data file from DBPath, creates a
+// missing one, carries out a pending repair (Reindex) or a re-key from the
+// transfer file, applies the transfer file's sections to the settings,
+// opens DataConnection and checks the schema. True when DataConnection is
+// open on a usable data file; failures are shown to the user.
+bool InitDataFile(bool silent);
+
+// Compacts the data file at `path` from `oldPassword` into a copy with
+// `newPassword` beside it, checks that the copy opens with its new key and
+// only then puts it in the original's place. Returns true when the file
+// now carries `newPassword`. A compaction failure of the engine
+// (0x80004005) leaves the original untouched and returns false; other
+// failures are thrown.
+bool CompactDataFile(const QString& path, const QString& oldPassword, const QString& newPassword);
+
+// File > Open (onlyChoose false: restarts on the chosen file) and the
+// start-up's choice of another file (onlyChoose true: only stores DBPath).
+void OpenDataFile(bool onlyChoose);
+
+// The full path of the open data file (DataFolder + DataFileName).
+QString dataFilePath();
+
+} // namespace cv
