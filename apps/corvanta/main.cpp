@@ -1,11 +1,25 @@
 #include <QApplication>
+#include <QCoreApplication>
+
+#include <memory>
 
 #include "platform/MessageService.h"
+#include "shell/Startup.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Corvanta"));
-    // The start-up sequence joins here as it is built.
-    cv::MsgBox(QStringLiteral("Corvanta is being built."), cv::vbInformation);
-    return 0;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const QString commandLine = cv::commandLineText(arguments);
+    // The silent backup needs no display: it runs without widgets.
+    const bool headless = commandLine.trimmed().toUpper().contains(QStringLiteral("S PATH="));
+    std::unique_ptr<QCoreApplication> app;
+    if (headless) app = std::make_unique<QCoreApplication>(argc, argv);
+    else app = std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Corvanta"));
+
+    cv::setCommandLine(commandLine);
+    bool windowOpen = false;
+    const int code = cv::Main(&windowOpen);
+    if (windowOpen) return app->exec();
+    return code;
 }

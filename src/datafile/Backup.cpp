@@ -4,18 +4,19 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <cstdio>
 #include <stdexcept>
 
 #include "common/ModCorvanta.h"
+#include "common/ModPaths.h"
 #include "common/ModRegAPI.h"
 #include "datafile/DataFile.h"
 #include "datafile/DataFileHost.h"
 #include "datafile/DbConnection.h"
 #include "datafile/TransferFile.h"
 #include "platform/Clock.h"
+#include "platform/Locale.h"
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"
 
@@ -71,21 +72,11 @@ void reopenDataConnection() {
     }
 }
 
-QString shortDateFormat() {
-    QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QStringLiteral("yyyy"))) format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return format;
-}
-
 } // namespace
 
-QString backupDateText(const QDate& date) { return QLocale::system().toString(date, shortDateFormat()); }
+QString backupDateText(const QDate& date) { return formatShortDate(date); }
 
-QDate backupDateFromText(const QString& text) {
-    QDate d = QLocale::system().toDate(text.trimmed(), shortDateFormat());
-    if (!d.isValid()) d = QDate::fromString(text.trimmed(), Qt::ISODate);
-    return d;
-}
+QDate backupDateFromText(const QString& text) { return parseShortDate(text.trimmed()); }
 
 bool isAutoBackupDue(const QString& lastBackup, int frequency, const QDate& today) {
     const QDate last = backupDateFromText(lastBackup);
@@ -184,16 +175,16 @@ bool CopyDataFilesFrom(const QString& path) {
     }
 }
 
-void CheckAutoBackup(const QString& path) {
+bool CheckAutoBackup(const QString& path) {
     if (!path.trimmed().isEmpty()) {
         const QString target = removeTrailingSlash(normalised(path));
-        if (fileExists(dataFilePath())) CopyDataFilesTo(target);
-        return;
+        return fileExists(dataFilePath()) ? CopyDataFilesTo(target) : true;
     }
-    if (mod::SkipAutoBackup) return;
+    if (mod::SkipAutoBackup) return true;
     QString last;
     QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("LastBackup"), last);
     if (isAutoBackupDue(last, mod::AutoBackupFrequency, today())) BackupDataFiles(true);
+    return true;
 }
 
 void BackupDataFiles(bool silent) {
@@ -215,9 +206,7 @@ void BackupDataFiles(bool silent) {
         }
         if (path.trimmed().isEmpty()) return;
         path = normalised(path);
-        const QFileInfo target(removeTrailingSlash(path));
-        const bool folder = target.isDir() || !path.trimmed().toLower().endsWith(QLatin1String(".dat"));
-        if (folder) path = removeTrailingSlash(path) + QLatin1Char('/') + mod::DataFileName;
+        if (IsFolderPath(path)) path = removeTrailingSlash(path) + QLatin1Char('/') + mod::DataFileName;
         if (path.compare(dataFilePath(), Qt::CaseInsensitive) == 0) {
             MsgBox(QStringLiteral("The selected backup file is the same as your data file.\r\nFiles were not backed up."),
                    vbInformation, QStringLiteral("Backup Files Warning"));

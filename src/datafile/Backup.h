@@ -27,7 +27,8 @@ bool CopyDataFilesFrom(const QString& path);
 int CopyFolder(const QString& source, const QString& destination);
 // Non-blank path: the command-line copy to that backup path. Blank: the
 // exit backup when one is due by LastBackup and the backup frequency.
-void CheckAutoBackup(const QString& path);
+// False when a copy was tried and failed.
+bool CheckAutoBackup(const QString& path);
 // File > Backup (silent false: asks first and reports in the status window).
 void BackupDataFiles(bool silent);
 // File > Restore: copies a backup set back and restarts on it.

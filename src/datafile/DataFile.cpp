@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "common/ModCorvanta.h"
+#include "common/ModPaths.h"
 #include "common/ModRegAPI.h"
 #include "datafile/DataFileHost.h"
 #include "datafile/DbConnection.h"
@@ -28,16 +29,6 @@ QString settingsKey() { return QString::fromLatin1(mod::SettingsKey); }
 // Paths typed by the user or stored in settings may use "\" as well.
 QString normalisedPath(QString path) {
     return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-}
-
-// True when the path is taken to name a folder rather than a data file: a
-// path ending in ".dat" (any case) is a data file; any other path is a
-// folder when nothing by that name exists yet or when it exists.
-bool namesFolder(const QString& path) {
-    if (path.isEmpty()) return false;
-    QString trimmed = path;
-    if (trimmed.endsWith(QLatin1Char('/')) && trimmed.size() > 1) trimmed.chop(1);
-    return !trimmed.right(4).toLower().endsWith(QLatin1String(".dat"));
 }
 
 bool fileExists(const QString& path) {
@@ -198,7 +189,7 @@ bool InitDataFile(bool silent) {
         if (path.endsWith(QLatin1Char('/')) && path.size() > 1) path.chop(1);
 
         QString dataPath;
-        if (namesFolder(path)) {
+        if (IsFolderPath(path)) {
             mod::DataFolder = path + QLatin1Char('/');
             mod::DataFileName = QString::fromLatin1(DefaultDataFileName);
             dataPath = dataFilePath();

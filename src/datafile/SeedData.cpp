@@ -1,5 +1,6 @@
 #include "datafile/SeedData.h"
 
+#include "common/DateFormats.h"
 #include "common/ModCorvanta.h"
 #include "platform/Clock.h"
 #include "platform/db/Ado.h"
@@ -9,10 +10,7 @@ namespace cv {
 
 namespace {
 
-// Month/day/year with a four-digit year, the form of a date between "#" marks.
-QString sqlDate(const QDate& d) {
-    return d.toString(QStringLiteral("MM/dd/yyyy"));
-}
+QString sqlDate(const QDate& d) { return FormatSQLDate(QVariant(d)); }
 
 QString quoted(const QString& text) {
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');

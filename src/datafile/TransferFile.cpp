@@ -8,7 +8,7 @@
 
 #include "common/ModCorvanta.h"
 #include "common/ModRegAPI.h"
-#include "datafile/Ansi.h"
+#include "platform/TextCodec.h"
 #include "datafile/DbConnection.h"
 #include "datafile/clsCipher.h"
 #include "datafile/clsRCA.h"
@@ -89,12 +89,12 @@ QString readTransferPasswordLine(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return QString();
     QByteArray line = file.readLine();
     while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
-    return ansiText(line).trimmed();
+    return fromWindows1252(line).trimmed();
 }
 
 void WriteTransferPassword() {
     try {
-        writeAtomically(mod::TransferFileName, ansiBytes(currentPasswordLine() + QStringLiteral("\r\n")));
+        writeAtomically(mod::TransferFileName, toWindows1252(currentPasswordLine() + QStringLiteral("\r\n")));
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Error in writing transfer file.") + describe(e), vbInformation,
                QStringLiteral("Save File"));
@@ -139,7 +139,7 @@ QString buildTransferBody() {
 void WriteTransferFile() {
     SetTransferFileName();
     const QString text = currentPasswordLine() + QStringLiteral("\r\n") + buildTransferBody() + QStringLiteral("\r\n");
-    writeAtomically(mod::TransferFileName, ansiBytes(text));
+    writeAtomically(mod::TransferFileName, toWindows1252(text));
 }
 
 bool RewriteTransferPasswordLine() {
@@ -152,7 +152,7 @@ bool RewriteTransferPasswordLine() {
         if (eol >= 0) rest = all.mid(eol + 1);
     }
     try {
-        writeAtomically(mod::TransferFileName, ansiBytes(currentPasswordLine() + QStringLiteral("\r\n")) + rest);
+        writeAtomically(mod::TransferFileName, toWindows1252(currentPasswordLine() + QStringLiteral("\r\n")) + rest);
         return true;
     } catch (...) {
         return false;
@@ -203,7 +203,7 @@ void ReadTransferFile() {
     QFile file(mod::TransferFileName);
     if (!file.open(QIODevice::ReadOnly))
         throw db::AdoError(db::adErrUnspecified, file.errorString());
-    const QString text = ansiText(file.readAll());
+    const QString text = fromWindows1252(file.readAll());
     file.close();
     const QList<TransferValue> values = parseTransferText(text);
     for (const TransferValue& v : values) SetRegString(HKEY_CURRENT_USER, v.key, v.name, v.value);

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-#include "datafile/Ansi.h"
+#include "platform/TextCodec.h"
 
 namespace cv {
 
@@ -27,7 +27,7 @@ double clsCipher::PRNG(double Lower, double Upper, double /*CustomSeed*/) const 
 }
 
 QString clsCipher::EnHex(const QString& Data) {
-    return QString::fromLatin1(ansiBytes(Data).toHex().toUpper());
+    return QString::fromLatin1(toWindows1252(Data).toHex().toUpper());
 }
 
 namespace {
@@ -107,11 +107,11 @@ void clsCipher::DecryptByte(QByteArray& DS, QByteArray& Key) {
 }
 
 QString clsCipher::EncryptString(const QString& Text, const QString& Key, bool OutputInHex) {
-    QByteArray data = ansiBytes(Text);
-    QByteArray key = ansiBytes(Key);
+    QByteArray data = toWindows1252(Text);
+    QByteArray key = toWindows1252(Key);
     EncryptByte(data, key);
     if (OutputInHex) return QString::fromLatin1(data.toHex().toUpper());
-    return ansiText(data);
+    return fromWindows1252(data);
 }
 
 QString clsCipher::DecryptString(const QString& Text, const QString& Key, bool IsTextInHex) {
@@ -124,11 +124,11 @@ QString clsCipher::DecryptString(const QString& Text, const QString& Key, bool I
             data.append(static_cast<char>(ok ? v : 0));
         }
     } else {
-        data = ansiBytes(Text);
+        data = toWindows1252(Text);
     }
-    QByteArray key = ansiBytes(Key);
+    QByteArray key = toWindows1252(Key);
     DecryptByte(data, key);
-    return ansiText(data);
+    return fromWindows1252(data);
 }
 
 namespace {
@@ -146,7 +146,7 @@ bool cryptFile(clsCipher& cipher, const QString& in, const QString& out, bool ov
     if (!source.open(QIODevice::ReadOnly)) return false;
     QByteArray data = source.readAll();
     source.close();
-    QByteArray key = ansiBytes(keyText);
+    QByteArray key = toWindows1252(keyText);
     if (decrypt) cipher.DecryptByte(data, key);
     else cipher.EncryptByte(data, key);
     if (QFile::exists(out) && !QFile::remove(out)) return false;

@@ -1,7 +1,7 @@
 #include "datafile/clsRCA.h"
 
 #include "common/ModRegAPI.h"
-#include "datafile/Ansi.h"
+#include "platform/TextCodec.h"
 
 namespace cv {
 
@@ -82,11 +82,11 @@ QByteArray clsRCA::decodeBytes(const QString& message) const {
 }
 
 QString clsRCA::Encode(const QString& pStrMessage) const {
-    return QString::fromLatin1(encodeBytes(ansiBytes(pStrMessage)));
+    return QString::fromLatin1(encodeBytes(toWindows1252(pStrMessage)));
 }
 
 QString clsRCA::Decode(const QString& pStrMessage) const {
-    return ansiText(decodeBytes(pStrMessage));
+    return fromWindows1252(decodeBytes(pStrMessage));
 }
 
 } // namespace cv

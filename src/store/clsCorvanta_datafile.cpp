@@ -3,27 +3,13 @@
 // update, the local currency and the update-check stamp.
 #include "store/clsCorvanta.h"
 
-#include <QLocale>
 
+#include "common/DateFormats.h"
 #include "common/ModCorvanta.h"
+#include "platform/Locale.h"
 
 namespace cv {
 
-namespace {
-
-QString sqlDateText(const QString& text) {
-    // Regional short date first, then ISO.
-    QDate d = QLocale::system().toDate(text, QLocale::ShortFormat);
-    if (!d.isValid()) d = QDate::fromString(text, Qt::ISODate);
-    if (!d.isValid()) d = QDate::fromString(text, QStringLiteral("MM/dd/yyyy"));
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
-
-QString localeCurrencyCode() {
-    return QLocale::system().currencySymbol(QLocale::CurrencyIsoCode);
-}
-
-} // namespace
 
 void clsCorvanta::DeleteOrphanedAllocated() {
     db::Connection& conn = DataConnection();
@@ -63,7 +49,7 @@ void clsCorvanta::DeleteOrphanedAllocated() {
 }
 
 void clsCorvanta::UpdateArchiveAccounts(QString& strArchiveDate) {
-    strArchiveDate = sqlDateText(strArchiveDate);
+    strArchiveDate = FormatSQLDate(QVariant(strArchiveDate));
     const QString date = strArchiveDate;
     db::Connection& conn = DataConnection();
     db::Recordset accounts;
@@ -104,7 +90,7 @@ void clsCorvanta::UpdateArchiveAccounts(QString& strArchiveDate) {
 
 int clsCorvanta::GetCurrencyLocal() {
     db::Recordset rs;
-    rs.Open(QStringLiteral("Select CurrencyID from tblCurrency WHERE Currency =") + db::quoteText(localeCurrencyCode()),
+    rs.Open(QStringLiteral("Select CurrencyID from tblCurrency WHERE Currency =") + db::quoteText(regionalCurrencySymbol()),
             DataConnection(), db::adOpenStatic, db::adLockReadOnly);
     return rs.Eof() ? 0 : rs.value(QStringLiteral("CurrencyID")).toInt();
 }

@@ -1,0 +1,130 @@
+#include "shell/Startup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "common/ModCorvanta.h"
+#include "common/ModPaths.h"
+#include "common/ModRegAPI.h"
+#include "datafile/Backup.h"
+#include "datafile/DataFile.h"
+#include "datafile/DataFileHost.h"
+#include "platform/Locale.h"
+#include "platform/MessageService.h"
+
+namespace cv {
+
+namespace {
+
+QString g_commandLine;
+bool g_firstRun = true;
+QString g_helpFile;
+std::function<bool()> g_start;
+std::function<void(const QString&)> g_import;
+std::function<void()> g_unload;
+
+QString settingsKey() { return QString::fromLatin1(mod::SettingsKey); }
+
+// The restart and status window of the data file commands, until the shell
+// installs its own host.
+class StartupHost : public IDataFileHost {
+public:
+    void showStatus(const QString& text) override { MsgBox(text, vbInformation, appTitle()); }
+    void restartApplication() override {
+        mod::RestartingApplication = true;
+        if (g_unload) g_unload();
+        mod::RestartingApplication = false;
+        bool windowOpen = false;
+        Main(&windowOpen);
+        if (!windowOpen && QCoreApplication::instance()) QCoreApplication::exit(0);
+    }
+};
+
+StartupHost g_host;
+
+// The settings value read as a number; missing, empty or not a number: the fallback.
+double settingNumber(const QString& name, const QString& fallback) {
+    QString text = fallback;
+    QueryRegString(HKEY_CURRENT_USER, settingsKey(), name, text);
+    if (text.trimmed().isEmpty()) text = fallback;
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? v : fallback.toDouble();
+}
+
+} // namespace
+
+QString commandLineText(const QStringList& arguments) {
+    return arguments.mid(1).join(QLatin1Char(' '));
+}
+
+void setCommandLine(const QString& text) { g_commandLine = text; }
+
+void setStartApplication(std::function<bool()> start) { g_start = std::move(start); }
+void setImportFileHandler(std::function<void(const QString&)> import) { g_import = std::move(import); }
+void setUnloadMainWindow(std::function<void()> unload) { g_unload = std::move(unload); }
+
+QString HelpFile() { return g_helpFile; }
+
+bool GetShowTips() { return settingNumber(QStringLiteral("ShowTips"), QStringLiteral("1")) == 1; }
+
+bool GetLoginEnabled() { return settingNumber(QStringLiteral("Login"), QStringLiteral("0")) > 0; }
+
+void InitGlobals() {
+    try {
+        const QString programFolder =
+            QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+        g_helpFile = programFolder + QStringLiteral("/Corvanta 2.0.chm");
+        QString temp = GetTempFolder();
+        if (temp.endsWith(QLatin1Char('/')) && temp.size() > 1) temp.chop(1);
+        mod::TempFolder = temp;
+        mod::ListSeparator = regionalListSeparator();
+        mod::DecimalSeparator = regionalDecimalSeparator();
+        mod::ThousandSeparator = regionalThousandSeparator();
+    } catch (const std::exception& e) {
+        MsgBox(QString::fromLocal8Bit(e.what()), vbExclamation, QStringLiteral("Error Occured"));
+    }
+}
+
+bool StartApplication() {
+    if (g_start) return g_start();
+    // Stand-in until the main window exists.
+    MsgBox(QStringLiteral("Corvanta is being built.\r\nData file: ") + mod::DataFolder + mod::DataFileName,
+           vbInformation);
+    return false;
+}
+
+int Main(bool* windowOpen) {
+    if (windowOpen) *windowOpen = false;
+    if (!dataFileHost()) setDataFileHost(&g_host);
+    InitGlobals();
+
+    const QString a = g_commandLine.trimmed();
+    const QString u = a.toUpper();
+    const bool interactive =
+        a.isEmpty() || (u.contains(QStringLiteral(".DAT")) && !u.contains(QStringLiteral("S PATH=")));
+    if (interactive && !a.isEmpty() && g_firstRun)
+        SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"),
+                     QString(a).remove(QLatin1Char('"')));
+    g_firstRun = false;
+
+    if (!InitDataFile(false)) return 1;
+
+    if (interactive) {
+        const bool open = StartApplication();
+        if (windowOpen) *windowOpen = open;
+        return 0;
+    }
+    if (u == QLatin1String("S")) {
+        BackupDataFiles(false);
+    } else if (u.contains(QStringLiteral("S PATH="))) {
+        const QString target = a.mid(7).remove(QLatin1Char('"'));
+        if (!CheckAutoBackup(target)) return 1;
+    } else if (u.contains(QStringLiteral(".QIF")) || u.contains(QStringLiteral(".OFX"))
+               || u.contains(QStringLiteral(".CSV"))) {
+        if (g_import) g_import(a);
+    }
+    return 0;
+}
+
+} // namespace cv
