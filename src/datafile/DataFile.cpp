@@ -104,11 +104,15 @@ void CreateDataFile(const QString& folder, const QString& name, const QString& p
         MsgBox(QString::fromLocal8Bit(e.what()), vbExclamation, kErrorTitle);
         return;
     }
-    tryStep([] { CreateTables(QString(), false); });
-    // The file is written encrypted from the start, so no copy under a new
-    // password is needed; reopen it the way every start does.
-    tryStep([] { closeDataConnection(); });
-    tryStep([&] { OpenConnection(path, password); });
+    // The tables in one database transaction: one disk sync instead of one
+    // per statement. A statement that fails still fails alone.
+    tryStep([] {
+        DataConnection().BeginTrans();
+        CreateTables(QString(), false);
+        DataConnection().CommitTrans();
+    });
+    // The file is encrypted with the password from its creation on, so no
+    // compacted copy under a new password is needed.
     tryStep([] {
         DataConnection().Execute(QStringLiteral(
             "INSERT INTO tblVerification ([Password], UpdateSchedule, UpdateRun) VALUES (Null, Null, Null)"));

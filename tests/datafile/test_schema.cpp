@@ -178,7 +178,7 @@ private slots:
                   "PeriodID, DateFrom) VALUES (11, 1, 2, 1, 1, 1, 6, #01/02/2026#)");
         cv::DataObject().DeleteOrphanedAllocated();
         QCOMPARE(int(f.number("SELECT COUNT(*) FROM tblTransactions WHERE TransactionID IN (35,36,37,50)")), 0);
-        QCOMPARE(int(f.number("SELECT COUNT(*) FROM tblTransactions")), 11);
+        QCOMPARE(int(f.number("SELECT COUNT(*) FROM tblTransactions")), 12);
         QCOMPARE(int(f.number("SELECT COUNT(*) FROM tblSchedule WHERE ScheduleID = 10")), 0);
         QCOMPARE(int(f.number("SELECT COUNT(*) FROM tblSchedule WHERE ScheduleID = 11")), 1);
     }

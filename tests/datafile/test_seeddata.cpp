@@ -43,36 +43,25 @@ private slots:
         }
     }
 
-    void seedRowCounts_data() {
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<int>("withSample");
-        QTest::addColumn<int>("silent");
-        QTest::newRow("currencies") << "tblCurrency" << 164 << 164;
-        QTest::newRow("periods") << "tblPeriods" << 11 << 11;
-        QTest::newRow("quote sources") << "tblStockData" << 9 << 9;
-        QTest::newRow("categories") << "tblCategory" << 126 << 126;
-        QTest::newRow("account types") << "tblAccountType" << 5 << 5;
-        QTest::newRow("banks") << "tblBank" << 22 << 22;
-        QTest::newRow("payment types") << "tblPayments" << 6 << 1;
-        QTest::newRow("payees") << "tblPayees" << 13 << 0;
-        QTest::newRow("accounts") << "tblAccounts" << 1 << 0;
-        QTest::newRow("transactions") << "tblTransactions" << 16 << 0;
-        QTest::newRow("schedules") << "tblSchedule" << 2 << 0;
-        QTest::newRow("prices") << "tblHistory" << 1 << 0;
-        QTest::newRow("keywords") << "tblKeywords" << 0 << 0;
-        QTest::newRow("verification") << "tblVerification" << 1 << 1;
-    }
     void seedRowCounts() {
-        QFETCH(QString, table);
-        QFETCH(int, withSample);
-        QFETCH(int, silent);
-        {
-            DataFileFixture f(true);
-            QCOMPARE(int(f.number("SELECT COUNT(*) FROM " + table)), withSample);
-        }
-        {
-            DataFileFixture f(false);
-            QCOMPARE(int(f.number("SELECT COUNT(*) FROM " + table)), silent);
+        struct Case {
+            const char* table;
+            int withSample;
+            int silent;
+        };
+        const Case cases[] = {
+            {"tblCurrency", 164, 164}, {"tblPeriods", 11, 11}, {"tblStockData", 9, 9},
+            {"tblCategory", 126, 126}, {"tblAccountType", 5, 5}, {"tblBank", 22, 22},
+            {"tblPayments", 6, 1},     {"tblPayees", 13, 0},    {"tblAccounts", 1, 0},
+            {"tblTransactions", 16, 0}, {"tblSchedule", 2, 0},  {"tblHistory", 1, 0},
+            {"tblKeywords", 0, 0},     {"tblVerification", 1, 1},
+        };
+        for (bool sample : {true, false}) {
+            DataFileFixture f(sample);
+            for (const Case& c : cases)
+                QVERIFY2(int(f.number(QStringLiteral("SELECT COUNT(*) FROM ") + c.table))
+                             == (sample ? c.withSample : c.silent),
+                         c.table);
         }
     }
 
