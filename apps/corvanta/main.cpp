@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/MessageService.h"
+#include "platform/ui/QtMessageService.h"
 #include "shell/Startup.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> app;
     if (headless) app = std::make_unique<QCoreApplication>(argc, argv);
     else app = std::make_unique<QApplication>(argc, argv);
+    if (!headless) cv::installQtServices();
     QCoreApplication::setApplicationName(QStringLiteral("Corvanta"));
 
     cv::setCommandLine(commandLine);

@@ -59,10 +59,10 @@ private slots:
     }
 
     void passwordLine() {
-        cvtest::TempEnv env("2882400018");
+        cvtest::TempEnv env("2000000018");
         const QString line = cv::encodeTransferPassword(cv::GetVolumeSerial());
         QCOMPARE(line.size(), 4 * (10 + 4));
-        QCOMPARE(cv::decodeTransferPassword("  " + line + " "), QString("2882400018"));
+        QCOMPARE(cv::decodeTransferPassword("  " + line + " "), QString("2000000018"));
         // The older form: the cipher under the pass phrase, in hexadecimal.
         const QString old = cv::CipherObject().EncryptString("5551234", cv::transferPassPhrase(), true);
         QCOMPARE(cv::decodeTransferPassword(old), QString("5551234"));
