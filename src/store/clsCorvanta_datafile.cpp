@@ -96,6 +96,9 @@ int clsCorvanta::GetCurrencyLocal() {
 }
 
 bool clsCorvanta::ChkAutoUpdate(bool bAutoCheck) {
+    // The automatic check at the end of every start never starts the update
+    // program and writes nothing, whatever state the data file is in.
+    if (bAutoCheck) return false;
     bool result = false;
     try {
         db::Recordset rs;
