@@ -7,6 +7,7 @@
 // recordset"); writers return what their member says. Members that talk to
 // the user do so through the message service; the main window's status bar
 // and refresh are reached through ILedgerHost.
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,8 @@ public:
     virtual void showProgress(int maximum) = 0;
     virtual void updateProgress(int value) = 0;
     virtual void hideProgress() = 0;
+    // The operation's message in the panel beside the progress bar.
+    virtual void setProgressMessage(const QString& text) { (void)text; }
     // Reloads the visible pane.
     virtual void refreshSelected() = 0;
     // Shows the password dialog in the given mode word, comparing the entry
@@ -71,6 +74,115 @@ public:
 
     // ---- register queries, balances, flags, splits, investments, accounts,
     // ---- schedules and their posting
+
+    // Quote sources and investment lists.
+    void LoadDataSource(const QString& strType, IItemList& cbCombo);
+    void LoadInvestAction(IItemList& cbCombo);
+    // Fills whichever of the two controls is given.
+    void LoadInvestment(IItemList* cbCombo = nullptr, IItemList* lsList = nullptr);
+    // One source by id, or all sources of a type ("STOCK", "CURRENCY") by name.
+    db::RecordsetPtr GetStockULR(const QString& strType, int lDataSource = 0);
+
+    // Register queries and balances. Status and closed-account conditions
+    // are program-built SQL pieces ("BankRec = 1 AND ", "CloseAccount <> 1 AND").
+    db::RecordsetPtr GetTransactionBySchedule(int lScheduleID);
+    // strDate (a date text) is replaced by its SQL date form.
+    db::RecordsetPtr GetTransactionBySchedule(int lScheduleID, QString& strDate);
+    db::RecordsetPtr GetTransactionByDate(int lAccountID, const QString& strTransMonth,
+                                          const QString& strBalSQL, bool bOrder,
+                                          const QString& strSearch = QString());
+    double GetBalanceByDate(int lAccountID, const QString& strBalanceDate, const QString& strBalType);
+    double GetBalanceByAccount(int lAccountID, const QString& strBalType, const QString& strClosed);
+    double GetInvestmentBalanceByAccount(int lAccountID, const QString& strBalType,
+                                         const QString& strClosed, bool bSkipWhere = false);
+    double GetTotBalanceByAccount(int lAccountID, const QString& strBalancePrev);
+    db::RecordsetPtr GetOpenBalanceByAccountType(int lAccountTypeID, const QString& lAccountClose);
+    db::RecordsetPtr GetTransByAccount(int lAccountID, bool bOrder, const QString& strBalanceType);
+
+    // Cleared and reconciled flags; split items.
+    void UpdateCheckTrans(int lTransactionID, int lValue, int lBankChk = 0, int lBankRec = 0);
+    int GetParentFromAllocated(int& lTransactionID);
+    db::RecordsetPtr GetAllocated(int lTransactionID);
+    db::RecordsetPtr GetAllocatedSchedule(int lScheduleID);
+    // A new item's id is written into lAllocateID.
+    void UpdateAllocatedItem(int& lAllocateID, int lCategoryID, const QString& strDescription,
+                             double dblAmount, int lTransactionID,
+                             const QString& strReference = QString());
+    void DeleteAllocated(int lAllocatedID);
+    void UpdateAllocatedItemSchedule(int& lAllocateID, int lCategoryID, const QString& strDescription,
+                                     double dblAmount, int ScheduleId,
+                                     const QString& strReference = QString());
+    void DeleteAllocatedSchedule(int lAllocatedID);
+
+    // Investments, prices and investment transactions.
+    // lInvestmentID receives the row's id.
+    void AddInvestment(const QString& strSymbol, const QString& strInvestment, double dblCvrt,
+                       int lCurrencyId, int lInvestCurrencyId, int lDataSource,
+                       const QString& strDescription, double LastPrice, const QString& LastDate,
+                       int& lInvestmentID);
+    // The same for a new investment; returns its id.
+    int AddInvestment(const QString& strSymbol, const QString& strInvestment, double dblCvrt,
+                      int lCurrencyId, int lInvestCurrencyId, int lDataSource,
+                      const QString& strDescription, double LastPrice = 0,
+                      const QString& LastDate = QString());
+    int SetInvestment(const QString& strInvestment, int AccountID);
+    void AddStockHistory(int lInvestmentID, double lPrice, const QString& lDate, int lStockHistID = 0);
+    bool UpdateInvestment(int InvestmentID);
+    void AddInvestmentTrans(int AccountID, const QString& strDescription, int InvestmentID, int lAction,
+                            double cDividend, double cShares, double cPrice, double cCommission,
+                            double cTotal, const QString& sDate, int Cleared, int lInvestTransID = 0);
+    // strFilter: a comma list of account ids (anything else is refused).
+    QString GetAccountIN(const QString& strFilter);
+    db::RecordsetPtr GetInvestment(int lInvestmentID = 0);
+    db::RecordsetPtr GetInvestTrans(int lInvestmentID, int lInvestTransID = 0);
+    db::RecordsetPtr GetInvestTransReport(int lInvestmentID, const QString& lFilterInvestAction,
+                                          const QString& sqlWhere);
+    db::RecordsetPtr GetAllInvestTrans(const QString& lFilterInvest, const QString& lFilterInvestAction,
+                                       bool bShowClosed);
+    db::RecordsetPtr GetStockHistory(int lInvestmentID, int lStockHistoryID = 0);
+
+    // Accounts, banks, account types, keywords and payment types.
+    db::RecordsetPtr GetAccount(int lAccountID);
+    db::RecordsetPtr GetLastAccount();
+    void AddAccount(const QString& strAccount, const QString& strAccoutnNo, const QString& strDescription,
+                    int lAccountTypeID, double dblOBalance, int lCurrencyId, int lCloseAcc,
+                    int lAccountID = 0, int lBankID = 0);
+    void DeleteAccount(int lAccountID);
+    db::RecordsetPtr GetBankByAccount(int lAccountID);
+    db::RecordsetPtr GetBank(int lBankID);
+    void AddBank(const QString& strBank, const QString& strAddress, const QString& strPostcode,
+                 const QString& strTelephone, const QString& strAccountNo, const QString& strSortCode,
+                 const QString& strWeb, const QString& strDescription, int lBankID = 0);
+    void DeleteBank(int lBankID);
+    db::RecordsetPtr GetAccountType(int lAccountTypeID, bool OnlyValid = false,
+                                    QString ClosedAccount = QString());
+    void AddAccountType(const QString& strAccountType, const QString& strDescription,
+                        int lAccountTypeID = 0);
+    void DeleteAccountType(int lAccountTypeID);
+    void AddKeyword(const QString& strKeyword, int lKeywordId = 0);
+    db::RecordsetPtr GetPayment(int lPaymentId);
+    int SetPayment(const QString& strPayment);
+    void AddPayment(const QString& strPayment, const QString& strDescription, int lPaymentId = 0);
+    void DeletePayment(int lPaymentId);
+
+    // Schedules: due dates and look-ups. Each due date is a regional short
+    // date text; a single empty entry means no instances. odtTo: an end
+    // date, invalid for none.
+    void GetScheduleArray(int lScheduleID, QStringList& lArrSched, const QDate& odtTo = QDate());
+    db::RecordsetPtr GetSchedule(int lScheduleID);
+    // lType 0: other side of a transfer transaction; 1: a schedule's
+    // destination account; 2: a schedule's own account.
+    QString GetTransferAccount(int lTransferId, int lType);
+
+    // Saving a schedule and posting its instances; returns the schedule's id.
+    // lPayeeID becomes the payee "Transfer" for a transfer schedule.
+    int AddSchedule(int lAccountID, int lCategoryID, int lPaymentId, int& lPayeeID, int lPeriodID,
+                    double dblAmount, const QString& strReference, const QString& strDescription,
+                    const QString& dtDateFrom, int iNumber, int iAddAccount, int lTransferId = 0,
+                    int lScheduleID = 0);
+    // The daily posting pass of every schedule of the open accounts.
+    void AddAutomatedSchedule(bool bSkipDateCheck = false);
+
 
     // ---- transaction writes, schedule instances, attachments, keywords,
     // ---- import writes, payees, categories, look-ups, loaders, duplicates,

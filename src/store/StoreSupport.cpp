@@ -1,0 +1,245 @@
+#include "store/StoreSupport.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "common/ModCorvanta.h"
+
+namespace cv::store {
+
+db::RecordsetPtr read(const QString& source) {
+    return db::Recordset::open(source, DataConnection(), db::adOpenStatic, db::adLockReadOnly);
+}
+
+db::RecordsetPtr rowWrite(const QString& source) {
+    return db::Recordset::open(source, DataConnection(), db::adOpenKeyset, db::adLockOptimistic);
+}
+
+long execute(const QString& sql) {
+    long affected = 0;
+    DataConnection().Execute(sql, &affected);
+    return affected;
+}
+
+QString sqlNumber(double value) {
+    if (!std::isfinite(value)) value = 0;
+    QString text = QString::number(value, 'g', 17);
+    // Prefer the shortest text that reads back as the same number.
+    for (int precision = 15; precision <= 17; ++precision) {
+        const QString candidate = QString::number(value, 'g', precision);
+        if (candidate.toDouble() == value) {
+            text = candidate;
+            break;
+        }
+    }
+    return text;
+}
+
+bool validIdList(const QString& text, QString& normalised) {
+    static const QRegularExpression integer(QStringLiteral("^[+-]?\\d{1,10}$"));
+    QStringList out;
+    const QStringList parts = text.split(QLatin1Char(','));
+    for (const QString& raw : parts) {
+        const QString part = raw.trimmed();
+        if (!integer.match(part).hasMatch()) return false;
+        bool ok = false;
+        const long long v = part.toLongLong(&ok);
+        if (!ok || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            return false;
+        out << QString::number(v);
+    }
+    if (out.isEmpty()) return false;
+    normalised = out.join(QLatin1Char(','));
+    return true;
+}
+
+QString requireIdList(const QString& text) {
+    QString list;
+    if (!validIdList(text, list))
+        throw db::AdoError(db::adErrUnspecified,
+                           QStringLiteral("Invalid list of record numbers: ") + text.left(60));
+    return list;
+}
+
+QString regionalShortDateFormat() {
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy"))) {
+        static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
+        format.replace(twoDigitYear, QStringLiteral("yyyy"));
+    }
+    return format;
+}
+
+QString dateText(const QDateTime& value) {
+    if (!value.isValid()) return QString();
+    const QLocale locale;
+    QString text = locale.toString(value.date(), regionalShortDateFormat());
+    if (value.time().isValid() && value.time() != QTime(0, 0))
+        text += QLatin1Char(' ') + value.time().toString(QStringLiteral("HH:mm:ss"));
+    return text;
+}
+
+QString dateText(const QDate& value) {
+    return value.isValid() ? QLocale().toString(value, regionalShortDateFormat()) : QString();
+}
+
+QDateTime parseDateText(const QString& input) {
+    const QString text = input.trimmed();
+    if (text.isEmpty()) return QDateTime();
+    const QLocale locale;
+    const QString shortFormat = regionalShortDateFormat();
+    QString loose = shortFormat;
+    loose.replace(QLatin1String("dd"), QLatin1String("d")).replace(QLatin1String("MM"), QLatin1String("M"));
+    const QStringList dateFormats{shortFormat, loose, locale.dateFormat(QLocale::ShortFormat),
+                                  QStringLiteral("yyyy-MM-dd")};
+    const QStringList timeFormats{QString(), QStringLiteral(" HH:mm:ss"), QStringLiteral(" H:mm:ss"),
+                                  QStringLiteral(" HH:mm"), QStringLiteral(" H:mm"),
+                                  QStringLiteral("THH:mm:ss")};
+    for (const QString& df : dateFormats) {
+        for (const QString& tf : timeFormats) {
+            const QString format = df + tf;
+            if (tf.isEmpty()) {
+                QDate d = locale.toDate(text, format);
+                if (!d.isValid()) d = QDate::fromString(text, format);
+                if (d.isValid()) {
+                    // A two-digit year: 00-29 are 2000-2029, as the regional settings read them.
+                    if (!format.contains(QLatin1String("yyyy")) && d.year() < 1930) d = d.addYears(100);
+                    return QDateTime(d, QTime(0, 0));
+                }
+            } else {
+                QDateTime dt = locale.toDateTime(text, format);
+                if (!dt.isValid()) dt = QDateTime::fromString(text, format);
+                if (dt.isValid()) return dt;
+            }
+        }
+    }
+    const QDateTime iso = QDateTime::fromString(text, Qt::ISODate);
+    if (iso.isValid()) return iso;
+    return QDateTime();
+}
+
+QString sqlDate(const QDateTime& value) {
+    if (!value.isValid()) return QString();
+    if (value.time().isValid() && value.time() != QTime(0, 0))
+        return value.toString(QStringLiteral("MM'/'dd'/'yyyy HH':'mm':'ss"));
+    return value.date().toString(QStringLiteral("MM'/'dd'/'yyyy"));
+}
+
+QString sqlDate(const QString& text) { return sqlDate(parseDateText(text)); }
+
+db::Variant dateValue(const QString& text) {
+    const QDateTime dt = parseDateText(text);
+    if (!dt.isValid()) return db::Variant::null();
+    if (dt.time() == QTime(0, 0)) return db::Variant(dt.date());
+    return db::Variant(dt);
+}
+
+QDateTime variantDate(const db::Variant& value) {
+    if (value.isNull() || value.isEmpty()) return QDateTime();
+    if (value.kind() == db::Variant::Text) return parseDateText(value.toString());
+    return value.toDateTime();
+}
+
+PeriodCode parsePeriodCode(const QString& code) {
+    PeriodCode result;
+    // The leading number (as Val reads it), rounded; below 1 counts as 1.
+    static const QRegularExpression leading(QStringLiteral("^\\s*([0-9]+(?:\\.[0-9]*)?)"));
+    const auto match = leading.match(code);
+    if (match.hasMatch()) {
+        const double n = std::nearbyint(match.captured(1).toDouble());
+        result.count = (n >= 1 && n < 1e6) ? int(n) : 1;
+    }
+    for (const QChar c : code)
+        if (!c.isDigit()) result.unit += c;
+    return result;
+}
+
+namespace {
+QDate addMonthsClamped(const QDate& date, long long months) {
+    // QDate::addMonths keeps the day and clamps it to the month's last day.
+    return date.addMonths(int(months));
+}
+} // namespace
+
+QDateTime addInterval(const QString& unitIn, long long number, const QDateTime& date) {
+    const QString unit = unitIn.toLower();
+    QDate d = date.date();
+    if (unit == QLatin1String("d") || unit == QLatin1String("y") || unit == QLatin1String("w"))
+        d = d.addDays(number);
+    else if (unit == QLatin1String("ww"))
+        d = d.addDays(7 * number);
+    else if (unit == QLatin1String("m"))
+        d = addMonthsClamped(d, number);
+    else if (unit == QLatin1String("q"))
+        d = addMonthsClamped(d, 3 * number);
+    else if (unit == QLatin1String("yyyy"))
+        d = addMonthsClamped(d, 12 * number);
+    else
+        throw db::AdoError(5, QStringLiteral("Invalid procedure call or argument"));
+    if (!d.isValid()) throw db::AdoError(5, QStringLiteral("Invalid procedure call or argument"));
+    return QDateTime(d, date.time().isValid() ? date.time() : QTime(0, 0));
+}
+
+long long intervalsBetween(const QString& unitIn, const QDateTime& from, const QDateTime& to) {
+    const QString unit = unitIn.toLower();
+    const QDate a = from.date();
+    const QDate b = to.date();
+    if (unit == QLatin1String("d") || unit == QLatin1String("y")) return a.daysTo(b);
+    if (unit == QLatin1String("ww") || unit == QLatin1String("w")) {
+        // Mondays after the first date up to and including the second.
+        auto mondaysUpTo = [](const QDate& d) {
+            // Number of Mondays from a fixed Monday up to d (floor division).
+            const long long days = QDate(2001, 1, 1).daysTo(d); // 1 Jan 2001 was a Monday
+            return days >= 0 ? days / 7 : -((-days + 6) / 7);
+        };
+        return mondaysUpTo(b) - mondaysUpTo(a);
+    }
+    if (unit == QLatin1String("m"))
+        return (b.year() * 12LL + b.month()) - (a.year() * 12LL + a.month());
+    if (unit == QLatin1String("q"))
+        return (b.year() * 4LL + (b.month() - 1) / 3) - (a.year() * 4LL + (a.month() - 1) / 3);
+    if (unit == QLatin1String("yyyy")) return b.year() - a.year();
+    throw db::AdoError(5, QStringLiteral("Invalid procedure call or argument"));
+}
+
+TransactionGuard::TransactionGuard() {
+    db::Connection& c = DataConnection();
+    if (!c.InTransaction()) {
+        c.BeginTrans();
+        m_owner = true;
+    }
+}
+
+TransactionGuard::~TransactionGuard() {
+    if (m_owner && !m_done) {
+        try {
+            DataConnection().RollbackTrans();
+        } catch (...) {
+        }
+    }
+}
+
+void TransactionGuard::commit() {
+    if (m_owner && !m_done) DataConnection().CommitTrans();
+    m_done = true;
+}
+
+namespace {
+std::function<void()> g_endHandler;
+}
+
+void setProgramEndHandler(std::function<void()> handler) { g_endHandler = std::move(handler); }
+
+void endProgram() {
+    if (g_endHandler) {
+        g_endHandler();
+        return;
+    }
+    std::_Exit(1);
+}
+
+} // namespace cv::store

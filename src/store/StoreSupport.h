@@ -1,0 +1,85 @@
+#pragma once
+// Small helpers shared by the data-access members: the three ways a member
+// touches the data file (read, row write, statement), number and id forms
+// for SQL text, date texts in the user's regional form, and a transaction
+// guard for writes of several rows that belong together.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "platform/db/Ado.h"
+
+namespace cv::store {
+
+// A read: static cursor, read-only lock, on DataConnection().
+db::RecordsetPtr read(const QString& source);
+// A row write: keyset cursor, optimistic lock.
+db::RecordsetPtr rowWrite(const QString& source);
+// A statement; returns the number of rows it changed.
+long execute(const QString& sql);
+
+// An integer as SQL text.
+inline QString sqlId(long long id) { return QString::number(id); }
+// A number as SQL text: always "." for decimals, whatever the locale.
+QString sqlNumber(double value);
+// A comma list of integers ("3, 7,12"): true and the list rebuilt from the
+// numbers ("3,7,12") when every item is an integer; false otherwise.
+bool validIdList(const QString& text, QString& normalised);
+// The same, throwing the engine's failure for a list that is not one.
+QString requireIdList(const QString& text);
+
+// The user's short date pattern with a two-digit year widened to four.
+QString regionalShortDateFormat();
+// A date as the data-access class hands it out: the regional short date,
+// followed by " HH:mm:ss" when it has a time of day.
+QString dateText(const QDateTime& value);
+QString dateText(const QDate& value);
+// A date text from a caller (regional short date with or without a time,
+// or ISO form); an invalid value when the text is not a date.
+QDateTime parseDateText(const QString& text);
+// A date text (or date) in SQL form, without the "#" marks; empty when it
+// is not a date.
+QString sqlDate(const QString& text);
+QString sqlDate(const QDateTime& value);
+// The value to assign to a DATETIME field for a date text (Null when the
+// text is not a date).
+db::Variant dateValue(const QString& text);
+// A date read from the data file (Null/Empty: invalid).
+QDateTime variantDate(const db::Variant& value);
+
+// The value of a period code's count and unit.
+struct PeriodCode {
+    int count = 1;
+    QString unit;
+};
+PeriodCode parsePeriodCode(const QString& code);
+// Calendar arithmetic of the interval units "d", "ww", "m", "q", "yyyy"
+// (and "y", "w" as day and week). Throws on an unknown unit.
+QDateTime addInterval(const QString& unit, long long number, const QDateTime& date);
+// Interval boundaries between two dates, as the schedule code counts them.
+long long intervalsBetween(const QString& unit, const QDateTime& from, const QDateTime& to);
+
+// Runs a group of writes in one database transaction, unless one is open
+// already (then the outer one decides). Rolls back when not committed.
+class TransactionGuard {
+public:
+    TransactionGuard();
+    ~TransactionGuard();
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+    void commit();
+
+private:
+    bool m_owner = false;
+    bool m_done = false;
+};
+
+// What ends the program when the data file is found damaged (the default
+// exits the process at once). Tests install their own.
+void setProgramEndHandler(std::function<void()> handler);
+void endProgram();
+
+} // namespace cv::store

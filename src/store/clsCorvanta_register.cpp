@@ -1,0 +1,189 @@
+// Register queries and balances.
+#include "store/clsCorvanta.h"
+
+#include "common/ModCorvanta.h"
+#include "common/ModRegAPI.h"
+#include "platform/MessageService.h"
+#include "store/StoreSupport.h"
+
+namespace cv {
+
+using store::read;
+using store::sqlId;
+
+namespace {
+QString direction(bool descending) { return descending ? QStringLiteral("DESC") : QStringLiteral("ASC"); }
+
+double firstNumber(const db::RecordsetPtr& rs, const QString& field) {
+    if (!rs || rs->Eof()) return 0;
+    const db::Variant v = rs->value(field);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+} // namespace
+
+db::RecordsetPtr clsCorvanta::GetTransactionBySchedule(int lScheduleID) {
+    QString none;
+    return GetTransactionBySchedule(lScheduleID, none);
+}
+
+db::RecordsetPtr clsCorvanta::GetTransactionBySchedule(int lScheduleID, QString& strDate) {
+    QString sql = QStringLiteral("Select t.* FROM tblTransactions t WHERE BankSch = ") + sqlId(lScheduleID);
+    if (!strDate.isEmpty()) {
+        strDate = store::sqlDate(strDate);
+        sql += QStringLiteral(" AND t.ScheduleDate = #") + strDate
+               + QStringLiteral("# Order by ScheduleDate, TransactionID");
+    } else {
+        sql += QStringLiteral(" Order by ScheduleDate, TransactionID");
+    }
+    return read(sql);
+}
+
+db::RecordsetPtr clsCorvanta::GetTransactionByDate(int lAccountID, const QString& strTransMonth,
+                                                   const QString& strBalSQL, bool bOrder,
+                                                   const QString& strSearch) {
+    try {
+        QString search;
+        const QString s = strSearch.trimmed();
+        if (!s.isEmpty()) {
+            // Typed text: quoted, and LIKE's own wildcards taken literally.
+            const QString pattern = QStringLiteral("'%") + db::likeEscape(s) + QStringLiteral("%' ESCAPE '\\'");
+            const QStringList columns{QStringLiteral("t.Amount"), QStringLiteral("t.Description"),
+                                      QStringLiteral("t.Reference"), QStringLiteral("p.payee"),
+                                      QStringLiteral("c.category"), QStringLiteral("c.subcategory")};
+            QStringList terms;
+            for (const QString& column : columns) terms << column + QStringLiteral(" like ") + pattern;
+            search = QStringLiteral("AND (") + terms.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+        }
+        const QString dir = direction(bOrder);
+        const QString sql =
+            QStringLiteral("SELECT t.*, IIf(IsNull(aa.TransactionID),False,True) AS bAttachment, "
+                           "IIf(T1.AllocatedItem <> 0,True,False) AS Allocated,"
+                           "c.Category, c.SubCategory, pp.Payment, p.Payee, p.Symbol, b.Bank, a.OpeningBalance, cc.Currency "
+                           "FROM ((((tblCategory AS c INNER JOIN (((tblAccounts AS a LEFT JOIN tblBank AS b ON a.BankID = b.BankID) "
+                           "INNER JOIN tblCurrency AS cc ON a.CurrencyId = cc.CurrencyID) "
+                           "INNER JOIN tblTransactions AS t ON a.AccountID = t.AccountID) ON c.CategoryID = t.CategoryID) "
+                           "INNER JOIN tblPayees AS p ON t.PayeeID = p.PayeeID) "
+                           "INNER JOIN tblPayments AS pp ON t.PaymentID = pp.PaymentID) "
+                           "LEFT JOIN (SELECT Distinct TransactionID From tblAttachments) aa ON t.TransactionID = aa.TransactionID) "
+                           "LEFT JOIN (SELECT Distinct AllocatedItem from tblTransactions WHERE AllocatedItem <> 0) AS t1 "
+                           "ON t.TransactionID = t1.AllocatedItem "
+                           "Where ")
+            + strBalSQL + strTransMonth + QStringLiteral(" AND t.AccountID =") + sqlId(lAccountID)
+            + QStringLiteral(" AND T.AllocatedItem = 0 ") + search + QStringLiteral(" Order by Date ") + dir
+            + QStringLiteral(", t.TransactionID ") + dir;
+        return read(sql);
+    } catch (const db::AdoError& e) {
+        MsgBox(e.description(), vbExclamation, QStringLiteral("Error Occured"));
+    } catch (const std::exception& e) {
+        MsgBox(QString::fromLocal8Bit(e.what()), vbExclamation, QStringLiteral("Error Occured"));
+    }
+    return nullptr;
+}
+
+double clsCorvanta::GetBalanceByDate(int lAccountID, const QString& strBalanceDate, const QString& strBalType) {
+    const QString sql = QStringLiteral("Select (Sum(t.Amount)) AS RunBalance "
+                                       "from tblTransactions t, tblCategory c, tblAccounts a "
+                                       "Where t.AllocatedItem = 0 AND c.CategoryID = t.CategoryID AND t.accountId = a.accountID AND ")
+                        + strBalType + QStringLiteral("Date <= #") + strBalanceDate + QStringLiteral("# ")
+                        + QStringLiteral("AND t.AccountID =") + sqlId(lAccountID);
+    return firstNumber(read(sql), QStringLiteral("RunBalance"));
+}
+
+double clsCorvanta::GetBalanceByAccount(int lAccountID, const QString& strBalType, const QString& strClosed) {
+    if (lAccountID == 0) return 0;
+    try {
+        const QString sql = QStringLiteral("Select Sum(t.Amount) AS Balance "
+                                           " from ((tblTransactions t INNER JOIN tblCategory c ON t.CategoryID = c.CategoryID) "
+                                           " INNER JOIN tblAccounts a ON t.AccountID=a.AccountID) WHERE AllocatedItem = 0 "
+                                           " AND ")
+                            + strBalType + strClosed + QStringLiteral(" A.AccountID=") + sqlId(lAccountID)
+                            + QStringLiteral(" Group by a.AccountID,  OpeningBalance");
+        return firstNumber(read(sql), QStringLiteral("Balance"));
+    } catch (const std::exception&) {
+        // A balance that cannot be read means a damaged data file: ask for
+        // a repair at the next start and end at once.
+        try {
+            SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("Reindex"),
+                         QStringLiteral("1"));
+        } catch (...) {
+        }
+        MsgBox(QStringLiteral("File validation required, please restart the application."), vbExclamation,
+               QStringLiteral("Validate Files"));
+        store::endProgram();
+    }
+    return 0;
+}
+
+double clsCorvanta::GetInvestmentBalanceByAccount(int lAccountID, const QString& strBalType,
+                                                  const QString& strClosed, bool bSkipWhere) {
+    if (lAccountID == 0) return 0;
+    const QString sql =
+        QStringLiteral("SELECT SUM(iif(T.Action = 2 OR T.Action = 6, -1 * Shares, Shares)) as Total, T.PayeeID "
+                       "from ((tblTransactions T "
+                       "INNER JOIN tblPayees P ON P.PayeeID = T.PayeeID) "
+                       "INNER JOIN tblAccounts A ON A.AccountID = T.AccountID) ")
+        + (bSkipWhere ? QString() : QStringLiteral("WHERE ")) + strBalType + strClosed
+        + QStringLiteral(" P.Investment = 1 AND A.AccountID=") + sqlId(lAccountID)
+        + QStringLiteral(" Group By T.PayeeID ");
+    db::RecordsetPtr rs = read(sql);
+    double value = 0;
+    while (!rs->Eof()) {
+        const db::Variant payee = rs->value(QStringLiteral("PayeeID"));
+        double price = 0;
+        db::RecordsetPtr prices = read(QStringLiteral("Select Top 1 Price from tblHistory WHERE PayeeId = ")
+                                       + sqlId(payee.toLongLong())
+                                       + QStringLiteral(" Order by [Date] Desc, HistoryID Desc"));
+        if (!prices->Eof()) price = firstNumber(prices, QStringLiteral("Price"));
+        const db::Variant total = rs->value(QStringLiteral("Total"));
+        value += (total.isNull() ? 0.0 : total.toDouble()) * price;
+        rs->MoveNext();
+    }
+    return value;
+}
+
+double clsCorvanta::GetTotBalanceByAccount(int lAccountID, const QString& strBalancePrev) {
+    if (lAccountID == 0) return 0;
+    double balance = firstNumber(read(QStringLiteral("Select OpeningBalance from tblAccounts WHERE AccountID= ")
+                                      + sqlId(lAccountID)),
+                                 QStringLiteral("OpeningBalance"));
+    db::RecordsetPtr rs = read(QStringLiteral("Select Sum(t.Amount) AS Balance"
+                                              " from ((tblTransactions t INNER JOIN tblCategory c ON t.CategoryID = c.CategoryID) "
+                                              " INNER JOIN tblAccounts a ON t.AccountID=a.AccountID) WHERE t.AllocatedItem = 0 AND ")
+                               + strBalancePrev + QStringLiteral(" AND A.AccountID=") + sqlId(lAccountID)
+                               + QStringLiteral(" Group by a.AccountID "));
+    if (!rs->Eof()) balance = firstNumber(rs, QStringLiteral("Balance")) + balance;
+    return balance;
+}
+
+db::RecordsetPtr clsCorvanta::GetOpenBalanceByAccountType(int lAccountTypeID, const QString& lAccountClose) {
+    if (lAccountTypeID == 0) return nullptr;
+    try {
+        return read(QStringLiteral("Select a.AccountID, a.Account,a.AccountNo, a.OpeningBalance, cc.Currency, CloseAccount "
+                                   " from tblAccounts a INNER JOIN tblCurrency cc ON a.CurrencyId = cc.CurrencyID "
+                                   "Where ")
+                    + lAccountClose + QStringLiteral(" a.AccountTypeID =") + sqlId(lAccountTypeID)
+                    + QStringLiteral(" Order by a.Account"));
+    } catch (const db::AdoError& e) {
+        MsgBox(e.description(), vbExclamation, QStringLiteral("Error Occured"));
+    } catch (const std::exception& e) {
+        MsgBox(QString::fromLocal8Bit(e.what()), vbExclamation, QStringLiteral("Error Occured"));
+    }
+    return nullptr;
+}
+
+db::RecordsetPtr clsCorvanta::GetTransByAccount(int lAccountID, bool bOrder, const QString& strBalanceType) {
+    if (lAccountID == 0) return nullptr;
+    const QString dir = direction(bOrder);
+    // The split-parent marker joins from the transactions' side (no RIGHT JOIN in the engine).
+    return read(QStringLiteral("Select t.*, IIf(t1.AllocatedItem <> 0,'TRUE','') AS Allocated, c.Category, C.subcategory, "
+                               "p.Payee, p.Symbol "
+                               "FROM ((tblTransactions AS t INNER JOIN tblCategory AS c ON t.CategoryID = c.CategoryID) "
+                               "INNER JOIN tblPayees AS p ON t.PayeeID = p.PayeeID) "
+                               "LEFT JOIN (select distinct AllocatedItem from tblTransactions WHERE AllocatedItem <> 0) AS t1 "
+                               "ON t1.AllocatedItem = t.TransactionID "
+                               "Where t.AllocatedItem = 0 AND ")
+                + strBalanceType + QStringLiteral(" AND AccountID = ") + sqlId(lAccountID)
+                + QStringLiteral(" Order by t.Date ") + dir + QStringLiteral(", t.TransactionId ") + dir);
+}
+
+} // namespace cv

@@ -1,0 +1,67 @@
+// Quote sources and the investment lists.
+#include "store/clsCorvanta.h"
+
+#include "platform/MessageService.h"
+#include "store/StoreSupport.h"
+
+namespace cv {
+
+using store::read;
+
+namespace {
+void reportError(const db::AdoError& e) { MsgBox(e.description(), vbExclamation, QStringLiteral("Error Occured")); }
+void reportError(const std::exception& e) { MsgBox(QString::fromLocal8Bit(e.what()), vbExclamation, QStringLiteral("Error Occured")); }
+} // namespace
+
+void clsCorvanta::LoadDataSource(const QString& strType, IItemList& cbCombo) {
+    try {
+        db::RecordsetPtr rs = read(QStringLiteral("Select * from tblStockData WHERE UCASE([Type])=")
+                                   + db::quoteText(strType.toUpper()));
+        LoadComboFromRecordset(rs, cbCombo, QStringLiteral("Name"), QStringLiteral("DataID"));
+    } catch (const db::AdoError& e) {
+        reportError(e);
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+}
+
+void clsCorvanta::LoadInvestAction(IItemList& cbCombo) {
+    static const char* const names[] = {"Buy", "Sell", "Dividend", "Reinvest Dividend", "Add Shares",
+                                        "Remove Shares"};
+    cbCombo.clear();
+    for (int i = 0; i < 6; ++i) cbCombo.addItem(QString::fromLatin1(names[i]), i + 1);
+}
+
+void clsCorvanta::LoadInvestment(IItemList* cbCombo, IItemList* lsList) {
+    try {
+        db::RecordsetPtr rs = read(QStringLiteral("Select * from tblPayees WHERE Investment = 1"));
+        if (cbCombo) {
+            LoadComboFromRecordset(rs, *cbCombo, QStringLiteral("Payee"), QStringLiteral("PayeeID"));
+        } else if (lsList) {
+            LoadListFromRecordset(rs, *lsList, QStringLiteral("Payee"), QStringLiteral("PayeeID"));
+        }
+    } catch (const db::AdoError& e) {
+        reportError(e);
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+}
+
+db::RecordsetPtr clsCorvanta::GetStockULR(const QString& strType, int lDataSource) {
+    try {
+        QString sql = QStringLiteral("Select DataID,[Name],[URL], [KEY], [Type], LookUpUrl, [Occur], [Start] ");
+        if (lDataSource != 0)
+            sql += QStringLiteral("FROM tblStockData WHERE DataID = ") + store::sqlId(lDataSource);
+        else
+            sql += QStringLiteral("FROM tblStockData WHERE UCASE([Type]) =") + db::quoteText(strType.toUpper())
+                   + QStringLiteral(" Order by [Name] ASC");
+        return read(sql);
+    } catch (const db::AdoError& e) {
+        reportError(e);
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+    return nullptr;
+}
+
+} // namespace cv
