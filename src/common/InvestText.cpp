@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include "platform/Locale.h"
+
 #include "common/ModCorvanta.h"
 #include "platform/db/Ado.h"
 #include "store/clsCorvanta.h"
@@ -13,7 +15,7 @@ namespace {
 QString plainNumber(const db::Variant& v) {
     if (v.isNull()) throw db::AdoError(94, QStringLiteral("Invalid use of Null"));
     if (v.kind() == db::Variant::Text) return v.toString();
-    QLocale locale;
+    QLocale locale = regionalLocale();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(v.toDouble(), 'g', 15);
 }
@@ -21,7 +23,7 @@ QString plainNumber(const db::Variant& v) {
 // The regional number format with the default two decimals.
 QString formatNumber(const db::Variant& v) {
     if (v.isNull()) throw db::AdoError(94, QStringLiteral("Invalid use of Null"));
-    return QLocale().toString(v.toDouble(), 'f', 2);
+    return regionalLocale().toString(v.toDouble(), 'f', regionalDecimals());
 }
 } // namespace
 

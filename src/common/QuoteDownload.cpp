@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "common/ModCorvanta.h"
+#include "common/Shell.h"
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"
 #include "store/clsCorvanta.h"

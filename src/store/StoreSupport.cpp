@@ -1,13 +1,14 @@
 #include "store/StoreSupport.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
+#include "common/DateFormats.h"
 #include "common/ModCorvanta.h"
+#include "platform/Locale.h"
 
 namespace cv::store {
 
@@ -65,71 +66,24 @@ QString requireIdList(const QString& text) {
     return list;
 }
 
-QString regionalShortDateFormat() {
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy"))) {
-        static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
-        format.replace(twoDigitYear, QStringLiteral("yyyy"));
-    }
-    return format;
-}
-
 QString dateText(const QDateTime& value) {
     if (!value.isValid()) return QString();
-    const QLocale locale;
-    QString text = locale.toString(value.date(), regionalShortDateFormat());
+    QString text = formatShortDate(value.date());
     if (value.time().isValid() && value.time() != QTime(0, 0))
         text += QLatin1Char(' ') + value.time().toString(QStringLiteral("HH:mm:ss"));
     return text;
 }
 
-QString dateText(const QDate& value) {
-    return value.isValid() ? QLocale().toString(value, regionalShortDateFormat()) : QString();
+QString dateText(const QDate& value) { return value.isValid() ? formatShortDate(value) : QString(); }
+
+QDateTime parseDateText(const QString& text) {
+    if (text.trimmed().isEmpty()) return QDateTime();
+    return parseRegionalDateTime(text.trimmed());
 }
 
-QDateTime parseDateText(const QString& input) {
-    const QString text = input.trimmed();
-    if (text.isEmpty()) return QDateTime();
-    const QLocale locale;
-    const QString shortFormat = regionalShortDateFormat();
-    QString loose = shortFormat;
-    loose.replace(QLatin1String("dd"), QLatin1String("d")).replace(QLatin1String("MM"), QLatin1String("M"));
-    const QStringList dateFormats{shortFormat, loose, locale.dateFormat(QLocale::ShortFormat),
-                                  QStringLiteral("yyyy-MM-dd")};
-    const QStringList timeFormats{QString(), QStringLiteral(" HH:mm:ss"), QStringLiteral(" H:mm:ss"),
-                                  QStringLiteral(" HH:mm"), QStringLiteral(" H:mm"),
-                                  QStringLiteral("THH:mm:ss")};
-    for (const QString& df : dateFormats) {
-        for (const QString& tf : timeFormats) {
-            const QString format = df + tf;
-            if (tf.isEmpty()) {
-                QDate d = locale.toDate(text, format);
-                if (!d.isValid()) d = QDate::fromString(text, format);
-                if (d.isValid()) {
-                    // A two-digit year: 00-29 are 2000-2029, as the regional settings read them.
-                    if (!format.contains(QLatin1String("yyyy")) && d.year() < 1930) d = d.addYears(100);
-                    return QDateTime(d, QTime(0, 0));
-                }
-            } else {
-                QDateTime dt = locale.toDateTime(text, format);
-                if (!dt.isValid()) dt = QDateTime::fromString(text, format);
-                if (dt.isValid()) return dt;
-            }
-        }
-    }
-    const QDateTime iso = QDateTime::fromString(text, Qt::ISODate);
-    if (iso.isValid()) return iso;
-    return QDateTime();
-}
+QString sqlDate(const QDateTime& value) { return value.isValid() ? FormatSQLDate(QVariant(value)) : QString(); }
 
-QString sqlDate(const QDateTime& value) {
-    if (!value.isValid()) return QString();
-    if (value.time().isValid() && value.time() != QTime(0, 0))
-        return value.toString(QStringLiteral("MM'/'dd'/'yyyy HH':'mm':'ss"));
-    return value.date().toString(QStringLiteral("MM'/'dd'/'yyyy"));
-}
-
-QString sqlDate(const QString& text) { return sqlDate(parseDateText(text)); }
+QString sqlDate(const QString& text) { return FormatSQLDate(QVariant(text)); }
 
 db::Variant dateValue(const QString& text) {
     const QDateTime dt = parseDateText(text);

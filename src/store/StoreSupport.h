@@ -31,8 +31,6 @@ bool validIdList(const QString& text, QString& normalised);
 // The same, throwing the engine's failure for a list that is not one.
 QString requireIdList(const QString& text);
 
-// The user's short date pattern with a two-digit year widened to four.
-QString regionalShortDateFormat();
 // A date as the data-access class hands it out: the regional short date,
 // followed by " HH:mm:ss" when it has a time of day.
 QString dateText(const QDateTime& value);
