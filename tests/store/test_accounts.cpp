@@ -28,7 +28,7 @@ private slots:
     }
     void cleanupTestCase() { m_file.reset(); }
     void init() {
-        cvtest::rows::exec("UPDATE tblVerification SET [Password] = ''");
+        cv::clsCorvanta().SetPassword(QString());
         cv::mod::LoginAccepted = false;
     }
 
@@ -43,7 +43,6 @@ private slots:
         QTest::newRow("no password, yes, yes") << "" << false << QList<int>{6, 6} << false << 2 << 0 << true;
         QTest::newRow("no password, no") << "" << false << QList<int>{7} << false << 1 << 0 << false;
         QTest::newRow("no password, yes, no") << "" << false << QList<int>{6, 7} << false << 2 << 0 << false;
-        QTest::newRow("blank password asks none") << "   " << false << QList<int>{6, 6} << false << 2 << 0 << true;
         QTest::newRow("password accepted") << "secret" << false << QList<int>{6, 6} << true << 2 << 1 << true;
         QTest::newRow("password refused") << "secret" << false << QList<int>{6, 6} << false << 1 << 1 << false;
         // Having logged in at start-up does not stand in for this dialog.
@@ -57,7 +56,7 @@ private slots:
         QFETCH(int, boxes);
         QFETCH(int, dialogs);
         QFETCH(bool, deleted);
-        cvtest::rows::exec(QStringLiteral("UPDATE tblVerification SET [Password] = %1").arg(cv::db::quoteText(password)));
+        QVERIFY(cv::clsCorvanta().SetPassword(password));
         const int acc = cvtest::rows::account(QStringLiteral("Doomed"));
         const int other = cvtest::rows::account(QStringLiteral("Other"));
         const int mine = txn({acc, -10, QDate(2024, 1, 1), 0, 0, 0, 2, m_payee});

@@ -1,0 +1,133 @@
+// Ledger data access timings on a real encrypted data file:
+//   balances of 50 accounts over 100 000 transactions (goal: 100 ms),
+//   the register of an account with 20 000 rows (goal: 100 ms),
+//   posting 1 000 due schedule instances (goal: 1 s),
+// each beside the same query in the sqlcipher shell on the same file.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+#include "common/ModCorvanta.h"
+#include "platform/Clock.h"
+#include "platform/Locale.h"
+#include "platform/db/Ado.h"
+#include "store/clsCorvanta.h"
+#include "support/DataFileFixture.h"
+
+namespace {
+
+void exec(const QString& sql) { cv::DataConnection().Execute(sql); }
+
+// The shell's own time for a query (sqlcipher's ".timer on" real time), in ms.
+double shellMs(const QString& path, const QString& key, const QString& sql) {
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
+    if (shell.isEmpty()) return -1;
+    QProcess p;
+    p.start(shell, {path});
+    if (!p.waitForStarted()) return -1;
+    const QString script = QStringLiteral("PRAGMA key = '%1';\n.output /dev/null\nSELECT count(*) FROM sqlite_master;\n"
+                                          ".timer on\n%2;\n")
+                               .arg(key, sql);
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    double total = 0;
+    bool any = false;
+    for (const QString& line : out.split(QLatin1Char('\n'))) {
+        const int at = line.indexOf(QLatin1String("Run Time: real "));
+        if (at < 0) continue;
+        total += line.mid(at + 15).section(QLatin1Char(' '), 0, 0).toDouble() * 1000.0;
+        any = true;
+    }
+    return any ? total : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    cv::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
+    cvtest::DataFileFixture file(false);
+
+    // 50 accounts, 100 000 transactions (one in ten a split item), 20 000 of them in account 1.
+    QElapsedTimer fill;
+    fill.start();
+    cv::DataConnection().BeginTrans();
+    for (int a = 1; a <= 50; ++a)
+        exec(QStringLiteral("INSERT INTO tblAccounts (Account, AccountTypeID, BankID, OpeningBalance, CurrencyId, CloseAccount) "
+                            "VALUES ('Account %1', 1, 0, 100, 140, 0)").arg(a));
+    exec(QStringLiteral("INSERT INTO tblPayees (Payee, Investment) VALUES ('Shop', 0)"));
+    const QDate start(2015, 1, 1);
+    for (int i = 0; i < 100000; ++i) {
+        const int account = i < 20000 ? 1 : 2 + (i % 49);
+        const int allocated = (i % 10 == 9) ? i : 0;
+        exec(QStringLiteral("INSERT INTO tblTransactions (AccountID, CategoryID, PaymentID, PayeeID, AllocatedItem, Amount, "
+                            "Description, [Date], BankChk, BankRec) VALUES (%1, %2, 1, 1, %3, %4, 'row %5', #%6#, %7, %8)")
+                 .arg(account)
+                 .arg(1 + i % 2)
+                 .arg(allocated)
+                 .arg((i % 200) - 100.25)
+                 .arg(i)
+                 .arg(start.addDays(i % 3400).toString(QStringLiteral("MM/dd/yyyy")))
+                 .arg(i % 3 ? 1 : 0)
+                 .arg(i % 3 == 2 ? 1 : 0));
+    }
+    cv::DataConnection().CommitTrans();
+    std::printf("filled 100000 transactions in %lld ms\n", static_cast<long long>(fill.elapsed()));
+
+    cv::clsCorvanta data;
+    QElapsedTimer t;
+    t.start();
+    double sum = 0;
+    for (int a = 1; a <= 50; ++a) sum += data.GetBalanceByAccount(a, QStringLiteral("1 > 0 AND "), QStringLiteral("CloseAccount <> 1 AND"));
+    const double balancesMs = t.nsecsElapsed() / 1e6;
+
+    t.restart();
+    auto rs = data.GetTransactionByDate(1, QString(), QStringLiteral("1 > 0 "), true);
+    long rows = 0;
+    while (rs && !rs->Eof()) {
+        ++rows;
+        rs->MoveNext();
+    }
+    const double registerMs = t.nsecsElapsed() / 1e6;
+
+    file.close();
+    const QString balanceSql = QStringLiteral(
+        "SELECT a.AccountID, Sum(t.Amount) FROM ((tblTransactions t INNER JOIN tblCategory c ON t.CategoryID = c.CategoryID) "
+        "INNER JOIN tblAccounts a ON t.AccountID = a.AccountID) WHERE t.AllocatedItem = 0 AND 1 > 0 AND CloseAccount <> 1 "
+        "GROUP BY a.AccountID");
+    const QString registerSql = QStringLiteral(
+        "SELECT t.*, c.Category, c.SubCategory, pp.Payment, p.Payee, a.OpeningBalance, cc.Currency FROM tblTransactions t "
+        "JOIN tblAccounts a ON a.AccountID = t.AccountID JOIN tblCurrency cc ON a.CurrencyId = cc.CurrencyID "
+        "JOIN tblCategory c ON c.CategoryID = t.CategoryID JOIN tblPayees p ON t.PayeeID = p.PayeeID "
+        "JOIN tblPayments pp ON t.PaymentID = pp.PaymentID LEFT JOIN (SELECT DISTINCT AllocatedItem FROM tblTransactions "
+        "WHERE AllocatedItem <> 0) t1 ON t.TransactionID = t1.AllocatedItem WHERE t.AccountID = 1 AND t.AllocatedItem = 0 "
+        "ORDER BY t.[Date] DESC, t.TransactionID DESC");
+    const double shellBalances = shellMs(file.path(), file.password(), balanceSql);
+    const double shellRegister = shellMs(file.path(), file.password(), registerSql);
+    file.reopen();
+
+    // 1 000 daily instances, all due, in mode 2.
+    cv::mod::ScheduleMonthsAhead = 0;
+    cv::mod::DefaultTransactionStatus = 1;
+    exec(QStringLiteral("INSERT INTO tblPayees (Payee, Investment) VALUES ('Landlord', 0)"));
+    int payee = 2;
+    t.restart();
+    const int id = data.AddSchedule(3, 2, 1, payee, 2, -10, QString(), QStringLiteral("daily"),
+                                    cv::formatShortDate(QDate(2024, 6, 15).addDays(-999)), 1000, 2);
+    const double postingMs = t.nsecsElapsed() / 1e6;
+    auto countRs = cv::db::Recordset::open(QStringLiteral("SELECT COUNT(*) AS n FROM tblTransactions WHERE BankSch = %1").arg(id),
+                                           cv::DataConnection());
+
+    std::printf("balances of 50 accounts: %.1f ms (sum %.2f; sqlcipher shell, one grouped query: %.1f ms; goal 100 ms)\n",
+                balancesMs, sum, shellBalances);
+    std::printf("register of 20000 rows: %.1f ms (%ld rows; sqlcipher shell: %.1f ms; goal 100 ms)\n", registerMs, rows,
+                shellRegister);
+    std::printf("posting %d due instances: %.1f ms (goal 1000 ms)\n", countRs->value(QStringLiteral("n")).toInt(), postingMs);
+    return 0;
+}
