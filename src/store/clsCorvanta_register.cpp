@@ -59,9 +59,12 @@ db::RecordsetPtr clsCorvanta::GetTransactionByDate(int lAccountID, const QString
             QStringLiteral("SELECT t.*, IIf(IsNull(aa.TransactionID),False,True) AS bAttachment, "
                            "IIf(T1.AllocatedItem <> 0,True,False) AS Allocated,"
                            "c.Category, c.SubCategory, pp.Payment, p.Payee, p.Symbol, b.Bank, a.OpeningBalance, cc.Currency "
-                           "FROM ((((tblCategory AS c INNER JOIN (((tblAccounts AS a LEFT JOIN tblBank AS b ON a.BankID = b.BankID) "
+                           // The joins are written flat: SQLite renames the columns of a
+                           // parenthesised join on the right-hand side ("AccountID:1").
+                           "FROM (((((((tblTransactions AS t INNER JOIN tblAccounts AS a ON a.AccountID = t.AccountID) "
+                           "LEFT JOIN tblBank AS b ON a.BankID = b.BankID) "
                            "INNER JOIN tblCurrency AS cc ON a.CurrencyId = cc.CurrencyID) "
-                           "INNER JOIN tblTransactions AS t ON a.AccountID = t.AccountID) ON c.CategoryID = t.CategoryID) "
+                           "INNER JOIN tblCategory AS c ON c.CategoryID = t.CategoryID) "
                            "INNER JOIN tblPayees AS p ON t.PayeeID = p.PayeeID) "
                            "INNER JOIN tblPayments AS pp ON t.PaymentID = pp.PaymentID) "
                            "LEFT JOIN (SELECT Distinct TransactionID From tblAttachments) aa ON t.TransactionID = aa.TransactionID) "
