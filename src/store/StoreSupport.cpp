@@ -20,6 +20,10 @@ db::RecordsetPtr rowWrite(const QString& source) {
     return db::Recordset::open(source, DataConnection(), db::adOpenKeyset, db::adLockOptimistic);
 }
 
+db::RecordsetPtr newRowWrite(const QString& table) {
+    return rowWrite(QStringLiteral("Select * from ") + table + QStringLiteral(" Where 1 = 0"));
+}
+
 long execute(const QString& sql) {
     long affected = 0;
     DataConnection().Execute(sql, &affected);

@@ -18,6 +18,9 @@ namespace cv::store {
 db::RecordsetPtr read(const QString& source);
 // A row write: keyset cursor, optimistic lock.
 db::RecordsetPtr rowWrite(const QString& source);
+// A row write for a new row of a table: the same as opening the bare table,
+// without reading its rows first.
+db::RecordsetPtr newRowWrite(const QString& table);
 // A statement; returns the number of rows it changed.
 long execute(const QString& sql);
 

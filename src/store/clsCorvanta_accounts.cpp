@@ -17,7 +17,7 @@ db::RecordsetPtr openRow(const QString& table, const QString& key, int id) {
     if (id != 0)
         return rowWrite(QStringLiteral("Select * from ") + table + QStringLiteral(" Where ") + key
                         + QStringLiteral(" = ") + sqlId(id));
-    db::RecordsetPtr rs = rowWrite(table);
+    db::RecordsetPtr rs = store::newRowWrite(table);
     rs->AddNew();
     return rs;
 }

@@ -68,7 +68,7 @@ void clsCorvanta::UpdateAllocatedItem(int& lAllocateID, int lCategoryID, const Q
     db::RecordsetPtr rs = lAllocateID != 0
                               ? rowWrite(QStringLiteral("Select * from tblTransactions WHERE TransactionId =")
                                          + sqlId(lAllocateID))
-                              : rowWrite(QStringLiteral("tblTransactions"));
+                              : store::newRowWrite(QStringLiteral("tblTransactions"));
     const bool isNew = lAllocateID == 0 || rs->Eof();
     db::RecordsetPtr parent = GetTransaction(lTransactionID);
     if (!parent || parent->Eof())
@@ -102,7 +102,7 @@ void clsCorvanta::UpdateAllocatedItemSchedule(int& lAllocateID, int lCategoryID,
                                               double dblAmount, int ScheduleId, const QString& strReference) {
     db::RecordsetPtr rs = lAllocateID != 0
                               ? rowWrite(QStringLiteral("Select * from tblSchedule WHERE ScheduleID =") + sqlId(lAllocateID))
-                              : rowWrite(QStringLiteral("tblSchedule"));
+                              : store::newRowWrite(QStringLiteral("tblSchedule"));
     const bool isNew = lAllocateID == 0 || rs->Eof();
     db::RecordsetPtr parent = GetSchedule(ScheduleId);
     if (!parent || parent->Eof())

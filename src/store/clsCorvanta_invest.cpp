@@ -20,7 +20,7 @@ void clsCorvanta::AddInvestment(const QString& strSymbol, const QString& strInve
                                 int& lInvestmentID) {
     db::RecordsetPtr rs = lInvestmentID != 0
                               ? rowWrite(QStringLiteral("Select * from tblPayees Where PayeeID = ") + sqlId(lInvestmentID))
-                              : rowWrite(QStringLiteral("tblPayees"));
+                              : store::newRowWrite(QStringLiteral("tblPayees"));
     if (lInvestmentID == 0) rs->AddNew();
     rs->Fields(QStringLiteral("Payee")) = db::Variant(strInvestment);
     rs->Fields(QStringLiteral("Symbol")) = db::Variant(strSymbol);
@@ -149,7 +149,7 @@ void clsCorvanta::AddInvestmentTrans(int AccountID, const QString& strDescriptio
     db::RecordsetPtr rs = lInvestTransID != 0
                               ? rowWrite(QStringLiteral("Select * from tblTransactions Where TransactionID = ")
                                          + sqlId(lInvestTransID))
-                              : rowWrite(QStringLiteral("tblTransactions"));
+                              : store::newRowWrite(QStringLiteral("tblTransactions"));
     if (lInvestTransID == 0) rs->AddNew();
     const int payment = SetPayment(QStringLiteral("Import"));
     int category = 0;

@@ -155,7 +155,7 @@ int clsCorvanta::AddSchedule(int lAccountID, int lCategoryID, int lPaymentId, in
     if (lScheduleID != 0) {
         rs = rowWrite(QStringLiteral("Select * from tblSchedule Where ScheduleID = ") + sqlId(lScheduleID));
     } else {
-        rs = rowWrite(QStringLiteral("tblSchedule"));
+        rs = store::newRowWrite(QStringLiteral("tblSchedule"));
         rs->AddNew();
     }
     rs->Fields(QStringLiteral("AccountID")) = db::Variant(lAccountID);
