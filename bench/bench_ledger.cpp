@@ -50,9 +50,31 @@ double shellMs(const QString& path, const QString& key, const QString& sql) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     cv::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
     cvtest::DataFileFixture file(false);
+
+    cv::clsCorvanta data;
+    QElapsedTimer t;
+    cv::DataConnection().Execute(QStringLiteral("INSERT INTO tblAccounts (Account, AccountTypeID, BankID, OpeningBalance, CurrencyId, CloseAccount) VALUES ('Posting', 1, 0, 0, 140, 0)"));
+    // 1 000 daily instances, all due, in mode 2.
+    cv::mod::ScheduleMonthsAhead = 0;
+    cv::mod::DefaultTransactionStatus = 1;
+    exec(QStringLiteral("INSERT INTO tblPayees (Payee, Investment) VALUES ('Landlord', 0)"));
+    int payee = 1;
+    t.restart();
+    const int id = data.AddSchedule(1, 2, 1, payee, 2, -10, QString(), QStringLiteral("daily"),
+                                    cv::formatShortDate(QDate(2024, 6, 15).addDays(-999)), 1000, 2);
+    const double postingMs = t.nsecsElapsed() / 1e6;
+    auto countRs = cv::db::Recordset::open(QStringLiteral("SELECT COUNT(*) AS n FROM tblTransactions WHERE BankSch = %1").arg(id),
+                                           cv::DataConnection());
+
+    std::printf("posting %d due instances: %.1f ms (goal 1000 ms)\n", countRs->value(QStringLiteral("n")).toInt(), postingMs);
+    cv::DataConnection().Execute(QStringLiteral("DELETE FROM tblTransactions"));
+    cv::DataConnection().Execute(QStringLiteral("DELETE FROM tblSchedule"));
+    cv::DataConnection().Execute(QStringLiteral("DELETE FROM tblPayees"));
+    cv::DataConnection().Execute(QStringLiteral("DELETE FROM tblAccounts"));
 
     // 50 accounts, 100 000 transactions (one in ten a split item), 20 000 of them in account 1.
     QElapsedTimer fill;
@@ -62,12 +84,17 @@ int main(int argc, char** argv) {
         exec(QStringLiteral("INSERT INTO tblAccounts (Account, AccountTypeID, BankID, OpeningBalance, CurrencyId, CloseAccount) "
                             "VALUES ('Account %1', 1, 0, 100, 140, 0)").arg(a));
     exec(QStringLiteral("INSERT INTO tblPayees (Payee, Investment) VALUES ('Shop', 0)"));
+    auto maxOf = [](const QString& sql) {
+        return cv::db::Recordset::open(sql, cv::DataConnection())->Fields(0).Value().toInt();
+    };
+    const int base = maxOf(QStringLiteral("SELECT MAX(AccountID) FROM tblAccounts")) - 49;
+    const int shop = maxOf(QStringLiteral("SELECT MAX(PayeeID) FROM tblPayees"));
     const QDate start(2015, 1, 1);
     for (int i = 0; i < 100000; ++i) {
-        const int account = i < 20000 ? 1 : 2 + (i % 49);
+        const int account = i < 20000 ? base : base + 1 + (i % 49);
         const int allocated = (i % 10 == 9) ? i : 0;
         exec(QStringLiteral("INSERT INTO tblTransactions (AccountID, CategoryID, PaymentID, PayeeID, AllocatedItem, Amount, "
-                            "Description, [Date], BankChk, BankRec) VALUES (%1, %2, 1, 1, %3, %4, 'row %5', #%6#, %7, %8)")
+                            "Description, [Date], BankChk, BankRec) VALUES (%1, %2, 1, %9, %3, %4, 'row %5', #%6#, %7, %8)")
                  .arg(account)
                  .arg(1 + i % 2)
                  .arg(allocated)
@@ -75,20 +102,19 @@ int main(int argc, char** argv) {
                  .arg(i)
                  .arg(start.addDays(i % 3400).toString(QStringLiteral("MM/dd/yyyy")))
                  .arg(i % 3 ? 1 : 0)
-                 .arg(i % 3 == 2 ? 1 : 0));
+                 .arg(i % 3 == 2 ? 1 : 0)
+                 .arg(shop));
     }
     cv::DataConnection().CommitTrans();
     std::printf("filled 100000 transactions in %lld ms\n", static_cast<long long>(fill.elapsed()));
 
-    cv::clsCorvanta data;
-    QElapsedTimer t;
-    t.start();
+    t.restart();
     double sum = 0;
-    for (int a = 1; a <= 50; ++a) sum += data.GetBalanceByAccount(a, QStringLiteral("1 > 0 AND "), QStringLiteral("CloseAccount <> 1 AND"));
+    for (int a = base; a < base + 50; ++a) sum += data.GetBalanceByAccount(a, QStringLiteral("1 > 0 AND "), QStringLiteral("CloseAccount <> 1 AND"));
     const double balancesMs = t.nsecsElapsed() / 1e6;
 
     t.restart();
-    auto rs = data.GetTransactionByDate(1, QString(), QStringLiteral("1 > 0 "), true);
+    auto rs = data.GetTransactionByDate(base, QString(), QStringLiteral("1 > 0 "), true);
     long rows = 0;
     while (rs && !rs->Eof()) {
         ++rows;
@@ -106,28 +132,15 @@ int main(int argc, char** argv) {
         "JOIN tblAccounts a ON a.AccountID = t.AccountID JOIN tblCurrency cc ON a.CurrencyId = cc.CurrencyID "
         "JOIN tblCategory c ON c.CategoryID = t.CategoryID JOIN tblPayees p ON t.PayeeID = p.PayeeID "
         "JOIN tblPayments pp ON t.PaymentID = pp.PaymentID LEFT JOIN (SELECT DISTINCT AllocatedItem FROM tblTransactions "
-        "WHERE AllocatedItem <> 0) t1 ON t.TransactionID = t1.AllocatedItem WHERE t.AccountID = 1 AND t.AllocatedItem = 0 "
-        "ORDER BY t.[Date] DESC, t.TransactionID DESC");
+        "WHERE AllocatedItem <> 0) t1 ON t.TransactionID = t1.AllocatedItem WHERE t.AccountID = %1 AND t.AllocatedItem = 0 "
+        "ORDER BY t.[Date] DESC, t.TransactionID DESC").arg(base);
     const double shellBalances = shellMs(file.path(), file.password(), balanceSql);
     const double shellRegister = shellMs(file.path(), file.password(), registerSql);
     file.reopen();
-
-    // 1 000 daily instances, all due, in mode 2.
-    cv::mod::ScheduleMonthsAhead = 0;
-    cv::mod::DefaultTransactionStatus = 1;
-    exec(QStringLiteral("INSERT INTO tblPayees (Payee, Investment) VALUES ('Landlord', 0)"));
-    int payee = 2;
-    t.restart();
-    const int id = data.AddSchedule(3, 2, 1, payee, 2, -10, QString(), QStringLiteral("daily"),
-                                    cv::formatShortDate(QDate(2024, 6, 15).addDays(-999)), 1000, 2);
-    const double postingMs = t.nsecsElapsed() / 1e6;
-    auto countRs = cv::db::Recordset::open(QStringLiteral("SELECT COUNT(*) AS n FROM tblTransactions WHERE BankSch = %1").arg(id),
-                                           cv::DataConnection());
 
     std::printf("balances of 50 accounts: %.1f ms (sum %.2f; sqlcipher shell, one grouped query: %.1f ms; goal 100 ms)\n",
                 balancesMs, sum, shellBalances);
     std::printf("register of 20000 rows: %.1f ms (%ld rows; sqlcipher shell: %.1f ms; goal 100 ms)\n", registerMs, rows,
                 shellRegister);
-    std::printf("posting %d due instances: %.1f ms (goal 1000 ms)\n", countRs->value(QStringLiteral("n")).toInt(), postingMs);
     return 0;
 }
