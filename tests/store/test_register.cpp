@@ -214,6 +214,22 @@ private slots:
         QCOMPARE(day, QStringLiteral("03/01/2024"));
     }
 
+    void archivingFoldsOldRowsIntoTheOpeningBalance() {
+        const int acc = cvtest::rows::account(QStringLiteral("Archive"), 100);
+        const int parent = txn({acc, 50, QDate(2023, 12, 10), 1, 1, 0, 1, m_shop});
+        txn({acc, 50, QDate(2023, 12, 10), 1, 1, parent, 1, m_shop});
+        const int january = txn({acc, -20, QDate(2024, 1, 10), 0, 0, 0, 2, m_shop});
+        cv::clsCorvanta data;
+        const double before = data.GetTotBalanceByAccount(acc, QStringLiteral("1 > 0"));
+        QString date = cv::formatShortDate(QDate(2023, 12, 31));
+        data.UpdateArchiveAccounts(date);
+        QCOMPARE(date, QStringLiteral("12/31/2023"));
+        QCOMPARE(cvtest::rows::number(QStringLiteral("SELECT OpeningBalance FROM tblAccounts WHERE AccountID = %1").arg(acc)), 150.0);
+        QCOMPARE(ids(data.GetTransactionByDate(acc, QString(), "1 > 0 ", true)), QList<int>{january});
+        QCOMPARE(cvtest::rows::number(QStringLiteral("SELECT COUNT(*) FROM tblTransactions WHERE AccountID = %1").arg(acc)), 1.0);
+        QCOMPARE(data.GetTotBalanceByAccount(acc, QStringLiteral("1 > 0")), before);
+    }
+
     void anUnreadableBalanceAsksForARepairAndEnds() {
         cvtest::ScriptedMessages script;
         int ended = 0;
