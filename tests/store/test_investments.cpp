@@ -5,6 +5,7 @@
 #include "common/ModCorvanta.h"
 #include "common/QuoteDownload.h"
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
 #include "platform/Locale.h"
 #include "store/LedgerRows.h"
 #include "store/clsCorvanta.h"
@@ -24,6 +25,18 @@ public:
     int count() const override { return int(texts.size()); }
     QString itemText(int i) const override { return texts.value(i); }
     int itemData(int i) const override { return data.value(i); }
+};
+
+class RecordingDesktop : public cv::IDesktop {
+public:
+    QList<QUrl> opened;
+    RecordingDesktop() { m_previous = cv::setDesktop(this); }
+    ~RecordingDesktop() override { cv::setDesktop(m_previous); }
+    bool openUrl(const QUrl& url) override { opened << url; return true; }
+    bool startProgram(const QString&, const QStringList&, const QString&) override { return false; }
+
+private:
+    cv::IDesktop* m_previous = nullptr;
 };
 
 void useEnglish() {
@@ -407,6 +420,17 @@ private slots:
                                .arg(price).arg(dividend).arg(id));
         QCOMPARE(cv::GetInvestTransText(id), text);
         QVERIFY(cv::GetInvestTransText(987654).isNull());
+    }
+
+    void symbolLookUpOpensTheSourcesPage() {
+        RecordingDesktop desktop;
+        cv::LookupStockSymbol(2);
+        QCOMPARE(desktop.opened.size(), 1);
+        QVERIFY(desktop.opened[0].toString().endsWith(QStringLiteral("/lookup")));
+        cv::LookupStockSymbol(7); // no page: nothing opens
+        cv::LookupStockSymbol(1); // not a stock source
+        cv::LookupStockSymbol(4242);
+        QCOMPARE(desktop.opened.size(), 1);
     }
 
     void actionNames() {
