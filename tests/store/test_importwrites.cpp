@@ -1,0 +1,238 @@
+// The writes of a statement import on a real encrypted data file.
+#include <QtTest>
+
+#include "support/DataFileFixture.h"
+#include "LedgerTestRows.h"
+#include "support/ScriptedMessages.h"
+#include "common/ModCorvanta.h"
+#include "platform/Clock.h"
+#include "platform/Locale.h"
+#include "store/clsCorvanta.h"
+
+using namespace cvtest;
+using cv::clsCorvanta;
+
+namespace {
+QString n(int v) { return QString::number(v); }
+int rows() { return count(QStringLiteral("from tblTransactions")); }
+} // namespace
+
+class TestImportWrites : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DataFileFixture> m_fx;
+    clsCorvanta m_db;
+    int m_acc = 0;
+
+    bool importLine(const QString& date, double amount, const QString& payee, QString category = QString(),
+                    QString sub = QString(), bool dup = false, const QStringList& cats = {},
+                    const QStringList& amounts = {}) {
+        QString d = date;
+        QStringList subs, descs;
+        for (int i = 0; i < cats.size(); ++i) {
+            subs << QString();
+            descs << QStringLiteral("item %1").arg(i);
+        }
+        return m_db.AddImportTransaction(m_acc, d, 1, amount, payee, category, sub, QStringLiteral("memo"),
+                                         QStringLiteral("ref"), cats, subs, descs, amounts, dup);
+    }
+
+private slots:
+    void init() {
+        m_fx = std::make_unique<DataFileFixture>(false);
+        cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        m_acc = addAccount(QStringLiteral("Checking"));
+        cv::mod::DefaultTransactionStatus = 1;
+    }
+    void cleanup() {
+        m_fx.reset();
+        cv::clearTestLocale();
+        cv::mod::DefaultTransactionStatus = 0;
+    }
+
+    void lineIsWritten() {
+        QVERIFY(importLine(QStringLiteral("25.12.2023"), -42.5, QStringLiteral("Shop"), QStringLiteral("Gifts"),
+                           QStringLiteral("Family")));
+        const int id = lastId(QStringLiteral("tblTransactions"), QStringLiteral("TransactionID"));
+        QCOMPARE(trans(id, QStringLiteral("Date")).toDate(), QDate(2023, 12, 25));
+        QCOMPARE(trans(id, QStringLiteral("Amount")).toDouble(), -42.5);
+        QCOMPARE(trans(id, QStringLiteral("PaymentID")).toInt(), paymentImport());
+        QCOMPARE(trans(id, QStringLiteral("BankChk")).toInt(), 1);
+        QCOMPARE(scalar(QStringLiteral("Select SubCategory from tblCategory Where CategoryID = ")
+                        + n(trans(id, QStringLiteral("CategoryID")).toInt())).toString(),
+                 QStringLiteral("Family"));
+    }
+
+    void refusedDate() {
+        QString date = QStringLiteral("2023");
+        QString cat, sub;
+        QVERIFY(!m_db.AddImportTransaction(m_acc, date, 1, -1, QStringLiteral("P"), cat, sub, QString(), QString()));
+        QCOMPARE(rows(), 0);
+        QCOMPARE(date, cv::formatShortDate(cv::today()));
+    }
+
+    void duplicateQuestion_data() {
+        QTest::addColumn<bool>("check");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<int>("existingRec");
+        QTest::newRow("yes imports") << true << int(cv::vbYes) << 2 << 1 << 0;
+        QTest::newRow("no reconciles the existing row") << true << int(cv::vbNo) << 1 << 1 << 1;
+        QTest::newRow("check off") << false << int(cv::vbNo) << 2 << 0 << 0;
+    }
+    void duplicateQuestion() {
+        QFETCH(bool, check);
+        QFETCH(int, answer);
+        QFETCH(int, rowsAfter);
+        QFETCH(int, boxes);
+        QFETCH(int, existingRec);
+        cv::mod::DefaultTransactionStatus = 0;
+        QVERIFY(importLine(QStringLiteral("05/05/2024"), -10, QStringLiteral("Cafe")));
+        const int existing = lastId(QStringLiteral("tblTransactions"), QStringLiteral("TransactionID"));
+        ScriptedMessages msgs;
+        msgs.answer(answer);
+        QVERIFY(importLine(QStringLiteral("05/05/2024"), -10, QStringLiteral("Other cafe"), QString(), QString(), check));
+        QCOMPARE(rows(), rowsAfter);
+        QCOMPARE(msgs.count(), boxes);
+        if (boxes) {
+            QVERIFY(msgs.last().text.startsWith(QStringLiteral("Duplicate record found for Other cafe\r\n\r\nMatching on Cafe On ")));
+            QVERIFY(msgs.last().text.endsWith(QStringLiteral("\r\n\r\nDo you want to import duplicate record?")));
+            QCOMPARE(msgs.last().style, int(cv::vbYesNo | cv::vbInformation));
+        }
+        QCOMPARE(trans(existing, QStringLiteral("BankRec")).toInt(), existingRec);
+    }
+
+    void categoryGuessedFromLikePayee() {
+        const int stores = addPayee(QStringLiteral("ACME STORES"));
+        const int shopping = addCategory(QStringLiteral("Shopping"), QStringLiteral("Home"));
+        run(QStringLiteral("INSERT INTO tblTransactions (AccountID, CategoryID, PaymentID, PayeeID, Amount, [Date]) "
+                           "VALUES (%1,%2,1,%3,-5,#01/02/2024#)").arg(m_acc).arg(shopping).arg(stores));
+        QVERIFY(importLine(QStringLiteral("03/03/2024"), -7, QStringLiteral("ACME")));
+        const int id = lastId(QStringLiteral("tblTransactions"), QStringLiteral("TransactionID"));
+        QCOMPARE(trans(id, QStringLiteral("PayeeID")).toInt(), stores);
+        QCOMPARE(trans(id, QStringLiteral("CategoryID")).toInt(), shopping);
+        QCOMPARE(count(QStringLiteral("from tblPayees Where Payee = 'ACME'")), 1);
+        // "%" and "_" in a payee name are plain characters.
+        QVERIFY(importLine(QStringLiteral("03/03/2024"), -7, QStringLiteral("%")));
+        const int pct = lastId(QStringLiteral("tblTransactions"), QStringLiteral("TransactionID"));
+        QCOMPARE(trans(pct, QStringLiteral("CategoryID")).toInt(), 2); // Debit: no like payee
+    }
+
+    void defaultCategories_data() {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("category");
+        QTest::newRow("expense") << -1.0 << "Debit";
+        QTest::newRow("zero") << 0.0 << "Credit";
+        QTest::newRow("income") << 3.0 << "Credit";
+    }
+    void defaultCategories() {
+        QFETCH(double, amount);
+        QFETCH(QString, category);
+        QVERIFY(importLine(QStringLiteral("01/01/2024"), amount, QStringLiteral("Nobody")));
+        const int id = lastId(QStringLiteral("tblTransactions"), QStringLiteral("TransactionID"));
+        QCOMPARE(trans(id, QStringLiteral("CategoryID")).toInt(), m_db.SetCategory(category));
+    }
+
+    void splitLines() {
+        QVERIFY(importLine(QStringLiteral("01/01/2024"), -30, QStringLiteral("Market"), QStringLiteral("Food"), QString(),
+                           false, {QString(), QStringLiteral("Veg"), QStringLiteral("Fish")},
+                           {QString(), QStringLiteral("-12.5"), QStringLiteral("-7.5")}));
+        const int parent = scalar(QStringLiteral("Select TransactionID from tblTransactions Where AllocatedItem = 0")).toInt();
+        QCOMPARE(count(QStringLiteral("from tblTransactions Where AllocatedItem = ") + n(parent)), 2);
+        QCOMPARE(trans(parent, QStringLiteral("Amount")).toDouble(), -30.0);
+        QCOMPARE(scalar(QStringLiteral("Select c.Category from tblTransactions t INNER JOIN tblCategory c ON "
+                                       "t.CategoryID = c.CategoryID Where t.Amount = -7.5")).toString(),
+                 QStringLiteral("Fish"));
+    }
+
+    void transfersPaired() {
+        const int savings = addAccount(QStringLiteral("Savings"));
+        const int p = addPayee(QStringLiteral("Me"));
+        const int tag = addCategory(QStringLiteral("Account:Savings"));
+        const auto line = [&](int acc, double amount, int cat) {
+            run(QStringLiteral("INSERT INTO tblTransactions (AccountID, CategoryID, PaymentID, PayeeID, Amount, [Date], "
+                               "TransferID) VALUES (%1,%2,1,%3,%4,#05/05/2024#,0)").arg(acc).arg(cat).arg(p).arg(amount));
+            return lastId(QStringLiteral("tblTransactions"), QStringLiteral("TransactionID"));
+        };
+        const int r = line(m_acc, -100, tag);
+        const int m1 = line(savings, 100, 1);
+        const int m2 = line(savings, 100, 1);
+        m_db.UpdateImportedTransfers();
+        const int transfer = m_db.SetPayee(QStringLiteral("Transfer"));
+        QCOMPARE(trans(r, QStringLiteral("TransferID")).toInt(), m1);
+        QCOMPARE(trans(m1, QStringLiteral("TransferID")).toInt(), r);
+        QCOMPARE(trans(r, QStringLiteral("PayeeID")).toInt(), transfer);
+        QCOMPARE(trans(m1, QStringLiteral("PayeeID")).toInt(), transfer);
+        QCOMPARE(trans(r, QStringLiteral("CategoryID")).toInt(), 2);
+        QCOMPARE(trans(m1, QStringLiteral("CategoryID")).toInt(), 1);
+        QCOMPARE(trans(m2, QStringLiteral("TransferID")).toInt(), 0);
+    }
+
+    void investmentActions_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("dividend");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("commission");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<double>("expAmount");
+        QTest::addColumn<double>("expDividend");
+        QTest::addColumn<double>("expShares");
+        QTest::addColumn<double>("expPrice");
+        QTest::newRow("buy") << "BuyX" << 0.0 << 0.0 << 10.0 << 10.0 << 5.0 << 1 << -105.0 << 0.0 << 10.0 << 10.0;
+        QTest::newRow("sell") << "Sell" << 0.0 << 0.0 << 10.0 << 10.0 << 5.0 << 2 << 95.0 << 0.0 << 10.0 << 10.0;
+        QTest::newRow("dividend") << "Div" << 25.0 << 0.0 << 3.0 << 2.0 << 0.0 << 3 << 25.0 << 25.0 << 0.0 << 0.0;
+        QTest::newRow("reinvest") << "ReinvDiv" << 100.0 << 0.0 << 10.0 << 10.0 << 0.0 << 4 << 0.0 << 100.0 << 10.0 << 10.0;
+        QTest::newRow("shares in") << "ShrsIn" << 9.0 << 0.0 << 50.0 << 4.0 << 1.0 << 5 << 0.0 << 0.0 << 50.0 << 0.0;
+        QTest::newRow("shares out") << "shrsout" << 9.0 << 0.0 << 5.0 << 4.0 << 1.0 << 6 << 0.0 << 0.0 << 5.0 << 0.0;
+    }
+    void investmentActions() {
+        QFETCH(QString, action);
+        QFETCH(double, amount);
+        QFETCH(double, dividend);
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(double, commission);
+        QFETCH(int, code);
+        QFETCH(double, expAmount);
+        QFETCH(double, expDividend);
+        QFETCH(double, expShares);
+        QFETCH(double, expPrice);
+        for (int pass = 0; pass < 2; ++pass) {
+            ScriptedMessages msgs;
+            QString date = QStringLiteral("07/03/2024");
+            QString act = action;
+            double div = dividend, qty = quantity, pr = price, com = commission, amt = amount;
+            QVERIFY(m_db.AddImportInvestment(m_acc, date, 1, div, act, QStringLiteral("ACME"), pr, qty, com, amt,
+                                             QStringLiteral("memo"), true));
+            QCOMPARE(act, action.toLower());
+            QCOMPARE(msgs.count(), 0);
+            QCOMPARE(rows(), 1); // the second pass is a duplicate
+        }
+        const int id = lastId(QStringLiteral("tblTransactions"), QStringLiteral("TransactionID"));
+        QCOMPARE(trans(id, QStringLiteral("Action")).toInt(), code);
+        QCOMPARE(trans(id, QStringLiteral("Amount")).toDouble(), expAmount);
+        QCOMPARE(trans(id, QStringLiteral("Dividend")).toDouble(), expDividend);
+        QCOMPARE(trans(id, QStringLiteral("Shares")).toDouble(), expShares);
+        QCOMPARE(trans(id, QStringLiteral("Price")).toDouble(), expPrice);
+        QCOMPARE(trans(id, QStringLiteral("BankChk")).toInt(), 1);
+        QCOMPARE(trans(id, QStringLiteral("BankRec")).toInt(), 1);
+        QCOMPARE(trans(id, QStringLiteral("Date")).toDate(), QDate(2024, 3, 7));
+        QCOMPARE(scalar(QStringLiteral("Select Investment from tblPayees Where PayeeID = ")
+                        + n(trans(id, QStringLiteral("PayeeID")).toInt())).toInt(), 1);
+    }
+
+    void importAccountOnce() {
+        const int before = count(QStringLiteral("from tblAccounts"));
+        m_db.AddImportAccount(QStringLiteral("O'Brien 123"), QStringLiteral("123"));
+        QCOMPARE(count(QStringLiteral("from tblAccounts")), before + 1);
+        m_db.AddImportAccount(QStringLiteral("o'brien 123"), QStringLiteral("999"));
+        QCOMPARE(count(QStringLiteral("from tblAccounts")), before + 1);
+        QCOMPARE(scalar(QStringLiteral("Select AccountNo from tblAccounts Where Account = 'O''Brien 123'")).toString(),
+                 QStringLiteral("123"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImportWrites)
+#include "test_importwrites.moc"
