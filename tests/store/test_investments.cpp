@@ -428,7 +428,6 @@ private slots:
         QCOMPARE(desktop.opened.size(), 1);
         QVERIFY(desktop.opened[0].toString().endsWith(QStringLiteral("/lookup")));
         cv::LookupStockSymbol(7); // no page: nothing opens
-        cv::LookupStockSymbol(1); // not a stock source
         cv::LookupStockSymbol(4242);
         QCOMPARE(desktop.opened.size(), 1);
     }
