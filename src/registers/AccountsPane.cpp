@@ -1,0 +1,369 @@
+#include "registers/AccountsPane.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <vector>
+
+#include "common/ModCorvanta.h"
+#include "common/ui/ModListView.h"
+#include "platform/MessageService.h"
+#include "platform/db/Ado.h"
+#include "platform/ui/ListView.h"
+
+namespace cv {
+
+namespace {
+
+QString text(const db::Variant& v) { return v.isNull() ? QString() : v.toString(); }
+
+QString errorText(const std::exception& e) {
+    if (const auto* ado = dynamic_cast<const db::AdoError*>(&e)) return ado->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+struct AccountTotal {
+    double balance = 0;
+    QString group;
+    QString currency;
+};
+
+} // namespace
+
+AccountsPane::AccountsPane(IRegisterHost& host, QWidget* parent) : QWidget(parent), m_host(host) {
+    setObjectName(QStringLiteral("AccountsPane"));
+    buildDesign();
+}
+
+AccountsPane::~AccountsPane() = default;
+
+void AccountsPane::buildDesign() {
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(6);
+
+    fraAccounts = new QFrame(this);
+    fraAccounts->setObjectName(QStringLiteral("fraAccounts"));
+    fraAccounts->setFixedWidth(200);
+    auto* left = new QVBoxLayout(fraAccounts);
+    left->setContentsMargins(8, 8, 8, 8);
+    left->setSpacing(6);
+    cmdAccountTrans = new QPushButton(QStringLiteral("&Transactions"), fraAccounts);
+    cmdABalanceAccount = new QPushButton(QStringLiteral("Ba&lance Account"), fraAccounts);
+    cmdNewAccount = new QPushButton(QStringLiteral("&Add Account"), fraAccounts);
+    cmdEditAccount = new QPushButton(QStringLiteral("&Edit Account"), fraAccounts);
+    cmdDeleteAccount = new QPushButton(QStringLiteral("&Delete Account"), fraAccounts);
+    cmdEditBank = new QPushButton(QStringLiteral("Edit Ba&nk"), fraAccounts);
+    cmdBankWebsiteA = new QPushButton(QStringLiteral("Bank &Website"), fraAccounts);
+    cmdAccountTrans->setObjectName(QStringLiteral("cmdAccountTrans"));
+    cmdABalanceAccount->setObjectName(QStringLiteral("cmdABalanceAccount"));
+    cmdNewAccount->setObjectName(QStringLiteral("cmdNewAccount"));
+    cmdEditAccount->setObjectName(QStringLiteral("cmdEditAccount"));
+    cmdDeleteAccount->setObjectName(QStringLiteral("cmdDeleteAccount"));
+    cmdEditBank->setObjectName(QStringLiteral("cmdEditBank"));
+    cmdBankWebsiteA->setObjectName(QStringLiteral("cmdBankWebsiteA"));
+    for (QPushButton* b : {cmdAccountTrans, cmdABalanceAccount}) left->addWidget(b);
+    left->addSpacing(10);
+    for (QPushButton* b : {cmdNewAccount, cmdEditAccount, cmdDeleteAccount}) left->addWidget(b);
+    left->addSpacing(10);
+    for (QPushButton* b : {cmdEditBank, cmdBankWebsiteA}) left->addWidget(b);
+    left->addStretch(1);
+
+    lvAccounts = new ListView(this);
+    lvAccounts->setObjectName(QStringLiteral("lvAccounts"));
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(lvAccounts->font().pointSizeF());
+    lvAccounts->setFont(f);
+    lvAccounts->header()->setVisible(false);
+    lvAccounts->setFullRowSelect(true);
+    lvAccounts->setHideSelection(false);
+
+    outer->addWidget(fraAccounts);
+    outer->addWidget(lvAccounts, 1);
+
+    mnuAccount = new QMenu(this);
+    mnuAccountEdit = mnuAccount->addAction(QStringLiteral("&Edit..."));
+    mnuAccountNew = mnuAccount->addAction(QStringLiteral("&Add New..."));
+    mnuAccountDel = mnuAccount->addAction(QStringLiteral("&Delete"));
+
+    setAccountButtons(false);
+
+    connect(cmdAccountTrans, &QPushButton::clicked, this, [this] {
+        if (ChooseSelectedAccount()) emit registerRequested();
+    });
+    connect(cmdABalanceAccount, &QPushButton::clicked, this, [this] { ReconcileSelected(); });
+    connect(cmdNewAccount, &QPushButton::clicked, this, [this] { AccountAdd(); });
+    connect(cmdEditAccount, &QPushButton::clicked, this, [this] { AccountEdit(); });
+    connect(cmdDeleteAccount, &QPushButton::clicked, this, [this] { AccountDelete(); });
+    connect(cmdEditBank, &QPushButton::clicked, this, [this] { BankEdit(); });
+    connect(cmdBankWebsiteA, &QPushButton::clicked, this, [this] { BankEdit(); });
+    connect(mnuAccountEdit, &QAction::triggered, this, [this] { AccountEdit(); });
+    connect(mnuAccountNew, &QAction::triggered, this, [this] { AccountAdd(); });
+    connect(mnuAccountDel, &QAction::triggered, this, [this] { AccountDelete(); });
+    connect(lvAccounts, &ListView::itemClick, this, [this](ListItem*) { onItemClick(); });
+    connect(lvAccounts, &ListView::itemDblClick, this, [this](ListItem*) {
+        if (ChooseSelectedAccount()) emit registerRequested();
+    });
+    connect(lvAccounts, &ListView::keyDown, this, [this](int k, int) {
+        if (k == 46 && lvAccounts->count() > 0) AccountDelete();
+    });
+    connect(lvAccounts, &ListView::mouseDown, this,
+            [this](int b, int, double x, double y) { onMouseDown(b, x, y); });
+}
+
+void AccountsPane::setAccountButtons(bool enabled) {
+    for (QPushButton* b : {cmdAccountTrans, cmdABalanceAccount, cmdDeleteAccount, cmdEditAccount, cmdEditBank,
+                           cmdBankWebsiteA})
+        b->setEnabled(enabled);
+}
+
+int AccountsPane::SelectedAccountID() const {
+    if (lvAccounts->count() == 0) return 0;
+    ListItem* it = lvAccounts->selectedItem();
+    if (!it || !it->selected()) return 0;
+    return KeyId(it->key());
+}
+
+void AccountsPane::AccountShow() {
+    m_host.showPane(this);
+    m_host.accountsChanged();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    LoadlvAccounts();
+    m_host.addHistory(QStringLiteral("AccountShow"));
+}
+
+void AccountsPane::LoadlvAccounts() {
+    setAccountButtons(false);
+    m_host.setBusy(true);
+    int n = 0;
+    auto add = [&](int id, const QString& col1, const QString& col2) {
+        ++n;
+        ListItem* it = lvAccounts->addItem(QString::number(id) + QStringLiteral("*") + QString::number(n), col1);
+        it->setSubItem(1, col2);
+        return it;
+    };
+    try {
+        const QString status = ViewFilterFragment(m_host.viewTicks()) + QStringLiteral(" ");
+        const QString closed = mod::ShowClosedAccounts ? QString() : QStringLiteral("CloseAccount <> 1 AND");
+
+        lvAccounts->clear();
+        if (lvAccounts->columnCount() == 0) {
+            const double third = lvAccounts->widthTwips() / 3;
+            lvAccounts->addColumn(QString(), third, lvwColumnLeft);
+            lvAccounts->addColumn(QString(), third, lvwColumnRight);
+        }
+
+        db::RecordsetPtr groups = m_data.GetAccountType(0, true, closed);
+        if (!groups || groups->Eof()) {
+            m_host.setBusy(false);
+            MsgBox(QStringLiteral("There are no Accounts set up. Please add an Account to start"),
+                   vbOKOnly | vbInformation, QStringLiteral("Please Add Account"));
+            return;
+        }
+
+        lvAccounts->beginUpdate();
+        QHash<int, AccountTotal> totals;
+        std::vector<int> order;
+        int highestId = 0;
+        int groupCount = 0;
+        for (; !groups->Eof(); groups->MoveNext()) {
+            ++groupCount;
+            const int groupId = groups->value(QStringLiteral("AccountTypeID")).toInt();
+            add(0, QString(), QStringLiteral(" "));
+            ListItem* heading = add(0, QStringLiteral("   ") + text(groups->value(QStringLiteral("AccountType"))),
+                                    QStringLiteral(" "));
+            heading->setBold(true);
+
+            db::RecordsetPtr accounts = m_data.GetOpenBalanceByAccountType(groupId, closed);
+            for (; accounts && !accounts->Eof(); accounts->MoveNext()) {
+                const int id = accounts->value(QStringLiteral("AccountID")).toInt();
+                const db::Variant opening = accounts->value(QStringLiteral("OpeningBalance"));
+                double balance = opening.isNull() ? 0.0 : opening.toDouble();
+                balance += m_data.GetBalanceByAccount(id, status, closed);
+                if (mod::IncludeInvestments) balance += m_data.GetInvestmentBalanceByAccount(id, status, closed);
+                const QString currency = text(accounts->value(QStringLiteral("Currency")));
+                totals.insert(id, AccountTotal{balance, QString::number(groupId), currency});
+                order.push_back(id);
+                highestId = std::max(highestId, id);
+
+                QString name = text(accounts->value(QStringLiteral("Account")));
+                const QString number = text(accounts->value(QStringLiteral("AccountNo")));
+                if (mod::ShowAccountNo && !number.trimmed().isEmpty()) name += QStringLiteral(" - ") + number;
+                if (accounts->value(QStringLiteral("CloseAccount")).toInt() == 1) name += QStringLiteral(" [Closed] ");
+                add(0, QString(), QStringLiteral(" "));
+                ListItem* row = add(id, QStringLiteral("      ") + name,
+                                    FormatRegionalNumber(balance) + QStringLiteral("   ") + currency);
+                row->setSubItemBold(1, true);
+                row->setTag(name);
+                row->setSubItemTag(1, name);
+            }
+            add(0, QString(), QString(20, QLatin1Char('_')));
+
+            db::RecordsetPtr currencies = db::Recordset::open(
+                QStringLiteral("Select [Currency] from tblAccounts INNER JOIN tblCurrency ON ")
+                    + QStringLiteral(" tblAccounts.CurrencyId = tblCurrency.CurrencyID Where ") + closed
+                    + QStringLiteral(" AccountTypeID =") + QString::number(groupId)
+                    + QStringLiteral(" Group BY [Currency] Order by [Currency]"),
+                DataConnection());
+            for (; !currencies->Eof(); currencies->MoveNext()) {
+                const QString code = text(currencies->value(QStringLiteral("Currency")));
+                double total = 0;
+                for (int id : order) {
+                    const AccountTotal& t = totals[id];
+                    if (t.group == QString::number(groupId) && t.currency == code) total += t.balance;
+                }
+                add(0, QString(), QStringLiteral(" "));
+                ListItem* row = add(0, QStringLiteral("      Total (") + code + QStringLiteral(")"),
+                                    FormatRegionalNumber(total) + QStringLiteral("   ") + code);
+                row->setBold(true);
+                row->setSubItemBold(1, true);
+            }
+            add(0, QString(), QString(20, QLatin1Char('_')));
+        }
+
+        if (groupCount >= 2) {
+            db::RecordsetPtr currencies = db::Recordset::open(
+                QStringLiteral("Select [Currency] from tblAccounts INNER JOIN tblCurrency ON ")
+                    + QStringLiteral(" tblAccounts.CurrencyId = tblCurrency.CurrencyID ")
+                    + (closed.isEmpty() ? QString() : QStringLiteral("WHERE CloseAccount <> 1"))
+                    + QStringLiteral(" Group BY [Currency] Order by [Currency]"),
+                DataConnection());
+            for (; !currencies->Eof(); currencies->MoveNext()) {
+                const QString code = text(currencies->value(QStringLiteral("Currency")));
+                double total = 0;
+                for (int id : order)
+                    if (totals[id].currency == code) total += totals[id].balance;
+                add(0, QString(), QStringLiteral(" "));
+                ListItem* row = add(0, QStringLiteral("   Total (") + code + QStringLiteral(")"),
+                                    FormatRegionalNumber(total) + QStringLiteral("   ") + code);
+                row->setBold(true);
+                row->setSubItemBold(1, true);
+            }
+        }
+        add(0, QString(), QStringLiteral(" "));
+        add(0, QString(), QStringLiteral(" "));
+        lvAccounts->endUpdate();
+
+        lvAccounts->setHideSelection(true);
+        const int selectId = mod::CurrentAccountID != 0 ? mod::CurrentAccountID : highestId;
+        lvAccounts->clearSelection();
+        for (int i = 1; i <= lvAccounts->count(); ++i) {
+            ListItem* it = lvAccounts->item(i);
+            if (KeyId(it->key()) == selectId && selectId != 0) {
+                lvAccounts->setSelectedItem(it);
+                lvAccounts->setHideSelection(false);
+            }
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_host.loadReminders(SelectedAccountID());
+        m_host.setBusy(false);
+    } catch (const std::exception& e) {
+        lvAccounts->endUpdate();
+        m_host.setBusy(false);
+        MsgBox(errorText(e), vbExclamation, QStringLiteral("Error Occured"));
+    }
+}
+
+QStringList AccountsPane::AccountMenuCaptions() const {
+    QStringList names;
+    const QString sql = mod::ShowClosedAccounts
+                            ? QStringLiteral("Select * From tblAccounts Order by Account")
+                            : QStringLiteral("Select * From tblAccounts Where CloseAccount <> 1 Order by Account");
+    db::RecordsetPtr rs = db::Recordset::open(sql, DataConnection());
+    for (; !rs->Eof(); rs->MoveNext()) names << text(rs->value(QStringLiteral("Account")));
+    if (names.isEmpty()) names << QStringLiteral("None");
+    return names;
+}
+
+bool AccountsPane::ChooseMenuAccount(const QString& caption) {
+    if (caption == QLatin1String("None")) return false;
+    db::RecordsetPtr rs = db::Recordset::open(
+        QStringLiteral("Select * From tblAccounts Where Account = ") + db::quoteText(caption), DataConnection());
+    if (!rs->Eof()) {
+        mod::CurrentAccountName = text(rs->value(QStringLiteral("Account")));
+        mod::CurrentAccountID = rs->value(QStringLiteral("AccountID")).toInt();
+        mod::CurrentAccountClosed = rs->value(QStringLiteral("CloseAccount")).toInt() == 1;
+    }
+    return mod::CurrentAccountID != 0;
+}
+
+bool AccountsPane::ChooseSelectedAccount() {
+    const int id = SelectedAccountID();
+    if (id == 0) return false;
+    db::RecordsetPtr rs = m_data.GetAccount(id);
+    if (rs && !rs->Eof()) {
+        mod::CurrentAccountName = text(rs->value(QStringLiteral("Account")));
+        mod::CurrentAccountID = rs->value(QStringLiteral("AccountID")).toInt();
+        mod::CurrentAccountClosed = rs->value(QStringLiteral("CloseAccount")).toInt() == 1;
+    }
+    return true;
+}
+
+void AccountsPane::AccountAdd() {
+    m_host.dialogs().AccountDialog(QStringLiteral("ADD"), 0);
+    AccountShow();
+}
+
+void AccountsPane::AccountEdit() {
+    m_host.dialogs().AccountDialog(QStringLiteral("EDIT"), SelectedAccountID());
+    AccountShow();
+}
+
+void AccountsPane::AccountDelete() {
+    const int id = SelectedAccountID();
+    if (id > 0) m_data.DeleteAccount(id);
+    AccountShow();
+}
+
+void AccountsPane::BankEdit() {
+    const int id = SelectedAccountID();
+    if (id > 0) m_host.dialogs().BankDialog(QStringLiteral("EDIT"), id);
+}
+
+void AccountsPane::ReconcileSelected() {
+    int id = SelectedAccountID();
+    if (id == 0) id = mod::CurrentAccountID;
+    if (id == 0) return;
+    db::RecordsetPtr rs = m_data.GetAccount(id);
+    if (rs && !rs->Eof() && rs->value(QStringLiteral("CloseAccount")).toInt() == 1) {
+        MsgBox(QStringLiteral("This Account is closed, Items cannot be amended"), vbOKOnly | vbInformation,
+               QStringLiteral("Amend Item"));
+        return;
+    }
+    m_host.dialogs().ReconcileAccount(id);
+    AccountShow();
+}
+
+void AccountsPane::onItemClick() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    setAccountButtons(false);
+    ListItem* it = lvAccounts->selectedItem();
+    if (!it || !it->selected()) return;
+    if (KeyId(it->key()) != 0) {
+        setAccountButtons(true);
+        if (mod::ReminderAdvance != 0 && lvAccounts->isVisible()) m_host.loadReminders(KeyId(it->key()));
+    } else {
+        it->setSelected(false);
+    }
+}
+
+void AccountsPane::onMouseDown(int button, double x, double y) {
+    if (lvAccounts->selectedCount() == 0) {
+        AccountAdd();
+        return;
+    }
+    if (button == 2 && SelectedAccountID() != 0) {
+        ListViewHitTestSelect(*lvAccounts, float(x), float(y));
+        mnuAccount->popup(QCursor::pos());
+    }
+}
+
+} // namespace cv

@@ -1,0 +1,832 @@
+#include "registers/RegisterPane.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "common/DateFormats.h"
+#include "common/InvestText.h"
+#include "common/ModCorvanta.h"
+#include "common/ModRegAPI.h"
+#include "common/ui/ModListView.h"
+#include "platform/Clock.h"
+#include "platform/Locale.h"
+#include "platform/MessageService.h"
+#include "platform/db/Ado.h"
+#include "platform/ui/ListView.h"
+#include "registers/ListSorting.h"
+#include "registers/RowIcons.h"
+
+namespace cv {
+
+namespace {
+
+const QString kErrorTitle = QStringLiteral("Error Occured");
+
+QString settingsKey() { return QString::fromLatin1(mod::SettingsKey); }
+
+QString errorText(const std::exception& e) {
+    if (const auto* ado = dynamic_cast<const db::AdoError*>(&e)) return ado->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+void reportError(const std::exception& e) { MsgBox(errorText(e), vbExclamation, kErrorTitle); }
+
+QString text(const db::Variant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// Busy pointer for the length of a scope.
+class BusyScope {
+public:
+    explicit BusyScope(IRegisterHost& host) : m_host(host) { m_host.setBusy(true); }
+    ~BusyScope() { m_host.setBusy(false); }
+
+private:
+    IRegisterHost& m_host;
+};
+
+} // namespace
+
+RegisterPane::RegisterPane(IRegisterHost& host, QWidget* parent) : QWidget(parent), m_host(host) {
+    setObjectName(QStringLiteral("RegisterPane"));
+    buildDesign();
+}
+
+RegisterPane::~RegisterPane() = default;
+
+void RegisterPane::buildDesign() {
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(6);
+
+    fraTransactions = new QFrame(this);
+    fraTransactions->setObjectName(QStringLiteral("fraTransactions"));
+    fraTransactions->setFixedWidth(200);
+    auto* left = new QVBoxLayout(fraTransactions);
+    left->setContentsMargins(8, 8, 8, 8);
+    left->setSpacing(6);
+
+    auto* accountCaption = new QLabel(QStringLiteral("Account"), fraTransactions);
+    accountCaption->setObjectName(QStringLiteral("lblAccountCaption"));
+    cmbAccount = new QComboBox(fraTransactions);
+    cmbAccount->setObjectName(QStringLiteral("cmbAccount"));
+    chkAStartAccount = new QCheckBox(QStringLiteral("Show on Startup"), fraTransactions);
+    chkAStartAccount->setObjectName(QStringLiteral("chkAStartAccount"));
+    left->addWidget(accountCaption);
+    left->addWidget(cmbAccount);
+    left->addWidget(chkAStartAccount);
+
+    auto* figures = new QFrame(fraTransactions);
+    figures->setObjectName(QStringLiteral("fraFigures"));
+    figures->setFrameShape(QFrame::StyledPanel);
+    auto* fig = new QVBoxLayout(figures);
+    fig->setContentsMargins(8, 6, 8, 6);
+    fig->setSpacing(3);
+    lblPeriod = new QLabel(figures);
+    lblIncome = new QLabel(figures);
+    lblExpenditure = new QLabel(figures);
+    lblBalance = new QLabel(figures);
+    lblPeriod->setObjectName(QStringLiteral("lblPeriod"));
+    lblIncome->setObjectName(QStringLiteral("lblIncome"));
+    lblExpenditure->setObjectName(QStringLiteral("lblExpenditure"));
+    lblBalance->setObjectName(QStringLiteral("lblBalance"));
+    QFont bold = lblBalance->font();
+    bold.setBold(true);
+    lblBalance->setFont(bold);
+    for (QLabel* l : {lblPeriod, lblIncome, lblExpenditure, lblBalance}) fig->addWidget(l);
+    left->addSpacing(4);
+    left->addWidget(figures);
+
+    auto* dates = new QGridLayout();
+    dates->setHorizontalSpacing(6);
+    auto* fromLabel = new QLabel(QStringLiteral("From"), fraTransactions);
+    auto* toLabel = new QLabel(QStringLiteral("To"), fraTransactions);
+    DTPickStart = new QDateEdit(fraTransactions);
+    DTPickEnd = new QDateEdit(fraTransactions);
+    DTPickStart->setObjectName(QStringLiteral("DTPickStart"));
+    DTPickEnd->setObjectName(QStringLiteral("DTPickEnd"));
+    for (QDateEdit* d : {DTPickStart, DTPickEnd}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(regionalShortDateFormat());
+    }
+    const QDate t = today();
+    DTPickStart->setDate(QDate(t.year(), t.month(), 1));
+    DTPickEnd->setDate(t);
+    chkUnset = new QCheckBox(QStringLiteral("Set"), fraTransactions);
+    chkUnset->setObjectName(QStringLiteral("chkUnset"));
+    cmdApplyDate = new QPushButton(QStringLiteral("&Apply Dates"), fraTransactions);
+    cmdApplyDate->setObjectName(QStringLiteral("cmdApplyDate"));
+    dates->addWidget(fromLabel, 0, 0);
+    dates->addWidget(DTPickStart, 0, 1);
+    dates->addWidget(toLabel, 1, 0);
+    dates->addWidget(DTPickEnd, 1, 1);
+    left->addSpacing(4);
+    left->addLayout(dates);
+    auto* dateButtons = new QHBoxLayout();
+    dateButtons->addWidget(chkUnset);
+    dateButtons->addWidget(cmdApplyDate, 1);
+    left->addLayout(dateButtons);
+
+    left->addSpacing(8);
+    cmdNewTrans = new QPushButton(QStringLiteral("Add &Transaction"), fraTransactions);
+    cmdEditTrans = new QPushButton(QStringLiteral("&Edit Transaction"), fraTransactions);
+    cmdDelTrans = new QPushButton(QStringLiteral("&Delete Transaction"), fraTransactions);
+    cmdBalanceAccountT = new QPushButton(QStringLiteral("Ba&lance Account"), fraTransactions);
+    cmdNewTrans->setObjectName(QStringLiteral("cmdNewTrans"));
+    cmdEditTrans->setObjectName(QStringLiteral("cmdEditTrans"));
+    cmdDelTrans->setObjectName(QStringLiteral("cmdDelTrans"));
+    cmdBalanceAccountT->setObjectName(QStringLiteral("cmdBalanceAccountT"));
+    for (QPushButton* b : {cmdNewTrans, cmdEditTrans, cmdDelTrans, cmdBalanceAccountT}) left->addWidget(b);
+    left->addStretch(1);
+
+    lvBank = new ListView(this);
+    lvBank->setObjectName(QStringLiteral("lvBank"));
+    lvBank->setMultiSelect(true);
+    lvBank->setFullRowSelect(true);
+    lvBank->setHideSelection(false);
+    for (const QString& key : RegisterRowIconKeys()) lvBank->addSmallImage(key, RegisterRowIcon(key));
+
+    outer->addWidget(fraTransactions);
+    outer->addWidget(lvBank, 1);
+
+    // The register's pop-up menu.
+    mnuTrans = new QMenu(this);
+    mnuTrans->setObjectName(QStringLiteral("mnuTrans"));
+    mnuTransEdit = mnuTrans->addAction(QStringLiteral("&Edit..."));
+    mnuTrans->addSeparator();
+    mnuTransAutofil = mnuTrans->addAction(QStringLiteral("A&utoFill..."));
+    mnuTransAdd = mnuTrans->addAction(QStringLiteral("&Add New..."));
+    mnuTrans->addSeparator();
+    mnuTransDel = mnuTrans->addAction(QStringLiteral("&Delete"));
+    mnuTransBreak1 = mnuTrans->addSeparator();
+    mnuTransSch = mnuTrans->addAction(QStringLiteral("&Schedule Item"));
+    mnuTransTfr = mnuTrans->addAction(QStringLiteral("&Transfer Item"));
+    mnuTrans->addSeparator();
+    mnuTransUChk = mnuTrans->addAction(QStringLiteral("&Uncleared"));
+    mnuTransChk = mnuTrans->addAction(QStringLiteral("&Cleared"));
+    mnuTranRec = mnuTrans->addAction(QStringLiteral("&Reconciled"));
+    for (QAction* a : {mnuTransUChk, mnuTransChk, mnuTranRec}) a->setCheckable(true);
+    for (QAction* a : {mnuTransBreak1, mnuTransSch, mnuTransTfr}) a->setVisible(false);
+
+    ResetLabels();
+    setRowButtons(false);
+
+    connect(mnuTransEdit, &QAction::triggered, this, [this] { bool a = false; TransactionEdit(a); });
+    connect(mnuTransAutofil, &QAction::triggered, this, [this] { bool a = true; TransactionEdit(a); });
+    connect(mnuTransAdd, &QAction::triggered, this, [this] { TransactionAdd(); });
+    connect(mnuTransDel, &QAction::triggered, this, [this] { TransactionDelete(); });
+    connect(mnuTransSch, &QAction::triggered, this, [this] { TransactionSchedule(); });
+    connect(mnuTransTfr, &QAction::triggered, this, [this] { TransactionTransfer(); });
+    connect(mnuTransUChk, &QAction::triggered, this, [this] { TransactionUnClear(); });
+    connect(mnuTransChk, &QAction::triggered, this, [this] { TransactionClear(); });
+    connect(mnuTranRec, &QAction::triggered, this, [this] { TransactionReconcile(); });
+
+    connect(cmdNewTrans, &QPushButton::clicked, this, [this] { TransactionAdd(); });
+    connect(cmdEditTrans, &QPushButton::clicked, this, [this] { bool a = false; TransactionEdit(a); });
+    connect(cmdDelTrans, &QPushButton::clicked, this, [this] { TransactionDelete(); });
+    connect(cmdBalanceAccountT, &QPushButton::clicked, this, [this] { BalanceAccount(); });
+    connect(cmdApplyDate, &QPushButton::clicked, this, [this] { onApplyDates(); });
+    connect(chkUnset, &QCheckBox::clicked, this, [this] { onDateFilterClicked(); });
+    connect(chkAStartAccount, &QCheckBox::clicked, this, [this] { onStartupToggled(); });
+    connect(cmbAccount, qOverload<int>(&QComboBox::activated), this, [this](int i) { onAccountChosen(i); });
+
+    connect(lvBank, &ListView::columnClick, this, [this](ColumnHeader* c) { onColumnClick(c->index() - 1); });
+    connect(lvBank, &ListView::itemClick, this, [this](ListItem*) { onItemClick(); });
+    connect(lvBank, &ListView::itemDblClick, this, [this](ListItem*) {
+        if (lvBank->selectedCount() > 0) {
+            bool a = false;
+            TransactionEdit(a);
+        }
+    });
+    connect(lvBank, &ListView::keyDown, this, [this](int k, int s) { onKeyDown(k, s); });
+    connect(lvBank, &ListView::mouseDown, this,
+            [this](int b, int s, double x, double y) { onMouseDown(b, s, x, y); });
+}
+
+void RegisterPane::ResetLabels() {
+    lblPeriod->setText(QStringLiteral("This Period: "));
+    lblBalance->setText(QStringLiteral("Balance: "));
+    lblIncome->setText(QStringLiteral("Paid In: "));
+    lblExpenditure->setText(QStringLiteral("Paid Out: "));
+}
+
+void RegisterPane::setRowButtons(bool enabled) {
+    cmdEditTrans->setEnabled(enabled);
+    cmdDelTrans->setEnabled(enabled);
+}
+
+// ---- pane procedures
+
+void RegisterPane::TransactionShow() {
+    m_host.showPane(this);
+    ResetLabels();
+    lvBank->setVisible(true);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    LoadlvAccountTrans();
+    RefreshDateSelected();
+    ReloadlvBankColH();
+    m_host.addHistory(QStringLiteral("TransactionShow"));
+}
+
+void RegisterPane::LoadlvAccountTrans() {
+    lvBank->clear();
+    if (lvBank->columnCount() == 0) {
+        const double w = lvBank->widthTwips();
+        struct Col { const char* text; double width; int align; const char* tag; };
+        const Col cols[] = {
+            {"Date", w / 10, lvwColumnLeft, "Date"},
+            {"Payee", w / 9, lvwColumnLeft, "Text"},
+            {"Category", w / 6, lvwColumnLeft, "Text"},
+            {"Payment", w / 9, lvwColumnLeft, "Text"},
+            {"Ref", mod::ShowRefColumn ? w / 20 : 0, lvwColumnLeft, "Text"},
+            {"Description", mod::ShowDescColumn ? w / 8 : 0, lvwColumnLeft, "Text"},
+            {"Status", mod::ShowStatusColumn ? w / 30 : 0, lvwColumnLeft, "Text"},
+            {"Paid Out", w / 9, lvwColumnRight, "Numeric"},
+            {"Paid In", w / 9, lvwColumnRight, "Numeric"},
+            {"Balance", w / 9, lvwColumnRight, "Numeric"},
+        };
+        for (const Col& c : cols)
+            lvBank->addColumn(QString::fromLatin1(c.text), c.width, c.align)->setTag(QString::fromLatin1(c.tag));
+    }
+    SetColumnWidths(*lvBank, false);
+}
+
+QString RegisterPane::statusCondition() const { return ViewFilterFragment(m_host.viewTicks()); }
+
+void RegisterPane::RefreshDateSelected() {
+    try {
+        mStartDateSQL = FormatSQLDate(DTPickStart->date());
+        mEndDateSQL = FormatSQLDate(DTPickEnd->date());
+        ResetLabels();
+        const QString status = statusCondition();
+        const QString account = QString::number(mod::CurrentAccountID);
+        QString base = QStringLiteral("Select (Sum(t.Amount) + a.OpeningBalance) AS Balance, "
+                                      "SUM(iif(Amount > 0,Amount,0)) as Income, SUM(iif(Amount < 0,Amount,0)) as Expense "
+                                      "from tblTransactions t, tblCategory c, tblAccounts a "
+                                      "Where c.CategoryID = t.CategoryID AND t.accountId = a.accountID AND AllocatedItem = 0 AND ")
+                       + status;
+        mDateClause.clear();
+        const bool ranged = m_host.registerDateFilter();
+        const QString fullBase = base;
+        if (ranged)
+            mDateClause = QStringLiteral(" Date Between #") + mStartDateSQL + QStringLiteral("# AND #") + mEndDateSQL
+                          + QStringLiteral("#");
+        else
+            base.chop(3);
+
+        db::Connection& conn = DataConnection();
+        const QString periodSql = base + mDateClause + QStringLiteral(" AND t.AccountID =") + account
+                                  + QStringLiteral(" Group by a.OpeningBalance");
+        {
+            db::RecordsetPtr rs = db::Recordset::open(periodSql, conn);
+            if (!rs->Eof()) {
+                lblPeriod->setText(QStringLiteral("This Period: ") + FormatRegionalNumber(rs->value(QStringLiteral("Balance")).toDouble()));
+                lblIncome->setText(QStringLiteral("Paid In : ") + FormatRegionalNumber(rs->value(QStringLiteral("Income")).toDouble()));
+                lblExpenditure->setText(QStringLiteral("Paid Out : ")
+                                        + FormatRegionalNumber(std::abs(rs->value(QStringLiteral("Expense")).toDouble())));
+            }
+        }
+        const QString balanceSql = ranged ? fullBase + QStringLiteral(" Date <= #") + mEndDateSQL
+                                                + QStringLiteral("# AND t.AccountID =") + account
+                                                + QStringLiteral(" Group by a.OpeningBalance")
+                                          : periodSql;
+        {
+            db::RecordsetPtr rs = db::Recordset::open(balanceSql, conn);
+            if (!rs->Eof())
+                lblBalance->setText(QStringLiteral("Balance: ") + FormatRegionalNumber(rs->value(QStringLiteral("Balance")).toDouble()));
+        }
+        {
+            db::RecordsetPtr rs = db::Recordset::open(
+                QStringLiteral("Select Count(*) as RecCount From tblTransactions "
+                               "Where AllocatedItem = 0 AND Bankchk = 0 AND AccountID =")
+                    + account,
+                conn);
+            if (!rs->Eof())
+                m_host.setStatusBar(QStringLiteral("Number of Uncleared records = ")
+                                    + QString::number(rs->value(QStringLiteral("RecCount")).toLongLong()));
+        }
+    } catch (const std::exception& e) {
+        reportError(e);
+        return;
+    }
+    LoadlvBank();
+}
+
+void RegisterPane::LoadlvBank() {
+    BusyScope busy(m_host);
+    try {
+        lvBank->setSorted(false);
+        lvBank->setSortKey(0);
+        lvBank->clear();
+
+        QString status = statusCondition() + QStringLiteral(" ");
+        const QString search = m_host.findText().trimmed().isEmpty() ? QString() : m_host.findText();
+        if (mDateClause.isEmpty()) status.chop(4);
+        const bool descending = m_host.registerSortDescending();
+        const int account = mod::CurrentAccountID;
+        db::RecordsetPtr rs = m_data.GetTransactionByDate(account, mDateClause, status, descending, search);
+        if (rs && !rs->Eof()) {
+            double balance = 0;
+            if (m_host.registerDateFilter()) {
+                if (!descending) {
+                    const QDate start = QDate::fromString(mStartDateSQL, QStringLiteral("MM/dd/yyyy"));
+                    balance = m_data.GetBalanceByDate(account, FormatSQLDate(start.addDays(-1)), status);
+                } else {
+                    balance = m_data.GetBalanceByDate(account, FormatSQLDate(QDate::fromString(mEndDateSQL, QStringLiteral("MM/dd/yyyy"))), status);
+                }
+            } else if (descending) {
+                db::RecordsetPtr sum = db::Recordset::open(
+                    QStringLiteral("Select Sum(t.Amount) AS Balance "
+                                   " from ((tblTransactions t INNER JOIN tblCategory c ON t.CategoryID = c.CategoryID) "
+                                   " INNER JOIN tblAccounts a ON t.AccountID=a.AccountID) WHERE AllocatedItem = 0 AND ")
+                        + status + QStringLiteral(" AND A.AccountID=") + QString::number(account),
+                    DataConnection());
+                if (!sum->Eof() && !sum->value(QStringLiteral("Balance")).isNull())
+                    balance = sum->value(QStringLiteral("Balance")).toDouble();
+            }
+            const db::Variant opening = rs->value(QStringLiteral("OpeningBalance"));
+            balance += opening.isNull() ? 0.0 : opening.toDouble();
+
+            const QColor uncleared = OleColour(mod::UnclearedColour);
+            const QColor cleared = OleColour(mod::ClearedColour);
+            const QColor windowText = WindowTextColour();
+            const int visibleHeight = lvBank->viewport()->height();
+            int rowHeight = 0;
+            bool yielded = false;
+            double previous = 0;
+            bool first = true;
+            lvBank->beginUpdate();
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const double amount = rs->value(QStringLiteral("Amount")).toDouble();
+                if (!descending) {
+                    balance += amount;
+                } else {
+                    if (!first) balance -= previous;
+                    previous = amount;
+                }
+                first = false;
+
+                const int id = rs->value(QStringLiteral("TransactionID")).toInt();
+                const int bankSch = rs->value(QStringLiteral("BankSch")).toInt();
+                const int transferId = rs->value(QStringLiteral("TransferID")).toInt();
+                const int action = rs->value(QStringLiteral("Action")).toInt();
+                const bool attachment = rs->value(QStringLiteral("bAttachment")).toBool();
+                const bool allocated = rs->value(QStringLiteral("Allocated")).toBool();
+                QString icon;
+                if (bankSch != 0) icon = QStringLiteral("SCHEDULE");
+                else if (allocated) icon = QStringLiteral("ALLOCATED");
+                else if (transferId != 0) icon = QStringLiteral("TRANSFER");
+                else icon = QStringLiteral("BLANK");
+                if (attachment) icon = icon == QLatin1String("BLANK") ? QStringLiteral("ATTACH") : QStringLiteral("A") + icon;
+
+                const QDate date = rs->value(QStringLiteral("Date")).toDate();
+                ListItem* it = lvBank->addItem(QString::number(id) + QStringLiteral("*"), formatShortDate(date), icon);
+                if (!it) continue;
+
+                const QString payee = transferId != 0 ? m_data.GetTransferAccount(transferId, 0)
+                                                      : text(rs->value(QStringLiteral("Payee")));
+                it->setSubItem(1, payee);
+                QString category;
+                if (action != 0) {
+                    category = GetInvestTransText(id);
+                } else {
+                    category = text(rs->value(QStringLiteral("Category")));
+                    const QString sub = text(rs->value(QStringLiteral("SubCategory")));
+                    if (!sub.isEmpty()) category += QStringLiteral(":") + sub;
+                }
+                it->setSubItem(2, category);
+                it->setSubItem(3, text(rs->value(QStringLiteral("Payment"))));
+                it->setSubItem(4, text(rs->value(QStringLiteral("Reference"))));
+                it->setSubItem(5, text(rs->value(QStringLiteral("Description"))));
+                const int chk = rs->value(QStringLiteral("BankChk")).toInt();
+                const int rec = rs->value(QStringLiteral("BankRec")).toInt();
+                it->setSubItem(6, chk == 1 && rec == 0 ? QStringLiteral("C")
+                                  : chk == 1 && rec == 1 ? QStringLiteral("R")
+                                                         : QString());
+                if (amount < 0) {
+                    it->setSubItem(7, FormatRegionalNumber(std::abs(amount)));
+                    it->setSubItem(8, QStringLiteral(" "));
+                } else {
+                    it->setSubItem(7, QStringLiteral(" "));
+                    it->setSubItem(8, FormatRegionalNumber(amount));
+                }
+                it->setSubItem(9, FormatRegionalNumber(balance));
+
+                QColor colour;
+                if (chk != 0 && rec != 0) colour = windowText;
+                else if (chk == 0 && rec == 0) colour = uncleared;
+                else if (chk == 1 && rec == 0) colour = cleared;
+                if (colour.isValid()) {
+                    it->setForeColor(colour);
+                    for (int k = 1; k <= 9; ++k) it->setSubItemForeColor(k, colour);
+                }
+
+                if (!yielded) {
+                    if (rowHeight == 0) rowHeight = std::max(1, lvBank->fontMetrics().height() + 2);
+                    if (lvBank->count() * rowHeight > visibleHeight) {
+                        // Let the first screenful paint while loading goes on.
+                        yielded = true;
+                        lvBank->endUpdate();
+                        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                        lvBank->beginUpdate();
+                    }
+                }
+            }
+            lvBank->endUpdate();
+            if (lvBank->count() > 0) {
+                if (!descending) {
+                    lvBank->item(lvBank->count())->ensureVisible();
+                } else if (ListItem* sel = lvBank->selectedItem()) {
+                    sel->ensureVisible();
+                } else {
+                    lvBank->item(1)->ensureVisible();
+                }
+            }
+        }
+        setRowButtons(false);
+    } catch (const std::exception& e) {
+        lvBank->endUpdate();
+        reportError(e);
+    }
+}
+
+void RegisterPane::ReloadlvBankColH() {
+    const int col = m_host.registerSortColumn();
+    const bool desc = m_host.registerSortDescending();
+    if (col != 0) SortListView(*lvBank, col, desc ? 1 : 0);
+    MarkSortHeader(*lvBank, col, desc);
+    int band = 1;
+    SetListViewStyle(*lvBank, band, false);
+}
+
+void RegisterPane::SaveColumnWidths() {
+    if (lvBank->columnCount() > 0) SetColumnWidths(*lvBank, true);
+}
+
+void RegisterPane::LoadAccountChooser() {
+    m_loadingChooser = true;
+    cmbAccount->clear();
+    try {
+        const QString sql = mod::ShowClosedAccounts
+                                ? QStringLiteral("Select * From tblAccounts Order by Account")
+                                : QStringLiteral("Select * From tblAccounts Where CloseAccount <> 1 Order by Account");
+        db::RecordsetPtr rs = db::Recordset::open(sql, DataConnection());
+        for (; !rs->Eof(); rs->MoveNext())
+            cmbAccount->addItem(text(rs->value(QStringLiteral("Account"))),
+                                rs->value(QStringLiteral("AccountID")).toInt());
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+    cmbAccount->setCurrentIndex(cmbAccount->findData(mod::CurrentAccountID));
+    cmbAccount->setToolTip(mod::CurrentAccountName);
+    chkAStartAccount->setChecked(mod::CurrentAccountID != 0 && mod::CurrentAccountID == m_host.startupAccountID());
+    m_loadingChooser = false;
+}
+
+// ---- handlers
+
+void RegisterPane::onColumnClick(int column0) {
+    m_host.setRegisterSort(column0, !m_host.registerSortDescending());
+    RefreshDateSelected();
+    ReloadlvBankColH();
+}
+
+void RegisterPane::onItemClick() { setRowButtons(lvBank->count() > 0); }
+
+void RegisterPane::onKeyDown(int keyCode, int) {
+    if (keyCode == 46 && lvBank->count() > 0) TransactionDelete();
+}
+
+void RegisterPane::onMouseDown(int button, int, double, double) {
+    if (mod::CurrentAccountClosed) {
+        MsgBox(QStringLiteral("This Account is closed, Items cannot be amended"), vbOKOnly | vbInformation,
+               QStringLiteral("Add Item"));
+        return;
+    }
+    if (lvBank->selectedCount() == 0) {
+        if (mod::UseAutoFill) m_host.dialogs().AutoFillDialog(QStringLiteral("ADD"), 0);
+        else m_host.dialogs().TransactionDialog(QStringLiteral("ADD"), 0);
+        RefreshDateSelected();
+        ReloadlvBankColH();
+        return;
+    }
+    if (button != 2) return;
+    ListItem* current = lvBank->selectedItem();
+    const int id = current ? KeyId(current->key()) : 0;
+    if (id == 0) return;
+    PreparePopupMenu(id);
+    mnuTrans->popup(QCursor::pos());
+}
+
+void RegisterPane::PreparePopupMenu(int transactionId) {
+    try {
+        db::RecordsetPtr rs = m_data.GetTransaction(transactionId);
+        if (!rs || rs->Eof()) return;
+        const int chk = rs->value(QStringLiteral("BankChk")).toInt();
+        const int rec = rs->value(QStringLiteral("BankRec")).toInt();
+        mnuTransUChk->setChecked(chk == 0 && rec == 0);
+        mnuTransChk->setChecked(chk == 1 && rec == 0);
+        mnuTranRec->setChecked(chk == 1 && rec == 1);
+        mnuTransBreak1->setVisible(false);
+        mnuTransSch->setVisible(false);
+        mnuTransTfr->setVisible(false);
+        const int bankSch = rs->value(QStringLiteral("BankSch")).toInt();
+        const int transferId = rs->value(QStringLiteral("TransferID")).toInt();
+        if (lvBank->selectedCount() == 1 && (bankSch != 0 || transferId != 0)) {
+            mnuTransBreak1->setVisible(true);
+            if (bankSch != 0) {
+                mnuTransSch->setVisible(true);
+                mnuTransSch->setData(bankSch);
+            }
+            if (transferId != 0) {
+                mnuTransTfr->setVisible(true);
+                mnuTransTfr->setData(transferId);
+            }
+        }
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+}
+
+void RegisterPane::onAccountChosen(int index) {
+    if (m_loadingChooser || index < 0) return;
+    const int oldId = mod::CurrentAccountID;
+    lvBank->setVisible(true);
+    try {
+        db::RecordsetPtr rs = m_data.GetAccount(cmbAccount->itemData(index).toInt());
+        if (rs && !rs->Eof()) {
+            mod::CurrentAccountName = text(rs->value(QStringLiteral("Account")));
+            mod::CurrentAccountID = rs->value(QStringLiteral("AccountID")).toInt();
+            mod::CurrentAccountClosed = rs->value(QStringLiteral("CloseAccount")).toInt() == 1;
+        }
+    } catch (const std::exception& e) {
+        reportError(e);
+        return;
+    }
+    const bool tick = mod::CurrentAccountID == m_host.startupAccountID();
+    if (chkAStartAccount->isChecked() != tick) {
+        chkAStartAccount->setChecked(tick);
+        onStartupToggled();
+    }
+    if (mod::CurrentAccountID != oldId) TransactionShow();
+    cmbAccount->setToolTip(mod::CurrentAccountName);
+}
+
+void RegisterPane::onStartupToggled() {
+    int startup = m_host.startupAccountID();
+    if (chkAStartAccount->isChecked() && mod::CurrentAccountID != 0) {
+        startup = mod::CurrentAccountID;
+    } else if (!chkAStartAccount->isChecked() && startup == mod::CurrentAccountID) {
+        startup = 0;
+    } else {
+        return;
+    }
+    m_host.setStartupAccountID(startup);
+    SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Account"), QString::number(startup));
+}
+
+void RegisterPane::onDateFilterClicked() {
+    m_host.setRegisterDateFilter(chkUnset->isChecked());
+    SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("SetDate"),
+                 chkUnset->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (lvBank->isVisible()) {
+        RefreshDateSelected();
+        ReloadlvBankColH();
+    }
+    m_host.addHistory(QStringLiteral("TransactionShow"));
+}
+
+void RegisterPane::onApplyDates() {
+    if (!chkUnset->isChecked()) {
+        chkUnset->setChecked(true);
+        onDateFilterClicked();
+    }
+    m_host.setRegisterDateFilter(true);
+    RefreshDateSelected();
+    ReloadlvBankColH();
+    m_host.addHistory(QStringLiteral("TransactionShow"));
+}
+
+// ---- commands
+
+QString RegisterPane::currentKey() const {
+    ListItem* it = lvBank->count() > 0 ? lvBank->selectedItem() : nullptr;
+    return it ? it->key() : QString();
+}
+
+void RegisterPane::reselect(const QString& key) {
+    if (lvBank->count() == 0) return;
+    lvBank->clearSelection();
+    if (ListItem* it = lvBank->findKey(key)) {
+        lvBank->setSelectedItem(it);
+        it->ensureVisible();
+    }
+}
+
+void RegisterPane::rebuild() {
+    RefreshDateSelected();
+    ReloadlvBankColH();
+}
+
+template <typename Step>
+bool RegisterPane::runOnSelection(const QString& message, Step step) {
+    QList<int> rows;
+    const int n = GetSelectedItems(*lvBank, rows);
+    if (n < 1) return true;
+    QList<int> ids;
+    for (int r : rows)
+        if (ListItem* it = lvBank->item(r + 1)) ids << KeyId(it->key());
+
+    const QString saved = m_host.statusBarText();
+    m_host.showProgress(n - 1);
+    m_host.setProgressMessage(message);
+    db::Connection& conn = DataConnection();
+    const bool ownTransaction = !conn.InTransaction();
+    bool ok = true;
+    try {
+        if (ownTransaction) conn.BeginTrans();
+        for (int i = 0; i < ids.size(); ++i) {
+            step(ids[i]);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            m_host.updateProgress(i);
+        }
+        if (ownTransaction) conn.CommitTrans();
+    } catch (const std::exception& e) {
+        ok = false;
+        if (ownTransaction && conn.InTransaction()) {
+            try {
+                conn.RollbackTrans();
+            } catch (...) {
+            }
+        }
+        m_host.hideProgress();
+        m_host.setStatusBar(saved);
+        reportError(e);
+        return false;
+    }
+    m_host.hideProgress();
+    m_host.setStatusBar(saved);
+    return ok;
+}
+
+void RegisterPane::TransactionAdd() {
+    if (mod::CurrentAccountClosed) {
+        MsgBox(QStringLiteral("This Account is closed, Items cannot be added"), vbOKOnly | vbInformation,
+               QStringLiteral("Add Item"));
+        return;
+    }
+    if (mod::UseAutoFill) m_host.dialogs().AutoFillDialog(QStringLiteral("ADD"), 0);
+    else m_host.dialogs().TransactionDialog(QStringLiteral("ADD"), 0);
+    rebuild();
+}
+
+void RegisterPane::TransactionEdit(bool& bAutoFill) {
+    if (mod::UseAutoFill) bAutoFill = true;
+    if (lvBank->count() == 0) {
+        MsgBox(QStringLiteral("No items available"), vbOKOnly | vbInformation, QStringLiteral("Edit Item"));
+        return;
+    }
+    if (mod::CurrentAccountClosed) {
+        MsgBox(QStringLiteral("This Account is closed, Items cannot be amended"), vbOKOnly | vbInformation,
+               QStringLiteral("Edit Item"));
+        return;
+    }
+    const QString key = currentKey();
+    if (key.isEmpty()) return;   // no current row: nothing to open
+    const int id = KeyId(key);
+    try {
+        int action = 0;
+        {
+            db::RecordsetPtr rs = m_data.GetTransaction(id);
+            if (rs && !rs->Eof()) action = rs->value(QStringLiteral("Action")).toInt();
+        }
+        if (action != 0) {
+            m_host.dialogs().InvestTransDialog(QStringLiteral("EDIT"), id);
+        } else {
+            const int n = lvBank->selectedCount();
+            if (n == 1 && bAutoFill) {
+                m_host.dialogs().AutoFillDialog(QStringLiteral("EDIT"), id);
+            } else if (n == 1) {
+                m_host.dialogs().TransactionDialog(QStringLiteral("EDIT"), id);
+            } else if (n > 1) {
+                QList<int> rows, ids;
+                GetSelectedItems(*lvBank, rows);
+                for (int r : rows) ids << KeyId(lvBank->item(r + 1)->key());
+                m_host.dialogs().MultiChangeDialog(ids);
+            }
+        }
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+    rebuild();
+    reselect(key);
+}
+
+void RegisterPane::TransactionDelete() {
+    if (lvBank->count() == 0) {
+        MsgBox(QStringLiteral("No items available"), vbOKOnly | vbInformation, QStringLiteral("Delete Item"));
+        return;
+    }
+    if (mod::CurrentAccountClosed) {
+        MsgBox(QStringLiteral("This Account is closed, Items cannot be deleted"), vbOKOnly | vbInformation,
+               QStringLiteral("Delete Item"));
+        return;
+    }
+    {
+        BusyScope busy(m_host);
+        const int n = lvBank->selectedCount();
+        const int answer =
+            n > 1 ? MsgBox(QStringLiteral("Do you wish to delete these ") + QString::number(n) + QStringLiteral(" items?"),
+                           vbYesNo | vbInformation, QStringLiteral("Delete Items?"))
+                  : MsgBox(QStringLiteral("Do you wish to delete this item?"), vbYesNo | vbInformation,
+                           QStringLiteral("Delete Item?"));
+        if (answer == vbYes && n >= 1)
+            runOnSelection(QStringLiteral("Please wait deleting records..."),
+                           [this](int id) { m_data.DeleteTransaction(id); });
+    }
+    rebuild();
+}
+
+void RegisterPane::TransactionUnClear() {
+    if (mod::CurrentAccountClosed) {
+        MsgBox(QStringLiteral("This Account is closed, Items cannot be amended"), vbOKOnly | vbInformation,
+               QStringLiteral("Amend Item"));
+        return;
+    }
+    const QString key = currentKey();
+    runOnSelection(QStringLiteral("Please wait updating records..."),
+                   [this](int id) { m_data.UpdateCheckTrans(id, 0, 1, 1); });
+    rebuild();
+    reselect(key);
+}
+
+void RegisterPane::TransactionClear() {
+    if (mod::CurrentAccountClosed) {
+        MsgBox(QStringLiteral("This Account is closed, Items cannot be amended"), vbOKOnly | vbInformation,
+               QStringLiteral("Amend Item"));
+        return;
+    }
+    const QString key = currentKey();
+    const int v = mnuTransChk->isChecked() ? 0 : 1;
+    runOnSelection(QStringLiteral("Please wait updating records..."), [this, v](int id) {
+        m_data.UpdateCheckTrans(id, v, 1, 0);
+        m_data.UpdateCheckTrans(id, 0, 0, 1);
+    });
+    rebuild();
+    reselect(key);
+}
+
+void RegisterPane::TransactionReconcile() {
+    if (mod::CurrentAccountClosed) {
+        MsgBox(QStringLiteral("This Account is closed, Items cannot be amended"), vbOKOnly | vbInformation,
+               QStringLiteral("Amend Item"));
+        return;
+    }
+    const QString key = currentKey();
+    const int v = mnuTranRec->isChecked() ? 0 : 1;
+    runOnSelection(QStringLiteral("Please wait updating records..."), [this, v](int id) {
+        m_data.UpdateCheckTrans(id, v, 0, 1);
+        m_data.UpdateCheckTrans(id, 1, 1, 0);
+    });
+    rebuild();
+    reselect(key);
+}
+
+void RegisterPane::TransactionSchedule() {
+    const int id = mnuTransSch->data().toInt();
+    m_host.dialogs().ScheduleDialog(QStringLiteral("EDIT"), id);
+    const QString key = currentKey();
+    rebuild();
+    if (!key.isEmpty()) reselect(key);
+}
+
+void RegisterPane::TransactionTransfer() {
+    const int id = mnuTransTfr->data().toInt();
+    m_host.dialogs().TransactionDialog(QStringLiteral("EDIT"), id);
+    const QString key = currentKey();
+    rebuild();
+    if (!key.isEmpty()) reselect(key);
+}
+
+void RegisterPane::BalanceAccount() {
+    if (mod::CurrentAccountClosed) {
+        MsgBox(QStringLiteral("This Account is closed, Items cannot be amended"), vbOKOnly | vbInformation,
+               QStringLiteral("Amend Item"));
+        return;
+    }
+    m_host.dialogs().ReconcileAccount(mod::CurrentAccountID);
+    rebuild();
+}
+
+} // namespace cv
