@@ -1,0 +1,32 @@
+#pragma once
+// The amount box of the entry dialogs: right-aligned, at most 15
+// characters; a second decimal separator typed is dropped, and on leaving
+// the box a number is shown in the regional number format and anything
+// else as zero in that format.
+#include <QLineEdit>
+
+namespace cv {
+
+// The user's decimal separator (the start-up's DecimalSeparator, else the locale's).
+QString entryDecimalSeparator();
+// A number in the regional number format with `decimals` decimals.
+QString FormatAmount(double value, int decimals = 2);
+// Reads a number typed in the regional format (digit grouping allowed) or
+// in the plain "." form; false when the text is no number.
+bool ReadAmount(const QString& text, double& value);
+// The value of a box that holds a number, 0 for anything else.
+double AmountValue(const QString& text);
+
+class AmountEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit AmountEdit(QWidget* parent = nullptr);
+    // Rewrites the text as on leaving the box.
+    void normalise();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+} // namespace cv

@@ -1,0 +1,16 @@
+#include "entry/EntryDialogs.h"
+
+#include "entry/FrmAccountTrans.h"
+
+namespace cv {
+
+void EntryDialogs::TransactionDialog(const QString& tag, int transactionId) {
+    FrmAccountTrans dialog(m_owner);
+    dialog.Tag = tag;
+    // The register's selection, so that a transfer opened from the register
+    // can still open its other side.
+    dialog.mRegisterTransID = transactionId;
+    dialog.showModal();
+}
+
+} // namespace cv

@@ -1,0 +1,787 @@
+#include "entry/FrmAccountTrans.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "common/DateFormats.h"
+#include "common/Help.h"
+#include "common/ModCorvanta.h"
+#include "common/QuoteDownload.h"
+#include "common/ui/ModForms.h"
+#include "common/ui/ModListView.h"
+#include "entry/EntryHandOffs.h"
+#include "entry/FrmAllocate.h"
+#include "entry/FrmCurrency.h"
+#include "platform/Clock.h"
+#include "platform/Locale.h"
+#include "platform/MessageService.h"
+#include "platform/db/Ado.h"
+#include "store/clsCorvanta.h"
+#include "store/ui/ItemListAdapters.h"
+
+namespace cv {
+
+namespace {
+
+EntryRegisterLink g_link;
+
+const QString kTransfer = QStringLiteral("Transfer");
+const QString kSaveWarning = QStringLiteral("Save Warning");
+
+// Runs one step of a fill; a failing step is passed over.
+template <class F> void skipErrors(F&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+void reportError(const std::exception& e) {
+    const auto* ado = dynamic_cast<const db::AdoError*>(&e);
+    MsgBox(ado ? ado->description() : QString::fromUtf8(e.what()), vbExclamation,
+           QStringLiteral("Error Occured"));
+}
+
+// Fills a combo box through a loader without running its change handling
+// and leaves it without selection.
+template <class F> void loadCombo(QComboBox* combo, F&& loader) {
+    {
+        QSignalBlocker block(combo);
+        loader(asItems(combo).get());
+        combo->setCurrentIndex(-1);
+    }
+    if (combo->isEditable()) combo->setEditText(QString());
+}
+
+void selectId(QComboBox* combo, int id) { combo->setCurrentIndex(GetComboIndexByItemData(combo, id)); }
+
+int selectedData(const QComboBox* combo) {
+    const int i = SelectedIndex(combo);
+    return i < 0 ? 0 : combo->itemData(i, Qt::UserRole).toInt();
+}
+
+// A typed name put back after the lists were reloaded.
+void restoreTyped(QComboBox* combo, const QString& text, int index) {
+    if (index >= 0 && index < combo->count() && combo->itemText(index) == text) {
+        combo->setCurrentIndex(index);
+        return;
+    }
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+QComboBox* makeCombo(bool editable, QWidget* parent) {
+    auto* c = new QComboBox(parent);
+    c->setEditable(editable);
+    if (editable) {
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setCompleter(nullptr);
+        c->lineEdit()->setMaxLength(100 + 1); // longer names are refused on save
+    }
+    c->setMaxVisibleItems(16);
+    return c;
+}
+
+} // namespace
+
+void setEntryRegisterLink(const EntryRegisterLink& link) { g_link = link; }
+const EntryRegisterLink& entryRegisterLink() { return g_link; }
+
+int SelectedIndex(const QComboBox* combo) {
+    const int i = combo->currentIndex();
+    if (i < 0) return -1;
+    if (combo->isEditable() && combo->currentText() != combo->itemText(i)) return -1;
+    return i;
+}
+
+FrmAccountTrans::FrmAccountTrans(QWidget* parent) : ModalDialog(parent) {
+    buildLayout();
+    txtDate->setDate(today());
+    SetFormCaption(this, QStringLiteral("Account Transactions"));
+    setProperty("HelpContextID", 300);
+}
+
+FrmAccountTrans::~FrmAccountTrans() = default;
+
+clsCorvanta& FrmAccountTrans::data() {
+    if (!m_data) m_data = std::make_unique<clsCorvanta>();
+    return *m_data;
+}
+
+void FrmAccountTrans::buildLayout() {
+    setObjectName(QStringLiteral("FrmAccountTrans"));
+    txtDate = new QDateEdit(this);
+    txtDate->setCalendarPopup(true);
+    txtDate->setDisplayFormat(regionalShortDateFormat());
+    txtAmount = new AmountEdit(this);
+    cmbType = makeCombo(false, this);
+    cmbAccount = makeCombo(false, this);
+    cmbAccountTo = makeCombo(false, this);
+    cmbPayee = makeCombo(true, this);
+    cmbPayment = makeCombo(true, this);
+    cmbCategory = makeCombo(true, this);
+    cmbSubCategory = makeCombo(true, this);
+    txtReference = new QLineEdit(this);
+    txtReference->setMaxLength(25);
+    txtDescription = new QPlainTextEdit(this);
+    txtDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtDescription->setFixedHeight(64);
+    connect(txtDescription, &QPlainTextEdit::textChanged, this, [this] {
+        // At most 200 characters.
+        const QString t = txtDescription->toPlainText();
+        if (t.size() > 200) {
+            QSignalBlocker b(txtDescription);
+            txtDescription->setPlainText(t.left(200));
+            txtDescription->moveCursor(QTextCursor::End);
+        }
+    });
+    lblCurrency = new QLabel(this);
+    lblCurrency->setMinimumWidth(40);
+    lblAccount = new QLabel(QStringLiteral("Account"), this);
+    lblPayee = new QLabel(QStringLiteral("Payee"), this);
+
+    const char* statusText[3] = {"Uncleared", "Cleared", "Reconciled"};
+    auto* statusBox = new QGroupBox(this);
+    auto* statusLayout = new QHBoxLayout(statusBox);
+    statusLayout->setContentsMargins(8, 2, 8, 2);
+    statusBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    for (int i = 0; i < 3; ++i) {
+        opPayment[i] = new QRadioButton(QString::fromLatin1(statusText[i]), statusBox);
+        statusLayout->addWidget(opPayment[i]);
+    }
+    statusLayout->addStretch();
+
+    auto button = [this](const char* caption, const char* tip) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setToolTip(QString::fromLatin1(tip));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdAccept = button("&Save", "Save");
+    cmdCancel = button("&Close", "Close");
+    cmdNew = button("Add &New", "Add New");
+    cmdDelete = button("&Delete", "Delete");
+    cmdAllocate = button("&Allocate...", "Allocate Item");
+    cmdAddSchedule = button("Add to Sc&hedule", "Add to Schedule");
+    cmdAutoFill = button("Auto&fill ...", "Autofill Transactions");
+    cmdCurrencyLookup = button("C&urrency...", "Currency Lookup");
+    cmdHelp = button("&Help", "Help");
+    cmdAccept->setDefault(true);
+    const std::pair<QWidget*, const char*> names[] = {
+        {txtDate, "txtDate"}, {txtAmount, "txtAmount"}, {cmbType, "cmbType"}, {cmbAccount, "cmbAccount"},
+        {cmbAccountTo, "cmbAccountTo"}, {cmbPayee, "cmbPayee"}, {cmbPayment, "cmbPayment"},
+        {cmbCategory, "cmbCategory"}, {cmbSubCategory, "cmbSubCategory"}, {txtReference, "txtReference"},
+        {txtDescription, "txtDescription"}, {lblCurrency, "lblCurrency"}, {cmdAccept, "cmdAccept"},
+        {cmdCancel, "cmdCancel"}, {cmdNew, "cmdNew"}, {cmdDelete, "cmdDelete"}, {cmdAllocate, "cmdAllocate"},
+        {cmdAddSchedule, "cmdAddSchedule"}, {cmdAutoFill, "cmdAutoFill"},
+        {cmdCurrencyLookup, "cmdCurrencyLookup"}, {cmdHelp, "cmdHelp"}};
+    for (const auto& [w, name] : names) w->setObjectName(QString::fromLatin1(name));
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    int row = 0;
+    auto label = [this](const char* t) { return new QLabel(QString::fromLatin1(t), this); };
+    grid->addWidget(label("Date"), row, 0);
+    grid->addWidget(txtDate, row, 1);
+    grid->addWidget(label("Amount"), row, 2);
+    auto* amountRow = new QHBoxLayout;
+    amountRow->addWidget(txtAmount, 1);
+    amountRow->addWidget(lblCurrency);
+    grid->addLayout(amountRow, row++, 3);
+    grid->addWidget(label("Type"), row, 0);
+    grid->addWidget(cmbType, row, 1);
+    grid->addWidget(label("Payment Type"), row, 2);
+    grid->addWidget(cmbPayment, row++, 3);
+    grid->addWidget(lblAccount, row, 0);
+    grid->addWidget(cmbAccount, row, 1, 1, 3);
+    ++row;
+    grid->addWidget(lblPayee, row, 0);
+    // The other account of a transfer takes exactly the payee's place.
+    grid->addWidget(cmbPayee, row, 1, 1, 3);
+    grid->addWidget(cmbAccountTo, row, 1, 1, 3);
+    ++row;
+    grid->addWidget(label("Category"), row, 0);
+    grid->addWidget(cmbCategory, row, 1);
+    grid->addWidget(label("Sub Category"), row, 2);
+    grid->addWidget(cmbSubCategory, row++, 3);
+    grid->addWidget(label("Reference"), row, 0);
+    grid->addWidget(txtReference, row++, 1);
+    grid->addWidget(label("Description"), row, 0, Qt::AlignTop);
+    grid->addWidget(txtDescription, row++, 1, 1, 3);
+    grid->addWidget(statusBox, row++, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(1, 170);
+    grid->setColumnMinimumWidth(3, 170);
+    cmbAccountTo->hide();
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {cmdAccept, cmdCancel, cmdNew, cmdDelete})
+        buttons->addWidget(b);
+    buttons->addSpacing(10);
+    for (QPushButton* b : {cmdAllocate, cmdAddSchedule, cmdAutoFill, cmdCurrencyLookup})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(cmdHelp);
+
+    auto* top = new QHBoxLayout(this);
+    top->setContentsMargins(12, 12, 12, 12);
+    top->setSpacing(14);
+    top->addLayout(grid, 1);
+    top->addLayout(buttons);
+
+    connect(cmbType, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0) typeChanged();
+    });
+    connect(cmbAccount, &QComboBox::currentIndexChanged, this, [this](int) { accountChanged(); });
+    connect(cmbCategory, &QComboBox::editTextChanged, this, [this](const QString&) { categoryChanged(); });
+    for (QComboBox* c : {cmbCategory, cmbPayee, cmbPayment, cmbSubCategory})
+        c->lineEdit()->installEventFilter(this);
+    cmbPayee->installEventFilter(this);
+    txtDescription->installEventFilter(this);
+
+    connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(cmdNew, &QPushButton::clicked, this, [this] { AddNew(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
+    connect(cmdAllocate, &QPushButton::clicked, this, [this] { Allocate(); });
+    connect(cmdAddSchedule, &QPushButton::clicked, this, [this] { AddToSchedule(); });
+    connect(cmdAutoFill, &QPushButton::clicked, this, [this] { AutoFill(); });
+    connect(cmdCurrencyLookup, &QPushButton::clicked, this, [this] { CurrencyLookup(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(300); });
+}
+
+bool FrmAccountTrans::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtDescription) {
+        // Enter makes a new line while the description has the focus.
+        if (event->type() == QEvent::FocusIn) cmdAccept->setDefault(false);
+        else if (event->type() == QEvent::FocusOut) cmdAccept->setDefault(true);
+    } else if (event->type() == QEvent::KeyRelease) {
+        for (QComboBox* c : {cmbCategory, cmbPayee, cmbPayment, cmbSubCategory})
+            if (watched == c->lineEdit())
+                ComboAutoComplete(c, static_cast<QKeyEvent*>(event)->key());
+    } else if (event->type() == QEvent::FocusOut
+               && (watched == cmbPayee || watched == cmbPayee->lineEdit())) {
+        const auto* fe = static_cast<QFocusEvent*>(event);
+        // Moving between the box and its own pop-up is no departure.
+        if (fe->reason() != Qt::PopupFocusReason) payeeLeft();
+    }
+    return ModalDialog::eventFilter(watched, event);
+}
+
+void FrmAccountTrans::loadCategoryList(int type) {
+    loadCombo(cmbCategory, [&](IItemList* l) { data().LoadCategory(l, nullptr, type); });
+    cmbCategory->setProperty("Tag", QString::number(type));
+}
+
+void FrmAccountTrans::selectCategoryById(int categoryId) {
+    selectId(cmbCategory, categoryId);
+    if (cmbCategory->currentIndex() < 0) {
+        const int parent = data().GetParentCategoryID(categoryId);
+        if (parent != 0) {
+            selectId(cmbCategory, parent);
+            selectId(cmbSubCategory, categoryId);
+        }
+    }
+}
+
+void FrmAccountTrans::LoadAllData() {
+    cmdAccept->setDefault(true);
+    cmdDelete->setEnabled(false);
+    cmdAllocate->setEnabled(true);
+
+    loadCombo(cmbPayment, [&](IItemList* l) { data().LoadPayment(l); });
+    loadCombo(cmbAccount, [&](IItemList* l) { data().LoadAccount(l); });
+    loadCategoryList(0);
+    loadCombo(cmbPayee, [&](IItemList* l) { data().LoadPayee(l); });
+    loadCombo(cmbType, [&](IItemList* l) { data().LoadTransType(l, 1); });
+
+    const int status = mod::DefaultTransactionStatus;
+    opPayment[status == 1 ? 1 : status == 2 ? 2 : 0]->setChecked(true);
+
+    if (!mbParent) txtAmount->clear();
+    mbParent = false;
+
+    for (QComboBox* c : {cmbPayment, cmbCategory, cmbSubCategory, cmbPayee}) {
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+    }
+    {
+        QSignalBlocker block(cmbSubCategory);
+        cmbSubCategory->clear();
+        cmbSubCategory->setEditText(QString());
+    }
+    selectId(cmbAccount, mod::CurrentAccountID);
+    txtDescription->clear();
+    txtReference->clear();
+    mbForeignReceive = false;
+
+    cmdAddSchedule->setText(QStringLiteral("Add to S&chedule"));
+    cmdAddSchedule->setToolTip(QStringLiteral("Add to Schedule"));
+    cmdAddSchedule->setProperty("Tag", QString());
+}
+
+void FrmAccountTrans::onActivate() {
+    if (m_skipChildReturn) {
+        m_skipChildReturn = false;
+        return;
+    }
+    if (mbSkipActivate) {
+        mbSkipActivate = false;
+        return;
+    }
+    skipErrors([&] { LoadAllData(); });
+    if (mRegisterTransID != 0) mEditTransID = mRegisterTransID;
+    else if (g_link.selectedTransaction) skipErrors([&] {
+        const int id = g_link.selectedTransaction();
+        if (id != 0) mEditTransID = id;
+    });
+    if (mReminderTransID != 0) mEditTransID = mReminderTransID;
+
+    if (Tag == QLatin1String("EDIT") && mEditTransID != 0) {
+        skipErrors([&] { fillFromRow(mEditTransID); });
+        cmdDelete->setEnabled(true);
+    } else {
+        mEditTransID = 0;
+    }
+}
+
+void FrmAccountTrans::fillFromRow(int transactionId) {
+    db::RecordsetPtr rs = data().GetTransaction(transactionId);
+    if (!rs || rs->Eof()) return;
+    const double amount = rs->value(QStringLiteral("Amount")).toDouble();
+    const int accountId = rs->value(QStringLiteral("AccountID")).toInt();
+    const QString currency = rs->value(QStringLiteral("Currency")).toString();
+    const int transferId = rs->value(QStringLiteral("TransferID")).toInt();
+    const int categoryId = rs->value(QStringLiteral("CategoryId")).toInt();
+    const int schedule = rs->value(QStringLiteral("BankSch")).toInt();
+
+    skipErrors([&] { selectId(cmbType, amount < 0 ? -1 : 1); });
+    skipErrors([&] {
+        txtDate->setDate(rs->value(QStringLiteral("Date")).toDate());
+        txtAmount->setText(FormatAmount(std::fabs(amount)));
+        lblCurrency->setText(currency);
+    });
+    skipErrors([&] {
+        selectId(cmbPayment, rs->value(QStringLiteral("PaymentID")).toInt());
+        selectId(cmbPayee, rs->value(QStringLiteral("PayeeID")).toInt());
+        selectId(cmbAccount, accountId);
+    });
+    skipErrors([&] {
+        txtReference->setText(rs->value(QStringLiteral("Reference")).toString());
+        txtDescription->setPlainText(rs->value(QStringLiteral("Description")).toString());
+    });
+    skipErrors([&] {
+        const int chk = rs->value(QStringLiteral("BankChk")).toInt();
+        const int rec = rs->value(QStringLiteral("BankRec")).toInt();
+        opPayment[chk == 1 && rec == 1 ? 2 : chk == 1 ? 1 : 0]->setChecked(true);
+    });
+    if (transferId != 0) skipErrors([&] { fillTransfer(transferId, accountId, amount, currency); });
+    skipErrors([&] { selectCategoryById(categoryId); });
+    if (schedule != 0) {
+        cmdAddSchedule->setText(QStringLiteral("View S&chedule"));
+        cmdAddSchedule->setToolTip(QStringLiteral("View Schedule"));
+        cmdAddSchedule->setProperty("Tag", QString::number(schedule));
+    } else {
+        cmdAddSchedule->setText(QStringLiteral("Add to S&chedule"));
+        cmdAddSchedule->setToolTip(QStringLiteral("Add to Schedule"));
+        cmdAddSchedule->setProperty("Tag", QString());
+    }
+}
+
+void FrmAccountTrans::fillTransfer(int transferId, int ownAccountId, double ownAmount,
+                                   const QString& ownCurrency) {
+    mTransferID = transferId;
+    selectId(cmbType, 0);
+    selectId(cmbAccount, ownAccountId);
+    db::RecordsetPtr other = data().GetTransaction(transferId);
+    if (!other || other->Eof()) return;
+    selectId(cmbAccountTo, other->value(QStringLiteral("AccountID")).toInt());
+    mTransferCategoryID = other->value(QStringLiteral("CategoryId")).toInt();
+    mTransferSign = ownAmount < 0 ? -1 : 1;
+    loadCategoryList(0);
+    if (ownCurrency != other->value(QStringLiteral("Currency")).toString() && ownAmount >= 0)
+        mbForeignReceive = true;
+}
+
+void FrmAccountTrans::typeChanged() {
+    lblAccount->setText(QStringLiteral("Accounts"));
+    lblPayee->setText(QStringLiteral("Payee"));
+    cmbPayee->show();
+    cmbAccountTo->hide();
+    cmdAllocate->setText(QStringLiteral("&Allocate..."));
+    cmdAllocate->setToolTip(QStringLiteral("Allocate Item"));
+    cmdAllocate->setEnabled(true);
+    cmdAutoFill->setEnabled(true);
+    if (cmbType->currentText() == kTransfer) {
+        cmdAutoFill->setEnabled(false);
+        cmdAllocate->setText(QStringLiteral("&Transfer..."));
+        cmdAllocate->setToolTip(QStringLiteral("Edit Transfer Item"));
+        lblAccount->setText(QStringLiteral("From"));
+        lblPayee->setText(QStringLiteral("To"));
+        cmbPayee->hide();
+        cmbAccountTo->show();
+        loadCombo(cmbAccount, [&](IItemList* l) { data().LoadAccount(l); });
+        loadCombo(cmbAccountTo, [&](IItemList* l) { data().LoadAccount(l); });
+        selectId(cmbAccount, mod::CurrentAccountID);
+        if (mReminderTransID != 0 && !mAutoFill) cmdAllocate->setEnabled(false);
+    }
+}
+
+void FrmAccountTrans::accountChanged() {
+    const int i = cmbAccount->currentIndex();
+    if (i < 0) return;
+    skipErrors([&] {
+        db::RecordsetPtr rs = data().GetAccount(cmbAccount->itemData(i).toInt());
+        if (rs && !rs->Eof()) lblCurrency->setText(rs->value(QStringLiteral("Currency")).toString());
+    });
+}
+
+void FrmAccountTrans::categoryChanged() {
+    const QString text = cmbCategory->currentText();
+    if (text.isEmpty()) return;
+    skipErrors([&] {
+        const int type = cmbCategory->property("Tag").toString().toInt();
+        loadCombo(cmbSubCategory, [&](IItemList* l) { data().LoadSubCategory(text, l, type); });
+    });
+}
+
+void FrmAccountTrans::payeeLeft() {
+    const QString payee = cmbPayee->currentText();
+    const int account = selectedData(cmbAccount);
+    if (payee.isEmpty() || SelectedIndex(cmbAccount) < 0) return;
+    skipErrors([&] {
+        int payeeId = 0;
+        QString category, subCategory;
+        const int categoryId = data().SetAutoImportCategory(payee, account, payeeId, category, subCategory);
+        if (categoryId != 0) selectCategoryById(categoryId);
+    });
+}
+
+int FrmAccountTrans::signOfType() const {
+    const QString type = cmbType->currentText();
+    if (type == QLatin1String("Income")) return 1;
+    if (type == QLatin1String("Expense")) return -1;
+    if (type == kTransfer) return mTransferSign != 0 ? mTransferSign : -1;
+    return 0;
+}
+
+int FrmAccountTrans::statusCode() const {
+    if (opPayment[1]->isChecked()) return 1;
+    if (opPayment[2]->isChecked()) return 2;
+    return 0;
+}
+
+bool FrmAccountTrans::check(bool failed, const QString& message, QWidget* focus) {
+    if (!failed) return false;
+    MsgBox(message, vbOKOnly | vbInformation, kSaveWarning);
+    focus->setFocus();
+    return true;
+}
+
+void FrmAccountTrans::Save() {
+    const bool isTransfer = cmbType->currentText() == kTransfer;
+    double amount = 0;
+    const bool amountOk = ReadAmount(txtAmount->text(), amount);
+    if (!amountOk) amount = 0;
+
+    bool hasSplits = false;
+    if (mEditTransID != 0) skipErrors([&] {
+        db::RecordsetPtr rs = data().GetAllocated(mEditTransID);
+        hasSplits = rs && rs->State() == db::adStateOpen && !rs->Eof();
+    });
+
+    if (check(hasSplits && amount == 0,
+              QStringLiteral("You need to enter a valid Amount, as there are Allocated items"), txtAmount)
+        || check(amount == 0 && isTransfer,
+                 QStringLiteral("You need to enter a valid Amount, as this is a Transfer"), txtAmount)
+        || check(cmbType->currentIndex() < 0, QStringLiteral("You need to select a Type"), cmbType)
+        || check(cmbPayment->currentText().isEmpty(), QStringLiteral("You need to enter a Payment Type"),
+                 cmbPayment)
+        || check(cmbPayment->currentText().size() > 100,
+                 QStringLiteral("Payment Type must be less than 100 characters long"), cmbPayment)
+        || check(SelectedIndex(cmbAccount) < 0,
+                 QStringLiteral("You need to select an Account / Transfer From"), cmbAccount)
+        || check(!isTransfer && SelectedIndex(cmbPayee) < 0 && cmbPayee->currentText().isEmpty(),
+                 QStringLiteral("You need to select a Payee"), cmbPayee)
+        || check(cmbPayee->currentText().size() > 100,
+                 QStringLiteral("Payee must be less than 100 characters long"), cmbPayee)
+        || check(SelectedIndex(cmbCategory) < 0 && cmbCategory->currentText().isEmpty(),
+                 QStringLiteral("You need to enter a Category"), cmbCategory)
+        || check(cmbCategory->currentText().size() > 100,
+                 QStringLiteral("Category must be less than 100 characters long"), cmbCategory)
+        || check(cmbSubCategory->currentText().size() > 100,
+                 QStringLiteral("Sub Category must be less than 100 characters long"), cmbSubCategory)
+        || check(isTransfer && SelectedIndex(cmbAccountTo) < 0,
+                 QStringLiteral("You need to select an Account / Transfer To"), cmbAccountTo)
+        || check(isTransfer && SelectedIndex(cmbAccount) == SelectedIndex(cmbAccountTo),
+                 QStringLiteral("You can not transfer to the same Account"), cmbType))
+        return;
+    // An amount that is no number is never written as zero behind the user's back.
+    if (!amountOk && !txtAmount->text().trimmed().isEmpty()) {
+        check(true, QStringLiteral("Please enter a valid value for Amount"), txtAmount);
+        return;
+    }
+
+    // What the user typed, to put back when the write fails.
+    const QString typedPayment = cmbPayment->currentText(), typedPayee = cmbPayee->currentText();
+    const QString typedCategory = cmbCategory->currentText(), typedSub = cmbSubCategory->currentText();
+    const int indexPayment = cmbPayment->currentIndex(), indexPayee = cmbPayee->currentIndex();
+    const int indexCategory = cmbCategory->currentIndex(), indexSub = cmbSubCategory->currentIndex();
+    const int savedEditID = mEditTransID, savedTransferID = mTransferID;
+
+    const int t = signOfType();
+    const int status = statusCode();
+    const QString dateText = formatShortDate(txtDate->date());
+    const QString reference = txtReference->text();
+    const QString description = txtDescription->toPlainText();
+
+    // The rate between the two currencies of a transfer, fetched before any
+    // write so that no database transaction waits on the network.
+    double rate = 0;
+    double receivedAmount = 0; // typed in the conversion dialog, without sign
+    int toAccountId = 0;
+    if (isTransfer) {
+        toAccountId = selectedData(cmbAccountTo);
+        skipErrors([&] {
+            QString from, to;
+            db::RecordsetPtr a = data().GetAccount(selectedData(cmbAccount));
+            if (a && !a->Eof()) from = a->value(QStringLiteral("Currency")).toString();
+            db::RecordsetPtr b = data().GetAccount(toAccountId);
+            if (b && !b->Eof()) to = b->value(QStringLiteral("Currency")).toString();
+            if (from != to && !mbForeignReceive) {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                QStringList fields;
+                const bool ok = DownloadCurrencyRate(from, to, fields, 0);
+                QApplication::restoreOverrideCursor();
+                if (!ok) {
+                    MsgBox(QStringLiteral("Could not connect to website"), vbInformation,
+                           QStringLiteral("Download Currency"));
+                    // Without a rate the amount received is asked for in the
+                    // conversion dialog; closing it keeps the amount unconverted.
+                    FrmCurrency dialog(this);
+                    dialog.lblCurrency->setText(to);
+                    dialog.setPresetCurrency(from);
+                    dialog.txtAmountCurrency->setText(FormatAmount(std::fabs(amount)));
+                    m_skipChildReturn = true;
+                    dialog.showModal();
+                    double received = 0;
+                    if (ReadAmount(dialog.acceptedAmount(), received) && received != 0)
+                        receivedAmount = std::fabs(received);
+                } else if (fields.size() > 1) {
+                    double r = 0;
+                    if (ReadAmount(fields.at(1), r) && r > 0) rate = r;
+                }
+            }
+        });
+    }
+
+    db::Connection& conn = DataConnection();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        conn.BeginTrans();
+        if (isTransfer) {
+            cmbPayee->setCurrentIndex(-1);
+            cmbPayee->setEditText(kTransfer);
+        }
+        const int otherCategory = isTransfer
+                                      ? (mTransferID == 0 ? data().SetCategory(QStringLiteral("Credit"))
+                                                          : mTransferCategoryID)
+                                      : 0;
+        if (SelectedIndex(cmbPayment) < 0 && !cmbPayment->currentText().isEmpty()) {
+            const int id = data().SetPayment(cmbPayment->currentText().trimmed());
+            loadCombo(cmbPayment, [&](IItemList* l) { data().LoadPayment(l); });
+            selectId(cmbPayment, id);
+        }
+        if (SelectedIndex(cmbPayee) < 0 && !cmbPayee->currentText().isEmpty()) {
+            const int id = data().SetPayee(cmbPayee->currentText().trimmed());
+            loadCombo(cmbPayee, [&](IItemList* l) { data().LoadPayee(l); });
+            selectId(cmbPayee, id);
+        }
+        if (!cmbCategory->currentText().isEmpty()) {
+            const QString category = cmbCategory->currentText().trimmed();
+            const QString sub = cmbSubCategory->currentText().trimmed();
+            const int id = data().SetiSubCategory(category, sub);
+            loadCategoryList(t);
+            selectCategoryById(id);
+        }
+        if (amount == 0) txtAmount->setText(FormatAmount(0));
+        const double stored = amount * t;
+        const int accountId = selectedData(cmbAccount);
+        const int paymentId = selectedData(cmbPayment);
+        const int categoryId = SelectedIndex(cmbSubCategory) >= 0 ? selectedData(cmbSubCategory)
+                                                                   : selectedData(cmbCategory);
+        const int payeeId = selectedData(cmbPayee);
+
+        mEditTransID = data().AddTransaction(stored, reference, description, dateText, accountId, status,
+                                             paymentId, payeeId, categoryId, mEditTransID, 0, 0,
+                                             QString(), false);
+        if (isTransfer) {
+            double other = stored;
+            if (rate > 0) other = AmountValue(FormatAmount(stored * rate));
+            other = other * -1;
+            if (receivedAmount != 0) other = stored < 0 ? receivedAmount : -receivedAmount;
+            mTransferID = data().AddTransaction(other, reference, description, dateText, toAccountId,
+                                                status, paymentId, payeeId, otherCategory, mTransferID,
+                                                mEditTransID, 0, QString(), mbForeignReceive);
+        }
+        conn.CommitTrans();
+    } catch (const std::exception& e) {
+        skipErrors([&] {
+            if (conn.InTransaction()) conn.RollbackTrans();
+        });
+        QApplication::restoreOverrideCursor();
+        mEditTransID = savedEditID;
+        mTransferID = savedTransferID;
+        // Names created by this save are gone with the rollback: reload the
+        // lists and put back what the user typed.
+        skipErrors([&] {
+            loadCombo(cmbPayment, [&](IItemList* l) { data().LoadPayment(l); });
+            restoreTyped(cmbPayment, typedPayment, indexPayment);
+            loadCombo(cmbPayee, [&](IItemList* l) { data().LoadPayee(l); });
+            restoreTyped(cmbPayee, typedPayee, indexPayee);
+            QSignalBlocker block(cmbSubCategory);
+            restoreTyped(cmbCategory, typedCategory, indexCategory);
+        });
+        skipErrors([&] {
+            categoryChanged();
+            restoreTyped(cmbSubCategory, typedSub, indexSub);
+        });
+        reportError(e);
+        return;
+    }
+    if (isTransfer) mbForeignReceive = false;
+    QApplication::restoreOverrideCursor();
+    cmdDelete->setEnabled(true);
+
+    if (mbSkipActivate) Allocate();
+    else if (Tag != QLatin1String("EDIT")) AddNew();
+    else accept();
+}
+
+void FrmAccountTrans::AddNew() {
+    Tag = QStringLiteral("ADD");
+    mEditTransID = 0;
+    mTransferID = 0;
+    mTransferCategoryID = 0;
+    mTransferSign = 0;
+    LoadAllData();
+    if (g_link.refreshRegister && (!g_link.registerVisible || g_link.registerVisible())) {
+        try {
+            g_link.refreshRegister();
+        } catch (const std::exception& e) {
+            reportError(e);
+        }
+    }
+}
+
+void FrmAccountTrans::Delete() {
+    if (mEditTransID != 0
+        && MsgBox(QStringLiteral("Do you wish to delete this item?"), vbYesNo | vbInformation,
+                  QStringLiteral("Delete Item?"))
+               == vbYes) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            data().DeleteTransaction(mEditTransID);
+        } catch (const std::exception& e) {
+            QApplication::restoreOverrideCursor();
+            reportError(e);
+            return;
+        }
+        QApplication::restoreOverrideCursor();
+    }
+    accept();
+}
+
+void FrmAccountTrans::Allocate() {
+    if (cmbType->currentText() == kTransfer) {
+        ShowTransferItem();
+        return;
+    }
+    const QString warning = QStringLiteral("Allocate Item Warning");
+    if (cmbType->currentIndex() < 0) {
+        MsgBox(QStringLiteral("Please select a Type (Not Transfer) to allocate an Item"), vbInformation, warning);
+        return;
+    }
+    if (AmountValue(txtAmount->text()) == 0) {
+        MsgBox(QStringLiteral("Please select a valid value for Amount"), vbInformation, warning);
+        return;
+    }
+    mbSkipActivate = true;
+    if (mEditTransID == 0) {
+        Save();
+        return;
+    }
+    const int sign = cmbType->currentData().toInt();
+    const double amount = AmountValue(txtAmount->text());
+    FrmAllocate dialog(this);
+    dialog.SetTransactionInfo(mEditTransID, lblCurrency->text(), amount, sign, QStringLiteral("TRANSACTION"));
+    dialog.showModal();
+    skipErrors([&] {
+        db::RecordsetPtr rs = data().GetAllocated(mEditTransID);
+        if (!rs || rs->State() != db::adStateOpen) return;
+        double sum = 0;
+        for (; !rs->Eof(); rs->MoveNext()) sum += rs->value(QStringLiteral("Amount")).toDouble();
+        txtAmount->setText(FormatAmount(sum * sign));
+    });
+}
+
+void FrmAccountTrans::ShowTransferItem() {
+    if (mTransferID == 0) return;
+    FrmAccountTrans other(this);
+    other.mReminderTransID = mTransferID;
+    other.Tag = Tag;
+    other.showModal();
+    other.mReminderTransID = 0;
+}
+
+void FrmAccountTrans::CurrencyLookup() {
+    mbSkipActivate = true;
+    FrmCurrency dialog(this);
+    dialog.txtAmount->setText(txtAmount->text());
+    dialog.lblCurrency->setText(lblCurrency->text());
+    dialog.setTargetAmount(txtAmount);
+    dialog.showModal();
+}
+
+void FrmAccountTrans::AddToSchedule() {
+    const QString tag = cmdAddSchedule->property("Tag").toString();
+    try {
+        if (!tag.isEmpty()) {
+            entryHandOffs().ViewSchedule(tag.toInt());
+            return;
+        }
+        ScheduleHandOff h;
+        h.amountText = txtAmount->text();
+        h.accountIndex = SelectedIndex(cmbAccount);
+        h.paymentIndex = SelectedIndex(cmbPayment);
+        h.typeIndex = SelectedIndex(cmbType);
+        h.payeeIndex = SelectedIndex(cmbPayee);
+        h.categoryIndex = SelectedIndex(cmbCategory);
+        h.subCategoryIndex = SelectedIndex(cmbSubCategory);
+        h.description = txtDescription->toPlainText();
+        h.reference = txtReference->text();
+        entryHandOffs().AddScheduleFromEntry(h);
+    } catch (const std::exception&) {
+    }
+}
+
+void FrmAccountTrans::AutoFill() {
+    if (!isEntryHandOffInstalled()) {
+        entryHandOffs().AutoFillFromEntry(*this, Tag, mEditTransID, txtAmount->text(), txtDate->date());
+        return;
+    }
+    hide();
+    entryHandOffs().AutoFillFromEntry(*this, Tag, mEditTransID, txtAmount->text(), txtDate->date());
+    reject();
+}
+
+} // namespace cv

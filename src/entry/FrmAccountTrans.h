@@ -1,0 +1,133 @@
+#pragma once
+// The transaction dialog: adds or edits one transaction or transfer of the
+// current account. The opener sets Tag ("ADD" / "EDIT") and, optionally,
+// mReminderTransID, then shows it modally (showModal); the dialog fills
+// itself on activation and closes itself.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <functional>
+#include <memory>
+
+#include "entry/AmountEdit.h"
+#include "platform/ui/ModalDialog.h"
+
+namespace cv {
+
+class clsCorvanta;
+
+// The main window's register as the dialog sees it (installed by the
+// shell; unset in tests that run the dialog alone).
+struct EntryRegisterLink {
+    // The id of the register's selected row, 0 when it has none.
+    std::function<int()> selectedTransaction;
+    // True while the register list is shown.
+    std::function<bool()> registerVisible;
+    // RefreshDateSelected followed by ReloadlvBankColH.
+    std::function<void()> refreshRegister;
+};
+void setEntryRegisterLink(const EntryRegisterLink& link);
+const EntryRegisterLink& entryRegisterLink();
+
+class FrmAccountTrans : public ModalDialog {
+    Q_OBJECT
+public:
+    explicit FrmAccountTrans(QWidget* parent = nullptr);
+    ~FrmAccountTrans() override;
+
+    // Set by the opener.
+    QString Tag;                 // "ADD" or "EDIT"
+    int mReminderTransID = 0;    // row to edit; 0 = the register's selection
+    bool mAutoFill = false;      // handed over from the auto-fill dialog
+    bool mbParent = false;       // keep txtAmount through the next LoadAllData
+    // The register's selected row when the register opens the dialog (in
+    // place of asking the register link at each activation).
+    int mRegisterTransID = 0;
+
+    // Resets the dialog to an empty entry.
+    void LoadAllData();
+
+    // State, for the opener and tests.
+    int editTransID() const { return mEditTransID; }
+    int transferID() const { return mTransferID; }
+
+    // Controls.
+    QDateEdit* txtDate;
+    AmountEdit* txtAmount;
+    QComboBox* cmbType;
+    QComboBox* cmbAccount;
+    QComboBox* cmbAccountTo;
+    QComboBox* cmbPayee;
+    QComboBox* cmbPayment;
+    QComboBox* cmbCategory;
+    QComboBox* cmbSubCategory;
+    QLineEdit* txtReference;
+    QPlainTextEdit* txtDescription;
+    QRadioButton* opPayment[3];
+    QLabel* lblCurrency;
+    QLabel* lblAccount;
+    QLabel* lblPayee;
+    QPushButton* cmdAccept;
+    QPushButton* cmdCancel;
+    QPushButton* cmdNew;
+    QPushButton* cmdDelete;
+    QPushButton* cmdAllocate;
+    QPushButton* cmdAddSchedule;
+    QPushButton* cmdAutoFill;
+    QPushButton* cmdCurrencyLookup;
+    QPushButton* cmdHelp;
+
+    // The button actions (also run by the buttons).
+    void Save();
+    void AddNew();
+    void Delete();
+    void Allocate();
+    void CurrencyLookup();
+    void AddToSchedule();
+    void AutoFill();
+
+protected:
+    void onActivate() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    clsCorvanta& data();
+    void buildLayout();
+    void loadCategoryList(int type);
+    void selectCategoryById(int categoryId);
+    void fillFromRow(int transactionId);
+    void fillTransfer(int transferId, int ownAccountId, double ownAmount, const QString& ownCurrency);
+    void typeChanged();
+    void accountChanged();
+    void categoryChanged();
+    void payeeLeft();
+    int signOfType() const;
+    int statusCode() const;
+    bool check(bool failed, const QString& message, QWidget* focus);
+    // Writes the row (and the other side of a transfer) in one database
+    // transaction; false when a write failed (reported, nothing kept).
+    bool writeRows(double stored, int accountId, int status, int paymentId, int payeeId,
+                   int categoryId, int otherCategoryId);
+    void ShowTransferItem();
+
+    std::unique_ptr<clsCorvanta> m_data;
+    int mEditTransID = 0;
+    int mTransferID = 0;
+    int mTransferCategoryID = 0;
+    int mTransferSign = 0;
+    bool mbForeignReceive = false;
+    bool mbSkipActivate = false;
+    // A child dialog opened by Save: its return does not refill the entry.
+    bool m_skipChildReturn = false;
+};
+
+// The index of the entry a combo box has selected: -1 when none is, or when
+// the text typed into it no longer is that entry's text.
+int SelectedIndex(const QComboBox* combo);
+
+} // namespace cv

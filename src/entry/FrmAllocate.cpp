@@ -1,0 +1,342 @@
+#include "entry/FrmAllocate.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "common/Help.h"
+#include "common/ui/ModForms.h"
+#include "common/ui/ModListView.h"
+#include "entry/FrmAccountTrans.h"
+#include "platform/MessageService.h"
+#include "store/clsCorvanta.h"
+#include "store/ui/ItemListAdapters.h"
+
+namespace cv {
+
+namespace {
+
+template <class F> void skipErrors(F&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+int leadingNumber(const QString& key) {
+    int n = 0;
+    for (QChar c : key) {
+        if (!c.isDigit()) break;
+        n = n * 10 + c.digitValue();
+    }
+    return n;
+}
+
+} // namespace
+
+FrmAllocate::FrmAllocate(QWidget* parent) : ModalDialog(parent) {
+    setObjectName(QStringLiteral("FrmAllocate"));
+    lvAllocated = new ListView(this);
+    lvAllocated->setFullRowSelect(true);
+    lvAllocated->setMinimumSize(520, 180);
+    cmbCategory = new QComboBox(this);
+    cmbSubCategory = new QComboBox(this);
+    for (QComboBox* c : {cmbCategory, cmbSubCategory}) {
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setCompleter(nullptr);
+        c->lineEdit()->installEventFilter(this);
+    }
+    txtDescription = new QLineEdit(this);
+    txtDescription->setMaxLength(200);
+    txtReference = new QLineEdit(this);
+    txtReference->setMaxLength(25);
+    txtAmount = new AmountEdit(this);
+    auto button = [this](const char* caption) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdAccept = button("&Save");
+    cmdNew = button("Add &New");
+    cmdDelete = button("&Delete");
+    cmdCancel = button("&Close");
+    cmdHelp = button("&Help");
+    cmdAccept->setDefault(true);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Category / Sub Category"), this), 0, 0);
+    grid->addWidget(cmbCategory, 0, 1);
+    grid->addWidget(cmbSubCategory, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Description"), this), 1, 0);
+    grid->addWidget(txtDescription, 1, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Reference"), this), 2, 0);
+    grid->addWidget(txtReference, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Amount"), this), 3, 0);
+    grid->addWidget(txtAmount, 3, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    auto* left = new QVBoxLayout;
+    left->addWidget(lvAllocated, 1);
+    left->addLayout(grid);
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {cmdAccept, cmdNew, cmdDelete, cmdCancel}) buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(cmdHelp);
+    auto* top = new QHBoxLayout(this);
+    top->setContentsMargins(12, 12, 12, 12);
+    top->setSpacing(14);
+    top->addLayout(left, 1);
+    top->addLayout(buttons);
+
+    connect(cmbCategory, &QComboBox::editTextChanged, this, [this](const QString&) { categoryChanged(); });
+    connect(lvAllocated, &ListView::itemClick, this, [this](ListItem*) { RowClick(); });
+    connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
+    connect(cmdNew, &QPushButton::clicked, this, [this] { AddNew(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { DeleteItem(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(300); });
+
+    SetFormCaption(this, QStringLiteral("Allocate Items"));
+    setProperty("HelpContextID", 300);
+}
+
+FrmAllocate::~FrmAllocate() = default;
+
+clsCorvanta& FrmAllocate::data() {
+    if (!m_data) m_data = std::make_unique<clsCorvanta>();
+    return *m_data;
+}
+
+void FrmAllocate::SetTransactionInfo(int lTransId, const QString& sCurrency, double dAmt, int lSign,
+                                     const QString& lType) {
+    m_parentId = lTransId;
+    m_currency = sCurrency;
+    m_total = dAmt * lSign;
+    m_schedule = lType == QLatin1String("SCHEDULE");
+}
+
+bool FrmAllocate::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease) {
+        for (QComboBox* c : {cmbCategory, cmbSubCategory})
+            if (watched == c->lineEdit()) ComboAutoComplete(c, static_cast<QKeyEvent*>(event)->key());
+    }
+    return ModalDialog::eventFilter(watched, event);
+}
+
+double FrmAllocate::storedSum() {
+    double sum = 0;
+    if (m_parentId == 0) return 0;
+    db::RecordsetPtr rs = m_schedule ? data().GetAllocatedSchedule(m_parentId) : data().GetAllocated(m_parentId);
+    if (!rs || rs->State() != db::adStateOpen) return 0;
+    for (; !rs->Eof(); rs->MoveNext()) sum += rs->value(QStringLiteral("Amount")).toDouble();
+    return sum;
+}
+
+void FrmAllocate::showRest(double rest) {
+    txtAmount->setText(FormatAmount(rest));
+    QPalette p = txtAmount->palette();
+    p.setColor(QPalette::Text, AmountValue(txtAmount->text()) < 0 ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    txtAmount->setPalette(p);
+}
+
+void FrmAllocate::PoplvAllocate() {
+    double sum = 0;
+    if (m_parentId != 0) {
+        skipErrors([&] {
+            if (lvAllocated->columnCount() == 0) {
+                const double w = lvAllocated->widthTwips();
+                lvAllocated->addColumn(QStringLiteral("Category"), w / 4);
+                lvAllocated->addColumn(QStringLiteral("Description"), w / 4);
+                lvAllocated->addColumn(QStringLiteral("Ref"), w / 5);
+                lvAllocated->addColumn(QStringLiteral("Amount (") + m_currency + QStringLiteral(")"), w / 5,
+                                       lvwColumnRight);
+            }
+            lvAllocated->clear();
+            db::RecordsetPtr rs =
+                m_schedule ? data().GetAllocatedSchedule(m_parentId) : data().GetAllocated(m_parentId);
+            if (!rs || rs->State() != db::adStateOpen) return;
+            for (; !rs->Eof(); rs->MoveNext()) {
+                QString text = rs->value(QStringLiteral("Category")).toString();
+                const QString sub = rs->value(QStringLiteral("SubCategory")).toString();
+                if (!sub.isEmpty()) text += QStringLiteral(":") + sub;
+                const double amount = rs->value(QStringLiteral("Amount")).toDouble();
+                ListItem* item = lvAllocated->addItem(
+                    rs->value(QStringLiteral("transactionid")).toString() + QStringLiteral("*"), text);
+                if (!item) continue;
+                item->setSubItem(1, rs->value(QStringLiteral("Description")).toString());
+                item->setSubItem(2, rs->value(QStringLiteral("Reference")).toString());
+                item->setSubItem(3, FormatAmount(amount));
+                sum += amount;
+            }
+        });
+    }
+    txtDescription->clear();
+    txtReference->clear();
+    m_editing = false;
+    showRest(m_total - sum);
+}
+
+void FrmAllocate::loadCategories() {
+    {
+        QSignalBlocker block(cmbCategory);
+        data().LoadCategory(asItems(cmbCategory).get());
+        cmbCategory->setCurrentIndex(-1);
+    }
+    cmbCategory->setEditText(QString());
+}
+
+void FrmAllocate::onActivate() {
+    PoplvAllocate();
+    skipErrors([&] { loadCategories(); });
+    {
+        QSignalBlocker block(cmbSubCategory);
+        cmbSubCategory->clear();
+        cmbSubCategory->setEditText(QString());
+    }
+    cmdDelete->setEnabled(false);
+}
+
+void FrmAllocate::categoryChanged() {
+    const QString text = cmbCategory->currentText();
+    if (text.isEmpty()) return;
+    skipErrors([&] {
+        QSignalBlocker block(cmbSubCategory);
+        data().LoadSubCategory(text, asItems(cmbSubCategory).get());
+        cmbSubCategory->setCurrentIndex(-1);
+        cmbSubCategory->setEditText(QString());
+    });
+}
+
+int FrmAllocate::selectedItemId() const {
+    ListItem* item = lvAllocated->count() > 0 ? lvAllocated->selectedItem() : nullptr;
+    return item ? leadingNumber(item->key()) : 0;
+}
+
+void FrmAllocate::RowClick() {
+    const int id = selectedItemId();
+    if (id == 0) return;
+    skipErrors([&] {
+        db::RecordsetPtr rs = m_schedule ? data().GetSchedule(id) : data().GetTransaction(id);
+        if (!rs || rs->Eof()) return;
+        const int categoryId = rs->value(QStringLiteral("CategoryId")).toInt();
+        cmbCategory->setCurrentIndex(GetComboIndexByItemData(cmbCategory, categoryId));
+        if (cmbCategory->currentIndex() < 0) {
+            const int parent = data().GetParentCategoryID(categoryId);
+            if (parent != 0) {
+                cmbCategory->setCurrentIndex(GetComboIndexByItemData(cmbCategory, parent));
+                cmbSubCategory->setCurrentIndex(GetComboIndexByItemData(cmbSubCategory, categoryId));
+            }
+        }
+        ListItem* item = lvAllocated->selectedItem();
+        txtDescription->setText(item->subItem(1));
+        txtReference->setText(item->subItem(2));
+        txtAmount->setText(item->subItem(3));
+        QPalette p = txtAmount->palette();
+        p.setColor(QPalette::Text, AmountValue(item->subItem(3)) < 0 ? QColor(255, 0, 0) : QColor(0, 0, 0));
+        txtAmount->setPalette(p);
+        cmdDelete->setEnabled(true);
+    });
+    m_editing = true;
+}
+
+void FrmAllocate::AddNew() {
+    double sum = 0;
+    skipErrors([&] { sum = storedSum(); });
+    skipErrors([&] { loadCategories(); });
+    {
+        QSignalBlocker block(cmbSubCategory);
+        cmbSubCategory->clear();
+        cmbSubCategory->setEditText(QString());
+    }
+    txtDescription->clear();
+    txtReference->clear();
+    showRest(m_total - sum);
+    PoplvAllocate();
+}
+
+void FrmAllocate::Save() {
+    const QString title = QStringLiteral("Save Warning");
+    auto fail = [&](const QString& text, QWidget* focus) {
+        MsgBox(text, vbInformation, title);
+        focus->setFocus();
+    };
+    double amount = 0;
+    if (cmbCategory->currentText().isEmpty() && cmbCategory->currentIndex() < 0)
+        return fail(QStringLiteral("You need to enter a Category"), cmbCategory);
+    if (cmbCategory->currentText().size() > 100)
+        return fail(QStringLiteral("Category must be less than 100 characters long"), cmbCategory);
+    if (cmbSubCategory->currentText().size() > 100)
+        return fail(QStringLiteral("Sub Category must be less than 100 characters long"), cmbSubCategory);
+    if (!ReadAmount(txtAmount->text(), amount) || amount == 0)
+        return fail(QStringLiteral("Please enter a valid value for Amount"), txtAmount);
+
+    int itemId = 0;
+    if (lvAllocated->count() > 0 && m_editing) itemId = selectedItemId();
+    txtAmount->setText(FormatAmount(amount));
+    skipErrors([&] {
+        const int id = data().SetiSubCategory(cmbCategory->currentText().trimmed(),
+                                              cmbSubCategory->currentText().trimmed());
+        loadCategories();
+        cmbCategory->setCurrentIndex(GetComboIndexByItemData(cmbCategory, id));
+        if (cmbCategory->currentIndex() < 0) {
+            const int parent = data().GetParentCategoryID(id);
+            if (parent != 0) {
+                cmbCategory->setCurrentIndex(GetComboIndexByItemData(cmbCategory, parent));
+                cmbSubCategory->setCurrentIndex(GetComboIndexByItemData(cmbSubCategory, id));
+            }
+        }
+    });
+    try {
+        if (SelectedIndex(cmbCategory) >= 0) {
+            int categoryId = cmbCategory->currentData().toInt();
+            if (SelectedIndex(cmbSubCategory) >= 0) categoryId = cmbSubCategory->currentData().toInt();
+            txtDescription->setText(txtDescription->text().trimmed());
+            txtReference->setText(txtReference->text().trimmed());
+            const double value = AmountValue(txtAmount->text());
+            if (m_schedule)
+                data().UpdateAllocatedItemSchedule(itemId, categoryId, txtDescription->text(), value,
+                                                   m_parentId, txtReference->text());
+            else
+                data().UpdateAllocatedItem(itemId, categoryId, txtDescription->text(), value, m_parentId,
+                                           txtReference->text());
+        }
+    } catch (const std::exception&) {
+        // The list, refilled from the data file, shows what is stored.
+    }
+    PoplvAllocate();
+}
+
+void FrmAllocate::DeleteItem() {
+    const int id = selectedItemId();
+    if (id != 0) skipErrors([&] {
+        if (m_schedule) data().DeleteAllocatedSchedule(id);
+        else data().DeleteAllocated(id);
+    });
+    cmbCategory->setCurrentIndex(-1);
+    cmbSubCategory->setCurrentIndex(-1);
+    txtDescription->clear();
+    txtReference->clear();
+    txtAmount->clear();
+    QPalette p = txtAmount->palette();
+    p.setColor(QPalette::Text, QColor(0, 0, 0));
+    txtAmount->setPalette(p);
+    cmdDelete->setEnabled(false);
+    PoplvAllocate();
+}
+
+void FrmAllocate::reject() {
+    AddNew();
+    if (AmountValue(txtAmount->text()) != 0
+        && MsgBox(QStringLiteral("Allocated items do not match total amount. Do you want to update the total amount?"),
+                  vbYesNo | vbInformation, QStringLiteral("Exit Allocate Items?"))
+               != vbYes)
+        return;
+    ModalDialog::reject();
+}
+
+} // namespace cv
