@@ -58,14 +58,8 @@ void clsCorvanta::UpdateArchiveAccounts(QString& strArchiveDate) {
     while (!accounts.Eof()) {
         const QString id = QString::number(accounts.value(QStringLiteral("AccountId")).toLongLong());
         // The account's top-level rows of every status up to the date.
-        db::Recordset sum;
-        sum.Open(QStringLiteral("Select (Sum(t.Amount)) AS RunBalance from tblTransactions t, tblCategory c, "
-                                "tblAccounts a Where t.AllocatedItem = 0 AND c.CategoryID = t.CategoryID AND "
-                                "t.accountId = a.accountID AND 1 > 0 AND Date <= #")
-                     + date + QStringLiteral("# AND t.AccountID =") + id,
-                 conn, db::adOpenStatic, db::adLockReadOnly);
-        const double archived = sum.Eof() ? 0.0 : sum.value(QStringLiteral("RunBalance")).toDouble();
-        sum.Close();
+        const double archived =
+            GetBalanceByDate(accounts.value(QStringLiteral("AccountId")).toInt(), date, QStringLiteral("1 > 0 AND "));
         const db::Variant opening = accounts.value(QStringLiteral("OpeningBalance"));
         const double balance = opening.isNull() ? archived : opening.toDouble() + archived;
         // The new opening balance and the removal of the rows it takes over
