@@ -14,6 +14,7 @@
 #include "shell/FrmPassword.h"
 #include "shell/FrmSplash.h"
 #include "shell/FrmTips.h"
+#include "shell/ListEvents.h"
 #include "shell/Placeholders.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ShellServices.h"
@@ -59,6 +60,7 @@ FrmMain::FrmMain() : QMainWindow(nullptr) {
     m_tools = shell::createToolWindows(*this);
     m_navigation = shell::createNavigation(*this);
     m_edit = shell::createEditCommands(*this);
+    m_listEvents = new ListEvents(*this);
     shell::SetIcon(this);
     qApp->installEventFilter(this);
     setLedgerHost(this);

@@ -104,6 +104,16 @@ public:
     int heightTwips() const;
     int widthTwips() const;
 
+    // ---- list events and edit commands
+    // The ListCode (1 lvAccounts ... 9 lvReportSelect) of the list that
+    // last got the focus; never reset when it loses it.
+    short mListViewFocus = 0;
+    // The list shown for a ListCode: a pane's own list when its pane
+    // provides one, else the window's; nullptr for an unknown code.
+    ListView* ListForCode(int listCode);
+    // The list is shown (it and its panel are not hidden).
+    static bool ListShown(const QWidget* list);
+
     // ---- public fields (read and written by other windows)
     bool sbBOrder = false;   // register sort direction
     short siBCol = 0;        // register sort column
@@ -208,6 +218,7 @@ private:
     std::unique_ptr<IToolWindows> m_tools;
     std::unique_ptr<INavigation> m_navigation;
     std::unique_ptr<IEditCommands> m_edit;
+    QObject* m_listEvents = nullptr;
 #ifdef CV_SHELL_RIBBON
     ImageList m_imgToolBar;
 #endif

@@ -9,6 +9,7 @@
 namespace cv {
 
 class FrmMain;
+class ListView;
 
 // The accounts, register, payee, category and schedule panes.
 class IRegisterPanes {
@@ -36,6 +37,37 @@ public:
     // The Accounts menu.
     virtual void LoadAccountMenu() = 0;
     virtual void LoadMnuAccounts(int index) = 0;
+
+    // ---- commands on the records of the panes (add and edit open the
+    // record's editor modally, then the list is reloaded). A pane that does
+    // not provide one yet reaches the stand-in of Placeholders.cpp.
+    virtual void AccountAdd();
+    virtual void AccountEdit();
+    virtual void AccountDelete();
+    // The account selected in lvAccounts becomes current; its register is shown.
+    virtual void ShowAccountTransactions();
+    // The selected reminder opened for editing.
+    virtual void ShowReminderItem();
+    virtual void TransactionAdd();
+    virtual void TransactionEdit(bool bAutoFill);
+    virtual void TransactionDelete();
+    virtual void PayeeAdd();
+    virtual void PayeeEdit();
+    virtual void PayeeDelete();
+    virtual void CategoryAdd();
+    virtual void CategoryEdit();
+    virtual void CategoryDelete();
+    virtual void ScheduleAdd();
+    virtual void ScheduleEdit();
+    virtual void ScheduleDelete();
+    // The Attachments and Keywords submenus of the register's pop-up menu
+    // rebuilt for a transaction; the stand-in leaves them as they are.
+    virtual void SetAttachmentMenu(int transactionId);
+    virtual void SetKeywordMenu(int transactionId);
+    // The list a pane shows in place of the main window's own for a list
+    // code (1 accounts, 2 reminders, 3 register, 4 payees, 5 categories,
+    // 6 schedule); nullptr: the main window's own list.
+    virtual ListView* paneList(int listCode);
 };
 
 // The investments pane.
@@ -47,6 +79,17 @@ public:
     virtual void LoadlvInvestmentTrans() = 0;
     virtual void ReloadlvInvestColH() = 0;
     virtual void ReloadlvInvestTransColH() = 0;
+
+    // ---- commands on holdings and investment transactions; a pane that
+    // does not provide one yet reaches the stand-in of Placeholders.cpp.
+    virtual void InvestAdd();
+    virtual void InvestEdit();
+    virtual void InvestDelete();
+    virtual void InvestTransAdd();
+    virtual void InvestTransEdit();
+    virtual void InvestTransDelete();
+    // The investment transaction dialog in mode "EDIT" for that transaction, modally.
+    virtual void InvestTransDialog(int transactionId);
 };
 
 // The report page.

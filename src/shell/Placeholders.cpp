@@ -4,6 +4,7 @@
 
 #include "common/ModCorvanta.h"
 #include "platform/MessageService.h"
+#include "shell/EditCommands.h"
 #include "shell/FrmMain.h"
 
 namespace cv::shell {
@@ -153,16 +154,6 @@ public:
     bool ForwardEnabled() const override { return false; }
 };
 
-class PlaceholderEditCommands : public IEditCommands {
-public:
-    void SelectAll() override {}
-    void CopySelected() override {}
-    void PasteSelected() override {}
-    void DeleteSelected() override {}
-    void InsertSelected() override {}
-    void EditSelected() override {}
-};
-
 } // namespace
 
 std::unique_ptr<IRegisterPanes> createRegisterPanes(FrmMain& main) {
@@ -176,6 +167,53 @@ std::unique_ptr<IReportPage> createReportPage(FrmMain& main) {
 }
 std::unique_ptr<IToolWindows> createToolWindows(FrmMain&) { return std::make_unique<PlaceholderToolWindows>(); }
 std::unique_ptr<INavigation> createNavigation(FrmMain&) { return std::make_unique<PlaceholderNavigation>(); }
-std::unique_ptr<IEditCommands> createEditCommands(FrmMain&) { return std::make_unique<PlaceholderEditCommands>(); }
+std::unique_ptr<IEditCommands> createEditCommands(FrmMain& main) { return std::make_unique<EditCommands>(main); }
+
+void PendingCommand(const QString& name) {
+    PendingCommandsReached() << name;
+    notAvailable(name);
+}
+
+QStringList& PendingCommandsReached() {
+    static QStringList reached;
+    return reached;
+}
 
 } // namespace cv::shell
+
+// Pane commands that no pane provides yet reach these stand-ins; a pane
+// that provides one overrides it.
+namespace cv {
+
+using shell::PendingCommand;
+
+void IRegisterPanes::AccountAdd() { PendingCommand(QStringLiteral("AccountAdd")); }
+void IRegisterPanes::AccountEdit() { PendingCommand(QStringLiteral("AccountEdit")); }
+void IRegisterPanes::AccountDelete() { PendingCommand(QStringLiteral("AccountDelete")); }
+void IRegisterPanes::ShowAccountTransactions() { PendingCommand(QStringLiteral("ShowAccountTransactions")); }
+void IRegisterPanes::ShowReminderItem() { PendingCommand(QStringLiteral("ShowReminderItem")); }
+void IRegisterPanes::TransactionAdd() { PendingCommand(QStringLiteral("TransactionAdd")); }
+void IRegisterPanes::TransactionEdit(bool) { PendingCommand(QStringLiteral("TransactionEdit")); }
+void IRegisterPanes::TransactionDelete() { PendingCommand(QStringLiteral("TransactionDelete")); }
+void IRegisterPanes::PayeeAdd() { PendingCommand(QStringLiteral("PayeeAdd")); }
+void IRegisterPanes::PayeeEdit() { PendingCommand(QStringLiteral("PayeeEdit")); }
+void IRegisterPanes::PayeeDelete() { PendingCommand(QStringLiteral("PayeeDelete")); }
+void IRegisterPanes::CategoryAdd() { PendingCommand(QStringLiteral("CategoryAdd")); }
+void IRegisterPanes::CategoryEdit() { PendingCommand(QStringLiteral("CategoryEdit")); }
+void IRegisterPanes::CategoryDelete() { PendingCommand(QStringLiteral("CategoryDelete")); }
+void IRegisterPanes::ScheduleAdd() { PendingCommand(QStringLiteral("ScheduleAdd")); }
+void IRegisterPanes::ScheduleEdit() { PendingCommand(QStringLiteral("ScheduleEdit")); }
+void IRegisterPanes::ScheduleDelete() { PendingCommand(QStringLiteral("ScheduleDelete")); }
+void IRegisterPanes::SetAttachmentMenu(int) {}
+void IRegisterPanes::SetKeywordMenu(int) {}
+ListView* IRegisterPanes::paneList(int) { return nullptr; }
+
+void IInvestPanes::InvestAdd() { PendingCommand(QStringLiteral("InvestAdd")); }
+void IInvestPanes::InvestEdit() { PendingCommand(QStringLiteral("InvestEdit")); }
+void IInvestPanes::InvestDelete() { PendingCommand(QStringLiteral("InvestDelete")); }
+void IInvestPanes::InvestTransAdd() { PendingCommand(QStringLiteral("InvestTransAdd")); }
+void IInvestPanes::InvestTransEdit() { PendingCommand(QStringLiteral("InvestTransEdit")); }
+void IInvestPanes::InvestTransDelete() { PendingCommand(QStringLiteral("InvestTransDelete")); }
+void IInvestPanes::InvestTransDialog(int) { PendingCommand(QStringLiteral("InvestTransDialog")); }
+
+} // namespace cv

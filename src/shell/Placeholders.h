@@ -5,6 +5,8 @@
 // Each subsystem replaces its factory below with its own implementation.
 #include <memory>
 
+#include <QStringList>
+
 #include "shell/PaneInterfaces.h"
 
 namespace cv::shell {
@@ -18,5 +20,12 @@ std::unique_ptr<IEditCommands> createEditCommands(FrmMain& main);
 
 // The text a placeholder window shows.
 QString NotAvailableText(const QString& what);
+
+// Stand-in for a pane command that no subsystem provides yet: records the
+// command's name (PendingCommandsReached) and tells the user that it is
+// not available.
+void PendingCommand(const QString& name);
+// The stand-in commands reached so far, oldest first (read and cleared by tests).
+QStringList& PendingCommandsReached();
 
 } // namespace cv::shell

@@ -1,0 +1,180 @@
+#include "shell/EditCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+
+#include <exception>
+
+#include "common/ModCorvanta.h"
+#include "common/ui/ModListView.h"
+#include "platform/MessageService.h"
+#include "shell/FrmMain.h"
+
+namespace cv {
+
+namespace {
+enum ListCode : int {
+    Accounts = 1, Reminders = 2, Register = 3, Payees = 4, Categories = 5, Schedule = 6,
+    Investments = 7, InvestTrans = 8, ReportRows = 9,
+};
+} // namespace
+
+bool EditCommands::shown(int listCode) const {
+    return FrmMain::ListShown(m.ListForCode(listCode));
+}
+
+int EditCommands::SelectTarget() const {
+    const int focus = m.mListViewFocus;
+    if (shown(Accounts) && (!shown(Reminders) || focus == Accounts)) return Accounts;
+    if (shown(Register)) return Register;
+    if (shown(Categories)) return Categories;
+    if (shown(Payees)) return Payees;
+    if (shown(Schedule)) return Schedule;
+    if (shown(Investments) && focus == Investments) return Investments;
+    if (shown(InvestTrans) && focus == InvestTrans) return InvestTrans;
+    if (shown(Reminders) && focus == Reminders) return Reminders;
+    if (shown(ReportRows)) return ReportRows;
+    return 0;
+}
+
+int EditCommands::InsertDeleteTarget() const {
+    const int focus = m.mListViewFocus;
+    if (shown(Accounts)) return Accounts;
+    if (shown(Register)) return Register;
+    if (shown(Categories)) return Categories;
+    if (shown(Payees)) return Payees;
+    if (shown(Schedule)) return Schedule;
+    if (shown(Investments) && focus == Investments) return Investments;
+    if (shown(InvestTrans) && focus == InvestTrans) return InvestTrans;
+    return 0;
+}
+
+void EditCommands::SelectAll() {
+    const int target = SelectTarget();
+    if (ListView* lv = target ? m.ListForCode(target) : nullptr) SelectAllItems(*lv);
+}
+
+void EditCommands::InsertSelected() {
+    IRegisterPanes& r = m.registers();
+    IInvestPanes& i = m.invest();
+    switch (InsertDeleteTarget()) {
+    case Accounts: r.AccountAdd(); break;
+    case Register: r.TransactionAdd(); break;
+    case Categories: r.CategoryAdd(); break;
+    case Payees: r.PayeeAdd(); break;
+    case Schedule: r.ScheduleAdd(); break;
+    case Investments: i.InvestAdd(); break;
+    case InvestTrans: i.InvestTransAdd(); break;
+    default: break;
+    }
+}
+
+void EditCommands::EditSelected() {
+    IRegisterPanes& r = m.registers();
+    IInvestPanes& i = m.invest();
+    switch (SelectTarget()) {
+    case Accounts: r.AccountEdit(); break;
+    case Reminders: r.ShowReminderItem(); break;
+    case Register: r.TransactionEdit(false); break;
+    case Categories: r.CategoryEdit(); break;
+    case Payees: r.PayeeEdit(); break;
+    case Schedule: r.ScheduleEdit(); break;
+    case Investments: i.InvestEdit(); break;
+    case InvestTrans: i.InvestTransEdit(); break;
+    default: break; // the report rows have no details
+    }
+}
+
+void EditCommands::DeleteSelected() {
+    const int target = InsertDeleteTarget();
+    ListView* lv = target ? m.ListForCode(target) : nullptr;
+    if (!lv || lv->count() == 0) return;
+    IRegisterPanes& r = m.registers();
+    IInvestPanes& i = m.invest();
+    switch (target) {
+    case Accounts: r.AccountDelete(); break;
+    case Register: r.TransactionDelete(); break;
+    case Categories: r.CategoryDelete(); break;
+    case Payees: r.PayeeDelete(); break;
+    case Schedule: r.ScheduleDelete(); break;
+    case Investments: i.InvestDelete(); break;
+    case InvestTrans: i.InvestTransDelete(); break;
+    default: break;
+    }
+}
+
+void EditCommands::setPasteItems(bool enabled, bool includeEdit) {
+    QStringList names{QStringLiteral("mnuTransPaste"), QStringLiteral("mnuSchPaste"),
+                      QStringLiteral("mnuInvestTransPaste")};
+    if (includeEdit) names << QStringLiteral("mnuEditPaste");
+    for (const QString& name : names)
+        if (QAction* a = m.menuItem(name)) a->setEnabled(enabled);
+}
+
+void EditCommands::CopySelected() {
+    if (QAction* a = m.menuItem(QStringLiteral("mnuEditPaste"))) a->setEnabled(true);
+    const int target = SelectTarget();
+    ListView* lv = target ? m.ListForCode(target) : nullptr;
+    if (!lv) return;
+    CopySelectedItems(*lv);
+    const char* pasteItem = nullptr;
+    switch (target) {
+    case Register: pasteItem = "mnuTransPaste"; break;
+    case Schedule: pasteItem = "mnuSchPaste"; break;
+    case InvestTrans: pasteItem = "mnuInvestTransPaste"; break;
+    default: break;
+    }
+    if (pasteItem) {
+        if (QAction* a = m.menuItem(QString::fromLatin1(pasteItem))) a->setEnabled(true);
+        mod::PasteSource = target;
+    } else {
+        // The kept ids are now those of a list whose rows cannot be pasted:
+        // an earlier Copy's paste source no longer names them.
+        mod::PasteSource = 0;
+        setPasteItems(false, false);
+    }
+}
+
+void EditCommands::PasteSelected() {
+    const QString keys = mod::CopiedKeys;
+    if (QClipboard* cb = QGuiApplication::clipboard()) cb->clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    mod::CopiedKeys.clear();
+    try {
+        const QStringList ids = keys.split(u',');
+        if (ids.size() >= 2) {
+            for (int k = 0; k + 1 < ids.size(); ++k) {
+                const int id = ids.at(k).trimmed().toInt();
+                if (shown(Register) && mod::PasteSource == Register)
+                    m.Data().CopyTransaction(id, true);
+                else if (shown(Schedule) && mod::PasteSource == Schedule)
+                    m.Data().CopySchedule(id);
+                else if (shown(InvestTrans) && m.mListViewFocus == InvestTrans && mod::PasteSource == InvestTrans)
+                    m.Data().CopyTransaction(id, false);
+            }
+            mod::PasteSource = 0;
+            if (shown(Register)) {
+                m.registers().RefreshDateSelected();
+                m.registers().ReloadlvBankColH();
+            }
+            if (shown(InvestTrans)) {
+                m.invest().LoadlvInvestmentTrans();
+                m.invest().ReloadlvInvestTransColH();
+            }
+            if (shown(Schedule)) {
+                m.registers().ScheduleShow();
+                m.registers().ReloadlvScheduleColH();
+            }
+        }
+    } catch (const std::exception& e) {
+        setPasteItems(false, true);
+        QApplication::restoreOverrideCursor();
+        MsgBox(QString::fromUtf8(e.what()), vbOKOnly | vbExclamation, QStringLiteral("Error Occured"));
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    setPasteItems(false, true);
+}
+
+} // namespace cv

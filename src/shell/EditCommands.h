@@ -1,0 +1,37 @@
+#pragma once
+// Select All, Insert, Details, Delete, Copy and Paste on the list the user
+// is working in: the first list of a fixed order that is shown (and, where
+// a pane shows two lists, that last had the focus), then that pane's own
+// command. Copy and Paste duplicate register transactions, schedules and
+// investment transactions.
+#include "shell/PaneInterfaces.h"
+
+namespace cv {
+
+class FrmMain;
+class ListView;
+
+class EditCommands : public IEditCommands {
+public:
+    explicit EditCommands(FrmMain& main) : m(main) {}
+
+    void SelectAll() override;
+    void CopySelected() override;
+    void PasteSelected() override;
+    void DeleteSelected() override;
+    void InsertSelected() override;
+    void EditSelected() override;
+
+    // The ListCode the commands act on now (0: none). Select All, Copy and
+    // Details test one order, Insert and Delete another.
+    int SelectTarget() const;
+    int InsertDeleteTarget() const;
+
+private:
+    bool shown(int listCode) const;
+    void setPasteItems(bool enabled, bool includeEdit);
+
+    FrmMain& m;
+};
+
+} // namespace cv

@@ -1,0 +1,487 @@
+#include "shell/FrmOptions.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QVBoxLayout>
+
+#include "common/FileDialogs.h"
+#include "common/Help.h"
+#include "common/ModCorvanta.h"
+#include "common/ui/ModForms.h"
+#include "datafile/ui/FileCommands.h"
+#include "platform/MessageService.h"
+#include "shell/FrmMain.h"
+#include "shell/ShellSettings.h"
+
+namespace cv {
+
+namespace {
+
+const char* const kOptionsTitle = "Options Selection";
+
+// The settings the dialog reads, in the order it reads them.
+const char* const kSettingNames[] = {
+    "FUcleared", "Fcleared", "Alt1", "Alt2", "ShowDesc", "ShowRef", "ShowStatus", "Grid",
+    "Ledger", "SkipBackup", "BFreq", "Backup", "NoReminders", "NoShedule", "NoDecimal",
+    "Payment", "Investment", "Calendar", "Closed", "UpdateSchedule", "Overdue", "AccountNo",
+    "AutoFill", "LocalFS", "BackupFS", "Association"};
+
+// A Windows colour value as the screen shows it: system colours by their
+// palette role, others as 0x00BBGGRR.
+QColor screenColour(long colour) {
+    const quint32 c = static_cast<quint32>(colour);
+    if (c & 0x80000000u) {
+        const QPalette pal = QApplication::palette();
+        switch (c & 0xFFu) {
+        case 17: return pal.color(QPalette::Disabled, QPalette::Text); // grey text
+        case 5: return pal.color(QPalette::Base);                      // window background
+        case 8: return pal.color(QPalette::Text);                      // window text
+        case 15: return pal.color(QPalette::Button);                   // button face
+        default: return pal.color(QPalette::WindowText);
+        }
+    }
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+long windowsColour(const QColor& c) {
+    return static_cast<long>((c.blue() << 16) | (c.green() << 8) | c.red());
+}
+
+void msg(const QString& text) { MsgBox(text, vbOKOnly | vbInformation, QString::fromLatin1(kOptionsTitle)); }
+
+void addItems(QComboBox* combo, std::initializer_list<std::pair<const char*, int>> items) {
+    for (const auto& [text, data] : items) combo->addItem(QString::fromLatin1(text), data);
+}
+
+void selectData(QComboBox* combo, int data) {
+    const int i = GetComboIndexByItemData(combo, data);
+    if (i >= 0) combo->setCurrentIndex(i);
+}
+
+int selectedData(const QComboBox* combo) {
+    return combo->currentIndex() >= 0 ? combo->currentData().toInt() : 0;
+}
+
+QString onOff(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+} // namespace
+
+long FrmOptions::CustomColour(int k) {
+    const int g = 15 * (k + 1);
+    return static_cast<long>((g << 16) | (g << 8) | g);
+}
+
+long FrmOptions::ButtonColour(const QPushButton* button) {
+    return static_cast<long>(button->property("BackColor").toLongLong());
+}
+
+void FrmOptions::SetButtonColour(QPushButton* button, long colour) {
+    button->setProperty("BackColor", static_cast<qlonglong>(colour));
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; }")
+                              .arg(screenColour(colour).name()));
+}
+
+FrmOptions::FrmOptions(QWidget* parent) : ModalDialog(parent) {
+    setObjectName(QStringLiteral("FrmOptions"));
+    buildDesign();
+    // Load.
+    setProperty("HelpContextID", int(HelpOptions));
+    SetFormCaption(this, QStringLiteral("Options"));
+    loadSettings();
+}
+
+FrmOptions::~FrmOptions() = default;
+
+void FrmOptions::buildDesign() {
+    auto check = [this](const char* name, const char* caption, const char* tip) {
+        auto* c = new QCheckBox(QString::fromLatin1(caption), this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setToolTip(QString::fromLatin1(tip));
+        return c;
+    };
+    auto button = [this](const char* name, const char* caption, const char* tip) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        if (tip) b->setToolTip(QString::fromLatin1(tip));
+        b->setAutoDefault(false);
+        return b;
+    };
+    auto combo = [this](const char* name) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        return c;
+    };
+
+    chkDescription = check("chkDescription", "Show Description", "Show Description column in all views");
+    chkRef = check("chkRef", "Show Ref", "Show Ref column in all views");
+    chkStatus = check("chkStatus", "Show Status", "Show Status column in all views");
+    chkGrids = check("chkGrids", "Show Grids", "Show Grids in all tables");
+    chkLedger = check("chkLedger", "Show Ledger View", "Show tables in alternative colours");
+    chkOverDue = check("chkOverDue", "Show Overdue Reminders", "Show Overdue Reminders on the account summary");
+    chkAccountNo = check("chkAccountNo", "Show Account Numbers", "Show account numbers on the account summary");
+    chkClosed = check("chkClosed", "Show Closed Accounts", "Show Closed accounts");
+    chkInvestment = check("chkInvestment", "Add Investment Value to Account Balance",
+                          "Add Investment value to the account balance");
+    chkCalendar = check("chkCalendar", "Show Calendar for Schedules", "Show the calendar on the schedule transactions");
+    chkUpdateScheduleDate = check("chkUpdateScheduleDate", "Update Schedule Date",
+                                  "Update schedule date to next payment date after adding transaction to account");
+    chkAutofil = check("chkAutofil", "Always Use AutoFill",
+                       "Use the AutoFill feature when adding/editing account transactions");
+    chkLocalstore = check("chkLocalstore", "Add Attachments to Local File Store",
+                          "Save the attachments to a file store (keeps link if original file removed)");
+    chkBackupstore = check("chkBackupstore", "Backup Attachments File Store", "Backup attachments file store");
+    chkSkipBackup = check("chkSkipBackup", "Skip Backup", "Skip automated backup");
+    chkAssociate = check("chkAssociate", "Associate QIF and OFX file types",
+                         "Associate QIF and OFX file types with Corvanta Personal Finance");
+
+    cmbBackup = combo("cmbBackup");
+    cmbReminders = combo("cmbReminders");
+    cmbScheduled = combo("cmbScheduled");
+    cmbInvestmentDecimal = combo("cmbInvestmentDecimal");
+    txtBackup = new QLineEdit(this);
+    txtBackup->setObjectName(QStringLiteral("txtBackup"));
+
+    static const char* const payment[] = {"Uncleared", "Cleared", "Reconciled"};
+    for (int i = 0; i < 3; ++i) {
+        opPayment[i] = new QRadioButton(QString::fromLatin1(payment[i]), this);
+        opPayment[i]->setObjectName(QStringLiteral("opPayment"));
+        opPayment[i]->setProperty("Index", i);
+    }
+
+    cmdUncleared = button("cmdUncleared", "", nullptr);
+    cmdCleared = button("cmdCleared", "", nullptr);
+    cmdBackground1 = button("cmdBackground1", "", nullptr);
+    cmdBackground2 = button("cmdBackground2", "", nullptr);
+    for (QPushButton* b : {cmdUncleared, cmdCleared, cmdBackground1, cmdBackground2}) b->setFixedSize(48, 22);
+
+    cmdAccept = button("cmdAccept", "&Accept", "Accept");
+    cmdCancel = button("cmdCancel", "&Close", "Close");
+    cmdHelp = button("cmdHelp", "&Help", "Help");
+    cmdDefault = button("cmdDefault", "&Default", "Default Settings");
+    cmdBrowse = button("cmdBrowse", "&Browse...", "Select Backup file location");
+    cmdColumns = button("cmdColumns", "&Reset Columns", "Reset All Column Widths");
+
+    // ---- layout
+    auto label = [this](const char* text) { return new QLabel(QString::fromLatin1(text), this); };
+    auto* views = new QGroupBox(QStringLiteral("Views"), this);
+    auto* gv = new QGridLayout(views);
+    QCheckBox* viewBoxes[] = {chkDescription, chkRef,      chkStatus,    chkGrids,     chkLedger,
+                              chkOverDue,     chkAccountNo, chkClosed,   chkInvestment, chkCalendar,
+                              chkUpdateScheduleDate, chkAutofil};
+    for (int i = 0; i < 12; ++i) gv->addWidget(viewBoxes[i], i % 6, i / 6);
+
+    auto* colours = new QGroupBox(QStringLiteral("Colours"), this);
+    auto* gc = new QGridLayout(colours);
+    gc->addWidget(label("Uncleared Funds Font Colour"), 0, 0);
+    gc->addWidget(cmdUncleared, 0, 1);
+    gc->addWidget(label("Cleared Funds Font Colour"), 1, 0);
+    gc->addWidget(cmdCleared, 1, 1);
+    gc->addWidget(label("Table Background Colour 1"), 0, 2);
+    gc->addWidget(cmdBackground1, 0, 3);
+    gc->addWidget(label("Table Background Colour 2"), 1, 2);
+    gc->addWidget(cmdBackground2, 1, 3);
+
+    auto* general = new QGroupBox(QStringLiteral("General"), this);
+    auto* gg = new QGridLayout(general);
+    gg->addWidget(label("Show Reminders in Advance for"), 0, 0);
+    gg->addWidget(cmbReminders, 0, 1);
+    gg->addWidget(label("Show Schedule Transactions in Advance for"), 1, 0);
+    gg->addWidget(cmbScheduled, 1, 1);
+    gg->addWidget(label("No. of Digits After Decimal for Currency and Investments"), 2, 0);
+    gg->addWidget(cmbInvestmentDecimal, 2, 1);
+    gg->addWidget(label("Select Default Selection for New Transactions"), 3, 0);
+    auto* pay = new QHBoxLayout;
+    for (QRadioButton* r : opPayment) pay->addWidget(r);
+    gg->addLayout(pay, 3, 1);
+
+    auto* backup = new QGroupBox(QStringLiteral("Backup and Files"), this);
+    auto* gb = new QGridLayout(backup);
+    gb->addWidget(label("Enable Backup"), 0, 0);
+    gb->addWidget(cmbBackup, 0, 1);
+    gb->addWidget(chkSkipBackup, 0, 2);
+    gb->addWidget(label("Backup Location"), 1, 0);
+    gb->addWidget(txtBackup, 1, 1, 1, 2);
+    gb->addWidget(cmdBrowse, 1, 3);
+    gb->addWidget(chkLocalstore, 2, 0, 1, 2);
+    gb->addWidget(chkBackupstore, 2, 2, 1, 2);
+    gb->addWidget(chkAssociate, 3, 0, 1, 2);
+    gb->addWidget(cmdColumns, 3, 3);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdDefault);
+    buttons->addStretch();
+    buttons->addWidget(cmdAccept);
+    buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdHelp);
+
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(views);
+    top->addWidget(colours);
+    top->addWidget(general);
+    top->addWidget(backup);
+    top->addLayout(buttons);
+
+    // ---- events
+    connect(cmdAccept, &QPushButton::clicked, this, [this] { cmdAcceptClick(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(HelpOptions); });
+    connect(cmdDefault, &QPushButton::clicked, this, [this] { cmdDefaultClick(); });
+    connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowseClick(); });
+    connect(cmdColumns, &QPushButton::clicked, this, [this] { cmdColumnsClick(); });
+    connect(cmdUncleared, &QPushButton::clicked, this, [this] { colourClick(cmdUncleared, mod::UnclearedColour); });
+    connect(cmdCleared, &QPushButton::clicked, this, [this] { colourClick(cmdCleared, mod::ClearedColour); });
+    connect(cmdBackground1, &QPushButton::clicked, this,
+            [this] { colourClick(cmdBackground1, mod::BackgroundColour1); });
+    connect(cmdBackground2, &QPushButton::clicked, this,
+            [this] { colourClick(cmdBackground2, mod::BackgroundColour2); });
+    // A box ticked or unticked (also from code, as the Windows box did).
+    connect(chkSkipBackup, &QCheckBox::toggled, this, [this](bool on) { cmbBackup->setEnabled(!on); });
+    connect(chkUpdateScheduleDate, &QCheckBox::toggled, this, [this] {
+        if (!m_loading) warnUpdateSchedule();
+    });
+    cmbScheduled->installEventFilter(this);
+}
+
+bool FrmOptions::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == cmbScheduled && e->type() == QEvent::FocusOut) warnUpdateSchedule();
+    return ModalDialog::eventFilter(watched, e);
+}
+
+void FrmOptions::warnUpdateSchedule() {
+    if (chkUpdateScheduleDate->isChecked())
+        msg(QStringLiteral("Update Schedule Date is checked - we suggest this is unchecked during forecasting."));
+}
+
+void FrmOptions::LoadData() {
+    for (QComboBox* c : {cmbBackup, cmbReminders, cmbScheduled, cmbInvestmentDecimal}) c->clear();
+    addItems(cmbBackup, {{"Every Time", 1}, {"Once a Day", 2}, {"Once a Week", 3}});
+    addItems(cmbReminders, {{"None", 0}, {"1 Day", 1}, {"1 Week", 2}, {"2 Weeks", 3}, {"3 Weeks", 4},
+                            {"4 Weeks", 5}, {"3 Months", 6}});
+    cmbScheduled->addItem(QStringLiteral("None"), 0);
+    cmbScheduled->addItem(QStringLiteral("1 Month"), 1);
+    for (int m = 2; m <= 11; ++m) cmbScheduled->addItem(QStringLiteral("%1 Months").arg(m), m);
+    cmbScheduled->addItem(QStringLiteral("1 Year"), 12);
+    for (int y = 2; y <= 10; ++y) cmbScheduled->addItem(QStringLiteral("%1 Years").arg(y), 12 * y);
+    for (int d = 2; d <= 9; ++d) cmbInvestmentDecimal->addItem(QString::number(d), d);
+}
+
+void FrmOptions::SetDefaultOptions() {
+    mod::UnclearedColour = shell::DefaultUnclearedColour;
+    mod::ClearedColour = shell::DefaultClearedColour;
+    mod::BackgroundColour1 = shell::DefaultBackgroundColour1;
+    mod::BackgroundColour2 = shell::DefaultBackgroundColour2;
+    SetButtonColour(cmdUncleared, mod::UnclearedColour);
+    SetButtonColour(cmdCleared, mod::ClearedColour);
+    SetButtonColour(cmdBackground1, mod::BackgroundColour1);
+    SetButtonColour(cmdBackground2, mod::BackgroundColour2);
+    LoadData();
+    chkDescription->setChecked(true);
+    chkRef->setChecked(true);
+    chkStatus->setChecked(true);
+    chkGrids->setChecked(true);
+    chkLedger->setChecked(false);
+    selectData(cmbBackup, 1);
+    selectData(cmbReminders, 0);
+    selectData(cmbScheduled, 1);
+    selectData(cmbInvestmentDecimal, 4);
+    chkInvestment->setChecked(true);
+    chkUpdateScheduleDate->setChecked(true);
+    chkCalendar->setChecked(true);
+    chkClosed->setChecked(true);
+    chkAccountNo->setChecked(true);
+    chkLocalstore->setChecked(true);
+    chkOverDue->setChecked(false);
+    chkAutofil->setChecked(false);
+    chkBackupstore->setChecked(false);
+    opPayment[2]->setChecked(true);
+    chkSkipBackup->setChecked(false);
+    cmbBackup->setEnabled(true);
+    chkAssociate->setChecked(true);
+}
+
+void FrmOptions::loadSettings() {
+    m_loading = true;
+    LoadData();
+    SetDefaultOptions();
+
+    QHash<QString, QString> v;
+    for (const char* name : kSettingNames) v.insert(QString::fromLatin1(name), shell::GetSetting(QString::fromLatin1(name)));
+    auto value = [&v](const char* name) { return v.value(QString::fromLatin1(name)); };
+
+    mod::UnclearedColour = shell::SettingColour(value("FUcleared"), shell::DefaultUnclearedColour);
+    mod::ClearedColour = shell::SettingColour(value("Fcleared"), shell::DefaultClearedColour);
+    mod::BackgroundColour1 = shell::SettingColour(value("Alt1"), shell::DefaultBackgroundColour1);
+    mod::BackgroundColour2 = shell::SettingColour(value("Alt2"), shell::DefaultBackgroundColour2);
+    SetButtonColour(cmdUncleared, mod::UnclearedColour);
+    SetButtonColour(cmdCleared, mod::ClearedColour);
+    SetButtonColour(cmdBackground1, mod::BackgroundColour1);
+    SetButtonColour(cmdBackground2, mod::BackgroundColour2);
+
+    for (const char* on : {"Calendar", "ShowDesc", "ShowRef", "ShowStatus", "Grid", "UpdateSchedule",
+                           "Investment", "Closed", "AccountNo", "LocalFS"})
+        if (value(on).isEmpty()) v[QString::fromLatin1(on)] = QStringLiteral("1");
+    if (value("Payment").isEmpty()) v[QStringLiteral("Payment")] = QStringLiteral("2");
+
+    auto tick = [&](QCheckBox* box, const char* name) { box->setChecked(shell::SettingOn(value(name))); };
+    tick(chkDescription, "ShowDesc");
+    tick(chkRef, "ShowRef");
+    tick(chkStatus, "ShowStatus");
+    tick(chkGrids, "Grid");
+    tick(chkLedger, "Ledger");
+    tick(chkSkipBackup, "SkipBackup");
+
+    // A stored code that matches no item keeps the default selection.
+    auto pick = [&](QComboBox* combo, const char* name) {
+        if (!value(name).isEmpty()) selectData(combo, int(shell::SettingNumber(value(name))));
+    };
+    pick(cmbBackup, "BFreq");
+    pick(cmbReminders, "NoReminders");
+    pick(cmbScheduled, "NoShedule");
+    pick(cmbInvestmentDecimal, "NoDecimal");
+
+    tick(chkInvestment, "Investment");
+    tick(chkCalendar, "Calendar");
+    tick(chkClosed, "Closed");
+    tick(chkUpdateScheduleDate, "UpdateSchedule");
+    tick(chkOverDue, "Overdue");
+    tick(chkAccountNo, "AccountNo");
+    tick(chkAutofil, "AutoFill");
+    tick(chkLocalstore, "LocalFS");
+    tick(chkBackupstore, "BackupFS");
+    tick(chkAssociate, "Association");
+
+    txtBackup->setText(value("Backup"));
+    const long long payment = shell::SettingNumber(value("Payment"));
+    opPayment[payment == 1 ? 1 : payment == 2 ? 2 : 0]->setChecked(true);
+    cmbBackup->setEnabled(!chkSkipBackup->isChecked());
+    m_loading = false;
+}
+
+void FrmOptions::cmdDefaultClick() {
+    SetDefaultOptions();
+    msg(QStringLiteral("Default settings have now been applied."));
+}
+
+void FrmOptions::colourClick(QPushButton* button, long& variable) {
+    GetColourDilogue(button);
+    variable = ButtonColour(button);
+}
+
+void FrmOptions::GetColourDilogue(QPushButton* objControl) {
+    for (int k = 0; k < 16; ++k) {
+        const long c = CustomColour(k);
+        QColorDialog::setCustomColor(k, screenColour(c));
+    }
+    QColorDialog dialog(screenColour(ButtonColour(objControl)), this);
+    dialog.setObjectName(QStringLiteral("ColourDialog"));
+    dialog.setOption(QColorDialog::DontUseNativeDialog, true);
+    if (execModal(dialog) == QDialog::Accepted && dialog.selectedColor().isValid())
+        SetButtonColour(objControl, windowsColour(dialog.selectedColor()));
+}
+
+void FrmOptions::cmdBrowseClick() {
+    QString folder = mod::DataFolder;
+    QString extension = QStringLiteral("dat");
+    const QString path = ShowSaveFileDialog(QStringLiteral("Save Backup File As"), {QStringLiteral("*.dat")},
+                                            {QStringLiteral("Data Files")}, folder, extension);
+    if (path.trimmed().isEmpty()) return;
+    const QString dataFile = QDir::cleanPath(mod::DataFolder + mod::DataFileName);
+    if (QDir::cleanPath(path).compare(dataFile, Qt::CaseInsensitive) == 0) {
+        msg(QStringLiteral("The selected backup file is the same as your data file. Please reselect"));
+        return;
+    }
+    shell::SaveSetting(QStringLiteral("Backup"), path);
+    txtBackup->setText(path);
+}
+
+void FrmOptions::cmdColumnsClick() {
+    for (const char* name : {"chT", "chC", "chP", "chS", "chI", "chIT", "chH", "chR", "chL", "chL0", "chL1",
+                             "ColNo", "ColSort", "Dates"})
+        shell::DeleteSetting(QString::fromLatin1(name));
+    // The main window's register sort goes back to its first column, ascending.
+    if (FrmMain::exists()) {
+        FrmMain::instance().siBCol = 0;
+        FrmMain::instance().sbBOrder = false;
+    }
+    msg(QStringLiteral("All column widths have now been reset."));
+}
+
+void FrmOptions::cmdAcceptClick() {
+    mod::ShowDescColumn = chkDescription->isChecked();
+    mod::ShowRefColumn = chkRef->isChecked();
+    mod::ShowStatusColumn = chkStatus->isChecked();
+    mod::ShowGridLines = chkGrids->isChecked();
+    mod::UseLedgerColours = chkLedger->isChecked();
+    mod::SkipAutoBackup = chkSkipBackup->isChecked();
+    mod::AutoBackupFrequency = selectedData(cmbBackup);
+    const QString backupPath = txtBackup->text().trimmed();
+    mod::ReminderAdvance = selectedData(cmbReminders);
+    mod::ScheduleMonthsAhead = selectedData(cmbScheduled);
+    mod::InvestmentDecimals = selectedData(cmbInvestmentDecimal);
+    mod::IncludeInvestments = chkInvestment->isChecked();
+    mod::ShowCalendar = chkCalendar->isChecked();
+    mod::ShowClosedAccounts = chkClosed->isChecked();
+    mod::UpdateScheduleDate = chkUpdateScheduleDate->isChecked();
+    mod::ShowOverdue = chkOverDue->isChecked();
+    mod::ShowAccountNo = chkAccountNo->isChecked();
+    mod::UseAutoFill = chkAutofil->isChecked();
+    mod::UseFileStore = chkLocalstore->isChecked();
+    mod::BackupFileStore = chkBackupstore->isChecked();
+    mod::DefaultTransactionStatus = opPayment[1]->isChecked() ? 1 : opPayment[2]->isChecked() ? 2 : 0;
+
+    auto save = [](const char* name, const QString& text) { shell::SaveSetting(QString::fromLatin1(name), text); };
+    save("FUcleared", shell::ColourText(mod::UnclearedColour));
+    save("Fcleared", shell::ColourText(mod::ClearedColour));
+    save("Alt1", shell::ColourText(mod::BackgroundColour1));
+    save("Alt2", shell::ColourText(mod::BackgroundColour2));
+    save("ShowDesc", onOff(mod::ShowDescColumn));
+    save("ShowRef", onOff(mod::ShowRefColumn));
+    save("ShowStatus", onOff(mod::ShowStatusColumn));
+    save("Grid", onOff(mod::ShowGridLines));
+    save("Ledger", onOff(mod::UseLedgerColours));
+    save("SkipBackup", onOff(mod::SkipAutoBackup));
+    save("BFreq", QString::number(mod::AutoBackupFrequency));
+    save("Backup", backupPath);
+    save("NoReminders", QString::number(mod::ReminderAdvance));
+    save("NoShedule", QString::number(mod::ScheduleMonthsAhead));
+    save("NoDecimal", QString::number(mod::InvestmentDecimals));
+    save("Payment", QString::number(mod::DefaultTransactionStatus));
+    save("Investment", onOff(mod::IncludeInvestments));
+    save("Calendar", onOff(mod::ShowCalendar));
+    save("Closed", onOff(mod::ShowClosedAccounts));
+    save("UpdateSchedule", onOff(mod::UpdateScheduleDate));
+    save("Overdue", onOff(mod::ShowOverdue));
+    save("AccountNo", onOff(mod::ShowAccountNo));
+    save("AutoFill", onOff(mod::UseAutoFill));
+    save("LocalFS", onOff(mod::UseFileStore));
+    save("BackupFS", onOff(mod::BackupFileStore));
+    save("Association", onOff(chkAssociate->isChecked()));
+
+    if (mod::UseFileStore) {
+        const QString store = mod::DataFolder + QStringLiteral("FileStore");
+        if (!QFileInfo(store).isDir()) QDir().mkpath(store);
+    }
+    if (chkAssociate->isChecked()) {
+        RegisterFileType(QStringLiteral("QIF"));
+        RegisterFileType(QStringLiteral("OFX"));
+    } else {
+        UnregisterFileType(QStringLiteral("QIF"));
+        UnregisterFileType(QStringLiteral("OFX"));
+    }
+    accept();
+}
+
+void ShowOptionsDialog(QWidget* owner) {
+    FrmOptions dialog(owner);
+    dialog.showModal();
+}
+
+} // namespace cv

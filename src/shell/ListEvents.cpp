@@ -1,0 +1,495 @@
+#include "shell/ListEvents.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QMenu>
+
+#include "common/ModCorvanta.h"
+#include "common/ui/ModForms.h"
+#include "common/ui/ModListView.h"
+#include "entry/FrmAccountTrans.h"
+#include "platform/Clock.h"
+#include "platform/MessageService.h"
+#include "platform/db/Ado.h"
+#include "registers/RegisterCommon.h"
+#include "shell/FrmMain.h"
+
+namespace cv {
+
+namespace {
+
+void (*g_popupHandler)(QMenu*) = nullptr;
+
+constexpr int vbKeyDelete = 46;
+constexpr int vbRightButton = 2;
+
+bool hasRows(const ListView* lv) { return lv && lv->count() > 0; }
+
+} // namespace
+
+// ---------------------------------------------------------------- FrmMain's lists
+
+ListView* FrmMain::ListForCode(int listCode) {
+    if (listCode >= 1 && listCode <= 6 && m_registers)
+        if (ListView* own = m_registers->paneList(listCode)) return own;
+    switch (listCode) {
+    case 1: return lvAccounts;
+    case 2: return lvReminder;
+    case 3: return lvBank;
+    case 4: return lvPayee;
+    case 5: return lvCategory;
+    case 6: return lvSchedule;
+    case 7: return lvInvest;
+    case 8: return lvInvestTrans;
+    case 9: return lvReportSelect;
+    default: return nullptr;
+    }
+}
+
+bool FrmMain::ListShown(const QWidget* list) {
+    return list && list->isVisibleTo(list->window());
+}
+
+// ---------------------------------------------------------------- wiring
+
+ListEvents::ListEvents(FrmMain& main) : QObject(&main), m(main) {
+    setObjectName(QStringLiteral("ListEvents"));
+    wire();
+}
+
+void ListEvents::setPopupHandler(void (*handler)(QMenu*)) { g_popupHandler = handler; }
+
+bool ListEvents::IsDataRow(const ListItem* item) { return item && KeyId(item->key()) != 0; }
+
+void ListEvents::popup(const QString& menuName) {
+    QMenu* menu = m.menu(menuName);
+    if (!menu) return;
+    if (g_popupHandler) g_popupHandler(menu);
+    else menu->popup(QCursor::pos());
+}
+
+void ListEvents::wire() {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
+
+    // The hand cursor over a selected data row.
+    for (ListView* lv : {m.lvAccounts, m.lvReminder, m.lvReports}) {
+        lv->viewport()->setMouseTracking(true);
+        lv->viewport()->installEventFilter(this);
+    }
+
+    // Accounts.
+    connect(m.lvAccounts, &ListView::itemClick, this, [this] { lvAccountsItemClick(); });
+    connect(m.lvAccounts, &ListView::itemDblClick, this, [this] { m.registers().ShowAccountTransactions(); });
+    connect(m.lvAccounts, &ListView::keyDown, this, [this](int key, int) {
+        if (key == vbKeyDelete && hasRows(m.lvAccounts)) m.registers().AccountDelete();
+    });
+    connect(m.lvAccounts, &ListView::mouseDown, this,
+            [this](int button, int, double x, double y) { lvAccountsMouseDown(button, x, y); });
+
+    // Reminders.
+    connect(m.lvReminder, &ListView::itemClick, this, [this] { lvReminderItemClick(); });
+    connect(m.lvReminder, &ListView::itemDblClick, this, [this] { m.registers().ShowReminderItem(); });
+
+    // Register.
+    connect(m.lvBank, &ListView::columnClick, this,
+            [this](ColumnHeader* c) { lvBankColumnClick(c ? c->index() : 1); });
+    connect(m.lvBank, &ListView::itemClick, this, [this] { lvBankItemClick(); });
+    connect(m.lvBank, &ListView::itemDblClick, this, [this] {
+        if (m.lvBank->selectedItem()) m.registers().TransactionEdit(false);
+    });
+    connect(m.lvBank, &ListView::keyDown, this, [this](int key, int) {
+        if (key == vbKeyDelete && hasRows(m.lvBank)) m.registers().TransactionDelete();
+    });
+    connect(m.lvBank, &ListView::mouseDown, this,
+            [this](int button, int, double x, double y) { lvBankMouseDown(button, x, y); });
+
+    // Payees, categories, schedule, holdings and investment transactions.
+    // (The window's own lists; a pane that shows its own list handles its events.)
+    ListView* const own[] = {m.lvPayee, m.lvCategory, m.lvSchedule, m.lvInvest, m.lvInvestTrans};
+    for (int code = 4; code <= 8; ++code) {
+        ListView* lv = own[code - 4];
+        connect(lv, &ListView::columnClick, this,
+                [this, code](ColumnHeader* c) { ReferenceColumnClick(code, c ? c->index() : 1); });
+        connect(lv, &ListView::itemClick, this, [this, code] {
+            if (code == 6) lvScheduleItemClick();
+            else ReferenceItemClick(code);
+        });
+        connect(lv, &ListView::itemDblClick, this, [this, code, lv] {
+            if (!lv->selectedItem()) return;
+            switch (code) {
+            case 4: m.registers().PayeeEdit(); break;
+            case 5: m.registers().CategoryEdit(); break;
+            case 6: m.registers().ScheduleEdit(); break;
+            case 7: m.invest().InvestEdit(); break;
+            default: m.invest().InvestTransEdit(); break;
+            }
+        });
+        connect(lv, &ListView::keyDown, this, [this, code, lv](int key, int) {
+            if (key != vbKeyDelete || !hasRows(lv)) return;
+            switch (code) {
+            case 4: m.registers().PayeeDelete(); break;
+            case 5: m.registers().CategoryDelete(); break;
+            case 6: m.registers().ScheduleDelete(); break;
+            case 7: m.invest().InvestDelete(); break;
+            default: m.invest().InvestTransDelete(); break;
+            }
+        });
+        connect(lv, &ListView::mouseDown, this,
+                [this, code](int button, int, double x, double y) { ReferenceMouseDown(code, button, x, y); });
+    }
+
+    // Reports.
+    connect(m.lvReports, &ListView::itemDblClick, this, [this] { lvReportsDblClick(); });
+    connect(m.lvReports, &ListView::itemClick, this, [this] { lvReportsItemClick(); });
+    connect(m.lvReportSelect, &ListView::columnClick, this,
+            [this](ColumnHeader* c) { lvReportSelectColumnClick(c ? c->index() : 1); });
+    connect(m.lvReportSelect, &ListView::itemClick, this, [this] { lvReportSelectClick(); });
+    connect(m.lvReportSelect, &ListView::itemDblClick, this, [this] { lvReportSelectDblClick(); });
+}
+
+void ListEvents::onFocusChanged(QWidget* now) {
+    if (!now) return;
+    for (int code = 1; code <= 9; ++code) {
+        ListView* lv = m.ListForCode(code);
+        if (lv && (lv == now || lv->isAncestorOf(now))) {
+            m.mListViewFocus = short(code);
+            return;
+        }
+    }
+}
+
+bool ListEvents::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseMove || e->type() == QEvent::Leave) {
+        for (ListView* lv : {m.lvAccounts, m.lvReminder, m.lvReports}) {
+            if (watched != lv->viewport()) continue;
+            if (e->type() == QEvent::Leave) {
+                lv->viewport()->unsetCursor();
+            } else {
+                ListItem* sel = lv->count() > 0 ? lv->selectedItem() : nullptr;
+                if (sel && sel->selected() && IsDataRow(sel)) lv->viewport()->setCursor(Qt::PointingHandCursor);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------- accounts, reminders, register
+
+void ListEvents::lvAccountsItemClick() {
+    QCoreApplication::processEvents();
+    QPushButton* buttons[] = {m.cmdEditAccount, m.cmdAccountTrans, m.cmdEditBank,
+                              m.cmdBankWebsiteA, m.cmdABalanceAccount, m.cmdDeleteAccount};
+    for (QPushButton* b : buttons) b->setEnabled(false);
+    ListItem* sel = m.lvAccounts->selectedItem();
+    if (!sel) return;
+    if (IsDataRow(sel)) {
+        for (QPushButton* b : buttons) b->setEnabled(true);
+        if (FrmMain::ListShown(m.lvAccounts) && mod::ReminderAdvance != 0) m.registers().LoadlvReminder();
+    } else {
+        sel->setSelected(false);
+    }
+}
+
+void ListEvents::lvAccountsMouseDown(int button, double x, double y) {
+    ListItem* sel = m.lvAccounts->selectedItem();
+    if (!sel) {
+        m.registers().AccountAdd();
+        return;
+    }
+    if (button == vbRightButton && IsDataRow(sel)) {
+        ListViewHitTestSelect(*m.lvAccounts, float(x), float(y));
+        popup(QStringLiteral("mnuAccount"));
+    }
+}
+
+void ListEvents::lvReminderItemClick() {
+    m.cmdEditReminder->setEnabled(false);
+    ListItem* sel = m.lvReminder->selectedItem();
+    if (!sel) return;
+    if (IsDataRow(sel)) m.cmdEditReminder->setEnabled(true);
+    else sel->setSelected(false);
+}
+
+void ListEvents::lvBankColumnClick(int column1) {
+    m.sbBOrder = !m.sbBOrder;
+    m.siBCol = short(column1 - 1);
+    m.registers().RefreshDateSelected();
+    m.registers().ReloadlvBankColH();
+}
+
+void ListEvents::lvBankItemClick() {
+    const bool rows = hasRows(m.lvBank);
+    m.cmdEditTrans->setEnabled(rows);
+    m.cmdDelTrans->setEnabled(rows);
+}
+
+void ListEvents::lvBankMouseDown(int button, double x, double y) {
+    if (mod::CurrentAccountClosed) {
+        MsgBox(QStringLiteral("This Account is closed, Items cannot be amended"), vbOKOnly | vbInformation,
+               QStringLiteral("Add Item"));
+        return;
+    }
+    ListItem* sel = m.lvBank->selectedItem();
+    if (!sel) {
+        // A press on an empty register: a new transaction (the auto-fill
+        // entry when that option is on), then the register re-sorted.
+        m.registers().TransactionAdd();
+        m.registers().ReloadlvBankColH();
+        return;
+    }
+    if (button != vbRightButton || !IsDataRow(sel)) return;
+    const int id = KeyId(sel->key());
+    db::RecordsetPtr rs = m.Data().GetTransaction(id);
+    if (rs && !rs->Eof()) {
+        const int chk = rs->value(QStringLiteral("BankChk")).toInt();
+        const int rec = rs->value(QStringLiteral("BankRec")).toInt();
+        auto item = [this](const char* name) { return m.menuItem(QString::fromLatin1(name)); };
+        for (const char* n : {"mnuTransUChk", "mnuTransChk", "mnuTranRec"})
+            if (QAction* a = item(n)) a->setChecked(false);
+        QAction* tick = chk == 0 && rec == 0 ? item("mnuTransUChk")
+                        : chk == 1 && rec == 0 ? item("mnuTransChk")
+                        : chk == 1 && rec == 1 ? item("mnuTranRec")
+                                               : nullptr;
+        if (tick) tick->setChecked(true);
+        for (const char* n : {"mnuTransBreak1", "mnuTransSch", "mnuTransTfr"})
+            if (QAction* a = item(n)) a->setVisible(false);
+        const int scheduleId = rs->value(QStringLiteral("BankSch")).toInt();
+        const int transferId = rs->value(QStringLiteral("TransferID")).toInt();
+        if (GetSelectedCount(*m.lvBank) == 1 && (scheduleId != 0 || transferId != 0)) {
+            if (QAction* a = item("mnuTransBreak1")) a->setVisible(true);
+            if (scheduleId != 0)
+                if (QAction* a = item("mnuTransSch")) {
+                    a->setVisible(true);
+                    a->setData(QString::number(scheduleId));
+                }
+            if (transferId != 0)
+                if (QAction* a = item("mnuTransTfr")) {
+                    a->setVisible(true);
+                    a->setData(QString::number(transferId));
+                }
+        }
+        m.registers().SetAttachmentMenu(id);
+        m.registers().SetKeywordMenu(id);
+    }
+    ListViewHitTestSelect(*m.lvBank, float(x), float(y));
+    popup(QStringLiteral("mnuTrans"));
+    rs.reset();
+}
+
+// ---------------------------------------------------------------- payees, categories, schedule, investments
+
+void ListEvents::ReferenceColumnClick(int listCode, int column1) {
+    const short column = short(column1 - 1);
+    switch (listCode) {
+    case 4:
+        m.sbPOrder = !m.sbPOrder;
+        m.siPCol = column;
+        m.registers().ReloadlvPayeeColH();
+        break;
+    case 5:
+        m.sbCOrder = !m.sbCOrder;
+        m.siCCol = column;
+        m.registers().ReloadlvCatColH();
+        break;
+    case 6:
+        m.sbSOrder = !m.sbSOrder;
+        m.siSCol = column;
+        m.registers().ReloadlvScheduleColH();
+        break;
+    case 7:
+        m.sbIOrder = !m.sbIOrder;
+        m.siICol = column;
+        m.invest().ReloadlvInvestColH();
+        break;
+    case 8:
+        m.sbITOrder = !m.sbITOrder;
+        m.siITCol = column;
+        m.invest().LoadlvInvestmentTrans();
+        m.invest().ReloadlvInvestTransColH();
+        break;
+    default: break;
+    }
+}
+
+void ListEvents::ReferenceItemClick(int listCode) {
+    const bool rows = hasRows(m.ListForCode(listCode));
+    QPushButton *edit = nullptr, *del = nullptr;
+    switch (listCode) {
+    case 4: edit = m.cmdEditPayee, del = m.cmdDelPayee; break;
+    case 5: edit = m.cmdEditCategory, del = m.cmdDelCategory; break;
+    case 6: edit = m.cmdEditSchedule, del = m.cmdDelSchedule; break;
+    default: edit = m.cmdEditInvest, del = m.cmdDelInvest; break;
+    }
+    edit->setEnabled(rows);
+    del->setEnabled(rows);
+}
+
+void ListEvents::lvScheduleItemClick() {
+    ReferenceItemClick(6);
+    QDate end(1899, 12, 30);
+    if (mod::ScheduleMonthsAhead >= 1 && mod::ScheduleMonthsAhead <= 120)
+        end = cv::today().addMonths(mod::ScheduleMonthsAhead);
+    ListView* lv = m.ListForCode(6);
+    ListItem* sel = lv ? lv->selectedItem() : nullptr;
+    if (!sel) return;
+    QStringList dates;
+    m.Data().GetScheduleArray(KeyId(sel->key()), dates, end);
+    // No instances (the store answers a single empty entry): the marks stay.
+    bool any = false;
+    for (const QString& d : dates) any = any || !d.isEmpty();
+    if (!any) return;
+#ifdef CV_SHELL_CALENDAR
+    m.ucSchedule->SetDateArray(dates);
+#endif
+}
+
+void ListEvents::ReferenceMouseDown(int listCode, int button, double x, double y) {
+    ListView* lv = m.ListForCode(listCode);
+    ListItem* sel = lv ? lv->selectedItem() : nullptr;
+    if (!sel) {
+        switch (listCode) {
+        case 4: m.registers().PayeeAdd(); break;
+        case 5: m.registers().CategoryAdd(); break;
+        case 6: m.registers().ScheduleAdd(); break;
+        case 7: m.invest().InvestAdd(); break;
+        default: m.invest().InvestTransAdd(); break;
+        }
+        return;
+    }
+    if (button != vbRightButton || !IsDataRow(sel)) return;
+    ListViewHitTestSelect(*lv, float(x), float(y));
+    static const char* const menus[] = {"mnuPayee", "mnuCat", "mnuSch", "mnuInvest", "mnuInvestTrans"};
+    popup(QString::fromLatin1(menus[listCode - 4]));
+}
+
+// ---------------------------------------------------------------- reports
+
+QString ListEvents::shownReportName() const {
+    return m.tbReport->tabCount() >= 2 ? m.tbReport->tabCaption(2) : QString();
+}
+
+void ListEvents::lvReportsDblClick() {
+    ListItem* sel = m.lvReports->selectedItem();
+    if (!sel) return;
+    const int n = KeyId(sel->key());
+    if (n == 0) return;
+    m.CustomReportName.clear();
+    m.reports().LoadReportTab(n);
+}
+
+void ListEvents::lvReportsItemClick() {
+    ListItem* sel = m.lvReports->selectedItem();
+    if (sel && KeyId(sel->key()) == 0) sel->setSelected(false);
+}
+
+void ListEvents::lvReportSelectColumnClick(int column1) {
+    m.sbROrder = !m.sbROrder;
+    m.siRCol = short(column1 - 1);
+    m.reports().ReloadlvReportSelectColH();
+}
+
+void ListEvents::setFilterLabel(const char* label, const QString& names) {
+    if (auto* l = m.findChild<QLabel*>(QString::fromLatin1(label))) {
+        l->setToolTip(names.left(40) + QStringLiteral("..."));
+        l->setText(QStringLiteral("Yes"));
+    }
+    m.cmdNoFilter->setEnabled(true);
+}
+
+void ListEvents::lvReportSelectClick() {
+    ListView* lv = m.lvReportSelect;
+    ListItem* sel = hasRows(lv) ? lv->selectedItem() : nullptr;
+    if (!sel || sel->key().isEmpty()) return;
+    const QString key = sel->key();
+    const int star = key.lastIndexOf(u'*');
+    const QString id = star >= 0 ? key.mid(star + 1) : key;
+    if (id.trimmed().isEmpty()) return;
+
+    const QString report = shownReportName();
+    clsCorvanta& data = m.Data();
+    if (report == QLatin1String("Account Summary")) {
+        m.FilterAccount = id;
+        setFilterLabel("lblAccountFilter", data.GetAccountIN(m.FilterAccount));
+        m.reports().LoadReportTab(3);
+    } else if (report == QLatin1String("Monthly Cash Flow")) {
+        // The row's id is the month number followed by the four-digit year.
+        const QDate first(id.right(4).toInt(), id.left(id.size() - 4).toInt(), 1);
+        if (!first.isValid()) return;
+        m.DTPickSRep->setDate(first);
+        m.DTPickERep->setDate(first.addMonths(1).addDays(-1));
+        m.chkUnsetR->setChecked(true);
+        m.FilterDate = true;
+        m.cmdNoFilter->setEnabled(true);
+        m.reports().LoadReportTab(3);
+    } else if (report == QLatin1String("Budget Report") || report == QLatin1String("Spending by Category") ||
+               report == QLatin1String("Monthly Spending by Category")) {
+        m.FilterCategory = id;
+        if (m.FilterCategoryParent == 1)
+            m.FilterCategory = QString::number(data.GetParentCategoryID(id.trimmed().toInt()));
+        db::RecordsetPtr rs = data.GetCategory(m.FilterCategory.trimmed().toInt());
+        if (rs && !rs->Eof() && rs->value(QStringLiteral("SubCategory")).toString().isEmpty()) {
+            // A parent category: it and all its sub-categories.
+            QString parent = rs->value(QStringLiteral("Category")).toString();
+            db::RecordsetPtr subs = data.GetSubCategory(parent);
+            QStringList ids;
+            for (; subs && !subs->Eof(); subs->MoveNext())
+                ids << subs->value(QStringLiteral("CategoryId")).toString().trimmed();
+            m.FilterCategory = ids.join(u',');
+        }
+        rs.reset();
+        setFilterLabel("lblCategoryFilter", data.GetCategoryIN(m.FilterCategory));
+        m.reports().LoadReportTab(3);
+    } else if (report == QLatin1String("Spending by Payee") || report == QLatin1String("Monthly Spending by Payee")) {
+        m.FilterPayee = id;
+        setFilterLabel("lblPayeeFilter", data.GetPayeeIN(m.FilterPayee));
+        m.reports().LoadReportTab(3);
+    } else if (report == QLatin1String("Spending by Payment Type")) {
+        m.FilterPayment = id;
+        m.reports().LoadReportTab(3);
+    } else if (report == QLatin1String("Investment Gains and Losses")) {
+        m.FilterInvestment = id;
+        setFilterLabel("lblInvestmentFilter", data.GetInvestmentIN(m.FilterInvestment));
+        m.reports().LoadReportTab(3);
+    } else if (report == QLatin1String("Investment Transactions")) {
+        db::RecordsetPtr rs = data.GetTransaction(id.trimmed().toInt());
+        if (rs && !rs->Eof()) {
+            m.FilterInvestment = QString::number(rs->value(QStringLiteral("PayeeID")).toInt());
+            rs.reset();
+            setFilterLabel("lblInvestmentFilter", data.GetInvestmentIN(m.FilterInvestment));
+            m.reports().LoadReportTab(11);
+        }
+    }
+}
+
+void ListEvents::lvReportSelectDblClick() {
+    ListView* lv = m.lvReportSelect;
+    ListItem* sel = hasRows(lv) ? lv->selectedItem() : nullptr;
+    if (!sel || sel->key().isEmpty()) return;
+    const QString key = sel->key();
+    const QString report = shownReportName();
+    const bool accountTrans = report == QLatin1String("Account Transactions");
+    if ((accountTrans || report == QLatin1String("Investment Transactions")) && sel->selected() &&
+        key.contains(u'*') && !key.endsWith(u'*')) {
+        int id = key.mid(key.indexOf(u'*') + 1).toInt();
+        int probe = id;
+        const int parent = m.Data().GetParentFromAllocated(probe);
+        if (parent != 0) id = parent; // a split item opens its parent
+        int action = 0;
+        if (db::RecordsetPtr rs = m.Data().GetTransaction(id); rs && !rs->Eof())
+            action = rs->value(QStringLiteral("Action")).toInt();
+        if (action != 0) {
+            m.invest().InvestTransDialog(id);
+        } else {
+            FrmAccountTrans dialog(&m);
+            dialog.Tag = QStringLiteral("EDIT");
+            dialog.mReminderTransID = id;
+            dialog.showModal();
+        }
+        m.reports().LoadReportTab(accountTrans ? 3 : 11);
+    }
+    if (hasRows(lv)) SelectListItemByKey(lv, key);
+}
+
+} // namespace cv

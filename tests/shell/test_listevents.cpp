@@ -1,0 +1,538 @@
+// The main window's lists under the mouse and the keyboard: focus codes,
+// row clicks and their buttons, the pop-up menus and what they show, the
+// Delete key, column sorts, the schedule's calendar marks, choosing a
+// report and the report drill-down, on a real data file.
+#include <QtTest>
+
+#include <QHeaderView>
+#include <QMenu>
+
+#include "common/ModCorvanta.h"
+#include "entry/FrmAccountTrans.h"
+#include "platform/Clock.h"
+#include "platform/Locale.h"
+#include "platform/ui/ModalDialog.h"
+#include "shell/FrmMain.h"
+#include "shell/ListEvents.h"
+#include "shell/Placeholders.h"
+#include "shell/ProgramEnd.h"
+#include "store/LedgerRows.h"
+#include "support/DataFileFixture.h"
+#include "support/ScriptedMessages.h"
+
+using namespace cv;
+namespace rows = cvtest::rows;
+
+namespace {
+
+QStringList* g_calls = nullptr;
+QString g_popup;
+
+struct SpyPanes : IRegisterPanes {
+    FrmMain& m;
+    explicit SpyPanes(FrmMain& m) : m(m) {}
+    void rec(const char* name) { *g_calls << QLatin1String(name); }
+    void AccountShow() override {}
+    void TransactionShow() override {}
+    void PayeeShow() override {}
+    void CategoryShow() override {}
+    void ScheduleShow() override {}
+    void LoadlvSchedule() override {}
+    void LoadlvReminder() override { rec("LoadlvReminder"); }
+    void RefreshDateSelected() override { rec("RefreshDateSelected"); }
+    void ReloadlvBankColH() override { rec("ReloadlvBankColH"); }
+    void ReloadlvPayeeColH() override { rec("ReloadlvPayeeColH"); }
+    void ReloadlvCatColH() override { rec("ReloadlvCatColH"); }
+    void ReloadlvScheduleColH() override { rec("ReloadlvScheduleColH"); }
+    void FitVisibleColumns() override {}
+    void LoadVisibleColumns() override {}
+    void SaveVisibleColumns() override {}
+    void LoadAccountMenu() override {}
+    void LoadMnuAccounts(int) override {}
+    void SetAttachmentMenu(int id) override { *g_calls << QStringLiteral("SetAttachmentMenu %1").arg(id); }
+    void SetKeywordMenu(int id) override { *g_calls << QStringLiteral("SetKeywordMenu %1").arg(id); }
+};
+
+struct SpyInvest : IInvestPanes {
+    void InvestmentShow() override {}
+    void LoadlvInvestment() override {}
+    void LoadlvInvestmentTrans() override { *g_calls << QStringLiteral("LoadlvInvestmentTrans"); }
+    void ReloadlvInvestColH() override { *g_calls << QStringLiteral("ReloadlvInvestColH"); }
+    void ReloadlvInvestTransColH() override { *g_calls << QStringLiteral("ReloadlvInvestTransColH"); }
+};
+
+struct SpyReports : IReportPage {
+    void ReportsShow() override {}
+    void LoadReportTab(int n) override { *g_calls << QStringLiteral("LoadReportTab %1").arg(n); }
+    void LoadlvReportSelect() override {}
+    void LoadReportGraph() override {}
+    void UpdateFilterStatus() override {}
+    void ShowCustomReports() override {}
+    void PickReportColumns() override {}
+    void ReloadlvReportSelectColH() override { *g_calls << QStringLiteral("ReloadlvReportSelectColH"); }
+    void CopyChartToClipboard() override {}
+};
+
+void fill(ListView* lv, const QStringList& keys) {
+    lv->clear();
+    if (lv->columnCount() == 0)
+        for (const char* c : {"Name", "Date", "Amount", "Total"}) lv->addColumn(QString::fromLatin1(c), 1500);
+    for (const QString& k : keys) lv->addItem(k, QStringLiteral("row ") + k);
+}
+
+QPoint rowPoint(ListView* lv, int row1) { return lv->visualRect(lv->model()->index(row1 - 1, 0)).center(); }
+
+// A double click on a row: its click, then the view's double click.
+void dblClick(ListView* lv, int row1) {
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, row1));
+    emit lv->doubleClicked(lv->model()->index(row1 - 1, 0));
+}
+
+void press(ListView* lv, Qt::MouseButton button, const QPoint& at) {
+    QTest::mousePress(lv->viewport(), button, {}, at);
+    QTest::mouseRelease(lv->viewport(), button, {}, at);
+}
+
+} // namespace
+
+class TestListEvents : public QObject {
+    Q_OBJECT
+    std::unique_ptr<cvtest::DataFileFixture> file;
+    std::unique_ptr<cvtest::ScriptedMessages> script;
+    QStringList calls;
+    int account = 0;
+
+    FrmMain& window() {
+        FrmMain& m = FrmMain::instance();
+        m.setRegisterPanes(std::make_unique<SpyPanes>(m));
+        m.setInvestPanes(std::make_unique<SpyInvest>());
+        m.setReportPage(std::make_unique<SpyReports>());
+        m.resize(1000, 700);
+        m.show();
+        QApplication::setActiveWindow(&m);
+        calls.clear();
+        return m;
+    }
+    // Shows one list of the window alone, with rows.
+    ListView* showList(FrmMain& m, ListView* lv, const QStringList& keys) {
+        m.ReSetForm();
+        lv->show();
+        lv->raise();
+        lv->setGeometry(0, 0, 700, 400);
+        fill(lv, keys);
+        QCoreApplication::processEvents();
+        return lv;
+    }
+    QStringList reached() {
+        QStringList r = shell::PendingCommandsReached();
+        shell::PendingCommandsReached().clear();
+        return r;
+    }
+
+private slots:
+    void init() {
+        setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        setFixedNow(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+        file = std::make_unique<cvtest::DataFileFixture>(false);
+        script = std::make_unique<cvtest::ScriptedMessages>();
+        shell::setProgramEndHandler([] {});
+        g_calls = &calls;
+        g_popup.clear();
+        ListEvents::setPopupHandler([](QMenu* menu) { g_popup = menu->objectName(); });
+        account = rows::account(QStringLiteral("Current"), 100);
+        mod::CurrentAccountID = account;
+        mod::CurrentAccountClosed = false;
+        shell::PendingCommandsReached().clear();
+    }
+    void cleanup() {
+        ListEvents::setPopupHandler(nullptr);
+        setModalHook({});
+        mod::RestartingApplication = true;
+        FrmMain::unloadInstance();
+        mod::RestartingApplication = false;
+        shell::setProgramEndHandler(nullptr);
+        g_calls = nullptr;
+        script.reset();
+        file.reset();
+        setFixedNow(QDateTime());
+        clearTestLocale();
+    }
+
+    void focusRecordsTheListCode_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("code");
+        QTest::newRow("accounts") << "lvAccounts" << 1;
+        QTest::newRow("reminders") << "lvReminder" << 2;
+        QTest::newRow("register") << "lvBank" << 3;
+        QTest::newRow("payees") << "lvPayee" << 4;
+        QTest::newRow("categories") << "lvCategory" << 5;
+        QTest::newRow("schedule") << "lvSchedule" << 6;
+        QTest::newRow("holdings") << "lvInvest" << 7;
+        QTest::newRow("investment transactions") << "lvInvestTrans" << 8;
+        QTest::newRow("report rows") << "lvReportSelect" << 9;
+        QTest::newRow("report list keeps the code") << "lvReports" << 3;
+    }
+    void focusRecordsTheListCode() {
+        QFETCH(QString, list);
+        QFETCH(int, code);
+        FrmMain& m = window();
+        m.mListViewFocus = 3;
+        auto* lv = m.findChild<ListView*>(list);
+        showList(m, lv, {QStringLiteral("1*1")});
+        lv->setFocus();
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(int(m.mListViewFocus), code);
+    }
+
+    void registerColumnClicksFlipEveryTime() {
+        FrmMain& m = window();
+        ListView* lv = showList(m, m.lvBank, {QStringLiteral("5*1")});
+        m.sbBOrder = false;
+        QHeaderView* h = lv->header();
+        auto clickColumn = [&](int column0) {
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                              QPoint(h->sectionViewportPosition(column0) + 5, h->height() / 2));
+        };
+        clickColumn(2);
+        QCOMPARE(m.sbBOrder, true);
+        QCOMPARE(int(m.siBCol), 2);
+        clickColumn(2);
+        QCOMPARE(m.sbBOrder, false);
+        clickColumn(1);
+        QCOMPARE(m.sbBOrder, true); // another column keeps flipping
+        QCOMPARE(int(m.siBCol), 1);
+        QCOMPARE(calls.count(QStringLiteral("RefreshDateSelected")), 3);
+        QCOMPARE(calls.last(), QStringLiteral("ReloadlvBankColH"));
+    }
+
+    void referenceColumnClicks() {
+        FrmMain& m = window();
+        ListView* lv = showList(m, m.lvInvestTrans, {QStringLiteral("5*1")});
+        QHeaderView* h = lv->header();
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(3) + 5, 5));
+        QCOMPARE(int(m.siITCol), 3);
+        QCOMPARE(m.sbITOrder, false);
+        QCOMPARE(calls, (QStringList{"LoadlvInvestmentTrans", "ReloadlvInvestTransColH", "LoadlvInvestmentTrans",
+                                     "ReloadlvInvestTransColH"}));
+    }
+
+    // Register pop-up: the status ticks and the schedule and transfer items
+    // describe the transaction pressed on.
+    void registerMenuShowsTheRow_data() {
+        QTest::addColumn<int>("chk");
+        QTest::addColumn<int>("rec");
+        QTest::addColumn<int>("sch");
+        QTest::addColumn<int>("tfr");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("ticked");
+        QTest::addColumn<QString>("visible");
+        QTest::newRow("uncleared") << 0 << 0 << 0 << 0 << 1 << "mnuTransUChk" << "";
+        QTest::newRow("cleared") << 1 << 0 << 0 << 0 << 1 << "mnuTransChk" << "";
+        QTest::newRow("reconciled") << 1 << 1 << 0 << 0 << 1 << "mnuTranRec" << "";
+        QTest::newRow("odd pair ticks none") << 0 << 1 << 0 << 0 << 1 << "" << "";
+        QTest::newRow("posted schedule") << 1 << 0 << 44 << 0 << 1 << "mnuTransChk" << "mnuTransBreak1,mnuTransSch";
+        QTest::newRow("transfer") << 1 << 0 << 0 << 71 << 1 << "mnuTransChk" << "mnuTransBreak1,mnuTransTfr";
+        QTest::newRow("both") << 0 << 0 << 44 << 71 << 1 << "mnuTransUChk"
+                              << "mnuTransBreak1,mnuTransSch,mnuTransTfr";
+        QTest::newRow("two rows selected") << 0 << 0 << 44 << 71 << 2 << "mnuTransUChk" << "";
+    }
+    void registerMenuShowsTheRow() {
+        QFETCH(int, chk);
+        QFETCH(int, rec);
+        QFETCH(int, sch);
+        QFETCH(int, tfr);
+        QFETCH(int, selected);
+        QFETCH(QString, ticked);
+        QFETCH(QString, visible);
+        const int payee = rows::payee(QStringLiteral("Grocer"));
+        const int id = rows::txn({.account = account, .amount = -5, .date = QDate(2026, 3, 2), .bankChk = chk,
+                                  .bankRec = rec, .payee = payee, .transferId = tfr, .bankSch = sch});
+        FrmMain& m = window();
+        ListView* lv = showList(m, m.lvBank, {QStringLiteral("%1*1").arg(id), QStringLiteral("%1*2").arg(id + 100)});
+        lv->setMultiSelect(true);
+        m.menuItem(QStringLiteral("mnuTransSch"))->setVisible(true); // left from an earlier menu
+        for (int r = 1; r <= selected; ++r) lv->item(r)->setSelected(true);
+        lv->setFocus();
+        // A right press on the selected first row.
+        QTest::mousePress(lv->viewport(), Qt::RightButton, {}, rowPoint(lv, 1));
+        QCOMPARE(g_popup, QStringLiteral("mnuTrans"));
+        for (const char* n : {"mnuTransUChk", "mnuTransChk", "mnuTranRec"})
+            QCOMPARE(m.menuItem(QString::fromLatin1(n))->isChecked(), ticked == QLatin1String(n));
+        for (const char* n : {"mnuTransBreak1", "mnuTransSch", "mnuTransTfr"})
+            QCOMPARE(m.menuItem(QString::fromLatin1(n))->isVisible(),
+                     visible.split(u',').contains(QLatin1String(n)));
+        if (visible.contains(QLatin1String("mnuTransSch")))
+            QCOMPARE(m.menuItem(QStringLiteral("mnuTransSch"))->data().toString(), QString::number(sch));
+        if (visible.contains(QLatin1String("mnuTransTfr")))
+            QCOMPARE(m.menuItem(QStringLiteral("mnuTransTfr"))->data().toString(), QString::number(tfr));
+        QVERIFY(calls.contains(QStringLiteral("SetAttachmentMenu %1").arg(id)));
+        QVERIFY(calls.contains(QStringLiteral("SetKeywordMenu %1").arg(id)));
+    }
+
+    void registerPresses() {
+        FrmMain& m = window();
+        ListView* lv = showList(m, m.lvBank, {});
+        // An empty register of an open account: a new transaction, then the sort.
+        press(lv, Qt::LeftButton, QPoint(40, 40));
+        QCOMPARE(reached(), QStringList{QStringLiteral("TransactionAdd")});
+        QCOMPARE(calls, QStringList{QStringLiteral("ReloadlvBankColH")});
+        // A closed account: every press only tells the user.
+        mod::CurrentAccountClosed = true;
+        fill(lv, {QStringLiteral("4*1")});
+        lv->item(1)->setSelected(true);
+        script->clear();
+        QTest::mousePress(lv->viewport(), Qt::RightButton, {}, rowPoint(lv, 1));
+        QCOMPARE(script->count(), 1);
+        QCOMPARE(script->last().text, QStringLiteral("This Account is closed, Items cannot be amended"));
+        QCOMPARE(script->last().title, QStringLiteral("Add Item"));
+        QVERIFY(g_popup.isEmpty());
+        QVERIFY(reached().isEmpty());
+    }
+
+    void registerRowButtonsAndKeys() {
+        FrmMain& m = window();
+        ListView* lv = showList(m, m.lvBank, {QStringLiteral("4*1")});
+        m.cmdEditTrans->setEnabled(false);
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 1));
+        QVERIFY(m.cmdEditTrans->isEnabled());
+        QVERIFY(m.cmdDelTrans->isEnabled());
+        lv->setFocus();
+        QTest::keyClick(lv, Qt::Key_Delete);
+        QCOMPARE(reached(), QStringList{QStringLiteral("TransactionDelete")});
+        dblClick(lv, 1);
+        QVERIFY(reached().contains(QStringLiteral("TransactionEdit")));
+        fill(lv, {});
+        QTest::keyClick(lv, Qt::Key_Delete);
+        QVERIFY(reached().isEmpty());
+    }
+
+    void accountRows() {
+        FrmMain& m = window();
+        ListView* lv = showList(m, m.lvAccounts, {QStringLiteral("0*H1"), QStringLiteral("%1*2").arg(account)});
+        mod::ReminderAdvance = 2;
+        // A heading row: deselected, the six buttons off.
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 1));
+        QVERIFY(!lv->item(1)->selected());
+        QVERIFY(!m.cmdEditAccount->isEnabled());
+        QVERIFY(!m.cmdDeleteAccount->isEnabled());
+        // An account row: the buttons on and the reminders of that account.
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 2));
+        for (QPushButton* b : {m.cmdEditAccount, m.cmdAccountTrans, m.cmdEditBank, m.cmdBankWebsiteA,
+                               m.cmdABalanceAccount, m.cmdDeleteAccount})
+            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+        QVERIFY(calls.contains(QStringLiteral("LoadlvReminder")));
+        // Right press on it: the account menu.
+        QTest::mousePress(lv->viewport(), Qt::RightButton, {}, rowPoint(lv, 2));
+        QCOMPARE(g_popup, QStringLiteral("mnuAccount"));
+        // Right press while the heading row is selected: nothing.
+        g_popup.clear();
+        lv->setSelectedItem(lv->item(1));
+        QTest::mousePress(lv->viewport(), Qt::RightButton, {}, QPoint(5, lv->viewport()->height() - 5));
+        QVERIFY(g_popup.isEmpty());
+        // The hand cursor over the list while a data row is selected.
+        lv->setSelectedItem(lv->item(2));
+        QTest::mouseMove(lv->viewport(), rowPoint(lv, 1));
+        QCOMPARE(lv->viewport()->cursor().shape(), Qt::PointingHandCursor);
+        dblClick(lv, 2);
+        QVERIFY(reached().contains(QStringLiteral("ShowAccountTransactions")));
+        mod::ReminderAdvance = 0;
+    }
+
+    void emptyListsOpenTheirAddDialog_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("accounts") << "lvAccounts" << "AccountAdd";
+        QTest::newRow("payees") << "lvPayee" << "PayeeAdd";
+        QTest::newRow("categories") << "lvCategory" << "CategoryAdd";
+        QTest::newRow("schedule") << "lvSchedule" << "ScheduleAdd";
+        QTest::newRow("holdings") << "lvInvest" << "InvestAdd";
+        QTest::newRow("investment transactions") << "lvInvestTrans" << "InvestTransAdd";
+    }
+    void emptyListsOpenTheirAddDialog() {
+        QFETCH(QString, list);
+        QFETCH(QString, command);
+        FrmMain& m = window();
+        ListView* lv = showList(m, m.findChild<ListView*>(list), {});
+        QTest::mousePress(lv->viewport(), Qt::RightButton, {}, QPoint(30, 30));
+        QCOMPARE(reached(), QStringList{command});
+    }
+
+    void referenceRows_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("del");
+        QTest::newRow("payees") << "lvPayee" << "mnuPayee" << "PayeeEdit" << "PayeeDelete";
+        QTest::newRow("categories") << "lvCategory" << "mnuCat" << "CategoryEdit" << "CategoryDelete";
+        QTest::newRow("holdings") << "lvInvest" << "mnuInvest" << "InvestEdit" << "InvestDelete";
+        QTest::newRow("investment transactions") << "lvInvestTrans" << "mnuInvestTrans" << "InvestTransEdit"
+                                                 << "InvestTransDelete";
+    }
+    void referenceRows() {
+        QFETCH(QString, list);
+        QFETCH(QString, menu);
+        QFETCH(QString, edit);
+        QFETCH(QString, del);
+        FrmMain& m = window();
+        ListView* lv = showList(m, m.findChild<ListView*>(list), {QStringLiteral("0*H"), QStringLiteral("9*1")});
+        lv->setSelectedItem(lv->item(1));
+        QTest::mousePress(lv->viewport(), Qt::RightButton, {}, QPoint(5, lv->viewport()->height() - 5));
+        QVERIFY(g_popup.isEmpty()); // a heading row selected: no menu
+        lv->setSelectedItem(lv->item(2));
+        QTest::mousePress(lv->viewport(), Qt::RightButton, {}, rowPoint(lv, 2));
+        QCOMPARE(g_popup, menu);
+        dblClick(lv, 2);
+        QVERIFY(reached().contains(edit));
+        lv->setFocus();
+        QTest::keyClick(lv, Qt::Key_Delete);
+        QCOMPARE(reached(), QStringList{del});
+    }
+
+    void scheduleRowMarksTheCalendar() {
+        const int weekly = rows::schedule(account, QStringLiteral("ww"), QDate(2026, 3, 20), 10);
+        const int later = rows::schedule(account, QStringLiteral("m"), QDate(2028, 1, 1), 3);
+        mod::ScheduleMonthsAhead = 1;
+        FrmMain& m = window();
+        ListView* lv = showList(m, m.lvSchedule, {QStringLiteral("%1*1").arg(weekly), QStringLiteral("%1*2").arg(later)});
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 1));
+        QVERIFY(m.cmdEditSchedule->isEnabled());
+        QVERIFY(m.ucSchedule->dayLook(20).bold);
+        QVERIFY(m.ucSchedule->dayLook(27).bold);
+        QVERIFY(!m.ucSchedule->dayLook(21).bold);
+        // A schedule with no date inside the horizon leaves the marks.
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 2));
+        QVERIFY(m.ucSchedule->dayLook(27).bold);
+    }
+
+    void choosingAReport() {
+        FrmMain& m = window();
+        ListView* lv = showList(m, m.lvReports, {QStringLiteral("0*0"), QStringLiteral("7*1")});
+        m.CustomReportName = QStringLiteral("Mine");
+        dblClick(lv, 1);
+        QVERIFY(!calls.join(u' ').contains(QLatin1String("LoadReportTab")));
+        QVERIFY(!lv->item(1)->selected()); // the heading is deselected
+        dblClick(lv, 2);
+        QCOMPARE(calls, QStringList{QStringLiteral("LoadReportTab 7")});
+        QVERIFY(m.CustomReportName.isEmpty());
+    }
+
+    void drillDown_data() {
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("loads");
+        QTest::newRow("total row") << "Spending by Payee" << "4*" << "";
+        QTest::newRow("no drill-down") << "Account Transactions" << "1*12" << "";
+        QTest::newRow("payee") << "Spending by Payee" << "2*PAYEE" << "LoadReportTab 3";
+        QTest::newRow("payment type") << "Spending by Payment Type" << "3*2" << "LoadReportTab 3";
+        QTest::newRow("month") << "Monthly Cash Flow" << "1*32024" << "LoadReportTab 3";
+        QTest::newRow("december") << "Monthly Cash Flow" << "9*122024" << "LoadReportTab 3";
+        QTest::newRow("account") << "Account Summary" << "1*ACCOUNT" << "LoadReportTab 3";
+        QTest::newRow("parent category") << "Spending by Category" << "1*PARENT" << "LoadReportTab 3";
+        QTest::newRow("sub-category") << "Budget Report" << "1*SUB" << "LoadReportTab 3";
+        QTest::newRow("investment") << "Investment Transactions" << "1*INVTXN" << "LoadReportTab 11";
+    }
+    void drillDown() {
+        QFETCH(QString, report);
+        QFETCH(QString, key);
+        QFETCH(QString, loads);
+        const int payee = rows::payee(QStringLiteral("Grocer"));
+        const int share = rows::payee(QStringLiteral("Acme plc"), true, QStringLiteral("ACM"));
+        rows::exec(QStringLiteral("INSERT INTO tblCategory (Category, SubCategory, Type) VALUES ('Home', '', -1)"));
+        const int parent = int(rows::lastId(QStringLiteral("tblCategory"), QStringLiteral("CategoryID")));
+        rows::exec(QStringLiteral("INSERT INTO tblCategory (Category, SubCategory, Type) VALUES ('Home', 'Rent', -1)"));
+        const int sub = int(rows::lastId(QStringLiteral("tblCategory"), QStringLiteral("CategoryID")));
+        const int invTxn = rows::txn({.account = account, .amount = -100, .date = QDate(2026, 3, 3), .payee = share,
+                                      .action = 1, .shares = 2});
+        key.replace(QLatin1String("PAYEE"), QString::number(payee));
+        key.replace(QLatin1String("ACCOUNT"), QString::number(account));
+        key.replace(QLatin1String("PARENT"), QString::number(parent));
+        key.replace(QLatin1String("SUB"), QString::number(sub));
+        key.replace(QLatin1String("INVTXN"), QString::number(invTxn));
+
+        FrmMain& m = window();
+        while (m.tbReport->tabCount() < 2) m.tbReport->addTab(QString());
+        m.tbReport->setTabCaption(2, report);
+        m.FilterPayee = QStringLiteral("77");
+        m.cmdNoFilter->setEnabled(false);
+        ListView* lv = showList(m, m.lvReportSelect, {key});
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 1));
+        QCOMPARE(calls.join(u' '), loads);
+        const QString tag = QTest::currentDataTag();
+        if (tag == QLatin1String("payee")) {
+            QCOMPARE(m.FilterPayee, QString::number(payee));
+            QCOMPARE(m.lblPayeeFilter->text(), QStringLiteral("Yes"));
+            QCOMPARE(m.lblPayeeFilter->toolTip(), QStringLiteral("Grocer..."));
+            QVERIFY(m.cmdNoFilter->isEnabled());
+        } else if (tag == QLatin1String("payment type")) {
+            QCOMPARE(m.FilterPayment, QStringLiteral("2"));
+            QVERIFY(!m.cmdNoFilter->isEnabled());
+            QCOMPARE(m.FilterPayee, QStringLiteral("77")); // other filters stay
+        } else if (tag == QLatin1String("month")) {
+            QCOMPARE(m.DTPickSRep->date(), QDate(2024, 3, 1));
+            QCOMPARE(m.DTPickERep->date(), QDate(2024, 3, 31));
+            QVERIFY(m.chkUnsetR->isChecked());
+            QVERIFY(m.FilterDate);
+        } else if (tag == QLatin1String("december")) {
+            QCOMPARE(m.DTPickSRep->date(), QDate(2024, 12, 1));
+            QCOMPARE(m.DTPickERep->date(), QDate(2024, 12, 31));
+        } else if (tag == QLatin1String("account")) {
+            QCOMPARE(m.FilterAccount, QString::number(account));
+            QCOMPARE(m.lblAccountFilter->toolTip(), QStringLiteral("Current..."));
+        } else if (tag == QLatin1String("parent category")) {
+            QCOMPARE(m.FilterCategory, QStringLiteral("%1,%2").arg(parent).arg(sub));
+            QCOMPARE(m.lblCategoryFilter->text(), QStringLiteral("Yes"));
+        } else if (tag == QLatin1String("sub-category")) {
+            QCOMPARE(m.FilterCategory, QString::number(sub));
+        } else if (tag == QLatin1String("investment")) {
+            QCOMPARE(m.FilterInvestment, QString::number(share));
+            QCOMPARE(m.lblInvestmentFilter->toolTip(), QStringLiteral("Acme plc..."));
+        }
+    }
+
+    void doubleClickOpensTheTransaction() {
+        const int grocer = rows::payee(QStringLiteral("Grocer"));
+        const int parentTxn = rows::txn({.account = account, .amount = -30, .date = QDate(2026, 3, 4), .payee = grocer});
+        const int item = rows::txn({.account = account, .amount = -30, .date = QDate(2026, 3, 4), .allocated = parentTxn,
+                                    .payee = grocer});
+        const int share = rows::payee(QStringLiteral("Acme plc"), true, QStringLiteral("ACM"));
+        const int buy = rows::txn({.account = account, .amount = -100, .date = QDate(2026, 3, 3), .payee = share,
+                                   .action = 1, .shares = 2});
+        FrmMain& m = window();
+        while (m.tbReport->tabCount() < 2) m.tbReport->addTab(QString());
+        m.tbReport->setTabCaption(2, QStringLiteral("Account Transactions"));
+        ListView* lv = showList(m, m.lvReportSelect,
+                                {QStringLiteral("1*%1").arg(item), QStringLiteral("2*%1").arg(buy), QStringLiteral("3*")});
+        int opened = -1;
+        QString tag;
+        setModalHook([&](QDialog& d) {
+            if (auto* t = qobject_cast<FrmAccountTrans*>(&d)) {
+                opened = t->mReminderTransID;
+                tag = t->Tag;
+            }
+            d.reject();
+        });
+        // A split item opens its parent; the report runs again and the row stays selected.
+        dblClick(lv, 1);
+        QCOMPARE(opened, parentTxn);
+        QCOMPARE(tag, QStringLiteral("EDIT"));
+        QVERIFY(calls.contains(QStringLiteral("LoadReportTab 3")));
+        QCOMPARE(lv->selectedItem()->key(), QStringLiteral("1*%1").arg(item));
+        // An investment row opens the investment transaction dialog.
+        calls.clear();
+        opened = -1;
+        dblClick(lv, 2);
+        QCOMPARE(opened, -1);
+        QVERIFY(reached().contains(QStringLiteral("InvestTransDialog")));
+        // A total row opens nothing; a summary report opens nothing.
+        calls.clear();
+        dblClick(lv, 3);
+        QVERIFY(!calls.join(u' ').contains(QLatin1String("LoadReportTab")));
+        m.tbReport->setTabCaption(2, QStringLiteral("Spending by Payee"));
+        dblClick(lv, 1);
+        QCOMPARE(opened, -1);
+    }
+};
+
+QTEST_MAIN(TestListEvents)
+#include "test_listevents.moc"
