@@ -195,6 +195,28 @@ private slots:
         QVERIFY(mod::CopiedKeys.isEmpty());
     }
 
+    void aFailedPasteTellsTheUser() {
+        FrmMain& m = window();
+        m.registers().TransactionShow();
+        fill(m.lvBank, txns);
+        m.lvBank->item(1)->setSelected(true);
+        m.mListViewFocus = 3;
+        m.edit().CopySelected();
+        rows::exec(QStringLiteral("DROP TABLE tblKeywordLink"));
+        calls.clear();
+        script->clear();
+        m.edit().PasteSelected();
+        QCOMPARE(script->count(), 1);
+        QCOMPARE(script->last().title, QStringLiteral("Error Occured"));
+        QCOMPARE(script->last().style, int(vbOKOnly | vbExclamation));
+        QVERIFY(!script->last().text.isEmpty());
+        QVERIFY(calls.isEmpty()); // the pane is not refreshed
+        QVERIFY(mod::CopiedKeys.isEmpty());
+        QVERIFY(!enabled(m, "mnuEditPaste"));
+        QVERIFY(!enabled(m, "mnuTransPaste"));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
     void pasteWithNothingCopied() {
         FrmMain& m = window();
         m.registers().TransactionShow();
