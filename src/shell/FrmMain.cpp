@@ -295,13 +295,9 @@ int FrmMain::ViewFilterCode() const {
     return shell::ViewCodeFromTicks(t);
 }
 
-void FrmMain::AddHistory(const QString& viewName) {
-    if (SkipHistory) {
-        SkipHistory = false;
-        return;
-    }
-    m_navigation->AddHistory(viewName);
-}
+void FrmMain::AddHistory(const QString& viewName) { m_navigation->AddHistory(viewName); }
+void FrmMain::HistoryBack() { m_navigation->HistoryBack(); }
+void FrmMain::HistoryForward() { m_navigation->HistoryForward(); }
 
 // ---------------------------------------------------------------- status bar
 

@@ -73,8 +73,35 @@ public:
     void DoPrinting(bool bPreview);
     void DoFindRecords();
 
-    // ---- commands of the shell
+    // ---- navigation history (Back and Forward)
     void AddHistory(const QString& viewName);
+    void HistoryBack();
+    void HistoryForward();
+
+    // ---- menus: the View setting and Tools > Options
+    void SetRegView();
+    void ShowOptions();
+
+    // ---- pane buttons, check boxes and combo boxes
+    void cmbAccountClick();
+    void chkAStartAccountClick();
+    void chkUnsetClick();
+    void cmdApplyDateClick();
+    void chkUnsetRClick();
+    void cmdApplyDateRepClick();
+    // The report filter buttons: "ACCOUNT", "CATEGORY" or "PAYEE".
+    void FilterButtonClick(const QString& kind);
+    void cmdNoFilterClick();
+    void chkDefaultCurrencyClick();
+    void cmbCurrencyRLostFocus();
+    void cmbChartClick();
+    void cmdPrintChartClick();
+
+    // ---- tab strips
+    void tbInvestClick();
+    void tbReportClick();
+
+    // ---- commands of the shell
     void ShowPassword();
     void AboutShow();
     void ShowTips();
@@ -207,6 +234,14 @@ private:
     void buildMenus();
     void buildStatusBar();
     void wireCommands();
+    void wireMenus();
+    void wirePaneButtons();
+    void wireTabStrips();
+    void wireRibbon();
+    // The chosen entry of the Accounts menu's account list, of the register
+    // pop-up's keyword or attachment submenu (index in its array).
+    void AccountMenuTriggered(QAction* item);
+    void SubmenuTriggered(QMenu* submenu, QAction* item);
     void onResize();
     // Handles the main window's keys; true when one was acted on.
     bool handleKey(QKeyEvent* e);

@@ -219,11 +219,11 @@ void FrmMain::buildDesign() {
     fraMain->setObjectName(QStringLiteral("fraMain"));
     tbReport = new shell::TabStrip(fraMain);
     tbReport->setObjectName(QStringLiteral("tbReport"));
-    tbReport->addTab(tr("Reports"));
+    tbReport->addTab(tr("Select Report"));
     tbReport->hide();
     tbInvest = new shell::TabStrip(fraMain);
     tbInvest->setObjectName(QStringLiteral("tbInvest"));
-    tbInvest->addTab(tr("Investments"));
+    tbInvest->addTab(tr("Select Investment"));
     tbInvest->hide();
     lvAccounts = list(fraMain, QStringLiteral("lvAccounts"));
     lvReminder = list(fraMain, QStringLiteral("lvReminder"));

@@ -60,6 +60,26 @@ public:
     virtual void ScheduleAdd();
     virtual void ScheduleEdit();
     virtual void ScheduleDelete();
+    // Accounts pane: reconcile the selected (else the current) account; the
+    // bank of the selected account; a new bank.
+    virtual void ReconcileAccount();
+    virtual void BankAdd();
+    virtual void BankEdit();
+    virtual void BankWebSite();
+    // The generic list dialogs: "PAYMENT", "ACCOUNTTYPE", "BANK", "KEYWORDS".
+    virtual void PaymentShow();
+    virtual void AccountTypeShow();
+    virtual void BankShow();
+    virtual void KeywordsShow();
+    // Register rows: status, the schedule or transfer behind a row, and the
+    // keyword and attachment submenu items (index in their item array).
+    virtual void TransactionClear();
+    virtual void TransactionUnClear();
+    virtual void TransactionReconcile();
+    virtual void TransactionSchedule();
+    virtual void TransactionTransfer();
+    virtual void TransactionKeywords(int index);
+    virtual void TransactionAttachments(int index);
     // The Attachments and Keywords submenus of the register's pop-up menu
     // rebuilt for a transaction; the stand-in leaves them as they are.
     virtual void SetAttachmentMenu(int transactionId);
@@ -90,6 +110,10 @@ public:
     virtual void InvestTransDelete();
     // The investment transaction dialog in mode "EDIT" for that transaction, modally.
     virtual void InvestTransDialog(int transactionId);
+    // Latest prices of the listed investments.
+    virtual void InvestmentDownload();
+    // The investment filter of the investment transactions tab.
+    virtual void InvestmentTransFilter();
 };
 
 // The report page.
@@ -106,6 +130,17 @@ public:
     virtual void ReloadlvReportSelectColH() = 0;
     // The report's chart copied to the clipboard as a picture (printing).
     virtual void CopyChartToClipboard() = 0;
+
+    // ---- the report filters; a page that does not provide one yet
+    // reaches the stand-in of Placeholders.cpp.
+    // The filter dialog for "ACCOUNT", "CATEGORY", "PAYEE", "INVESTMENT" or
+    // "KEYWORD", modally; on accept it writes the main window's filter
+    // variable of that kind (for "CATEGORY" also FilterCategoryParent).
+    virtual void ShowFilterDialog(const QString& kind);
+    // The investment, keyword and text filters, each followed by a new run.
+    virtual void InvestmentFilter();
+    virtual void KeywordFilter();
+    virtual void TextFilter();
 };
 
 // Windows of other subsystems that the shell's commands open.
@@ -126,7 +161,8 @@ public:
 class INavigation {
 public:
     virtual ~INavigation() = default;
-    // Records a view; the main window's one-shot SkipHistory is handled by FrmMain.
+    // Records a view unless the main window's one-shot SkipHistory is set
+    // (which it clears); in every case brings Back and Forward in line.
     virtual void AddHistory(const QString& viewName) = 0;
     virtual void HistoryBack() = 0;
     virtual void HistoryForward() = 0;

@@ -6,6 +6,7 @@
 #include "platform/MessageService.h"
 #include "shell/EditCommands.h"
 #include "shell/FrmMain.h"
+#include "shell/NavigationHistory.h"
 
 namespace cv::shell {
 
@@ -145,15 +146,6 @@ public:
     void DoExportFiles() override { notAvailable(QStringLiteral("File Export")); }
 };
 
-class PlaceholderNavigation : public INavigation {
-public:
-    void AddHistory(const QString&) override {}
-    void HistoryBack() override {}
-    void HistoryForward() override {}
-    bool BackEnabled() const override { return false; }
-    bool ForwardEnabled() const override { return false; }
-};
-
 } // namespace
 
 std::unique_ptr<IRegisterPanes> createRegisterPanes(FrmMain& main) {
@@ -166,7 +158,7 @@ std::unique_ptr<IReportPage> createReportPage(FrmMain& main) {
     return std::make_unique<PlaceholderReportPage>(main);
 }
 std::unique_ptr<IToolWindows> createToolWindows(FrmMain&) { return std::make_unique<PlaceholderToolWindows>(); }
-std::unique_ptr<INavigation> createNavigation(FrmMain&) { return std::make_unique<PlaceholderNavigation>(); }
+std::unique_ptr<INavigation> createNavigation(FrmMain& main) { return std::make_unique<NavigationHistory>(main); }
 std::unique_ptr<IEditCommands> createEditCommands(FrmMain& main) { return std::make_unique<EditCommands>(main); }
 
 void PendingCommand(const QString& name) {
@@ -204,6 +196,21 @@ void IRegisterPanes::CategoryDelete() { PendingCommand(QStringLiteral("CategoryD
 void IRegisterPanes::ScheduleAdd() { PendingCommand(QStringLiteral("ScheduleAdd")); }
 void IRegisterPanes::ScheduleEdit() { PendingCommand(QStringLiteral("ScheduleEdit")); }
 void IRegisterPanes::ScheduleDelete() { PendingCommand(QStringLiteral("ScheduleDelete")); }
+void IRegisterPanes::ReconcileAccount() { PendingCommand(QStringLiteral("ReconcileAccount")); }
+void IRegisterPanes::BankAdd() { PendingCommand(QStringLiteral("BankAdd")); }
+void IRegisterPanes::BankEdit() { PendingCommand(QStringLiteral("BankEdit")); }
+void IRegisterPanes::BankWebSite() { PendingCommand(QStringLiteral("BankWebSite")); }
+void IRegisterPanes::PaymentShow() { PendingCommand(QStringLiteral("PaymentShow")); }
+void IRegisterPanes::AccountTypeShow() { PendingCommand(QStringLiteral("AccountTypeShow")); }
+void IRegisterPanes::BankShow() { PendingCommand(QStringLiteral("BankShow")); }
+void IRegisterPanes::KeywordsShow() { PendingCommand(QStringLiteral("KeywordsShow")); }
+void IRegisterPanes::TransactionClear() { PendingCommand(QStringLiteral("TransactionClear")); }
+void IRegisterPanes::TransactionUnClear() { PendingCommand(QStringLiteral("TransactionUnClear")); }
+void IRegisterPanes::TransactionReconcile() { PendingCommand(QStringLiteral("TransactionReconcile")); }
+void IRegisterPanes::TransactionSchedule() { PendingCommand(QStringLiteral("TransactionSchedule")); }
+void IRegisterPanes::TransactionTransfer() { PendingCommand(QStringLiteral("TransactionTransfer")); }
+void IRegisterPanes::TransactionKeywords(int) { PendingCommand(QStringLiteral("TransactionKeywords")); }
+void IRegisterPanes::TransactionAttachments(int) { PendingCommand(QStringLiteral("TransactionAttachments")); }
 void IRegisterPanes::SetAttachmentMenu(int) {}
 void IRegisterPanes::SetKeywordMenu(int) {}
 ListView* IRegisterPanes::paneList(int) { return nullptr; }
@@ -215,5 +222,13 @@ void IInvestPanes::InvestTransAdd() { PendingCommand(QStringLiteral("InvestTrans
 void IInvestPanes::InvestTransEdit() { PendingCommand(QStringLiteral("InvestTransEdit")); }
 void IInvestPanes::InvestTransDelete() { PendingCommand(QStringLiteral("InvestTransDelete")); }
 void IInvestPanes::InvestTransDialog(int) { PendingCommand(QStringLiteral("InvestTransDialog")); }
+void IInvestPanes::InvestmentDownload() { PendingCommand(QStringLiteral("InvestmentDownload")); }
+void IInvestPanes::InvestmentTransFilter() { PendingCommand(QStringLiteral("InvestmentTransFilter")); }
+
+// Until the filter dialog is in the program no filter changes.
+void IReportPage::ShowFilterDialog(const QString& kind) { PendingCommand(QStringLiteral("ShowFilterDialog ") + kind); }
+void IReportPage::InvestmentFilter() { PendingCommand(QStringLiteral("InvestmentFilter")); }
+void IReportPage::KeywordFilter() { PendingCommand(QStringLiteral("KeywordFilter")); }
+void IReportPage::TextFilter() { PendingCommand(QStringLiteral("TextFilter")); }
 
 } // namespace cv

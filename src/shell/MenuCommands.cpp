@@ -1,0 +1,204 @@
+// The menu bar and the pop-up menus: each item calls one command of the
+// window or of the subsystem that owns it. The View menu's three status
+// items keep the View setting; Tools > Options reloads what the options
+// change.
+#include "shell/FrmMain.h"
+
+#include <QMenu>
+
+#include "common/ModCorvanta.h"
+#include "datafile/ui/FileCommands.h"
+#include "shell/CommandGuard.h"
+#include "shell/FrmOptions.h"
+#include "shell/ShellServices.h"
+#include "shell/ShellSettings.h"
+
+#if __has_include("datafile/Backup.h")
+#include "datafile/Backup.h"
+#include "datafile/DataFile.h"
+#define CV_SHELL_DATAFILE 1
+#endif
+
+namespace cv {
+
+namespace {
+bool shown(const QWidget* w) { return w && !w->isHidden(); }
+} // namespace
+
+void FrmMain::wireMenus() {
+    auto on = [this](const char* name, auto&& fn) {
+        if (QAction* a = menuItem(QString::fromLatin1(name)))
+            connect(a, &QAction::triggered, this,
+                    [fn = std::forward<decltype(fn)>(fn)] { shell::guarded(fn); });
+    };
+    // File.
+    on("mnuFileNew", [] { NewDataFile(); });
+#ifdef CV_SHELL_DATAFILE
+    on("mnuFileOpen", [] { OpenDataFile(false); });
+    on("mnuFileBackup", [] { BackupDataFiles(false); });
+    on("mnuFileRestore", [] { RestoreDataFiles(); });
+#endif
+    on("mnuFileSaveAs", [] { SaveDataFileAs(); });
+    on("mnuFileImport", [this] { m_tools->ImportFile(QString()); });
+    on("mnuFileExport", [this] { m_tools->DoExportFiles(); });
+    on("mnuFileArchive", [] { ArchiveDataFile(); });
+    on("mnuFilePreview", [this] { DoPrinting(true); });
+    on("mnuFilePrint", [this] { DoPrinting(false); });
+    on("mnuFileExit", [] { FrmMain::unloadInstance(); });
+    // Edit.
+    on("mnuEditDel", [this] { m_edit->DeleteSelected(); });
+    on("mnuEditInsert", [this] { m_edit->InsertSelected(); });
+    on("mnuEditCopy", [this] { m_edit->CopySelected(); });
+    on("mnuEditPaste", [this] { m_edit->PasteSelected(); });
+    on("mnuEditSelect", [this] { m_edit->SelectAll(); });
+    on("mnuEditFind", [this] { DoFindRecords(); });
+    on("mnuEditDetails", [this] { m_edit->EditSelected(); });
+    // View.
+    on("mnuAccounts", [this] { m_registers->AccountShow(); });
+    on("mnuPayees", [this] { m_registers->PayeeShow(); m_registers->ReloadlvPayeeColH(); });
+    on("mnuCategory", [this] { m_registers->CategoryShow(); m_registers->ReloadlvCatColH(); });
+    on("mnuViewPayment", [this] { m_registers->PaymentShow(); });
+    on("mnuSchedule", [this] { m_registers->ScheduleShow(); m_registers->ReloadlvScheduleColH(); });
+    on("mnuViewInvestment", [this] { m_invest->InvestmentShow(); });
+    on("mnuReports", [this] { m_reports->ReportsShow(); });
+    // A status item's click has already inverted its tick.
+    on("mnuViewUnCleared", [this] { SetRegView(); });
+    on("mnuViewCleared", [this] { SetRegView(); });
+    on("mnuViewReconciled", [this] { SetRegView(); });
+    on("mnuViewRefresh", [this] { RefreshSelected(); });
+    // Accounts.
+    on("mnuViewAccType", [this] { m_registers->AccountTypeShow(); });
+    on("mnuAccAddAcc", [this] { m_registers->AccountAdd(); });
+    on("mnuViewBanks", [this] { m_registers->BankShow(); });
+    on("mnuViewReconcile", [this] { m_registers->ReconcileAccount(); });
+    if (QMenu* accts = menu(QStringLiteral("mnuAccts")))
+        connect(accts, &QMenu::triggered, this,
+                [this](QAction* a) { shell::guarded([&] { AccountMenuTriggered(a); }); });
+    // Reports.
+    for (int i = 1; i <= 11; ++i) {
+        if (QAction* a = menuItem(QStringLiteral("mnuRep%1").arg(i)))
+            connect(a, &QAction::triggered, this, [this, i] {
+                shell::guarded([&] {
+                    m_reports->ReportsShow();
+                    m_reports->LoadReportTab(i);
+                });
+            });
+    }
+    on("mnuRepCustom", [this] { m_reports->ShowCustomReports(); });
+    // Tools.
+    on("mnuToolsCalc", [this] { ShowCalculator(); });
+    on("mnuToolsCur", [this] { ShowRatesForm(QStringLiteral("CURRENCY")); });
+    on("mnuToolsShar", [this] { ShowRatesForm(QStringLiteral("STOCKS")); });
+    on("mnuToolsLoan", [this] { ShowLoanCalculator(); });
+    on("mnuToolsMort", [this] { ShowMortgageCalculator(); });
+    on("mnuFilePassword", [this] { ShowPassword(); });
+    on("mnuFileValidate", [] { ValidateDataFile(); });
+    on("mnuToolsKeywords", [this] { m_registers->KeywordsShow(); });
+    on("mnuFileOptions", [this] { ShowOptions(); });
+    // Help.
+    on("mnuHContents", [this] { HelpShow(); });
+    on("mnuHTips", [this] { ShowTips(); });
+    on("mnuHWebsite", [this] { ShowSupport(); });
+    on("mnuHUpdates", [] { CheckForUpdates(false); });
+    on("mnuHelpAbout", [this] { AboutShow(); });
+
+    // Pop-up menu of the register.
+    on("mnuTransEdit", [this] { m_registers->TransactionEdit(false); });
+    on("mnuTransAutofil", [this] { m_registers->TransactionEdit(true); });
+    on("mnuTransAdd", [this] { m_registers->TransactionAdd(); });
+    on("mnuTransCopy", [this] { m_edit->CopySelected(); });
+    on("mnuTransPaste", [this] { m_edit->PasteSelected(); });
+    on("mnuTransDel", [this] { m_registers->TransactionDelete(); });
+    on("mnuTransSch", [this] { m_registers->TransactionSchedule(); });
+    on("mnuTransTfr", [this] { m_registers->TransactionTransfer(); });
+    on("mnuTransUChk", [this] { m_registers->TransactionUnClear(); });
+    on("mnuTransChk", [this] { m_registers->TransactionClear(); });
+    on("mnuTranRec", [this] { m_registers->TransactionReconcile(); });
+    for (const char* sub : {"mnuTransTag", "mnuTransAttach"})
+        if (QMenu* m = menu(QString::fromLatin1(sub)))
+            connect(m, &QMenu::triggered, this,
+                    [this, m](QAction* a) { shell::guarded([&] { SubmenuTriggered(m, a); }); });
+    // The other pop-up menus.
+    on("mnuAccountEdit", [this] { m_registers->AccountEdit(); });
+    on("mnuAccountNew", [this] { m_registers->AccountAdd(); });
+    on("mnuAccountDel", [this] { m_registers->AccountDelete(); });
+    on("mnuPayeeEdit", [this] { m_registers->PayeeEdit(); });
+    on("mnuPayeeNew", [this] { m_registers->PayeeAdd(); });
+    on("mnuPayeeDel", [this] { m_registers->PayeeDelete(); });
+    on("mnuCatEdit", [this] { m_registers->CategoryEdit(); });
+    on("mnuCatAdd", [this] { m_registers->CategoryAdd(); });
+    on("mnuCatDel", [this] { m_registers->CategoryDelete(); });
+    on("mnuSchEdit", [this] { m_registers->ScheduleEdit(); });
+    on("mnuSchAdd", [this] { m_registers->ScheduleAdd(); });
+    on("mnuSchCopy", [this] { m_edit->CopySelected(); });
+    on("mnuSchPaste", [this] { m_edit->PasteSelected(); });
+    on("mnuSchDel", [this] { m_registers->ScheduleDelete(); });
+    on("mnuInvestEdit", [this] { m_invest->InvestEdit(); });
+    on("mnuInvestAdd", [this] { m_invest->InvestAdd(); });
+    on("mnuInvestDel", [this] { m_invest->InvestDelete(); });
+    on("mnuInvestTransEdit", [this] { m_invest->InvestTransEdit(); });
+    on("mnuInvestTransAdd", [this] { m_invest->InvestTransAdd(); });
+    on("mnuInvestTransCopy", [this] { m_edit->CopySelected(); });
+    on("mnuInvestTransPaste", [this] { m_edit->PasteSelected(); });
+    on("mnuInvestTransDel", [this] { m_invest->InvestTransDelete(); });
+}
+
+// The account items follow the Accounts menu's last separator; the item
+// array counts from 0 there.
+void FrmMain::AccountMenuTriggered(QAction* item) {
+    QMenu* accts = menu(QStringLiteral("mnuAccts"));
+    if (!accts || !item) return;
+    const QList<QAction*> all = accts->actions();
+    int first = 0;
+    for (int i = 0; i < all.size(); ++i)
+        if (all.at(i)->isSeparator()) first = i + 1;
+    const int at = int(all.indexOf(item));
+    if (at < first) return;
+    m_registers->LoadMnuAccounts(at - first);
+}
+
+// The keyword and attachment submenus are item arrays in menu order (the
+// attachment array's separator is its item 2).
+void FrmMain::SubmenuTriggered(QMenu* submenu, QAction* item) {
+    const int index = int(submenu->actions().indexOf(item));
+    if (index < 0) return;
+    if (submenu->objectName() == QLatin1String("mnuTransTag"))
+        m_registers->TransactionKeywords(index);
+    else
+        m_registers->TransactionAttachments(index);
+}
+
+void FrmMain::SetRegView() {
+    QAction* u = menuItem(QStringLiteral("mnuViewUnCleared"));
+    QAction* c = menuItem(QStringLiteral("mnuViewCleared"));
+    QAction* r = menuItem(QStringLiteral("mnuViewReconciled"));
+    int code = (u->isChecked() ? 1 : 0) + (c->isChecked() ? 3 : 0) + (r->isChecked() ? 5 : 0);
+    if (code == 0) {
+        // Nothing ticked shows everything.
+        u->setChecked(true);
+        c->setChecked(true);
+        r->setChecked(true);
+    } else if (code == 9) {
+        code = 0;
+    }
+    shell::SaveSetting(QStringLiteral("View"), QString::number(code));
+    if (shown(lvAccounts)) m_registers->AccountShow();
+    if (shown(lvBank)) {
+        m_registers->RefreshDateSelected();
+        m_registers->ReloadlvBankColH();
+    }
+    if (shown(lvReports)) m_reports->LoadlvReportSelect();
+}
+
+void FrmMain::ShowOptions() {
+    const int monthsAhead = mod::ScheduleMonthsAhead;
+    ShowOptionsDialog(this);
+    // Accepted or not: the options may have changed what these show.
+    shell::LoadAccountsInto(cmbAccount, mod::ShowClosedAccounts);
+    m_registers->LoadAccountMenu();
+    if (mod::ScheduleMonthsAhead != monthsAhead) shell::AddAutomatedScheduleNow(true);
+    m_registers->LoadVisibleColumns();
+    RefreshSelected();
+}
+
+} // namespace cv

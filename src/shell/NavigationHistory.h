@@ -1,0 +1,57 @@
+#pragma once
+// The main window's navigation history: every view the user opens is
+// recorded with a snapshot of the window's filter state (register period
+// and account, the View menu's status ticks, the report state), so that the
+// ribbon's Back and Forward buttons can return to it. Lives as long as the
+// window; never stored.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "shell/PaneInterfaces.h"
+
+namespace cv {
+
+class FrmMain;
+
+class NavigationHistory : public INavigation {
+public:
+    // The number of state values kept with each entry.
+    static constexpr int StateCount = 21;
+
+    explicit NavigationHistory(FrmMain& main);
+
+    void AddHistory(const QString& view) override;
+    void HistoryBack() override;
+    void HistoryForward() override;
+    bool BackEnabled() const override { return m_backEnabled; }
+    bool ForwardEnabled() const override { return m_forwardEnabled; }
+
+    // The recorded entries, for the window's inspection (1-based position).
+    int HistoryCount() const { return m_count; }
+    int HistoryPosition() const { return m_position; }
+    QString view(int entry) const { return m_views.value(entry - 1); }
+    QStringList state(int entry) const { return m_states.value(entry - 1); }
+
+    // The View menu's ticks as a history code: 1 + 3 + 5 for the ticked items.
+    static int ViewCodeOf(bool uncleared, bool cleared, bool reconciled);
+
+private:
+    QStringList SaveState();
+    void ShowHistory();
+    void RestoreState(const QStringList& state);
+    void ReopenView(const QString& view);
+    void UpdateButtons();
+
+    FrmMain& m;
+    QStringList m_views;
+    QList<QStringList> m_states;
+    int m_count = 0;
+    int m_position = 0;
+    bool m_backEnabled = false;
+    bool m_forwardEnabled = false;
+    bool m_backShown = false;
+    bool m_forwardShown = false;
+};
+
+} // namespace cv

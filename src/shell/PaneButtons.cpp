@@ -1,0 +1,296 @@
+// The command buttons, check boxes, combo boxes and filter labels of the
+// panes' left panels. Most buttons call one pane or report command; the
+// current-account choice, the start-up account, the date ranges, the
+// report filters and the two-role buttons have logic of their own.
+#include "shell/FrmMain.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <functional>
+
+#include "common/ModCorvanta.h"
+#include "shell/CommandGuard.h"
+#include "shell/ShellServices.h"
+#include "shell/ShellSettings.h"
+#include "shell/ToolLaunchers.h"
+
+namespace cv {
+
+namespace {
+
+bool shown(const QWidget* w) { return w && !w->isHidden(); }
+
+int rowCount(const shell::MainList* list) {
+#ifdef CV_SHELL_LISTVIEW
+    return list->count();
+#else
+    return list->topLevelItemCount();
+#endif
+}
+
+QString boxText(const QCheckBox* c) { return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// Ticks or unticks a box; a change runs its click handling.
+void setBox(QCheckBox* c, bool ticked) {
+    if (c->isChecked() != ticked) c->setChecked(ticked);
+}
+
+using shell::guarded;
+
+// Runs a handler when the watched widget loses the keyboard focus.
+class FocusOutWatcher : public QObject {
+public:
+    FocusOutWatcher(QWidget* w, std::function<void()> f) : QObject(w), m_f(std::move(f)) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut) m_f();
+        return false;
+    }
+
+private:
+    std::function<void()> m_f;
+};
+
+// "Yes" with the first 40 characters of the names, or "No" and "Show All".
+void setFilterLabel(QLabel* label, bool set, const QString& names, bool setTip = true) {
+    if (set) {
+        label->setText(QStringLiteral("Yes"));
+        if (setTip) label->setToolTip(names.left(40) + QStringLiteral("..."));
+    } else {
+        label->setText(QStringLiteral("No"));
+        label->setToolTip(QStringLiteral("Show All"));
+    }
+}
+
+} // namespace
+
+void FrmMain::wirePaneButtons() {
+    auto click = [this](QPushButton* b, auto&& fn) {
+        connect(b, &QPushButton::clicked, this, [fn = std::forward<decltype(fn)>(fn)] { guarded(fn); });
+    };
+    auto toggle = [this](QCheckBox* c, void (FrmMain::*handler)()) {
+        connect(c, &QCheckBox::toggled, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+    };
+    // Accounts pane.
+    click(cmdNewAccount, [this] { m_registers->AccountAdd(); });
+    click(cmdEditAccount, [this] { m_registers->AccountEdit(); });
+    click(cmdDeleteAccount, [this] { m_registers->AccountDelete(); });
+    click(cmdAccountTrans, [this] { m_registers->ShowAccountTransactions(); });
+    click(cmdABalanceAccount, [this] { m_registers->ReconcileAccount(); });
+    click(cmdEditReminder, [this] { m_registers->ShowReminderItem(); });
+    click(cmdNewBank, [this] { m_registers->BankAdd(); });
+    click(cmdEditBank, [this] { m_registers->BankEdit(); });
+    click(cmdBankWebsiteA, [this] { m_registers->BankWebSite(); });
+    // Register.
+    connect(cmbAccount, qOverload<int>(&QComboBox::activated), this, [this] { guarded([this] { cmbAccountClick(); }); });
+    toggle(chkAStartAccount, &FrmMain::chkAStartAccountClick);
+    click(cmdNewTrans, [this] { m_registers->TransactionAdd(); });
+    click(cmdEditTrans, [this] { m_registers->TransactionEdit(false); });
+    click(cmdDelTrans, [this] { m_registers->TransactionDelete(); });
+    click(cmdBalanceAccountT, [this] { m_registers->ReconcileAccount(); });
+    toggle(chkUnset, &FrmMain::chkUnsetClick);
+    click(cmdApplyDate, [this] { cmdApplyDateClick(); });
+    // Payees and categories.
+    click(cmdNewPayee, [this] { m_registers->PayeeAdd(); });
+    click(cmdEditPayee, [this] { m_registers->PayeeEdit(); });
+    click(cmdDelPayee, [this] { m_registers->PayeeDelete(); });
+    click(cmdReportPayee, [this] { m_reports->ReportsShow(); m_reports->LoadReportTab(7); });
+    click(cmdNewCategory, [this] { m_registers->CategoryAdd(); });
+    click(cmdEditCategory, [this] { m_registers->CategoryEdit(); });
+    click(cmdDelCategory, [this] { m_registers->CategoryDelete(); });
+    click(cmdReportCategory, [this] { m_reports->ReportsShow(); m_reports->LoadReportTab(5); });
+    click(cmdBudgetReport, [this] { m_reports->ReportsShow(); m_reports->LoadReportTab(4); });
+    // Schedule and reports: the three schedule buttons serve the report
+    // page's investment, keyword and text filters as well.
+    auto scheduleOrReport = [this](auto schedule, auto report) {
+        if (shown(lvSchedule))
+            schedule();
+        else if (shown(lvReportSelect) || shown(lvReports) || shown(fraReportsGraph))
+            report();
+    };
+    click(cmdAddSchedule, [this, scheduleOrReport] {
+        scheduleOrReport([this] { m_registers->ScheduleAdd(); }, [this] { m_reports->InvestmentFilter(); });
+    });
+    click(cmdEditSchedule, [this, scheduleOrReport] {
+        scheduleOrReport([this] { m_registers->ScheduleEdit(); }, [this] { m_reports->KeywordFilter(); });
+    });
+    click(cmdDelSchedule, [this, scheduleOrReport] {
+        scheduleOrReport([this] { m_registers->ScheduleDelete(); }, [this] { m_reports->TextFilter(); });
+    });
+    toggle(chkUnsetR, &FrmMain::chkUnsetRClick);
+    click(cmdApplyDateRep, [this] { cmdApplyDateRepClick(); });
+    click(cmdAccountFilter, [this] { FilterButtonClick(QStringLiteral("ACCOUNT")); });
+    click(cmdCategoryFilter, [this] { FilterButtonClick(QStringLiteral("CATEGORY")); });
+    click(cmdPayeeFilter, [this] { FilterButtonClick(QStringLiteral("PAYEE")); });
+    click(cmdNoFilter, [this] { cmdNoFilterClick(); });
+    toggle(chkDefaultCurrency, &FrmMain::chkDefaultCurrencyClick);
+    new FocusOutWatcher(cmbCurrencyR, [this] { guarded([this] { cmbCurrencyRLostFocus(); }); });
+    connect(chkTransfers, &QCheckBox::toggled, this, [this] { guarded([this] { m_reports->LoadlvReportSelect(); }); });
+    click(cmdPickColumns, [this] { m_reports->PickReportColumns(); });
+    click(cmdCustomReports, [this] { m_reports->ShowCustomReports(); });
+    connect(cmbChart, qOverload<int>(&QComboBox::activated), this, [this] { guarded([this] { cmbChartClick(); }); });
+    click(cmdPrintChart, [this] { cmdPrintChartClick(); });
+    // Investments: the Tag tells the holdings ("0") from the transactions ("1").
+    auto tag = [](const QPushButton* b) { return b->property("Tag").toString().toInt(); };
+    click(cmdNewInvest, [this, tag] {
+        if (tag(cmdNewInvest) == 0) m_invest->InvestAdd();
+        else if (tag(cmdNewInvest) == 1) m_invest->InvestTransAdd();
+    });
+    click(cmdEditInvest, [this, tag] {
+        if (tag(cmdEditInvest) == 0) m_invest->InvestEdit();
+        else if (tag(cmdEditInvest) == 1) m_invest->InvestTransEdit();
+    });
+    click(cmdDelInvest, [this, tag] {
+        if (tag(cmdDelInvest) == 0) m_invest->InvestDelete();
+        else if (tag(cmdDelInvest) == 1) m_invest->InvestTransDelete();
+    });
+    click(cmdAddInvestTrans, [this, tag] {
+        if (tag(cmdAddInvestTrans) == 0) {
+            // The transactions tab shows first, then the new transaction.
+            if (tbInvest->tabCount() == 2) tbInvest->selectTab(2);
+            m_invest->InvestTransAdd();
+        } else if (tag(cmdAddInvestTrans) == 1) {
+            m_invest->InvestmentTransFilter();
+        }
+    });
+    click(cmdDownload, [this] { m_invest->InvestmentDownload(); });
+    click(cmdInvestReport, [this] { m_reports->ReportsShow(); m_reports->LoadReportTab(10); });
+}
+
+void FrmMain::cmbAccountClick() {
+    if (cmbAccount->currentIndex() < 0) return;
+    const int oldID = mod::CurrentAccountID;
+    lvBank->show();
+    lvAccounts->hide();
+    lvReminder->hide();
+    int id = 0;
+    QString name;
+    bool closed = false;
+    if (shell::FetchAccount(cmbAccount->currentData().toInt(), &id, &name, &closed)) {
+        mod::CurrentAccountName = name;
+        mod::CurrentAccountID = id;
+        mod::CurrentAccountClosed = closed;
+    }
+    setBox(chkAStartAccount, mod::CurrentAccountID == StartupAccountID);
+    if (mod::CurrentAccountID != oldID) m_registers->TransactionShow();
+    cmbAccount->setToolTip(mod::CurrentAccountName);
+}
+
+void FrmMain::chkAStartAccountClick() {
+    if (chkAStartAccount->isChecked() && mod::CurrentAccountID != 0) {
+        StartupAccountID = mod::CurrentAccountID;
+    } else if (!chkAStartAccount->isChecked() && StartupAccountID == mod::CurrentAccountID) {
+        StartupAccountID = 0;
+    } else {
+        return;
+    }
+    shell::SaveSetting(QStringLiteral("Account"), QString::number(StartupAccountID));
+}
+
+void FrmMain::chkUnsetClick() {
+    TFilterDate = chkUnset->isChecked();
+    shell::SaveSetting(QStringLiteral("SetDate"), boxText(chkUnset));
+    if (shown(lvBank)) {
+        m_registers->RefreshDateSelected();
+        m_registers->ReloadlvBankColH();
+    }
+    AddHistory(QStringLiteral("TransactionShow"));
+}
+
+void FrmMain::cmdApplyDateClick() {
+    setBox(chkUnset, true);
+    TFilterDate = true;
+    m_registers->RefreshDateSelected();
+    m_registers->ReloadlvBankColH();
+    AddHistory(QStringLiteral("TransactionShow"));
+}
+
+void FrmMain::chkUnsetRClick() {
+    FilterDate = chkUnsetR->isChecked();
+    shell::SaveSetting(QStringLiteral("SetReportDate"), boxText(chkUnsetR));
+    if (shown(lvSchedule))
+        m_registers->LoadlvSchedule();
+    else if (shown(lvReports) && rowCount(lvReports) > 0)
+        m_reports->LoadlvReportSelect();
+}
+
+void FrmMain::cmdApplyDateRepClick() {
+    setBox(chkUnsetR, true);
+    FilterDate = true;
+    if (shown(lvSchedule))
+        m_registers->LoadlvSchedule();
+    else if (shown(lvReports))
+        m_reports->LoadlvReportSelect();
+}
+
+void FrmMain::FilterButtonClick(const QString& kind) {
+    m_reports->ShowFilterDialog(kind);
+    // The label follows the filter, whatever the dialog's outcome.
+    if (kind == QLatin1String("ACCOUNT")) {
+        const bool set = !FilterAccount.isEmpty();
+        setFilterLabel(lblAccountFilter, set, set ? m_data.GetAccountIN(FilterAccount) : QString());
+    } else if (kind == QLatin1String("CATEGORY")) {
+        const bool ids = !FilterCategory.isEmpty();
+        setFilterLabel(lblCategoryFilter, ids || FilterCategoryParent == 1,
+                       ids ? m_data.GetCategoryIN(FilterCategory) : QString(), ids);
+    } else if (kind == QLatin1String("PAYEE")) {
+        const bool set = !FilterPayee.isEmpty();
+        setFilterLabel(lblPayeeFilter, set, set ? m_data.GetPayeeIN(FilterPayee) : QString());
+    }
+    cmdNoFilter->setEnabled(true);
+    if (shown(lvSchedule))
+        m_registers->LoadlvSchedule();
+    else if (shown(lvReports))
+        m_reports->LoadlvReportSelect();
+}
+
+void FrmMain::cmdNoFilterClick() {
+    cmdNoFilter->setEnabled(false);
+    FilterAccount.clear();
+    FilterCategory.clear();
+    FilterPayee.clear();
+    FilterInvestment.clear();
+    FilterInvestmentAction.clear();
+    FilterKeyword.clear();
+    FilterText.clear();
+    FilterCategoryParent = 0;
+    for (QLabel* l : {lblAccountFilter, lblCategoryFilter, lblPayeeFilter, lblInvestmentFilter, lblKeywordFilter,
+                      lblTextFilter})
+        setFilterLabel(l, false, QString());
+    if (shown(lvSchedule))
+        m_registers->LoadlvSchedule();
+    else if (shown(lvReports))
+        m_reports->LoadlvReportSelect();
+}
+
+void FrmMain::chkDefaultCurrencyClick() {
+    if (chkDefaultCurrency->isChecked()) {
+        cmbCurrencyR->setEnabled(false);
+        m_reports->LoadlvReportSelect();
+    } else {
+        cmbCurrencyR->setEnabled(true);
+        if (cmbCurrencyR->currentIndex() >= 0) m_reports->LoadlvReportSelect();
+    }
+}
+
+void FrmMain::cmbCurrencyRLostFocus() {
+    if (!chkDefaultCurrency->isChecked() && cmbCurrencyR->currentIndex() >= 0) m_reports->LoadlvReportSelect();
+}
+
+void FrmMain::cmbChartClick() {
+    // Drawn at once, but not recorded as a view of its own.
+    SkipHistory = true;
+    m_reports->LoadReportGraph();
+}
+
+void FrmMain::cmdPrintChartClick() {
+    // Only a chart on show is printed; the clipboard may hold anything else.
+    if (!shown(fraReportsGraph) || !shown(tbReport)) return;
+    m_reports->CopyChartToClipboard();
+    QCoreApplication::processEvents();
+    shell::PrintClipboardPicture();
+}
+
+} // namespace cv

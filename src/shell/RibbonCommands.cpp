@@ -1,0 +1,95 @@
+// The ribbon: filled once when the window loads; its button clicks open a
+// pane, step through the navigation history, or open the web site or help.
+#include "shell/FrmMain.h"
+
+#include "common/ModCorvanta.h"
+
+namespace cv {
+
+namespace {
+// A failing step is left and the next one runs; nothing reaches the user.
+template <typename F> void step(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+} // namespace
+
+void FrmMain::wireRibbon() {
+#ifdef CV_SHELL_RIBBON
+    connect(QorRibbon1, &ucRibbon::ButtonClick, this,
+            [this](const QString& id, const QString&) { RibbonButtonClick(id); });
+#endif
+}
+
+void FrmMain::LoadToolBar() {
+#ifdef CV_SHELL_RIBBON
+    step([&] { QorRibbon1->setTheme(0); });
+    step([&] {
+        m_imgToolBar = ImageList::toolbarImages();
+        QorRibbon1->setImageList(&m_imgToolBar);
+    });
+    step([&] { QorRibbon1->setButtonCenter(false); });
+    step([&] { QorRibbon1->AddTab(QStringLiteral("1"), QString()); });
+    step([&] { QorRibbon1->AddCat(QStringLiteral("1"), QStringLiteral("1"), QString(), false); });
+    static const struct { const char* caption; int picture; } buttons[] = {
+        {" Back ", 2}, {" Forward ", 4}, {" Home ", 5}, {" Accounts ", 6}, {" Payees ", 7},
+        {" Categories ", 8}, {" Schedule ", 9}, {" Investments ", 10}, {" Reports ", 11},
+        {" Website ", 12}, {" Help ", 13}};
+    for (int i = 0; i < 11; ++i)
+        step([&] {
+            QorRibbon1->AddButton(QString::number(i), QStringLiteral("1"), QString::fromLatin1(buttons[i].caption),
+                                  buttons[i].picture);
+        });
+    step([&] { QorRibbon1->Refresh(); });
+#endif
+    static const struct { const char* list; int id; } help[] = {
+        {"lvAccounts", 100}, {"lvBank", 300}, {"lvCategory", 400}, {"lvPayee", 500},
+        {"lvReports", 800}, {"lvSchedule", 900}, {"lvInvest", 1200}, {"lvInvestTrans", 1300}};
+    for (const auto& h : help)
+        if (QWidget* w = fraMain->findChild<QWidget*>(QString::fromLatin1(h.list)))
+            w->setProperty("HelpContextID", h.id);
+}
+
+void FrmMain::RibbonButtonClick(const QString& id) {
+    FindText.clear();
+    // The status text first, then the pane, then its re-sort; a failing
+    // step leaves the rest to run.
+    auto pane = [this](const QString& status, auto&& show, auto&& resort) {
+        if (!status.isEmpty()) step([&] { SetStatusBar(status); });
+        step(show);
+        step(resort);
+    };
+    auto none = [] {};
+    if (id == QLatin1String("0")) {
+        if (m_navigation->BackEnabled()) step([&] { HistoryBack(); });
+    } else if (id == QLatin1String("1")) {
+        if (m_navigation->ForwardEnabled()) step([&] { HistoryForward(); });
+    } else if (id == QLatin1String("2")) {
+        if (mod::CurrentAccountID != 0)
+            pane(QStringLiteral("Account Transactions"), [&] { m_registers->TransactionShow(); }, none);
+        else
+            pane(QStringLiteral("Accounts"), [&] { m_registers->AccountShow(); }, none);
+    } else if (id == QLatin1String("3")) {
+        pane(QStringLiteral("Accounts"), [&] { m_registers->AccountShow(); }, none);
+    } else if (id == QLatin1String("4")) {
+        pane(QStringLiteral("Payees"), [&] { m_registers->PayeeShow(); }, [&] { m_registers->ReloadlvPayeeColH(); });
+    } else if (id == QLatin1String("5")) {
+        pane(QStringLiteral("Categories"), [&] { m_registers->CategoryShow(); },
+             [&] { m_registers->ReloadlvCatColH(); });
+    } else if (id == QLatin1String("6")) {
+        pane(QStringLiteral("Schedule"), [&] { m_registers->ScheduleShow(); },
+             [&] { m_registers->ReloadlvScheduleColH(); });
+    } else if (id == QLatin1String("7")) {
+        pane(QStringLiteral("Investments"), [&] { m_invest->InvestmentShow(); }, none);
+    } else if (id == QLatin1String("8")) {
+        pane(QStringLiteral("Reports"), [&] { m_reports->ReportsShow(); }, none);
+    } else if (id == QLatin1String("9")) {
+        pane(QStringLiteral("Corvanta Website"), [&] { ShowSupport(); }, none);
+    } else if (id == QLatin1String("10")) {
+        pane(QStringLiteral("Help"), [&] { HelpShow(); }, none);
+    }
+}
+
+} // namespace cv

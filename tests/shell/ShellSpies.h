@@ -1,0 +1,199 @@
+#pragma once
+// Recording stand-ins for every subsystem the main window hosts: each call
+// is written to one shared log ("AccountShow", "LoadReportTab 4", ...).
+// The pane procedures show their panel and lists and record their view as
+// the real panes do, so that what depends on the visible pane can be seen.
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "common/ModCorvanta.h"
+#include "shell/FrmMain.h"
+
+namespace cvtest {
+
+using Log = std::shared_ptr<QStringList>;
+
+struct SpyRegisterPanes : cv::IRegisterPanes {
+    cv::FrmMain& m;
+    Log log;
+    SpyRegisterPanes(cv::FrmMain& m, Log l) : m(m), log(std::move(l)) {}
+    void pane(QWidget* panel, QWidget* list, const QString& view) {
+        m.ReSetForm();
+        panel->show();
+        list->show();
+        m.SizeControls(qobject_cast<QFrame*>(panel));
+        m.AddHistory(view);
+    }
+    void AccountShow() override { *log << "AccountShow"; pane(m.fraAccounts, m.lvAccounts, "AccountShow"); }
+    void TransactionShow() override {
+        *log << "TransactionShow";
+        pane(m.fraTransactions, m.lvBank, "TransactionShow");
+    }
+    void PayeeShow() override { *log << "PayeeShow"; pane(m.fraPayee, m.lvPayee, "PayeeShow"); }
+    void CategoryShow() override { *log << "CategoryShow"; pane(m.fraCategory, m.lvCategory, "CategoryShow"); }
+    void ScheduleShow() override {
+        *log << "ScheduleShow";
+        m.ReSetForm();
+        m.fraReports->show();
+        m.lvSchedule->show();
+        m.SizeControls(m.fraReports);
+        LoadlvSchedule();
+    }
+    void LoadlvSchedule() override { *log << "LoadlvSchedule"; m.AddHistory("LoadSchedule"); }
+    void LoadlvReminder() override { *log << "LoadlvReminder"; }
+    void RefreshDateSelected() override { *log << "RefreshDateSelected"; }
+    void ReloadlvBankColH() override { *log << "ReloadlvBankColH"; }
+    void ReloadlvPayeeColH() override { *log << "ReloadlvPayeeColH"; }
+    void ReloadlvCatColH() override { *log << "ReloadlvCatColH"; }
+    void ReloadlvScheduleColH() override { *log << "ReloadlvScheduleColH"; }
+    void FitVisibleColumns() override {}
+    void LoadVisibleColumns() override { *log << "LoadVisibleColumns"; }
+    void SaveVisibleColumns() override {}
+    void LoadAccountMenu() override { *log << "LoadAccountMenu"; }
+    void LoadMnuAccounts(int index) override { *log << QStringLiteral("LoadMnuAccounts %1").arg(index); }
+    void AccountAdd() override { *log << "AccountAdd"; }
+    void AccountEdit() override { *log << "AccountEdit"; }
+    void AccountDelete() override { *log << "AccountDelete"; }
+    void ShowAccountTransactions() override { *log << "ShowAccountTransactions"; }
+    void ShowReminderItem() override { *log << "ShowReminderItem"; }
+    void ReconcileAccount() override { *log << "ReconcileAccount"; }
+    void BankAdd() override { *log << "BankAdd"; }
+    void BankEdit() override { *log << "BankEdit"; }
+    void BankWebSite() override { *log << "BankWebSite"; }
+    void PaymentShow() override { *log << "PaymentShow"; }
+    void AccountTypeShow() override { *log << "AccountTypeShow"; }
+    void BankShow() override { *log << "BankShow"; }
+    void KeywordsShow() override { *log << "KeywordsShow"; }
+    void TransactionAdd() override { *log << "TransactionAdd"; }
+    void TransactionEdit(bool autoFill) override {
+        *log << QStringLiteral("TransactionEdit %1").arg(autoFill ? "true" : "false");
+    }
+    void TransactionDelete() override { *log << "TransactionDelete"; }
+    void TransactionClear() override { *log << "TransactionClear"; }
+    void TransactionUnClear() override { *log << "TransactionUnClear"; }
+    void TransactionReconcile() override { *log << "TransactionReconcile"; }
+    void TransactionSchedule() override { *log << "TransactionSchedule"; }
+    void TransactionTransfer() override { *log << "TransactionTransfer"; }
+    void TransactionKeywords(int i) override { *log << QStringLiteral("TransactionKeywords %1").arg(i); }
+    void TransactionAttachments(int i) override { *log << QStringLiteral("TransactionAttachments %1").arg(i); }
+    void PayeeAdd() override { *log << "PayeeAdd"; }
+    void PayeeEdit() override { *log << "PayeeEdit"; }
+    void PayeeDelete() override { *log << "PayeeDelete"; }
+    void CategoryAdd() override { *log << "CategoryAdd"; }
+    void CategoryEdit() override { *log << "CategoryEdit"; }
+    void CategoryDelete() override { *log << "CategoryDelete"; }
+    void ScheduleAdd() override { *log << "ScheduleAdd"; }
+    void ScheduleEdit() override { *log << "ScheduleEdit"; }
+    void ScheduleDelete() override { *log << "ScheduleDelete"; }
+};
+
+struct SpyInvestPanes : cv::IInvestPanes {
+    cv::FrmMain& m;
+    Log log;
+    SpyInvestPanes(cv::FrmMain& m, Log l) : m(m), log(std::move(l)) {}
+    void InvestmentShow() override {
+        *log << "InvestmentShow";
+        m.ReSetForm();
+        m.tbInvest->show();
+        if (m.tbInvest->tabCount() == 1) m.tbInvest->addTab(QStringLiteral("Investment Transactions"));
+        m.fraInvestment->show();
+        m.SizeControls(m.fraInvestment);
+        m.tbInvestClick();
+    }
+    void LoadlvInvestment() override { *log << "LoadlvInvestment"; }
+    void LoadlvInvestmentTrans() override { *log << "LoadlvInvestmentTrans"; }
+    void ReloadlvInvestColH() override { *log << "ReloadlvInvestColH"; }
+    void ReloadlvInvestTransColH() override { *log << "ReloadlvInvestTransColH"; }
+    void InvestAdd() override { *log << "InvestAdd"; }
+    void InvestEdit() override { *log << "InvestEdit"; }
+    void InvestDelete() override { *log << "InvestDelete"; }
+    void InvestTransAdd() override { *log << "InvestTransAdd"; }
+    void InvestTransEdit() override { *log << "InvestTransEdit"; }
+    void InvestTransDelete() override { *log << "InvestTransDelete"; }
+    void InvestmentDownload() override { *log << "InvestmentDownload"; }
+    void InvestmentTransFilter() override { *log << "InvestmentTransFilter"; }
+};
+
+struct SpyReportPage : cv::IReportPage {
+    cv::FrmMain& m;
+    Log log;
+    SpyReportPage(cv::FrmMain& m, Log l) : m(m), log(std::move(l)) {}
+    void ReportsShow() override {
+        *log << "ReportsShow";
+        m.ReSetForm();
+        m.tbReport->show();
+        m.lvReports->show();
+        m.lvReports->raise();
+        m.fraReportsGraph->hide();
+        m.lvReportSelect->hide();
+        m.fraReports->show();
+        m.SizeControls(m.fraReports);
+        m.AddHistory("LoadReport");
+    }
+    void LoadReportTab(int n) override {
+        *log << QStringLiteral("LoadReportTab %1").arg(n);
+        m.CustomReport = short(n);
+        while (m.tbReport->tabCount() < 3) m.tbReport->addTab(QStringLiteral("Tab"));
+        m.tbReport->selectTab(2);
+    }
+    void LoadlvReportSelect() override { *log << "LoadlvReportSelect"; m.AddHistory("LoadReportSelected"); }
+    void LoadReportGraph() override {
+        *log << QStringLiteral("LoadReportGraph %1").arg(m.cmbChart->currentText());
+        m.AddHistory("LoadReportChart");
+    }
+    void UpdateFilterStatus() override { *log << "UpdateFilterStatus"; }
+    void ShowCustomReports() override { *log << "ShowCustomReports"; }
+    void PickReportColumns() override { *log << "PickReportColumns"; }
+    void ReloadlvReportSelectColH() override {}
+    void CopyChartToClipboard() override { *log << "CopyChartToClipboard"; }
+    // The filter dialog "accepts" with what onFilter sets.
+    std::function<void(const QString&)> onFilter;
+    void ShowFilterDialog(const QString& kind) override {
+        *log << "ShowFilterDialog " + kind;
+        if (onFilter) onFilter(kind);
+    }
+    void InvestmentFilter() override { *log << "InvestmentFilter"; }
+    void KeywordFilter() override { *log << "KeywordFilter"; }
+    void TextFilter() override { *log << "TextFilter"; }
+};
+
+struct SpyToolWindows : cv::IToolWindows {
+    Log log;
+    explicit SpyToolWindows(Log l) : log(std::move(l)) {}
+    void ShowLoan(const QString& tag) override { *log << "ShowLoan " + tag; }
+    void ShowStock(const QString& tag) override { *log << "ShowStock " + tag; }
+    void ImportFile(const QString& path) override { *log << "ImportFile " + path; }
+    void DoExportFiles() override { *log << "DoExportFiles"; }
+};
+
+struct SpyEditCommands : cv::IEditCommands {
+    Log log;
+    explicit SpyEditCommands(Log l) : log(std::move(l)) {}
+    void SelectAll() override { *log << "SelectAll"; }
+    void CopySelected() override { *log << "CopySelected"; }
+    void PasteSelected() override { *log << "PasteSelected"; }
+    void DeleteSelected() override { *log << "DeleteSelected"; }
+    void InsertSelected() override { *log << "InsertSelected"; }
+    void EditSelected() override { *log << "EditSelected"; }
+};
+
+// Installs a spy of every kind in the window; keeps the report page's
+// spy for tests that script its filter dialog.
+struct Spies {
+    Log log = std::make_shared<QStringList>();
+    SpyReportPage* reportPage = nullptr;
+    void install(cv::FrmMain& m) {
+        m.setRegisterPanes(std::make_unique<SpyRegisterPanes>(m, log));
+        m.setInvestPanes(std::make_unique<SpyInvestPanes>(m, log));
+        auto rp = std::make_unique<SpyReportPage>(m, log);
+        reportPage = rp.get();
+        m.setReportPage(std::move(rp));
+        m.setToolWindows(std::make_unique<SpyToolWindows>(log));
+        m.setEditCommands(std::make_unique<SpyEditCommands>(log));
+    }
+};
+
+} // namespace cvtest

@@ -1,0 +1,355 @@
+// The pane buttons, check boxes and combo boxes of the main window, and
+// its two tab strips, on a real data file: which command each reaches,
+// the current and start-up account, the date ranges, the report filters
+// with their labels, the report currency, and the chart.
+#include <QtTest>
+
+#include "common/ModCorvanta.h"
+#include "common/ModRegAPI.h"
+#include "common/ui/LVPrint.h"
+#include "platform/Clock.h"
+#include "platform/Locale.h"
+#include "platform/db/Ado.h"
+#include "platform/ui/ModalDialog.h"
+#include "shell/FrmMain.h"
+#include "shell/NavigationHistory.h"
+#include "support/DataFileFixture.h"
+#include "support/ScriptedMessages.h"
+#include "ShellSpies.h"
+
+using namespace cv;
+
+namespace {
+QString setting(const QString& name) {
+    QString v = QStringLiteral("<missing>");
+    QueryRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), name, v);
+    return v;
+}
+} // namespace
+
+class TestPaneButtons : public QObject {
+    Q_OBJECT
+    std::unique_ptr<cvtest::DataFileFixture> file;
+    std::unique_ptr<cvtest::ScriptedMessages> script;
+    cvtest::Spies spies;
+    FrmMain* m = nullptr;
+    QStringList modals;
+
+    NavigationHistory& nav() { return dynamic_cast<NavigationHistory&>(m->navigation()); }
+    QStringList views() {
+        QStringList v;
+        for (int i = 1; i <= nav().HistoryCount(); ++i) v << nav().view(i);
+        return v;
+    }
+    QPushButton* findButton(const QString& name) { return m->findChild<QPushButton*>(name); }
+
+private slots:
+    void init() {
+        file = std::make_unique<cvtest::DataFileFixture>(true);
+        file->connection().Execute(
+            "INSERT INTO tblAccounts (AccountID,[Account],AccountTypeID,BankID,OpeningBalance,CurrencyId,CloseAccount) "
+            "SELECT 2,'Holiday Savings Account With A Long Name',1,1,0,CurrencyId,1 FROM tblAccounts WHERE AccountID=1");
+        script = std::make_unique<cvtest::ScriptedMessages>();
+        setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        setFixedNow(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+        mod::CurrentAccountID = 0;
+        modals.clear();
+        setModalHook([this](QDialog& d) { modals << d.metaObject()->className(); });
+        setPrintDialogRunner([this](QPrinter&, QWidget*) {
+            modals << QStringLiteral("print dialog");
+            return false;
+        });
+        m = &FrmMain::instance();
+        spies = cvtest::Spies();
+        spies.install(*m);
+    }
+    void cleanup() {
+        mod::RestartingApplication = true;
+        FrmMain::unloadInstance();
+        mod::RestartingApplication = false;
+        mod::CurrentAccountID = 0;
+        setModalHook({});
+        setPrintDialogRunner({});
+        setFixedNow(QDateTime());
+        clearTestLocale();
+        script.reset();
+        file.reset();
+    }
+
+    void buttons_data() {
+        QTest::addColumn<QString>("pane"); // ribbon key shown first ("" for none)
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QStringList>("calls");
+        using L = QStringList;
+        const struct { const char* pane; const char* button; const char* tag; L calls; } rows[] = {
+            {"3", "cmdNewAccount", "", {"AccountAdd"}},
+            {"3", "cmdEditAccount", "", {"AccountEdit"}},
+            {"3", "cmdDeleteAccount", "", {"AccountDelete"}},
+            {"3", "cmdAccountTrans", "", {"ShowAccountTransactions"}},
+            {"3", "cmdABalanceAccount", "", {"ReconcileAccount"}},
+            {"3", "cmdEditReminder", "", {"ShowReminderItem"}},
+            {"3", "cmdNewBank", "", {"BankAdd"}},
+            {"3", "cmdEditBank", "", {"BankEdit"}},
+            {"3", "cmdBankWebsiteA", "", {"BankWebSite"}},
+            {"2", "cmdNewTrans", "", {"TransactionAdd"}},
+            {"2", "cmdEditTrans", "", {"TransactionEdit false"}},
+            {"2", "cmdDelTrans", "", {"TransactionDelete"}},
+            {"2", "cmdBalanceAccountT", "", {"ReconcileAccount"}},
+            {"4", "cmdNewPayee", "", {"PayeeAdd"}},
+            {"4", "cmdEditPayee", "", {"PayeeEdit"}},
+            {"4", "cmdDelPayee", "", {"PayeeDelete"}},
+            {"4", "cmdReportPayee", "", {"ReportsShow", "LoadReportTab 7", "LoadlvReportSelect"}},
+            {"5", "cmdNewCategory", "", {"CategoryAdd"}},
+            {"5", "cmdEditCategory", "", {"CategoryEdit"}},
+            {"5", "cmdDelCategory", "", {"CategoryDelete"}},
+            {"5", "cmdReportCategory", "", {"ReportsShow", "LoadReportTab 5", "LoadlvReportSelect"}},
+            {"5", "cmdBudgetReport", "", {"ReportsShow", "LoadReportTab 4", "LoadlvReportSelect"}},
+            {"6", "cmdAddSchedule", "", {"ScheduleAdd"}},
+            {"6", "cmdEditSchedule", "", {"ScheduleEdit"}},
+            {"6", "cmdDelSchedule", "", {"ScheduleDelete"}},
+            {"8", "cmdAddSchedule", "", {"InvestmentFilter"}},
+            {"8", "cmdEditSchedule", "", {"KeywordFilter"}},
+            {"8", "cmdDelSchedule", "", {"TextFilter"}},
+            {"4", "cmdAddSchedule", "", {}},
+            {"8", "cmdPickColumns", "", {"PickReportColumns"}},
+            {"8", "cmdCustomReports", "", {"ShowCustomReports"}},
+            {"7", "cmdNewInvest", "0", {"InvestAdd"}},
+            {"7", "cmdEditInvest", "0", {"InvestEdit"}},
+            {"7", "cmdDelInvest", "0", {"InvestDelete"}},
+            {"7", "cmdNewInvest", "1", {"InvestTransAdd"}},
+            {"7", "cmdEditInvest", "1", {"InvestTransEdit"}},
+            {"7", "cmdDelInvest", "1", {"InvestTransDelete"}},
+            {"7", "cmdAddInvestTrans", "1", {"InvestmentTransFilter"}},
+            {"7", "cmdAddInvestTrans", "0",
+             {"LoadlvInvestmentTrans", "ReloadlvInvestTransColH", "InvestTransAdd"}},
+            {"7", "cmdDownload", "", {"InvestmentDownload"}},
+            {"7", "cmdInvestReport", "", {"ReportsShow", "LoadReportTab 10", "LoadlvReportSelect"}},
+        };
+        for (const auto& r : rows)
+            QTest::newRow(qPrintable(QStringLiteral("%1 on %2 tag %3").arg(r.button, r.pane, r.tag)))
+                << r.pane << r.button << r.tag << r.calls;
+    }
+    void buttons() {
+        QFETCH(QString, pane);
+        QFETCH(QString, button);
+        QFETCH(QString, tag);
+        QFETCH(QStringList, calls);
+        if (pane == "2") mod::CurrentAccountID = 1;
+        m->RibbonButtonClick(pane);
+        if (!tag.isEmpty()) findButton(button)->setProperty("Tag", tag);
+        spies.log->clear();
+        QPushButton* b = findButton(button);
+        QVERIFY(b);
+        b->click();
+        QCOMPARE(*spies.log, calls);
+    }
+
+    void chooseTheCurrentAccount() {
+        m->RibbonButtonClick("3");
+        QCOMPARE(m->cmbAccount->count(), 2);
+        const int savings = m->cmbAccount->findData(2);
+        m->cmbAccount->setCurrentIndex(savings);
+        spies.log->clear();
+        emit m->cmbAccount->activated(savings);
+        QCOMPARE(mod::CurrentAccountID, 2);
+        QCOMPARE(mod::CurrentAccountName, QStringLiteral("Holiday Savings Account With A Long Name"));
+        QVERIFY(mod::CurrentAccountClosed);
+        QCOMPARE(*spies.log, QStringList{"TransactionShow"});
+        QCOMPARE(m->cmbAccount->toolTip(), mod::CurrentAccountName);
+        QVERIFY(!m->chkAStartAccount->isChecked());
+        // The same account again: the register shows, nothing reloads.
+        m->lvBank->hide();
+        m->lvAccounts->show();
+        spies.log->clear();
+        emit m->cmbAccount->activated(savings);
+        QCOMPARE(*spies.log, QStringList());
+        QVERIFY(!m->lvBank->isHidden());
+        QVERIFY(m->lvAccounts->isHidden());
+    }
+
+    void showOnStartup() {
+        // No current account: nothing is written.
+        m->chkAStartAccount->setChecked(true);
+        QCOMPARE(setting("Account"), QStringLiteral("<missing>"));
+        m->chkAStartAccount->setChecked(false);
+        mod::CurrentAccountID = 2;
+        m->chkAStartAccount->setChecked(true);
+        QCOMPARE(m->StartupAccountID, 2);
+        QCOMPARE(setting("Account"), QStringLiteral("2"));
+        // Unticked while another account is the start-up account: kept.
+        mod::CurrentAccountID = 1;
+        m->chkAStartAccount->setChecked(false);
+        QCOMPARE(m->StartupAccountID, 2);
+        QCOMPARE(setting("Account"), QStringLiteral("2"));
+        mod::CurrentAccountID = 2;
+        m->chkAStartAccount->setChecked(true);
+        m->chkAStartAccount->setChecked(false);
+        QCOMPARE(m->StartupAccountID, 0);
+        QCOMPARE(setting("Account"), QStringLiteral("0"));
+    }
+
+    void registerDateRange() {
+        mod::CurrentAccountID = 1;
+        m->RibbonButtonClick("2");
+        m->chkUnset->setChecked(true);
+        spies.log->clear();
+        const int before = nav().HistoryCount();
+        m->chkUnset->setChecked(false);
+        QVERIFY(!m->TFilterDate);
+        QCOMPARE(setting("SetDate"), QStringLiteral("0"));
+        QCOMPARE(*spies.log, QStringList({"RefreshDateSelected", "ReloadlvBankColH"}));
+        QCOMPARE(nav().HistoryCount(), before + 1);
+        // Apply with the box unticked: the box's own handling runs first.
+        spies.log->clear();
+        m->cmdApplyDate->click();
+        QVERIFY(m->TFilterDate);
+        QCOMPARE(setting("SetDate"), QStringLiteral("1"));
+        QCOMPARE(*spies.log, QStringList({"RefreshDateSelected", "ReloadlvBankColH", "RefreshDateSelected",
+                                          "ReloadlvBankColH"}));
+        QCOMPARE(nav().HistoryCount(), before + 3);
+        // Not on the register: no reload, but the view is recorded.
+        m->RibbonButtonClick("4");
+        spies.log->clear();
+        m->chkUnset->setChecked(false);
+        QCOMPARE(*spies.log, QStringList());
+        QCOMPARE(views().last(), QStringLiteral("TransactionShow"));
+    }
+
+    void reportDateRange() {
+        m->RibbonButtonClick("6");
+        spies.log->clear();
+        m->chkUnsetR->setChecked(true);
+        QVERIFY(m->FilterDate);
+        QCOMPARE(setting("SetReportDate"), QStringLiteral("1"));
+        QCOMPARE(*spies.log, QStringList{"LoadlvSchedule"});
+        // The report list without rows is not run again; Apply runs it.
+        m->RibbonButtonClick("8");
+        spies.log->clear();
+        m->chkUnsetR->setChecked(false);
+        QCOMPARE(*spies.log, QStringList());
+        m->cmdApplyDateRep->click();
+        QVERIFY(m->FilterDate);
+        QCOMPARE(setting("SetReportDate"), QStringLiteral("1"));
+        QCOMPARE(*spies.log, QStringList{"LoadlvReportSelect"});
+    }
+
+    void filterLabels() {
+        m->RibbonButtonClick("8");
+        spies.reportPage->onFilter = [this](const QString& kind) {
+            if (kind == "ACCOUNT") m->FilterAccount = "1,2";
+            if (kind == "CATEGORY") m->FilterCategoryParent = 1;
+        };
+        m->lblCategoryFilter->setToolTip("before");
+        spies.log->clear();
+        m->cmdAccountFilter->click();
+        QCOMPARE(m->lblAccountFilter->text(), QStringLiteral("Yes"));
+        QCOMPARE(m->lblAccountFilter->toolTip(),
+                 QString("Sample Bank Account, Holiday Savings Account With A Long Name").left(40) + "...");
+        QVERIFY(m->cmdNoFilter->isEnabled());
+        QCOMPARE(*spies.log, QStringList({"ShowFilterDialog ACCOUNT", "LoadlvReportSelect"}));
+        // Only the parent-level flag: "Yes", tool tip untouched.
+        m->cmdCategoryFilter->click();
+        QCOMPARE(m->lblCategoryFilter->text(), QStringLiteral("Yes"));
+        QCOMPARE(m->lblCategoryFilter->toolTip(), QStringLiteral("before"));
+        // A cancelled dialog still refreshes the label.
+        m->cmdPayeeFilter->click();
+        QCOMPARE(m->lblPayeeFilter->text(), QStringLiteral("No"));
+        QCOMPARE(m->lblPayeeFilter->toolTip(), QStringLiteral("Show All"));
+
+        m->FilterText = "rent";
+        m->FilterKeyword = "3";
+        m->lblTextFilter->setText("Yes");
+        spies.log->clear();
+        m->cmdNoFilter->click();
+        QVERIFY(!m->cmdNoFilter->isEnabled());
+        for (QLabel* l : {m->lblAccountFilter, m->lblCategoryFilter, m->lblPayeeFilter, m->lblInvestmentFilter,
+                          m->lblKeywordFilter, m->lblTextFilter}) {
+            QCOMPARE(l->text(), QStringLiteral("No"));
+            QCOMPARE(l->toolTip(), QStringLiteral("Show All"));
+        }
+        QVERIFY(m->FilterAccount.isEmpty() && m->FilterText.isEmpty() && m->FilterKeyword.isEmpty());
+        QCOMPARE(m->FilterCategoryParent, short(0));
+        QCOMPARE(*spies.log, QStringList{"LoadlvReportSelect"});
+    }
+
+    void reportCurrency() {
+        m->RibbonButtonClick("8");
+        {
+            const QSignalBlocker b(m->chkDefaultCurrency);
+            m->chkDefaultCurrency->setChecked(true);
+        }
+        m->cmbCurrencyR->setCurrentIndex(-1);
+        spies.log->clear();
+        m->chkDefaultCurrency->setChecked(false);
+        QVERIFY(m->cmbCurrencyR->isEnabled());
+        QCOMPARE(*spies.log, QStringList());
+        m->chkDefaultCurrency->setChecked(true);
+        QVERIFY(!m->cmbCurrencyR->isEnabled());
+        QCOMPARE(*spies.log, QStringList{"LoadlvReportSelect"});
+        QVERIFY(m->cmbCurrencyR->count() > 0);
+        m->cmbCurrencyR->setCurrentIndex(0);
+        m->chkDefaultCurrency->setChecked(false);
+        QCOMPARE(spies.log->size(), 2);
+        // Leaving the currency box runs the report while a currency is chosen.
+        spies.log->clear();
+        m->cmbCurrencyR->setFocus();
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(m->cmbCurrencyR, &out);
+        QCOMPARE(*spies.log, QStringList{"LoadlvReportSelect"});
+        spies.log->clear();
+        m->chkTransfers->setChecked(!m->chkTransfers->isChecked());
+        QCOMPARE(*spies.log, QStringList{"LoadlvReportSelect"});
+    }
+
+    void investmentTabs() {
+        m->RibbonButtonClick("7");
+        QCOMPARE(m->tbInvest->tabCaption(1), QStringLiteral("Select Investment"));
+        spies.log->clear();
+        m->tbInvest->selectTab(2);
+        m->tbInvest->selectTab(1);
+        QCOMPARE(*spies.log, QStringList({"LoadlvInvestmentTrans", "ReloadlvInvestTransColH", "LoadlvInvestment",
+                                          "ReloadlvInvestColH"}));
+        QCOMPARE(views().mid(views().size() - 2), QStringList({"InvestmentTransShow", "InvestmentShow"}));
+        // With the skip set, the list reloads unrecorded.
+        const int count = nav().HistoryCount();
+        m->SkipHistory = true;
+        m->tbInvest->selectTab(2);
+        QCOMPARE(nav().HistoryCount(), count);
+    }
+
+    void reportTabsAndChart() {
+        m->menuItem("mnuRep4")->trigger();
+        QCOMPARE(m->tbReport->tabCaption(1), QStringLiteral("Select Report"));
+        m->tbReport->selectTab(1);
+        QCOMPARE(views().last(), QStringLiteral("LoadReport"));
+        QVERIFY(!m->lvReports->isHidden());
+        m->cmbChart->setCurrentIndex(1);
+        spies.log->clear();
+        const int count = nav().HistoryCount();
+        m->tbReport->selectTab(3);
+        QCOMPARE(m->cmbChart->currentIndex(), 0);
+        QCOMPARE(*spies.log, QStringList({"LoadReportGraph Pie Chart", "LoadReportGraph Pie Chart"}));
+        QCOMPARE(nav().HistoryCount(), count + 1);
+        QCOMPARE(views().last(), QStringLiteral("LoadReportChart"));
+        QVERIFY(m->lvReports->isHidden() && m->lvReportSelect->isHidden());
+        // Choosing a chart type draws it unrecorded.
+        emit m->cmbChart->activated(1);
+        QCOMPARE(nav().HistoryCount(), count + 1);
+    }
+
+    void chartPrintsOnlyWhileShown() {
+        m->RibbonButtonClick("8");
+        spies.log->clear();
+        m->cmdPrintChart->click();
+        QCOMPARE(*spies.log, QStringList());
+        m->menuItem("mnuRep4")->trigger();
+        m->tbReport->selectTab(3);
+        spies.log->clear();
+        m->cmdPrintChart->click();
+        QCOMPARE(*spies.log, QStringList{"CopyChartToClipboard"});
+    }
+};
+
+QTEST_MAIN(TestPaneButtons)
+#include "test_panebuttons.moc"
