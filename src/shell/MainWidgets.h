@@ -3,6 +3,7 @@
 // and the month calendar, with stand-ins while a control is not in the
 // build yet, and the few list operations the frame itself needs.
 #include <QFrame>
+#include <QSignalBlocker>
 #include <QTabBar>
 
 #if __has_include("platform/ui/ListView.h")
@@ -65,8 +66,15 @@ public:
     explicit TabStrip(QWidget* parent = nullptr);
     QTabBar* bar() const { return m_bar; }
     int tabCount() const { return m_bar->count(); }
-    void addTab(const QString& caption) { m_bar->addTab(caption); }
-    void removeTab(int index1) { m_bar->removeTab(index1 - 1); }
+    // Adding and removing tabs raises no Click, also when the selection moves.
+    void addTab(const QString& caption) {
+        const QSignalBlocker block(m_bar);
+        m_bar->addTab(caption);
+    }
+    void removeTab(int index1) {
+        const QSignalBlocker block(m_bar);
+        m_bar->removeTab(index1 - 1);
+    }
     QString tabCaption(int index1) const { return m_bar->tabText(index1 - 1); }
     void setTabCaption(int index1, const QString& text) { m_bar->setTabText(index1 - 1, text); }
     // 1-based; setting it from code raises Click, as the Windows control did.

@@ -293,8 +293,10 @@ private slots:
         QCOMPARE(spies.log->size(), 2);
         // Leaving the currency box runs the report while a currency is chosen.
         spies.log->clear();
-        m->cmbCurrencyR->setFocus();
-        QFocusEvent out(QEvent::FocusOut);
+        QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+        QCoreApplication::sendEvent(m->cmbCurrencyR, &popup);
+        QCOMPARE(*spies.log, QStringList());
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(m->cmbCurrencyR, &out);
         QCOMPARE(*spies.log, QStringList{"LoadlvReportSelect"});
         spies.log->clear();
@@ -336,6 +338,18 @@ private slots:
         // Choosing a chart type draws it unrecorded.
         emit m->cmbChart->activated(1);
         QCOMPARE(nav().HistoryCount(), count + 1);
+    }
+
+    // Taking the chart tab away while it is selected runs nothing.
+    void removingTheSelectedTabRaisesNoClick() {
+        m->menuItem("mnuRep4")->trigger();
+        m->tbReport->selectTab(3);
+        spies.log->clear();
+        const int count = nav().HistoryCount();
+        m->tbReport->removeTab(3);
+        QCOMPARE(m->tbReport->tabCount(), 2);
+        QCOMPARE(*spies.log, QStringList());
+        QCOMPARE(nav().HistoryCount(), count);
     }
 
     void chartPrintsOnlyWhileShown() {
