@@ -339,6 +339,27 @@ private slots:
         mod::ReminderAdvance = 0;
     }
 
+    void reminderRows() {
+        FrmMain& m = window();
+        ListView* lv = showList(m, m.lvReminder, {QStringLiteral("0*Overdue"), QStringLiteral("12*1")});
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 2));
+        QVERIFY(m.cmdEditReminder->isEnabled());
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 1));
+        QVERIFY(!m.cmdEditReminder->isEnabled());
+        QVERIFY(!lv->item(1)->selected());
+        // No hand over a heading row.
+        QTest::mouseMove(lv->viewport(), rowPoint(lv, 1));
+        QVERIFY(lv->viewport()->cursor().shape() != Qt::PointingHandCursor);
+        dblClick(lv, 2);
+        QVERIFY(reached().contains(QStringLiteral("ShowReminderItem")));
+        // The reminders react to no key and no mouse press of their own.
+        lv->setFocus();
+        QTest::keyClick(lv, Qt::Key_Delete);
+        QTest::mousePress(lv->viewport(), Qt::RightButton, {}, rowPoint(lv, 2));
+        QVERIFY(reached().isEmpty());
+        QVERIFY(g_popup.isEmpty());
+    }
+
     void emptyListsOpenTheirAddDialog_data() {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("command");
