@@ -4,6 +4,7 @@
 
 #include "common/ModCorvanta.h"
 #include "platform/MessageService.h"
+#include "registers/MainWindowRegisters.h"
 #include "shell/EditCommands.h"
 #include "shell/FrmMain.h"
 #include "shell/NavigationHistory.h"
@@ -149,7 +150,7 @@ public:
 } // namespace
 
 std::unique_ptr<IRegisterPanes> createRegisterPanes(FrmMain& main) {
-    return std::make_unique<PlaceholderRegisterPanes>(main);
+    return CreateMainWindowRegisters(main, std::make_unique<PlaceholderRegisterPanes>(main));
 }
 std::unique_ptr<IInvestPanes> createInvestPanes(FrmMain& main) {
     return std::make_unique<PlaceholderInvestPanes>(main);

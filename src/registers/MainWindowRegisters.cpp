@@ -1,0 +1,166 @@
+#include "registers/MainWindowRegisters.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QMenu>
+#include <QTimer>
+
+#include "common/ModCorvanta.h"
+#include "platform/ui/StatusBar.h"
+#include "registers/AccountsPane.h"
+#include "registers/RegisterPane.h"
+#include "registers/RegisterPanes.h"
+#include "shell/FrmMain.h"
+
+namespace cv {
+
+namespace {
+
+class MainWindowRegisters : public QObject, public IRegisterPanes, public IRegisterHost {
+public:
+    MainWindowRegisters(FrmMain& main, std::unique_ptr<IRegisterPanes> fallback)
+        : m(main), m_fallback(std::move(fallback)), m_panes(*this, main.fraMain->parentWidget()) {
+        RegisterPane& reg = m_panes.registerPane();
+        // The window keeps the register's dates in the settings: its pickers follow ours.
+        QObject::connect(reg.DTPickStart, &QDateEdit::dateChanged, m.DTPickStart, &QDateEdit::setDate);
+        QObject::connect(reg.DTPickEnd, &QDateEdit::dateChanged, m.DTPickEnd, &QDateEdit::setDate);
+        main.fraMain->parentWidget()->installEventFilter(this);
+        if (QAction* first = m.menuItem(QStringLiteral("mnuAccountList")))
+            QObject::connect(first, &QAction::triggered, this, [this, first] { m_panes.LoadMnuAccounts(first->text()); });
+    }
+
+    // ---- IRegisterPanes
+    void AccountShow() override { m_panes.AccountShow(); }
+    void TransactionShow() override {
+        if (!m_datesTaken) {
+            // The dates and the range as the window read them from the settings.
+            m_datesTaken = true;
+            RegisterPane& reg = m_panes.registerPane();
+            reg.DTPickStart->setDate(m.DTPickStart->date());
+            reg.DTPickEnd->setDate(m.DTPickEnd->date());
+            reg.chkUnset->setChecked(m.TFilterDate);
+        }
+        m_panes.TransactionShow();
+    }
+    void PayeeShow() override { hidePanes(); m_fallback->PayeeShow(); }
+    void CategoryShow() override { hidePanes(); m_fallback->CategoryShow(); }
+    void ScheduleShow() override { hidePanes(); m_fallback->ScheduleShow(); }
+    void LoadlvSchedule() override { m_fallback->LoadlvSchedule(); }
+    void LoadlvReminder() override { m_fallback->LoadlvReminder(); }
+    void RefreshDateSelected() override { m_panes.RefreshDateSelected(); }
+    void ReloadlvBankColH() override { m_panes.ReloadlvBankColH(); }
+    void ReloadlvPayeeColH() override { m_fallback->ReloadlvPayeeColH(); }
+    void ReloadlvCatColH() override { m_fallback->ReloadlvCatColH(); }
+    void ReloadlvScheduleColH() override { m_fallback->ReloadlvScheduleColH(); }
+    void FitVisibleColumns() override { m_panes.FitVisibleColumns(); m_fallback->FitVisibleColumns(); }
+    void LoadVisibleColumns() override { m_panes.LoadVisibleColumns(); m_fallback->LoadVisibleColumns(); }
+    void SaveVisibleColumns() override { m_panes.SaveVisibleColumns(); m_fallback->SaveVisibleColumns(); }
+    void LoadAccountMenu() override {
+        QAction* first = m.menuItem(QStringLiteral("mnuAccountList"));
+        if (!first) return;
+        for (QAction* a : m_menuItems) delete a;
+        m_menuItems.clear();
+        const QStringList names = m_panes.AccountMenuCaptions();
+        first->setText(names.value(0, QStringLiteral("None")));
+        QMenu* menu = m.menu(QStringLiteral("mnuAccts"));
+        for (int k = 1; k < names.size() && menu; ++k) {
+            QAction* a = menu->addAction(names.at(k));
+            const QString name = names.at(k);
+            QObject::connect(a, &QAction::triggered, this, [this, name] { m_panes.LoadMnuAccounts(name); });
+            m_menuItems << a;
+        }
+    }
+    void LoadMnuAccounts(int index) override {
+        if (index == 0) {
+            if (QAction* first = m.menuItem(QStringLiteral("mnuAccountList"))) m_panes.LoadMnuAccounts(first->text());
+        } else if (index - 1 < m_menuItems.size()) {
+            m_panes.LoadMnuAccounts(m_menuItems.at(index - 1)->text());
+        }
+    }
+
+    // ---- IRegisterHost
+    ViewTicks viewTicks() const override { return ViewTicksFromCode(m.ViewFilterCode()); }
+    int registerSortColumn() const override { return m.siBCol; }
+    bool registerSortDescending() const override { return m.sbBOrder; }
+    void setRegisterSort(int column, bool descending) override {
+        m.siBCol = short(column);
+        m.sbBOrder = descending;
+    }
+    bool registerDateFilter() const override { return m.TFilterDate; }
+    void setRegisterDateFilter(bool on) override {
+        m.TFilterDate = on;
+        m.chkUnset->setChecked(on);
+    }
+    QString findText() const override { return m.FindText; }
+    int startupAccountID() const override { return m.StartupAccountID; }
+    void setStartupAccountID(int id) override { m.StartupAccountID = id; }
+    void setStatusBar(const QString& text) override { m.SetStatusBar(text); }
+    QString statusBarText() const override { return m.StatusBarText(); }
+    void showProgress(int maximum) override { m.showProgress(maximum); }
+    void updateProgress(int value) override { m.updateProgress(value); }
+    void hideProgress() override { m.hideProgress(); }
+    void setProgressMessage(const QString& text) override {
+        if (m.sbStatusBar->panelCount() >= 4)
+            if (StatusPanel* p = m.sbStatusBar->panel(2)) p->setText(text);
+    }
+    void setBusy(bool busy) override {
+        if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
+    }
+    void showPane(QWidget* pane) override {
+        m.ReSetForm();
+        hidePanes();
+        m_visible = pane;
+        placeVisible();
+        pane->show();
+        pane->raise();
+    }
+    void addHistory(const QString& viewName) override { m.AddHistory(viewName); }
+    void loadReminders(int) override { m_fallback->LoadlvReminder(); }
+    void accountsChanged() override {
+        m_panes.registerPane().LoadAccountChooser();
+        LoadAccountMenu();
+    }
+    IEntryDialogs& dialogs() override { return m_dialogs; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Resize && m_visible)
+            QTimer::singleShot(0, this, [this] { placeVisible(); });
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    void hidePanes() {
+        m_panes.accounts().hide();
+        m_panes.registerPane().hide();
+        m_visible = nullptr;
+    }
+    // The pane fills the client area between the ribbon and the status bar.
+    void placeVisible() {
+        if (!m_visible) return;
+        QWidget* client = m.fraMain->parentWidget();
+        const int top = m.QorRibbon1->geometry().bottom() + 1;
+        const int bottom = m.sbStatusBar->isVisible() ? m.sbStatusBar->y() : client->height();
+        m_visible->setGeometry(4, top + 4, client->width() - 8, std::max(0, bottom - top - 8));
+    }
+
+    FrmMain& m;
+    std::unique_ptr<IRegisterPanes> m_fallback;
+    PendingEntryDialogs m_dialogs;
+    RegisterPanes m_panes;
+    QWidget* m_visible = nullptr;
+    bool m_datesTaken = false;
+    QList<QAction*> m_menuItems;
+};
+
+} // namespace
+
+std::unique_ptr<IRegisterPanes> CreateMainWindowRegisters(FrmMain& main, std::unique_ptr<IRegisterPanes> fallback) {
+    return std::make_unique<MainWindowRegisters>(main, std::move(fallback));
+}
+
+} // namespace cv
