@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/ui/QtMessageService.h"
+#include "shell/ShellStart.h"
 #include "shell/Startup.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     if (!headless) cv::installQtServices();
     QCoreApplication::setApplicationName(QStringLiteral("Corvanta"));
 
+    if (!headless) cv::shell::InstallShell();
     cv::setCommandLine(commandLine);
     bool windowOpen = false;
     const int code = cv::Main(&windowOpen);

@@ -254,9 +254,7 @@ private:
     std::unique_ptr<INavigation> m_navigation;
     std::unique_ptr<IEditCommands> m_edit;
     QObject* m_listEvents = nullptr;
-#ifdef CV_SHELL_RIBBON
     ImageList m_imgToolBar;
-#endif
     QHash<QString, QAction*> m_menuItems;
     QHash<QString, QMenu*> m_menus;
     QWidget* m_client = nullptr;

@@ -340,9 +340,7 @@ void ListEvents::lvScheduleItemClick() {
     bool any = false;
     for (const QString& d : dates) any = any || !d.isEmpty();
     if (!any) return;
-#ifdef CV_SHELL_CALENDAR
     m.ucSchedule->SetDateArray(dates);
-#endif
 }
 
 void ListEvents::ReferenceMouseDown(int listCode, int button, double x, double y) {

@@ -6,18 +6,7 @@
 
 namespace cv::shell {
 
-#ifndef CV_SHELL_RIBBON
-MainRibbon::MainRibbon(QWidget* parent) : QFrame(parent) {
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
-    setPalette(p);
-    Resize();
-}
-void MainRibbon::Resize() { setFixedHeight(qRound(1472 / 15.0)); }
-#endif
 
-#ifdef CV_SHELL_LISTVIEW
 int ListColumnCount(const MainList* list) { return list->columnCount(); }
 void SetListColumnWidth(MainList* list, int column1Based, double twips) {
     if (ColumnHeader* c = list->column(column1Based)) c->setWidth(twips);
@@ -26,16 +15,6 @@ double ListColumnWidth(const MainList* list, int column1Based) {
     const ColumnHeader* c = list->column(column1Based);
     return c ? c->width() : 0;
 }
-#else
-int ListColumnCount(const MainList* list) { return list->columnCount(); }
-void SetListColumnWidth(MainList* list, int column1Based, double twips) {
-    if (column1Based <= list->columnCount())
-        list->setColumnWidth(column1Based - 1, qRound(twips / 15.0));
-}
-double ListColumnWidth(const MainList* list, int column1Based) {
-    return column1Based <= list->columnCount() ? list->columnWidth(column1Based - 1) * 15.0 : 0;
-}
-#endif
 
 TabStrip::TabStrip(QWidget* parent) : QFrame(parent), m_bar(new QTabBar(this)) {
     setFrameShape(QFrame::StyledPanel);

@@ -6,52 +6,20 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 
-#if __has_include("platform/ui/ListView.h")
 #include "platform/ui/ListView.h"
-#define CV_SHELL_LISTVIEW 1
-#else
-#include <QTreeWidget>
-#endif
 
-#if __has_include("controls/ucRibbon.h")
 #include "controls/ucRibbon.h"
 #include "controls/ImageList.h"
-#define CV_SHELL_RIBBON 1
-#endif
 
-#if __has_include("controls/ucCalendar.h")
 #include "controls/ucCalendar.h"
-#define CV_SHELL_CALENDAR 1
-#endif
 
 namespace cv::shell {
 
-#ifdef CV_SHELL_LISTVIEW
 using MainList = cv::ListView;
-#else
-using MainList = QTreeWidget; // stand-in until the list view is in the build
-#endif
 
-#ifdef CV_SHELL_RIBBON
 using MainRibbon = cv::ucRibbon;
-#else
-// Stand-in until the ribbon is in the build: an empty dark bar of the ribbon's height.
-class MainRibbon : public QFrame {
-public:
-    explicit MainRibbon(QWidget* parent = nullptr);
-    void Resize();
-};
-#endif
 
-#ifdef CV_SHELL_CALENDAR
 using MainCalendar = cv::ucCalendar;
-#else
-// Stand-in until the month calendar is in the build.
-class MainCalendar : public QFrame {
-public:
-    explicit MainCalendar(QWidget* parent = nullptr) : QFrame(parent) { setFrameShape(QFrame::StyledPanel); }
-};
-#endif
 
 // Column count and widths (twips) of a main-window list.
 int ListColumnCount(const MainList* list);

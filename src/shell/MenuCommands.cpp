@@ -13,11 +13,8 @@
 #include "shell/ShellServices.h"
 #include "shell/ShellSettings.h"
 
-#if __has_include("datafile/Backup.h")
 #include "datafile/Backup.h"
 #include "datafile/DataFile.h"
-#define CV_SHELL_DATAFILE 1
-#endif
 
 namespace cv {
 
@@ -33,11 +30,9 @@ void FrmMain::wireMenus() {
     };
     // File.
     on("mnuFileNew", [] { NewDataFile(); });
-#ifdef CV_SHELL_DATAFILE
     on("mnuFileOpen", [] { OpenDataFile(false); });
     on("mnuFileBackup", [] { BackupDataFiles(false); });
     on("mnuFileRestore", [] { RestoreDataFiles(); });
-#endif
     on("mnuFileSaveAs", [] { SaveDataFileAs(); });
     on("mnuFileImport", [this] { m_tools->ImportFile(QString()); });
     on("mnuFileExport", [this] { m_tools->DoExportFiles(); });

@@ -70,17 +70,13 @@ void NavigationHistory::AddHistory(const QString& view) {
 void NavigationHistory::UpdateButtons() {
     if (m_backEnabled != m_backShown) {
         m_backShown = m_backEnabled;
-#ifdef CV_SHELL_RIBBON
         m.QorRibbon1->UpdateButton(QStringLiteral("0"), m_backEnabled ? 1 : 2);
         m.QorRibbon1->Refresh();
-#endif
     }
     if (m_forwardEnabled != m_forwardShown) {
         m_forwardShown = m_forwardEnabled;
-#ifdef CV_SHELL_RIBBON
         m.QorRibbon1->UpdateButton(QStringLiteral("1"), m_forwardEnabled ? 3 : 4);
         m.QorRibbon1->Refresh();
-#endif
     }
 }
 

@@ -23,11 +23,7 @@ namespace {
 bool shown(const QWidget* w) { return w && !w->isHidden(); }
 
 int rowCount(const shell::MainList* list) {
-#ifdef CV_SHELL_LISTVIEW
     return list->count();
-#else
-    return list->topLevelItemCount();
-#endif
 }
 
 QString boxText(const QCheckBox* c) { return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }

@@ -17,14 +17,11 @@ template <typename F> void step(F&& f) {
 } // namespace
 
 void FrmMain::wireRibbon() {
-#ifdef CV_SHELL_RIBBON
     connect(QorRibbon1, &ucRibbon::ButtonClick, this,
             [this](const QString& id, const QString&) { RibbonButtonClick(id); });
-#endif
 }
 
 void FrmMain::LoadToolBar() {
-#ifdef CV_SHELL_RIBBON
     step([&] { QorRibbon1->setTheme(0); });
     step([&] {
         m_imgToolBar = ImageList::toolbarImages();
@@ -43,7 +40,6 @@ void FrmMain::LoadToolBar() {
                                   buttons[i].picture);
         });
     step([&] { QorRibbon1->Refresh(); });
-#endif
     static const struct { const char* list; int id; } help[] = {
         {"lvAccounts", 100}, {"lvBank", 300}, {"lvCategory", 400}, {"lvPayee", 500},
         {"lvReports", 800}, {"lvSchedule", 900}, {"lvInvest", 1200}, {"lvInvestTrans", 1300}};

@@ -17,14 +17,8 @@
 #include "shell/ShellServices.h"
 #include "datafile/ui/FileCommands.h"
 
-#if __has_include("datafile/DataFileHost.h")
 #include "datafile/DataFileHost.h"
-#define CV_SHELL_DATAFILE_HOST 1
-#endif
-#if __has_include("shell/Startup.h")
 #include "shell/Startup.h"
-#define CV_SHELL_STARTUP 1
-#endif
 
 namespace cv::shell {
 
@@ -118,7 +112,6 @@ bool LoginBeforeCommandLineTask() {
     return ok;
 }
 
-#ifdef CV_SHELL_DATAFILE_HOST
 namespace {
 class ShellDataFileHost : public IDataFileHost {
 public:
@@ -127,26 +120,24 @@ public:
         mod::RestartingApplication = true;
         FrmMain::unloadInstance();
         mod::RestartingApplication = false;
-#ifdef CV_SHELL_STARTUP
         bool windowOpen = false;
         Main(&windowOpen);
         if (!windowOpen) QCoreApplication::exit(0);
-#endif
     }
 };
 } // namespace
-#endif
 
 void InstallShell() {
     setAppTitle(QStringLiteral("Corvanta Personal Finance"));
-#ifdef CV_SHELL_DATAFILE_HOST
     static ShellDataFileHost host;
     setDataFileHost(&host);
-#endif
-#ifdef CV_SHELL_STARTUP
     setStartApplication([] { return RunStartApplication(); });
     setUnloadMainWindow([] { FrmMain::unloadInstance(); });
-#endif
+    // A statement file on the command line: the login comes first when one is set.
+    setImportFileHandler([](const QString& path) {
+        if (!LoginBeforeCommandLineTask()) return;
+        FrmMain::instance().tools().ImportFile(path);
+    });
     startCloseRequestListener();
 }
 

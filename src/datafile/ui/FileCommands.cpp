@@ -24,14 +24,8 @@
 #include "shell/ShellSettings.h"
 #include "shell/ShellStart.h"
 
-#if __has_include("datafile/DataFileHost.h")
 #include "datafile/DataFileHost.h"
-#define CV_FC_HOST 1
-#endif
-#if __has_include("datafile/DbConnection.h")
 #include "datafile/DbConnection.h"
-#define CV_FC_CONNECTION 1
-#endif
 
 namespace cv {
 
@@ -94,12 +88,10 @@ void switchThroughStart() {
 }
 
 void reopenOpenFile() {
-#ifdef CV_FC_CONNECTION
     try {
         OpenConnection(openFilePath(), GetVolumeSerial());
     } catch (...) {
     }
-#endif
 }
 
 } // namespace
@@ -147,7 +139,6 @@ void ArchiveDataFile() {
         reportCopyFailure(failure, path, title);
         return;
     }
-#ifdef CV_FC_CONNECTION
     try {
         OpenConnection(path, GetVolumeSerial());
         DataConnection().Execute(QStringLiteral("Delete from tblTransactions where [Date] > #") +
@@ -160,7 +151,6 @@ void ArchiveDataFile() {
     }
     shell::CloseDataConnection();
     reopenOpenFile();
-#endif
     if (mod::ArchiveDelete) shell::UpdateArchiveAccountsNow(mod::ArchiveDate);
     switchThroughStart();
 }
@@ -193,9 +183,7 @@ void ValidateDataFile() {
         return;
     SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("Reindex"),
                  QStringLiteral("1"));
-#ifdef CV_FC_HOST
     RestartApplication();
-#endif
 }
 
 // ---------------------------------------------------------------- updates

@@ -1,0 +1,304 @@
+// The File commands that change the open data file (New, Archive, Save As,
+// Validate) on real encrypted files, with the main window open, and the
+// login before a statement import from the command line.
+#include <QtTest>
+
+#include <sys/stat.h>
+
+#include "common/ModCorvanta.h"
+#include "common/ModRegAPI.h"
+#include "datafile/ui/FileCommands.h"
+#include "platform/db/Ado.h"
+#include "platform/ui/ModalDialog.h"
+#include "shell/FrmArchive.h"
+#include "shell/FrmMain.h"
+#include "shell/FrmPassword.h"
+#include "shell/ProgramEnd.h"
+#include "shell/ShellStart.h"
+#include "shell/Startup.h"
+#include "store/clsCorvanta.h"
+#include "support/DataFileFixture.h"
+#include "support/ScriptedMessages.h"
+
+using namespace cv;
+
+namespace {
+
+QString setting(const QString& name) {
+    QString v = QStringLiteral("<missing>");
+    QueryRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), name, v);
+    return v;
+}
+void put(const QString& name, const QString& value) {
+    SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), name, value);
+}
+
+ino_t inode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A number from another data file, opened with the same password.
+double numberIn(const QString& path, const QString& password, const QString& sql) {
+    db::Connection c;
+    c.Open(db::connectionString(path, password));
+    db::Recordset rs;
+    rs.Open(sql, c, db::adOpenStatic, db::adLockReadOnly);
+    return rs.Eof() ? -1 : rs.Fields(0).Value().toDouble();
+}
+
+// Every account's balance (its opening balance and all its transactions), by id.
+QMap<int, double> balances() {
+    QMap<int, double> out;
+    QList<int> ids;
+    {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT AccountID FROM tblAccounts ORDER BY AccountID"), DataConnection(),
+                db::adOpenStatic, db::adLockReadOnly);
+        for (; !rs.Eof(); rs.MoveNext()) ids << rs.Fields(0).Value().toInt();
+    }
+    clsCorvanta data;
+    for (int id : ids) {
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT OpeningBalance FROM tblAccounts WHERE AccountID = %1").arg(id), DataConnection(),
+                db::adOpenStatic, db::adLockReadOnly);
+        const double opening = rs.Fields(0).Value().toDouble();
+        out[id] = std::round((opening + data.GetBalanceByAccount(id, QString(), QString())) * 100) / 100;
+    }
+    return out;
+}
+
+} // namespace
+
+class TestFileCommands : public QObject {
+    Q_OBJECT
+    std::unique_ptr<cvtest::DataFileFixture> fx;
+    std::unique_ptr<cvtest::ScriptedMessages> script;
+    QStringList dialogs;
+    // What the archive dialog answers: a date (empty: the dialog is closed) and the delete box.
+    QDate archiveDate;
+    bool archiveDelete = false;
+
+    QString other(const QString& name) const { return fx->folder() + name; }
+    int transactions() { return int(fx->number(QStringLiteral("SELECT Count(*) FROM tblTransactions"))); }
+    // The message boxes shown (the file dialogs are recorded apart).
+    QList<cvtest::RecordedBox> boxes() const {
+        QList<cvtest::RecordedBox> out;
+        for (const auto& b : script->boxes())
+            if (b.kind == QLatin1String("msgbox")) out << b;
+        return out;
+    }
+
+private slots:
+    void initTestCase() { shell::InstallShell(); }
+
+    void init() {
+        fx = std::make_unique<cvtest::DataFileFixture>(true);
+        script = std::make_unique<cvtest::ScriptedMessages>();
+        dialogs.clear();
+        archiveDate = QDate();
+        archiveDelete = false;
+        shell::setProgramEndHandler([] {});
+        shell::setSplashWait([] {});
+        put(QStringLiteral("ShowTips"), QStringLiteral("0"));
+        put(QStringLiteral("DBPath"), fx->path());
+        mod::SwitchingDataFile = false;
+        mod::LoginAccepted = false;
+        setModalHook([this](QDialog& d) {
+            dialogs << d.objectName();
+            if (auto* a = qobject_cast<FrmArchive*>(&d); a && archiveDate.isValid()) {
+                a->txtDate->setDate(archiveDate);
+                a->chkDelete->setChecked(archiveDelete);
+                a->cmdAccept->click();
+                return;
+            }
+            d.reject();
+        });
+        QVERIFY(shell::RunStartApplication());
+        QVERIFY(FrmMain::exists());
+        dialogs.clear();
+    }
+    void cleanup() {
+        setModalHook({});
+        mod::RestartingApplication = true;
+        FrmMain::unloadInstance();
+        mod::RestartingApplication = false;
+        shell::setSplashWait(nullptr);
+        shell::setProgramEndHandler(nullptr);
+        script.reset();
+        fx.reset();
+    }
+
+    void refusedOnTheOpenFile_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("new") << 0 << "New File Warning";
+        QTest::newRow("save as") << 1 << "Save File Warning";
+        QTest::newRow("archive") << 2 << "Archive File Warning";
+    }
+    void refusedOnTheOpenFile() {
+        QFETCH(int, command);
+        QFETCH(QString, title);
+        const int before = transactions();
+        archiveDate = QDate(2020, 1, 1);
+        script->answerFile(fx->path());
+        if (command == 0) NewDataFile();
+        else if (command == 1) SaveDataFileAs();
+        else ArchiveDataFile();
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes().at(0).text,
+                 "The file " + fx->path() + " is currently open and cannot be over written!");
+        QCOMPARE(boxes().at(0).style, 64);
+        QCOMPARE(boxes().at(0).title, title);
+        QCOMPARE(setting(QStringLiteral("DBPath")), fx->path());
+        QCOMPARE(transactions(), before);
+    }
+
+    void newReplacesAnotherFileWithAnEmptyOne() {
+        QVERIFY(transactions() > 0);
+        const QString target = other(QStringLiteral("Fresh.dat"));
+        {
+            QFile junk(target);
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            junk.write("not a data file");
+        }
+        script->answerFile(target);
+        NewDataFile();
+        // The refreshed accounts pane finds no account in the new file.
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes().at(0).text, QStringLiteral("There are no Accounts set up. Please add an Account to start"));
+        QCOMPARE(setting(QStringLiteral("DBPath")), target);
+        QCOMPARE(mod::DataFolder + mod::DataFileName, target);
+        QCOMPARE(transactions(), 0);   // no sample rows
+        QVERIFY(fx->number(QStringLiteral("SELECT Count(*) FROM tblAccountType")) > 0); // but its lists
+        QVERIFY(dialogs.isEmpty());    // no login, no tip
+        QVERIFY(!mod::SwitchingDataFile);
+        QCOMPARE(FrmMain::instance().windowTitle(), "Corvanta Personal Finance - " + target);
+        QFile written(target);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(!written.read(16).startsWith("SQLite format 3"));
+        QVERIFY(FrmMain::instance().isVisible());
+    }
+
+    void saveAsGoesOnWithTheCopy() {
+        const int before = transactions();
+        const QString target = other(QStringLiteral("Copy.dat"));
+        script->answerFile(target);
+        SaveDataFileAs();
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().value(0).text));
+        QCOMPARE(setting(QStringLiteral("DBPath")), target);
+        QCOMPARE(mod::DataFolder + mod::DataFileName, target);
+        QCOMPARE(transactions(), before);
+        // The program now writes to the copy, not to the file it came from.
+        DataConnection().Execute(QStringLiteral("DELETE FROM tblTransactions"));
+        QCOMPARE(numberIn(fx->path(), fx->password(), QStringLiteral("SELECT Count(*) FROM tblTransactions")),
+                 double(before));
+        QCOMPARE(FrmMain::instance().windowTitle(), "Corvanta Personal Finance - " + target);
+    }
+
+    void archive_data() {
+        QTest::addColumn<bool>("deleteArchived");
+        QTest::newRow("keep") << false;
+        QTest::newRow("delete") << true;
+    }
+    void archive() {
+        QFETCH(bool, deleteArchived);
+        const int all = transactions();
+        // A cut-off in the middle of the sample transactions.
+        QStringList dates;
+        {
+            db::Recordset rs;
+            rs.Open(QStringLiteral("SELECT [Date] FROM tblTransactions ORDER BY [Date]"), DataConnection(),
+                    db::adOpenStatic, db::adLockReadOnly);
+            for (; !rs.Eof(); rs.MoveNext()) dates << rs.Fields(0).Value().toDateTime().date().toString(Qt::ISODate);
+        }
+        QVERIFY(dates.size() >= 2);
+        archiveDate = QDate::fromString(dates.at(dates.size() / 2 - 1), Qt::ISODate);
+        const QString cut = archiveDate.toString(Qt::ISODate);
+        const int upTo = int(std::count_if(dates.begin(), dates.end(), [&](const QString& d) { return d <= cut; }));
+        QVERIFY(upTo > 0 && upTo < all);
+        const QMap<int, double> before = balances();
+        archiveDelete = deleteArchived;
+
+        const QString target = other(QStringLiteral("Archive.dat"));
+        script->answerFile(target);
+        ArchiveDataFile();
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().value(0).text));
+        QCOMPARE(dialogs, QStringList{QStringLiteral("FrmArchive")});
+
+        // The copy keeps the transactions up to the date, and only those.
+        QCOMPARE(numberIn(target, fx->password(), QStringLiteral("SELECT Count(*) FROM tblTransactions")),
+                 double(upTo));
+        // The program goes on with its own file.
+        QCOMPARE(setting(QStringLiteral("DBPath")), fx->path());
+        QCOMPARE(mod::DataFolder + mod::DataFileName, fx->path());
+        QCOMPARE(transactions(), deleteArchived ? all - upTo : all);
+        QCOMPARE(balances(), before);
+        QVERIFY(!mod::SwitchingDataFile);
+    }
+
+    void archiveClosedDoesNothing() {
+        script->answerFile(other(QStringLiteral("Archive.dat")));
+        ArchiveDataFile();
+        QCOMPARE(dialogs, QStringList{QStringLiteral("FrmArchive")});
+        QVERIFY(!QFile::exists(other(QStringLiteral("Archive.dat"))));
+        QVERIFY(script->fileRequests.isEmpty());
+    }
+
+    void validateCompactsAtTheNextStart() {
+        const ino_t before = inode(fx->path());
+        const int rows = transactions();
+        script->answer(vbNo);
+        ValidateDataFile();
+        QCOMPARE(setting(QStringLiteral("Reindex")), QStringLiteral("<missing>"));
+        QCOMPARE(boxes().at(0).text,
+                 QStringLiteral("This option will validate and fix any problems with the data file.\r\n Do you wish to continue?"));
+        QCOMPARE(boxes().at(0).style, 68);
+        QCOMPARE(boxes().at(0).title, QStringLiteral("Validate Data Files"));
+
+        script->answer(vbYes);
+        ValidateDataFile();
+        // The restart compacted the file into a new one and cleared the request.
+        QVERIFY(setting(QStringLiteral("Reindex")).isEmpty() || setting(QStringLiteral("Reindex")) == "<missing>");
+        QVERIFY(inode(fx->path()) != before);
+        QVERIFY(FrmMain::exists());
+        QVERIFY(FrmMain::instance().isVisible());
+        QCOMPARE(transactions(), rows);
+    }
+
+    void commandLineImportAsksForTheLoginFirst() {
+        put(QStringLiteral("Login"), QStringLiteral("1"));
+        QVERIFY(DataObject().SetPassword(QStringLiteral("s3cret")));
+        mod::RestartingApplication = true;
+        FrmMain::unloadInstance();
+        mod::RestartingApplication = false;
+        ReleaseDataConnection();
+
+        // Refused (the dialog is closed): the import is not reached.
+        setCommandLine(QStringLiteral("\"/tmp/statement.qif\""));
+        QCOMPARE(Main(nullptr), 0);
+        QCOMPARE(dialogs, QStringList{QStringLiteral("FrmPassword")});
+        QVERIFY(boxes().isEmpty());
+
+        // The right password: the import runs.
+        dialogs.clear();
+        setModalHook([this](QDialog& d) {
+            dialogs << d.objectName();
+            if (auto* p = qobject_cast<FrmPassword*>(&d)) {
+                p->txtPassword->setText(QStringLiteral("s3cret"));
+                p->cmdAccept->click();
+                return;
+            }
+            d.reject();
+        });
+        ReleaseDataConnection(); // as a new process would find it
+        QCOMPARE(Main(nullptr), 0);
+        setCommandLine(QString());
+        QCOMPARE(dialogs, QStringList{QStringLiteral("FrmPassword")});
+        QCOMPARE(boxes().size(), 1); // the import (still a stand-in here) was reached
+        QVERIFY(boxes().at(0).text.contains(QStringLiteral("Import")));
+    }
+};
+
+QTEST_MAIN(TestFileCommands)
+#include "test_filecommands.moc"
