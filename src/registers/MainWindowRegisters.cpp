@@ -9,31 +9,64 @@
 #include <QTimer>
 
 #include "common/ModCorvanta.h"
+#include "entry/EntryDialogs.h"
+#include "entry/FrmAccountTrans.h"
 #include "platform/ui/StatusBar.h"
 #include "registers/AccountsPane.h"
 #include "registers/RegisterPane.h"
+#include "registers/RegisterCommon.h"
 #include "registers/RegisterPanes.h"
+#include "platform/ui/ListView.h"
 #include "shell/FrmMain.h"
+#include "store/LedgerWriteHelpers.h"
 
 namespace cv {
 
 namespace {
 
+// A failure inside a pane is reported, never carried into the event loop.
+template <typename F>
+void guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        ledger::reportError(e);
+    }
+}
+
 class MainWindowRegisters : public QObject, public IRegisterPanes, public IRegisterHost {
 public:
     MainWindowRegisters(FrmMain& main, std::unique_ptr<IRegisterPanes> fallback)
-        : m(main), m_fallback(std::move(fallback)), m_panes(*this, main.fraMain->parentWidget()) {
+        : m(main), m_fallback(std::move(fallback)), m_dialogs(&main), m_panes(*this, main.fraMain->parentWidget()) {
         RegisterPane& reg = m_panes.registerPane();
+        // The transaction dialog reads the register's selection and refreshes it after each save.
+        EntryRegisterLink link;
+        link.selectedTransaction = [this] {
+            ListView* list = m_panes.registerPane().lvBank;
+            ListItem* it = list->count() > 0 ? list->selectedItem() : nullptr;
+            return it ? KeyId(it->key()) : 0;
+        };
+        link.registerVisible = [this] { return m_panes.registerPane().isVisible(); };
+        link.refreshRegister = [this] {
+            m_panes.RefreshDateSelected();
+            m_panes.ReloadlvBankColH();
+        };
+        setEntryRegisterLink(link);
         // The window keeps the register's dates in the settings: its pickers follow ours.
         QObject::connect(reg.DTPickStart, &QDateEdit::dateChanged, m.DTPickStart, &QDateEdit::setDate);
         QObject::connect(reg.DTPickEnd, &QDateEdit::dateChanged, m.DTPickEnd, &QDateEdit::setDate);
         main.fraMain->parentWidget()->installEventFilter(this);
         if (QAction* first = m.menuItem(QStringLiteral("mnuAccountList")))
-            QObject::connect(first, &QAction::triggered, this, [this, first] { m_panes.LoadMnuAccounts(first->text()); });
+            QObject::connect(first, &QAction::triggered, this, [this, first] {
+                guarded([&] { m_panes.LoadMnuAccounts(first->text()); });
+            });
     }
 
+    ~MainWindowRegisters() override { setEntryRegisterLink(EntryRegisterLink()); }
+
     // ---- IRegisterPanes
-    void AccountShow() override { m_panes.AccountShow(); }
+    void AccountShow() override { guarded([&] { m_panes.AccountShow(); }); }
     void TransactionShow() override {
         if (!m_datesTaken) {
             // The dates and the range as the window read them from the settings.
@@ -43,15 +76,15 @@ public:
             reg.DTPickEnd->setDate(m.DTPickEnd->date());
             reg.chkUnset->setChecked(m.TFilterDate);
         }
-        m_panes.TransactionShow();
+        guarded([&] { m_panes.TransactionShow(); });
     }
     void PayeeShow() override { hidePanes(); m_fallback->PayeeShow(); }
     void CategoryShow() override { hidePanes(); m_fallback->CategoryShow(); }
     void ScheduleShow() override { hidePanes(); m_fallback->ScheduleShow(); }
     void LoadlvSchedule() override { m_fallback->LoadlvSchedule(); }
     void LoadlvReminder() override { m_fallback->LoadlvReminder(); }
-    void RefreshDateSelected() override { m_panes.RefreshDateSelected(); }
-    void ReloadlvBankColH() override { m_panes.ReloadlvBankColH(); }
+    void RefreshDateSelected() override { guarded([&] { m_panes.RefreshDateSelected(); }); }
+    void ReloadlvBankColH() override { guarded([&] { m_panes.ReloadlvBankColH(); }); }
     void ReloadlvPayeeColH() override { m_fallback->ReloadlvPayeeColH(); }
     void ReloadlvCatColH() override { m_fallback->ReloadlvCatColH(); }
     void ReloadlvScheduleColH() override { m_fallback->ReloadlvScheduleColH(); }
@@ -63,22 +96,40 @@ public:
         if (!first) return;
         for (QAction* a : m_menuItems) delete a;
         m_menuItems.clear();
-        const QStringList names = m_panes.AccountMenuCaptions();
+        QStringList names;
+        guarded([&] { names = m_panes.AccountMenuCaptions(); });
         first->setText(names.value(0, QStringLiteral("None")));
         QMenu* menu = m.menu(QStringLiteral("mnuAccts"));
         for (int k = 1; k < names.size() && menu; ++k) {
             QAction* a = menu->addAction(names.at(k));
             const QString name = names.at(k);
-            QObject::connect(a, &QAction::triggered, this, [this, name] { m_panes.LoadMnuAccounts(name); });
+            QObject::connect(a, &QAction::triggered, this, [this, name] { guarded([&] { m_panes.LoadMnuAccounts(name); }); });
             m_menuItems << a;
         }
     }
     void LoadMnuAccounts(int index) override {
         if (index == 0) {
-            if (QAction* first = m.menuItem(QStringLiteral("mnuAccountList"))) m_panes.LoadMnuAccounts(first->text());
+            if (QAction* first = m.menuItem(QStringLiteral("mnuAccountList")))
+                guarded([&] { m_panes.LoadMnuAccounts(first->text()); });
         } else if (index - 1 < m_menuItems.size()) {
-            m_panes.LoadMnuAccounts(m_menuItems.at(index - 1)->text());
+            guarded([&] { m_panes.LoadMnuAccounts(m_menuItems.at(index - 1)->text()); });
         }
+    }
+
+    // ---- commands on the records of the accounts and register panes
+    void AccountAdd() override { guarded([&] { m_panes.accounts().AccountAdd(); }); }
+    void AccountEdit() override { guarded([&] { m_panes.accounts().AccountEdit(); }); }
+    void AccountDelete() override { guarded([&] { m_panes.accounts().AccountDelete(); }); }
+    void ShowAccountTransactions() override { guarded([&] { m_panes.ShowAccountTransactions(); }); }
+    void TransactionAdd() override { guarded([&] { m_panes.registerPane().TransactionAdd(); }); }
+    void TransactionEdit(bool bAutoFill) override {
+        guarded([&] { m_panes.registerPane().TransactionEdit(bAutoFill); });
+    }
+    void TransactionDelete() override { guarded([&] { m_panes.registerPane().TransactionDelete(); }); }
+    ListView* paneList(int listCode) override {
+        if (listCode == 1) return m_panes.accounts().lvAccounts;
+        if (listCode == 3) return m_panes.registerPane().lvBank;
+        return m_fallback->paneList(listCode);
     }
 
     // ---- IRegisterHost
@@ -121,7 +172,7 @@ public:
     void addHistory(const QString& viewName) override { m.AddHistory(viewName); }
     void loadReminders(int) override { m_fallback->LoadlvReminder(); }
     void accountsChanged() override {
-        m_panes.registerPane().LoadAccountChooser();
+        guarded([&] { m_panes.registerPane().LoadAccountChooser(); });
         LoadAccountMenu();
     }
     IEntryDialogs& dialogs() override { return m_dialogs; }
@@ -150,7 +201,7 @@ private:
 
     FrmMain& m;
     std::unique_ptr<IRegisterPanes> m_fallback;
-    PendingEntryDialogs m_dialogs;
+    EntryDialogs m_dialogs;
     RegisterPanes m_panes;
     QWidget* m_visible = nullptr;
     bool m_datesTaken = false;

@@ -268,10 +268,20 @@ bool FrmMain::handleKey(QKeyEvent* e) {
 
 // ---------------------------------------------------------------- refresh
 
+shell::MainList* FrmMain::accountsList() const {
+    ListView* own = m_registers ? m_registers->paneList(1) : nullptr;
+    return own ? own : lvAccounts;
+}
+
+shell::MainList* FrmMain::registerList() const {
+    ListView* own = m_registers ? m_registers->paneList(3) : nullptr;
+    return own ? own : lvBank;
+}
+
 void FrmMain::RefreshSelected() {
-    if (shown(lvAccounts)) {
+    if (shown(accountsList())) {
         m_registers->AccountShow();
-    } else if (shown(lvBank)) {
+    } else if (shown(registerList())) {
         m_registers->TransactionShow();
     } else if (shown(lvCategory)) {
         m_registers->CategoryShow();
@@ -322,8 +332,8 @@ void FrmMain::DoPrinting(bool bPreview) {
     shell::MainList* lv = nullptr;
     QString title;
     const struct { shell::MainList* list; QString title; } table[] = {
-        {lvAccounts, QStringLiteral("Accounts")},
-        {lvBank, mod::CurrentAccountName + QStringLiteral(" - Account Transactions")},
+        {accountsList(), QStringLiteral("Accounts")},
+        {registerList(), mod::CurrentAccountName + QStringLiteral(" - Account Transactions")},
         {lvPayee, QStringLiteral("Payees")},
         {lvCategory, QStringLiteral("Categories")},
         {lvSchedule, QStringLiteral("Schedule")},
@@ -355,7 +365,7 @@ void FrmMain::DoPrinting(bool bPreview) {
 }
 
 void FrmMain::DoFindRecords() {
-    if (!shown(lvBank) || mod::CurrentAccountID == 0) {
+    if (!shown(registerList()) || mod::CurrentAccountID == 0) {
         MsgBox(QStringLiteral("Please select the account transaction screen to find matching records"),
                vbInformation, QStringLiteral("Find Records"));
         return;

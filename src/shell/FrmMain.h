@@ -49,6 +49,10 @@ public:
     IToolWindows& tools() { return *m_tools; }
     INavigation& navigation() { return *m_navigation; }
     IEditCommands& edit() { return *m_edit; }
+    // The accounts list and the register list the user sees: the panes' own
+    // when they bring them, else the frame's lvAccounts and lvBank.
+    shell::MainList* accountsList() const;
+    shell::MainList* registerList() const;
 
     // ---- life cycle
     // Unload: window, sort and date settings; then, unless restarting, the

@@ -149,6 +149,9 @@ public:
 
 } // namespace
 
+std::unique_ptr<IRegisterPanes> createPlaceholderRegisterPanes(FrmMain& main) {
+    return std::make_unique<PlaceholderRegisterPanes>(main);
+}
 std::unique_ptr<IRegisterPanes> createRegisterPanes(FrmMain& main) {
     return CreateMainWindowRegisters(main, std::make_unique<PlaceholderRegisterPanes>(main));
 }

@@ -12,6 +12,8 @@
 namespace cv::shell {
 
 std::unique_ptr<IRegisterPanes> createRegisterPanes(FrmMain& main);
+// The placeholder accounts and register panes alone (the frame's own lists).
+std::unique_ptr<IRegisterPanes> createPlaceholderRegisterPanes(FrmMain& main);
 std::unique_ptr<IInvestPanes> createInvestPanes(FrmMain& main);
 std::unique_ptr<IReportPage> createReportPage(FrmMain& main);
 std::unique_ptr<IToolWindows> createToolWindows(FrmMain& main);

@@ -10,7 +10,9 @@
 #include "shell/ProgramEnd.h"
 #include "shell/ShellSettings.h"
 #include "support/ScriptedMessages.h"
-#include "support/TempEnv.h"
+#include "registers/AccountsPane.h"
+#include "shell/Placeholders.h"
+#include "support/DataFileFixture.h"
 
 using namespace cv;
 
@@ -93,7 +95,8 @@ int px(double twips) { return qRound(twips / 15.0); }
 
 class TestMainWindow : public QObject {
     Q_OBJECT
-    std::unique_ptr<cvtest::TempEnv> env;
+    // A data file without sample rows: the real panes load from it.
+    std::unique_ptr<cvtest::DataFileFixture> fx;
     std::unique_ptr<cvtest::ScriptedMessages> script;
     int ends = 0;
 
@@ -104,7 +107,7 @@ class TestMainWindow : public QObject {
 
 private slots:
     void init() {
-        env = std::make_unique<cvtest::TempEnv>();
+        fx = std::make_unique<cvtest::DataFileFixture>(false);
         script = std::make_unique<cvtest::ScriptedMessages>();
         setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         setFixedNow(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
@@ -121,7 +124,7 @@ private slots:
         setFixedNow(QDateTime());
         clearTestLocale();
         script.reset();
-        env.reset();
+        fx.reset();
     }
 
     void emptyStoreOpensWithDefaults() {
@@ -143,8 +146,10 @@ private slots:
         for (const char* paste : {"mnuEditPaste", "mnuTransPaste", "mnuSchPaste", "mnuInvestTransPaste"})
             QVERIFY2(!m.menuItem(paste)->isEnabled(), paste);
         // The accounts pane comes first when no account is current.
-        QVERIFY(!m.lvAccounts->isHidden());
-        QVERIFY(!m.fraAccounts->isHidden());
+        auto* accounts = m.findChild<AccountsPane*>();
+        QVERIFY(accounts);
+        QVERIFY(!accounts->isHidden());
+        QVERIFY(!accounts->fraAccounts->isHidden());
         QVERIFY(!m.chkAStartAccount->isChecked());
         QVERIFY(m.windowTitle().startsWith(QStringLiteral("Corvanta")) || !m.windowTitle().isEmpty());
     }
@@ -340,6 +345,8 @@ private slots:
         QFETCH(int, reminders);
         put("NoReminders", QString::number(reminders));
         FrmMain& m = load();
+        // The frame's own lists, as the panes of the other lists use them.
+        m.setRegisterPanes(shell::createPlaceholderRegisterPanes(m));
         m.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m));
         m.registers().AccountShow();
@@ -442,8 +449,9 @@ private slots:
     void findNeedsTheRegister() {
         FrmMain& m = load();
         m.registers().AccountShow();
+        const int before = script->count(); // the empty file's "no accounts" notes
         m.DoFindRecords();
-        QCOMPARE(script->count(), 1);
+        QCOMPARE(script->count(), before + 1);
         QCOMPARE(script->last().text, QStringLiteral("Please select the account transaction screen to find matching records"));
         QCOMPARE(script->last().title, QStringLiteral("Find Records"));
         QCOMPARE(script->last().style, 64);
@@ -460,7 +468,7 @@ private slots:
         QCOMPARE(script->last().text, QStringLiteral("Please enter Search text, press Cancel to reset selection"));
         m.DoFindRecords(); // no scripted answer: Cancel
         QCOMPARE(m.FindText, QString());
-        QVERIFY(!m.lvBank->isHidden());
+        QVERIFY(!m.registerList()->isHidden());
         mod::CurrentAccountID = 0;
     }
 

@@ -1,0 +1,108 @@
+// The accounts and register panes inside the main window, on the sample
+// data file: what a user sees first.
+#include <QtTest>
+
+#include "common/ModCorvanta.h"
+#include "common/ModRegAPI.h"
+#include "platform/Clock.h"
+#include "platform/Locale.h"
+#include "platform/ui/ListView.h"
+#include "registers/AccountsPane.h"
+#include "registers/RegisterPane.h"
+#include "shell/FrmMain.h"
+#include "shell/ProgramEnd.h"
+#include "support/DataFileFixture.h"
+#include "support/ScriptedMessages.h"
+
+using namespace cv;
+
+namespace {
+// Every visible cell text of a list, row by row.
+QStringList cells(ListView* list) {
+    QStringList out;
+    for (int r = 1; r <= list->count(); ++r) {
+        ListItem* it = list->item(r);
+        QStringList row{it->text()};
+        for (int c = 1; c < list->columnCount(); ++c) row << it->subItem(c);
+        out << row.join(QLatin1Char('|'));
+    }
+    return out;
+}
+} // namespace
+
+class TestMainWindowPanes : public QObject {
+    Q_OBJECT
+    std::unique_ptr<cvtest::DataFileFixture> fx;
+    std::unique_ptr<cvtest::ScriptedMessages> script;
+
+private slots:
+    void init() {
+        // The sample account takes the currency of the user's locale.
+        setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        fx = std::make_unique<cvtest::DataFileFixture>(true);
+        script = std::make_unique<cvtest::ScriptedMessages>();
+        shell::setProgramEndHandler([] {});
+        mod::CurrentAccountID = 0;
+    }
+    void cleanup() {
+        mod::RestartingApplication = true;
+        FrmMain::unloadInstance();
+        mod::RestartingApplication = false;
+        shell::setProgramEndHandler(nullptr);
+        clearTestLocale();
+        script.reset();
+        fx.reset();
+    }
+
+    void accountsPaneShowsTheSampleAccount_data() {
+        QTest::addColumn<QString>("investment");
+        QTest::addColumn<QString>("balance");
+        // Opening balance and top-level rows; by default the holdings' value is added.
+        QTest::newRow("cash only") << "0" << "314.49";
+        QTest::newRow("with holdings") << "1" << "632.49";
+    }
+    void accountsPaneShowsTheSampleAccount() {
+        QFETCH(QString, investment);
+        QFETCH(QString, balance);
+        SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("Investment"), investment);
+        FrmMain& m = FrmMain::instance();
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.registers().AccountShow();
+        auto* pane = m.findChild<AccountsPane*>();
+        QVERIFY(pane);
+        QVERIFY(pane->isVisible());
+        // The pane sits below the ribbon and above the status bar.
+        QVERIFY(pane->geometry().top() >= m.QorRibbon1->geometry().bottom());
+        QVERIFY(pane->geometry().bottom() <= m.sbStatusBar->geometry().top());
+        const QStringList rows = cells(pane->lvAccounts);
+        QVERIFY2(rows.contains("      Sample Bank Account - 12345678|" + balance + "   USD"), qPrintable(rows.join('\n')));
+        // Every column can be seen.
+        for (int c = 1; c <= pane->lvAccounts->columnCount(); ++c)
+            QVERIFY2(pane->lvAccounts->column(c)->width() > 0, qPrintable(QString::number(c)));
+        QVERIFY(script->boxes().isEmpty());
+    }
+
+    void registerFollowsTheChosenAccount() {
+        FrmMain& m = FrmMain::instance();
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.registers().AccountShow();
+        auto* accounts = m.findChild<AccountsPane*>();
+        auto* reg = m.findChild<RegisterPane*>();
+        QVERIFY(accounts && reg);
+        // Picking the account from the Accounts menu opens its register.
+        m.registers().LoadAccountMenu();
+        m.registers().LoadMnuAccounts(0);
+        QVERIFY(reg->isVisible());
+        QVERIFY(!accounts->isVisible());
+        const int rows = reg->lvBank->count();
+        QVERIFY(rows > 0);
+        QCOMPARE(rows, int(fx->number(QStringLiteral(
+                            "SELECT Count(*) FROM tblTransactions WHERE AllocatedItem = 0 AND AccountID = %1").arg(mod::CurrentAccountID))) );
+        QVERIFY(script->boxes().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestMainWindowPanes)
+#include "test_mainwindowpanes.moc"
