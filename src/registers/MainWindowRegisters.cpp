@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include "common/ModCorvanta.h"
@@ -57,10 +58,6 @@ public:
         QObject::connect(reg.DTPickStart, &QDateEdit::dateChanged, m.DTPickStart, &QDateEdit::setDate);
         QObject::connect(reg.DTPickEnd, &QDateEdit::dateChanged, m.DTPickEnd, &QDateEdit::setDate);
         main.fraMain->parentWidget()->installEventFilter(this);
-        if (QAction* first = m.menuItem(QStringLiteral("mnuAccountList")))
-            QObject::connect(first, &QAction::triggered, this, [this, first] {
-                guarded([&] { m_panes.LoadMnuAccounts(first->text()); });
-            });
     }
 
     ~MainWindowRegisters() override { setEntryRegisterLink(EntryRegisterLink()); }
@@ -102,8 +99,6 @@ public:
         QMenu* menu = m.menu(QStringLiteral("mnuAccts"));
         for (int k = 1; k < names.size() && menu; ++k) {
             QAction* a = menu->addAction(names.at(k));
-            const QString name = names.at(k);
-            QObject::connect(a, &QAction::triggered, this, [this, name] { guarded([&] { m_panes.LoadMnuAccounts(name); }); });
             m_menuItems << a;
         }
     }
@@ -143,6 +138,8 @@ public:
     bool registerDateFilter() const override { return m.TFilterDate; }
     void setRegisterDateFilter(bool on) override {
         m.TFilterDate = on;
+        // Mirrored without its click: the pane has already acted.
+        const QSignalBlocker quiet(m.chkUnset);
         m.chkUnset->setChecked(on);
     }
     QString findText() const override { return m.FindText; }

@@ -22,7 +22,11 @@ RegisterPanes::RegisterPanes(IRegisterHost& host, QWidget* parent) : m_host(host
     });
 }
 
-RegisterPanes::~RegisterPanes() = default;
+RegisterPanes::~RegisterPanes() {
+    // The panes talk to their host: they go with it.
+    delete m_accounts;
+    delete m_register;
+}
 
 void RegisterPanes::AccountShow() { m_accounts->AccountShow(); }
 

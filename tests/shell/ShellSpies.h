@@ -193,6 +193,11 @@ struct Spies {
         m.setReportPage(std::move(rp));
         m.setToolWindows(std::make_unique<SpyToolWindows>(log));
         m.setEditCommands(std::make_unique<SpyEditCommands>(log));
+        // The window as it loads, with the frame's own accounts list on show
+        // in place of the real pane's (recorded nowhere).
+        m.ReSetForm();
+        m.fraAccounts->show();
+        m.lvAccounts->show();
     }
 };
 

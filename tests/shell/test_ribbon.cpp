@@ -8,7 +8,7 @@
 #include "platform/Locale.h"
 #include "shell/FrmMain.h"
 #include "support/ScriptedMessages.h"
-#include "support/TempEnv.h"
+#include "support/DataFileFixture.h"
 #include "RecordingDesktop.h"
 #include "ShellSpies.h"
 
@@ -16,7 +16,7 @@ using namespace cv;
 
 class TestRibbon : public QObject {
     Q_OBJECT
-    std::unique_ptr<cvtest::TempEnv> env;
+    std::unique_ptr<cvtest::DataFileFixture> env; // the window loads its panes from it
     std::unique_ptr<cvtest::ScriptedMessages> script;
     std::unique_ptr<cvtest::RecordingDesktop> desk;
     cvtest::Spies spies;
@@ -24,7 +24,7 @@ class TestRibbon : public QObject {
 
 private slots:
     void init() {
-        env = std::make_unique<cvtest::TempEnv>();
+        env = std::make_unique<cvtest::DataFileFixture>(false);
         script = std::make_unique<cvtest::ScriptedMessages>();
         desk = std::make_unique<cvtest::RecordingDesktop>();
         setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -33,6 +33,7 @@ private slots:
         m = &FrmMain::instance();
         spies = cvtest::Spies();
         spies.install(*m);
+        script->clear(); // the empty file's "no accounts" note at load
     }
     void cleanup() {
         mod::RestartingApplication = true;
