@@ -57,9 +57,30 @@ int main(int argc, char** argv) {
     out << "insert " << rows << " rows, bound parameters, one transaction: " << boundMs << " ms (commit "
         << boundMs - beforeCommit << " ms), CPU " << cpuMs() - cpu0 << " ms\n";
 
+    // 1a. The sum by account over those rows.
+    auto sumByAccount = [&](const char* what) {
+        t.restart();
+        const double c0 = cpuMs();
+        Recordset rs;
+        rs.Open(QStringLiteral("Select AccountID, Sum(Amount) as Total, Count(*) as N From tblTransactions "
+                               "Where AllocatedItem = 0 Group By AccountID Order By AccountID"),
+                c, adOpenStatic, adLockReadOnly);
+        double total = 0;
+        long n = 0;
+        while (!rs.Eof()) {
+            total += rs("Total").toDouble();
+            n += rs("N").toInt();
+            rs.MoveNext();
+        }
+        out << "sum by account over " << n << " rows " << what << " (" << rs.RecordCount() << " accounts, total " << total
+            << "): " << t.elapsed() << " ms, CPU " << cpuMs() - c0 << " ms\n";
+    };
+    sumByAccount("(goal: well under 1 s for 100000)");
+
     // 1b. The same rows straight through the SQLite API, for comparison.
     {
         t.restart();
+        cpu0 = cpuMs();
         c.BeginTrans();
         sqlite3* db = c.handle();
         sqlite3_stmt* st = nullptr;
@@ -81,11 +102,13 @@ int main(int argc, char** argv) {
         }
         sqlite3_finalize(st);
         c.CommitTrans();
-        out << "  (the same " << rows << " rows through the bare SQLite API: " << t.elapsed() << " ms)\n";
+        out << "  (the same " << rows << " rows through the bare SQLite API: " << t.elapsed() << " ms, CPU "
+            << cpuMs() - cpu0 << " ms)\n";
     }
 
     // 2. Jet literal SQL, each statement text different (translated and prepared each time).
     t.restart();
+    cpu0 = cpuMs();
     c.BeginTrans();
     for (int i = 0; i < rows; ++i) {
         const QDate d = start.addDays(i % 1500);
@@ -96,31 +119,20 @@ int main(int argc, char** argv) {
                       .arg(i).arg(d.month()).arg(d.day()).arg(d.year()));
     }
     c.CommitTrans();
-    out << "insert " << rows << " rows, Jet literal statements, one transaction: " << t.elapsed() << " ms\n";
+    out << "insert " << rows << " rows, Jet literal statements, one transaction: " << t.elapsed() << " ms, CPU "
+        << cpuMs() - cpu0 << " ms\n";
 
     // 3. Sum by account over all rows.
-    t.restart();
-    cpu0 = cpuMs();
-    Recordset rs;
-    rs.Open(QStringLiteral("Select AccountID, Sum(Amount) as Total, Count(*) as N From tblTransactions "
-                           "Where AllocatedItem = 0 Group By AccountID Order By AccountID"),
-            c, adOpenStatic, adLockReadOnly);
-    double total = 0;
-    long n = 0;
-    while (!rs.Eof()) {
-        total += rs("Total").toDouble();
-        n += rs("N").toInt();
-        rs.MoveNext();
-    }
-    out << "sum by account over " << n << " rows (" << rs.RecordCount() << " accounts, total " << total << "): " << t.elapsed() << " ms, CPU " << cpuMs() - cpu0 << " ms\n";
-    rs.Close();
+    sumByAccount("(all three inserts)");
 
     // 4. Reading a register: every row of one account with its fields.
     t.restart();
+    cpu0 = cpuMs();
     Recordset reg;
     reg.Open(QStringLiteral("Select * from tblTransactions Where AccountID = 1 AND AllocatedItem = 0 Order by [Date], TransactionID"), c,
              adOpenStatic, adLockReadOnly);
-    out << "read one account's register (" << reg.RecordCount() << " rows, all fields): " << t.elapsed() << " ms\n";
+    out << "read one account's register (" << reg.RecordCount() << " rows, all fields): " << t.elapsed() << " ms, CPU "
+        << cpuMs() - cpu0 << " ms\n";
     reg.Close();
 
     // 5. Row writes through a recordset (AddNew/Update with the counter read back).

@@ -5,6 +5,7 @@
 // each beside the same query in the sqlcipher shell on the same file.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -123,6 +124,12 @@ int main(int argc, char** argv) {
     const double registerMs = t.nsecsElapsed() / 1e6;
 
     file.close();
+    // CV_BENCH_KEEP=<path> keeps a copy of the filled file for study in the shell.
+    if (qEnvironmentVariableIsSet("CV_BENCH_KEEP")) {
+        QFile::remove(qEnvironmentVariable("CV_BENCH_KEEP"));
+        QFile::copy(file.path(), qEnvironmentVariable("CV_BENCH_KEEP"));
+        std::printf("kept a copy in %s (key %s)\n", qPrintable(qEnvironmentVariable("CV_BENCH_KEEP")), qPrintable(file.password()));
+    }
     const QString balanceSql = QStringLiteral(
         "SELECT a.AccountID, Sum(t.Amount) FROM ((tblTransactions t INNER JOIN tblCategory c ON t.CategoryID = c.CategoryID) "
         "INNER JOIN tblAccounts a ON t.AccountID = a.AccountID) WHERE t.AllocatedItem = 0 AND 1 > 0 AND CloseAccount <> 1 "

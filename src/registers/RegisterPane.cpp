@@ -366,6 +366,7 @@ void RegisterPane::LoadlvBank() {
             bool yielded = false;
             double previous = 0;
             bool first = true;
+            QHash<qint64, QString> dateTexts;
             lvBank->beginUpdate();
             for (; !rs->Eof(); rs->MoveNext()) {
                 const double amount = rs->value(QStringLiteral("Amount")).toDouble();
@@ -391,7 +392,10 @@ void RegisterPane::LoadlvBank() {
                 if (attachment) icon = icon == QLatin1String("BLANK") ? QStringLiteral("ATTACH") : QStringLiteral("A") + icon;
 
                 const QDate date = rs->value(QStringLiteral("Date")).toDate();
-                ListItem* it = lvBank->addItem(QString::number(id) + QStringLiteral("*"), formatShortDate(date), icon);
+                // Many rows share a date: each date is formatted once.
+                auto shown = dateTexts.constFind(date.toJulianDay());
+                if (shown == dateTexts.constEnd()) shown = dateTexts.insert(date.toJulianDay(), formatShortDate(date));
+                ListItem* it = lvBank->addItem(QString::number(id) + QStringLiteral("*"), shown.value(), icon);
                 if (!it) continue;
 
                 const QString payee = transferId != 0 ? m_data.GetTransferAccount(transferId, 0)

@@ -91,6 +91,9 @@ public:
     bool toBool() const;     // non-zero numbers and "True"/"-1" are true
     QDate toDate() const;
     QDateTime toDateTime() const;
+    // The date and time of day the value stands for, without building a
+    // local QDateTime (no time-zone look-up); false when it is no date.
+    bool dateParts(QDate* date, QTime* time) const;
 
     QVariant toQVariant() const;
     static Variant fromQVariant(const QVariant& v);

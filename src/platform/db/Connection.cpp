@@ -152,14 +152,33 @@ sqlite3* openDataFile(const QString& path, const QString& password, bool checkWr
     return db;
 }
 
-void bindVariant(sqlite3_stmt* stmt, int index, const Variant& v, const QString& declType) {
+namespace {
+enum class ColKind { Other, Date, Int, Real };
+ColKind colKind(const QString& declType) {
+    if (declType.isEmpty()) return ColKind::Other;
     const QString dt = declType.toUpper();
-    const bool dateCol = dt.startsWith(QLatin1String("DATETIME"));
-    const bool intCol = dt.contains(QLatin1String("INT"));
-    const bool realCol = dt.contains(QLatin1String("DOUB")) || dt.contains(QLatin1String("REAL")) || dt.contains(QLatin1String("FLOA"));
+    if (dt.startsWith(QLatin1String("DATETIME"))) return ColKind::Date;
+    if (dt.contains(QLatin1String("INT"))) return ColKind::Int;
+    if (dt.contains(QLatin1String("DOUB")) || dt.contains(QLatin1String("REAL")) || dt.contains(QLatin1String("FLOA")))
+        return ColKind::Real;
+    return ColKind::Other;
+}
+} // namespace
+
+void bindVariant(sqlite3_stmt* stmt, int index, const Variant& v, const QString& declType) {
+    const ColKind kind = colKind(declType);
+    const bool dateCol = kind == ColKind::Date;
+    const bool intCol = kind == ColKind::Int;
+    const bool realCol = kind == ColKind::Real;
     auto bindText = [&](const QString& s) {
         const QByteArray b = s.toUtf8();
         sqlite3_bind_text(stmt, index, b.constData(), b.size(), SQLITE_TRANSIENT);
+    };
+    auto bindDate = [&]() {
+        QDate d;
+        QTime t;
+        if (v.dateParts(&d, &t)) bindText(isoText(d, t));
+        else bindText(QString());
     };
     switch (v.kind()) {
     case Variant::Empty:
@@ -167,28 +186,22 @@ void bindVariant(sqlite3_stmt* stmt, int index, const Variant& v, const QString&
         sqlite3_bind_null(stmt, index);
         return;
     case Variant::Long:
-        if (dateCol) {
-            const QDateTime d = v.toDateTime();
-            bindText(isoText(d.date(), d.time()));
-        } else if (realCol) sqlite3_bind_double(stmt, index, v.toDouble());
+        if (dateCol) bindDate();
+        else if (realCol) sqlite3_bind_double(stmt, index, v.toDouble());
         else sqlite3_bind_int64(stmt, index, v.toLongLong());
         return;
     case Variant::Double:
         if (intCol) sqlite3_bind_int64(stmt, index, v.toLongLong());
-        else if (dateCol) {
-            const QDateTime d = v.toDateTime();
-            bindText(isoText(d.date(), d.time()));
-        } else sqlite3_bind_double(stmt, index, v.toDouble());
+        else if (dateCol) bindDate();
+        else sqlite3_bind_double(stmt, index, v.toDouble());
         return;
     case Variant::Bool:
         sqlite3_bind_int(stmt, index, v.toBool() ? -1 : 0);
         return;
-    case Variant::Date: {
-        const QDateTime d = v.toDateTime();
+    case Variant::Date:
         if (intCol || realCol) sqlite3_bind_double(stmt, index, v.toDouble());
-        else bindText(isoText(d.date(), d.time()));
+        else bindDate();
         return;
-    }
     case Variant::Text: {
         const QString s = v.toString();
         if (dateCol) {
@@ -196,9 +209,10 @@ void bindVariant(sqlite3_stmt* stmt, int index, const Variant& v, const QString&
                 sqlite3_bind_null(stmt, index);
                 return;
             }
-            const QDateTime d = v.toDateTime();
-            if (d.isValid()) {
-                bindText(isoText(d.date(), d.time()));
+            QDate d;
+            QTime t;
+            if (v.dateParts(&d, &t)) {
+                bindText(isoText(d, t));
                 return;
             }
             throw AdoError(adErrUnspecified, QStringLiteral("Data type mismatch in criteria expression."));
@@ -234,7 +248,7 @@ Variant columnVariant(sqlite3_stmt* stmt, int i, const QString& declType) {
         if (declType.isEmpty() || declType.startsWith(QLatin1String("DATETIME"), Qt::CaseInsensitive)) {
             QDate d;
             QTime t;
-            if (parseIso(s, &d, &t)) return Variant(QDateTime(d, t));
+            if (parseIso(s, &d, &t)) return Variant(QDateTime(d, t, Qt::UTC));
         }
         return Variant(s);
     }
@@ -392,21 +406,94 @@ long Connection::Impl::run(const QString& sql, const std::vector<Variant>* param
 }
 
 // The engine's own indexes for the look-ups the program makes (account
-// registers by date, rows of a payee, category, transaction). Made with the
-// table; a column that is not there just gets no index.
+// registers by date, balances, rows of a payee, category, transaction).
+// Made with the table; a column that is not there just gets no index.
+// The transactions index also holds the columns the balance sums read, so
+// that a balance is summed from the index without visiting the rows.
+namespace {
+struct LookupIndex {
+    const char* table;      // lower case
+    const char* columns;
+    // A table without all those columns gets this one instead (or nullptr);
+    // it is also the index that files made before had.
+    const char* fallback;
+};
+constexpr LookupIndex kLookupIndexes[] = {
+    {"tbltransactions", "AccountID, [Date], AllocatedItem, CategoryID, Amount", "AccountID, [Date]"},
+    {"tblschedule", "AccountID", nullptr},
+    {"tblhistory", "PayeeID, [Date]", nullptr},
+    {"tblkeywordlink", "TransactionID", nullptr},
+    {"tblattachments", "TransactionID", nullptr},
+};
+
+QString lookupIndexName(const QString& table, const QString& columns) {
+    return QStringLiteral("cv_") + table + QLatin1Char('_') + QString(columns).remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
+}
+} // namespace
+
 void Connection::Impl::addLookupIndexes(const QString& table) {
-    static const QHash<QString, QStringList> extra = {
-        {QStringLiteral("tbltransactions"), {QStringLiteral("AccountID, [Date]")}},
-        {QStringLiteral("tblschedule"), {QStringLiteral("AccountID")}},
-        {QStringLiteral("tblhistory"), {QStringLiteral("PayeeID, [Date]")}},
-        {QStringLiteral("tblkeywordlink"), {QStringLiteral("TransactionID")}},
-        {QStringLiteral("tblattachments"), {QStringLiteral("TransactionID")}},
-    };
-    const QStringList lists = extra.value(table.toLower());
-    for (const QString& cols : lists) {
-        QString name = QStringLiteral("cv_") + table + QLatin1Char('_') + QString(cols).remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
-        const QByteArray sql = QStringLiteral("CREATE INDEX IF NOT EXISTS [%1] ON [%2] (%3)").arg(name, table, cols).toUtf8();
-        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    for (const LookupIndex& ix : kLookupIndexes) {
+        if (table.compare(QLatin1String(ix.table), Qt::CaseInsensitive) != 0) continue;
+        for (const char* columns : {ix.columns, ix.fallback}) {
+            if (!columns) break;
+            const QString cols = QLatin1String(columns);
+            const QByteArray sql = QStringLiteral("CREATE INDEX IF NOT EXISTS [%1] ON [%2] (%3)")
+                                       .arg(lookupIndexName(table, cols), table, cols)
+                                       .toUtf8();
+            if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK) break;
+        }
+    }
+}
+
+// Files made before an engine index grew get the current one (in place of
+// the narrower one) when they are opened. All or nothing; a file that is
+// busy, or whose table lacks a column, keeps what it has: the indexes only
+// make look-ups faster.
+void Connection::Impl::updateLookupIndexes() {
+    for (const LookupIndex& ix : kLookupIndexes) {
+        if (!ix.fallback) continue;
+        QString table;
+        bool hasCurrent = false;
+        {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = ?1", -1, &st,
+                                   nullptr) != SQLITE_OK) {
+                sqlite3_finalize(st);
+                return;
+            }
+            sqlite3_bind_text(st, 1, ix.table, -1, SQLITE_STATIC);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                table = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            sqlite3_finalize(st);
+        }
+        if (table.isEmpty()) continue;
+        const QString cols = QLatin1String(ix.columns);
+        const QString current = lookupIndexName(table, cols);
+        const QString old = lookupIndexName(table, QLatin1String(ix.fallback));
+        bool hasOld = false;
+        {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT lower(name) FROM sqlite_master WHERE type = 'index' AND lower(name) IN (lower(?1), lower(?2))",
+                                   -1, &st, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(st);
+                return;
+            }
+            const QByteArray a = current.toUtf8(), b = old.toUtf8();
+            sqlite3_bind_text(st, 1, a.constData(), a.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, b.constData(), b.size(), SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                if (name == current.toLower()) hasCurrent = true;
+                else hasOld = true;
+            }
+            sqlite3_finalize(st);
+        }
+        if (hasCurrent && !hasOld) continue;
+        const QByteArray sql = QStringLiteral("BEGIN; CREATE INDEX IF NOT EXISTS [%1] ON [%2] (%3); DROP INDEX IF EXISTS [%4]; COMMIT;")
+                                   .arg(current, table, cols, old)
+                                   .toUtf8();
+        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK && !sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 }
 
@@ -419,6 +506,7 @@ void Connection::Open(const QString& connectionString, const QString&, const QSt
     if (d->db) throw AdoError(adErrUnspecified, QStringLiteral("Operation is not allowed when the object is open."));
     const ConnParts parts = parseConnectionString(connectionString);
     d->db = openDataFile(parts.path, parts.password, true);
+    d->updateLookupIndexes();
     d->connectionString = connectionString;
     d->path = QFileInfo(parts.path).absoluteFilePath();
     d->transactionLevel = 0;

@@ -37,6 +37,7 @@ struct Connection::Impl {
     long run(const QString& sql, const std::vector<Variant>* params = nullptr);
     void rebuildTable(const detail::DdlPlan& plan);
     void addLookupIndexes(const QString& table);
+    void updateLookupIndexes();
 };
 
 namespace detail {

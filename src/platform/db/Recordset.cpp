@@ -253,7 +253,33 @@ struct Recordset::Impl {
 
     std::vector<Column> columns;           // visible and hidden
     std::vector<int> visible;              // indexes of visible columns
-    std::vector<std::vector<Variant>> rows;
+    // The rows' values (columns.size() per row, one row after the other) in
+    // blocks of a fixed number of rows: few allocations, and a block never
+    // moves once made, so a growing result is never copied.
+    std::vector<std::vector<Variant>> blocks;
+    size_t width = 0;                      // values per row
+    size_t blockRows = 1;                  // rows per block
+    size_t rows = 0;
+    size_t rowCount() const { return rows; }
+    Variant* rowAt(size_t r) { return blocks[r / blockRows].data() + (r % blockRows) * width; }
+    const Variant* rowAt(size_t r) const { return blocks[r / blockRows].data() + (r % blockRows) * width; }
+    void clearRows(size_t newWidth) {
+        blocks.clear();
+        rows = 0;
+        width = newWidth;
+        // About 64 KB a block.
+        blockRows = std::max<size_t>(1, 65536 / (std::max<size_t>(1, width) * sizeof(Variant)));
+    }
+    // The block the next row's width values go into (push_back them, then
+    // call rowAdded).
+    std::vector<Variant>& nextRow() {
+        if (rows % blockRows == 0) {
+            blocks.emplace_back();
+            blocks.back().reserve(blockRows * width);
+        }
+        return blocks.back();
+    }
+    void rowAdded() { ++rows; }
     std::vector<int> view;                 // rows shown (after the filter)
     long pos = 0;                          // index into view
 
@@ -274,13 +300,24 @@ struct Recordset::Impl {
     }
     bool eof() const { return view.empty() || pos >= static_cast<long>(view.size()); }
     bool bof() const { return view.empty() || pos < 0; }
-    std::vector<Variant>& currentRow() {
+    Variant* currentRow() {
         if (!loaded && view.empty()) ensureRows();
         if (eof() || bof()) noCurrent();
-        return rows[static_cast<size_t>(view[static_cast<size_t>(pos)])];
+        return rowAt(static_cast<size_t>(view[static_cast<size_t>(pos)]));
     }
 
+    // Names already looked up (as the caller spelt them) -> column; emptied
+    // whenever the columns are read again.
+    mutable QHash<QString, int> lookups;
+
     int findColumn(const QString& name) const {
+        const auto hit = lookups.constFind(name);
+        if (hit != lookups.constEnd()) return hit.value();
+        const int c = searchColumn(name);
+        lookups.insert(name, c);
+        return c;
+    }
+    int searchColumn(const QString& name) const {
         for (int idx : visible)
             if (columns[static_cast<size_t>(idx)].name.compare(name, Qt::CaseInsensitive) == 0) return idx;
         const int dot = name.lastIndexOf(QLatin1Char('.'));
@@ -341,11 +378,11 @@ struct Recordset::Impl {
         // Keep the cursor on the row it stands on (a row just added).
         long long current = -1;
         if (!view.empty() && pos >= 0 && pos < static_cast<long>(view.size()) && rowidColumn >= 0)
-            current = rows[static_cast<size_t>(view[static_cast<size_t>(pos)])][static_cast<size_t>(rowidColumn)].toLongLong();
+            current = rowAt(static_cast<size_t>(view[static_cast<size_t>(pos)]))[rowidColumn].toLongLong();
         load(true);
         if (current >= 0) {
             for (size_t i = 0; i < view.size(); ++i)
-                if (rows[static_cast<size_t>(view[i])][static_cast<size_t>(rowidColumn)].toLongLong() == current) pos = static_cast<long>(i);
+                if (rowAt(static_cast<size_t>(view[i]))[rowidColumn].toLongLong() == current) pos = static_cast<long>(i);
         }
     }
 
@@ -363,6 +400,7 @@ struct Recordset::Impl {
         const int cols = sqlite3_column_count(s);
         columns.clear();
         visible.clear();
+        lookups.clear();
         rowidColumn = -1;
         for (int i = 0; i < cols; ++i) {
             Column col;
@@ -377,15 +415,17 @@ struct Recordset::Impl {
             else visible.push_back(i);
             columns.push_back(col);
         }
-        rows.clear();
+        clearRows(static_cast<size_t>(cols));
         loaded = withRows;
         if (withRows) {
+            // The declared type's only use per value: does a text read as a date?
+            std::vector<QString> types(static_cast<size_t>(cols));
+            for (int i = 0; i < cols; ++i) types[static_cast<size_t>(i)] = columns[static_cast<size_t>(i)].declType;
             int rc;
             while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-                std::vector<Variant> row;
-                row.reserve(static_cast<size_t>(cols));
-                for (int i = 0; i < cols; ++i) row.push_back(columnVariant(s, i, columns[static_cast<size_t>(i)].declType));
-                rows.push_back(std::move(row));
+                std::vector<Variant>& block = nextRow();
+                for (int i = 0; i < cols; ++i) block.push_back(columnVariant(s, i, types[static_cast<size_t>(i)]));
+                rowAdded();
             }
             if (rc != SQLITE_DONE) c->fail(rc);
         }
@@ -420,17 +460,18 @@ struct Recordset::Impl {
     void applyFilter() {
         view.clear();
         if (filter.isEmpty()) {
-            view.resize(rows.size());
-            for (size_t i = 0; i < rows.size(); ++i) view[i] = static_cast<int>(i);
+            view.resize(rowCount());
+            for (size_t i = 0; i < view.size(); ++i) view[i] = static_cast<int>(i);
         } else {
             const Crit crit = CritParser(filter).parse();
-            for (size_t i = 0; i < rows.size(); ++i)
-                if (matches(crit, rows[i])) view.push_back(static_cast<int>(i));
+            const size_t n = rowCount();
+            for (size_t i = 0; i < n; ++i)
+                if (matches(crit, rowAt(i))) view.push_back(static_cast<int>(i));
         }
         pos = 0;
     }
 
-    bool matches(const Crit& c, const std::vector<Variant>& row) const {
+    bool matches(const Crit& c, const Variant* row) const {
         switch (c.kind) {
         case Crit::And:
             return matches(c.kids[0], row) && matches(c.kids[1], row);
@@ -527,11 +568,13 @@ struct Recordset::Impl {
             const long long rowid = sqlite3_last_insert_rowid(c->db);
             std::vector<Variant> row = buffer;
             reread(rowid, row);
-            rows.push_back(std::move(row));
-            view.push_back(static_cast<int>(rows.size() - 1));
+            std::vector<Variant>& block = nextRow();
+            for (size_t i = 0; i < width; ++i) block.push_back(std::move(row[i]));
+            rowAdded();
+            view.push_back(static_cast<int>(rowCount() - 1));
             pos = static_cast<long>(view.size() - 1);
         } else {
-            std::vector<Variant>& row = currentRow();
+            Variant* row = currentRow();
             const long long rowid = row[static_cast<size_t>(rowidColumn)].toLongLong();
             if (!changed.empty()) {
                 QStringList sets;
@@ -547,7 +590,7 @@ struct Recordset::Impl {
             }
             std::vector<Variant> fresh = buffer;
             reread(rowid, fresh);
-            row = std::move(fresh);
+            std::move(fresh.begin(), fresh.end(), row);
         }
         edit = None;
         buffer.clear();
@@ -561,7 +604,7 @@ Variant FieldRef::Value() const {
     Recordset::Impl* d = m_rs->impl();
     d->ensureOpen();
     if (d->edit != Recordset::Impl::None) return d->buffer[static_cast<size_t>(m_index)];
-    return d->currentRow()[static_cast<size_t>(m_index)];
+    return d->currentRow()[m_index];
 }
 
 FieldRef& FieldRef::operator=(const Variant& v) {
@@ -569,7 +612,8 @@ FieldRef& FieldRef::operator=(const Variant& v) {
     d->ensureOpen();
     d->requireWritable();
     if (d->edit == Recordset::Impl::None) {
-        d->buffer = d->currentRow();
+        const Variant* row = d->currentRow();
+        d->buffer.assign(row, row + d->width);
         d->dirty.assign(d->columns.size(), false);
         d->edit = Recordset::Impl::Editing;
     }
@@ -594,7 +638,7 @@ int FieldRef::Type() const {
     // Computed: by the value in the current row.
     Recordset::Impl* d = m_rs->impl();
     if (!d->eof() && !d->bof()) {
-        switch (d->currentRow()[static_cast<size_t>(m_index)].kind()) {
+        switch (d->currentRow()[m_index].kind()) {
         case Variant::Long: return adInteger;
         case Variant::Double: return adDouble;
         case Variant::Date: return adDate;
@@ -725,7 +769,7 @@ FieldRef Recordset::Fields(const QString& name) { return FieldRef(this, d->colum
 Variant Recordset::value(const QString& name) const {
     const int c = d->columnOrThrow(name);
     if (d->edit != Impl::None) return d->buffer[static_cast<size_t>(c)];
-    return d->currentRow()[static_cast<size_t>(c)];
+    return d->currentRow()[c];
 }
 
 bool Recordset::hasField(const QString& name) const {
@@ -763,7 +807,7 @@ void Recordset::Delete() {
     }
     d->edit = Impl::None;
     d->ensureRows();
-    std::vector<Variant>& row = d->currentRow();
+    const Variant* row = d->currentRow();
     const long long rowid = row[static_cast<size_t>(d->rowidColumn)].toLongLong();
     {
         StmtHolder st(d->conn->impl(), QStringLiteral("DELETE FROM \"%1\" WHERE _rowid_ = ?").arg(QString(d->baseTable).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
@@ -792,7 +836,7 @@ void Recordset::Find(const QString& criteria) {
     const Crit crit = CritParser(criteria).parse();
     if (d->pos < 0) d->pos = 0;
     while (!d->eof()) {
-        if (d->matches(crit, d->rows[static_cast<size_t>(d->view[static_cast<size_t>(d->pos)])])) return;
+        if (d->matches(crit, d->rowAt(static_cast<size_t>(d->view[static_cast<size_t>(d->pos)])))) return;
         ++d->pos;
     }
 }
@@ -812,10 +856,11 @@ void Recordset::Close() {
     if (!d->open) closedError();
     d->open = false;
     d->edit = Impl::None;
-    d->rows.clear();
+    d->clearRows(0);
     d->view.clear();
     d->columns.clear();
     d->visible.clear();
+    d->lookups.clear();
     d->buffer.clear();
     d->dirty.clear();
     d->conn = nullptr;

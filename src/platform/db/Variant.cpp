@@ -11,27 +11,101 @@ namespace cv::db {
 
 namespace detail {
 
+namespace {
+void put2(QChar* out, int v) {
+    out[0] = QLatin1Char(char('0' + v / 10));
+    out[1] = QLatin1Char(char('0' + v % 10));
+}
+bool asciiSpace(QChar c) {
+    const char16_t u = c.unicode();
+    return u == ' ' || (u >= '\t' && u <= '\r');
+}
+bool asciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+// Reads between min and max digits at *i.
+bool digits(const QString& s, int* i, int min, int max, int* value) {
+    int n = 0, v = 0;
+    while (*i < s.size() && n < max && asciiDigit(s[*i])) {
+        v = v * 10 + (s[*i].unicode() - '0');
+        ++*i;
+        ++n;
+    }
+    *value = v;
+    return n >= min;
+}
+} // namespace
+
 QString isoText(const QDate& date, const QTime& time) {
     if (!date.isValid()) return QString();
-    QString s = date.toString(QStringLiteral("yyyy-MM-dd"));
-    if (time.isValid() && time != QTime(0, 0)) s += time.toString(QStringLiteral(" HH:mm:ss"));
+    const int y = date.year();
+    if (y < 0 || y > 9999) {
+        QString s = date.toString(QStringLiteral("yyyy-MM-dd"));
+        if (time.isValid() && time != QTime(0, 0)) s += time.toString(QStringLiteral(" HH:mm:ss"));
+        return s;
+    }
+    const bool withTime = time.isValid() && time != QTime(0, 0);
+    QString s(withTime ? 19 : 10, Qt::Uninitialized);
+    QChar* out = s.data();
+    put2(out, y / 100);
+    put2(out + 2, y % 100);
+    out[4] = QLatin1Char('-');
+    put2(out + 5, date.month());
+    out[7] = QLatin1Char('-');
+    put2(out + 8, date.day());
+    if (withTime) {
+        out[10] = QLatin1Char(' ');
+        put2(out + 11, time.hour());
+        out[13] = QLatin1Char(':');
+        put2(out + 14, time.minute());
+        out[16] = QLatin1Char(':');
+        put2(out + 17, time.second());
+    }
     return s;
 }
 
 bool parseIso(const QString& text, QDate* date, QTime* time, bool* hasTime) {
-    static const QRegularExpression re(QStringLiteral(
-        "^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.\\d+)?)?)?\\s*$"));
-    const auto m = re.match(text);
-    if (!m.hasMatch()) return false;
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!d.isValid()) return false;
+    // [blanks] yyyy-m[m]-d[d] [(" "|"T") h[h]:mm[:ss[.fraction]]] [blanks]
+    int i = 0;
+    const int n = text.size();
+    while (i < n && asciiSpace(text[i])) ++i;
+    int y = 0, mo = 0, d = 0;
+    if (!digits(text, &i, 4, 4, &y) || i >= n || text[i] != QLatin1Char('-')) return false;
+    ++i;
+    if (!digits(text, &i, 1, 2, &mo) || i >= n || text[i] != QLatin1Char('-')) return false;
+    ++i;
+    if (!digits(text, &i, 1, 2, &d)) return false;
+    int h = 0, mi = 0, se = 0;
+    bool withTime = false;
+    if (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('T'))) {
+        int j = i + 1;
+        if (digits(text, &j, 1, 2, &h) && j < n && text[j] == QLatin1Char(':') && (++j, digits(text, &j, 2, 2, &mi)) &&
+            (j >= n || !asciiDigit(text[j]))) {
+            if (j < n && text[j] == QLatin1Char(':')) {
+                int k = j + 1;
+                if (digits(text, &k, 2, 2, &se) && (k >= n || !asciiDigit(text[k]))) {
+                    j = k;
+                    if (j < n && text[j] == QLatin1Char('.')) {
+                        int f = j + 1;
+                        while (f < n && asciiDigit(text[f])) ++f;
+                        if (f > j + 1) j = f;
+                    }
+                } else {
+                    se = 0;
+                }
+            }
+            withTime = true;
+            i = j;
+        }
+    }
+    while (i < n && asciiSpace(text[i])) ++i;
+    if (i != n) return false;
+    const QDate dd(y, mo, d);
+    if (!dd.isValid()) return false;
     QTime t(0, 0);
-    const bool withTime = m.capturedLength(4) > 0;
     if (withTime) {
-        t = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+        t = QTime(h, mi, se);
         if (!t.isValid()) return false;
     }
-    if (date) *date = d;
+    if (date) *date = dd;
     if (time) *time = t;
     if (hasTime) *hasTime = withTime;
     return true;
@@ -280,25 +354,31 @@ bool Variant::toBool() const {
     }
 }
 
-QDateTime Variant::toDateTime() const {
+bool Variant::dateParts(QDate* date, QTime* time) const {
     QDate d;
     QTime t(0, 0);
     switch (m_kind) {
     case Date: {
+        // Held as UTC: reading the parts needs no time-zone look-up.
         const QDateTime dt = m_value.toDateTime();
-        return QDateTime(dt.date(), dt.time());
+        d = dt.date();
+        t = dt.time();
+        break;
     }
     case Long:
     case Double:
         fromSerial(toDouble(), &d, &t);
-        return QDateTime(d, t);
+        break;
     case Text: {
         const QString s = m_value.toString().trimmed();
-        if (s.isEmpty()) return QDateTime();
-        if (parseIso(s, &d, &t)) return QDateTime(d, t);
+        if (s.isEmpty()) return false;
+        if (parseIso(s, &d, &t)) break;
         const QString fmt = regionalShortDateFormat();
         QDate rd = QDate::fromString(s, fmt);
-        if (rd.isValid()) return QDateTime(rd, QTime(0, 0));
+        if (rd.isValid()) {
+            d = rd;
+            break;
+        }
         // A regional date followed by a time.
         const int sp = s.indexOf(QLatin1Char(' '));
         if (sp > 0) {
@@ -306,23 +386,43 @@ QDateTime Variant::toDateTime() const {
             QTime rt;
             if (rd.isValid()) {
                 QDate dummy;
-                if (parseJetDateLiteral(QStringLiteral("1/1/2000 ") + s.mid(sp + 1), &dummy, &rt))
-                    return QDateTime(rd, rt);
+                if (parseJetDateLiteral(QStringLiteral("1/1/2000 ") + s.mid(sp + 1), &dummy, &rt)) {
+                    d = rd;
+                    t = rt;
+                    break;
+                }
             }
         }
         rd = QLocale::system().toDate(s, QLocale::ShortFormat);
-        if (rd.isValid()) return QDateTime(rd, QTime(0, 0));
-        rd = QLocale::system().toDate(s, QLocale::LongFormat);
-        if (rd.isValid()) return QDateTime(rd, QTime(0, 0));
-        if (parseJetDateLiteral(s, &d, &t)) return QDateTime(d, t);
-        return QDateTime();
+        if (!rd.isValid()) rd = QLocale::system().toDate(s, QLocale::LongFormat);
+        if (rd.isValid()) {
+            d = rd;
+            break;
+        }
+        if (!parseJetDateLiteral(s, &d, &t)) return false;
+        break;
     }
     default:
-        return QDateTime();
+        return false;
     }
+    if (!d.isValid()) return false;
+    if (date) *date = d;
+    if (time) *time = t;
+    return true;
 }
 
-QDate Variant::toDate() const { return toDateTime().date(); }
+QDateTime Variant::toDateTime() const {
+    QDate d;
+    QTime t;
+    if (!dateParts(&d, &t)) return QDateTime();
+    return QDateTime(d, t);
+}
+
+QDate Variant::toDate() const {
+    QDate d;
+    if (!dateParts(&d, nullptr)) return QDate();
+    return d;
+}
 
 QVariant Variant::toQVariant() const {
     switch (m_kind) {

@@ -340,7 +340,11 @@ void ListItem::setSubItem(int k, const QString& text) {
 }
 
 ListItem::SubExtra& ListItem::extra(int k) {
-    if (!m_extras) m_extras = std::make_unique<std::vector<SubExtra>>();
+    if (!m_extras) {
+        m_extras = std::make_unique<std::vector<SubExtra>>();
+        // Room for every sub-item at once: they are usually set one after another.
+        m_extras->reserve(size_t(std::max<qsizetype>(k + 1, m_cells.size())));
+    }
     if (int(m_extras->size()) <= k) m_extras->resize(size_t(k) + 1);
     while (m_cells.size() <= k) m_cells.append(QString());
     return (*m_extras)[size_t(k)];

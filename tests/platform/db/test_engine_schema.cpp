@@ -2,11 +2,15 @@
 // and the machine identity behind the database password.
 #include <QtTest>
 
+#include <ctime>
+
 #include "common/ModCorvanta.h"
 #include "datafile/DbConnection.h"
 #include "platform/MachineIdentity.h"
 #include "platform/db/Ado.h"
 #include "support/TempEnv.h"
+
+#include <sqlcipher/sqlite3.h>
 
 using namespace cv::db;
 
@@ -213,6 +217,111 @@ private slots:
         rs.MoveLast();
         QVERIFY(rs("Amount").isNull());
         QCOMPARE(rs("TransactionID").toInt(), 6);
+    }
+
+    // The transactions index holds what a balance reads; a file made with the
+    // narrower index gets the wider one when it is opened, rows untouched.
+    void balanceIndexOnNewAndOlderFiles() {
+        const QString file = env->path(QStringLiteral("idx%1.dat").arg(++serial));
+        Catalog().Create(connectionString(file, QStringLiteral("111")));
+        const QString indexes = QStringLiteral(
+            "Select name from sqlite_master Where type = 'index' AND tbl_name = 'tblTransactions' Order by name");
+        const QString wide = QStringLiteral("cv_tblTransactions_AccountIDDateAllocatedItemCategoryIDAmount");
+        {
+            Connection c;
+            c.Open(connectionString(file, QStringLiteral("111")));
+            c.Execute(QStringLiteral("CREATE TABLE tblTransactions (TransactionID Counter,AccountID INT NOT NULL,CategoryID INT,"
+                                     "AllocatedItem INT DEFAULT 0,[Amount] DOUBLE,[Date] DATETIME NOT NULL,"
+                                     "CONSTRAINT PK_Transactions PRIMARY KEY(TransactionID));"));
+            QCOMPARE(rowsOf(c, indexes), wide);
+            for (int i = 1; i <= 6; ++i)
+                c.Execute(QStringLiteral("INSERT INTO tblTransactions (AccountID,CategoryID,[Amount],[Date]) VALUES (?,1,?,?)"),
+                          {Variant(i % 2 + 1), Variant(i * 1.25), Variant(QDate(2024, 1, i))});
+            // As files were made before.
+            sqlite3* db = c.handle();
+            QCOMPARE(sqlite3_exec(db, ("DROP INDEX [" + wide.toUtf8() + "]").constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, "CREATE INDEX [cv_tblTransactions_AccountIDDate] ON [tblTransactions] (AccountID, [Date])",
+                                  nullptr, nullptr, nullptr), SQLITE_OK);
+            c.Close();
+        }
+        Connection c;
+        c.Open(connectionString(file, QStringLiteral("111")));
+        QCOMPARE(rowsOf(c, indexes), wide);
+        QCOMPARE(rowsOf(c, QStringLiteral("Select AccountID, Count(*), Sum(Amount) from tblTransactions Where AllocatedItem = 0 "
+                                          "AND AccountID = 2 Group by AccountID")),
+                 QStringLiteral("2|3|11.25"));
+        c.Close();
+        // Opened again, nothing more changes.
+        c.Open(connectionString(file, QStringLiteral("111")));
+        QCOMPARE(rowsOf(c, indexes), wide);
+        QCOMPARE(rowsOf(c, QStringLiteral("Select Count(*) from tblTransactions")), QStringLiteral("6"));
+    }
+
+    // Field names looked up before a Requery are looked up again afterwards:
+    // the columns may have changed with the table.
+    void fieldNamesFollowTheColumnsAfterRequery() {
+        const QString file = newFile(QStringLiteral("111"));
+        Connection c;
+        c.Open(connectionString(file, QStringLiteral("111")));
+        Recordset rs;
+        rs.Open(QStringLiteral("Select * from tblTransactions t Order by TransactionID"), c, adOpenStatic, adLockReadOnly);
+        QCOMPARE(rs("t.Amount").toInt(), 10);
+        QCOMPARE(rs("AMOUNT").toInt(), 10);
+        QVERIFY(!rs.hasField(QStringLiteral("Note")));
+        c.Execute(QStringLiteral("ALTER TABLE tblTransactions DROP COLUMN [Reference]"));
+        c.Execute(QStringLiteral("ALTER TABLE tblTransactions ADD COLUMN [Note] TEXT(20)"));
+        c.Execute(QStringLiteral("UPDATE tblTransactions SET [Note] = 'n' & AccountID"));
+        rs.Requery();
+        QVERIFY(rs.hasField(QStringLiteral("Note")));
+        QCOMPARE(rs("note").toString(), QStringLiteral("n1"));
+        QCOMPARE(rs("t.Amount").toInt(), 10);
+        rs.MoveNext();
+        QCOMPARE(rs("t.Amount").toInt(), 20);
+        try {
+            (void)rs("Reference");
+            QFAIL("a dropped column was found");
+        } catch (const AdoError& e) {
+            QCOMPARE(e.number(), adErrItemNotFound);
+        }
+        rs.Close();
+    }
+
+    // A time of day inside the hour the clocks skip is written and read back
+    // as given, through bound parameters, recordset writes and Jet literals.
+    void timesInTheSkippedHourKeepTheirValue() {
+        const QByteArray oldTz = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        const QString file = newFile(QStringLiteral("111"));
+        Connection c;
+        c.Open(connectionString(file, QStringLiteral("111")));
+        c.Execute(QStringLiteral("UPDATE tblTransactions SET [Date] = ? WHERE TransactionID = 1"),
+                  {Variant(QStringLiteral("2024-03-31 02:30:00"))});
+        c.Execute(QStringLiteral("UPDATE tblTransactions SET [Date] = #3/31/2024 2:15:00# WHERE TransactionID = 2"));
+        {
+            Recordset w;
+            w.Open(QStringLiteral("Select * from tblTransactions Where TransactionID = 3"), c, adOpenKeyset, adLockOptimistic);
+            w.Fields(QStringLiteral("Date")) = Variant(QDateTime(QDate(2024, 3, 31), QTime(2, 45), Qt::UTC));
+            w.Update();
+            QDate d;
+            QTime t;
+            QVERIFY(w("Date").dateParts(&d, &t));
+            QCOMPARE(t, QTime(2, 45));
+        }
+        // The stored texts.
+        QCOMPARE(rowsOf(c, QStringLiteral("Select '=' & [Date] from tblTransactions Where TransactionID <= 3 Order by TransactionID")),
+                 QStringLiteral("=2024-03-31 02:30:00;=2024-03-31 02:15:00;=2024-03-31 02:45:00"));
+        auto rs = Recordset::open(QStringLiteral("Select [Date] from tblTransactions Where TransactionID = 1"), c);
+        QDate d;
+        QTime t;
+        QVERIFY(rs->value(QStringLiteral("Date")).dateParts(&d, &t));
+        QCOMPARE(d, QDate(2024, 3, 31));
+        QCOMPARE(t, QTime(2, 30));
+        rs.reset();
+        c.Close();
+        if (oldTz.isNull()) qunsetenv("TZ");
+        else qputenv("TZ", oldTz);
+        tzset();
     }
 
     void compactRekeysAndKeepsEveryRow() {

@@ -3,6 +3,8 @@
 
 #include "platform/db/Ado.h"
 
+#include <ctime>
+
 using cv::db::Variant;
 Q_DECLARE_METATYPE(cv::db::Variant)
 
@@ -78,6 +80,63 @@ private slots:
         QCOMPARE(Variant(Variant(QDate(1999, 12, 5)).toString()).toDate(), QDate(1999, 12, 5));
         QVERIFY(!Variant("not a date").toDate().isValid());
         QVERIFY(Variant(QDate()).isNull());
+    }
+
+    // Stored date texts: the forms the data file holds, and near misses.
+    void storedDateTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        const QDate d(2024, 1, 31);
+        QTest::newRow("date") << "2024-01-31" << d << QTime(0, 0);
+        QTest::newRow("blanks, short month and day") << " 2024-1-5 " << QDate(2024, 1, 5) << QTime(0, 0);
+        QTest::newRow("date and time") << "2024-01-31 13:45:10" << d << QTime(13, 45, 10);
+        QTest::newRow("T separator") << "2024-01-31T13:45:10" << d << QTime(13, 45, 10);
+        QTest::newRow("no seconds") << "2024-01-31 7:05" << d << QTime(7, 5);
+        QTest::newRow("fraction") << "2024-01-31 13:45:10.250" << d << QTime(13, 45, 10);
+        QTest::newRow("day 30 of February") << "2024-02-30" << QDate() << QTime();
+        QTest::newRow("month 13") << "2024-13-01" << QDate() << QTime();
+        QTest::newRow("hour 25") << "2024-01-31 25:00" << QDate() << QTime();
+        QTest::newRow("five-digit year") << "12024-01-31" << QDate() << QTime();
+        QTest::newRow("three-digit day") << "2024-01-031" << QDate() << QTime();
+        QTest::newRow("one-digit minutes") << "2024-01-31 13:4" << QDate() << QTime();
+        QTest::newRow("one-digit seconds") << "2024-01-31 13:45:1" << QDate() << QTime();
+        QTest::newRow("bare fraction point") << "2024-01-31 13:45:10." << QDate() << QTime();
+        QTest::newRow("trailing word") << "2024-01-31 x" << QDate() << QTime();
+    }
+    void storedDateTexts() {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        QDate d;
+        QTime t;
+        QCOMPARE(Variant(text).dateParts(&d, &t), date.isValid());
+        if (!date.isValid()) {
+            QVERIFY(!Variant(text).toDate().isValid());
+            return;
+        }
+        QCOMPARE(d, date);
+        QCOMPARE(t, time);
+        QCOMPARE(Variant(text).toDate(), date);
+    }
+
+    // A time of day inside the hour the clocks skip stays as it was given:
+    // reading the parts of a value never passes through the local clock.
+    void partsIgnoreTheLocalClockChange() {
+        const QByteArray oldTz = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        QDate d;
+        QTime t;
+        QVERIFY(Variant("2024-03-31 02:30:00").dateParts(&d, &t));
+        QCOMPARE(t, QTime(2, 30));
+        QVERIFY(Variant(QDateTime(QDate(2024, 3, 31), QTime(2, 30), Qt::UTC)).dateParts(&d, &t));
+        QCOMPARE(d, QDate(2024, 3, 31));
+        QCOMPARE(t, QTime(2, 30));
+        QCOMPARE(Variant("2024-03-31 02:30:00").toDate(), QDate(2024, 3, 31));
+        if (oldTz.isNull()) qunsetenv("TZ");
+        else qputenv("TZ", oldTz);
+        tzset();
     }
 };
 
