@@ -9,7 +9,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "common/ModCorvanta.h"
 #include "platform/Clock.h"
@@ -18,7 +20,12 @@
 #include "store/clsCorvanta.h"
 #include "support/DataFileFixture.h"
 
+#include <sqlcipher/sqlite3.h>
+
 namespace {
+
+// Processor time of this process (the machine may be busy with other work).
+double cpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 void exec(const QString& sql) { cv::DataConnection().Execute(sql); }
 
@@ -110,18 +117,34 @@ int main(int argc, char** argv) {
     std::printf("filled 100000 transactions in %lld ms\n", static_cast<long long>(fill.elapsed()));
 
     t.restart();
+    const double balancesCpu0 = cpuMs();
     double sum = 0;
     for (int a = base; a < base + 50; ++a) sum += data.GetBalanceByAccount(a, QStringLiteral("1 > 0 AND "), QStringLiteral("CloseAccount <> 1 AND"));
     const double balancesMs = t.nsecsElapsed() / 1e6;
+    const double balancesCpu = cpuMs() - balancesCpu0;
 
-    t.restart();
-    auto rs = data.GetTransactionByDate(base, QString(), QStringLiteral("1 > 0 "), true);
+    // The register: the first run after the fill, then the best of three more.
     long rows = 0;
-    while (rs && !rs->Eof()) {
-        ++rows;
-        rs->MoveNext();
+    double registerMs = 0, registerWarmMs = 1e9, registerCpu = 0, registerWarmCpu = 1e9;
+    for (int run = 0; run < 4; ++run) {
+        t.restart();
+        const double c0 = cpuMs();
+        auto rs = data.GetTransactionByDate(base, QString(), QStringLiteral("1 > 0 "), true);
+        rows = 0;
+        while (rs && !rs->Eof()) {
+            ++rows;
+            rs->MoveNext();
+        }
+        const double ms = t.nsecsElapsed() / 1e6;
+        const double cpu = cpuMs() - c0;
+        if (run == 0) {
+            registerMs = ms;
+            registerCpu = cpu;
+        } else {
+            registerWarmMs = std::min(registerWarmMs, ms);
+            registerWarmCpu = std::min(registerWarmCpu, cpu);
+        }
     }
-    const double registerMs = t.nsecsElapsed() / 1e6;
 
     file.close();
     // CV_BENCH_KEEP=<path> keeps a copy of the filled file for study in the shell.
@@ -144,10 +167,33 @@ int main(int argc, char** argv) {
     const double shellBalances = shellMs(file.path(), file.password(), balanceSql);
     const double shellRegister = shellMs(file.path(), file.password(), registerSql);
     file.reopen();
+    // The same statement straight through the SQLite API in this process
+    // (every column of every row read as SQLite hands it out), warm.
+    double bareRegister = 1e9;
+    {
+        sqlite3* db = cv::DataConnection().handle();
+        const QByteArray sql = registerSql.toUtf8();
+        for (int run = 0; run < 4; ++run) {
+            QElapsedTimer b;
+            b.start();
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, sql.constData(), sql.size(), &st, nullptr);
+            long n = 0;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int i = 0; i < sqlite3_column_count(st); ++i)
+                    if (sqlite3_column_type(st, i) == SQLITE_TEXT) (void)sqlite3_column_text(st, i);
+                ++n;
+            }
+            sqlite3_finalize(st);
+            if (run > 0) bareRegister = std::min(bareRegister, b.nsecsElapsed() / 1e6);
+        }
+    }
 
-    std::printf("balances of 50 accounts: %.1f ms (sum %.2f; sqlcipher shell, one grouped query: %.1f ms; goal 100 ms)\n",
-                balancesMs, sum, shellBalances);
-    std::printf("register of 20000 rows: %.1f ms (%ld rows; sqlcipher shell: %.1f ms; goal 100 ms)\n", registerMs, rows,
-                shellRegister);
+    std::printf("balances of 50 accounts: %.1f ms, CPU %.1f ms (sum %.2f; sqlcipher shell, one grouped query: %.1f ms; "
+                "goal 100 ms)\n",
+                balancesMs, balancesCpu, sum, shellBalances);
+    std::printf("register of 20000 rows: %.1f ms (CPU %.1f ms) first, %.1f ms (CPU %.1f ms) again; %ld rows; sqlcipher "
+                "shell: %.1f ms; bare SQLite API in this process: %.1f ms; goal 100 ms\n",
+                registerMs, registerCpu, registerWarmMs, registerWarmCpu, rows, shellRegister, bareRegister);
     return 0;
 }

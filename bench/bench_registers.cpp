@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <ctime>
 
 #include "common/ModCorvanta.h"
 #include "platform/Clock.h"
@@ -22,6 +23,8 @@
 namespace {
 
 double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+// Processor time of this process (the machine may be busy with other work).
+double cpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // Runs a query and reads every row and field, as a list loader would.
 long drain(const QString& sql) {
@@ -85,21 +88,24 @@ int main(int argc, char** argv) {
     window.show();
     reg.LoadlvAccountTrans();
     reg.RefreshDateSelected();   // warm the statement cache once
-    double best = 1e9;
+    double best = 1e9, bestCpu = 1e9;
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer t;
         t.start();
+        const double c0 = cpuMs();
         reg.RefreshDateSelected();
         reg.ReloadlvBankColH();
         best = std::min(best, ms(t));
+        bestCpu = std::min(bestCpu, cpuMs() - c0);
     }
     const long registerRows = reg.lvBank->count();
 
     cv::clsCorvanta data;
-    double rawRegister = 1e9;
+    double rawRegister = 1e9, rawRegisterCpu = 1e9;
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer t;
         t.start();
+        const double c0 = cpuMs();
         drain(QStringLiteral("Select (Sum(t.Amount) + a.OpeningBalance) AS Balance, SUM(iif(Amount > 0,Amount,0)) as Income, "
                              "SUM(iif(Amount < 0,Amount,0)) as Expense from tblTransactions t, tblCategory c, tblAccounts a "
                              "Where c.CategoryID = t.CategoryID AND t.accountId = a.accountID AND AllocatedItem = 0 AND 1 > 0  "
@@ -112,6 +118,7 @@ int main(int argc, char** argv) {
         for (; rs && !rs->Eof(); rs->MoveNext())
             for (int i = 0; i < rs->FieldCount(); ++i) (void)rs->Fields(i).Value();
         rawRegister = std::min(rawRegister, ms(t));
+        rawRegisterCpu = std::min(rawRegisterCpu, cpuMs() - c0);
     }
 
     // ---- the accounts pane
@@ -121,17 +128,20 @@ int main(int argc, char** argv) {
     accounts.resize(1200, 700);
     accounts.show();
     accounts.LoadlvAccounts();
-    double bestAccounts = 1e9;
+    double bestAccounts = 1e9, bestAccountsCpu = 1e9;
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer t;
         t.start();
+        const double c0 = cpuMs();
         accounts.LoadlvAccounts();
         bestAccounts = std::min(bestAccounts, ms(t));
+        bestAccountsCpu = std::min(bestAccountsCpu, cpuMs() - c0);
     }
-    double rawAccounts = 1e9;
+    double rawAccounts = 1e9, rawAccountsCpu = 1e9;
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer t;
         t.start();
+        const double c0 = cpuMs();
         drain(QStringLiteral("Select AccountTypeID, AccountType from tblAccountType WHERE AccountTypeID IN (Select "
                              "AccountTypeID From tblAccounts where CloseAccount <> 1) Order by AccountType"));
         for (int g = 1; g <= 5; ++g) {
@@ -150,12 +160,13 @@ int main(int argc, char** argv) {
         drain(QStringLiteral("Select [Currency] from tblAccounts INNER JOIN tblCurrency ON  tblAccounts.CurrencyId = "
                              "tblCurrency.CurrencyID WHERE CloseAccount <> 1 Group BY [Currency] Order by [Currency]"));
         rawAccounts = std::min(rawAccounts, ms(t));
+        rawAccountsCpu = std::min(rawAccountsCpu, cpuMs() - c0);
     }
 
-    std::printf("register of account 1: %.1f ms for %ld rows (same SQL alone: %.1f ms; goal 200 ms)\n", best,
-                registerRows, rawRegister);
-    std::printf("accounts pane, 50 accounts over 100000 transactions: %.1f ms for %d rows (same SQL alone: %.1f ms; "
-                "goal 100 ms)\n",
-                bestAccounts, accounts.lvAccounts->count(), rawAccounts);
+    std::printf("register of account 1: %.1f ms, CPU %.1f ms, for %ld rows (same SQL alone: %.1f ms, CPU %.1f ms; goal 200 ms)\n",
+                best, bestCpu, registerRows, rawRegister, rawRegisterCpu);
+    std::printf("accounts pane, 50 accounts over 100000 transactions: %.1f ms, CPU %.1f ms, for %d rows (same SQL alone: "
+                "%.1f ms, CPU %.1f ms; goal 100 ms)\n",
+                bestAccounts, bestAccountsCpu, accounts.lvAccounts->count(), rawAccounts, rawAccountsCpu);
     return (best <= 200 && bestAccounts <= 100) ? 0 : 1;
 }

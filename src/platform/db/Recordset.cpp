@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 
 namespace cv::db {
 
@@ -253,26 +254,41 @@ struct Recordset::Impl {
 
     std::vector<Column> columns;           // visible and hidden
     std::vector<int> visible;              // indexes of visible columns
-    // The rows' values (columns.size() per row, one row after the other) in
-    // blocks of a fixed number of rows: few allocations, and a block never
-    // moves once made, so a growing result is never copied.
-    std::vector<std::vector<Variant>> blocks;
+    // The rows' values, compact: 16 bytes a value, texts as UTF-8 in a side
+    // store. Values become Variants when they are read. Rows sit one after
+    // the other (columns.size() values each) in blocks of a fixed number of
+    // rows: few allocations, and a block never moves once made.
+    struct Cell {
+        union {
+            qint64 i;
+            double d;
+            const char* text;
+        };
+        quint32 aux = 0;        // text: length in bytes; date: milliseconds of the day
+        quint8 kind = Variant::Null;
+    };
+    std::vector<std::vector<Cell>> blocks;
+    std::vector<std::unique_ptr<char[]>> textStore;
+    size_t textFree = 0;                   // bytes left in the last text block
     size_t width = 0;                      // values per row
     size_t blockRows = 1;                  // rows per block
     size_t rows = 0;
     size_t rowCount() const { return rows; }
-    Variant* rowAt(size_t r) { return blocks[r / blockRows].data() + (r % blockRows) * width; }
-    const Variant* rowAt(size_t r) const { return blocks[r / blockRows].data() + (r % blockRows) * width; }
+    Cell* rowAt(size_t r) { return blocks[r / blockRows].data() + (r % blockRows) * width; }
+    const Cell* rowAt(size_t r) const { return blocks[r / blockRows].data() + (r % blockRows) * width; }
     void clearRows(size_t newWidth) {
         blocks.clear();
+        textStore.clear();
+        textSizes.clear();
+        textFree = 0;
         rows = 0;
         width = newWidth;
         // About 64 KB a block.
-        blockRows = std::max<size_t>(1, 65536 / (std::max<size_t>(1, width) * sizeof(Variant)));
+        blockRows = std::max<size_t>(1, 65536 / (std::max<size_t>(1, width) * sizeof(Cell)));
     }
     // The block the next row's width values go into (push_back them, then
     // call rowAdded).
-    std::vector<Variant>& nextRow() {
+    std::vector<Cell>& nextRow() {
         if (rows % blockRows == 0) {
             blocks.emplace_back();
             blocks.back().reserve(blockRows * width);
@@ -280,6 +296,115 @@ struct Recordset::Impl {
         return blocks.back();
     }
     void rowAdded() { ++rows; }
+
+    std::vector<size_t> textSizes;         // size of each text block
+    const char* keepText(const char* p, size_t n) {
+        if (n == 0) return "";
+        if (n > textFree) {
+            const size_t size = std::max<size_t>(n, 32768);
+            textStore.emplace_back(new char[size]);
+            textSizes.push_back(size);
+            textFree = size;
+        }
+        char* at = textStore.back().get() + (textSizes.back() - textFree);
+        memcpy(at, p, n);
+        textFree -= n;
+        return at;
+    }
+
+    Cell textCell(const char* p, size_t n) {
+        Cell c;
+        c.kind = Variant::Text;
+        c.text = keepText(p, n);
+        c.aux = static_cast<quint32>(n);
+        return c;
+    }
+    static Cell dateCell(const QDate& d, const QTime& t) {
+        Cell c;
+        c.kind = Variant::Date;
+        c.i = d.toJulianDay();
+        c.aux = static_cast<quint32>(t.isValid() ? t.msecsSinceStartOfDay() : 0);
+        return c;
+    }
+    // Column i of the statement's current row, as columnVariant reads it.
+    Cell readCell(sqlite3_stmt* stmt, int i, bool dateText) {
+        Cell c;
+        switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_NULL:
+            c.kind = Variant::Null;
+            c.i = 0;
+            return c;
+        case SQLITE_INTEGER:
+            c.kind = Variant::Long;
+            c.i = sqlite3_column_int64(stmt, i);
+            return c;
+        case SQLITE_FLOAT:
+            c.kind = Variant::Double;
+            c.d = sqlite3_column_double(stmt, i);
+            return c;
+        default: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            const int n = sqlite3_column_bytes(stmt, i);
+            if (dateText && n >= 8) {
+                QDate d;
+                QTime t;
+                if (parseIso(QString::fromLatin1(p, n), &d, &t)) return dateCell(d, t);
+            }
+            return textCell(p, static_cast<size_t>(n));
+        }
+        }
+    }
+    Cell toCell(const Variant& v) {
+        Cell c;
+        c.i = 0;
+        switch (v.kind()) {
+        case Variant::Empty:
+        case Variant::Null:
+            c.kind = static_cast<quint8>(v.kind());
+            return c;
+        case Variant::Long:
+            c.kind = Variant::Long;
+            c.i = v.toLongLong();
+            return c;
+        case Variant::Double:
+            c.kind = Variant::Double;
+            c.d = v.toDouble();
+            return c;
+        case Variant::Bool:
+            c.kind = Variant::Bool;
+            c.i = v.toBool() ? 1 : 0;
+            return c;
+        case Variant::Date: {
+            QDate d;
+            QTime t;
+            v.dateParts(&d, &t);
+            return dateCell(d, t);
+        }
+        case Variant::Text: {
+            const QByteArray u = v.toString().toUtf8();
+            return textCell(u.constData(), static_cast<size_t>(u.size()));
+        }
+        }
+        return c;
+    }
+    static Variant toVariant(const Cell& c) {
+        switch (c.kind) {
+        case Variant::Empty:
+            return Variant();
+        case Variant::Long:
+            return Variant(static_cast<long long>(c.i));
+        case Variant::Double:
+            return Variant(c.d);
+        case Variant::Bool:
+            return Variant(c.i != 0);
+        case Variant::Date:
+            return Variant(QDateTime(QDate::fromJulianDay(c.i), QTime::fromMSecsSinceStartOfDay(static_cast<int>(c.aux)), Qt::UTC));
+        case Variant::Text:
+            return Variant(QString::fromUtf8(c.text, static_cast<qsizetype>(c.aux)));
+        default:
+            return Variant::null();
+        }
+    }
     std::vector<int> view;                 // rows shown (after the filter)
     long pos = 0;                          // index into view
 
@@ -300,7 +425,7 @@ struct Recordset::Impl {
     }
     bool eof() const { return view.empty() || pos >= static_cast<long>(view.size()); }
     bool bof() const { return view.empty() || pos < 0; }
-    Variant* currentRow() {
+    Cell* currentRow() {
         if (!loaded && view.empty()) ensureRows();
         if (eof() || bof()) noCurrent();
         return rowAt(static_cast<size_t>(view[static_cast<size_t>(pos)]));
@@ -378,11 +503,11 @@ struct Recordset::Impl {
         // Keep the cursor on the row it stands on (a row just added).
         long long current = -1;
         if (!view.empty() && pos >= 0 && pos < static_cast<long>(view.size()) && rowidColumn >= 0)
-            current = rowAt(static_cast<size_t>(view[static_cast<size_t>(pos)]))[rowidColumn].toLongLong();
+            current = toVariant(rowAt(static_cast<size_t>(view[static_cast<size_t>(pos)]))[rowidColumn]).toLongLong();
         load(true);
         if (current >= 0) {
             for (size_t i = 0; i < view.size(); ++i)
-                if (rowAt(static_cast<size_t>(view[i]))[rowidColumn].toLongLong() == current) pos = static_cast<long>(i);
+                if (toVariant(rowAt(static_cast<size_t>(view[i]))[rowidColumn]).toLongLong() == current) pos = static_cast<long>(i);
         }
     }
 
@@ -418,13 +543,16 @@ struct Recordset::Impl {
         clearRows(static_cast<size_t>(cols));
         loaded = withRows;
         if (withRows) {
-            // The declared type's only use per value: does a text read as a date?
-            std::vector<QString> types(static_cast<size_t>(cols));
-            for (int i = 0; i < cols; ++i) types[static_cast<size_t>(i)] = columns[static_cast<size_t>(i)].declType;
+            // DATETIME columns, and computed columns holding ISO dates, read as dates.
+            std::vector<char> dateText(static_cast<size_t>(cols));
+            for (int i = 0; i < cols; ++i) {
+                const QString& t = columns[static_cast<size_t>(i)].declType;
+                dateText[static_cast<size_t>(i)] = t.isEmpty() || t.startsWith(QLatin1String("DATETIME"), Qt::CaseInsensitive);
+            }
             int rc;
             while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-                std::vector<Variant>& block = nextRow();
-                for (int i = 0; i < cols; ++i) block.push_back(columnVariant(s, i, types[static_cast<size_t>(i)]));
+                std::vector<Cell>& block = nextRow();
+                for (int i = 0; i < cols; ++i) block.push_back(readCell(s, i, dateText[static_cast<size_t>(i)] != 0));
                 rowAdded();
             }
             if (rc != SQLITE_DONE) c->fail(rc);
@@ -471,7 +599,7 @@ struct Recordset::Impl {
         pos = 0;
     }
 
-    bool matches(const Crit& c, const Variant* row) const {
+    bool matches(const Crit& c, const Cell* row) const {
         switch (c.kind) {
         case Crit::And:
             return matches(c.kids[0], row) && matches(c.kids[1], row);
@@ -483,7 +611,7 @@ struct Recordset::Impl {
             break;
         }
         const int col = columnOrThrow(c.field);
-        const Variant& v = row[static_cast<size_t>(col)];
+        const Variant v = toVariant(row[static_cast<size_t>(col)]);
         switch (c.kind) {
         case Crit::IsNull:
             return v.isNull() || v.isEmpty();
@@ -568,14 +696,14 @@ struct Recordset::Impl {
             const long long rowid = sqlite3_last_insert_rowid(c->db);
             std::vector<Variant> row = buffer;
             reread(rowid, row);
-            std::vector<Variant>& block = nextRow();
-            for (size_t i = 0; i < width; ++i) block.push_back(std::move(row[i]));
+            std::vector<Cell>& block = nextRow();
+            for (size_t i = 0; i < width; ++i) block.push_back(toCell(row[i]));
             rowAdded();
             view.push_back(static_cast<int>(rowCount() - 1));
             pos = static_cast<long>(view.size() - 1);
         } else {
-            Variant* row = currentRow();
-            const long long rowid = row[static_cast<size_t>(rowidColumn)].toLongLong();
+            Cell* row = currentRow();
+            const long long rowid = toVariant(row[static_cast<size_t>(rowidColumn)]).toLongLong();
             if (!changed.empty()) {
                 QStringList sets;
                 for (int idx : changed) sets << colName(idx) + QStringLiteral(" = ?");
@@ -590,7 +718,7 @@ struct Recordset::Impl {
             }
             std::vector<Variant> fresh = buffer;
             reread(rowid, fresh);
-            std::move(fresh.begin(), fresh.end(), row);
+            for (size_t i = 0; i < width; ++i) row[i] = toCell(fresh[i]);
         }
         edit = None;
         buffer.clear();
@@ -604,7 +732,7 @@ Variant FieldRef::Value() const {
     Recordset::Impl* d = m_rs->impl();
     d->ensureOpen();
     if (d->edit != Recordset::Impl::None) return d->buffer[static_cast<size_t>(m_index)];
-    return d->currentRow()[m_index];
+    return Recordset::Impl::toVariant(d->currentRow()[m_index]);
 }
 
 FieldRef& FieldRef::operator=(const Variant& v) {
@@ -612,8 +740,10 @@ FieldRef& FieldRef::operator=(const Variant& v) {
     d->ensureOpen();
     d->requireWritable();
     if (d->edit == Recordset::Impl::None) {
-        const Variant* row = d->currentRow();
-        d->buffer.assign(row, row + d->width);
+        const Recordset::Impl::Cell* row = d->currentRow();
+        d->buffer.clear();
+        d->buffer.reserve(d->width);
+        for (size_t i = 0; i < d->width; ++i) d->buffer.push_back(Recordset::Impl::toVariant(row[i]));
         d->dirty.assign(d->columns.size(), false);
         d->edit = Recordset::Impl::Editing;
     }
@@ -638,7 +768,7 @@ int FieldRef::Type() const {
     // Computed: by the value in the current row.
     Recordset::Impl* d = m_rs->impl();
     if (!d->eof() && !d->bof()) {
-        switch (d->currentRow()[m_index].kind()) {
+        switch (d->currentRow()[m_index].kind) {
         case Variant::Long: return adInteger;
         case Variant::Double: return adDouble;
         case Variant::Date: return adDate;
@@ -769,7 +899,7 @@ FieldRef Recordset::Fields(const QString& name) { return FieldRef(this, d->colum
 Variant Recordset::value(const QString& name) const {
     const int c = d->columnOrThrow(name);
     if (d->edit != Impl::None) return d->buffer[static_cast<size_t>(c)];
-    return d->currentRow()[c];
+    return Impl::toVariant(d->currentRow()[c]);
 }
 
 bool Recordset::hasField(const QString& name) const {
@@ -807,8 +937,8 @@ void Recordset::Delete() {
     }
     d->edit = Impl::None;
     d->ensureRows();
-    const Variant* row = d->currentRow();
-    const long long rowid = row[static_cast<size_t>(d->rowidColumn)].toLongLong();
+    const Impl::Cell* row = d->currentRow();
+    const long long rowid = Impl::toVariant(row[static_cast<size_t>(d->rowidColumn)]).toLongLong();
     {
         StmtHolder st(d->conn->impl(), QStringLiteral("DELETE FROM \"%1\" WHERE _rowid_ = ?").arg(QString(d->baseTable).replace(QLatin1Char('"'), QStringLiteral("\"\""))));
         sqlite3_bind_int64(st.get(), 1, rowid);
