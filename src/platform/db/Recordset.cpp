@@ -276,8 +276,25 @@ struct Recordset::Impl {
     size_t rowCount() const { return rows; }
     Cell* rowAt(size_t r) { return blocks[r / blockRows].data() + (r % blockRows) * width; }
     const Cell* rowAt(size_t r) const { return blocks[r / blockRows].data() + (r % blockRows) * width; }
-    void clearRows(size_t newWidth) {
+    // Blocks given back when rows are dropped, for the next result to fill:
+    // memory the process already has is much cheaper to write than fresh
+    // pages. At most about 16 MB is kept.
+    static std::vector<std::vector<Cell>>& spareBlocks() {
+        thread_local std::vector<std::vector<Cell>> spare;
+        return spare;
+    }
+    void releaseBlocks() {
+        auto& spare = spareBlocks();
+        for (auto& b : blocks) {
+            if (spare.size() >= 256) break;
+            b.clear();
+            spare.push_back(std::move(b));
+        }
         blocks.clear();
+    }
+    ~Impl() { releaseBlocks(); }
+    void clearRows(size_t newWidth) {
+        releaseBlocks();
         textStore.clear();
         textSizes.clear();
         textFree = 0;
@@ -290,8 +307,14 @@ struct Recordset::Impl {
     // call rowAdded).
     std::vector<Cell>& nextRow() {
         if (rows % blockRows == 0) {
-            blocks.emplace_back();
-            blocks.back().reserve(blockRows * width);
+            auto& spare = spareBlocks();
+            if (!spare.empty() && spare.back().capacity() >= blockRows * width) {
+                blocks.push_back(std::move(spare.back()));
+                spare.pop_back();
+            } else {
+                blocks.emplace_back();
+                blocks.back().reserve(blockRows * width);
+            }
         }
         return blocks.back();
     }
