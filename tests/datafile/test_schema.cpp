@@ -161,8 +161,9 @@ private slots:
         catalog.setActiveConnection(c);
         QCOMPARE(catalog.Tables("tblTransactions")->Columns("AllocatedItem")->Type, int(cv::db::adInteger));
         QVERIFY(!catalog.Tables("tblTransactions")->Columns("TEMPINT"));
+        // The program's own index (the engine's look-up indexes, named "cv_...", aside).
         QCOMPARE(int(f.number("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'tblTransactions' "
-                              "AND sql LIKE '%AllocatedItem%'")), 1);
+                              "AND sql LIKE '%AllocatedItem%' AND name NOT LIKE 'cv\\_%' ESCAPE '\\'")), 1);
     }
 
     void orphanCleanUp() {
