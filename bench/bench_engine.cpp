@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <cstdio>
 #include <ctime>
 
 using namespace cv::db;
@@ -104,6 +105,48 @@ int main(int argc, char** argv) {
         c.CommitTrans();
         out << "  (the same " << rows << " rows through the bare SQLite API: " << t.elapsed() << " ms, CPU "
             << cpuMs() - cpu0 << " ms)\n";
+    }
+
+    // 1c. What SQLite itself needs for the rows: the same inserts through the
+    // bare API into an empty table without any index, then with the
+    // engine's (account, date) look-up index that registers and balances use.
+    for (const bool indexed : {false, true}) {
+        sqlite3* db = c.handle();
+        sqlite3_exec(db, "DROP TABLE IF EXISTS benchPlain; CREATE TABLE benchPlain (TransactionID INTEGER PRIMARY KEY "
+                         "AUTOINCREMENT, AccountID INT, CategoryID INT, PaymentID INT, PayeeID INT, AllocatedItem INT DEFAULT 0, "
+                         "Amount DOUBLE, Description TEXT, Date DATETIME, BankChk INT)",
+                     nullptr, nullptr, nullptr);
+        if (indexed)
+            sqlite3_exec(db, "CREATE INDEX benchPlainIx ON benchPlain (AccountID, Date, AllocatedItem, CategoryID, Amount)",
+                         nullptr, nullptr, nullptr);
+        t.restart();
+        cpu0 = cpuMs();
+        c.BeginTrans();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO benchPlain (AccountID,CategoryID,PaymentID,PayeeID,Amount,Description,Date,BankChk) "
+                               "VALUES (?,?,?,?,?,?,?,?)", -1, &st, nullptr);
+        char text[32], date[16];
+        for (int i = 0; i < rows; ++i) {
+            sqlite3_bind_int(st, 1, i % accounts + 1);
+            sqlite3_bind_int(st, 2, 3 + i % 40);
+            sqlite3_bind_int(st, 3, 1);
+            sqlite3_bind_int(st, 4, 1 + i % 300);
+            sqlite3_bind_double(st, 5, (i % 2 ? -1.0 : 1.0) * (i % 1000) / 4.0);
+            std::snprintf(text, sizeof text, "row %d", i);
+            sqlite3_bind_text(st, 6, text, -1, SQLITE_TRANSIENT);
+            const QDate d = start.addDays(i % 1500);
+            std::snprintf(date, sizeof date, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+            sqlite3_bind_text(st, 7, date, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 8, i % 3 == 0 ? 1 : 0);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        c.CommitTrans();
+        out << "  (bare SQLite API, " << rows << " rows into an empty table "
+            << (indexed ? "with the engine's look-up index" : "without indexes") << ": " << t.elapsed() << " ms, CPU "
+            << cpuMs() - cpu0 << " ms)\n";
+        sqlite3_exec(db, "DROP TABLE benchPlain", nullptr, nullptr, nullptr);
     }
 
     // 2. Jet literal SQL, each statement text different (translated and prepared each time).
