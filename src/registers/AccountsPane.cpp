@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QEvent>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -41,6 +42,18 @@ struct AccountTotal {
 AccountsPane::AccountsPane(IRegisterHost& host, QWidget* parent) : QWidget(parent), m_host(host) {
     setObjectName(QStringLiteral("AccountsPane"));
     buildDesign();
+    lvAccounts->installEventFilter(this);
+}
+
+bool AccountsPane::eventFilter(QObject* watched, QEvent* e) {
+    // The name and balance columns take a third of the list each, as the
+    // list's width changes.
+    if (watched == lvAccounts && e->type() == QEvent::Resize && lvAccounts->columnCount() >= 2) {
+        const double third = lvAccounts->widthTwips() / 3;
+        lvAccounts->column(1)->setWidth(third);
+        lvAccounts->column(2)->setWidth(third);
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 AccountsPane::~AccountsPane() = default;

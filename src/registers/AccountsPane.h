@@ -59,6 +59,9 @@ signals:
     // The user asked for the register of the (now current) account.
     void registerRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void buildDesign();
     void setAccountButtons(bool enabled);

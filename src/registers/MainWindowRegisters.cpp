@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -165,6 +166,11 @@ public:
         placeVisible();
         pane->show();
         pane->raise();
+        // Lay the pane out now: its lists take their column widths from their own width.
+        if (QLayout* l = pane->layout()) {
+            l->activate();
+            l->setGeometry(pane->rect());
+        }
     }
     void addHistory(const QString& viewName) override { m.AddHistory(viewName); }
     void loadReminders(int) override { m_fallback->LoadlvReminder(); }
@@ -190,6 +196,8 @@ private:
     // The pane fills the client area between the ribbon and the status bar.
     void placeVisible() {
         if (!m_visible) return;
+        // Before the window is first shown its client area has no size yet.
+        if (QLayout* l = m.layout()) l->activate();
         QWidget* client = m.fraMain->parentWidget();
         const int top = m.QorRibbon1->geometry().bottom() + 1;
         const int bottom = m.sbStatusBar->isVisible() ? m.sbStatusBar->y() : client->height();

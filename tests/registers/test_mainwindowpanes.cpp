@@ -83,6 +83,20 @@ private slots:
         QVERIFY(script->boxes().isEmpty());
     }
 
+    void registerColumnsFitTheListAtTheFirstStart() {
+        // The start-up account's register is built while the window is still hidden.
+        SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("Account"),
+                     QStringLiteral("1"));
+        FrmMain& m = FrmMain::instance();
+        auto* reg = m.findChild<RegisterPane*>();
+        QVERIFY(reg);
+        QVERIFY(!reg->isHidden());
+        QVERIFY(reg->lvBank->count() > 0);
+        const double listWidth = reg->lvBank->widthTwips();
+        QVERIFY2(listWidth > 3000, qPrintable(QString::number(listWidth)));
+        QVERIFY(reg->lvBank->column(1)->width() >= listWidth / 12); // the date column
+    }
+
     void registerFollowsTheChosenAccount() {
         FrmMain& m = FrmMain::instance();
         m.show();
