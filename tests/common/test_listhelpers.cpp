@@ -10,19 +10,13 @@
 #include "platform/Locale.h"
 #include "platform/ui/ListView.h"
 #include "support/TempEnv.h"
+#include "support/Settings.h"
 
 using namespace cv;
+using cvtest::setting;
+using cvtest::putSetting;
 
 namespace {
-
-QString setting(const QString& name) {
-    QString v = QStringLiteral("<missing>");
-    QueryRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), name, v);
-    return v;
-}
-void putSetting(const QString& name, const QString& text) {
-    SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), name, text);
-}
 
 // A list 600 pixels (9000 twips) wide with the given column headers.
 void makeColumns(ListView& lv, const QStringList& headers, double width = 1000) {

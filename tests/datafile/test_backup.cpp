@@ -12,22 +12,15 @@
 #include "platform/db/Ado.h"
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
+#include "support/Settings.h"
 
 using cvtest::DataFileFixture;
 
+using cvtest::setting;
+using cvtest::putSetting;
+
 namespace {
 
-const QString kSettings = QString::fromLatin1(cv::mod::SettingsKey);
-
-QString reg(const QString& name) {
-    QString v = QStringLiteral("<missing>");
-    cv::QueryRegString(cv::HKEY_CURRENT_USER, kSettings, name, v);
-    return v;
-}
-
-void setReg(const QString& name, const QString& value) {
-    cv::SetRegString(cv::HKEY_CURRENT_USER, kSettings, name, value);
-}
 
 int rowsIn(const QString& path, const QString& password, const QString& table) {
     cv::db::Connection c;
@@ -105,7 +98,7 @@ private slots:
     void commandLineCopy() {
         DataFileFixture f(true);
         cv::setFixedNow(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
-        setReg("Grid", "1");
+        putSetting("Grid", "1");
         cvtest::ScriptedMessages messages;
         const QString target = f.env().path("backups/sub/backup.dat");
         QVERIFY(cv::CheckAutoBackup(target + "/"));
@@ -113,7 +106,7 @@ private slots:
         QVERIFY(QFileInfo::exists(target));
         QVERIFY(QFileInfo::exists(f.env().path("backups/sub/backup.tfr")));
         QCOMPARE(rowsIn(target, f.password(), "tblTransactions"), 16);
-        QCOMPARE(reg("LastBackup"), QString("14/12/2026"));
+        QCOMPARE(setting("LastBackup"), QString("14/12/2026"));
         // The connection is open again on the data file.
         QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
         QCOMPARE(f.connection().filePath(), f.path());
@@ -161,13 +154,13 @@ private slots:
         QFETCH(bool, asFolder);
         DataFileFixture f(true);
         cvtest::ScriptedMessages messages;
-        setReg("Backup", asFolder ? f.folder() : f.path().toUpper().replace(".DAT", ".dat"));
+        putSetting("Backup", asFolder ? f.folder() : f.path().toUpper().replace(".DAT", ".dat"));
         cv::BackupDataFiles(true);
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.last().title, QString("Backup Files Warning"));
         QCOMPARE(messages.last().text,
                  QString("The selected backup file is the same as your data file.\r\nFiles were not backed up."));
-        QCOMPARE(reg("LastBackup"), QString("<missing>"));
+        QCOMPARE(setting("LastBackup"), QString("<missing>"));
     }
 
     void largerBackupAsks() {
@@ -175,13 +168,13 @@ private slots:
         cvtest::ScriptedMessages messages;
         const QString target = f.env().path("big.dat");
         writeFile(target, QByteArray(4 << 20, 'x'));
-        setReg("Backup", target);
+        putSetting("Backup", target);
         messages.answer(cv::vbNo);
         cv::BackupDataFiles(true);
         QCOMPARE(messages.count(), 1);
         QVERIFY(messages.last().text.startsWith("Your current data file is smaller than your backup data file."));
         QCOMPARE(QFileInfo(target).size(), qint64(4 << 20));
-        QCOMPARE(reg("LastBackup"), QString("<missing>"));
+        QCOMPARE(setting("LastBackup"), QString("<missing>"));
         messages.answer(cv::vbYes);
         cv::BackupDataFiles(true);
         QCOMPARE(rowsIn(target, f.password(), "tblAccounts"), 1);
@@ -190,7 +183,7 @@ private slots:
     void exitBackup() {
         DataFileFixture f(true);
         cvtest::ScriptedMessages messages;
-        setReg("Backup", f.env().path("exit"));
+        putSetting("Backup", f.env().path("exit"));
         cv::mod::AutoBackupFrequency = 3;
         cv::mod::SkipAutoBackup = true;
         QVERIFY(cv::CheckAutoBackup(QString()));
@@ -217,7 +210,7 @@ private slots:
         QVERIFY(QFileInfo::exists(f.folder() + "Saved.dat"));
         QVERIFY(QFileInfo::exists(f.folder() + "Saved.tfr"));
         QVERIFY(QFileInfo::exists(f.folder() + "FileStore/1.txt"));
-        QCOMPARE(reg("DBPath"), f.folder() + "Saved.dat");
+        QCOMPARE(setting("DBPath"), f.folder() + "Saved.dat");
         QCOMPARE(host.restarts, 1);
         QVERIFY(host.statuses.first().endsWith("The application will now re-start."));
     }
@@ -239,7 +232,7 @@ private slots:
         QVERIFY(host.statuses.first().startsWith("Files could not be restored from "));
         QVERIFY(!QFileInfo::exists(f.folder() + "Saved.dat"));
         QVERIFY(QFileInfo::exists(f.folder() + "FileStore/2.txt"));
-        QCOMPARE(reg("DBPath"), QString("<missing>"));
+        QCOMPARE(setting("DBPath"), QString("<missing>"));
         QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
     }
 

@@ -9,6 +9,10 @@
 #include "common/ModRegAPI.h"
 #include "datafile/TransferFile.h"
 #include "support/TempEnv.h"
+#include "support/Settings.h"
+
+using cvtest::setting;
+using cvtest::putSetting;
 
 namespace {
 
@@ -65,12 +69,6 @@ ino_t inode(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
-QString reg(const QString& name) {
-    QString v = QStringLiteral("<missing>");
-    cv::QueryRegString(cv::HKEY_CURRENT_USER, QString::fromLatin1(cv::mod::SettingsKey), name, v);
-    return v;
-}
-
 } // namespace
 
 class TestCommandLine : public QObject {
@@ -100,7 +98,7 @@ private slots:
         ino_t before = inode(data);
         QCOMPARE(runCorvanta("S PATH=" + env.path("x/second.dat")).exitCode, 0);
         QVERIFY(inode(data) != before);
-        QCOMPARE(reg("Reindex"), QString());
+        QCOMPARE(setting("Reindex"), QString());
         before = inode(data);
         QCOMPARE(runCorvanta("S PATH=" + env.path("x/third.dat")).exitCode, 0);
         QCOMPARE(inode(data), before);

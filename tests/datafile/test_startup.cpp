@@ -13,20 +13,13 @@
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempEnv.h"
+#include "support/Settings.h"
+
+using cvtest::setting;
+using cvtest::putSetting;
 
 namespace {
 
-const QString kSettings = QString::fromLatin1(cv::mod::SettingsKey);
-
-QString reg(const QString& name) {
-    QString v = QStringLiteral("<missing>");
-    cv::QueryRegString(cv::HKEY_CURRENT_USER, kSettings, name, v);
-    return v;
-}
-
-void setReg(const QString& name, const QString& value) {
-    cv::SetRegString(cv::HKEY_CURRENT_USER, kSettings, name, value);
-}
 
 ino_t inode(const QString& path) {
     struct stat st {};
@@ -72,14 +65,14 @@ private slots:
         QCOMPARE(messages.count(), 0);
         QCOMPARE(cv::DataConnection().State(), int(cv::db::adStateOpen));
         QCOMPARE(count("SELECT COUNT(*) FROM tblTransactions"), 16);
-        QCOMPARE(reg("DBPath"), QString("<missing>"));
-        QCOMPARE(reg("Reindex"), QString());
+        QCOMPARE(setting("DBPath"), QString("<missing>"));
+        QCOMPARE(setting("Reindex"), QString());
     }
 
     void folderPathWithTrailingSlash() {
         cvtest::TempEnv env;
         cvtest::ScriptedMessages messages;
-        setReg("DBPath", env.path("new/folder") + "\\");
+        putSetting("DBPath", env.path("new/folder") + "\\");
         QVERIFY(cv::InitDataFile(false));
         QCOMPARE(cv::mod::DataFolder, env.path("new/folder") + "/");
         QVERIFY(QFileInfo::exists(env.path("new/folder/Corvanta.dat")));
@@ -91,7 +84,7 @@ private slots:
         cvtest::TempEnv env;
         cvtest::ScriptedMessages messages;
         const QString path = env.path("Home.dat");
-        setReg("DBPath", path);
+        putSetting("DBPath", path);
         messages.answer(cv::vbYes);
         QVERIFY(cv::InitDataFile(false));
         QCOMPARE(messages.count(), 1);
@@ -106,13 +99,13 @@ private slots:
         cvtest::DataFileFixture other(false);
         other.close();
         const QString existing = other.path();
-        setReg("DBPath", other.env().path("gone.dat"));
+        putSetting("DBPath", other.env().path("gone.dat"));
         cvtest::ScriptedMessages messages;
         messages.answer(cv::vbNo);
         messages.answerFile(existing);
         QVERIFY(cv::InitDataFile(false));
         QCOMPARE(cv::dataFilePath(), existing);
-        QCOMPARE(reg("DBPath"), existing);
+        QCOMPARE(setting("DBPath"), existing);
         QVERIFY(!QFileInfo::exists(other.env().path("gone.dat")));
         QCOMPARE(messages.fileRequests.size(), 1);
         QCOMPARE(messages.fileRequests.first().title, QString("Select File to Open"));
@@ -133,8 +126,8 @@ private slots:
         cvtest::DataFileFixture f(true);
         f.connection().Execute("DELETE FROM tblTransactions WHERE TransactionID = 3"); // 35, 36 lose their parent
         f.close();
-        setReg("DBPath", f.path());
-        setReg("Reindex", value);
+        putSetting("DBPath", f.path());
+        putSetting("Reindex", value);
         // A copy left by an earlier run must not be taken for the new one.
         QFile stale(f.path() + ".000");
         QVERIFY(stale.open(QIODevice::WriteOnly));
@@ -144,7 +137,7 @@ private slots:
         cvtest::ScriptedMessages messages;
         QVERIFY(cv::InitDataFile(false));
         QCOMPARE(messages.count(), 0);
-        QCOMPARE(reg("Reindex"), QString());
+        QCOMPARE(setting("Reindex"), QString());
         QCOMPARE(inode(f.path()) != before, compacts);
         QCOMPARE(count("SELECT COUNT(*) FROM tblTransactions"), compacts ? 13 : 15);
         QCOMPARE(count("SELECT COUNT(*) FROM tblCurrency"), 164);
@@ -158,12 +151,12 @@ private slots:
 
     void rekeyFromAnotherComputer() {
         cvtest::DataFileFixture f(true, "1111");
-        setReg("Grid", "1");
+        putSetting("Grid", "1");
         cv::WriteTransferFile();
         f.close();
         const QString path = f.path();
-        setReg("DBPath", path);
-        setReg("Grid", "0");
+        putSetting("DBPath", path);
+        putSetting("Grid", "0");
         f.env().setVolumeSerial("2222");
         cvtest::ScriptedMessages messages;
         QVERIFY(cv::InitDataFile(false));
@@ -174,7 +167,7 @@ private slots:
         QVERIFY(!opensWith(path, "1111"));
         // The transfer file's settings are back, and its password line
         // already names the new key.
-        QCOMPARE(reg("Grid"), QString("1"));
+        QCOMPARE(setting("Grid"), QString("1"));
         QCOMPARE(cv::decodeTransferPassword(cv::readTransferPasswordLine(cv::mod::TransferFileName)), QString("2222"));
         QFile tfr(cv::mod::TransferFileName);
         QVERIFY(tfr.open(QIODevice::ReadOnly));
@@ -193,7 +186,7 @@ private slots:
         f.env().setVolumeSerial("1111");
         cv::WriteTransferFile();
         f.env().setVolumeSerial("2222");
-        setReg("DBPath", f.path());
+        putSetting("DBPath", f.path());
         cvtest::ScriptedMessages messages;
         QVERIFY(cv::InitDataFile(false));
         QCOMPARE(messages.count(), 0);
@@ -204,7 +197,7 @@ private slots:
     void withoutTransferFile() {
         cvtest::DataFileFixture f(true, "1111");
         f.close();
-        setReg("DBPath", f.path());
+        putSetting("DBPath", f.path());
         f.env().setVolumeSerial("2222");
         cvtest::ScriptedMessages messages;
         QVERIFY(!cv::InitDataFile(false));
@@ -219,7 +212,7 @@ private slots:
     void noFolderInPath() {
         cvtest::TempEnv env;
         cvtest::ScriptedMessages messages;
-        setReg("DBPath", "Home.dat");
+        putSetting("DBPath", "Home.dat");
         QVERIFY(!cv::InitDataFile(false));
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.last().title, QString("Error Occured"));
@@ -239,8 +232,8 @@ private slots:
         c.Execute("INSERT INTO tblSchedule (ScheduleID, AccountID, CategoryID, PaymentID, PayeeID, AllocatedItem, "
                   "PeriodID, Amount, DateFrom, BankChk) VALUES (2, 1, 2, 1, 1, '', 6, -9, #03/01/2026#, Null)");
         f.close();
-        setReg("DBPath", f.path());
-        setReg("Reindex", "1");
+        putSetting("DBPath", f.path());
+        putSetting("Reindex", "1");
         cvtest::ScriptedMessages messages;
         QVERIFY(cv::InitDataFile(false));
         QCOMPARE(messages.count(), 0);

@@ -19,19 +19,13 @@
 #include "store/clsCorvanta.h"
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
+#include "support/Settings.h"
 
 using namespace cv;
+using cvtest::setting;
+using cvtest::putSetting;
 
 namespace {
-
-QString setting(const QString& name) {
-    QString v = QStringLiteral("<missing>");
-    QueryRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), name, v);
-    return v;
-}
-void put(const QString& name, const QString& value) {
-    SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), name, value);
-}
 
 ino_t inode(const QString& path) {
     struct stat st {};
@@ -100,8 +94,8 @@ private slots:
         archiveDelete = false;
         shell::setProgramEndHandler([] {});
         shell::setSplashWait([] {});
-        put(QStringLiteral("ShowTips"), QStringLiteral("0"));
-        put(QStringLiteral("DBPath"), fx->path());
+        putSetting(QStringLiteral("ShowTips"), QStringLiteral("0"));
+        putSetting(QStringLiteral("DBPath"), fx->path());
         mod::SwitchingDataFile = false;
         mod::LoginAccepted = false;
         setModalHook([this](QDialog& d) {
@@ -267,7 +261,7 @@ private slots:
     }
 
     void commandLineImportAsksForTheLoginFirst() {
-        put(QStringLiteral("Login"), QStringLiteral("1"));
+        putSetting(QStringLiteral("Login"), QStringLiteral("1"));
         QVERIFY(DataObject().SetPassword(QStringLiteral("s3cret")));
         mod::RestartingApplication = true;
         FrmMain::unloadInstance();

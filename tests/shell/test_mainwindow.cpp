@@ -13,8 +13,11 @@
 #include "registers/AccountsPane.h"
 #include "shell/Placeholders.h"
 #include "support/DataFileFixture.h"
+#include "support/Settings.h"
 
 using namespace cv;
+using cvtest::setting;
+using cvtest::putSetting;
 
 namespace {
 
@@ -78,16 +81,6 @@ struct SpyEdit : IEditCommands {
     void InsertSelected() override {}
     void EditSelected() override {}
 };
-
-QString setting(const QString& name) {
-    QString v = QStringLiteral("<missing>");
-    QueryRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), name, v);
-    return v;
-}
-
-void put(const QString& name, const QString& value) {
-    SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), name, value);
-}
 
 int px(double twips) { return qRound(twips / 15.0); }
 
@@ -205,7 +198,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, variable);
         QFETCH(long long, expected);
-        if (!value.isEmpty()) put(name, value);
+        if (!value.isEmpty()) putSetting(name, value);
         load();
         const QHash<QString, long long> vars = {
             {"ShowDescColumn", mod::ShowDescColumn}, {"ShowRefColumn", mod::ShowRefColumn},
@@ -248,20 +241,20 @@ private slots:
         QFETCH(QString, value);
         QFETCH(int, viewCode);
         QFETCH(bool, maximised);
-        put(name, value);
+        putSetting(name, value);
         FrmMain& m = load();
         QCOMPARE(m.ViewFilterCode(), viewCode);
         QCOMPARE(bool(m.windowState() & Qt::WindowMaximized), maximised);
     }
 
     void storedSizeDatesAndBoxes() {
-        put("Height", "6000");
-        put("Width", "12000");
-        put("Dates", "1/2/2026#2/28/2026");
-        put("SetDate", "1");
-        put("SetReportDate", "1");
-        put("ColNo", "4");
-        put("ColSort", "7");
+        putSetting("Height", "6000");
+        putSetting("Width", "12000");
+        putSetting("Dates", "1/2/2026#2/28/2026");
+        putSetting("SetDate", "1");
+        putSetting("SetReportDate", "1");
+        putSetting("ColNo", "4");
+        putSetting("ColSort", "7");
         FrmMain& m = load();
         QCOMPARE(m.size(), QSize(800, 400));
         QCOMPARE(m.DTPickStart->date(), QDate(2026, 1, 2));
@@ -276,7 +269,7 @@ private slots:
     }
 
     void datesWithoutHashUseTheDefaultRange() {
-        put("Dates", "1/2/2026");
+        putSetting("Dates", "1/2/2026");
         FrmMain& m = load();
         QCOMPARE(m.DTPickStart->date(), QDate(2026, 2, 13));
         QCOMPARE(m.DTPickEnd->date(), QDate(2026, 3, 15));
@@ -307,8 +300,8 @@ private slots:
     }
 
     void narrowWindowKeepsItsSize() {
-        put("Height", "6000");
-        put("Width", "9000");
+        putSetting("Height", "6000");
+        putSetting("Width", "9000");
         FrmMain& m = load();
         m.resize(200, 500); // 3000 twips wide
         m.siBCol = 2;
@@ -322,8 +315,8 @@ private slots:
     }
 
     void minimisedWindowStoresNothing() {
-        put("ColNo", "5");
-        put("Maximised", "1");
+        putSetting("ColNo", "5");
+        putSetting("Maximised", "1");
         FrmMain& m = load();
         m.show();
         m.setWindowState(Qt::WindowMinimized);
@@ -343,7 +336,7 @@ private slots:
     }
     void layoutOfTheAccountsPane() {
         QFETCH(int, reminders);
-        put("NoReminders", QString::number(reminders));
+        putSetting("NoReminders", QString::number(reminders));
         FrmMain& m = load();
         // The frame's own lists, as the panes of the other lists use them.
         m.setRegisterPanes(shell::createPlaceholderRegisterPanes(m));

@@ -16,18 +16,15 @@
 #include "shell/ProgramEnd.h"
 #include "support/ScriptedMessages.h"
 #include "support/DataFileFixture.h"
+#include "support/Settings.h"
 #include "RecordingDesktop.h"
 #include "ShellSpies.h"
 
 using namespace cv;
+using cvtest::setting;
+using cvtest::putSetting;
 
 namespace {
-
-QString setting(const QString& name) {
-    QString v = QStringLiteral("<missing>");
-    QueryRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), name, v);
-    return v;
-}
 
 // One line per item: "name caption", "-" for a separator.
 QStringList walk(const QMenu* menu) {

@@ -14,20 +14,15 @@
 #include "shell/FrmOptions.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempEnv.h"
+#include "support/Settings.h"
 
 using namespace cv;
+using cvtest::setting;
+using cvtest::putSetting;
 
 namespace {
 
 const QString kKey = QString::fromLatin1(mod::SettingsKey);
-
-QString setting(const QString& name) {
-    QString v = QStringLiteral("<missing>");
-    QueryRegString(HKEY_CURRENT_USER, kKey, name, v);
-    return v;
-}
-
-void put(const QString& name, const QString& value) { SetRegString(HKEY_CURRENT_USER, kKey, name, value); }
 
 QStringList storedNames() {
     RegValueList values;
@@ -166,7 +161,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, shown);
         QFETCH(QString, written);
-        put(name, stored);
+        putSetting(name, stored);
         FrmOptions f;
         const QString control = shown.section(u'=', 0, 0);
         const QString expected = shown.section(u'=', 1);
@@ -217,7 +212,7 @@ private slots:
     }
 
     void closeStoresNothing() {
-        put(QStringLiteral("Fcleared"), QStringLiteral("255"));
+        putSetting(QStringLiteral("Fcleared"), QStringLiteral("255"));
         FrmOptions f;
         f.chkGrids->setChecked(false);
         f.cmbScheduled->setCurrentIndex(5);
@@ -237,13 +232,13 @@ private slots:
     }
 
     void defaultButtonSetsTheDefaultColumn() {
-        put("Ledger", "1");
-        put("Overdue", "1");
-        put("SkipBackup", "1");
-        put("NoDecimal", "7");
-        put("Payment", "0");
-        put("UpdateSchedule", "0");
-        put("Backup", "/keep/me.dat");
+        putSetting("Ledger", "1");
+        putSetting("Overdue", "1");
+        putSetting("SkipBackup", "1");
+        putSetting("NoDecimal", "7");
+        putSetting("Payment", "0");
+        putSetting("UpdateSchedule", "0");
+        putSetting("Backup", "/keep/me.dat");
         FrmOptions f;
         QVERIFY(!f.cmbBackup->isEnabled());
         f.cmdDefault->click();
@@ -302,7 +297,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, message);
         chosen.replace(QStringLiteral("<data>/"), mod::DataFolder);
-        put("Backup", "/old/Backup.dat");
+        putSetting("Backup", "/old/Backup.dat");
         FrmOptions f;
         script->answerFile(chosen);
         f.cmdBrowse->click();
@@ -321,8 +316,8 @@ private slots:
     void resetColumnsDeletesAtOnce() {
         const QStringList gone = {"chT", "chC", "chP", "chS", "chI", "chIT", "chH", "chR",
                                   "chL", "chL0", "chL1", "ColNo", "ColSort", "Dates"};
-        for (const QString& n : gone) put(n, QStringLiteral("1|2"));
-        put("Grid", "0");
+        for (const QString& n : gone) putSetting(n, QStringLiteral("1|2"));
+        putSetting("Grid", "0");
         FrmOptions f;
         f.cmdColumns->click();
         QCOMPARE(script->last().text, QStringLiteral("All column widths have now been reset."));

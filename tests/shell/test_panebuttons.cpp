@@ -15,17 +15,12 @@
 #include "shell/NavigationHistory.h"
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
+#include "support/Settings.h"
 #include "ShellSpies.h"
 
 using namespace cv;
-
-namespace {
-QString setting(const QString& name) {
-    QString v = QStringLiteral("<missing>");
-    QueryRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), name, v);
-    return v;
-}
-} // namespace
+using cvtest::setting;
+using cvtest::putSetting;
 
 class TestPaneButtons : public QObject {
     Q_OBJECT

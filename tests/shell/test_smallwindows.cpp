@@ -15,19 +15,11 @@
 #include "shell/ShellServices.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempEnv.h"
+#include "support/Settings.h"
 
 using namespace cv;
-
-namespace {
-QString setting(const QString& name) {
-    QString v = QStringLiteral("<missing>");
-    QueryRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), name, v);
-    return v;
-}
-void put(const QString& name, const QString& value) {
-    SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), name, value);
-}
-} // namespace
+using cvtest::setting;
+using cvtest::putSetting;
 
 class TestSmallWindows : public QObject {
     Q_OBJECT
@@ -245,7 +237,7 @@ private slots:
     void loginEnabledReadsTheNumber() {
         QFETCH(QString, value);
         QFETCH(bool, on);
-        if (value != QLatin1String("<missing>")) put("Login", value);
+        if (value != QLatin1String("<missing>")) putSetting("Login", value);
         QCOMPARE(shell::GetLoginEnabled(), on);
     }
 

@@ -14,14 +14,11 @@
 #include "shell/ShellStart.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempEnv.h"
+#include "support/Settings.h"
 
 using namespace cv;
-
-namespace {
-void put(const QString& name, const QString& value) {
-    SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), name, value);
-}
-} // namespace
+using cvtest::setting;
+using cvtest::putSetting;
 
 class TestStart : public QObject {
     Q_OBJECT
@@ -68,7 +65,7 @@ private slots:
     }
 
     void fullRoadWithoutLoginOrTips() {
-        put("ShowTips", "0");
+        putSetting("ShowTips", "0");
         QVERIFY(shell::RunStartApplication());
         QCOMPARE(splashState, QStringList{"frame 0 close 0"}); // only the picture and the name
         QVERIFY(FrmMain::exists());
@@ -87,8 +84,8 @@ private slots:
     }
 
     void switchingRoadOnlyRefreshes() {
-        put("ShowTips", "1");
-        put("Login", "1");
+        putSetting("ShowTips", "1");
+        putSetting("Login", "1");
         QVERIFY(shell::RunStartApplication());
         dialogs.clear();
         splashState.clear();

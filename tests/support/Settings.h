@@ -1,0 +1,21 @@
+#pragma once
+// The program's own settings as a test reads and writes them.
+#include <QString>
+
+#include "common/ModCorvanta.h"
+#include "common/ModRegAPI.h"
+
+namespace cvtest {
+
+// The settings value, or "<missing>" when there is none.
+inline QString setting(const QString& name) {
+    QString v = QStringLiteral("<missing>");
+    cv::QueryRegString(cv::HKEY_CURRENT_USER, QString::fromLatin1(cv::mod::SettingsKey), name, v);
+    return v;
+}
+
+inline void putSetting(const QString& name, const QString& value) {
+    cv::SetRegString(cv::HKEY_CURRENT_USER, QString::fromLatin1(cv::mod::SettingsKey), name, value);
+}
+
+} // namespace cvtest
