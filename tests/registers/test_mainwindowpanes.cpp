@@ -7,6 +7,8 @@
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/ui/ListView.h"
+#include "entry/FrmAccountTrans.h"
+#include "platform/ui/ModalDialog.h"
 #include "registers/AccountsPane.h"
 #include "registers/RegisterPane.h"
 #include "shell/FrmMain.h"
@@ -27,6 +29,18 @@ QStringList cells(ListView* list) {
         out << row.join(QLatin1Char('|'));
     }
     return out;
+}
+// Picks the item of that text, or the first real item when there is none.
+void pick(QComboBox* combo, const QString& text) {
+    const int at = combo->findText(text);
+    combo->setCurrentIndex(at >= 0 ? at : std::min(1, combo->count() - 1));
+}
+
+// The amount in a "Balance: 1,234.56" label.
+double labelAmount(const QLabel* label) {
+    QString t = label->text().section(QLatin1Char(':'), 1).trimmed();
+    t.remove(QLatin1Char(','));
+    return t.toDouble();
 }
 } // namespace
 
@@ -95,6 +109,50 @@ private slots:
         const double listWidth = reg->lvBank->widthTwips();
         QVERIFY2(listWidth > 3000, qPrintable(QString::number(listWidth)));
         QVERIFY(reg->lvBank->column(1)->width() >= listWidth / 12); // the date column
+    }
+
+    // A transaction entered from the register: the register and the
+    // account's balance follow at once, while the dialog stays open for the next entry.
+    void registerAndBalanceFollowAnEntry() {
+        SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("Investment"),
+                     QStringLiteral("0"));
+        FrmMain& m = FrmMain::instance();
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.registers().LoadAccountMenu();
+        m.registers().LoadMnuAccounts(0);
+        auto* reg = m.findChild<RegisterPane*>();
+        QVERIFY(reg && reg->isVisible());
+        const int rowsBefore = reg->lvBank->count();
+        const double balanceBefore = labelAmount(reg->lblBalance);
+        QCOMPARE(balanceBefore, 314.49);
+
+        int rowsWhileOpen = -1;
+        setModalHook([&](QDialog& d) {
+            auto* t = qobject_cast<FrmAccountTrans*>(&d);
+            if (!t) {
+                d.reject();
+                return;
+            }
+            pick(t->cmbType, QStringLiteral("Expense"));
+            t->txtAmount->setText(QStringLiteral("25.50"));
+            pick(t->cmbPayment, QStringLiteral("Cash"));
+            pick(t->cmbPayee, QStringLiteral("Gas R US"));
+            pick(t->cmbCategory, QStringLiteral("Bills"));
+            t->cmdAccept->click();
+            rowsWhileOpen = reg->lvBank->count();
+            t->cmdCancel->click();
+        });
+        reg->cmdNewTrans->click();
+        setModalHook({});
+        QVERIFY2(script->boxes().isEmpty(), qPrintable(script->boxes().value(0).text));
+        QCOMPARE(rowsWhileOpen, rowsBefore + 1);
+        QCOMPARE(reg->lvBank->count(), rowsBefore + 1);
+        QCOMPARE(labelAmount(reg->lblBalance), 288.99);
+
+        m.registers().AccountShow();
+        auto* accounts = m.findChild<AccountsPane*>();
+        QVERIFY(cells(accounts->lvAccounts).contains(QStringLiteral("      Sample Bank Account - 12345678|288.99   USD")));
     }
 
     void registerFollowsTheChosenAccount() {
