@@ -85,12 +85,7 @@ void clsCorvanta::DeleteSchedule(int lScheduleID) {
     const QString id = num(lScheduleID);
     {
         WriteUnit unit;
-        db::RecordsetPtr rs = read(
-            QStringLiteral("select S.*, CC.Currency, A.CloseAccount from (((tblSchedule S "
-                           "INNER JOIN tblCategory C ON S.CategoryID = C.CategoryID) "
-                           "INNER JOIN tblAccounts A ON S.AccountID = A.AccountID) "
-                           "INNER JOIN tblCurrency CC ON A.CurrencyID = CC.CurrencyID) Where ScheduleId = ")
-            + id);
+        db::RecordsetPtr rs = GetSchedule(lScheduleID);
         if (!rs->Eof()) {
             exec(QStringLiteral("Delete From tblSchedule Where AllocatedItem = ") + id);
             exec(QStringLiteral("Delete From tblSchedule Where ScheduleID = ") + id);

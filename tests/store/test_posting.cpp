@@ -142,6 +142,18 @@ private slots:
         QCOMPARE(again[1].chk, 1);
     }
 
+    void updateScheduleDateMovesTheStartOn() {
+        // With the option on, the start date moves one period past the last
+        // posted instance and the count drops by the instances posted.
+        cv::mod::UpdateScheduleDate = true;
+        const int id = save(2, QDate(2024, 3, 15), 10);
+        QCOMPARE(dues(posted(id)), monthly(QDate(2024, 3, 15), 6));
+        const QString where = QStringLiteral(" FROM tblSchedule WHERE ScheduleID = %1").arg(id);
+        QCOMPARE(m_file->number("SELECT Year(DateFrom) * 10000 + Month(DateFrom) * 100 + Day(DateFrom)" + where),
+                 20240915.0);
+        QCOMPARE(m_file->number("SELECT NoTimes" + where), 4.0);
+    }
+
     void limitedScheduleStopsAtItsCount() {
         const int id = save(1, QDate(2024, 5, 1), 2);
         QCOMPARE(dues(posted(id)), monthly(QDate(2024, 5, 1), 2));
