@@ -7,6 +7,7 @@
 
 #include "common/ModCorvanta.h"
 #include "common/ModRegAPI.h"
+#include "datafile/DataFile.h"
 #include "datafile/ui/FileCommands.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/ModalDialog.h"
@@ -237,6 +238,60 @@ private slots:
         QCOMPARE(dialogs, QStringList{QStringLiteral("FrmArchive")});
         QVERIFY(!QFile::exists(other(QStringLiteral("Archive.dat"))));
         QVERIFY(script->fileRequests.isEmpty());
+    }
+
+    void openRestartsOnTheOtherFile() {
+        const int before = transactions();
+        const QString target = other(QStringLiteral("Other.dat"));
+        script->answerFile(target);
+        SaveDataFileAs();                      // a second data file with the same rows
+        script->answerFile(fx->path());
+        OpenDataFile(false);                   // back to the first, through a restart
+        QCOMPARE(setting(QStringLiteral("DBPath")), fx->path());
+        QCOMPARE(mod::DataFolder + mod::DataFileName, fx->path());
+        QVERIFY(FrmMain::exists());
+        QVERIFY(FrmMain::instance().isVisible());
+        QCOMPARE(FrmMain::instance().windowTitle(), "Corvanta Personal Finance - " + fx->path());
+        // The connection is on the chosen file, not the other one.
+        DataConnection().Execute(QStringLiteral("DELETE FROM tblTransactions"));
+        QCOMPARE(numberIn(target, fx->password(), QStringLiteral("SELECT Count(*) FROM tblTransactions")),
+                 double(before));
+    }
+
+    void loginRefusesAWrongPasswordAndTakesTheRightOne() {
+        putSetting(QStringLiteral("Login"), QStringLiteral("1"));
+        QVERIFY(DataObject().SetPassword(QStringLiteral("s3cret")));
+        mod::RestartingApplication = true;
+        FrmMain::unloadInstance();
+        mod::RestartingApplication = false;
+        QStringList refused;
+        setModalHook([&](QDialog& d) {
+            dialogs << d.objectName();
+            auto* p = qobject_cast<FrmPassword*>(&d);
+            if (!p) {
+                d.reject();
+                return;
+            }
+            QVERIFY(p->txtPassword->text().isEmpty()); // never the stored password
+            p->txtPassword->setText(QStringLiteral("wrong"));
+            p->cmdAccept->click();
+            refused << (p->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
+            p->txtPassword->setText(QStringLiteral("s3cret"));
+            p->cmdAccept->click();
+        });
+        // A new start of the program: the data file opens, then the login.
+        ReleaseDataConnection();
+        setCommandLine(QString());
+        bool windowOpen = false;
+        QCOMPARE(Main(&windowOpen), 0);
+        QVERIFY(windowOpen);
+        QCOMPARE(dialogs, QStringList{QStringLiteral("FrmPassword")});
+        QCOMPARE(refused, QStringList{QStringLiteral("open")});
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes().at(0).text, QStringLiteral("Incorrect password entered"));
+        QCOMPARE(boxes().at(0).title, QStringLiteral("Password warning"));
+        QVERIFY(FrmMain::instance().isVisible());
+        QVERIFY(!mod::LoginAccepted); // reset once the window is open
     }
 
     void validateCompactsAtTheNextStart() {
