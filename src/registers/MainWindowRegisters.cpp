@@ -20,21 +20,24 @@
 #include "registers/RegisterPanes.h"
 #include "platform/ui/ListView.h"
 #include "shell/FrmMain.h"
-#include "store/LedgerWriteHelpers.h"
+#include "shell/CommandGuard.h"
 
 namespace cv {
 
 namespace {
 
-// A failure inside a pane is reported, never carried into the event loop.
+// A failure inside a pane is reported, never carried into the event loop;
+// a busy cursor the pane had set goes with it.
 template <typename F>
 void guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
-        ledger::reportError(e);
-    }
+    shell::guarded([&] {
+        try {
+            f();
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
+    });
 }
 
 class MainWindowRegisters : public QObject, public IRegisterPanes, public IRegisterHost {

@@ -3,7 +3,7 @@
 // user instead of leaving the event loop, where it would end the program.
 #include <exception>
 
-#include "platform/MessageService.h"
+#include "store/LedgerWriteHelpers.h"
 
 namespace cv::shell {
 
@@ -11,7 +11,7 @@ template <typename F> void guarded(F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        MsgBox(QString::fromUtf8(e.what()), vbExclamation, QStringLiteral("Error Occured"));
+        ledger::reportError(e);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "shell/FrmPassword.h"
+#include "shell/Startup.h"
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -23,11 +24,6 @@ QString trimBlanks(const QString& s) {
     return s.mid(a, b - a);
 }
 } // namespace
-
-bool shell::GetLoginEnabled() {
-    const QString v = shell::GetSetting(QStringLiteral("Login"));
-    return shell::LeadingNumber(v) > 0;
-}
 
 FrmPassword& FrmPassword::instance() {
     if (!g_password) g_password = new FrmPassword();
@@ -102,7 +98,7 @@ void FrmPassword::showEvent(QShowEvent* e) {
 void FrmPassword::Activate() {
     Label1->hide();
     lblDeleteMsg->hide();
-    chkEnableLogin->setChecked(shell::GetLoginEnabled());
+    chkEnableLogin->setChecked(GetLoginEnabled());
     const int w = width();
     auto placeButtons = [&](int top) {
         int x = w - 3 * 92 - 8;

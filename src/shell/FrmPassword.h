@@ -47,7 +47,3 @@ private:
 
 } // namespace cv
 
-namespace cv::shell {
-// True when the Login setting asks for the password at start-up (its number > 0).
-bool GetLoginEnabled();
-} // namespace cv::shell

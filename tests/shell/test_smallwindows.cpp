@@ -9,6 +9,7 @@
 #include "platform/TextCodec.h"
 #include "shell/FrmArchive.h"
 #include "shell/FrmPassword.h"
+#include "shell/Startup.h"
 #include "shell/FrmSplash.h"
 #include "shell/FrmStatus.h"
 #include "shell/FrmTips.h"
@@ -215,7 +216,7 @@ private slots:
         QCOMPARE(setting("Login"), QStringLiteral("1"));
         dlg.cmdCancelClick(); // Close: the setting stays written
         QCOMPARE(setting("Login"), QStringLiteral("1"));
-        QVERIFY(shell::GetLoginEnabled());
+        QVERIFY(GetLoginEnabled());
         FrmPassword& again = FrmPassword::instance();
         again.Activate();
         QVERIFY(again.chkEnableLogin->isChecked());
@@ -238,7 +239,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(bool, on);
         if (value != QLatin1String("<missing>")) putSetting("Login", value);
-        QCOMPARE(shell::GetLoginEnabled(), on);
+        QCOMPARE(GetLoginEnabled(), on);
     }
 
     void closeEmptiesTagAndPassword() {
