@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
 # One-step set-up for a Debian 12 machine.
-#   scripts/bootstrap.sh run    install what is missing, build (Release), start Corvanta
-#   scripts/bootstrap.sh test   install what is missing, build, run every test headless
+#   scripts/bootstrap.sh run [ARGS]   install what is missing, build (Release), start Corvanta
+#   scripts/bootstrap.sh test         install what is missing, build with the sanitizers,
+#                                     run every test headless
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-run}
 
-PACKAGES=(build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-charts-dev libqt6charts6-dev libgl-dev
-  libsqlcipher-dev sqlcipher libxlsxwriter-dev libzip-dev
-  fonts-dejavu-core xvfb xauth python3 poppler-utils)
+mapfile -t PACKAGES < <(grep -v -e '^#' -e '^[[:space:]]*$' scripts/debian-packages.txt)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
-  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "These Debian packages are missing: ${missing[*]}" >&2
+      echo "Install them as root (apt-get install ${missing[*]}), then run this again." >&2
+      exit 1
+    fi
+    SUDO=sudo
+  fi
   echo "Installing: ${missing[*]}"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
@@ -27,13 +33,13 @@ case "$mode" in
   run)
     cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
     cmake --build build/release --target corvanta tarnwick -j "$jobs"
-    exec build/release/corvanta "${@:2}"
+    exec build/release/apps/corvanta "${@:2}"
     ;;
   test)
-    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug
+    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCV_SANITIZE=ON
     cmake --build build/test -j "$jobs"
     export QT_QPA_PLATFORM=offscreen
     cd build/test && ctest --output-on-failure -j "$jobs"
     ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run [ARGS] | test" >&2; exit 2 ;;
 esac
