@@ -251,7 +251,11 @@ struct HiveFile {
         if (!exists) return true;
         QFile f(path);
         QString why;
-        if (!f.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo(path).isFile()) {
+            // A folder, a named pipe or a device: opening a pipe would wait
+            // for a writer and hang the program.
+            why = QStringLiteral("it is not a file");
+        } else if (!f.open(QIODevice::ReadOnly)) {
             why = f.errorString();
         } else {
             const QByteArray bytes = f.readAll();

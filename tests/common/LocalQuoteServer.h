@@ -1,6 +1,7 @@
 #pragma once
 // A tiny HTTP server on 127.0.0.1 for download tests: fixed replies by
-// path, an optional delay per reply, and a log of the requested paths.
+// path, an optional delay per reply, a log of the requested paths and a
+// log of the paths whose reply was sent.
 #include <QByteArray>
 #include <QHash>
 #include <QPointer>
@@ -8,6 +9,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <memory>
 
 namespace cvtest {
 
@@ -38,6 +41,9 @@ public:
         m_replies.insert(pathAndQuery, Reply{status, body, delayMs});
     }
     const QStringList& requests() const { return m_requests; }
+    // Paths whose reply went out (a delayed reply goes only when its client
+    // is still connected when the delay ends).
+    const QStringList& replied() const { return *m_replied; }
     void clearRequests() { m_requests.clear(); }
 
 private:
@@ -52,8 +58,9 @@ private:
         m_requests << target;
         Reply reply = m_replies.value(target, Reply{404, QByteArray("not found"), 0});
         QPointer<QTcpSocket> guard(socket);
-        auto send = [guard, reply] {
+        auto send = [guard, reply, target, replied = m_replied] {
             if (!guard) return;
+            *replied << target;
             QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
             out += "Content-Type: text/plain\r\nConnection: close\r\nContent-Length: "
                    + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body;
@@ -69,6 +76,7 @@ private:
     QHash<QString, Reply> m_replies;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QStringList m_requests;
+    std::shared_ptr<QStringList> m_replied = std::make_shared<QStringList>();
 };
 
 } // namespace cvtest

@@ -85,9 +85,9 @@ private slots:
         QCOMPARE(msgs.count(), 0);
         const QStringList pages = pdfPages(m_pdf);
         QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
-        QVERIFY(p.PageNumber() == pages.size() || p.PageNumber() == pages.size() + 1);
         // Every page: the date, its number, the title and the headers, and rows.
         int nextRow = 1;
+        QList<int> rowsOnPage;
         for (int k = 0; k < pages.size(); ++k) {
             const QString& page = pages[k];
             QVERIFY(page.contains("7 March 2024"));
@@ -96,9 +96,16 @@ private slots:
             QVERIFY(page.contains("Number") && page.contains("Amount") && page.contains("Memo"));
             // Rows follow on from the previous page, in order, each once.
             QVERIFY2(page.contains(QStringLiteral("Row%1").arg(nextRow, 4, 10, QChar('0'))), qPrintable(page));
+            const int first = nextRow;
             while (page.contains(QStringLiteral("Row%1").arg(nextRow, 4, 10, QChar('0')))) ++nextRow;
+            rowsOnPage << nextRow - first;
         }
         QCOMPARE(nextRow, 151);
+        // The last page holds fewer rows than the full page before it, all of
+        // one line, so no break follows its last row: one page break per page
+        // begun, and the number counts the pages printed.
+        QVERIFY2(rowsOnPage.last() < rowsOnPage[rowsOnPage.size() - 2], qPrintable(QString::number(rowsOnPage.last())));
+        QCOMPARE(p.PageNumber(), int(pages.size()));
         // The long memo is wrapped inside its column: several lines, all words kept.
         const QStringList lines = pages[0].split('\n');
         int first = -1, last = -1;

@@ -79,13 +79,15 @@ private slots:
 
     void tempFilesAreNewPrivateAndUnpredictable() {
         cvtest::TempEnv env;
-        const QString a = MakeTempFileName(env.tempDir(), "cvdownload");
+        // The prefix is cut to three characters; the random part is letters
+        // and digits, so a "-" in the name could only come from the prefix.
+        const QString a = MakeTempFileName(env.tempDir(), "cvd-download");
         const QString b = MakeTempFileName(env.tempDir() + "/", "cv");
         QVERIFY(!a.isEmpty());
         QVERIFY(a != b);
         QCOMPARE(QFileInfo(a).absolutePath(), env.tempDir());
         QVERIFY(QFileInfo(a).fileName().startsWith("cvd"));
-        QVERIFY(!QFileInfo(a).fileName().startsWith("cvdo"));
+        QVERIFY2(!QFileInfo(a).fileName().contains('-'), qPrintable(a));
         QCOMPARE(QFileInfo(a).size(), 0);
         QCOMPARE(QFile::permissions(a) & (QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::WriteOther),
                  QFileDevice::Permissions());

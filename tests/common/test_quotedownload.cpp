@@ -41,15 +41,16 @@ private slots:
 
     void aSlowReplyTimesOut() {
         cvtest::LocalQuoteServer server;
-        server.set("/slow", "1.5", 200, 5000);
+        // The reply would come long after the time-out: the download can only
+        // end before it by giving up.
+        server.set("/slow", "1.5", 200, 60000);
         cv::setDownloadTimeout(300);
-        QElapsedTimer clock;
-        clock.start();
         bool ok = true;
         const QString text = cv::DownloadUrlToString(server.base() + "/slow", ok);
         QVERIFY(!ok);
         QVERIFY(text.isEmpty());
-        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(server.requests(), QStringList{"/slow"}); // the server was asked
+        QVERIFY(server.replied().isEmpty());               // and had not answered
     }
 
     void onlyHttpAddressesAreFetched_data() {

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include "common/ModRegAPI.h"
 #include "platform/SettingsStore.h"
@@ -190,18 +190,58 @@ private slots:
         QCOMPARE(v, QString("0"));
     }
 
-    void unreadableFileIsReported() {
-        if (::geteuid() == 0) QSKIP("root reads every file");
+    // Where the settings file should be lies something that is no file: a
+    // fault that also meets a program running as root (which reads every
+    // file whatever its permissions). Reported once, writes refused, and
+    // what is there left alone; once it is gone the store works again.
+    void settingsPathThatIsNoFileIsReported_data() {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("folder") << false;
+        QTest::newRow("named pipe") << true; // opening it would wait for a writer
+    }
+    void settingsPathThatIsNoFileIsReported() {
+        QFETCH(bool, fifo);
         cvtest::TempEnv env;
         cvtest::ScriptedMessages script;
-        const QString path = env.configHome() + "/corvanta/settings.reg";
-        writeFile(path, "CORVANTA-SETTINGS 1\n");
-        QFile::setPermissions(path, QFileDevice::WriteOwner);
+        const QString folder = env.configHome() + "/corvanta";
+        const QString path = folder + "/settings.reg";
+        QVERIFY(QDir().mkpath(folder));
+        if (fifo) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            QVERIFY(QDir().mkpath(path));
+            writeFile(path + "/notes.txt", "mine");
+        }
+
         SettingsStore store;
-        QVERIFY(!store.set(Hive::CurrentUser, kSettings, "Grid", "1"));
+        QString v = "preset";
+        QVERIFY(!store.query(Hive::CurrentUser, kSettings, "Grid", &v));
+        QCOMPARE(v, QString("preset"));
         QCOMPARE(script.count(), 1);
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QCOMPARE(readAll(path), QByteArray("CORVANTA-SETTINGS 1\n"));
+        QCOMPARE(script.last().style, 48);
+        QCOMPARE(script.last().title, QString("Error Occured"));
+        QVERIFY2(script.last().text.contains(path), qPrintable(script.last().text));
+
+        QVERIFY(!store.set(Hive::CurrentUser, kSettings, "Grid", "1"));
+        QVERIFY(!SetRegString(HKEY_CURRENT_USER, kSettings, "Grid", "1"));
+        QVERIFY(!store.deleteValue(Hive::CurrentUser, kSettings, "Grid"));
+        QCOMPARE(store.deleteKey(Hive::CurrentUser, kSettings), int(RegAccessDenied));
+        QCOMPARE(script.count(), 2); // once per store: the program's own and this one
+
+        // Nothing was replaced or added beside it.
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"settings.reg"}));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY(fifo ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode));
+        if (!fifo) QCOMPARE(readAll(path + "/notes.txt"), QByteArray("mine"));
+
+        // Once it is gone the store writes the file.
+        QVERIFY(fifo ? QFile::remove(path) : QDir(path).removeRecursively());
+        QVERIFY(store.set(Hive::CurrentUser, kSettings, "Grid", "1"));
+        QVERIFY(store.query(Hive::CurrentUser, kSettings, "Grid", &v));
+        QCOMPARE(v, QString("1"));
+        QVERIFY(readAll(path).contains("\"Grid\"=\"1\""));
     }
 
     void classesRootIsItsOwnHive() {

@@ -69,10 +69,21 @@ private slots:
         QCOMPARE(c->sizeHint(), QSize(222, 269));
         QCOMPARE(c->prevRect(), QRect(4, 4, 12, 12));
         QCOMPARE(c->nextRect(), QRect(200, 4, 12, 12));
-        // The grid's inner area is 211 x 231 pixels: cells of 450 x 492 twips.
-        QCOMPARE(c->gridInnerRect().size(), QSize(211, 231));
-        QCOMPARE(c->CellWidth(), (211 * 15 - 15) / 7);
-        QCOMPARE(c->CellHeight(), (231 * 15 - 15) / 7);
+        // The grid (3195 x 3495 twips, 213 x 233 pixels) inside its one-pixel
+        // border is 211 x 231 pixels, 3165 x 3465 twips. Less one pixel (15
+        // twips) and divided by 7: cells of 3150 / 7 = 450 by 3450 / 7 = 492
+        // twips (492.86, the whole part).
+        QCOMPARE(c->gridInnerRect(), QRect(5, 29, 211, 231));
+        QCOMPARE(c->CellWidth(), 450);
+        QCOMPARE(c->CellHeight(), 492);
+        // 1 March 2026 is a Sunday (column 6, row 1), the 31st a Tuesday
+        // (position 7 + 5 + 31 = 43: column 1, row 6); in pixels of the
+        // widget from the grid's corner (5, 29), 450 twips are 30 pixels and
+        // 492 twips 33 (32.8), row 6 starts at 2952 twips, 197 pixels (196.8).
+        QCOMPARE(c->cellRectTwips(1), QRect(2700, 492, 450, 492));
+        QCOMPARE(c->cellRectTwips(31), QRect(450, 2952, 450, 492));
+        QCOMPARE(c->dayCellRect(1), QRect(185, 62, 30, 33));
+        QCOMPARE(c->dayCellRect(31), QRect(35, 226, 30, 33));
         QCOMPARE(c->weekdayLetters(), (QStringList{"M", "T", "W", "T", "F", "S", "S"}));
         QCOMPARE(c->monthCaption(), QString("March 2026"));
         QCOMPARE(c->CurrentDate(), kToday);
@@ -83,13 +94,25 @@ private slots:
         QTest::addColumn<QDate>("month");
         QTest::addColumn<int>("firstColumn");
         QTest::addColumn<int>("lastRow");
-        QTest::newRow("June 2026 begins on a Monday") << QDate(2026, 6, 1) << 0 << 5;
-        QTest::newRow("February 2026 begins on a Sunday") << QDate(2026, 2, 1) << 6 << 5;
-        QTest::newRow("31 days from a Sunday") << QDate(2026, 3, 1) << 6 << 6;
-        QTest::newRow("31 days from a Saturday") << QDate(2026, 8, 1) << 5 << 6;
-        QTest::newRow("30 days from a Sunday") << QDate(2026, 11, 1) << 6 << 6;
-        QTest::newRow("30 days from a Saturday") << QDate(2025, 11, 1) << 5 << 5;
-        QTest::newRow("February from a Monday") << QDate(2021, 2, 1) << 0 << 4;
+        // The first and the last day's cells in twips: day d at position
+        // W + 5 + d (W the first day's weekday, Monday 1), column p mod 7 and
+        // row p div 7, cells of 450 x 492 twips.
+        QTest::addColumn<QRect>("firstCell");
+        QTest::addColumn<QRect>("lastCell");
+        QTest::newRow("June 2026 begins on a Monday") // 1 + 5 + 30 = 36
+            << QDate(2026, 6, 1) << 0 << 5 << QRect(0, 492, 450, 492) << QRect(450, 2460, 450, 492);
+        QTest::newRow("February 2026 begins on a Sunday") // 7 + 5 + 28 = 40
+            << QDate(2026, 2, 1) << 6 << 5 << QRect(2700, 492, 450, 492) << QRect(2250, 2460, 450, 492);
+        QTest::newRow("31 days from a Sunday") // 7 + 5 + 31 = 43
+            << QDate(2026, 3, 1) << 6 << 6 << QRect(2700, 492, 450, 492) << QRect(450, 2952, 450, 492);
+        QTest::newRow("31 days from a Saturday") // 6 + 5 + 31 = 42
+            << QDate(2026, 8, 1) << 5 << 6 << QRect(2250, 492, 450, 492) << QRect(0, 2952, 450, 492);
+        QTest::newRow("30 days from a Sunday") // 7 + 5 + 30 = 42
+            << QDate(2026, 11, 1) << 6 << 6 << QRect(2700, 492, 450, 492) << QRect(0, 2952, 450, 492);
+        QTest::newRow("30 days from a Saturday") // 6 + 5 + 30 = 41
+            << QDate(2025, 11, 1) << 5 << 5 << QRect(2250, 492, 450, 492) << QRect(2700, 2460, 450, 492);
+        QTest::newRow("February from a Monday") // 1 + 5 + 28 = 34
+            << QDate(2021, 2, 1) << 0 << 4 << QRect(0, 492, 450, 492) << QRect(2700, 1968, 450, 492);
     }
     void monthGridStartsOnMonday()
     {
@@ -101,8 +124,8 @@ private slots:
         QCOMPARE(c->columnOf(1), firstColumn);
         QCOMPARE(c->rowOf(1), 1);
         QCOMPARE(c->rowOf(month.daysInMonth()), lastRow);
-        QCOMPARE(c->cellRectTwips(1), QRect(firstColumn * c->CellWidth(), c->CellHeight(), c->CellWidth(),
-                                            c->CellHeight()));
+        QTEST(c->cellRectTwips(1), "firstCell");
+        QTEST(c->cellRectTwips(month.daysInMonth()), "lastCell");
         QCOMPARE(c->monthCaption(), cv::regionalMonthName(month.month()) + " " + QString::number(month.year()));
         // The digits drawn in the first day's cell are there in the picture.
         const QImage grid = c->gridImage();

@@ -298,9 +298,9 @@ private slots:
         cv::ucRibbon r(&host);
         r.setGeometry(0, 0, 700, 400);
         r.Resize();
-        QCOMPARE(r.height(), qRound(1472 / 15.0));
+        QCOMPARE(r.height(), 98); // 2200 - 728 = 1472 twips, 98.1 pixels
         r.resize(500, 10);
-        QCOMPARE(r.height(), qRound(1472 / 15.0));
+        QCOMPARE(r.height(), 98);
         QCOMPARE(r.width(), 500);
     }
 
@@ -483,6 +483,58 @@ private slots:
             const auto* cap = r->element(RibbonEl::Button_Caption, 1);
             QFontMetrics fm(cap->font);
             QCOMPARE(cap->height, 2.0 * fm.height() * 15);
+        }
+    }
+
+    // Two panels whose buttons all have an icon (100 x 30 pixels: 1500 x 450
+    // twips) wider than their caption, so every position follows from the
+    // skin's sizes and the layout constants alone. Worked out by hand:
+    //   panel 0: left edge at 30 (4 pixels: 60 wide), body from 90;
+    //     button 1: hit area 90..1680 (45 + 1500 + 45), 100 down (40 + 60),
+    //       frame edge 90, body 135..1635, right edge 1635, icon at
+    //       (135, 190) (90 below the frame), caption at 640 (190 + 450);
+    //     button 2: 60 further, hit area 1740..3330, body 1785..3285;
+    //     body 90..3330 (3240 wide), right edge at 3330 (5 pixels: 75 wide),
+    //     hit area 30..3405; launcher (15 x 14 pixels: 225 x 210) at
+    //     3330 - 225 + 15 = 3120, top 40 + 1335 - (210 + 60) = 1105;
+    //   panel 1 from 3405: body from 3465; button 3: hit area 3465..5055,
+    //     body 3510..5010; body 1590 wide (more than the 225 of the
+    //     launcher and an empty caption); right edge at 5055; launcher at 4845.
+    void layoutInTwips()
+    {
+        auto r = make();
+        r->AddTab("1", "");
+        r->AddCat("a", "1", "", false);
+        r->AddCat("b", "1", "", true);
+        r->AddButton("0", "a", "B", 3);
+        r->AddButton("1", "a", "B", 3, true);
+        r->AddButton("2", "b", "B", 3);
+        r->Refresh();
+
+        auto at = [&](RibbonEl e, int i) { return r->element(e, i)->rect(); };
+        QCOMPARE(at(RibbonEl::Cat_Left_off, 0), QRectF(30, 40, 60, 1335));
+        QCOMPARE(at(RibbonEl::Cat_Center_off, 0), QRectF(90, 40, 3240, 1335));
+        QCOMPARE(at(RibbonEl::Cat_Right_off, 0), QRectF(3330, 40, 75, 1335));
+        QCOMPARE(at(RibbonEl::CatMouse, 0).left(), 30.0);
+        QCOMPARE(at(RibbonEl::CatMouse, 0).width(), 3375.0);
+        QCOMPARE(at(RibbonEl::Cat_Dlg, 0), QRectF(3120, 1105, 225, 210));
+        QCOMPARE(at(RibbonEl::Cat_Left_off, 1), QRectF(3405, 40, 60, 1335));
+        QCOMPARE(at(RibbonEl::Cat_Center_off, 1), QRectF(3465, 40, 1590, 1335));
+        QCOMPARE(at(RibbonEl::Cat_Right_off, 1), QRectF(5055, 40, 75, 1335));
+        QCOMPARE(at(RibbonEl::CatMouse, 1).left(), 3405.0);
+        QCOMPARE(at(RibbonEl::CatMouse, 1).width(), 1725.0);
+        QCOMPARE(at(RibbonEl::Cat_Dlg, 1), QRectF(4845, 1105, 225, 210));
+        QVERIFY(!visible(*r, RibbonEl::Cat_Dlg, 0));
+        QVERIFY(visible(*r, RibbonEl::Cat_Dlg, 1));
+
+        const struct { int i; double hit, body; } buttons[] = {{1, 90, 135}, {2, 1740, 1785}, {3, 3465, 3510}};
+        for (const auto& b : buttons) {
+            QCOMPARE(at(RibbonEl::ButMouse, b.i), QRectF(b.hit, 100, 1590, 1000));
+            QCOMPARE(at(RibbonEl::Button_left, b.i).topLeft(), QPointF(b.hit, 100));
+            QCOMPARE(at(RibbonEl::Button_center, b.i), QRectF(b.body, 100, 1500, 1000));
+            QCOMPARE(at(RibbonEl::Button_right, b.i).topLeft(), QPointF(b.body + 1500, 100));
+            QCOMPARE(at(RibbonEl::Button_Icon, b.i), QRectF(b.body, 190, 1500, 450));
+            QCOMPARE(at(RibbonEl::Button_Caption, b.i).top(), 640.0);
         }
     }
 

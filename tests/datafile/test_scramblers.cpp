@@ -46,14 +46,35 @@ private slots:
         QCOMPARE(rca.Crypt(message, key), expected);
     }
 
-    void rcaDecodeOfGarbageDoesNotThrow() {
+    // Groups that are not hexadecimal, or whose value does not decode to a
+    // character code (0 to 255), are skipped; the rest decodes as it stands.
+    // Worked out with the built-in keys (modulus 45151, decode exponent 4001):
+    // 18^4001 mod 45151 = 40088, no character; "FFFF" (65535) is above the
+    // modulus and cannot be raised; '7' and '9' encode as 2328 and 75CF.
+    void rcaDecodeOfGarbage_data() {
+        QTest::addColumn<QString>("encoded");
+        QTest::addColumn<QString>("decoded");
+        QTest::newRow("not hexadecimal, then a value that is no character") << "ZZZZ12" << "";
+        QTest::newRow("above the modulus") << "FFFFFFFF" << "";
+        QTest::newRow("short last group taken whole") << "ZZZZ1" << QString(QChar(1));
+        QTest::newRow("garbage between characters") << "2328ZZZZ75CF" << "79";
+        QTest::newRow("lower-case digits") << "2328ffff75cf" << "79";
+        QTest::newRow("empty") << "" << "";
+    }
+    void rcaDecodeOfGarbage() {
+        QFETCH(QString, encoded);
+        QFETCH(QString, decoded);
         cvtest::TempEnv env;
         cv::clsRCA rca;
         rca.setProgramKeys();
-        rca.Decode(QStringLiteral("ZZZZ12"));
-        rca.Decode(QStringLiteral("FFFFFFFF"));
+        QCOMPARE(rca.Encode(QStringLiteral("79")), QString("232875CF"));
+        QCOMPARE(rca.Decode(encoded), decoded);
+    }
+
+    void rcaWithoutKeysGivesNothing() {
         cv::clsRCA noKeys;
         QCOMPARE(noKeys.Encode(QStringLiteral("12")), QString());
+        QCOMPARE(noKeys.Decode(QStringLiteral("2328")), QString());
     }
 
     void keysComeFromSettings() {

@@ -557,26 +557,6 @@ private slots:
         dialog.showModal();
         QCOMPARE(back, QStringLiteral("10.00"));
     }
-
-    // A picture of the dialog for the record (only when asked for).
-    void screenshot() {
-        const QByteArray path = qgetenv("CV_ENTRY_SCREENSHOT");
-        if (path.isEmpty()) QSKIP("CV_ENTRY_SCREENSHOT not set");
-        Scripts s;
-        s.trans = [&](FrmAccountTrans& d) {
-            fillValid(d);
-            d.txtAmount->setText(QStringLiteral("25.50"));
-            d.txtReference->setText(QStringLiteral("CHQ 1042"));
-            d.txtDescription->setPlainText(QStringLiteral("Monthly gas bill"));
-            d.opPayment[1]->setChecked(true);
-            d.adjustSize();
-            QVERIFY(d.grab().save(QString::fromLocal8Bit(path)));
-            d.cmdCancel->click();
-        };
-        FrmAccountTrans dialog;
-        dialog.Tag = QStringLiteral("ADD");
-        dialog.showModal();
-    }
 };
 
 QTEST_MAIN(TestTransactions)

@@ -12,13 +12,15 @@ using namespace cv;
 
 namespace {
 
-// Runs `act` on the next modal widget of the given type once it is up.
+// Runs `act` on the next modal widget of the given type once it is up (and,
+// when asked, once it is the active window, as a user would see it).
 template <typename T>
-void whenModal(std::function<void(T*)> act) {
+void whenModal(std::function<void(T*)> act, bool active = false) {
     auto* timer = new QTimer;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+    QObject::connect(timer, &QTimer::timeout, [timer, act, active] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+            w && w->isVisible() && (!active || w->isActiveWindow())) {
             timer->stop();
             timer->deleteLater();
             act(w);
@@ -35,14 +37,6 @@ public:
 protected:
     void onActivate() override { ++activations; }
 };
-
-// Waits until the queued activation events are delivered.
-void settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(10);
-    }
-}
 
 } // namespace
 
@@ -177,6 +171,10 @@ private slots:
         QCOMPARE(messages().fileDialog(req), env.path("Books.dat"));
     }
 
+    // Each step waits for the activation itself: Activate runs while the
+    // window's WindowActivate event is delivered (the first one from the
+    // event queue right after the show), so once the window is active again
+    // its count is final.
     void activateRule() {
         QWidget main;
         main.setWindowTitle("main");
@@ -187,24 +185,31 @@ private slots:
         CountingDialog dlg(&main);
         dlg.setWindowTitle("dialog");
         int afterShow = -1, afterMsgBox = -1, afterChild = -1, afterInput = -1;
+        bool childWasActive = false;
         setModalHook([&](QDialog& d) {
-            if (&d != &dlg) { d.accept(); return; } // the child dialog: closed at once
-            settle();
+            if (&d != &dlg) { // the child dialog: closed once it is the active window
+                QTRY_VERIFY(d.isActiveWindow());
+                childWasActive = true;
+                d.accept();
+                return;
+            }
+            QTRY_VERIFY(dlg.isActiveWindow());
+            QTRY_COMPARE(dlg.activations, 1);
             afterShow = dlg.activations;
             // A message box over the dialog closes: no Activate.
-            whenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+            whenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); }, true);
             MsgBox("Saved", 64, "Info");
-            settle();
+            QTRY_VERIFY(dlg.isActiveWindow());
             afterMsgBox = dlg.activations;
-            whenModal<QInputDialog>([](QInputDialog* i) { i->accept(); });
+            whenModal<QInputDialog>([](QInputDialog* i) { i->accept(); }, true);
             InputBox("Name?");
-            settle();
+            QTRY_VERIFY(dlg.isActiveWindow());
             afterInput = dlg.activations;
             // Another window of the program over it closes: Activate runs.
             ModalDialog child(&dlg);
             child.setWindowTitle("child");
             child.showModal();
-            settle();
+            QTRY_VERIFY(dlg.isActiveWindow());
             afterChild = dlg.activations;
             d.accept();
         });
@@ -213,10 +218,15 @@ private slots:
         QCOMPARE(afterShow, 1);
         QCOMPARE(afterMsgBox, 1);
         QCOMPARE(afterInput, 1);
+        QVERIFY(childWasActive);
         QCOMPARE(afterChild, 2);
 
         // Shown again later: its first Activate again, once.
-        setModalHook([&](QDialog& d) { settle(); d.accept(); });
+        setModalHook([&](QDialog& d) {
+            QTRY_VERIFY(d.isActiveWindow());
+            QTRY_COMPARE(dlg.activations, 3);
+            d.accept();
+        });
         dlg.showModal();
         setModalHook({});
         QCOMPARE(dlg.activations, 3);
@@ -231,16 +241,14 @@ private slots:
         connect(&watcher, &ActivateWatcher::activated, [&] { ++count; });
         a.show();
         a.activateWindow();
-        settle();
-        QCOMPARE(count, 1);
+        QTRY_VERIFY(a.isActiveWindow());
+        QTRY_COMPARE(count, 1); // the first Activate comes from the event queue
         b.show();
         b.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&b));
-        settle();
+        QTRY_VERIFY(b.isActiveWindow());
         QCOMPARE(count, 1);
         a.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&a));
-        settle();
+        QTRY_VERIFY(a.isActiveWindow());
         QCOMPARE(count, 2);
     }
 

@@ -308,7 +308,8 @@ private slots:
         script->answer(vbYes);
         ValidateDataFile();
         // The restart compacted the file into a new one and cleared the request.
-        QVERIFY(setting(QStringLiteral("Reindex")).isEmpty() || setting(QStringLiteral("Reindex")) == "<missing>");
+        // The start read the request and set it to the empty text.
+        QCOMPARE(setting(QStringLiteral("Reindex")), QString());
         QVERIFY(inode(fx->path()) != before);
         QVERIFY(FrmMain::exists());
         QVERIFY(FrmMain::instance().isVisible());

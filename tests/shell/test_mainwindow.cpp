@@ -144,7 +144,8 @@ private slots:
         QVERIFY(!accounts->isHidden());
         QVERIFY(!accounts->fraAccounts->isHidden());
         QVERIFY(!m.chkAStartAccount->isChecked());
-        QVERIFY(m.windowTitle().startsWith(QStringLiteral("Corvanta")) || !m.windowTitle().isEmpty());
+        // The application title, " - " and the data file's folder and name.
+        QCOMPARE(m.windowTitle(), QStringLiteral("Corvanta Personal Finance - ") + fx->path());
     }
 
     void optionVariables_data() {

@@ -65,7 +65,7 @@ private slots:
             QCOMPARE(b.ButKey, QString::number(i));
             QCOMPARE(b.ButCat, QStringLiteral("1"));
             QCOMPARE(b.ButCaption, captions.at(i));
-            QVERIFY(b.ButToolTip.isEmpty() || b.ButToolTip == captions.at(i));
+            QCOMPARE(b.ButToolTip, captions.at(i)); // no tool tip given: the caption
             QVERIFY2(b.ButPicture.toImage() == images.ListImage(pictures[i]).toImage(), qPrintable(b.ButKey));
         }
         const struct { shell::MainList* list; int id; } help[] = {
