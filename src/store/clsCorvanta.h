@@ -341,6 +341,13 @@ public:
     static QString PasswordMarker();
 
 private:
+    // GetScheduleArray without its own error handling: a failure ends it,
+    // with the entries filled so far left in lArrSched.
+    void fillScheduleArray(int lScheduleID, QStringList& lArrSched, const QDate& odtTo);
+    // DeleteTransFromScheduleByDate without its own error handling: a
+    // failure (also a start date that is not a date) ends it and goes to
+    // the caller, so that a caller's transaction can undo what it did.
+    void deleteScheduleInstancesFrom(int lScheduleID, const QString& lScheduleDate);
     int GetImportCategoryID(double dblAmount, const QString& strCategory,
                             const QString& strSubCategory);
 };
