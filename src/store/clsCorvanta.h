@@ -328,7 +328,9 @@ public:
     void CopySchedule(int lScheduleID);
 
     // The account password. It is kept as a salted PBKDF2 hash, never in
-    // the clear. SetPassword("") clears it; true when stored.
+    // the clear. SetPassword("") (or blanks only) clears it; true when
+    // stored. A write that fails is reported ("Error Occured") and gives
+    // false, with what was stored before left in place.
     bool SetPassword(const QString& strPassword);
     // The empty text when no password is set; otherwise a non-empty marker
     // (never the password itself). A data file whose password cannot be
