@@ -92,14 +92,18 @@ WriteUnit::~WriteUnit() {
         try {
             DataConnection().RollbackTrans();
         } catch (...) {
+            // Only reached while an error is on its way to the caller (or the
+            // engine has rolled back already): that error is the one to show.
         }
     }
 }
 
 void WriteUnit::commit() {
     if (m_own) {
-        m_own = false;
+        // A commit that fails leaves the unit owning its transaction, so
+        // that the destructor rolls it back.
         DataConnection().CommitTrans();
+        m_own = false;
     }
 }
 

@@ -177,6 +177,8 @@ TransactionGuard::~TransactionGuard() {
         try {
             DataConnection().RollbackTrans();
         } catch (...) {
+            // Only reached while an error is on its way to the caller (or the
+            // engine has rolled back already): that error is the one to show.
         }
     }
 }

@@ -75,6 +75,7 @@ void clsCorvanta::UpdateArchiveAccounts(QString& strArchiveDate) {
             try {
                 conn.RollbackTrans();
             } catch (...) {
+                // The error that stopped the update is the one to report.
             }
             throw;
         }

@@ -109,6 +109,8 @@ double clsCorvanta::GetBalanceByAccount(int lAccountID, const QString& strBalTyp
             SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("Reindex"),
                          QStringLiteral("1"));
         } catch (...) {
+            // The box below asks for the restart either way, and the
+            // program ends; there is nothing more to tell the user.
         }
         MsgBox(QStringLiteral("File validation required, please restart the application."), vbExclamation,
                QStringLiteral("Validate Files"));
