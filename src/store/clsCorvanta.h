@@ -66,7 +66,9 @@ public:
     // opening balance and deletes them. strArchiveDate is replaced by its
     // SQL date form. Each account's update and delete run together.
     void UpdateArchiveAccounts(QString& strArchiveDate);
-    // The CurrencyID of the locale's international currency code, 0 when none.
+    // The CurrencyID of the locale's international currency code; when the
+    // list has no such code, that of "USD", else the list's first; 0 only
+    // for an empty list.
     int GetCurrencyLocal();
     // True when the update program is to be started now (bAutoCheck false);
     // then stamps UpdateRun.

@@ -74,7 +74,7 @@ db::RecordsetPtr clsCorvanta::GetSchedule(int lScheduleID) {
     return read(QStringLiteral("select S.*, CC.Currency, A.CloseAccount from (("
                                "(tblSchedule S  INNER JOIN tblCategory C ON C.CategoryID = S.CategoryID) "
                                " INNER JOIN tblAccounts A ON S.AccountID = A.AccountID) "
-                               " INNER JOIN tblCurrency CC ON A.CurrencyID = CC.CurrencyID) "
+                               " LEFT JOIN tblCurrency CC ON A.CurrencyID = CC.CurrencyID) "
                                " Where ScheduleId = ")
                 + sqlId(lScheduleID));
 }
