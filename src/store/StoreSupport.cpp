@@ -177,8 +177,9 @@ TransactionGuard::~TransactionGuard() {
         try {
             DataConnection().RollbackTrans();
         } catch (...) {
-            // Only reached while an error is on its way to the caller (or the
-            // engine has rolled back already): that error is the one to show.
+            // A destructor must not throw; a rollback that fails has nothing
+            // left to undo, and an error that ended the unit reaches the
+            // caller, who shows it.
         }
     }
 }
