@@ -221,7 +221,7 @@ void AccountsPane::LoadlvAccounts() {
             add(0, QString(), QString(20, QLatin1Char('_')));
 
             db::RecordsetPtr currencies = db::Recordset::open(
-                QStringLiteral("Select [Currency] from tblAccounts INNER JOIN tblCurrency ON ")
+                QStringLiteral("Select [Currency] from tblAccounts LEFT JOIN tblCurrency ON ")
                     + QStringLiteral(" tblAccounts.CurrencyId = tblCurrency.CurrencyID Where ") + closed
                     + QStringLiteral(" AccountTypeID =") + QString::number(groupId)
                     + QStringLiteral(" Group BY [Currency] Order by [Currency]"),
@@ -244,7 +244,7 @@ void AccountsPane::LoadlvAccounts() {
 
         if (groupCount >= 2) {
             db::RecordsetPtr currencies = db::Recordset::open(
-                QStringLiteral("Select [Currency] from tblAccounts INNER JOIN tblCurrency ON ")
+                QStringLiteral("Select [Currency] from tblAccounts LEFT JOIN tblCurrency ON ")
                     + QStringLiteral(" tblAccounts.CurrencyId = tblCurrency.CurrencyID ")
                     + (closed.isEmpty() ? QString() : QStringLiteral("WHERE CloseAccount <> 1"))
                     + QStringLiteral(" Group BY [Currency] Order by [Currency]"),

@@ -140,7 +140,12 @@ void FrmPassword::cmdAcceptClick() {
         }
         return;
     }
-    shell::StorePassword(typed);
+    // A password that could not be written guards nothing: the dialog
+    // stays open after the error box, so that it is not taken as saved.
+    if (!shell::StorePassword(typed)) {
+        txtPassword->setFocus();
+        return;
+    }
     cmdCancelClick();
 }
 

@@ -57,8 +57,8 @@ bool PasswordMatches(const QString& typed) {
     return DataObject().CheckPassword(typed);
 }
 
-void StorePassword(const QString& text) {
-    DataObject().SetPassword(text);
+bool StorePassword(const QString& text) {
+    return DataObject().SetPassword(text);
 }
 
 bool InitDataFileNow(bool silent) {

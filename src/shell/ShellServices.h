@@ -19,7 +19,8 @@ bool FetchAccount(int accountID, int* id, QString* name, bool* closed);
 // of a typed text, and storing a new one ("" clears it).
 QString StoredPassword();
 bool PasswordMatches(const QString& typed);
-void StorePassword(const QString& text);
+// Stores the account password; false (already reported) when the write failed.
+bool StorePassword(const QString& text);
 
 // The data file.
 bool InitDataFileNow(bool silent);

@@ -92,14 +92,19 @@ WriteUnit::~WriteUnit() {
         try {
             DataConnection().RollbackTrans();
         } catch (...) {
+            // A destructor must not throw; a rollback that fails has nothing
+            // left to undo, and an error that ended the unit reaches the
+            // caller, who shows it.
         }
     }
 }
 
 void WriteUnit::commit() {
     if (m_own) {
-        m_own = false;
+        // A commit that fails leaves the unit owning its transaction, so
+        // that the destructor rolls it back.
         DataConnection().CommitTrans();
+        m_own = false;
     }
 }
 

@@ -177,6 +177,9 @@ TransactionGuard::~TransactionGuard() {
         try {
             DataConnection().RollbackTrans();
         } catch (...) {
+            // A destructor must not throw; a rollback that fails has nothing
+            // left to undo, and an error that ended the unit reaches the
+            // caller, who shows it.
         }
     }
 }

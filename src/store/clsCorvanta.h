@@ -66,7 +66,9 @@ public:
     // opening balance and deletes them. strArchiveDate is replaced by its
     // SQL date form. Each account's update and delete run together.
     void UpdateArchiveAccounts(QString& strArchiveDate);
-    // The CurrencyID of the locale's international currency code, 0 when none.
+    // The CurrencyID of the locale's international currency code; when the
+    // list has no such code, that of "USD", else the list's first; 0 only
+    // for an empty list.
     int GetCurrencyLocal();
     // True when the update program is to be started now (bAutoCheck false);
     // then stamps UpdateRun.
@@ -328,7 +330,9 @@ public:
     void CopySchedule(int lScheduleID);
 
     // The account password. It is kept as a salted PBKDF2 hash, never in
-    // the clear. SetPassword("") clears it; true when stored.
+    // the clear. SetPassword("") (or blanks only) clears it; true when
+    // stored. A write that fails is reported ("Error Occured") and gives
+    // false, with what was stored before left in place.
     bool SetPassword(const QString& strPassword);
     // The empty text when no password is set; otherwise a non-empty marker
     // (never the password itself). A data file whose password cannot be
@@ -341,6 +345,13 @@ public:
     static QString PasswordMarker();
 
 private:
+    // GetScheduleArray without its own error handling: a failure ends it,
+    // with the entries filled so far left in lArrSched.
+    void fillScheduleArray(int lScheduleID, QStringList& lArrSched, const QDate& odtTo);
+    // DeleteTransFromScheduleByDate without its own error handling: a
+    // failure (also a start date that is not a date) ends it and goes to
+    // the caller, so that a caller's transaction can undo what it did.
+    void deleteScheduleInstancesFrom(int lScheduleID, const QString& lScheduleDate);
     int GetImportCategoryID(double dblAmount, const QString& strCategory,
                             const QString& strSubCategory);
 };

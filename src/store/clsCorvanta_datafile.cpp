@@ -75,6 +75,7 @@ void clsCorvanta::UpdateArchiveAccounts(QString& strArchiveDate) {
             try {
                 conn.RollbackTrans();
             } catch (...) {
+                // The error that stopped the update is the one to report.
             }
             throw;
         }
@@ -83,10 +84,20 @@ void clsCorvanta::UpdateArchiveAccounts(QString& strArchiveDate) {
 }
 
 int clsCorvanta::GetCurrencyLocal() {
-    db::Recordset rs;
-    rs.Open(QStringLiteral("Select CurrencyID from tblCurrency WHERE Currency =") + db::quoteText(regionalCurrencySymbol()),
-            DataConnection(), db::adOpenStatic, db::adLockReadOnly);
-    return rs.Eof() ? 0 : rs.value(QStringLiteral("CurrencyID")).toInt();
+    const auto firstId = [](const QString& sql) {
+        db::Recordset rs;
+        rs.Open(sql, DataConnection(), db::adOpenStatic, db::adLockReadOnly);
+        return rs.Eof() ? 0 : rs.value(QStringLiteral("CurrencyID")).toInt();
+    };
+    int id = firstId(QStringLiteral("Select CurrencyID from tblCurrency WHERE Currency =")
+                     + db::quoteText(regionalCurrencySymbol()));
+    // A locale whose currency is not in the list, or that has none (the C
+    // locale of minimal installations and containers): the US dollar, else
+    // the list's first entry, so that a new account never points at no
+    // currency and drops out of every list that shows currencies.
+    if (id == 0) id = firstId(QStringLiteral("Select CurrencyID from tblCurrency WHERE Currency = 'USD'"));
+    if (id == 0) id = firstId(QStringLiteral("Select TOP 1 CurrencyID from tblCurrency Order by CurrencyID"));
+    return id;
 }
 
 bool clsCorvanta::ChkAutoUpdate(bool bAutoCheck) {

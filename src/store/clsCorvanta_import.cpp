@@ -102,7 +102,8 @@ bool clsCorvanta::AddImportTransaction(int lAccountID, QString& strDate, int iDa
 int clsCorvanta::SetAutoImportCategory(const QString& strPayee, int lAccountID, int& lPayeeID,
                                        QString& strCategory, QString& strSubCategory) {
     // Matched as text: "%" and "_" in a payee name are no wildcards.
-    const QString search = dq(db::likeEscape(strPayee.trimmed()));
+    // likeEscape doubles the quotes itself.
+    const QString search = db::likeEscape(strPayee.trimmed());
     db::RecordsetPtr rs = read(
         QStringLiteral("Select top 1 t.*, c.category, c.SubCategory from ((tblTransactions t "
                        "INNER JOIN tblPayees p ON t.PayeeId = p.PayeeId) "

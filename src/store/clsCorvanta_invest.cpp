@@ -200,7 +200,7 @@ db::RecordsetPtr clsCorvanta::GetInvestment(int lInvestmentID) {
             "Select P.PayeeID as InvestID, P.Payee as Investment, P.CurrencyID, CC.Currency, "
             "CI.CurrencyID as InvestCurrencyID, CI.Currency as InvestCurrency,"
             "P.DataID, P.[Conversion], P.Symbol, P.Description from "
-            "((tblPayees P INNER JOIN tblCurrency CC ON CC.CurrencyID = P.CurrencyID) "
+            "((tblPayees P LEFT JOIN tblCurrency CC ON CC.CurrencyID = P.CurrencyID) "
             "LEFT JOIN tblCurrency CI ON CI.CurrencyID = P.InvestCurrencyID) "
             "WHERE Investment = 1 ");
         if (lInvestmentID != 0) sql += QStringLiteral("AND P.PayeeID = ") + sqlId(lInvestmentID);

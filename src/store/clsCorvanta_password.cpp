@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 
 #include "common/ModCorvanta.h"
+#include "platform/MessageService.h"
 #include "store/LedgerWriteHelpers.h"
 
 namespace cv {
@@ -61,21 +62,21 @@ Stored readStored(QString* text) {
         *text = v.toString();
         return Stored::Set;
     } catch (...) {
+        // Not reported here: the callers treat the file as protected, so a
+        // login or an account deletion is refused rather than let through.
         return Stored::Unreadable;
     }
 }
 
-bool writeStored(const QString& text) {
-    try {
-        db::RecordsetPtr rs = db::Recordset::open(QStringLiteral("tblVerification"), DataConnection(),
-                                                  db::adOpenKeyset, db::adLockPessimistic);
-        if (rs->Eof()) return false; // no verification row: nothing is added
-        rs->Fields(QStringLiteral("Password")) = db::Variant(text);
-        rs->Update();
-        return true;
-    } catch (...) {
-        return false;
-    }
+// Writes the Password column; throws when it cannot.
+void writeStored(const QString& text) {
+    db::RecordsetPtr rs = db::Recordset::open(QStringLiteral("tblVerification"), DataConnection(),
+                                              db::adOpenKeyset, db::adLockPessimistic);
+    // No verification row: nothing is added, and nothing would guard the file.
+    if (rs->Eof())
+        throw db::AdoError(db::adErrNoCurrentRecord, QStringLiteral("The data file has no row to keep it in."));
+    rs->Fields(QStringLiteral("Password")) = db::Variant(text);
+    rs->Update();
 }
 
 } // namespace
@@ -86,8 +87,17 @@ QString clsCorvanta::PasswordMarker() {
 
 bool clsCorvanta::SetPassword(const QString& strPassword) {
     if (strPassword == PasswordMarker()) return true; // the shown marker, unchanged
-    if (strPassword.isEmpty()) return writeStored(QString());
-    return writeStored(hashPassword(strPassword));
+    try {
+        // Blanks alone are no password: the password dialog trims what is
+        // typed, so a hash of blanks could never be matched again.
+        writeStored(strPassword.trimmed().isEmpty() ? QString() : hashPassword(strPassword));
+        return true;
+    } catch (const std::exception& e) {
+        // What was stored before stays; the caller must not take it as saved.
+        MsgBox(QStringLiteral("The account password was not saved.\r\n\r\n") + errorText(e),
+               vbOKOnly | vbExclamation, QStringLiteral("Error Occured"));
+        return false;
+    }
 }
 
 QString clsCorvanta::GetPassword() {
@@ -118,7 +128,14 @@ bool clsCorvanta::CheckPassword(const QString& strPassword) {
     // A password stored in the clear by an older data file: compare it, and
     // when it matches store it hashed from now on.
     const bool match = equalConstantTime(stored.toUtf8(), strPassword.toUtf8());
-    if (match) writeStored(hashPassword(strPassword));
+    if (match) {
+        try {
+            writeStored(hashPassword(strPassword));
+        } catch (...) {
+            // The clear text stays as it was and still guards the file; the
+            // next match tries again. The user asked to log in, not to save.
+        }
+    }
     return match;
 }
 

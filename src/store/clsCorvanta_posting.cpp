@@ -185,12 +185,13 @@ int clsCorvanta::AddSchedule(int lAccountID, int lCategoryID, int lPaymentId, in
     }
 
     if (iAddAccount != 0) {
-        QString from = dtDateFrom;
-        DeleteTransFromScheduleByDate(id, from);
+        // A failure here goes to the caller and undoes the whole save: the
+        // instances deleted so far come back.
+        deleteScheduleInstancesFrom(id, dtDateFrom);
         const int countBefore = iNumber != 0 ? postedCount(id) : 0;
         const std::optional<QDate> horizon = postingHorizon();
         QStringList dues;
-        GetScheduleArray(id, dues, horizon ? *horizon : QDate());
+        fillScheduleArray(id, dues, horizon ? *horizon : QDate());
         QSet<QString> posted = postedDates(id);
         Instance in{dblAmount, strReference, strDescription, lAccountID, lPaymentId, lPayeeID, lCategoryID, id,
                     lTransferId};
@@ -228,47 +229,74 @@ int clsCorvanta::AddSchedule(int lAccountID, int lCategoryID, int lPaymentId, in
 }
 
 void clsCorvanta::AddAutomatedSchedule(bool bSkipDateCheck) {
+    // The first failure of the pass, shown once when it has ended.
+    QString failure;
+    const auto note = [&failure](const QString& text) {
+        if (failure.isEmpty()) failure = text.isEmpty() ? QStringLiteral("Unknown error") : text;
+    };
+    const auto writeStamp = [] {
+        execute(QStringLiteral("UPDATE tblVerification SET UpdateSchedule = #") + store::sqlDate(cv::now())
+                + QStringLiteral("#;"));
+    };
+
     QDate lastPass;
     try {
-        db::RecordsetPtr stamp = rowWrite(QStringLiteral("tblVerification"));
+        db::RecordsetPtr stamp = read(QStringLiteral("tblVerification"));
         if (!stamp->Eof()) {
             const QDateTime last = store::variantDate(stamp->value(QStringLiteral("UpdateSchedule")));
             if (last.isValid()) lastPass = last.date();
-            stamp.reset();
-            execute(QStringLiteral("UPDATE tblVerification SET UpdateSchedule = #") + store::sqlDate(cv::now())
-                    + QStringLiteral("#;"));
         }
-    } catch (...) {
+    } catch (const db::AdoError& e) {
+        note(e.description());
+    } catch (const std::exception& e) {
+        note(QString::fromLocal8Bit(e.what()));
     }
-    if (lastPass == cv::today() && !bSkipDateCheck) return;
+    if (failure.isEmpty() && lastPass == cv::today() && !bSkipDateCheck) {
+        try {
+            writeStamp();
+            return;
+        } catch (const db::AdoError& e) {
+            note(e.description());
+        } catch (const std::exception& e) {
+            note(QString::fromLocal8Bit(e.what()));
+        }
+        MsgBox(failure, vbExclamation, QStringLiteral("Error Occured"));
+        return;
+    }
 
     ILedgerHost* host = ledgerHost();
     const QString kept = host ? host->statusBarText() : QString();
-    QList<Instance> schedules;
-    QList<QString> startDates;
-    QList<int> modes;
-    QList<int> limits;
+    struct Due {
+        Instance in;
+        QString startDate;
+        int mode = 0;
+        int limit = 0;
+    };
+    QList<Due> schedules;
     try {
         db::RecordsetPtr rs = read(QStringLiteral("Select S.* from tblSchedule S INNER JOIN tblAccounts A ON S.AccountID = A.AccountID "
                                                   " Where CloseAccount <> 1 AND AllocatedItem = 0"));
         while (!rs->Eof()) {
-            Instance in;
-            in.scheduleId = rs->value(QStringLiteral("ScheduleId")).toInt();
-            in.amount = rs->value(QStringLiteral("Amount")).toDouble();
-            in.reference = rs->value(QStringLiteral("Reference")).toString();
-            in.description = rs->value(QStringLiteral("Description")).toString();
-            in.accountId = rs->value(QStringLiteral("AccountID")).toInt();
-            in.paymentId = rs->value(QStringLiteral("PaymentID")).toInt();
-            in.payeeId = rs->value(QStringLiteral("PayeeID")).toInt();
-            in.categoryId = rs->value(QStringLiteral("CategoryId")).toInt();
-            in.transferAccountId = rs->value(QStringLiteral("TfrAccountID")).toInt();
-            schedules << in;
-            startDates << store::dateText(store::variantDate(rs->value(QStringLiteral("DateFrom"))));
-            modes << rs->value(QStringLiteral("AddToAccount")).toInt();
-            limits << rs->value(QStringLiteral("NoTimes")).toInt();
+            Due s;
+            s.in.scheduleId = rs->value(QStringLiteral("ScheduleId")).toInt();
+            s.in.amount = rs->value(QStringLiteral("Amount")).toDouble();
+            s.in.reference = rs->value(QStringLiteral("Reference")).toString();
+            s.in.description = rs->value(QStringLiteral("Description")).toString();
+            s.in.accountId = rs->value(QStringLiteral("AccountID")).toInt();
+            s.in.paymentId = rs->value(QStringLiteral("PaymentID")).toInt();
+            s.in.payeeId = rs->value(QStringLiteral("PayeeID")).toInt();
+            s.in.categoryId = rs->value(QStringLiteral("CategoryId")).toInt();
+            s.in.transferAccountId = rs->value(QStringLiteral("TfrAccountID")).toInt();
+            s.startDate = store::dateText(store::variantDate(rs->value(QStringLiteral("DateFrom"))));
+            s.mode = rs->value(QStringLiteral("AddToAccount")).toInt();
+            s.limit = rs->value(QStringLiteral("NoTimes")).toInt();
+            schedules << s;
             rs->MoveNext();
         }
-    } catch (...) {
+    } catch (const db::AdoError& e) {
+        note(e.description());
+    } catch (const std::exception& e) {
+        note(QString::fromLocal8Bit(e.what()));
     }
 
     if (!schedules.isEmpty() && host) {
@@ -277,95 +305,90 @@ void clsCorvanta::AddAutomatedSchedule(bool bSkipDateCheck) {
     }
     const std::optional<QDate> horizon = postingHorizon();
     int creditCategory = 0;
-    try {
-        creditCategory = SetCategory(QStringLiteral("Credit"));
-    } catch (...) {
-    }
 
     int done = 0;
-    for (int i = 0; i < schedules.size(); ++i) {
-        const Instance& in = schedules[i];
-        const int mode = modes[i];
-        QStringList dues;
-        GetScheduleArray(in.scheduleId, dues, horizon ? *horizon : QDate());
+    for (const Due& s : schedules) {
+        const Instance& in = s.in;
         try {
-            QString from = startDates[i];
-            DeleteTransFromScheduleByDate(in.scheduleId, from);
-        } catch (...) {
-        }
-        int countBefore = 0;
-        try {
-            if (limits[i] != 0) countBefore = postedCount(in.scheduleId);
-        } catch (...) {
-        }
-        QSet<QString> posted;
-        try {
-            posted = postedDates(in.scheduleId);
-        } catch (...) {
-        }
+            // The schedule's uncleared instances are deleted and posted afresh
+            // as one unit: when a step fails, the instances it had stay.
+            store::TransactionGuard guard;
+            QStringList dues;
+            fillScheduleArray(in.scheduleId, dues, horizon ? *horizon : QDate());
+            deleteScheduleInstancesFrom(in.scheduleId, s.startDate);
+            const int countBefore = s.limit != 0 ? postedCount(in.scheduleId) : 0;
+            QSet<QString> posted = postedDates(in.scheduleId);
+            int credit = creditCategory;
+            if (in.transferAccountId != 0 && credit == 0) credit = SetCategory(QStringLiteral("Credit"));
 
-        bool rateAsked = false;
-        bool rateOk = false;
-        double rateFactor = 0;
-        bool differentCurrency = false;
-        if (in.transferAccountId != 0) {
-            try {
-                differentCurrency = accountCurrency(*this, in.accountId) != accountCurrency(*this, in.transferAccountId);
-            } catch (...) {
-            }
-        }
-        for (const QString& entry : dues) {
-            if (mode == 1 && mod::ScheduleMonthsAhead == 0) break;
-            if (entry.isEmpty()) continue;
-            const QDateTime due = store::parseDateText(entry);
-            if (!due.isValid() || posted.contains(dueKey(due))) continue;
-            int status = 0;
-            if (!postDecision(mode, due.date(), horizon, status)) continue;
-            double counter = -in.amount;
-            if (in.transferAccountId != 0 && differentCurrency) {
-                if (!rateAsked) {
-                    rateAsked = true;
-                    QStringList rate;
-                    try {
+            bool rateAsked = false;
+            bool rateOk = false;
+            double rateFactor = 0;
+            const bool differentCurrency =
+                in.transferAccountId != 0
+                && accountCurrency(*this, in.accountId) != accountCurrency(*this, in.transferAccountId);
+            for (const QString& entry : dues) {
+                if (s.mode == 1 && mod::ScheduleMonthsAhead == 0) break;
+                if (entry.isEmpty()) continue;
+                const QDateTime due = store::parseDateText(entry);
+                if (!due.isValid() || posted.contains(dueKey(due))) continue;
+                int status = 0;
+                if (!postDecision(s.mode, due.date(), horizon, status)) continue;
+                double counter = -in.amount;
+                if (differentCurrency) {
+                    if (!rateAsked) {
+                        rateAsked = true;
+                        QStringList rate;
                         rateOk = DownloadCurrencyRate(accountCurrency(*this, in.accountId),
                                                       accountCurrency(*this, in.transferAccountId), rate, 0);
-                    } catch (...) {
-                        rateOk = false;
+                        if (rateOk) {
+                            if (!(rate.size() > 1 && ReadLocalisedNumber(rate[1], rateFactor) && rateFactor > 0))
+                                rateFactor = 0;
+                        } else {
+                            MsgBox(QStringLiteral("Could not connect to website"), vbInformation,
+                                   QStringLiteral("Download Currency"));
+                        }
                     }
-                    if (rateOk) {
-                        if (!(rate.size() > 1 && ReadLocalisedNumber(rate[1], rateFactor) && rateFactor > 0))
-                            rateFactor = 0;
-                    } else {
-                        MsgBox(QStringLiteral("Could not connect to website"), vbInformation,
-                               QStringLiteral("Download Currency"));
-                    }
+                    if (rateOk && rateFactor > 0) counter = roundTo(counter * rateFactor, mod::InvestmentDecimals);
                 }
-                if (rateOk && rateFactor > 0) counter = roundTo(counter * rateFactor, mod::InvestmentDecimals);
-            }
-            // An instance is written whole (transaction, items, counterpart) or not at all.
-            try {
-                store::TransactionGuard guard;
-                postInstance(*this, in, entry, status, creditCategory, counter);
-                guard.commit();
+                postInstance(*this, in, entry, status, credit, counter);
                 posted.insert(dueKey(due));
-            } catch (...) {
             }
-        }
-        if (mod::UpdateScheduleDate) {
-            try {
-                UpdateScheduleNextDate(in.scheduleId, countBefore);
-            } catch (...) {
-            }
+            if (mod::UpdateScheduleDate) UpdateScheduleNextDate(in.scheduleId, countBefore);
+            guard.commit();
+            // Only now is a category created in this unit sure to exist.
+            creditCategory = credit;
+        } catch (const db::AdoError& e) {
+            note(e.description());
+        } catch (const std::exception& e) {
+            note(QString::fromLocal8Bit(e.what()));
         }
         QCoreApplication::processEvents();
         ++done;
         if (host) host->updateProgress(done);
+    }
+
+    // The day is stamped only after a complete pass, so that a pass that
+    // failed runs again at the next start.
+    if (failure.isEmpty()) {
+        try {
+            writeStamp();
+        } catch (const db::AdoError& e) {
+            note(e.description());
+        } catch (const std::exception& e) {
+            note(QString::fromLocal8Bit(e.what()));
+        }
     }
     if (host) {
         host->hideProgress();
         host->setStatusBar(kept);
         host->refreshSelected();
     }
+    if (!failure.isEmpty())
+        MsgBox(QStringLiteral("Some scheduled transactions could not be posted. The schedules concerned keep "
+                              "their transactions as they were, and the posting runs again at the next start.")
+                   + QStringLiteral("\r\n\r\n") + failure,
+               vbExclamation, QStringLiteral("Error Occured"));
 }
 
 } // namespace cv

@@ -63,7 +63,7 @@ db::RecordsetPtr clsCorvanta::GetTransactionByDate(int lAccountID, const QString
                            // parenthesised join on the right-hand side ("AccountID:1").
                            "FROM (((((((tblTransactions AS t INNER JOIN tblAccounts AS a ON a.AccountID = t.AccountID) "
                            "LEFT JOIN tblBank AS b ON a.BankID = b.BankID) "
-                           "INNER JOIN tblCurrency AS cc ON a.CurrencyId = cc.CurrencyID) "
+                           "LEFT JOIN tblCurrency AS cc ON a.CurrencyId = cc.CurrencyID) "
                            "INNER JOIN tblCategory AS c ON c.CategoryID = t.CategoryID) "
                            "INNER JOIN tblPayees AS p ON t.PayeeID = p.PayeeID) "
                            "INNER JOIN tblPayments AS pp ON t.PaymentID = pp.PaymentID) "
@@ -109,6 +109,8 @@ double clsCorvanta::GetBalanceByAccount(int lAccountID, const QString& strBalTyp
             SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("Reindex"),
                          QStringLiteral("1"));
         } catch (...) {
+            // The box below asks for the restart either way, and the
+            // program ends; there is nothing more to tell the user.
         }
         MsgBox(QStringLiteral("File validation required, please restart the application."), vbExclamation,
                QStringLiteral("Validate Files"));
@@ -162,7 +164,7 @@ db::RecordsetPtr clsCorvanta::GetOpenBalanceByAccountType(int lAccountTypeID, co
     if (lAccountTypeID == 0) return nullptr;
     try {
         return read(QStringLiteral("Select a.AccountID, a.Account,a.AccountNo, a.OpeningBalance, cc.Currency, CloseAccount "
-                                   " from tblAccounts a INNER JOIN tblCurrency cc ON a.CurrencyId = cc.CurrencyID "
+                                   " from tblAccounts a LEFT JOIN tblCurrency cc ON a.CurrencyId = cc.CurrencyID "
                                    "Where ")
                     + lAccountClose + QStringLiteral(" a.AccountTypeID =") + sqlId(lAccountTypeID)
                     + QStringLiteral(" Order by a.Account"));

@@ -110,31 +110,43 @@ void clsCorvanta::DeleteSchedule(int lScheduleID) {
 namespace {
 
 // Deletes the uncleared instances that `query` selects; a transfer goes
-// only when both of its rows are uncleared. Errors are shown and end it.
-void deleteUnclearedInstances(const QString& query) {
-    try {
-        db::RecordsetPtr rs = read(query);
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const int id = rs->value(QStringLiteral("TransactionId")).toInt();
-            const int transferId = rs->value(QStringLiteral("TransferId")).toInt();
-            if (transferId != 0) {
-                db::RecordsetPtr other = read(
-                    QStringLiteral("Select TransactionId from tblTransactions WHERE BankChk = 0 AND "
-                                   "TransactionID = ")
-                    + num(transferId));
-                if (!other->Eof()) {
-                    exec(QStringLiteral("Delete From tblTransactions Where TransactionID = ")
-                         + num(transferId));
-                    exec(QStringLiteral("Delete From tblTransactions Where TransactionID = ") + num(id));
-                }
-            } else {
-                exec(QStringLiteral("Delete From tblTransactions Where AllocatedItem = ") + num(id));
+// only when both of its rows are uncleared. A failure ends it.
+void deleteUnclearedInstancesOrFail(const QString& query) {
+    db::RecordsetPtr rs = read(query);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const int id = rs->value(QStringLiteral("TransactionId")).toInt();
+        const int transferId = rs->value(QStringLiteral("TransferId")).toInt();
+        if (transferId != 0) {
+            db::RecordsetPtr other = read(
+                QStringLiteral("Select TransactionId from tblTransactions WHERE BankChk = 0 AND "
+                               "TransactionID = ")
+                + num(transferId));
+            if (!other->Eof()) {
+                exec(QStringLiteral("Delete From tblTransactions Where TransactionID = ")
+                     + num(transferId));
                 exec(QStringLiteral("Delete From tblTransactions Where TransactionID = ") + num(id));
             }
+        } else {
+            exec(QStringLiteral("Delete From tblTransactions Where AllocatedItem = ") + num(id));
+            exec(QStringLiteral("Delete From tblTransactions Where TransactionID = ") + num(id));
         }
+    }
+}
+
+// The same, with a failure shown and ending it.
+void deleteUnclearedInstances(const QString& query) {
+    try {
+        deleteUnclearedInstancesOrFail(query);
     } catch (const std::exception& e) {
         MsgBox(errorText(e), vbOKOnly, appTitle());
     }
+}
+
+QString instancesFromDate(int scheduleId, const QString& date) {
+    return QStringLiteral("Select TransactionId, TransferId, AllocatedItem from tblTransactions Where "
+                          "BankSch = ")
+           + num(scheduleId) + QStringLiteral(" AND BankChk = 0 AND ScheduleDate >= #") + date
+           + QStringLiteral("#");
 }
 
 } // namespace
@@ -156,11 +168,14 @@ void clsCorvanta::DeleteTransFromScheduleByDate(int lScheduleID, const QString& 
         MsgBox(QStringLiteral("Type mismatch"), vbOKOnly, appTitle());
         return;
     }
-    deleteUnclearedInstances(
-        QStringLiteral("Select TransactionId, TransferId, AllocatedItem from tblTransactions Where "
-                       "BankSch = ")
-        + num(lScheduleID) + QStringLiteral(" AND BankChk = 0 AND ScheduleDate >= #") + date
-        + QStringLiteral("#"));
+    deleteUnclearedInstances(instancesFromDate(lScheduleID, date));
+}
+
+void clsCorvanta::deleteScheduleInstancesFrom(int lScheduleID, const QString& lScheduleDate) {
+    if (lScheduleID == 0) return;
+    const QString date = sqlDate(lScheduleDate);
+    if (date.isEmpty()) throw db::AdoError(13, QStringLiteral("Type mismatch"));
+    deleteUnclearedInstancesOrFail(instancesFromDate(lScheduleID, date));
 }
 
 } // namespace cv

@@ -17,7 +17,10 @@ void clsCorvanta::LoadDataSource(const QString& strType, IItemList& cbCombo) {
     try {
         db::RecordsetPtr rs = read(QStringLiteral("Select * from tblStockData WHERE UCASE([Type])=")
                                    + db::quoteText(strType.toUpper()));
-        LoadComboFromRecordset(rs, cbCombo, QStringLiteral("Name"), QStringLiteral("DataID"));
+        // With no row the box is emptied too: a source deleted meanwhile
+        // can no longer be picked.
+        if (rs->RecordCount() == 0) cbCombo.clear();
+        else LoadComboFromRecordset(rs, cbCombo, QStringLiteral("Name"), QStringLiteral("DataID"));
     } catch (const db::AdoError& e) {
         reportError(e);
     } catch (const std::exception& e) {
@@ -35,10 +38,14 @@ void clsCorvanta::LoadInvestAction(IItemList& cbCombo) {
 void clsCorvanta::LoadInvestment(IItemList* cbCombo, IItemList* lsList) {
     try {
         db::RecordsetPtr rs = read(QStringLiteral("Select * from tblPayees WHERE Investment = 1"));
+        // With no investment the box is emptied too, as by the other loaders.
+        const bool none = rs->RecordCount() == 0;
         if (cbCombo) {
-            LoadComboFromRecordset(rs, *cbCombo, QStringLiteral("Payee"), QStringLiteral("PayeeID"));
+            if (none) cbCombo->clear();
+            else LoadComboFromRecordset(rs, *cbCombo, QStringLiteral("Payee"), QStringLiteral("PayeeID"));
         } else if (lsList) {
-            LoadListFromRecordset(rs, *lsList, QStringLiteral("Payee"), QStringLiteral("PayeeID"));
+            if (none) lsList->clear();
+            else LoadListFromRecordset(rs, *lsList, QStringLiteral("Payee"), QStringLiteral("PayeeID"));
         }
     } catch (const db::AdoError& e) {
         reportError(e);

@@ -24,7 +24,7 @@ db::RecordsetPtr clsCorvanta::GetTransaction(int lTransactionID) {
                     "from ((((tblTransactions t INNER JOIN tblCategory c "
                     "ON t.CategoryID = c.CategoryID) INNER JOIN tblPayees p ON t.payeeID = p.payeeID) "
                     "INNER JOIN tblAccounts a ON t.AccountID = a.AccountID) "
-                    "INNER JOIN tblCurrency cc ON cc.CurrencyID = a.CurrencyID) "
+                    "LEFT JOIN tblCurrency cc ON cc.CurrencyID = a.CurrencyID) "
                     "LEFT JOIN (select distinct AllocatedItem from tblTransactions WHERE AllocatedItem <> 0) "
                     "AS T1 ON t.TransactionID = t1.AllocatedItem "
                     "Where TransactionID = ")

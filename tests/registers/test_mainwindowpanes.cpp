@@ -13,6 +13,7 @@
 #include "registers/RegisterPane.h"
 #include "shell/FrmMain.h"
 #include "shell/ProgramEnd.h"
+#include "store/clsCorvanta.h"
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
 
@@ -95,6 +96,66 @@ private slots:
         for (int c = 1; c <= pane->lvAccounts->columnCount(); ++c)
             QVERIFY2(pane->lvAccounts->column(c)->width() > 0, qPrintable(QString::number(c)));
         QVERIFY(script->boxes().isEmpty());
+    }
+
+    // The first start on a machine whose locale names no currency (the C
+    // locale of minimal installations and containers, LANG=C.UTF-8): the
+    // sample account is shown as under en_US, with its register.
+    void sampleAccountAtAFirstStartUnderTheCLocale() {
+        fx.reset();
+        setTestLocale(QLocale::c());
+        fx = std::make_unique<cvtest::DataFileFixture>(true);
+        SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("Investment"),
+                     QStringLiteral("0"));
+        FrmMain& m = FrmMain::instance();
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.registers().AccountShow();
+        auto* accounts = m.findChild<AccountsPane*>();
+        QVERIFY(accounts && accounts->isVisible());
+        const QStringList rows = cells(accounts->lvAccounts);
+        QVERIFY2(rows.contains("      Sample Bank Account - 12345678|314.49   USD"), qPrintable(rows.join('\n')));
+        QVERIFY2(rows.contains("      Total (USD)|314.49   USD"), qPrintable(rows.join('\n')));
+
+        m.registers().LoadAccountMenu();
+        m.registers().LoadMnuAccounts(0);
+        auto* reg = m.findChild<RegisterPane*>();
+        QVERIFY(reg && reg->isVisible());
+        QCOMPARE(mod::CurrentAccountID, 1);
+        QCOMPARE(labelAmount(reg->lblBalance), 314.49);
+        QCOMPARE(reg->lvBank->count(),
+                 int(fx->number(QStringLiteral("SELECT Count(*) FROM tblTransactions WHERE AllocatedItem = 0 AND AccountID = 1"))));
+        QVERIFY2(script->boxes().isEmpty(), qPrintable(script->boxes().value(0).text));
+    }
+
+    // An account whose currency is not in the list (an older file, a
+    // currency removed) stays in the accounts pane and its register, with
+    // the same balance; only the currency code is blank.
+    void accountWithAMissingCurrencyStaysInSight() {
+        SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("Investment"),
+                     QStringLiteral("0"));
+        fx->connection().Execute(QStringLiteral("UPDATE tblAccounts SET CurrencyId = 0 WHERE AccountID = 1"));
+        FrmMain& m = FrmMain::instance();
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.registers().AccountShow();
+        auto* accounts = m.findChild<AccountsPane*>();
+        const QStringList rows = cells(accounts->lvAccounts);
+        QVERIFY2(rows.contains("      Sample Bank Account - 12345678|314.49   "), qPrintable(rows.join('\n')));
+        QVERIFY2(rows.contains("      Total ()|314.49   "), qPrintable(rows.join('\n')));
+
+        m.registers().LoadAccountMenu();
+        m.registers().LoadMnuAccounts(0);
+        auto* reg = m.findChild<RegisterPane*>();
+        QVERIFY(reg && reg->isVisible());
+        QCOMPARE(labelAmount(reg->lblBalance), 314.49);
+        QCOMPARE(reg->lvBank->count(),
+                 int(fx->number(QStringLiteral("SELECT Count(*) FROM tblTransactions WHERE AllocatedItem = 0 AND AccountID = 1"))));
+        // Its transactions and schedules can still be opened.
+        clsCorvanta data;
+        QVERIFY(!data.GetTransaction(1)->Eof());
+        QVERIFY(!data.GetSchedule(1)->Eof());
+        QVERIFY2(script->boxes().isEmpty(), qPrintable(script->boxes().value(0).text));
     }
 
     void registerColumnsFitTheListAtTheFirstStart() {

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/TextCodec.h"
+#include "platform/db/Ado.h"
 #include "shell/FrmArchive.h"
 #include "shell/FrmPassword.h"
 #include "shell/Startup.h"
@@ -14,6 +15,7 @@
 #include "shell/FrmStatus.h"
 #include "shell/FrmTips.h"
 #include "shell/ShellServices.h"
+#include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempEnv.h"
 #include "support/Settings.h"
@@ -256,6 +258,37 @@ private slots:
         QCOMPARE(fresh.Tag, QString());
         QCOMPARE(fresh.bstrPassword, QString());
         fresh.cmdCancelClick();
+    }
+
+    void passwordThatCannotBeStoredIsNotTakenAsSaved() {
+        cvtest::DataFileFixture fx(false);
+        QVERIFY(shell::StorePassword(QStringLiteral("Secret")));
+        fx.connection().Execute(QStringLiteral("CREATE TRIGGER keep BEFORE UPDATE ON tblVerification "
+                                               "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END"));
+        FrmPassword& dlg = FrmPassword::instance();
+        dlg.Activate();
+        dlg.txtPassword->setText(QStringLiteral("Other"));
+        dlg.cmdAccept->click();
+        QCOMPARE(script->count(), 1);
+        QCOMPARE(script->last().title, QStringLiteral("Error Occured"));
+        QCOMPARE(script->last().style, 48);
+        QVERIFY2(script->last().text.contains(QStringLiteral("not saved"))
+                     && script->last().text.contains(QStringLiteral("readonly")),
+                 qPrintable(script->last().text));
+        // The dialog stays open with what was typed, and the old password still guards the file.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(FrmPassword::exists());
+        QCOMPARE(dlg.txtPassword->text(), QStringLiteral("Other"));
+        QVERIFY(shell::PasswordMatches(QStringLiteral("Secret")));
+        QVERIFY(!shell::PasswordMatches(QStringLiteral("Other")));
+
+        // Once the file takes writes again, the same Accept stores it and closes.
+        fx.connection().Execute(QStringLiteral("DROP TRIGGER keep"));
+        dlg.cmdAccept->click();
+        QCOMPARE(script->count(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!FrmPassword::exists());
+        QVERIFY(shell::PasswordMatches(QStringLiteral("Other")));
     }
 };
 

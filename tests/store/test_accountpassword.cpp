@@ -4,6 +4,7 @@
 #include "support/DataFileFixture.h"
 #include "LedgerTestRows.h"
 #include "store/clsCorvanta.h"
+#include "support/ScriptedMessages.h"
 
 using namespace cvtest;
 using cv::clsCorvanta;
@@ -73,13 +74,50 @@ private slots:
         QVERIFY(m_db.CheckPassword(QStringLiteral("plain one")));
     }
 
+    void blanksOnlyMeanNoPassword_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << "";
+        QTest::newRow("one blank") << " ";
+        QTest::newRow("blanks") << "     ";
+        QTest::newRow("tab and blank") << "\t ";
+    }
+    void blanksOnlyMeanNoPassword() {
+        QFETCH(QString, typed);
+        QVERIFY(m_db.SetPassword(QStringLiteral("Secret")));
+        QVERIFY(m_db.SetPassword(typed));
+        QCOMPARE(storedColumn(), QString());
+        QCOMPARE(m_db.GetPassword(), QString());
+        QVERIFY(!m_db.CheckPassword(typed));
+    }
+
+    void aRefusedWriteIsReportedAndKeepsThePassword() {
+        QVERIFY(m_db.SetPassword(QStringLiteral("Secret")));
+        const QString stored = storedColumn();
+        run(QStringLiteral("CREATE TRIGGER keep BEFORE UPDATE ON tblVerification "
+                           "BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END"));
+        ScriptedMessages script;
+        for (const QString& next : {QStringLiteral("Other"), QString()}) {
+            script.clear();
+            QVERIFY(!m_db.SetPassword(next));
+            QCOMPARE(script.count(), 1);
+            QCOMPARE(script.last().title, QStringLiteral("Error Occured"));
+            QCOMPARE(script.last().style, 48);
+            QVERIFY(script.last().text.startsWith(QStringLiteral("The account password was not saved.")));
+            QVERIFY(script.last().text.contains(QStringLiteral("readonly")));
+            QCOMPARE(storedColumn(), stored);
+            QVERIFY(m_db.CheckPassword(QStringLiteral("Secret")));
+        }
+    }
+
     void unreadableCountsAsProtected() {
         m_db.SetPassword(QStringLiteral("Secret"));
         const QString stored = storedColumn();
         run(QStringLiteral("DROP TABLE tblVerification"));
         QVERIFY(!m_db.GetPassword().isEmpty());
         QVERIFY(!m_db.CheckPassword(QStringLiteral("Secret")));
+        ScriptedMessages script;
         QVERIFY(!m_db.SetPassword(QStringLiteral("other")));
+        QCOMPARE(script.count(), 1);
         run(QStringLiteral("CREATE TABLE tblVerification ([Password] TEXT(50), UpdateSchedule DATETIME, "
                            "UpdateRun DATETIME)"));
         run(QStringLiteral("INSERT INTO tblVerification ([Password]) VALUES (%1)").arg(cv::db::quoteText(stored)));
@@ -88,7 +126,10 @@ private slots:
 
     void noVerificationRowMeansNothingStored() {
         run(QStringLiteral("DELETE FROM tblVerification"));
+        ScriptedMessages script;
         QVERIFY(!m_db.SetPassword(QStringLiteral("x")));
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Error Occured"));
         QCOMPARE(count(QStringLiteral("from tblVerification")), 0);
         QCOMPARE(m_db.GetPassword(), QString());
     }

@@ -118,6 +118,40 @@ private slots:
         QCOMPARE(trans(pct, QStringLiteral("CategoryID")).toInt(), 2); // Debit: no like payee
     }
 
+    void autoCategoryByPayeeName_data() {
+        QTest::addColumn<QString>("payee");
+        QTest::addColumn<QString>("decoy"); // newer, and matched only where the name is taken as a pattern
+        QTest::newRow("plain") << "Corner Grocer" << "Corner Shop";
+        QTest::newRow("apostrophe") << "O'Neil" << "O''Neil";
+        QTest::newRow("percent") << "50% Off" << "50X Off";
+        QTest::newRow("underscore") << "A_B Ltd" << "AxB Ltd";
+    }
+    void autoCategoryByPayeeName() {
+        QFETCH(QString, payee);
+        QFETCH(QString, decoy);
+        const int home = addCategory(QStringLiteral("Home"), QStringLiteral("Rent"));
+        const int other = addCategory(QStringLiteral("Other"), QString());
+        const int known = addPayee(payee);
+        const int wrong = addPayee(decoy);
+        const QString insert = QStringLiteral("INSERT INTO tblTransactions (AccountID, CategoryID, PaymentID, PayeeID, "
+                                              "Amount, [Date], AllocatedItem) VALUES (%1,%2,1,%3,-5,%4,0)");
+        run(insert.arg(m_acc).arg(home).arg(known).arg(QStringLiteral("#01/02/2024#")));
+        run(insert.arg(m_acc).arg(other).arg(wrong).arg(QStringLiteral("#02/02/2024#")));
+
+        int payeeId = 0;
+        QString category, sub;
+        QCOMPARE(m_db.SetAutoImportCategory(payee, m_acc, payeeId, category, sub), home);
+        QCOMPARE(payeeId, known);
+        QCOMPARE(category, QStringLiteral("Home"));
+        QCOMPARE(sub, QStringLiteral("Rent"));
+
+        // An imported line without a category takes it.
+        QVERIFY(importLine(QStringLiteral("03/03/2024"), -7, payee));
+        const int id = lastId(QStringLiteral("tblTransactions"), QStringLiteral("TransactionID"));
+        QCOMPARE(trans(id, QStringLiteral("CategoryID")).toInt(), home);
+        QCOMPARE(trans(id, QStringLiteral("PayeeID")).toInt(), known);
+    }
+
     void defaultCategories_data() {
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("category");

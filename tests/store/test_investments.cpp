@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(combo.texts, QStringList{QStringLiteral("Yahoo Currency")});
         QCOMPARE(combo.data, QList<int>{1});
         data.LoadDataSource(QStringLiteral("BOND"), combo);
-        QCOMPARE(combo.count(), 1); // a type without sources leaves the list alone
+        QCOMPARE(combo.count(), 0); // a type without sources empties the list: none can be picked
 
         data.LoadInvestAction(combo);
         QCOMPARE(combo.texts, (QStringList{"Buy", "Sell", "Dividend", "Reinvest Dividend", "Add Shares", "Remove Shares"}));

@@ -67,6 +67,30 @@ private slots:
         QCOMPARE(list.count(), 0);
     }
 
+    void sourcesAndInvestmentsEmptyTheBoxWhenNoneIsLeft() {
+        const int shares = addPayee(QStringLiteral("Shares Inc"), 1);
+        QComboBox combo;
+        QListWidget list;
+        m_db.LoadInvestment(cv::asItems(&combo).get());
+        m_db.LoadInvestment(nullptr, cv::asItems(&list).get());
+        QCOMPARE(texts(combo), QStringList{QStringLiteral("Shares Inc")});
+        QCOMPARE(combo.itemData(0).toInt(), shares);
+        QCOMPARE(texts(list), QStringList{QStringLiteral("Shares Inc")});
+        // The investment is deleted: it can no longer be picked.
+        run(QStringLiteral("DELETE FROM tblPayees WHERE Investment = 1"));
+        m_db.LoadInvestment(cv::asItems(&combo).get());
+        m_db.LoadInvestment(nullptr, cv::asItems(&list).get());
+        QCOMPARE(combo.count(), 0);
+        QCOMPARE(list.count(), 0);
+
+        cv::ComboItemList sources(&combo);
+        m_db.LoadDataSource(QStringLiteral("stock"), sources);
+        QVERIFY(combo.count() > 1);
+        run(QStringLiteral("DELETE FROM tblStockData WHERE [Type] = 'STOCK'"));
+        m_db.LoadDataSource(QStringLiteral("stock"), sources);
+        QCOMPARE(combo.count(), 0);
+    }
+
     void fillersKeepBoxForEmptyRecordset() {
         QComboBox combo;
         combo.addItem(QStringLiteral("kept"), 7);

@@ -283,6 +283,75 @@ private slots:
         QCOMPARE(dues(posted(due)), monthly(QDate(2024, 6, 14), 3));
     }
 
+    void aFailedRepostKeepsTheInstancesAndIsRetried() {
+        cvtest::rows::exec("DELETE FROM tblSchedule");
+        cvtest::rows::exec("DELETE FROM tblTransactions");
+        const int rent = cvtest::rows::schedule(m_acc, "m", QDate(2024, 6, 1), 0, -500, 1);
+        const int gym = cvtest::rows::schedule(m_acc, "m", QDate(2024, 6, 5), 0, -30, 1);
+        cv::clsCorvanta data;
+        data.AddAutomatedSchedule(true);
+        const QList<Posted> rentBefore = posted(rent);
+        const QList<Posted> gymBefore = posted(gym);
+        QCOMPARE(dues(rentBefore), monthly(QDate(2024, 6, 1), 3));
+        QCOMPARE(dues(gymBefore), monthly(QDate(2024, 6, 5), 3));
+        cvtest::rows::exec("UPDATE tblVerification SET UpdateSchedule = #6/14/2024 09:00:00#");
+        const QString stamp = QStringLiteral("SELECT UpdateSchedule FROM tblVerification");
+        const QString rows = QStringLiteral("SELECT Count(*) FROM tblTransactions");
+        const double rowsBefore = number(rows);
+
+        // The second instance of the rent cannot be written: the rent's first
+        // instance was already deleted and posted afresh when it fails.
+        cvtest::rows::exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tblTransactions WHEN NEW.BankSch = %1 "
+                                          "AND NEW.ScheduleDate LIKE '2024-07-01%' BEGIN SELECT RAISE(ABORT, 'disk refused'); END")
+                               .arg(rent));
+        cvtest::ScriptedMessages script;
+        cvtest::RecordingHost host;
+        host.panel1 = "Ready";
+        data.AddAutomatedSchedule(); // the first start of the day
+        QCOMPARE(script.count(), 1); // one box for the pass
+        QCOMPARE(script.last().title, QStringLiteral("Error Occured"));
+        QCOMPARE(script.last().style, 48);
+        QVERIFY2(script.last().text.contains("disk refused"), qPrintable(script.last().text));
+        // The rent keeps the very rows it had; the other schedule was posted afresh.
+        const QList<Posted> rentAfter = posted(rent);
+        QCOMPARE(rentAfter.size(), rentBefore.size());
+        for (int i = 0; i < rentBefore.size(); ++i) {
+            QCOMPARE(rentAfter[i].id, rentBefore[i].id);
+            QCOMPARE(rentAfter[i].amount, -500.0);
+        }
+        const QList<Posted> gymAfter = posted(gym);
+        QCOMPARE(dues(gymAfter), dues(gymBefore));
+        QVERIFY(gymAfter.first().id != gymBefore.first().id);
+        QCOMPARE(number(rows), rowsBefore);
+        QCOMPARE(host.calls.mid(host.calls.size() - 3), (QStringList{"hide", "status:Ready", "refresh"}));
+        // The day is not stamped ...
+        QCOMPARE(cv::db::Recordset::open(stamp, cv::DataConnection())->value("UpdateSchedule").toDateTime(),
+                 QDateTime(QDate(2024, 6, 14), QTime(9, 0)));
+
+        // ... so the next start runs the pass again, and then stamps it.
+        cvtest::rows::exec("DROP TRIGGER refuse");
+        host.calls.clear();
+        cv::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(11, 0)));
+        data.AddAutomatedSchedule();
+        QVERIFY(!host.calls.isEmpty());
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(dues(posted(rent)), monthly(QDate(2024, 6, 1), 3));
+        QVERIFY(posted(rent).first().id != rentBefore.first().id);
+        QCOMPARE(cv::db::Recordset::open(stamp, cv::DataConnection())->value("UpdateSchedule").toDateTime(),
+                 QDateTime(QDate(2024, 6, 15), QTime(11, 0)));
+    }
+
+    void aClosedConnectionIsReportedOnce() {
+        cvtest::ScriptedMessages script;
+        cv::DataConnection().Close();
+        cv::clsCorvanta data;
+        data.AddAutomatedSchedule();
+        m_file->reopen();
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Error Occured"));
+        QCOMPARE(script.last().style, 48);
+    }
+
     void passWithoutSchedules() {
         cvtest::rows::exec("DELETE FROM tblSchedule");
         cvtest::RecordingHost host;

@@ -565,6 +565,13 @@ void Connection::CommitTrans() {
 
 void Connection::RollbackTrans() {
     if (d->transactionLevel == 0) throw AdoError(adErrUnspecified, QStringLiteral("No transaction is active."));
+    if (d->db && sqlite3_get_autocommit(d->db)) {
+        // The engine has already rolled the whole transaction back (a full
+        // disk, an I/O error, a trigger's RAISE(ROLLBACK)): nothing is left
+        // to undo, and the next BeginTrans must start a real one again.
+        d->transactionLevel = 0;
+        return;
+    }
     if (d->transactionLevel == 1) {
         // Statements still stepping would keep the rollback from running.
         for (sqlite3_stmt* st : std::as_const(d->cache)) sqlite3_reset(st);

@@ -190,6 +190,27 @@ private slots:
         QCOMPARE(rowsOf(c, QStringLiteral("Select Count(*) from tblTransactions")), QStringLiteral("3"));
     }
 
+    void transactionTheEngineRolledBack() {
+        // A statement can make the engine roll back the whole transaction
+        // (here a trigger; a full disk does the same). Rolling back then
+        // only ends it, and the next transaction is a real one again.
+        const QString file = newFile(QStringLiteral("111"));
+        Connection c;
+        c.Open(connectionString(file, QStringLiteral("111")));
+        c.Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON tblTransactions WHEN OLD.TransactionID = 3 "
+                                 "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END"));
+        c.BeginTrans();
+        c.Execute(QStringLiteral("Delete From tblTransactions Where TransactionID = 1"));
+        QVERIFY_THROWS_EXCEPTION(AdoError, c.Execute(QStringLiteral("Delete From tblTransactions Where TransactionID = 3")));
+        c.RollbackTrans();
+        QVERIFY(!c.InTransaction());
+        QCOMPARE(rowsOf(c, QStringLiteral("Select Count(*) from tblTransactions")), QStringLiteral("4"));
+        c.BeginTrans();
+        c.Execute(QStringLiteral("Delete From tblTransactions Where TransactionID = 2"));
+        c.RollbackTrans();
+        QCOMPARE(rowsOf(c, QStringLiteral("Select Count(*) from tblTransactions")), QStringLiteral("4"));
+    }
+
     void findFilterRequery() {
         const QString file = newFile(QStringLiteral("111"));
         Connection c;
