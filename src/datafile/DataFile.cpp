@@ -212,6 +212,22 @@ bool CompactDataFile(const QString& path, const QString& oldPassword, const QStr
     return true;
 }
 
+bool ReopenDataConnection() {
+    if (DataConnection().State() != db::adStateClosed) return true;
+    const QString path = dataFilePath();
+    try {
+        OpenConnection(path, GetVolumeSerial());
+        return true;
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("The data file ") + path + QStringLiteral(" could not be opened again.\r\n")
+                   + describe(e) + QStringLiteral("\r\n\r\n") + appTitle()
+                   + QStringLiteral(" cannot go on without it and will now close."),
+               vbExclamation, kErrorTitle);
+        EndProgramWithoutDataFile();
+        return false;
+    }
+}
+
 void OpenDataFile(bool onlyChoose) {
     FileDialogRequest request;
     request.save = false;

@@ -37,6 +37,13 @@ bool InitDataFile(bool silent);
 bool CompactDataFile(const QString& path, const QString& oldPassword, const QString& newPassword,
                      QString* why = nullptr);
 
+// Opens DataConnection again on the open data file after it was closed to
+// copy the file (backup, restore, archive, Save As). True when it is open.
+// When the file cannot be opened, the user is told that the program cannot
+// go on with it and the program ends (through the data file host); the
+// connection stays closed, so no later statement can write anywhere.
+bool ReopenDataConnection();
+
 // File > Open (onlyChoose false: restarts on the chosen file) and the
 // start-up's choice of another file (onlyChoose true: only stores DBPath).
 void OpenDataFile(bool onlyChoose);
