@@ -64,12 +64,12 @@ void closeDataConnection() {
     if (DataConnection().State() != db::adStateClosed) DataConnection().Close();
 }
 
-void reopenDataConnection() {
-    try {
-        if (DataConnection().State() == db::adStateClosed && fileExists(dataFilePath()))
-            OpenConnection(dataFilePath(), GetVolumeSerial());
-    } catch (...) {
-    }
+// Copies the attachment folder into a folder; a folder that could not be
+// copied whole is an error.
+void copyFileStore(const QString& fileStore, const QString& destination) {
+    QString error;
+    if (CopyFolder(fileStore, destination, &error) != 0)
+        throw std::runtime_error(error.toLocal8Bit().constData());
 }
 
 } // namespace
@@ -100,12 +100,22 @@ BackupNames backupNamesFor(const QString& backupPath) {
     return names;
 }
 
-int CopyFolder(const QString& source, const QString& destination) {
-    const QFileInfo src(source);
-    if (!src.isDir()) return 2;
-    const QString target = destination + QLatin1Char('/') + src.fileName();
-    if (!QDir().mkpath(target)) return 5;
+int CopyFolder(const QString& source, const QString& destination, QString* error) {
     int result = 0;
+    auto failed = [&](int code, const QString& text) {
+        if (result == 0 && error) *error = text;
+        result = code;
+    };
+    const QFileInfo src(source);
+    if (!src.isDir()) {
+        failed(2, QStringLiteral("The folder %1 cannot be found.").arg(source));
+        return result;
+    }
+    const QString target = destination + QLatin1Char('/') + src.fileName();
+    if (!QDir().mkpath(target)) {
+        failed(5, QStringLiteral("The folder %1 cannot be created.").arg(target));
+        return result;
+    }
     QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -113,12 +123,16 @@ int CopyFolder(const QString& source, const QString& destination) {
         const QString to = target + from.mid(source.size());
         const QFileInfo info = it.fileInfo();
         if (info.isDir()) {
-            if (!QDir().mkpath(to)) result = 5;
+            if (!QDir().mkpath(to)) failed(5, QStringLiteral("The folder %1 cannot be created.").arg(to));
+        } else if (!info.isFile()) {
+            // A pipe, socket or device is no attachment, and reading a pipe
+            // would wait for a writer that never comes.
+            failed(5, QStringLiteral("%1 is not a regular file and cannot be copied.").arg(from));
         } else {
             try {
                 replaceFile(from, to);
-            } catch (...) {
-                result = 5;
+            } catch (const std::exception& e) {
+                failed(5, QString::fromLocal8Bit(e.what()));
             }
         }
     }
@@ -126,9 +140,10 @@ int CopyFolder(const QString& source, const QString& destination) {
 }
 
 bool CopyDataFilesTo(const QString& path) {
+    const QString password = GetVolumeSerial();
+    const BackupNames names = backupNamesFor(path);
+    bool copied = false;
     try {
-        const QString password = GetVolumeSerial();
-        const BackupNames names = backupNamesFor(path);
         if (!names.folder.isEmpty() && !QDir().mkpath(names.folder))
             throw std::runtime_error(
                 QStringLiteral("The folder %1 cannot be created.").arg(names.folder).toLocal8Bit().constData());
@@ -136,13 +151,19 @@ bool CopyDataFilesTo(const QString& path) {
         replaceFile(mod::TransferFileName, names.transferPath);
         closeDataConnection();
         replaceFile(dataFilePath(), path);
-        OpenConnection(dataFilePath(), password);
+        copied = true;
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("Error in backing up files. ") + describe(e), vbInformation,
+               QStringLiteral("Backup Files"));
+    }
+    // Whatever became of the copy, the program goes on only with its file.
+    if (!ReopenDataConnection() || !copied) return false;
+    try {
         const QString fileStore = mod::DataFolder + QStringLiteral("FileStore");
-        if (mod::BackupFileStore && QFileInfo(fileStore).isDir()) CopyFolder(fileStore, names.folder);
+        if (mod::BackupFileStore && QFileInfo(fileStore).isDir()) copyFileStore(fileStore, names.folder);
         SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("LastBackup"), backupDateText(today()));
         return true;
     } catch (const std::exception& e) {
-        reopenDataConnection();
         MsgBox(QStringLiteral("Error in backing up files. ") + describe(e), vbInformation,
                QStringLiteral("Backup Files"));
         return false;
@@ -150,9 +171,9 @@ bool CopyDataFilesTo(const QString& path) {
 }
 
 bool CopyDataFilesFrom(const QString& path) {
+    bool result = false;
     try {
         const BackupNames names = backupNamesFor(path);
-        bool result = false;
         if (fileExists(path) && fileExists(names.transferPath)) {
             result = true;
             const QString dataFolder = removeTrailingSlash(mod::DataFolder);
@@ -164,15 +185,16 @@ bool CopyDataFilesFrom(const QString& path) {
             }
         }
         const QString fileStore = names.folder + QStringLiteral("/FileStore");
-        if (QFileInfo(fileStore).isDir()) CopyFolder(fileStore, removeTrailingSlash(mod::DataFolder));
-        if (!result) reopenDataConnection();
-        return result;
+        if (QFileInfo(fileStore).isDir()) copyFileStore(fileStore, removeTrailingSlash(mod::DataFolder));
     } catch (const std::exception& e) {
-        reopenDataConnection();
+        result = false;
         MsgBox(QStringLiteral("Error in restoring files. ") + describe(e), vbInformation,
                QStringLiteral("Restore Files"));
-        return false;
     }
+    // A restore that goes ahead restarts on the restored file; otherwise the
+    // program stays with the file it had open.
+    if (!result) ReopenDataConnection();
+    return result;
 }
 
 bool CheckAutoBackup(const QString& path) {
@@ -181,6 +203,9 @@ bool CheckAutoBackup(const QString& path) {
         return fileExists(dataFilePath()) ? CopyDataFilesTo(target) : true;
     }
     if (mod::SkipAutoBackup) return true;
+    // A data file the program could not open again has been reported and
+    // the program is ending: copying it again would only repeat that.
+    if (DataConnection().State() == db::adStateClosed) return true;
     QString last;
     QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("LastBackup"), last);
     if (isAutoBackupDue(last, mod::AutoBackupFrequency, today())) BackupDataFiles(true);
@@ -218,7 +243,9 @@ void BackupDataFiles(bool silent) {
                       vbYesNo | vbInformation, QStringLiteral("Backup Data Files")) != vbYes)
             return;
         const bool ok = CopyDataFilesTo(path);
-        if (!silent) {
+        // A data file that could not be opened again has been reported and
+        // ends the program: no status to show.
+        if (!silent && DataConnection().State() != db::adStateClosed) {
             ShowStatusWindow(ok ? QStringLiteral("Files have been backed up to \r\n\r\n") + path
                                       + QStringLiteral("\r\n\r\nTo restore these files run the Restore Files function.")
                                 : QStringLiteral("Files could not be backed up to \r\n\r\n") + path
@@ -259,7 +286,9 @@ void RestoreDataFiles() {
             text = QStringLiteral("Files could not be restored from \r\n\r\n") + choice
                    + QStringLiteral("\r\n\r\nPlease try again.");
         }
-        ShowStatusWindow(text);
+        // After a failed restore the data file that could not be opened
+        // again has been reported and ends the program: no status to show.
+        if (ok || DataConnection().State() != db::adStateClosed) ShowStatusWindow(text);
         if (ok) RestartApplication();
     } catch (const std::exception& e) {
         MsgBox(describe(e) + QStringLiteral("\r\nError in restoring files."), vbExclamation,

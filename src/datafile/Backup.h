@@ -15,16 +15,20 @@ struct BackupNames {
 };
 BackupNames backupNamesFor(const QString& backupPath);
 
-// Copies the data file's set to a backup data-file path; true on success.
-// Failures are shown ("Backup Files").
+// Copies the data file's set to a backup data-file path; true on success,
+// the attachment folder included when it goes along. Failures are shown
+// ("Backup Files"); a data file that cannot be opened again afterwards is
+// reported and ends the program (ReopenDataConnection).
 bool CopyDataFilesTo(const QString& path);
 // Copies the set of a backup data-file path into the data folder; true when
-// both the backup file and its transfer copy exist. Failures are shown
-// ("Restore Files").
+// both the backup file and its transfer copy exist and everything was
+// copied, the attachment folder included. Failures are shown ("Restore
+// Files"); after a false result the connection is open on the data file again.
 bool CopyDataFilesFrom(const QString& path);
 // Copies a folder with all it holds into another folder, replacing files;
-// 0 on success.
-int CopyFolder(const QString& source, const QString& destination);
+// 0 on success. Otherwise every entry that could be copied is, and `error`
+// receives the first failure.
+int CopyFolder(const QString& source, const QString& destination, QString* error = nullptr);
 // Non-blank path: the command-line copy to that backup path. Blank: the
 // exit backup when one is due by LastBackup and the backup frequency.
 // False when a copy was tried and failed.

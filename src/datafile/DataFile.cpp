@@ -40,26 +40,38 @@ void closeDataConnection() {
     if (DataConnection().State() != db::adStateClosed) DataConnection().Close();
 }
 
-void tryStep(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (...) {
-        // Best effort: the next step runs.
-    }
+QString describe(const std::exception& e) {
+    if (auto* ado = dynamic_cast<const db::AdoError*>(&e)) return ado->description();
+    return QString::fromLocal8Bit(e.what());
 }
 
 // Runs a seed routine inside one database transaction (far fewer disk
-// syncs); the rows written before a failure are kept, as without it.
+// syncs). A failure rolls it back and passes on: the new file is given up.
 void seedInTransaction(void (*routine)()) {
     db::Connection& conn = DataConnection();
     conn.BeginTrans();
     try {
         routine();
     } catch (...) {
-        conn.CommitTrans();
+        try {
+            conn.RollbackTrans();
+        } catch (...) {
+            // The routine's error is the one to report, and the half-built
+            // file it was writing is removed whatever the rollback did.
+        }
         throw;
     }
     conn.CommitTrans();
+}
+
+// Removes a file left by an earlier run that ended midway; a path that
+// cannot be cleared is an error, so such a file is never taken for new.
+void removeLeftover(const QString& path, const QString& what) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return;
+    if (info.isDir() || !QFile::remove(path))
+        throw db::AdoError(db::adErrUnspecified,
+                           QStringLiteral("The %1 %2 left by an earlier run cannot be removed.").arg(what, path));
 }
 
 // A leading number as Val reads it: digits after optional blanks and sign.
@@ -82,55 +94,99 @@ bool opensWith(const QString& path, const QString& password) {
         probe.Close();
         return true;
     } catch (...) {
+        // Only a probe: any failure means the key does not open the file.
         return false;
     }
+}
+
+// Tells the user why the compaction at start-up was not done.
+void reportCompactionFailure(const QString& path, bool rekey, const QString& why) {
+    MsgBox(QStringLiteral("The data file ") + path
+               + (rekey ? QStringLiteral(" could not be given this computer's password.")
+                        : QStringLiteral(" could not be compacted and repaired; it is used as it was."))
+               + QStringLiteral("\r\n") + why,
+           vbExclamation, kErrorTitle);
 }
 
 } // namespace
 
 QString dataFilePath() { return mod::DataFolder + mod::DataFileName; }
 
-void CreateDataFile(const QString& folder, const QString& name, const QString& password, bool silent) {
+bool CreateDataFile(const QString& folder, const QString& name, const QString& password, bool silent) {
     const QString path = folder + name;
+    // Built under this name and renamed only when complete, as a compaction
+    // is: a start that finds no data file never finds a half-built one.
+    const QString building = path + QStringLiteral(".new");
+    bool opened = false;
     try {
+        if (QFileInfo::exists(path))
+            throw db::AdoError(db::adErrUnspecified, QStringLiteral("Database '%1' already exists.").arg(path));
+        removeLeftover(building, QStringLiteral("unfinished data file"));
         db::Catalog catalog;
-        catalog.Create(db::connectionString(path, password));
+        catalog.Create(db::connectionString(building, password));
         DataConnection().CursorLocation = db::adUseClient;
-        DataConnection().Open(db::connectionString(path, password), QString(), QString(), -1);
-    } catch (const db::AdoError& e) {
-        MsgBox(e.description(), vbExclamation, kErrorTitle);
-        return;
+        DataConnection().Open(db::connectionString(building, password), QString(), QString(), -1);
+        opened = true;
+
+        db::Connection& conn = DataConnection();
+        // The tables in one database transaction: one disk sync instead of
+        // one per statement.
+        conn.BeginTrans();
+        try {
+            CreateAllTables();
+            conn.Execute(QStringLiteral(
+                "INSERT INTO tblVerification ([Password], UpdateSchedule, UpdateRun) VALUES (Null, Null, Null)"));
+            conn.CommitTrans();
+        } catch (...) {
+            try {
+                conn.RollbackTrans();
+            } catch (...) {
+                // The statement's error is the one to report; the file is
+                // removed below whatever the rollback did.
+            }
+            throw;
+        }
+        seedInTransaction(&SeedReferenceData);
+        seedInTransaction(&SeedDefaultData);
+        if (!silent) seedInTransaction(&AddSampleData);
+        conn.Execute(QStringLiteral("UPDATE tblVerification set UpdateRun = Now();"));
+        closeDataConnection();
+        // The file is encrypted with the password from its creation on; it
+        // counts only once it opens with it.
+        if (!opensWith(building, password))
+            throw db::AdoError(db::adErrUnspecified,
+                               QStringLiteral("The new data file does not open with its password."));
+        if (QFileInfo::exists(path))
+            throw db::AdoError(db::adErrUnspecified, QStringLiteral("Database '%1' already exists.").arg(path));
+        if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0)
+            throw db::AdoError(db::adErrUnspecified,
+                               QStringLiteral("The new data file could not be given the name %1.").arg(path));
+        return true;
     } catch (const std::exception& e) {
-        MsgBox(QString::fromLocal8Bit(e.what()), vbExclamation, kErrorTitle);
-        return;
+        if (opened) closeDataConnection();
+        QFile::remove(building);
+        QFile::remove(building + QStringLiteral("-journal"));
+        MsgBox(QStringLiteral("The data file ") + path + QStringLiteral(" could not be created.\r\n") + describe(e),
+               vbExclamation, kErrorTitle);
+        return false;
     }
-    // The tables in one database transaction: one disk sync instead of one
-    // per statement. A statement that fails still fails alone.
-    tryStep([] {
-        DataConnection().BeginTrans();
-        CreateTables(QString(), false);
-        DataConnection().CommitTrans();
-    });
-    // The file is encrypted with the password from its creation on, so no
-    // compacted copy under a new password is needed.
-    tryStep([] {
-        DataConnection().Execute(QStringLiteral(
-            "INSERT INTO tblVerification ([Password], UpdateSchedule, UpdateRun) VALUES (Null, Null, Null)"));
-    });
-    tryStep([] { seedInTransaction(&SeedReferenceData); });
-    tryStep([] { seedInTransaction(&SeedDefaultData); });
-    if (!silent) tryStep([] { seedInTransaction(&AddSampleData); });
-    tryStep([] { DataConnection().Execute(QStringLiteral("UPDATE tblVerification set UpdateRun = Now();")); });
-    tryStep([] { closeDataConnection(); });
 }
 
-bool CompactDataFile(const QString& path, const QString& oldPassword, const QString& newPassword) {
+bool CompactDataFile(const QString& path, const QString& oldPassword, const QString& newPassword, QString* why) {
     const QString copy = path + QStringLiteral(".000");
+    auto fail = [&](const QString& reason) {
+        QFile::remove(copy);
+        if (why) *why = reason;
+        return false;
+    };
     closeDataConnection();
     // A copy left by an earlier run is never used.
-    if (QFileInfo::exists(copy) && !QFile::remove(copy))
-        throw db::AdoError(db::adErrUnspecified,
-                           QStringLiteral("The old compaction copy %1 cannot be removed.").arg(copy));
+    try {
+        removeLeftover(copy, QStringLiteral("compaction copy"));
+    } catch (const db::AdoError& e) {
+        if (why) *why = e.description();
+        return false;
+    }
     try {
         db::JetEngine::CompactDatabase(db::connectionString(path, oldPassword),
                                        db::connectionString(copy, newPassword));
@@ -142,24 +198,34 @@ bool CompactDataFile(const QString& path, const QString& oldPassword, const QStr
             RewriteTransferPasswordLine();
             return true;
         }
-        if (e.number() == db::adErrUnspecified) return false;
+        if (e.number() == db::adErrUnspecified) return fail(e.description());
         throw;
     }
-    if (!opensWith(copy, newPassword)) {
-        QFile::remove(copy);
-        return false;
-    }
+    if (!opensWith(copy, newPassword)) return fail(QStringLiteral("The compacted copy does not open with its password."));
     // Replace the original in one step: it stays whole until the verified
     // copy takes its name.
-    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(copy);
-        throw db::AdoError(db::adErrUnspecified,
-                           QStringLiteral("The compacted data file could not replace %1.").arg(path));
-    }
+    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(QStringLiteral("The compacted data file could not replace %1.").arg(path));
     // Record the new key at once, so no later failure can leave a data file
     // whose transfer file names a key it no longer has.
     RewriteTransferPasswordLine();
     return true;
+}
+
+bool ReopenDataConnection() {
+    if (DataConnection().State() != db::adStateClosed) return true;
+    const QString path = dataFilePath();
+    try {
+        OpenConnection(path, GetVolumeSerial());
+        return true;
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("The data file ") + path + QStringLiteral(" could not be opened again.\r\n")
+                   + describe(e) + QStringLiteral("\r\n\r\n") + appTitle()
+                   + QStringLiteral(" cannot go on without it and will now close."),
+               vbExclamation, kErrorTitle);
+        EndProgramWithoutDataFile();
+        return false;
+    }
 }
 
 void OpenDataFile(bool onlyChoose) {
@@ -175,6 +241,11 @@ void OpenDataFile(bool onlyChoose) {
 }
 
 bool InitDataFile(bool silent) {
+    QString dataPath;
+    // Set while the data file is compacted with the password its transfer
+    // file names: a refusal then means that file holds another password,
+    // not that it is missing.
+    bool keyFromTransferFile = false;
     try {
         const QString password = GetVolumeSerial();
 
@@ -192,14 +263,14 @@ bool InitDataFile(bool silent) {
         path = normalisedPath(path);
         if (path.endsWith(QLatin1Char('/')) && path.size() > 1) path.chop(1);
 
-        QString dataPath;
         if (IsFolderPath(path)) {
             mod::DataFolder = path + QLatin1Char('/');
             mod::DataFileName = QString::fromLatin1(DefaultDataFileName);
             dataPath = dataFilePath();
             if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
                 throw db::AdoError(db::adErrPathNotFound, QStringLiteral("Path not found"));
-            if (!fileExists(dataPath)) CreateDataFile(mod::DataFolder, mod::DataFileName, password, silent);
+            if (!fileExists(dataPath) && !CreateDataFile(mod::DataFolder, mod::DataFileName, password, silent))
+                return false;
         } else {
             const int slash = int(path.lastIndexOf(QLatin1Char('/')));
             if (slash < 0)
@@ -211,6 +282,7 @@ bool InitDataFile(bool silent) {
         }
 
         bool compact = false;
+        bool fromTransferFile = false;
         QString oldPassword;
         QString reindex;
         QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Reindex"), reindex);
@@ -223,16 +295,29 @@ bool InitDataFile(bool silent) {
         SetTransferFileName();
         if (fileExists(mod::TransferFileName)) {
             oldPassword = decodeTransferPassword(readTransferPasswordLine(mod::TransferFileName));
+            fromTransferFile = true;
             ReadTransferFile();
             if (oldPassword != password) compact = true;
         }
 
         if (compact && fileExists(dataPath)) {
-            CompactDataFile(dataPath, oldPassword, password);
-            OpenConnection(dataPath, password);
-            UpgradeDatabase();
-            DataObject().DeleteOrphanedAllocated();
-            closeDataConnection();
+            keyFromTransferFile = fromTransferFile;
+            QString why;
+            const bool compacted = CompactDataFile(dataPath, oldPassword, password, &why);
+            keyFromTransferFile = false;
+            if (compacted) {
+                OpenConnection(dataPath, password);
+                UpgradeDatabase();
+                DataObject().DeleteOrphanedAllocated();
+                closeDataConnection();
+            } else {
+                // The file is as it was. Under another computer's password
+                // it cannot be opened here; a repair that could not run
+                // leaves a file that still opens.
+                const bool rekey = oldPassword != password;
+                reportCompactionFailure(dataPath, rekey, why);
+                if (rekey) return false;
+            }
         }
 
         if (fileExists(dataPath)) {
@@ -247,7 +332,7 @@ bool InitDataFile(bool silent) {
                                 + QStringLiteral(". Do you want to create a new data file?"),
                             vbYesNo | vbInformation, QStringLiteral("Create new data file?"));
         if (answer == vbYes) {
-            CreateDataFile(mod::DataFolder, mod::DataFileName, password, silent);
+            if (!CreateDataFile(mod::DataFolder, mod::DataFileName, password, silent)) return false;
             OpenConnection(dataPath, password);
             return true;
         }
@@ -255,9 +340,15 @@ bool InitDataFile(bool silent) {
         return InitDataFile(true);
     } catch (const db::AdoError& e) {
         if (e.number() == db::adErrPasswordRefused) {
-            MsgBox(QStringLiteral("Backup files are incomplete, \n") + mod::TransferFileName
-                       + QStringLiteral("\n Is missing!"),
-                   vbExclamation, kErrorTitle);
+            if (keyFromTransferFile)
+                MsgBox(QStringLiteral("The data file ") + dataPath
+                           + QStringLiteral(" does not open with the password held in its transfer file ")
+                           + mod::TransferFileName + QStringLiteral(".\r\nThe data file has not been changed."),
+                       vbExclamation, kErrorTitle);
+            else
+                MsgBox(QStringLiteral("Backup files are incomplete, \n") + mod::TransferFileName
+                           + QStringLiteral("\n Is missing!"),
+                       vbExclamation, kErrorTitle);
             OpenDataFile(true);
         } else if (e.number() == db::adErrPathNotFound) {
             MsgBox(QStringLiteral("Data File Path, ") + mod::DataFolder

@@ -9,25 +9,40 @@ namespace cv {
 inline constexpr const char* DefaultDataFileName = "Corvanta.dat";
 
 // Creates a new encrypted data file at folder + name with its tables and
-// seed rows; the sample data unless `silent`. Leaves DataConnection closed.
-// A failure to create or open the file is shown ("Error Occured"); later
-// failures are skipped step by step.
-void CreateDataFile(const QString& folder, const QString& name, const QString& password, bool silent);
+// seed rows; the sample data unless `silent`. The file is built under a
+// temporary name beside it and takes its own name only when every step has
+// succeeded, so a half-built file is never left where a later start would
+// open it. Leaves DataConnection closed. True when the file is complete; a
+// failure is shown ("Error Occured") and nothing of the new file is kept.
+bool CreateDataFile(const QString& folder, const QString& name, const QString& password, bool silent);
 
 // The start-up sequence: finds the data file from DBPath, creates a
 // missing one, carries out a pending repair (Reindex) or a re-key from the
 // transfer file, applies the transfer file's sections to the settings,
 // opens DataConnection and checks the schema. True when DataConnection is
-// open on a usable data file; failures are shown to the user.
+// open on a usable data file; failures are shown to the user. A compaction
+// that cannot be done is shown with its cause and leaves the file as it
+// was: a re-key then ends the start-up (false), a repair goes on with the
+// file unrepaired.
 bool InitDataFile(bool silent);
 
 // Compacts the data file at `path` from `oldPassword` into a copy with
 // `newPassword` beside it, checks that the copy opens with its new key and
 // only then puts it in the original's place. Returns true when the file
-// now carries `newPassword`. A compaction failure of the engine
-// (0x80004005) leaves the original untouched and returns false; other
-// failures are thrown.
-bool CompactDataFile(const QString& path, const QString& oldPassword, const QString& newPassword);
+// now carries `newPassword`. A compaction that cannot be completed (the
+// engine's 0x80004005: no room for the copy, a copy left in the way, a copy
+// that fails its check) leaves the original untouched, returns false and
+// gives the reason in `why`; other failures (a refused password, a missing
+// folder) are thrown.
+bool CompactDataFile(const QString& path, const QString& oldPassword, const QString& newPassword,
+                     QString* why = nullptr);
+
+// Opens DataConnection again on the open data file after it was closed to
+// copy the file (backup, restore, archive, Save As). True when it is open.
+// When the file cannot be opened, the user is told that the program cannot
+// go on with it and the program ends (through the data file host); the
+// connection stays closed, so no later statement can write anywhere.
+bool ReopenDataConnection();
 
 // File > Open (onlyChoose false: restarts on the chosen file) and the
 // start-up's choice of another file (onlyChoose true: only stores DBPath).

@@ -25,4 +25,8 @@ void RestartApplication() {
     if (g_host) g_host->restartApplication();
 }
 
+void EndProgramWithoutDataFile() {
+    if (g_host) g_host->endProgram();
+}
+
 } // namespace cv

@@ -1,8 +1,8 @@
 #pragma once
 // What the data file's commands need of the application shell: the modal
-// status window and the restart through Main. The shell installs a host;
-// without one the status text goes to an information box and a restart
-// does nothing.
+// status window, the restart through Main and the end of the program when
+// the data file is lost. The shell installs a host; without one the status
+// text goes to an information box and a restart or an end does nothing.
 #include <QString>
 
 namespace cv {
@@ -15,6 +15,10 @@ public:
     // Sets RestartingApplication, unloads the main window, clears the flag
     // and runs Main again.
     virtual void restartApplication() = 0;
+    // Ends the program: the data file cannot be opened any more and the user
+    // has been told. A host without a program to end keeps this default; the
+    // data connection then stays closed and every statement fails loudly.
+    virtual void endProgram() {}
 };
 
 IDataFileHost* dataFileHost();
@@ -24,5 +28,6 @@ IDataFileHost* setDataFileHost(IDataFileHost* host);
 // Through the installed host (or its fallback).
 void ShowStatusWindow(const QString& text);
 void RestartApplication();
+void EndProgramWithoutDataFile();
 
 } // namespace cv

@@ -224,6 +224,11 @@ void CreateTables(const QString& tableName, bool repair) {
     }
 }
 
+void CreateAllTables() {
+    const QStringList statements = createTableStatements(QString(), false);
+    for (const QString& sql : statements) DataConnection().Execute(sql);
+}
+
 namespace {
 
 struct CheckedTable {
@@ -266,10 +271,7 @@ const QList<CheckedTable>& checkedTables() {
 
 void VerifyDatabaseSchema() {
     db::Catalog catalog;
-    try {
-        catalog.setActiveConnection(DataConnection());
-    } catch (...) {
-    }
+    catalog.setActiveConnection(DataConnection());
     for (const CheckedTable& checked : checkedTables()) {
         const QString name = QString::fromLatin1(checked.name);
         const db::CatalogTable* table = catalog.Tables(name);
@@ -361,6 +363,9 @@ void convertTextLinks(bool transactions) {
         try {
             conn.RollbackTrans();
         } catch (...) {
+            // The conversion's own error is the one to report; a rollback
+            // that fails as well leaves the engine to undo the transaction
+            // when the connection closes.
         }
         throw;
     }
@@ -369,6 +374,8 @@ void convertTextLinks(bool transactions) {
     try {
         conn.Execute(QStringLiteral("CREATE INDEX AllocatedItem ON ") + table + QStringLiteral(" (AllocatedItem)"));
     } catch (...) {
+        // Fails when the index is still there. The index only speeds up
+        // look-ups; the rows are converted either way.
     }
 }
 
@@ -408,6 +415,8 @@ void UpgradeDatabase() {
         try {
             conn.Execute(sql);
         } catch (...) {
+            // Best effort, statement by statement: a quote source that is
+            // already there or was changed by the user stays as it is.
         }
     }
 }

@@ -33,6 +33,11 @@ QStringList createTableStatements(const QString& tableName, bool repair);
 // mode). Every statement's error is ignored.
 void CreateTables(const QString& tableName, bool repair);
 
+// Creates every table of a new, empty data file. Unlike CreateTables, the
+// first statement that fails is thrown: a new file lacks nothing yet, so
+// any failure means the file is not usable.
+void CreateAllTables();
+
 // Looks up every table and column of the schema and creates or repairs what
 // is missing. Needs DataConnection open. Throws only when a table that was
 // just created still cannot be found.

@@ -154,7 +154,9 @@ bool RewriteTransferPasswordLine() {
     try {
         writeAtomically(mod::TransferFileName, toWindows1252(currentPasswordLine() + QStringLiteral("\r\n")) + rest);
         return true;
-    } catch (...) {
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("Error in writing transfer file.") + describe(e), vbInformation,
+               QStringLiteral("Save File"));
         return false;
     }
 }

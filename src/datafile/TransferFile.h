@@ -36,7 +36,8 @@ void WriteTransferPassword();
 void WriteTransferFile();
 // Puts this computer's password line at the top of the transfer file and
 // keeps the rest of it (written as soon as the data file is re-keyed).
-// Returns false when the file could not be written.
+// Returns false when the file could not be written; that is shown ("Save
+// File"), and the next start finds the data file under the new key.
 bool RewriteTransferPasswordLine();
 
 // One value that reading the transfer file writes into the settings store.

@@ -14,6 +14,7 @@
 #include "shell/FrmSplash.h"
 #include "shell/FrmStatus.h"
 #include "shell/FrmTips.h"
+#include "shell/ProgramEnd.h"
 #include "shell/ShellServices.h"
 #include "datafile/ui/FileCommands.h"
 
@@ -124,6 +125,7 @@ public:
         Main(&windowOpen);
         if (!windowOpen) QCoreApplication::exit(0);
     }
+    void endProgram() override { EndProgram(); }
 };
 } // namespace
 

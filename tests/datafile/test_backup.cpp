@@ -1,6 +1,8 @@
 // Backup and restore of the data file's set.
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "common/ModCorvanta.h"
 #include "common/ModRegAPI.h"
 #include "datafile/Backup.h"
@@ -40,9 +42,38 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 struct RecordingHost : cv::IDataFileHost {
     QStringList statuses;
     int restarts = 0;
+    int ends = 0;
     void showStatus(const QString& text) override { statuses << text; }
     void restartApplication() override { ++restarts; }
+    void endProgram() override { ++ends; }
 };
+
+// The attachment folder's faults: a file where the copy's folder should go,
+// or a pipe among the attachments (reading it would wait for ever).
+void breakFileStoreCopy(int fault, const QString& sourceStore, const QString& targetFolder) {
+    writeFile(sourceStore + "/10000000.pdf", "pdf");
+    if (fault == 0) writeFile(targetFolder + "/FileStore", "not a folder");
+    else QCOMPARE(::mkfifo(QFile::encodeName(sourceStore + "/pipe").constData(), 0600), 0);
+}
+
+// A folder where the data file's journal would go: the file can no longer
+// be opened, also by root.
+void blockReopen(const QString& dataFile) { QVERIFY(QDir().mkpath(dataFile + "-journal")); }
+void unblockReopen(const QString& dataFile) { QVERIFY(QDir(dataFile + "-journal").removeRecursively()); }
+
+int rowsInOpenFile(const QString& table) {
+    cv::db::Recordset rs;
+    rs.Open("SELECT COUNT(*) FROM " + table, cv::DataConnection(), cv::db::adOpenStatic, cv::db::adLockReadOnly);
+    return rs.Fields(0).Value().toInt();
+}
+
+// The message boxes shown (file dialogs are recorded apart).
+QList<cvtest::RecordedBox> msgBoxes(const cvtest::ScriptedMessages& m) {
+    QList<cvtest::RecordedBox> out;
+    for (const auto& b : m.boxes())
+        if (b.kind == QLatin1String("msgbox")) out << b;
+    return out;
+}
 
 } // namespace
 
@@ -234,6 +265,129 @@ private slots:
         QVERIFY(QFileInfo::exists(f.folder() + "FileStore/2.txt"));
         QCOMPARE(setting("DBPath"), QString("<missing>"));
         QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
+    }
+
+    void fileStoreThatCannotBeCopied_data() {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("file in the way") << 0;
+        QTest::newRow("pipe among the attachments") << 1;
+    }
+    // The backup is not "done" when the attachments did not go along.
+    void fileStoreThatCannotBeCopied() {
+        QFETCH(int, fault);
+        DataFileFixture f(true);
+        RecordingHost host;
+        cv::setDataFileHost(&host);
+        cvtest::ScriptedMessages messages;
+        cv::mod::BackupFileStore = true;
+        const QString target = f.env().path("b/Home.dat");
+        breakFileStoreCopy(fault, f.folder() + "FileStore", f.env().path("b"));
+        messages.answer(cv::vbYes);
+        messages.answerFile(target);
+        cv::BackupDataFiles(false);
+        cv::setDataFileHost(nullptr);
+        const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.last().title, QString("Backup Files"));
+        QCOMPARE(boxes.last().style, 64);
+        QVERIFY2(boxes.last().text.startsWith("Error in backing up files. "), qPrintable(boxes.last().text));
+        QVERIFY(boxes.last().text.contains(fault == 0 ? f.env().path("b/FileStore") : f.folder() + "FileStore/pipe"));
+        QCOMPARE(host.statuses.size(), 1);
+        QVERIFY(host.statuses.first().startsWith("Files could not be backed up to \r\n\r\n" + target));
+        QCOMPARE(setting("LastBackup"), QString("<missing>"));
+        QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
+        QCOMPARE(f.connection().filePath(), f.path());
+        QCOMPARE(rowsInOpenFile("tblTransactions"), 16);
+        QCOMPARE(host.ends, 0);
+    }
+
+    void restoredFileStoreThatCannotBeCopied_data() { fileStoreThatCannotBeCopied_data(); }
+    // Nor is a restore that left the attachments behind: no restart, and
+    // the program stays with its own file.
+    void restoredFileStoreThatCannotBeCopied() {
+        QFETCH(int, fault);
+        DataFileFixture f(true);
+        RecordingHost host;
+        cv::setDataFileHost(&host);
+        cvtest::ScriptedMessages messages;
+        const QString backup = f.env().path("b/Saved.dat");
+        QVERIFY(cv::CopyDataFilesTo(backup));
+        breakFileStoreCopy(fault, f.env().path("b/FileStore"), f.folder());
+        messages.answer(cv::vbYes);
+        messages.answerFile(backup);
+        cv::RestoreDataFiles();
+        cv::setDataFileHost(nullptr);
+        const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.last().title, QString("Restore Files"));
+        QCOMPARE(boxes.last().style, 64);
+        QVERIFY2(boxes.last().text.startsWith("Error in restoring files. "), qPrintable(boxes.last().text));
+        QCOMPARE(host.restarts, 0);
+        QCOMPARE(host.statuses.size(), 1);
+        QVERIFY(host.statuses.first().startsWith("Files could not be restored from \r\n\r\n" + backup));
+        QCOMPARE(setting("DBPath"), QString("<missing>"));
+        QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
+        QCOMPARE(f.connection().filePath(), f.path());
+        QCOMPARE(rowsInOpenFile("tblTransactions"), 16);
+    }
+
+    void dataFileThatCannotBeOpenedAgain_data() {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("backup") << false;
+        QTest::newRow("restore that went wrong") << true;
+    }
+    // After the copy the data file will not open: the user hears that the
+    // program cannot go on, the program ends, and nothing is written to a
+    // closed connection as if it were open.
+    void dataFileThatCannotBeOpenedAgain() {
+        QFETCH(bool, restore);
+        DataFileFixture f(true);
+        cv::setFixedNow(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        RecordingHost host;
+        cv::setDataFileHost(&host);
+        cvtest::ScriptedMessages messages;
+        const QString backup = f.env().path("b/Saved.dat");
+        if (restore) {
+            // The restore copies the data file in, then fails on the attachments.
+            QVERIFY(cv::CopyDataFilesTo(backup));
+            breakFileStoreCopy(0, f.env().path("b/FileStore"), f.folder());
+        }
+        const QString lastBackup = setting("LastBackup");
+        blockReopen(f.path());
+        messages.answer(cv::vbYes);
+        messages.answerFile(backup);
+        if (restore) cv::RestoreDataFiles();
+        else cv::BackupDataFiles(false);
+        cv::setDataFileHost(nullptr);
+        const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+        QCOMPARE(boxes.size(), restore ? 3 : 2);
+        if (restore) QVERIFY(boxes.at(1).text.startsWith("Error in restoring files. "));
+        QCOMPARE(boxes.last().title, QString("Error Occured"));
+        QCOMPARE(boxes.last().style, 48);
+        QVERIFY2(boxes.last().text.startsWith("The data file " + f.path() + " could not be opened again.\r\n"),
+                 qPrintable(boxes.last().text));
+        QVERIFY(boxes.last().text.endsWith("Corvanta Personal Finance cannot go on without it and will now close."));
+        QCOMPARE(host.ends, 1);
+        QCOMPARE(host.restarts, 0);
+        QVERIFY(host.statuses.isEmpty());
+        QCOMPARE(setting("LastBackup"), lastBackup);
+        QCOMPARE(cv::DataConnection().State(), int(cv::db::adStateClosed));
+        bool refused = false;
+        try {
+            cv::DataConnection().Execute("DELETE FROM tblTransactions");
+        } catch (const cv::db::AdoError&) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        // The exit backup that follows does not try the lost file again.
+        cv::mod::AutoBackupFrequency = 1;
+        putSetting("Backup", f.env().path("exit"));
+        QVERIFY(cv::CheckAutoBackup(QString()));
+        QCOMPARE(msgBoxes(messages).size(), boxes.size());
+        QVERIFY(!QFileInfo::exists(f.env().path("exit/Corvanta.dat")));
+        unblockReopen(f.path());
+        QCOMPARE(rowsIn(f.path(), f.password(), "tblTransactions"), 16);
+        if (!restore) QCOMPARE(rowsIn(backup, f.password(), "tblTransactions"), 16);
     }
 
     void restoreOfTheDataFileItself() {

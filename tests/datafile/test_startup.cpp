@@ -11,6 +11,7 @@
 #include "datafile/TransferFile.h"
 #include "platform/db/Ado.h"
 #include "support/DataFileFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempEnv.h"
 #include "support/Settings.h"
@@ -40,6 +41,29 @@ bool opensWith(const QString& path, const QString& password) {
     } catch (...) {
         return false;
     }
+}
+
+qint64 sizeOf(const QString& path) { return QFileInfo(path).size(); }
+
+// The size of a complete new data file with its sample rows.
+qint64 completeFileSize(const cvtest::TempEnv& env) {
+    const QString folder = env.path("reference/");
+    QDir().mkpath(folder);
+    cvtest::ScriptedMessages quiet;
+    if (!cv::CreateDataFile(folder, "Corvanta.dat", cv::GetVolumeSerial(), false)) return 0;
+    return sizeOf(folder + "Corvanta.dat");
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// The message boxes shown (file dialogs are recorded apart).
+QList<cvtest::RecordedBox> msgBoxes(const cvtest::ScriptedMessages& m) {
+    QList<cvtest::RecordedBox> out;
+    for (const auto& b : m.boxes())
+        if (b.kind == QLatin1String("msgbox")) out << b;
+    return out;
 }
 
 } // namespace
@@ -216,6 +240,170 @@ private slots:
         QVERIFY(!cv::InitDataFile(false));
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.last().title, QString("Error Occured"));
+    }
+
+    // A disk that fills up at some point of the creation: the start-up
+    // reports it and leaves nothing that the next start would take for a
+    // data file; once there is room, the next start builds a whole one.
+    void newFileThatCannotBeCompleted_data() {
+        QTest::addColumn<double>("share");
+        QTest::newRow("at once") << 0.0;
+        QTest::newRow("a fifth of the way") << 0.2;
+        QTest::newRow("half way") << 0.5;
+        QTest::newRow("nine tenths of the way") << 0.9;
+    }
+    void newFileThatCannotBeCompleted() {
+        QFETCH(double, share);
+        cvtest::TempEnv env;
+        const qint64 complete = completeFileSize(env);
+        QVERIFY(complete > 0);
+        const QString folder = env.path("money");
+        putSetting("DBPath", folder);
+        cvtest::ScriptedMessages messages;
+        {
+            cvtest::FileSizeLimit full(rlim_t(complete * share));
+            QVERIFY(!cv::InitDataFile(false));
+        }
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().title, QString("Error Occured"));
+        QCOMPARE(messages.last().style, 48);
+        QVERIFY2(messages.last().text.startsWith("The data file " + folder + "/Corvanta.dat could not be created.\r\n"),
+                 qPrintable(messages.last().text));
+        QCOMPARE(cv::DataConnection().State(), int(cv::db::adStateClosed));
+        QCOMPARE(filesIn(folder), QStringList());
+
+        messages.clear();
+        QVERIFY(cv::InitDataFile(false));
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM tblTransactions"), 16);
+        QCOMPARE(filesIn(folder), QStringList{"Corvanta.dat"});
+    }
+
+    // What an earlier run left under the building name: a file is cleared
+    // away, a folder that cannot be is reported, and neither is taken for
+    // the data file.
+    void leftoverOfAnEarlierCreation_data() {
+        QTest::addColumn<bool>("folderInTheWay");
+        QTest::newRow("half-built file") << false;
+        QTest::newRow("folder") << true;
+    }
+    void leftoverOfAnEarlierCreation() {
+        QFETCH(bool, folderInTheWay);
+        cvtest::TempEnv env;
+        const QString folder = env.path("money/");
+        const QString leftover = folder + "Corvanta.dat.new";
+        if (folderInTheWay) {
+            QVERIFY(QDir().mkpath(leftover + "/inside"));
+        } else {
+            QDir().mkpath(folder);
+            QFile half(leftover);
+            QVERIFY(half.open(QIODevice::WriteOnly));
+            half.write(QByteArray(4096, 'x'));
+        }
+        putSetting("DBPath", folder);
+        cvtest::ScriptedMessages messages;
+        QCOMPARE(cv::InitDataFile(false), !folderInTheWay);
+        if (folderInTheWay) {
+            QCOMPARE(messages.count(), 1);
+            QCOMPARE(messages.last().title, QString("Error Occured"));
+            QVERIFY2(messages.last().text.contains(leftover), qPrintable(messages.last().text));
+            QCOMPARE(filesIn(folder), QStringList{"Corvanta.dat.new"});
+        } else {
+            QCOMPARE(messages.count(), 0);
+            QCOMPARE(count("SELECT COUNT(*) FROM tblTransactions"), 16);
+            QCOMPARE(filesIn(folder), QStringList{"Corvanta.dat"});
+        }
+    }
+
+    // A repair whose compacted copy does not fit on the disk: the real
+    // cause is shown, the file stays as it was and the program goes on
+    // with it.
+    void repairThatCannotBeWritten() {
+        cvtest::DataFileFixture f(true);
+        f.close();
+        putSetting("DBPath", f.path());
+        putSetting("Reindex", "1");
+        const ino_t before = inode(f.path());
+        cvtest::ScriptedMessages messages;
+        {
+            cvtest::FileSizeLimit full(rlim_t(sizeOf(f.path()) / 2));
+            QVERIFY(cv::InitDataFile(false));
+        }
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().title, QString("Error Occured"));
+        QCOMPARE(messages.last().style, 48);
+        QVERIFY2(messages.last().text.startsWith(
+                     "The data file " + f.path() + " could not be compacted and repaired; it is used as it was.\r\n"
+                     "The data file could not be compacted"),
+                 qPrintable(messages.last().text));
+        QCOMPARE(inode(f.path()), before);
+        QVERIFY(!QFileInfo::exists(f.path() + ".000"));
+        QCOMPARE(setting("Reindex"), QString());
+        QCOMPARE(cv::DataConnection().State(), int(cv::db::adStateOpen));
+        QCOMPARE(count("SELECT COUNT(*) FROM tblTransactions"), 16);
+    }
+
+    // A re-key that cannot be done: the real cause, not the missing
+    // transfer file, and the file keeps its content and its old key.
+    void rekeyThatCannotBeDone_data() {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("no room for the copy") << true;
+        QTest::newRow("transfer file of another key") << false;
+    }
+    void rekeyThatCannotBeDone() {
+        QFETCH(bool, diskFull);
+        cvtest::DataFileFixture f(true, "1111");
+        // The transfer file names the key the file had (1111), or another one.
+        if (!diskFull) f.env().setVolumeSerial("3333");
+        cv::WriteTransferFile();
+        f.close();
+        putSetting("DBPath", f.path());
+        f.env().setVolumeSerial("2222");
+        const QString transfer = cv::mod::TransferFileName;
+        const ino_t before = inode(f.path());
+        cvtest::ScriptedMessages messages;
+        {
+            cvtest::FileSizeLimit full(diskFull ? rlim_t(sizeOf(f.path()) / 2) : RLIM_INFINITY);
+            QVERIFY(!cv::InitDataFile(false));
+        }
+        const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.last().title, QString("Error Occured"));
+        QCOMPARE(boxes.last().style, 48);
+        QVERIFY(!boxes.last().text.contains("Backup files are incomplete"));
+        if (diskFull) {
+            QVERIFY2(boxes.last().text.startsWith("The data file " + f.path()
+                                                     + " could not be given this computer's password.\r\n"
+                                                       "The data file could not be compacted"),
+                     qPrintable(boxes.last().text));
+            QVERIFY(messages.fileRequests.isEmpty());
+        } else {
+            QCOMPARE(boxes.last().text, "The data file " + f.path()
+                                               + " does not open with the password held in its transfer file "
+                                               + transfer + ".\r\nThe data file has not been changed.");
+            // As for a missing transfer file, the user may pick another file.
+            QCOMPARE(messages.fileRequests.size(), 1);
+        }
+        QCOMPARE(inode(f.path()), before);
+        QVERIFY(!QFileInfo::exists(f.path() + ".000"));
+        QVERIFY(opensWith(f.path(), "1111"));
+        QCOMPARE(cv::decodeTransferPassword(cv::readTransferPasswordLine(transfer)), QString(diskFull ? "1111" : "3333"));
+        cv::OpenConnection(f.path(), "1111");
+        QCOMPARE(count("SELECT COUNT(*) FROM tblTransactions"), 16);
+    }
+
+    // The transfer file cannot take the new key's line: said, not swallowed.
+    void passwordLineThatCannotBeWritten() {
+        cvtest::TempEnv env;
+        cvtest::ScriptedMessages messages;
+        QFile blocker(env.path("file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        cv::mod::TransferFileName = env.path("file/Corvanta.tfr");
+        QVERIFY(!cv::RewriteTransferPasswordLine());
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().title, QString("Save File"));
+        QVERIFY(messages.last().text.startsWith("Error in writing transfer file."));
     }
 
     void oldLayoutIsUpgradedOnRepair() {

@@ -24,6 +24,7 @@
 #include "shell/ShellSettings.h"
 #include "shell/ShellStart.h"
 
+#include "datafile/DataFile.h"
 #include "datafile/DataFileHost.h"
 #include "datafile/DbConnection.h"
 
@@ -87,13 +88,6 @@ void switchThroughStart() {
     mod::SwitchingDataFile = false;
 }
 
-void reopenOpenFile() {
-    try {
-        OpenConnection(openFilePath(), GetVolumeSerial());
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 void NewDataFile() {
@@ -135,8 +129,8 @@ void ArchiveDataFile() {
     CopyFailure failure;
     if (!replaceWithCopy(path, &failure)) {
         // The open file stays in use whatever happened to the copy.
-        reopenOpenFile();
         reportCopyFailure(failure, path, title);
+        ReopenDataConnection();
         return;
     }
     try {
@@ -145,12 +139,13 @@ void ArchiveDataFile() {
                                  FormatSQLDate(mod::ArchiveDate) + QStringLiteral("#"));
     } catch (const db::AdoError& e) {
         shell::CloseDataConnection();
-        reopenOpenFile();
         MsgBox(e.description(), vbExclamation, title);
+        ReopenDataConnection();
         return;
     }
     shell::CloseDataConnection();
-    reopenOpenFile();
+    // Without its data file the program ends; nothing more is done to it.
+    if (!ReopenDataConnection()) return;
     if (mod::ArchiveDelete) shell::UpdateArchiveAccountsNow(mod::ArchiveDate);
     switchThroughStart();
 }
@@ -165,8 +160,8 @@ void SaveDataFileAs() {
     }
     CopyFailure failure;
     if (!replaceWithCopy(path, &failure)) {
-        reopenOpenFile();
         reportCopyFailure(failure, path, title);
+        ReopenDataConnection();
         return;
     }
     SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("DBPath"), path);
@@ -200,6 +195,8 @@ void CheckForUpdates(bool silent) {
     try {
         start = shell::ChkAutoUpdateNow(silent);
     } catch (...) {
+        // A data file that cannot tell whether an update is due does not
+        // stop the update the user asked for.
         start = true;
     }
     if (!start || answer != vbYes) return;
