@@ -66,6 +66,18 @@ bool activate(QWidget& w) {
     return QTest::qWaitForWindowActive(&w);
 }
 
+// Every row of a query, its columns joined by "|", for before/after checks.
+QStringList rowsOf(const QString& sql) {
+    QStringList out;
+    cv::db::RecordsetPtr rs = cv::db::Recordset::open(sql, cv::DataConnection());
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs->FieldCount(); ++i) cells << rs->Fields(i).Value().toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 } // namespace
 
 class TestTransactions : public QObject {
@@ -727,6 +739,116 @@ private slots:
         QCOMPARE(back, QStringLiteral("7.00"));
         QCOMPARE(m_boxes->count(), 1);
         QCOMPARE(m_boxes->last().text, QStringLiteral("Please enter a valid value for Amount"));
+    }
+
+    // A split item whose write fails is reported; the parent, its items and
+    // the categories are as they were, and the entry stays as typed.
+    void splitWriteFailureKeepsTheData_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("new item") << "TRANSACTION"
+            << "CREATE TRIGGER fail_split BEFORE INSERT ON tblTransactions WHEN NEW.AllocatedItem <> 0 "
+               "BEGIN SELECT RAISE(ABORT, 'disk is full'); END";
+        // The item is written, then the parent's link: the second step fails.
+        QTest::newRow("parent link") << "TRANSACTION"
+            << "CREATE TRIGGER fail_split BEFORE UPDATE ON tblTransactions WHEN OLD.AllocatedItem = 0 "
+               "BEGIN SELECT RAISE(ABORT, 'disk is full'); END";
+        QTest::newRow("changed item") << "EDIT"
+            << "CREATE TRIGGER fail_split BEFORE UPDATE ON tblTransactions WHEN OLD.AllocatedItem <> 0 "
+               "BEGIN SELECT RAISE(ABORT, 'disk is full'); END";
+        QTest::newRow("schedule item") << "SCHEDULE"
+            << "CREATE TRIGGER fail_split BEFORE INSERT ON tblSchedule WHEN NEW.AllocatedItem <> 0 "
+               "BEGIN SELECT RAISE(ABORT, 'disk is full'); END";
+    }
+
+    void splitWriteFailureKeepsTheData() {
+        QFETCH(QString, kind);
+        QFETCH(QString, trigger);
+        cv::clsCorvanta data;
+        const bool schedule = kind == QLatin1String("SCHEDULE");
+        int parent = 0, item = 0;
+        if (schedule) {
+            int payee = 1;
+            const int period = int(num("SELECT MIN(PeriodID) FROM tblPeriods"));
+            parent = data.AddSchedule(1, 2, 1, payee, period, -40, QString(), QStringLiteral("rent"),
+                                      QStringLiteral("2026-03-01"), 0, 0);
+            data.UpdateAllocatedItemSchedule(item, 2, QStringLiteral("part"), -10, parent);
+        } else {
+            parent = data.AddTransaction(-40, QString(), QString(), QStringLiteral("2026-03-01"), 1, 0, 2, 1, 2);
+            data.UpdateAllocatedItem(item, 2, QStringLiteral("part"), -10, parent);
+        }
+        const QString rowsSql = schedule
+            ? QStringLiteral("SELECT * FROM tblSchedule ORDER BY ScheduleID")
+            : QStringLiteral("SELECT * FROM tblTransactions ORDER BY TransactionID");
+        const QStringList before = rowsOf(rowsSql);
+        const QStringList categories = rowsOf(QStringLiteral("SELECT * FROM tblCategory ORDER BY CategoryID"));
+        exec(trigger);
+
+        bool open = false;
+        QString category, description, amount;
+        int listed = -1;
+        Scripts s;
+        s.allocate = [&](FrmAllocate& a) {
+            if (kind == QLatin1String("EDIT")) {
+                a.lvAllocated->setSelectedItem(a.lvAllocated->item(1));
+                a.RowClick();
+            }
+            a.cmbCategory->setCurrentIndex(-1);
+            a.cmbCategory->setEditText(QStringLiteral("Holiday"));
+            a.txtDescription->setText(QStringLiteral("deposit"));
+            a.txtAmount->setText(QStringLiteral("-15"));
+            a.cmdAccept->click();
+            open = a.isVisible();
+            category = a.cmbCategory->currentText();
+            description = a.txtDescription->text();
+            amount = a.txtAmount->text();
+            listed = a.lvAllocated->count();
+            m_boxes->answer(cv::vbYes);
+            a.cmdCancel->click();
+        };
+        FrmAllocate dialog;
+        dialog.SetTransactionInfo(parent, QStringLiteral("GBP"), 40, -1, schedule ? QStringLiteral("SCHEDULE")
+                                                                                  : QStringLiteral("TRANSACTION"));
+        dialog.showModal();
+        QVERIFY(open);
+        QCOMPARE(m_boxes->count(), 2); // the failure, then the question on closing
+        QCOMPARE(m_boxes->boxes().at(0).title, QStringLiteral("Error Occured"));
+        QVERIFY(m_boxes->boxes().at(0).text.contains(QStringLiteral("disk is full")));
+        QCOMPARE(m_boxes->boxes().at(0).style, int(cv::vbOKOnly | cv::vbExclamation));
+        QCOMPARE(category, QStringLiteral("Holiday"));
+        QCOMPARE(description, QStringLiteral("deposit"));
+        QCOMPARE(amount, QStringLiteral("-15.00"));
+        QCOMPARE(listed, 1);
+        QCOMPARE(rowsOf(rowsSql), before);
+        QCOMPARE(rowsOf(QStringLiteral("SELECT * FROM tblCategory ORDER BY CategoryID")), categories);
+    }
+
+    // A split item that cannot be deleted is reported and stays.
+    void splitDeleteFailureIsReported() {
+        cv::clsCorvanta data;
+        const int parent = data.AddTransaction(-40, QString(), QString(), QStringLiteral("2026-03-01"), 1, 0, 2, 1, 2);
+        int item = 0;
+        data.UpdateAllocatedItem(item, 2, QStringLiteral("part"), -10, parent);
+        exec(QStringLiteral("CREATE TRIGGER keep_split BEFORE DELETE ON tblTransactions "
+                            "BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
+        int listed = -1;
+        Scripts s;
+        s.allocate = [&](FrmAllocate& a) {
+            a.lvAllocated->setSelectedItem(a.lvAllocated->item(1));
+            a.RowClick();
+            a.cmdDelete->click();
+            listed = a.lvAllocated->count();
+            m_boxes->answer(cv::vbYes);
+            a.cmdCancel->click();
+        };
+        FrmAllocate dialog;
+        dialog.SetTransactionInfo(parent, QStringLiteral("GBP"), 40, -1, QStringLiteral("TRANSACTION"));
+        dialog.showModal();
+        QCOMPARE(m_boxes->count(), 2); // the failure, then the question on closing
+        QCOMPARE(m_boxes->boxes().at(0).title, QStringLiteral("Error Occured"));
+        QVERIFY(m_boxes->boxes().at(0).text.contains(QStringLiteral("database is locked")));
+        QCOMPARE(listed, 1);
+        QCOMPARE(num(QStringLiteral("SELECT COUNT(*) FROM tblTransactions WHERE AllocatedItem = %1").arg(parent)), 1.0);
     }
 
     // A picture of the dialog for the record (only when asked for).
