@@ -159,7 +159,7 @@ private slots:
     }
 
     // A text typed while the focus stays in the box is read by commitTyping
-    // (a dialog's Save reached by its shortcut).
+    // (a dialog's Save reached by its shortcut) or by Enter.
     void commitReadsATypedDate() {
         cv::setTestLocale(localeNamed(QStringLiteral("en_GB")));
         Form f(QDate(2026, 12, 15));
@@ -169,6 +169,13 @@ private slots:
         QVERIFY(f.box->commitTyping());
         QCOMPARE(f.box->date(), QDate(2026, 3, 1));
         QCOMPARE(f.shown(), QStringLiteral("01/03/2026"));
+        // The next date typed replaces the one just read, after Enter too.
+        QTest::keyClicks(f.box, QStringLiteral("2/3/2026"));
+        QTest::keyClick(f.box, Qt::Key_Return);
+        QCOMPARE(f.box->date(), QDate(2026, 3, 2));
+        QTest::keyClicks(f.box, QStringLiteral("4/5/2026"));
+        QTest::keyClick(f.box, Qt::Key_Return);
+        QCOMPARE(f.box->date(), QDate(2026, 5, 4));
     }
 
     // Shift+Tab leaves backwards; the arrow keys still step the field.

@@ -113,6 +113,12 @@ bool DateBox::commit(bool fromKey) {
         markRefused(false);
         setDate(d);
         if (lineEdit()->text() != textFromDateTime(dateTime())) showDate();
+        // The next key typed starts the next date afresh, as after Tab.
+        m_freshNext = true;
+        if (fromKey) {
+            QSignalBlocker block(lineEdit());
+            lineEdit()->selectAll();
+        }
         return true;
     }
     markRefused(true);
