@@ -50,7 +50,13 @@ AmountEdit::AmountEdit(QWidget* parent) : QLineEdit(parent) {
 
 void AmountEdit::normalise() {
     double v = 0;
-    setText(FormatAmount(ReadAmount(text(), v) ? v : 0.0));
+    if (ReadAmount(text(), v)) setText(FormatAmount(v));
+    else if (text().trimmed().isEmpty()) setText(FormatAmount(0));
+}
+
+bool AmountEdit::holdsNoNumber() const {
+    double v = 0;
+    return !text().trimmed().isEmpty() && !ReadAmount(text(), v);
 }
 
 void AmountEdit::keyPressEvent(QKeyEvent* event) {

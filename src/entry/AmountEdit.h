@@ -1,8 +1,9 @@
 #pragma once
 // The amount box of the entry dialogs: right-aligned, at most 15
 // characters; a second decimal separator typed is dropped, and on leaving
-// the box a number is shown in the regional number format and anything
-// else as zero in that format.
+// the box a number is shown in the regional number format and an empty box
+// as zero in that format. Any other text stays as typed, so that it is
+// never taken as zero behind the user's back: the dialog refuses it.
 #include <QLineEdit>
 
 namespace cv {
@@ -23,6 +24,8 @@ public:
     explicit AmountEdit(QWidget* parent = nullptr);
     // Rewrites the text as on leaving the box.
     void normalise();
+    // True when the box holds no number (an empty box counts as zero).
+    bool holdsNoNumber() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

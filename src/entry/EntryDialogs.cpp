@@ -13,4 +13,8 @@ void EntryDialogs::TransactionDialog(const QString& tag, int transactionId) {
     dialog.showModal();
 }
 
+void EntryDialogs::AutoFillDialog(const QString& tag, int transactionId) {
+    TransactionDialog(tag, transactionId);
+}
+
 } // namespace cv

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <cmath>
+#include <iterator>
 
 #include "common/DateFormats.h"
 #include "common/Help.h"
@@ -23,6 +24,8 @@
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"
+#include "store/LedgerWriteHelpers.h"
+#include "store/StoreSupport.h"
 #include "store/clsCorvanta.h"
 #include "store/ui/ItemListAdapters.h"
 
@@ -35,7 +38,11 @@ EntryRegisterLink g_link;
 const QString kTransfer = QStringLiteral("Transfer");
 const QString kSaveWarning = QStringLiteral("Save Warning");
 
-// Runs one step of a fill; a failing step is passed over.
+// Runs a handler that only proposes or shows something as the user types
+// or moves on (the sub-categories of the category typed so far, the
+// category of a payee, the account's currency): a failing read is passed
+// over, since a box per key would bury the entry; nothing is written, and
+// a data file that fails is reported by the Save that follows.
 template <class F> void skipErrors(F&& step) {
     try {
         step();
@@ -43,11 +50,7 @@ template <class F> void skipErrors(F&& step) {
     }
 }
 
-void reportError(const std::exception& e) {
-    const auto* ado = dynamic_cast<const db::AdoError*>(&e);
-    MsgBox(ado ? ado->description() : QString::fromUtf8(e.what()), vbExclamation,
-           QStringLiteral("Error Occured"));
-}
+using ledger::reportError;
 
 // Fills a combo box through a loader without running its change handling
 // and leaves it without selection.
@@ -67,15 +70,26 @@ int selectedData(const QComboBox* combo) {
     return i < 0 ? 0 : combo->itemData(i, Qt::UserRole).toInt();
 }
 
-// A typed name put back after the lists were reloaded.
-void restoreTyped(QComboBox* combo, const QString& text, int index) {
-    if (index >= 0 && index < combo->count() && combo->itemText(index) == text) {
-        combo->setCurrentIndex(index);
-        return;
+// Reads a list again after a rolled-back save and puts the typed name back.
+// The save's own failure is reported; a list that cannot be read again
+// keeps the typed text without a selection, so the next save finds or
+// creates the name afresh.
+template <class F> void reloadTyped(QComboBox* combo, F&& loader, const QString& text, int index) {
+    try {
+        loadCombo(combo, loader);
+    } catch (const std::exception&) {
+        index = -1;
     }
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
+    RestoreTyped(combo, text, index);
 }
+
+// The hourglass for the life of a step, also when it fails.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 QComboBox* makeCombo(bool editable, QWidget* parent) {
     auto* c = new QComboBox(parent);
@@ -93,6 +107,23 @@ QComboBox* makeCombo(bool editable, QWidget* parent) {
 
 void setEntryRegisterLink(const EntryRegisterLink& link) { g_link = link; }
 const EntryRegisterLink& entryRegisterLink() { return g_link; }
+
+void RestoreTyped(QComboBox* combo, const QString& text, int index) {
+    if (index >= 0 && index < combo->count() && combo->itemText(index) == text) {
+        combo->setCurrentIndex(index);
+        return;
+    }
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+template <class F> void FrmAccountTrans::fillStep(F&& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        if (m_fillError.isEmpty()) m_fillError = ledger::errorText(e);
+    }
+}
 
 int SelectedIndex(const QComboBox* combo) {
     const int i = combo->currentIndex();
@@ -117,9 +148,7 @@ clsCorvanta& FrmAccountTrans::data() {
 
 void FrmAccountTrans::buildLayout() {
     setObjectName(QStringLiteral("FrmAccountTrans"));
-    txtDate = new QDateEdit(this);
-    txtDate->setCalendarPopup(true);
-    txtDate->setDisplayFormat(regionalShortDateFormat());
+    txtDate = new DateBox(this);
     txtAmount = new AmountEdit(this);
     cmbType = makeCombo(false, this);
     cmbAccount = makeCombo(false, this);
@@ -132,6 +161,8 @@ void FrmAccountTrans::buildLayout() {
     txtReference->setMaxLength(25);
     txtDescription = new QPlainTextEdit(this);
     txtDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on to the status and the buttons (Enter makes a new line).
+    txtDescription->setTabChangesFocus(true);
     txtDescription->setFixedHeight(64);
     connect(txtDescription, &QPlainTextEdit::textChanged, this, [this] {
         // At most 200 characters.
@@ -154,6 +185,7 @@ void FrmAccountTrans::buildLayout() {
     statusBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     for (int i = 0; i < 3; ++i) {
         opPayment[i] = new QRadioButton(QString::fromLatin1(statusText[i]), statusBox);
+        opPayment[i]->setObjectName(QStringLiteral("opPayment"));
         statusLayout->addWidget(opPayment[i]);
     }
     statusLayout->addStretch();
@@ -222,6 +254,14 @@ void FrmAccountTrans::buildLayout() {
     grid->setColumnMinimumWidth(1, 170);
     grid->setColumnMinimumWidth(3, 170);
     cmbAccountTo->hide();
+
+    // The keyboard goes through the fields as they stand on the window,
+    // then the status and the buttons.
+    QWidget* order[] = {txtDate, txtAmount, cmbType, cmbPayment, cmbAccount, cmbPayee, cmbAccountTo,
+                        cmbCategory, cmbSubCategory, txtReference, txtDescription, opPayment[0],
+                        opPayment[1], opPayment[2], cmdAccept, cmdCancel, cmdNew, cmdDelete, cmdAllocate,
+                        cmdAddSchedule, cmdAutoFill, cmdCurrencyLookup, cmdHelp};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {cmdAccept, cmdCancel, cmdNew, cmdDelete})
@@ -338,19 +378,25 @@ void FrmAccountTrans::onActivate() {
         mbSkipActivate = false;
         return;
     }
-    skipErrors([&] { LoadAllData(); });
+    m_fillError.clear();
+    fillStep([&] { LoadAllData(); });
     if (mRegisterTransID != 0) mEditTransID = mRegisterTransID;
-    else if (g_link.selectedTransaction) skipErrors([&] {
+    else if (g_link.selectedTransaction) fillStep([&] {
         const int id = g_link.selectedTransaction();
         if (id != 0) mEditTransID = id;
     });
     if (mReminderTransID != 0) mEditTransID = mReminderTransID;
 
     if (Tag == QLatin1String("EDIT") && mEditTransID != 0) {
-        skipErrors([&] { fillFromRow(mEditTransID); });
+        fillStep([&] { fillFromRow(mEditTransID); });
         cmdDelete->setEnabled(true);
     } else {
         mEditTransID = 0;
+    }
+    if (!m_fillError.isEmpty()) {
+        const QString text = m_fillError;
+        m_fillError.clear();
+        MsgBox(text, vbOKOnly | vbExclamation, QStringLiteral("Error Occured"));
     }
 }
 
@@ -364,28 +410,28 @@ void FrmAccountTrans::fillFromRow(int transactionId) {
     const int categoryId = rs->value(QStringLiteral("CategoryId")).toInt();
     const int schedule = rs->value(QStringLiteral("BankSch")).toInt();
 
-    skipErrors([&] { selectId(cmbType, amount < 0 ? -1 : 1); });
-    skipErrors([&] {
+    fillStep([&] { selectId(cmbType, amount < 0 ? -1 : 1); });
+    fillStep([&] {
         txtDate->setDate(rs->value(QStringLiteral("Date")).toDate());
         txtAmount->setText(FormatAmount(std::fabs(amount)));
         lblCurrency->setText(currency);
     });
-    skipErrors([&] {
+    fillStep([&] {
         selectId(cmbPayment, rs->value(QStringLiteral("PaymentID")).toInt());
         selectId(cmbPayee, rs->value(QStringLiteral("PayeeID")).toInt());
         selectId(cmbAccount, accountId);
     });
-    skipErrors([&] {
+    fillStep([&] {
         txtReference->setText(rs->value(QStringLiteral("Reference")).toString());
         txtDescription->setPlainText(rs->value(QStringLiteral("Description")).toString());
     });
-    skipErrors([&] {
+    fillStep([&] {
         const int chk = rs->value(QStringLiteral("BankChk")).toInt();
         const int rec = rs->value(QStringLiteral("BankRec")).toInt();
         opPayment[chk == 1 && rec == 1 ? 2 : chk == 1 ? 1 : 0]->setChecked(true);
     });
-    if (transferId != 0) skipErrors([&] { fillTransfer(transferId, accountId, amount, currency); });
-    skipErrors([&] { selectCategoryById(categoryId); });
+    if (transferId != 0) fillStep([&] { fillTransfer(transferId, accountId, amount, currency); });
+    fillStep([&] { selectCategoryById(categoryId); });
     if (schedule != 0) {
         cmdAddSchedule->setText(QStringLiteral("View S&chedule"));
         cmdAddSchedule->setToolTip(QStringLiteral("View Schedule"));
@@ -488,16 +534,24 @@ bool FrmAccountTrans::check(bool failed, const QString& message, QWidget* focus)
 }
 
 void FrmAccountTrans::Save() {
+    // A date being typed is read first; a text that is no date is refused.
+    if (check(!txtDate->commitTyping(), QStringLiteral("You need to enter a valid Date"), txtDate)) return;
+
     const bool isTransfer = cmbType->currentText() == kTransfer;
     double amount = 0;
     const bool amountOk = ReadAmount(txtAmount->text(), amount);
     if (!amountOk) amount = 0;
 
     bool hasSplits = false;
-    if (mEditTransID != 0) skipErrors([&] {
-        db::RecordsetPtr rs = data().GetAllocated(mEditTransID);
-        hasSplits = rs && rs->State() == db::adStateOpen && !rs->Eof();
-    });
+    if (mEditTransID != 0) {
+        try {
+            db::RecordsetPtr rs = data().GetAllocated(mEditTransID);
+            hasSplits = rs && rs->State() == db::adStateOpen && !rs->Eof();
+        } catch (const std::exception& e) {
+            reportError(e);
+            return;
+        }
+    }
 
     if (check(hasSplits && amount == 0,
               QStringLiteral("You need to enter a valid Amount, as there are Allocated items"), txtAmount)
@@ -526,7 +580,7 @@ void FrmAccountTrans::Save() {
                  QStringLiteral("You can not transfer to the same Account"), cmbType))
         return;
     // An amount that is no number is never written as zero behind the user's back.
-    if (!amountOk && !txtAmount->text().trimmed().isEmpty()) {
+    if (txtAmount->holdsNoNumber()) {
         check(true, QStringLiteral("Please enter a valid value for Amount"), txtAmount);
         return;
     }
@@ -551,17 +605,19 @@ void FrmAccountTrans::Save() {
     int toAccountId = 0;
     if (isTransfer) {
         toAccountId = selectedData(cmbAccountTo);
-        skipErrors([&] {
+        try {
             QString from, to;
             db::RecordsetPtr a = data().GetAccount(selectedData(cmbAccount));
             if (a && !a->Eof()) from = a->value(QStringLiteral("Currency")).toString();
             db::RecordsetPtr b = data().GetAccount(toAccountId);
             if (b && !b->Eof()) to = b->value(QStringLiteral("Currency")).toString();
             if (from != to && !mbForeignReceive) {
-                QApplication::setOverrideCursor(Qt::WaitCursor);
                 QStringList fields;
-                const bool ok = DownloadCurrencyRate(from, to, fields, 0);
-                QApplication::restoreOverrideCursor();
+                bool ok = false;
+                {
+                    WaitCursor wait;
+                    ok = DownloadCurrencyRate(from, to, fields, 0);
+                }
                 if (!ok) {
                     MsgBox(QStringLiteral("Could not connect to website"), vbInformation,
                            QStringLiteral("Download Currency"));
@@ -581,13 +637,16 @@ void FrmAccountTrans::Save() {
                     if (ReadAmount(fields.at(1), r) && r > 0) rate = r;
                 }
             }
-        });
+        } catch (const std::exception& e) {
+            // Without the two currencies the other side cannot be written right.
+            reportError(e);
+            return;
+        }
     }
 
-    db::Connection& conn = DataConnection();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        conn.BeginTrans();
+        store::TransactionGuard guard;
         if (isTransfer) {
             cmbPayee->setCurrentIndex(-1);
             cmbPayee->setEditText(kTransfer);
@@ -633,28 +692,25 @@ void FrmAccountTrans::Save() {
                                                 status, paymentId, payeeId, otherCategory, mTransferID,
                                                 mEditTransID, 0, QString(), mbForeignReceive);
         }
-        conn.CommitTrans();
+        guard.commit();
     } catch (const std::exception& e) {
-        skipErrors([&] {
-            if (conn.InTransaction()) conn.RollbackTrans();
-        });
+        // The guard has rolled the whole save back: nothing of it is kept.
         QApplication::restoreOverrideCursor();
         mEditTransID = savedEditID;
         mTransferID = savedTransferID;
-        // Names created by this save are gone with the rollback: reload the
-        // lists and put back what the user typed.
-        skipErrors([&] {
-            loadCombo(cmbPayment, [&](IItemList* l) { data().LoadPayment(l); });
-            restoreTyped(cmbPayment, typedPayment, indexPayment);
-            loadCombo(cmbPayee, [&](IItemList* l) { data().LoadPayee(l); });
-            restoreTyped(cmbPayee, typedPayee, indexPayee);
+        // Names created by this save went with the rollback: read the lists
+        // again and put back what the user typed.
+        reloadTyped(cmbPayment, [&](IItemList* l) { data().LoadPayment(l); }, typedPayment, indexPayment);
+        reloadTyped(cmbPayee, [&](IItemList* l) { data().LoadPayee(l); }, typedPayee, indexPayee);
+        {
             QSignalBlocker block(cmbSubCategory);
-            restoreTyped(cmbCategory, typedCategory, indexCategory);
-        });
-        skipErrors([&] {
-            categoryChanged();
-            restoreTyped(cmbSubCategory, typedSub, indexSub);
-        });
+            const QString type = cmbCategory->property("Tag").toString();
+            reloadTyped(cmbCategory, [&](IItemList* l) { data().LoadCategory(l, nullptr, type.toInt()); },
+                        typedCategory, indexCategory);
+            cmbCategory->setProperty("Tag", type);
+        }
+        categoryChanged();
+        RestoreTyped(cmbSubCategory, typedSub, indexSub);
         reportError(e);
         return;
     }
@@ -673,7 +729,11 @@ void FrmAccountTrans::AddNew() {
     mTransferID = 0;
     mTransferCategoryID = 0;
     mTransferSign = 0;
-    LoadAllData();
+    try {
+        LoadAllData();
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
     if (g_link.refreshRegister && (!g_link.registerVisible || g_link.registerVisible())) {
         try {
             g_link.refreshRegister();
@@ -725,13 +785,15 @@ void FrmAccountTrans::Allocate() {
     FrmAllocate dialog(this);
     dialog.SetTransactionInfo(mEditTransID, lblCurrency->text(), amount, sign, QStringLiteral("TRANSACTION"));
     dialog.showModal();
-    skipErrors([&] {
+    try {
         db::RecordsetPtr rs = data().GetAllocated(mEditTransID);
         if (!rs || rs->State() != db::adStateOpen) return;
         double sum = 0;
         for (; !rs->Eof(); rs->MoveNext()) sum += rs->value(QStringLiteral("Amount")).toDouble();
         txtAmount->setText(FormatAmount(sum * sign));
-    });
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
 }
 
 void FrmAccountTrans::ShowTransferItem() {
@@ -770,7 +832,8 @@ void FrmAccountTrans::AddToSchedule() {
         h.description = txtDescription->toPlainText();
         h.reference = txtReference->text();
         entryHandOffs().AddScheduleFromEntry(h);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        reportError(e);
     }
 }
 

@@ -4,7 +4,6 @@
 // mReminderTransID, then shows it modally (showModal); the dialog fills
 // itself on activation and closes itself.
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +14,7 @@
 #include <memory>
 
 #include "entry/AmountEdit.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/ModalDialog.h"
 
 namespace cv {
@@ -57,7 +57,7 @@ public:
     int transferID() const { return mTransferID; }
 
     // Controls.
-    QDateEdit* txtDate;
+    DateBox* txtDate;
     AmountEdit* txtAmount;
     QComboBox* cmbType;
     QComboBox* cmbAccount;
@@ -115,7 +115,13 @@ private:
                    int categoryId, int otherCategoryId);
     void ShowTransferItem();
 
+    // Runs one step of the activation fill: a failing step is passed over so
+    // that the rest of the entry still fills; its failure is kept in
+    // m_fillError and shown once when the fill is done.
+    template <class F> void fillStep(F&& step);
+
     std::unique_ptr<clsCorvanta> m_data;
+    QString m_fillError;
     int mEditTransID = 0;
     int mTransferID = 0;
     int mTransferCategoryID = 0;
@@ -129,5 +135,10 @@ private:
 // The index of the entry a combo box has selected: -1 when none is, or when
 // the text typed into it no longer is that entry's text.
 int SelectedIndex(const QComboBox* combo);
+// Puts a typed name back into a combo box whose list was read again (after
+// a write was rolled back): the entry at `index` when it still has that
+// text, else the text alone, without a selection, so that the next save
+// finds or creates the name afresh.
+void RestoreTyped(QComboBox* combo, const QString& text, int index);
 
 } // namespace cv

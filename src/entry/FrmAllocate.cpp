@@ -13,6 +13,8 @@
 #include "common/ui/ModListView.h"
 #include "entry/FrmAccountTrans.h"
 #include "platform/MessageService.h"
+#include "store/LedgerWriteHelpers.h"
+#include "store/StoreSupport.h"
 #include "store/clsCorvanta.h"
 #include "store/ui/ItemListAdapters.h"
 
@@ -20,10 +22,15 @@ namespace cv {
 
 namespace {
 
-template <class F> void skipErrors(F&& step) {
+// Runs a step whose failure the user must see: it is reported and the
+// dialog goes on from where it stands.
+template <class F> bool reportErrors(F&& step) {
     try {
         step();
-    } catch (const std::exception&) {
+        return true;
+    } catch (const std::exception& e) {
+        ledger::reportError(e);
+        return false;
     }
 }
 
@@ -147,7 +154,7 @@ void FrmAllocate::showRest(double rest) {
 void FrmAllocate::PoplvAllocate() {
     double sum = 0;
     if (m_parentId != 0) {
-        skipErrors([&] {
+        reportErrors([&] {
             if (lvAllocated->columnCount() == 0) {
                 const double w = lvAllocated->widthTwips();
                 lvAllocated->addColumn(QStringLiteral("Category"), w / 4);
@@ -192,7 +199,7 @@ void FrmAllocate::loadCategories() {
 
 void FrmAllocate::onActivate() {
     PoplvAllocate();
-    skipErrors([&] { loadCategories(); });
+    reportErrors([&] { loadCategories(); });
     {
         QSignalBlocker block(cmbSubCategory);
         cmbSubCategory->clear();
@@ -204,12 +211,16 @@ void FrmAllocate::onActivate() {
 void FrmAllocate::categoryChanged() {
     const QString text = cmbCategory->currentText();
     if (text.isEmpty()) return;
-    skipErrors([&] {
+    // Runs at every key typed into the category: a failing read leaves the
+    // sub-categories empty and is passed over (a box per key would bury the
+    // entry); nothing is written here, and Save reports a failing data file.
+    try {
         QSignalBlocker block(cmbSubCategory);
         data().LoadSubCategory(text, asItems(cmbSubCategory).get());
         cmbSubCategory->setCurrentIndex(-1);
         cmbSubCategory->setEditText(QString());
-    });
+    } catch (const std::exception&) {
+    }
 }
 
 int FrmAllocate::selectedItemId() const {
@@ -220,7 +231,9 @@ int FrmAllocate::selectedItemId() const {
 void FrmAllocate::RowClick() {
     const int id = selectedItemId();
     if (id == 0) return;
-    skipErrors([&] {
+    // An item that cannot be read is not taken up for editing: a Save would
+    // otherwise write the fields still shown over it.
+    const bool read = reportErrors([&] {
         db::RecordsetPtr rs = m_schedule ? data().GetSchedule(id) : data().GetTransaction(id);
         if (!rs || rs->Eof()) return;
         const int categoryId = rs->value(QStringLiteral("CategoryId")).toInt();
@@ -241,13 +254,13 @@ void FrmAllocate::RowClick() {
         txtAmount->setPalette(p);
         cmdDelete->setEnabled(true);
     });
-    m_editing = true;
+    if (read) m_editing = true;
 }
 
 void FrmAllocate::AddNew() {
     double sum = 0;
-    skipErrors([&] { sum = storedSum(); });
-    skipErrors([&] { loadCategories(); });
+    reportErrors([&] { sum = storedSum(); });
+    reportErrors([&] { loadCategories(); });
     {
         QSignalBlocker block(cmbSubCategory);
         cmbSubCategory->clear();
@@ -278,45 +291,74 @@ void FrmAllocate::Save() {
     int itemId = 0;
     if (lvAllocated->count() > 0 && m_editing) itemId = selectedItemId();
     txtAmount->setText(FormatAmount(amount));
-    skipErrors([&] {
-        const int id = data().SetiSubCategory(cmbCategory->currentText().trimmed(),
-                                              cmbSubCategory->currentText().trimmed());
-        loadCategories();
-        cmbCategory->setCurrentIndex(GetComboIndexByItemData(cmbCategory, id));
-        if (cmbCategory->currentIndex() < 0) {
-            const int parent = data().GetParentCategoryID(id);
-            if (parent != 0) {
-                cmbCategory->setCurrentIndex(GetComboIndexByItemData(cmbCategory, parent));
-                cmbSubCategory->setCurrentIndex(GetComboIndexByItemData(cmbSubCategory, id));
+
+    // What the user typed, to put back when the write fails.
+    const QString typedCategory = cmbCategory->currentText(), typedSub = cmbSubCategory->currentText();
+    const int indexCategory = cmbCategory->currentIndex(), indexSub = cmbSubCategory->currentIndex();
+    const QString typedDescription = txtDescription->text(), typedReference = txtReference->text();
+    try {
+        // A category typed anew and the item (with its parent's link) are
+        // kept together or not at all.
+        store::TransactionGuard guard;
+        if (!typedCategory.isEmpty()) {
+            const int id = data().SetiSubCategory(typedCategory.trimmed(), typedSub.trimmed());
+            loadCategories();
+            cmbCategory->setCurrentIndex(GetComboIndexByItemData(cmbCategory, id));
+            if (cmbCategory->currentIndex() < 0) {
+                const int parent = data().GetParentCategoryID(id);
+                if (parent != 0) {
+                    cmbCategory->setCurrentIndex(GetComboIndexByItemData(cmbCategory, parent));
+                    cmbSubCategory->setCurrentIndex(GetComboIndexByItemData(cmbSubCategory, id));
+                }
             }
         }
-    });
-    try {
         if (SelectedIndex(cmbCategory) >= 0) {
             int categoryId = cmbCategory->currentData().toInt();
             if (SelectedIndex(cmbSubCategory) >= 0) categoryId = cmbSubCategory->currentData().toInt();
-            txtDescription->setText(txtDescription->text().trimmed());
-            txtReference->setText(txtReference->text().trimmed());
+            const QString description = typedDescription.trimmed();
+            const QString reference = typedReference.trimmed();
             const double value = AmountValue(txtAmount->text());
             if (m_schedule)
-                data().UpdateAllocatedItemSchedule(itemId, categoryId, txtDescription->text(), value,
-                                                   m_parentId, txtReference->text());
+                data().UpdateAllocatedItemSchedule(itemId, categoryId, description, value, m_parentId, reference);
             else
-                data().UpdateAllocatedItem(itemId, categoryId, txtDescription->text(), value, m_parentId,
-                                           txtReference->text());
+                data().UpdateAllocatedItem(itemId, categoryId, description, value, m_parentId, reference);
         }
-    } catch (const std::exception&) {
-        // The list, refilled from the data file, shows what is stored.
+        guard.commit();
+    } catch (const std::exception& e) {
+        // Rolled back by the guard: the parent and its items are as they
+        // were. The entry stays as typed for another try; a category created
+        // by this save went with the rollback, so the lists are read again
+        // (a list that cannot be read keeps the typed text without a
+        // selection, and the next save creates the name afresh).
+        bool listsRead = true;
+        try {
+            loadCategories();
+        } catch (const std::exception&) {
+            listsRead = false;
+        }
+        RestoreTyped(cmbCategory, typedCategory, listsRead ? indexCategory : -1);
+        categoryChanged();
+        RestoreTyped(cmbSubCategory, typedSub, listsRead ? indexSub : -1);
+        txtDescription->setText(typedDescription);
+        txtReference->setText(typedReference);
+        ledger::reportError(e);
+        return;
     }
     PoplvAllocate();
 }
 
 void FrmAllocate::DeleteItem() {
     const int id = selectedItemId();
-    if (id != 0) skipErrors([&] {
-        if (m_schedule) data().DeleteAllocatedSchedule(id);
-        else data().DeleteAllocated(id);
-    });
+    if (id != 0) {
+        try {
+            if (m_schedule) data().DeleteAllocatedSchedule(id);
+            else data().DeleteAllocated(id);
+        } catch (const std::exception& e) {
+            // The item stays, and so does the entry shown for it.
+            ledger::reportError(e);
+            return;
+        }
+    }
     cmbCategory->setCurrentIndex(-1);
     cmbSubCategory->setCurrentIndex(-1);
     txtDescription->clear();

@@ -11,6 +11,7 @@
 #include "common/QuoteDownload.h"
 #include "common/ui/ModForms.h"
 #include "platform/MessageService.h"
+#include "store/LedgerWriteHelpers.h"
 #include "store/clsCorvanta.h"
 #include "store/ui/ItemListAdapters.h"
 
@@ -77,7 +78,8 @@ void FrmCurrency::LoadAllData() {
                     break;
                 }
             }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        ledger::reportError(e);
     }
 }
 
@@ -116,7 +118,13 @@ void FrmCurrency::Download() {
 }
 
 void FrmCurrency::Accept() {
-    // A box that holds no number gives zero, as leaving it would.
+    // Letters in the box are no amount: they are refused, never written back as zero.
+    if (txtAmount->holdsNoNumber()) {
+        MsgBox(QStringLiteral("Please enter a valid value for Amount"), vbInformation, QStringLiteral("Save Warning"));
+        txtAmount->setFocus();
+        return;
+    }
+    // An empty box gives zero, as leaving it would.
     const QString amount = FormatAmount(AmountValue(txtAmount->text()));
     m_accepted = amount;
     if (m_target) m_target->setText(amount);

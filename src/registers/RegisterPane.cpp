@@ -25,6 +25,7 @@
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/ListView.h"
 #include "registers/ListSorting.h"
 #include "registers/RowIcons.h"
@@ -112,14 +113,10 @@ void RegisterPane::buildDesign() {
     dates->setHorizontalSpacing(6);
     auto* fromLabel = new QLabel(QStringLiteral("From"), fraTransactions);
     auto* toLabel = new QLabel(QStringLiteral("To"), fraTransactions);
-    DTPickStart = new QDateEdit(fraTransactions);
-    DTPickEnd = new QDateEdit(fraTransactions);
+    DTPickStart = new DateBox(fraTransactions);
+    DTPickEnd = new DateBox(fraTransactions);
     DTPickStart->setObjectName(QStringLiteral("DTPickStart"));
     DTPickEnd->setObjectName(QStringLiteral("DTPickEnd"));
-    for (QDateEdit* d : {DTPickStart, DTPickEnd}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(regionalShortDateFormat());
-    }
     const QDate t = today();
     DTPickStart->setDate(QDate(t.year(), t.month(), 1));
     DTPickEnd->setDate(t);

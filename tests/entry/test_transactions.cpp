@@ -51,6 +51,33 @@ bool hasFocus(QWidget* w) {
     return f && (f == w || w->isAncestorOf(f));
 }
 
+// The name of the dialog's control that has the keyboard focus.
+QString focusName(QWidget* window) {
+    for (QWidget* w = window->focusWidget(); w && w != window; w = w->parentWidget())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            return w->objectName();
+    return QString();
+}
+
+// Makes a dialog shown through the modal hook the active window, so that
+// typed keys and Tab reach it as they reach a user's dialog.
+bool activate(QWidget& w) {
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
+}
+
+// Every row of a query, its columns joined by "|", for before/after checks.
+QStringList rowsOf(const QString& sql) {
+    QStringList out;
+    cv::db::RecordsetPtr rs = cv::db::Recordset::open(sql, cv::DataConnection());
+    for (; !rs->Eof(); rs->MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs->FieldCount(); ++i) cells << rs->Fields(i).Value().toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 } // namespace
 
 class TestTransactions : public QObject {
@@ -95,6 +122,7 @@ private slots:
     }
 
     void init() {
+        cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
         m_file = std::make_unique<cvtest::DataFileFixture>(true);
         m_boxes = std::make_unique<cvtest::ScriptedMessages>();
         // Account 1 keeps pounds; a euro account and a second pound account.
@@ -557,6 +585,272 @@ private slots:
         dialog.showModal();
         QCOMPARE(back, QStringLiteral("10.00"));
     }
+
+    // A whole date typed over the selected date box is saved as typed, in
+    // the user's order of day and month; an impossible one is refused in
+    // the box and by Save, and nothing is written.
+    void typedDate_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("expected"); // invalid: refused
+        QTest::newRow("US Feb 28") << "en_US" << "2/28/2026" << QDate(2026, 2, 28);
+        QTest::newRow("US Feb 31") << "en_US" << "2/31/2026" << QDate();
+        QTest::newRow("GB 28 Feb") << "en_GB" << "28/02/2026" << QDate(2026, 2, 28);
+        QTest::newRow("GB 5 Dec") << "en_GB" << "5/12/2025" << QDate(2025, 12, 5);
+        QTest::newRow("GB 31 Feb") << "en_GB" << "31/02/2026" << QDate();
+    }
+
+    void typedDate() {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(QDate, expected);
+        cv::setTestLocale(QLocale(locale));
+        QString leftFor, boxText;
+        Scripts s;
+        s.trans = [&](FrmAccountTrans& d) {
+            QVERIFY(activate(d));
+            d.txtDate->setDate(QDate(2026, 12, 15));
+            fillValid(d);
+            d.txtDate->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(d.txtDate, typed);
+            QTest::keyClick(d.txtDate, Qt::Key_Tab);
+            leftFor = focusName(&d);
+            boxText = d.txtDate->findChild<QLineEdit*>()->text();
+            d.cmdAccept->click();
+            if (!expected.isValid()) QVERIFY(hasFocus(d.txtDate));
+            d.cmdCancel->click();
+        };
+        FrmAccountTrans dialog;
+        dialog.Tag = QStringLiteral("ADD");
+        dialog.showModal();
+        if (expected.isValid()) {
+            QCOMPARE(leftFor, QStringLiteral("txtAmount"));
+            QCOMPARE(m_boxes->count(), 0);
+            QCOMPARE(num("SELECT COUNT(*) FROM tblTransactions"), 1.0);
+            cv::clsCorvanta data;
+            cv::db::RecordsetPtr rs = data.GetTransaction(int(num("SELECT TransactionID FROM tblTransactions")));
+            QVERIFY(rs && !rs->Eof());
+            QCOMPARE(rs->value(QStringLiteral("Date")).toDate(), expected);
+        } else {
+            QCOMPARE(leftFor, QStringLiteral("txtDate"));
+            QCOMPARE(boxText, typed);
+            QCOMPARE(m_boxes->count(), 1);
+            QCOMPARE(m_boxes->last().text, QStringLiteral("You need to enter a valid Date"));
+            QCOMPARE(m_boxes->last().title, QStringLiteral("Save Warning"));
+            QCOMPARE(m_boxes->last().style, int(cv::vbInformation));
+            QCOMPARE(num("SELECT COUNT(*) FROM tblTransactions"), 0.0);
+        }
+    }
+
+    // Tab goes through the fields as they stand and on to the status and
+    // the buttons; the description takes no tab characters; Shift+Tab goes back.
+    void keyboardReachesEveryControl() {
+        QStringList forward, chainBack;
+        QString description;
+        Scripts s;
+        s.trans = [&](FrmAccountTrans& d) {
+            QVERIFY(activate(d));
+            d.txtDate->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < 30; ++i) {
+                forward << focusName(&d);
+                if (focusName(&d) == QLatin1String("txtDescription")) QTest::keyClicks(d.txtDescription, QStringLiteral("Petrol"));
+                QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+                if (focusName(&d) == QLatin1String("txtDate")) break;
+            }
+            description = d.txtDescription->toPlainText();
+            d.opPayment[0]->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(d.focusWidget(), Qt::Key_Backtab);
+            chainBack << focusName(&d);
+            QTest::keyClick(d.focusWidget(), Qt::Key_Backtab);
+            chainBack << focusName(&d);
+            d.cmdCancel->click();
+        };
+        FrmAccountTrans dialog;
+        dialog.Tag = QStringLiteral("ADD");
+        dialog.showModal();
+        QCOMPARE(forward, (QStringList{"txtDate", "txtAmount", "cmbType", "cmbPayment", "cmbAccount", "cmbPayee",
+                                       "cmbCategory", "cmbSubCategory", "txtReference", "txtDescription",
+                                       "opPayment", "cmdAccept", "cmdCancel", "cmdNew", "cmdAllocate",
+                                       "cmdAddSchedule", "cmdAutoFill", "cmdCurrencyLookup", "cmdHelp"}));
+        QCOMPARE(description, QStringLiteral("Petrol"));
+        QCOMPARE(chainBack, (QStringList{"txtDescription", "txtReference"}));
+    }
+
+    // Letters typed into the amount stay in sight on leaving the box and
+    // are refused by Save; a number typed afterwards is saved.
+    void lettersInTheAmountAreRefused() {
+        QString afterLeaving, afterNumber, focusAfterRefusal;
+        int boxesAfterRefusal = -1;
+        double rowsAfterRefusal = -1;
+        Scripts s;
+        s.trans = [&](FrmAccountTrans& d) {
+            QVERIFY(activate(d));
+            fillValid(d);
+            d.txtAmount->clear();
+            d.txtAmount->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(d.txtAmount, QStringLiteral("ten"));
+            QTest::keyClick(d.txtAmount, Qt::Key_Tab);
+            afterLeaving = d.txtAmount->text();
+            d.cmdAccept->click();
+            boxesAfterRefusal = m_boxes->count();
+            rowsAfterRefusal = num("SELECT COUNT(*) FROM tblTransactions");
+            focusAfterRefusal = focusName(&d);
+            QTest::keyClick(d.txtAmount, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(d.txtAmount, QStringLiteral("12.5"));
+            QTest::keyClick(d.txtAmount, Qt::Key_Tab);
+            afterNumber = d.txtAmount->text();
+            d.cmdAccept->click();
+            d.cmdCancel->click();
+        };
+        FrmAccountTrans dialog;
+        dialog.Tag = QStringLiteral("ADD");
+        dialog.showModal();
+        QCOMPARE(afterLeaving, QStringLiteral("ten"));
+        QCOMPARE(boxesAfterRefusal, 1);
+        QCOMPARE(m_boxes->boxes().at(0).text, QStringLiteral("Please enter a valid value for Amount"));
+        QCOMPARE(m_boxes->boxes().at(0).title, QStringLiteral("Save Warning"));
+        QCOMPARE(rowsAfterRefusal, 0.0);
+        QCOMPARE(focusAfterRefusal, QStringLiteral("txtAmount"));
+        QCOMPARE(afterNumber, QStringLiteral("12.50"));
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(num("SELECT COUNT(*) FROM tblTransactions"), 1.0);
+        QCOMPARE(num("SELECT Amount FROM tblTransactions"), -12.5);
+    }
+
+    // The currency dialog writes no zero back for letters in its amount.
+    void currencyDialogRefusesLetters() {
+        QString back;
+        Scripts s;
+        s.currency = [&](FrmCurrency& c) {
+            c.txtAmount->setText(QStringLiteral("abc"));
+            c.cmdAccept->click();
+            QVERIFY(c.isVisible());
+            c.cmdClose->click();
+        };
+        s.trans = [&](FrmAccountTrans& d) {
+            d.txtAmount->setText(QStringLiteral("7.00"));
+            d.cmdCurrencyLookup->click();
+            back = d.txtAmount->text();
+            d.cmdCancel->click();
+        };
+        FrmAccountTrans dialog;
+        dialog.Tag = QStringLiteral("ADD");
+        dialog.showModal();
+        QCOMPARE(back, QStringLiteral("7.00"));
+        QCOMPARE(m_boxes->count(), 1);
+        QCOMPARE(m_boxes->last().text, QStringLiteral("Please enter a valid value for Amount"));
+    }
+
+    // A split item whose write fails is reported; the parent, its items and
+    // the categories are as they were, and the entry stays as typed.
+    void splitWriteFailureKeepsTheData_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("new item") << "TRANSACTION"
+            << "CREATE TRIGGER fail_split BEFORE INSERT ON tblTransactions WHEN NEW.AllocatedItem <> 0 "
+               "BEGIN SELECT RAISE(ABORT, 'disk is full'); END";
+        // The item is written, then the parent's link: the second step fails.
+        QTest::newRow("parent link") << "TRANSACTION"
+            << "CREATE TRIGGER fail_split BEFORE UPDATE ON tblTransactions WHEN OLD.AllocatedItem = 0 "
+               "BEGIN SELECT RAISE(ABORT, 'disk is full'); END";
+        QTest::newRow("changed item") << "EDIT"
+            << "CREATE TRIGGER fail_split BEFORE UPDATE ON tblTransactions WHEN OLD.AllocatedItem <> 0 "
+               "BEGIN SELECT RAISE(ABORT, 'disk is full'); END";
+        QTest::newRow("schedule item") << "SCHEDULE"
+            << "CREATE TRIGGER fail_split BEFORE INSERT ON tblSchedule WHEN NEW.AllocatedItem <> 0 "
+               "BEGIN SELECT RAISE(ABORT, 'disk is full'); END";
+    }
+
+    void splitWriteFailureKeepsTheData() {
+        QFETCH(QString, kind);
+        QFETCH(QString, trigger);
+        cv::clsCorvanta data;
+        const bool schedule = kind == QLatin1String("SCHEDULE");
+        int parent = 0, item = 0;
+        if (schedule) {
+            int payee = 1;
+            const int period = int(num("SELECT MIN(PeriodID) FROM tblPeriods"));
+            parent = data.AddSchedule(1, 2, 1, payee, period, -40, QString(), QStringLiteral("rent"),
+                                      QStringLiteral("2026-03-01"), 0, 0);
+            data.UpdateAllocatedItemSchedule(item, 2, QStringLiteral("part"), -10, parent);
+        } else {
+            parent = data.AddTransaction(-40, QString(), QString(), QStringLiteral("2026-03-01"), 1, 0, 2, 1, 2);
+            data.UpdateAllocatedItem(item, 2, QStringLiteral("part"), -10, parent);
+        }
+        const QString rowsSql = schedule
+            ? QStringLiteral("SELECT * FROM tblSchedule ORDER BY ScheduleID")
+            : QStringLiteral("SELECT * FROM tblTransactions ORDER BY TransactionID");
+        const QStringList before = rowsOf(rowsSql);
+        const QStringList categories = rowsOf(QStringLiteral("SELECT * FROM tblCategory ORDER BY CategoryID"));
+        exec(trigger);
+
+        bool open = false;
+        QString category, description, amount;
+        int listed = -1;
+        Scripts s;
+        s.allocate = [&](FrmAllocate& a) {
+            if (kind == QLatin1String("EDIT")) {
+                a.lvAllocated->setSelectedItem(a.lvAllocated->item(1));
+                a.RowClick();
+            }
+            a.cmbCategory->setCurrentIndex(-1);
+            a.cmbCategory->setEditText(QStringLiteral("Holiday"));
+            a.txtDescription->setText(QStringLiteral("deposit"));
+            a.txtAmount->setText(QStringLiteral("-15"));
+            a.cmdAccept->click();
+            open = a.isVisible();
+            category = a.cmbCategory->currentText();
+            description = a.txtDescription->text();
+            amount = a.txtAmount->text();
+            listed = a.lvAllocated->count();
+            m_boxes->answer(cv::vbYes);
+            a.cmdCancel->click();
+        };
+        FrmAllocate dialog;
+        dialog.SetTransactionInfo(parent, QStringLiteral("GBP"), 40, -1, schedule ? QStringLiteral("SCHEDULE")
+                                                                                  : QStringLiteral("TRANSACTION"));
+        dialog.showModal();
+        QVERIFY(open);
+        QCOMPARE(m_boxes->count(), 2); // the failure, then the question on closing
+        QCOMPARE(m_boxes->boxes().at(0).title, QStringLiteral("Error Occured"));
+        QVERIFY(m_boxes->boxes().at(0).text.contains(QStringLiteral("disk is full")));
+        QCOMPARE(m_boxes->boxes().at(0).style, int(cv::vbOKOnly | cv::vbExclamation));
+        QCOMPARE(category, QStringLiteral("Holiday"));
+        QCOMPARE(description, QStringLiteral("deposit"));
+        QCOMPARE(amount, QStringLiteral("-15.00"));
+        QCOMPARE(listed, 1);
+        QCOMPARE(rowsOf(rowsSql), before);
+        QCOMPARE(rowsOf(QStringLiteral("SELECT * FROM tblCategory ORDER BY CategoryID")), categories);
+    }
+
+    // A split item that cannot be deleted is reported and stays.
+    void splitDeleteFailureIsReported() {
+        cv::clsCorvanta data;
+        const int parent = data.AddTransaction(-40, QString(), QString(), QStringLiteral("2026-03-01"), 1, 0, 2, 1, 2);
+        int item = 0;
+        data.UpdateAllocatedItem(item, 2, QStringLiteral("part"), -10, parent);
+        exec(QStringLiteral("CREATE TRIGGER keep_split BEFORE DELETE ON tblTransactions "
+                            "BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
+        int listed = -1;
+        Scripts s;
+        s.allocate = [&](FrmAllocate& a) {
+            a.lvAllocated->setSelectedItem(a.lvAllocated->item(1));
+            a.RowClick();
+            a.cmdDelete->click();
+            listed = a.lvAllocated->count();
+            m_boxes->answer(cv::vbYes);
+            a.cmdCancel->click();
+        };
+        FrmAllocate dialog;
+        dialog.SetTransactionInfo(parent, QStringLiteral("GBP"), 40, -1, QStringLiteral("TRANSACTION"));
+        dialog.showModal();
+        QCOMPARE(m_boxes->count(), 2); // the failure, then the question on closing
+        QCOMPARE(m_boxes->boxes().at(0).title, QStringLiteral("Error Occured"));
+        QVERIFY(m_boxes->boxes().at(0).text.contains(QStringLiteral("database is locked")));
+        QCOMPARE(listed, 1);
+        QCOMPARE(num(QStringLiteral("SELECT COUNT(*) FROM tblTransactions WHERE AllocatedItem = %1").arg(parent)), 1.0);
+    }
+
 };
 
 QTEST_MAIN(TestTransactions)

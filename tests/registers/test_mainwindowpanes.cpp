@@ -64,6 +64,7 @@ private slots:
         FrmMain::unloadInstance();
         mod::RestartingApplication = false;
         shell::setProgramEndHandler(nullptr);
+        mod::UseAutoFill = false;
         clearTestLocale();
         script.reset();
         fx.reset();
@@ -173,11 +174,22 @@ private slots:
     }
 
     // A transaction entered from the register: the register and the
-    // account's balance follow at once, while the dialog stays open for the next entry.
+    // account's balance follow at once, while the dialog stays open for the
+    // next entry. With the AutoFill option on, the transaction dialog takes
+    // the entry as long as the quick entry dialog is not in the program.
+    void registerAndBalanceFollowAnEntry_data() {
+        QTest::addColumn<bool>("autoFill");
+        QTest::newRow("AutoFill off") << false;
+        QTest::newRow("AutoFill on") << true;
+    }
     void registerAndBalanceFollowAnEntry() {
+        QFETCH(bool, autoFill);
+        SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("AutoFill"),
+                     autoFill ? QStringLiteral("1") : QStringLiteral("0"));
         SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("Investment"),
                      QStringLiteral("0"));
         FrmMain& m = FrmMain::instance();
+        QCOMPARE(mod::UseAutoFill, autoFill);
         m.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m));
         m.registers().LoadAccountMenu();
@@ -214,6 +226,50 @@ private slots:
         m.registers().AccountShow();
         auto* accounts = m.findChild<AccountsPane*>();
         QVERIFY(cells(accounts->lvAccounts).contains(QStringLiteral("      Sample Bank Account - 12345678|288.99   USD")));
+    }
+
+    // With the AutoFill option on, Edit opens the transaction dialog on the
+    // selected row, and the change shows in the register.
+    void autoFillEditOpensTheTransactionDialog() {
+        SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("AutoFill"),
+                     QStringLiteral("1"));
+        FrmMain& m = FrmMain::instance();
+        QVERIFY(mod::UseAutoFill);
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.registers().LoadAccountMenu();
+        m.registers().LoadMnuAccounts(0);
+        auto* reg = m.findChild<RegisterPane*>();
+        QVERIFY(reg && reg->isVisible());
+        ListItem* row = nullptr;
+        for (int r = 1; r <= reg->lvBank->count() && !row; ++r)
+            if (KeyId(reg->lvBank->item(r)->key()) != 0) row = reg->lvBank->item(r);
+        QVERIFY(row);
+        const int id = KeyId(row->key());
+        reg->lvBank->clearSelection();
+        reg->lvBank->setSelectedItem(row);
+        row->setSelected(true);
+
+        QString tag;
+        int editing = -1;
+        setModalHook([&](QDialog& d) {
+            auto* t = qobject_cast<FrmAccountTrans*>(&d);
+            if (!t) {
+                d.reject();
+                return;
+            }
+            tag = t->Tag;
+            editing = t->editTransID();
+            t->txtAmount->setText(QStringLiteral("99.99"));
+            t->cmdAccept->click();
+        });
+        m.registers().TransactionEdit(false); // Edit as the menu gives it
+        setModalHook({});
+        QVERIFY2(script->boxes().isEmpty(), qPrintable(script->boxes().value(0).text));
+        QCOMPARE(tag, QStringLiteral("EDIT"));
+        QCOMPARE(editing, id);
+        QCOMPARE(std::abs(fx->number(QStringLiteral("SELECT Amount FROM tblTransactions WHERE TransactionID = %1").arg(id))), 99.99);
+        QVERIFY(cells(reg->lvBank).join(QLatin1Char('\n')).contains(QStringLiteral("99.99")));
     }
 
     void registerFollowsTheChosenAccount() {
