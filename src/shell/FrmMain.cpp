@@ -45,7 +45,11 @@ void FrmMain::unloadInstance() {
     w->Unload();
     g_main = nullptr;
     w->hide();
-    delete w;
+    // File > Exit, Open and Restore unload the window from inside one of its
+    // own handlers (a menu's key or click, a ribbon button): the window and
+    // its menus go once that handler has returned to the event loop. A
+    // restart builds the next instance in the meantime.
+    w->deleteLater();
 }
 
 FrmMain::FrmMain() : QMainWindow(nullptr) {
