@@ -64,7 +64,10 @@ public:
         main.fraMain->parentWidget()->installEventFilter(this);
     }
 
-    ~MainWindowRegisters() override { setEntryRegisterLink(EntryRegisterLink()); }
+    ~MainWindowRegisters() override {
+        // A restart deletes the old window after the next one has linked its register.
+        if (!FrmMain::exists() || &FrmMain::instance() == &m) setEntryRegisterLink(EntryRegisterLink());
+    }
 
     // ---- IRegisterPanes
     void AccountShow() override { guarded([&] { m_panes.AccountShow(); }); }

@@ -26,7 +26,9 @@ namespace cv {
 namespace {
 QPointer<FrmMain> g_main;
 
-bool shown(const QWidget* w) { return w && !w->isHidden(); }
+// A list counts as shown when it and every panel around it are: a pane's
+// own list is never hidden itself, its pane is.
+bool shown(const QWidget* w) { return FrmMain::ListShown(w); }
 } // namespace
 
 FrmMain& FrmMain::instance() {
@@ -45,7 +47,11 @@ void FrmMain::unloadInstance() {
     w->Unload();
     g_main = nullptr;
     w->hide();
-    delete w;
+    // File > Exit, Open and Restore unload the window from inside one of its
+    // own handlers (a menu's key or click, a ribbon button): the window and
+    // its menus go once that handler has returned to the event loop. A
+    // restart builds the next instance in the meantime.
+    w->deleteLater();
 }
 
 FrmMain::FrmMain() : QMainWindow(nullptr) {
@@ -279,21 +285,32 @@ shell::MainList* FrmMain::registerList() const {
 }
 
 void FrmMain::RefreshSelected() {
+    // The pane is read again where it stands: a refresh is no new view for
+    // Back and Forward.
+    auto again = [this](auto&& show) {
+        // Cleared also when the pane fails, so that it cannot swallow the next view.
+        struct Clear {
+            bool& flag;
+            ~Clear() { flag = false; }
+        } clear{SkipHistory};
+        SkipHistory = true;
+        show();
+    };
     if (shown(accountsList())) {
-        m_registers->AccountShow();
+        again([&] { m_registers->AccountShow(); });
     } else if (shown(registerList())) {
-        m_registers->TransactionShow();
+        again([&] { m_registers->TransactionShow(); });
     } else if (shown(lvCategory)) {
-        m_registers->CategoryShow();
+        again([&] { m_registers->CategoryShow(); });
         m_registers->ReloadlvCatColH();
     } else if (shown(lvPayee)) {
-        m_registers->PayeeShow();
+        again([&] { m_registers->PayeeShow(); });
         m_registers->ReloadlvPayeeColH();
     } else if (shown(lvSchedule)) {
-        m_registers->ScheduleShow();
+        again([&] { m_registers->ScheduleShow(); });
         m_registers->ReloadlvScheduleColH();
     } else if (shown(lvInvest) || shown(lvInvestTrans)) {
-        m_invest->InvestmentShow();
+        again([&] { m_invest->InvestmentShow(); });
     }
 }
 

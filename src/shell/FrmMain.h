@@ -31,7 +31,8 @@ public:
     // The shared instance: created (and loaded) at its first reference.
     static FrmMain& instance();
     static bool exists();
-    // Unloads the shared instance (its unload runs; see Unload).
+    // Unloads the shared instance (its unload runs; see Unload); the window
+    // itself is deleted once control is back in the event loop.
     static void unloadInstance();
 
     ~FrmMain() override;

@@ -19,7 +19,7 @@
 namespace cv {
 
 namespace {
-bool shown(const QWidget* w) { return w && !w->isHidden(); }
+bool shown(const QWidget* w) { return FrmMain::ListShown(w); }
 } // namespace
 
 void FrmMain::wireMenus() {
@@ -177,8 +177,9 @@ void FrmMain::SetRegView() {
         code = 0;
     }
     shell::SaveSetting(QStringLiteral("View"), QString::number(code));
-    if (shown(lvAccounts)) m_registers->AccountShow();
-    if (shown(lvBank)) {
+    // The lists the user sees follow the ticks at once.
+    if (shown(accountsList())) m_registers->AccountShow();
+    if (shown(registerList())) {
         m_registers->RefreshDateSelected();
         m_registers->ReloadlvBankColH();
     }

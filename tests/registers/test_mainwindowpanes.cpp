@@ -10,6 +10,7 @@
 #include "entry/FrmAccountTrans.h"
 #include "platform/ui/ModalDialog.h"
 #include "registers/AccountsPane.h"
+#include "registers/RegisterCommon.h"
 #include "registers/RegisterPane.h"
 #include "shell/FrmMain.h"
 #include "shell/ProgramEnd.h"
@@ -289,6 +290,83 @@ private slots:
         QVERIFY(rows > 0);
         QCOMPARE(rows, int(fx->number(QStringLiteral(
                             "SELECT Count(*) FROM tblTransactions WHERE AllocatedItem = 0 AND AccountID = %1").arg(mod::CurrentAccountID))) );
+        QVERIFY(script->boxes().isEmpty());
+    }
+
+    // F5 in the register reads the register again, in place: it neither
+    // jumps to the accounts pane nor records a view for Back.
+    void refreshKeepsTheRegister() {
+        FrmMain& m = FrmMain::instance();
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.registers().LoadAccountMenu();
+        m.registers().LoadMnuAccounts(0);
+        auto* reg = m.findChild<RegisterPane*>();
+        auto* accounts = m.findChild<AccountsPane*>();
+        QVERIFY(reg && reg->isVisible());
+        const bool back = m.navigation().BackEnabled();
+        const int rows = reg->lvBank->count();
+        QVERIFY(rows > 1);
+        // A row goes behind the window's back.
+        DataConnection().Execute(QStringLiteral(
+            "DELETE FROM tblTransactions WHERE TransactionID = (SELECT Max(TransactionID) FROM tblTransactions "
+            "WHERE AllocatedItem = 0 AND TransferID = 0 AND AccountID = %1)").arg(mod::CurrentAccountID));
+        reg->lvBank->setFocus();
+        QTest::keyClick(reg->lvBank, Qt::Key_F5);
+        QVERIFY(reg->isVisible());
+        QVERIFY(!accounts->isVisible());
+        QCOMPARE(reg->lvBank->count(), rows - 1);
+        QCOMPARE(m.navigation().BackEnabled(), back);
+        QVERIFY(script->boxes().isEmpty());
+    }
+
+    // The View menu's status items: the register and the accounts balances
+    // follow a tick at once.
+    void viewTicksReloadTheVisiblePane() {
+        SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("Investment"),
+                     QStringLiteral("0"));
+        FrmMain& m = FrmMain::instance();
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.registers().LoadAccountMenu();
+        m.registers().LoadMnuAccounts(0);
+        auto* reg = m.findChild<RegisterPane*>();
+        const int account = mod::CurrentAccountID;
+        auto rowsWhere = [&](const QString& status) {
+            return int(fx->number(QStringLiteral("SELECT Count(*) FROM tblTransactions WHERE AllocatedItem = 0 AND ")
+                                  + status + QStringLiteral(" AccountID = %1").arg(account)));
+        };
+        const int all = reg->lvBank->count();
+        const int uncleared = rowsWhere(QStringLiteral("BankChk = 0 AND BankRec = 0 AND"));
+        QVERIFY2(uncleared > 0 && uncleared < all, qPrintable(QStringLiteral("%1 of %2").arg(uncleared).arg(all)));
+        // Cleared and Reconciled off: the uncleared rows alone.
+        m.menuItem(QStringLiteral("mnuViewCleared"))->trigger();
+        m.menuItem(QStringLiteral("mnuViewReconciled"))->trigger();
+        QCOMPARE(reg->lvBank->count(), uncleared);
+        // And back: every row.
+        m.menuItem(QStringLiteral("mnuViewCleared"))->trigger();
+        m.menuItem(QStringLiteral("mnuViewReconciled"))->trigger();
+        QCOMPARE(reg->lvBank->count(), all);
+
+        // The accounts pane: the balance counts the ticked rows only.
+        m.registers().AccountShow();
+        auto* accounts = m.findChild<AccountsPane*>();
+        auto balanceRow = [&] {
+            for (const QString& row : cells(accounts->lvAccounts))
+                if (row.startsWith(QStringLiteral("      Sample Bank Account"))) return row;
+            return QString();
+        };
+        const QString before = balanceRow();
+        m.menuItem(QStringLiteral("mnuViewCleared"))->trigger();
+        m.menuItem(QStringLiteral("mnuViewReconciled"))->trigger();
+        const double expected =
+            fx->number(QStringLiteral("SELECT OpeningBalance FROM tblAccounts WHERE AccountID = %1").arg(account))
+            + fx->number(QStringLiteral("SELECT Total(Amount) FROM tblTransactions WHERE AllocatedItem = 0 AND "
+                                        "BankChk = 0 AND BankRec = 0 AND AccountID = %1").arg(account));
+        const QString after = balanceRow();
+        QVERIFY(after != before);
+        QVERIFY2(after.contains(QLatin1Char('|') + FormatRegionalNumber(expected) + QStringLiteral("   USD")),
+                 qPrintable(after));
         QVERIFY(script->boxes().isEmpty());
     }
 };

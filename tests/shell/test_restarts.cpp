@@ -1,0 +1,211 @@
+// The commands that unload the main window from inside one of its own
+// menus (File > Open, Tools > Restore Files, File > Exit), chosen with the
+// keyboard as a user does, on real data files; then the next command in
+// the window that follows. The tests run under AddressSanitizer: a window
+// or menu deleted while its handler is still running fails them.
+#include <QtTest>
+
+#include <QMenuBar>
+
+#include "common/ModCorvanta.h"
+#include "controls/ucRibbon.h"
+#include "entry/FrmAccountTrans.h"
+#include "platform/ui/ModalDialog.h"
+#include "shell/FrmMain.h"
+#include "shell/ProgramEnd.h"
+#include "shell/ShellStart.h"
+#include "support/DataFileFixture.h"
+#include "support/ScriptedMessages.h"
+#include "support/Settings.h"
+
+using namespace cv;
+using cvtest::putSetting;
+using cvtest::setting;
+
+class TestRestarts : public QObject {
+    Q_OBJECT
+    std::unique_ptr<cvtest::DataFileFixture> fx;
+    std::unique_ptr<cvtest::ScriptedMessages> script;
+    int programEnds = 0;
+
+    QString other() const { return fx->folder() + QStringLiteral("Other.dat"); }
+
+    // The shown main window, active, as the user has it after a start.
+    FrmMain& window() {
+        FrmMain& m = FrmMain::instance();
+        m.activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(&m)); }();
+        return m;
+    }
+
+    // Opens a menu of the menu bar and chooses the item with the keyboard:
+    // the item's handler runs inside the menu's key handling, which goes on
+    // with the menu once the handler returns. The menu and its window must
+    // still be there then (Qt's own code is not instrumented: a deletion
+    // there corrupts the heap unseen, so it is checked here).
+    void choose(const QString& menuName, const QString& itemName) {
+        FrmMain& m = window();
+        QMenu* menu = m.menu(menuName);
+        QAction* item = m.menuItem(itemName);
+        QVERIFY(menu && item);
+        bool handled = false, menuAfterHandler = false;
+        // Connected after the window's own handler, so it runs right after it.
+        QPointer<QMenu> alive = menu;
+        const auto probe = connect(item, &QAction::triggered, this, [&] {
+            handled = true;
+            menuAfterHandler = !alive.isNull();
+        });
+        m.menuBar()->setActiveAction(menu->menuAction());
+        QTRY_VERIFY(menu->isVisible());
+        menu->setActiveAction(item);
+        // Through the menu's own window, as the windowing system delivers it.
+        QTest::keyClick(menu->windowHandle(), Qt::Key_Return);
+        // A menu deleted by the handler takes its item with it: the probe never runs.
+        QVERIFY2(handled && menuAfterHandler, qPrintable(itemName + " deleted its menu inside its handler"));
+        if (alive) disconnect(probe);
+    }
+
+    // A click of the mouse on a ribbon button (its key is its place from 0).
+    void clickRibbon(int key) {
+        FrmMain& m = window();
+        ucRibbon* r = m.QorRibbon1;
+        const QPoint at = r->pixelRect(RibbonEl::ButMouse, key + 1).center();
+        QPointer<ucRibbon> alive = r;
+        bool ribbonAfterHandler = false;
+        const auto probe = connect(r, &ucRibbon::ButtonClick, this, [&] { ribbonAfterHandler = !alive.isNull(); });
+        QTest::mouseMove(m.windowHandle(), r->mapTo(&m, at));
+        QTest::mousePress(m.windowHandle(), Qt::LeftButton, Qt::NoModifier, r->mapTo(&m, at));
+        QTest::mouseRelease(m.windowHandle(), Qt::LeftButton, Qt::NoModifier, r->mapTo(&m, at));
+        QVERIFY(ribbonAfterHandler);
+        if (alive) disconnect(probe);
+    }
+
+    // The window that was unloaded is deleted once the handler that
+    // unloaded it has returned.
+    void waitForTheOldWindow(const QPointer<FrmMain>& old) {
+        QTRY_VERIFY(old.isNull());
+        QVERIFY(FrmMain::exists());
+        QVERIFY(FrmMain::instance().isVisible());
+        // The old window's going leaves the new register linked to the transaction dialog.
+        QVERIFY(entryRegisterLink().refreshRegister);
+    }
+
+    // File > Open of the other data file: the program goes on with it in a new window.
+    void openOther() {
+        QPointer<FrmMain> old = &FrmMain::instance();
+        script->answerFile(other());
+        choose(QStringLiteral("mnuFile"), QStringLiteral("mnuFileOpen"));
+        if (QTest::currentTestFailed()) return;
+        waitForTheOldWindow(old);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(setting(QStringLiteral("DBPath")), other());
+        QCOMPARE(mod::DataFolder + mod::DataFileName, other());
+        QCOMPARE(FrmMain::instance().windowTitle(), "Corvanta Personal Finance - " + other());
+    }
+
+    // Tools > Backup Files into the folder: answered Yes, then the file.
+    void backupTo(const QString& folder) {
+        QVERIFY(QDir().mkpath(folder));
+        script->answer(vbYes);
+        script->answerFile(folder + QStringLiteral("/Corvanta.dat"));
+        choose(QStringLiteral("mnuTools"), QStringLiteral("mnuFileBackup"));
+        if (QTest::currentTestFailed()) return;
+        QTRY_VERIFY(QFileInfo::exists(folder + QStringLiteral("/Corvanta.dat")));
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Corvanta.tfr")));
+    }
+
+private slots:
+    void initTestCase() { shell::InstallShell(); }
+
+    void init() {
+        fx = std::make_unique<cvtest::DataFileFixture>(true);
+        // A second data file with the same rows (and so the same password).
+        QVERIFY(QFile::copy(fx->path(), other()));
+        script = std::make_unique<cvtest::ScriptedMessages>();
+        programEnds = 0;
+        shell::setProgramEndHandler([this] { ++programEnds; });
+        shell::setSplashWait([] {});
+        putSetting(QStringLiteral("ShowTips"), QStringLiteral("0"));
+        putSetting(QStringLiteral("DBPath"), fx->path());
+        mod::SwitchingDataFile = false;
+        mod::LoginAccepted = false;
+        mod::CurrentAccountID = 0;
+        // The status window and any other dialog close at once.
+        setModalHook([](QDialog& d) { d.accept(); });
+        QVERIFY(shell::RunStartApplication());
+        QVERIFY(FrmMain::exists());
+    }
+    void cleanup() {
+        mod::RestartingApplication = true;
+        FrmMain::unloadInstance();
+        mod::RestartingApplication = false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        setModalHook({});
+        shell::setSplashWait(nullptr);
+        shell::setProgramEndHandler(nullptr);
+        script.reset();
+        fx.reset();
+    }
+
+    void openThenBackup() {
+        openOther();
+        if (QTest::currentTestFailed()) return;
+        backupTo(fx->folder() + QStringLiteral("copies"));
+        QCOMPARE(programEnds, 0);
+    }
+
+    void openThenFind() {
+        openOther();
+        if (QTest::currentTestFailed()) return;
+        script->clear();
+        choose(QStringLiteral("mnuEdit"), QStringLiteral("mnuEditFind"));
+        // The accounts pane is in view: Find asks for the register.
+        QTRY_COMPARE(script->count(), 1);
+        QCOMPARE(script->last().title, QStringLiteral("Find Records"));
+    }
+
+    void openThenRibbonThenOpenAgain() {
+        openOther();
+        if (QTest::currentTestFailed()) return;
+        FrmMain& m = FrmMain::instance();
+        m.SetStatusBar(QString());
+        clickRibbon(3);   // Accounts
+        QCOMPARE(m.StatusBarText(), QStringLiteral("Accounts"));
+        QVERIFY(FrmMain::ListShown(m.accountsList()));
+        // And back to the first file through the same road.
+        QPointer<FrmMain> old = &m;
+        script->answerFile(fx->path());
+        choose(QStringLiteral("mnuFile"), QStringLiteral("mnuFileOpen"));
+        waitForTheOldWindow(old);
+        QCOMPARE(mod::DataFolder + mod::DataFileName, fx->path());
+    }
+
+    void restoreThenOpen() {
+        const QString copies = fx->folder() + QStringLiteral("copies");
+        backupTo(copies);
+        if (QTest::currentTestFailed()) return;
+        QPointer<FrmMain> old = &FrmMain::instance();
+        script->answer(vbYes);
+        script->answerFile(copies + QStringLiteral("/Corvanta.dat"));
+        choose(QStringLiteral("mnuTools"), QStringLiteral("mnuFileRestore"));
+        waitForTheOldWindow(old);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(mod::DataFolder + mod::DataFileName, fx->path());
+        QVERIFY(fx->number(QStringLiteral("SELECT Count(*) FROM tblTransactions")) > 0);
+        openOther();
+        QCOMPARE(programEnds, 0);
+    }
+
+    void exitEndsTheProgramOnce() {
+        QPointer<FrmMain> old = &FrmMain::instance();
+        choose(QStringLiteral("mnuFile"), QStringLiteral("mnuFileExit"));
+        QCOMPARE(programEnds, 1);
+        QVERIFY(!FrmMain::exists());
+        QTRY_VERIFY(old.isNull());
+        // The unload wrote the transfer file and closed the data file.
+        QVERIFY(QFileInfo::exists(fx->folder() + QStringLiteral("Corvanta.tfr")));
+    }
+};
+
+QTEST_MAIN(TestRestarts)
+#include "test_restarts.moc"
