@@ -300,10 +300,11 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, expected);
         for (int i = 0; i < 5; ++i) script->answer(vbNo);
-        // No calculator on the search path, whatever this machine has installed.
-        QTemporaryDir emptyPath;
+        // Programs are looked for on an empty PATH, not on this machine's.
         const QByteArray path = qgetenv("PATH");
-        if (item == QLatin1String("mnuToolsCalc")) qputenv("PATH", emptyPath.path().toLocal8Bit());
+        const QString empty = file->env().path("nothing-on-path");
+        QVERIFY(QDir().mkpath(empty));
+        qputenv("PATH", empty.toLocal8Bit());
         m->menuItem(item)->trigger();
         qputenv("PATH", path);
         QVERIFY2(seen({expected}), qPrintable(item + ": " + observed().join(" / ")));
