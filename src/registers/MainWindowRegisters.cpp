@@ -82,9 +82,9 @@ public:
         }
         guarded([&] { m_panes.TransactionShow(); });
     }
-    void PayeeShow() override { hidePanes(); m_fallback->PayeeShow(); }
-    void CategoryShow() override { hidePanes(); m_fallback->CategoryShow(); }
-    void ScheduleShow() override { hidePanes(); m_fallback->ScheduleShow(); }
+    void PayeeShow() override { framePane([&] { m_fallback->PayeeShow(); }); }
+    void CategoryShow() override { framePane([&] { m_fallback->CategoryShow(); }); }
+    void ScheduleShow() override { framePane([&] { m_fallback->ScheduleShow(); }); }
     void LoadlvSchedule() override { m_fallback->LoadlvSchedule(); }
     void LoadlvReminder() override { m_fallback->LoadlvReminder(); }
     void RefreshDateSelected() override { guarded([&] { m_panes.RefreshDateSelected(); }); }
@@ -194,6 +194,16 @@ protected:
     }
 
 private:
+    // A pane of the window's frame takes the place of ours only once it has
+    // shown its panel: one that is not there yet leaves ours in view.
+    template <typename F> void framePane(F&& show) {
+        show();
+        for (QFrame* panel : m.leftPanels())
+            if (!panel->isHidden()) {
+                hidePanes();
+                return;
+            }
+    }
     void hidePanes() {
         m_panes.accounts().hide();
         m_panes.registerPane().hide();
