@@ -679,6 +679,7 @@ bool RegisterPane::runOnSelection(const QString& message, Step step) {
             try {
                 conn.RollbackTrans();
             } catch (...) {
+                // The failure that stopped the command is the one reported below.
             }
         }
         m_host.hideProgress();
