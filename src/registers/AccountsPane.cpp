@@ -66,13 +66,15 @@ void AccountsPane::buildDesign() {
     fraAccounts = new QFrame(this);
     fraAccounts->setObjectName(QStringLiteral("fraAccounts"));
     fraAccounts->setFixedWidth(200);
+    // The buttons' access keys keep clear of the menu bar's (Alt+T is Tools,
+    // Alt+A Accounts, Alt+E Edit): each marks another letter of its caption.
     auto* left = new QVBoxLayout(fraAccounts);
     left->setContentsMargins(8, 8, 8, 8);
     left->setSpacing(6);
-    cmdAccountTrans = new QPushButton(QStringLiteral("&Transactions"), fraAccounts);
+    cmdAccountTrans = new QPushButton(QStringLiteral("Tran&sactions"), fraAccounts);
     cmdABalanceAccount = new QPushButton(QStringLiteral("Ba&lance Account"), fraAccounts);
-    cmdNewAccount = new QPushButton(QStringLiteral("&Add Account"), fraAccounts);
-    cmdEditAccount = new QPushButton(QStringLiteral("&Edit Account"), fraAccounts);
+    cmdNewAccount = new QPushButton(QStringLiteral("Add A&ccount"), fraAccounts);
+    cmdEditAccount = new QPushButton(QStringLiteral("Ed&it Account"), fraAccounts);
     cmdDeleteAccount = new QPushButton(QStringLiteral("&Delete Account"), fraAccounts);
     cmdEditBank = new QPushButton(QStringLiteral("Edit Ba&nk"), fraAccounts);
     cmdBankWebsiteA = new QPushButton(QStringLiteral("Bank &Website"), fraAccounts);
@@ -125,8 +127,10 @@ void AccountsPane::buildDesign() {
     connect(lvAccounts, &ListView::itemDblClick, this, [this](ListItem*) {
         if (ChooseSelectedAccount()) emit registerRequested();
     });
-    connect(lvAccounts, &ListView::keyDown, this, [this](int k, int) {
+    connect(lvAccounts, &ListView::keyDown, this, [this](int k, int shift) {
         if (k == 46 && lvAccounts->count() > 0) AccountDelete();
+        // Enter opens the selected account as a double click does.
+        if (k == 13 && shift == 0 && ChooseSelectedAccount()) emit registerRequested();
     });
     connect(lvAccounts, &ListView::mouseDown, this,
             [this](int b, int, double x, double y) { onMouseDown(b, x, y); });

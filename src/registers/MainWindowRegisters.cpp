@@ -82,9 +82,9 @@ public:
         }
         guarded([&] { m_panes.TransactionShow(); });
     }
-    void PayeeShow() override { hidePanes(); m_fallback->PayeeShow(); }
-    void CategoryShow() override { hidePanes(); m_fallback->CategoryShow(); }
-    void ScheduleShow() override { hidePanes(); m_fallback->ScheduleShow(); }
+    void PayeeShow() override { framePane([&] { m_fallback->PayeeShow(); }); }
+    void CategoryShow() override { framePane([&] { m_fallback->CategoryShow(); }); }
+    void ScheduleShow() override { framePane([&] { m_fallback->ScheduleShow(); }); }
     void LoadlvSchedule() override { m_fallback->LoadlvSchedule(); }
     void LoadlvReminder() override { m_fallback->LoadlvReminder(); }
     void RefreshDateSelected() override { guarded([&] { m_panes.RefreshDateSelected(); }); }
@@ -102,19 +102,25 @@ public:
         m_menuItems.clear();
         QStringList names;
         guarded([&] { names = m_panes.AccountMenuCaptions(); });
-        first->setText(names.value(0, QStringLiteral("None")));
+        // An account's name is shown as it is: an "&" in it marks no access key.
+        auto setName = [](QAction* a, const QString& name) {
+            a->setText(QString(name).replace(QLatin1Char('&'), QLatin1String("&&")));
+            a->setData(name);
+        };
+        setName(first, names.value(0, QStringLiteral("None")));
         QMenu* menu = m.menu(QStringLiteral("mnuAccts"));
         for (int k = 1; k < names.size() && menu; ++k) {
-            QAction* a = menu->addAction(names.at(k));
+            QAction* a = menu->addAction(QString());
+            setName(a, names.at(k));
             m_menuItems << a;
         }
     }
     void LoadMnuAccounts(int index) override {
         if (index == 0) {
             if (QAction* first = m.menuItem(QStringLiteral("mnuAccountList")))
-                guarded([&] { m_panes.LoadMnuAccounts(first->text()); });
+                guarded([&] { m_panes.LoadMnuAccounts(accountName(first)); });
         } else if (index - 1 < m_menuItems.size()) {
-            guarded([&] { m_panes.LoadMnuAccounts(m_menuItems.at(index - 1)->text()); });
+            guarded([&] { m_panes.LoadMnuAccounts(accountName(m_menuItems.at(index - 1))); });
         }
     }
 
@@ -194,6 +200,21 @@ protected:
     }
 
 private:
+    // A pane of the window's frame takes the place of ours only once it has
+    // shown its panel: one that is not there yet leaves ours in view.
+    template <typename F> void framePane(F&& show) {
+        show();
+        for (QFrame* panel : m.leftPanels())
+            if (!panel->isHidden()) {
+                hidePanes();
+                return;
+            }
+    }
+    // The account an item of the Accounts menu stands for (the designed
+    // item reads its caption until the list is first loaded).
+    static QString accountName(const QAction* a) {
+        return a->data().isValid() ? a->data().toString() : a->text();
+    }
     void hidePanes() {
         m_panes.accounts().hide();
         m_panes.registerPane().hide();

@@ -1,17 +1,15 @@
 #include "registers/IRegisterHost.h"
 
-#include "platform/MessageService.h"
+#include "shell/Placeholders.h"
 
 namespace cv {
 
 namespace {
-void tell(const QString& name) {
-    MsgBox(PendingEntryDialogs::NotAvailableText(name), vbOKOnly | vbInformation, name);
-}
+void tell(const QString& name) { shell::TellNotAvailable(name); }
 } // namespace
 
 QString PendingEntryDialogs::NotAvailableText(const QString& dialogName) {
-    return dialogName + QStringLiteral(" is not available yet.");
+    return shell::NotAvailableText(dialogName);
 }
 
 void PendingEntryDialogs::TransactionDialog(const QString&, int) { tell(QStringLiteral("Transaction")); }

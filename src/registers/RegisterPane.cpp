@@ -74,6 +74,8 @@ void RegisterPane::buildDesign() {
     fraTransactions = new QFrame(this);
     fraTransactions->setObjectName(QStringLiteral("fraTransactions"));
     fraTransactions->setFixedWidth(200);
+    // The buttons' access keys keep clear of the menu bar's (Alt+A, Alt+T,
+    // Alt+E): each marks another letter of its caption.
     auto* left = new QVBoxLayout(fraTransactions);
     left->setContentsMargins(8, 8, 8, 8);
     left->setSpacing(6);
@@ -122,7 +124,7 @@ void RegisterPane::buildDesign() {
     DTPickEnd->setDate(t);
     chkUnset = new QCheckBox(QStringLiteral("Set"), fraTransactions);
     chkUnset->setObjectName(QStringLiteral("chkUnset"));
-    cmdApplyDate = new QPushButton(QStringLiteral("&Apply Dates"), fraTransactions);
+    cmdApplyDate = new QPushButton(QStringLiteral("A&pply Dates"), fraTransactions);
     cmdApplyDate->setObjectName(QStringLiteral("cmdApplyDate"));
     dates->addWidget(fromLabel, 0, 0);
     dates->addWidget(DTPickStart, 0, 1);
@@ -136,8 +138,8 @@ void RegisterPane::buildDesign() {
     left->addLayout(dateButtons);
 
     left->addSpacing(8);
-    cmdNewTrans = new QPushButton(QStringLiteral("Add &Transaction"), fraTransactions);
-    cmdEditTrans = new QPushButton(QStringLiteral("&Edit Transaction"), fraTransactions);
+    cmdNewTrans = new QPushButton(QStringLiteral("Add Tra&nsaction"), fraTransactions);
+    cmdEditTrans = new QPushButton(QStringLiteral("Ed&it Transaction"), fraTransactions);
     cmdDelTrans = new QPushButton(QStringLiteral("&Delete Transaction"), fraTransactions);
     cmdBalanceAccountT = new QPushButton(QStringLiteral("Ba&lance Account"), fraTransactions);
     cmdNewTrans->setObjectName(QStringLiteral("cmdNewTrans"));
@@ -170,8 +172,8 @@ void RegisterPane::buildDesign() {
     mnuTransSch = mnuTrans->addAction(QStringLiteral("&Schedule Item"));
     mnuTransTfr = mnuTrans->addAction(QStringLiteral("&Transfer Item"));
     mnuTrans->addSeparator();
-    mnuTransUChk = mnuTrans->addAction(QStringLiteral("&Uncleared"));
-    mnuTransChk = mnuTrans->addAction(QStringLiteral("&Cleared"));
+    mnuTransUChk = mnuTrans->addAction(QStringLiteral("U&ncleared"));
+    mnuTransChk = mnuTrans->addAction(QStringLiteral("C&leared"));
     mnuTranRec = mnuTrans->addAction(QStringLiteral("&Reconciled"));
     for (QAction* a : {mnuTransUChk, mnuTransChk, mnuTranRec}) a->setCheckable(true);
     for (QAction* a : {mnuTransBreak1, mnuTransSch, mnuTransTfr}) a->setVisible(false);
@@ -505,8 +507,13 @@ void RegisterPane::onColumnClick(int column0) {
 
 void RegisterPane::onItemClick() { setRowButtons(lvBank->count() > 0); }
 
-void RegisterPane::onKeyDown(int keyCode, int) {
+void RegisterPane::onKeyDown(int keyCode, int shift) {
     if (keyCode == 46 && lvBank->count() > 0) TransactionDelete();
+    // Enter opens the selected transaction as a double click does.
+    if (keyCode == 13 && shift == 0 && lvBank->selectedCount() > 0) {
+        bool autoFill = false;
+        TransactionEdit(autoFill);
+    }
 }
 
 void RegisterPane::onMouseDown(int button, int, double, double) {
@@ -669,6 +676,7 @@ bool RegisterPane::runOnSelection(const QString& message, Step step) {
             try {
                 conn.RollbackTrans();
             } catch (...) {
+                // The failure that stopped the command is the one reported below.
             }
         }
         m_host.hideProgress();

@@ -11,6 +11,7 @@
 #include "common/ModCorvanta.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
+#include "shell/CommandGuard.h"
 #include "shell/FrmPassword.h"
 #include "shell/FrmSplash.h"
 #include "shell/FrmTips.h"
@@ -101,6 +102,8 @@ void FrmMain::Load() {
         try {
             f();
         } catch (...) {
+            // Deliberate: a setting that cannot be read keeps its default and
+            // the window still opens; the panes report their own failures.
         }
     };
     SkipHistory = true;
@@ -196,6 +199,8 @@ void FrmMain::Unload() {
         try {
             f();
         } catch (...) {
+            // Deliberate: the window's own settings are kept best-effort, and
+            // the program must still close its data file and end.
         }
     };
     const bool minimised = isMinimized();
@@ -220,8 +225,10 @@ void FrmMain::Unload() {
             }
         });
     }
-    if (!mod::RestartingApplication) step([] { WriteTransferFileNow(); });
-    if (!mod::SkipAutoBackup && !mod::RestartingApplication) step([] { RunExitBackup(); });
+    // The transfer file carries the password and settings to another
+    // computer: a failure to write it, or to back up, is told before the end.
+    if (!mod::RestartingApplication) guarded([] { WriteTransferFileNow(); });
+    if (!mod::SkipAutoBackup && !mod::RestartingApplication) guarded([] { RunExitBackup(); });
     step([] { CloseDataConnection(); });
     if (ledgerHost() == this) setLedgerHost(nullptr);
     qApp->removeEventFilter(this);

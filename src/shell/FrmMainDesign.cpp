@@ -307,6 +307,8 @@ void FrmMain::buildStatusBar() {
 }
 
 void FrmMain::buildMenus() {
+    // Within a menu no two items share an access key: where two captions
+    // would, one marks another letter of its own words.
     struct Item { const char* name; const char* caption; };
     struct Menu { const char* name; const char* caption; std::initializer_list<Item> items; bool popup; };
     static const Menu menus[] = {
@@ -314,7 +316,7 @@ void FrmMain::buildMenus() {
              {"mnuFileSaveAs", "&Save As..."}, {"-", ""}, {"mnuFileImport", "File &Import..."},
              {"mnuFileExport", "File &Export..."}, {"-", ""}, {"mnuFileArchive", "&Archive..."},
              {"-", ""}, {"mnuFilePreview", "Print Pre&view"}, {"mnuFilePrint", "&Print"},
-             {"-", ""}, {"mnuFileExit", "&Exit"}}, false},
+             {"-", ""}, {"mnuFileExit", "E&xit"}}, false},
         {"mnuEdit", "&Edit", {{"mnuEditDel", "&Delete..."}, {"mnuEditInsert", "&Insert..."},
              {"-", ""}, {"mnuEditCopy", "&Copy"}, {"mnuEditPaste", "&Paste"},
              {"mnuEditSelect", "&Select All"}, {"-", ""}, {"mnuEditFind", "&Find..."}, {"-", ""},
@@ -323,19 +325,19 @@ void FrmMain::buildMenus() {
              {"mnuCategory", "&Categories && Budget"}, {"mnuViewPayment", "Pa&yment Types"},
              {"mnuSchedule", "&Schedule"}, {"mnuViewInvestment", "&Investments"},
              {"mnuReports", "&Reports"}, {"-", ""}, {"mnuViewUnCleared", "Show &Uncleared Funds"},
-             {"mnuViewCleared", "Show &Cleared Funds"}, {"mnuViewReconciled", "Show R&econciled Funds"},
-             {"-", ""}, {"mnuViewRefresh", "&Refresh F5"}}, false},
+             {"mnuViewCleared", "Show C&leared Funds"}, {"mnuViewReconciled", "Show R&econciled Funds"},
+             {"-", ""}, {"mnuViewRefresh", "Re&fresh F5"}}, false},
         {"mnuAccts", "&Accounts", {{"mnuViewAccType", "Account &Groups"},
              {"mnuAccAddAcc", "&Add Account"}, {"mnuViewBanks", "&Banks"}, {"-", ""},
-             {"mnuViewReconcile", "&Balance Account"}, {"-", ""}, {"mnuAccountList", "None"}}, false},
+             {"mnuViewReconcile", "Ba&lance Account"}, {"-", ""}, {"mnuAccountList", "None"}}, false},
         {"mnuRep", "&Reports", {{"mnuRep1", "&1 - Account Summary"}, {"mnuRep2", "&2 - Monthly Cash Flow"},
              {"mnuRep3", "&3 - Account Transactions"}, {"mnuRep4", "&4 - Budget Report"},
              {"mnuRep5", "&5 - Spending by Category"}, {"mnuRep6", "&6 - Monthly Spending by Category"},
              {"mnuRep7", "&7 - Spending by Payee"}, {"mnuRep8", "&8 - Monthly Spending by Payee"},
-             {"mnuRep9", "&9 - Spending by Payment Type"}, {"mnuRep10", "&10 - Investment Gains and Losses"},
-             {"mnuRep11", "&11 - Investment Transactions"}, {"-", ""}, {"mnuRepCustom", "Custom &Reports"}}, false},
-        {"mnuTools", "&Tools", {{"mnuToolsCalc", "&Calculator"}, {"mnuToolsCur", "&Currency Rates"},
-             {"mnuToolsShar", "S&tock Rates"}, {"mnuToolsLoan", "&Loan Calculator"},
+             {"mnuRep9", "&9 - Spending by Payment Type"}, {"mnuRep10", "1&0 - Investment Gains and Losses"},
+             {"mnuRep11", "11 - Investment &Transactions"}, {"-", ""}, {"mnuRepCustom", "Custom &Reports"}}, false},
+        {"mnuTools", "&Tools", {{"mnuToolsCalc", "&Calculator"}, {"mnuToolsCur", "C&urrency Rates"},
+             {"mnuToolsShar", "&Stock Rates"}, {"mnuToolsLoan", "&Loan Calculator"},
              {"mnuToolsMort", "&Mortgage Calculator"}, {"-", ""}, {"mnuFilePassword", "&Account Password"},
              {"mnuFileBackup", "&Backup Files..."}, {"mnuFileRestore", "&Restore Files..."},
              {"mnuFileValidate", "&Validate Files..."}, {"-", ""},
@@ -347,8 +349,8 @@ void FrmMain::buildMenus() {
              {"mnuTransAdd", "&Add New..."}, {"-", ""}, {"mnuTransCopy", "&Copy"},
              {"mnuTransPaste", "&Paste"}, {"mnuTransDel", "&Delete"}, {"mnuTransBreak1", "-"},
              {"mnuTransSch", "&Schedule Item"}, {"mnuTransTfr", "&Transfer Item"}, {"-", ""},
-             {"mnuTransTag", "&Keywords"}, {"mnuTransAttach", "&Attachments"}, {"-", ""},
-             {"mnuTransUChk", "&Uncleared"}, {"mnuTransChk", "&Cleared"}, {"mnuTranRec", "&Reconciled"}}, true},
+             {"mnuTransTag", "&Keywords"}, {"mnuTransAttach", "Attac&hments"}, {"-", ""},
+             {"mnuTransUChk", "U&ncleared"}, {"mnuTransChk", "C&leared"}, {"mnuTranRec", "&Reconciled"}}, true},
         {"mnuAccount", "Account", {{"mnuAccountEdit", "&Edit..."}, {"mnuAccountNew", "&Add New..."},
              {"mnuAccountDel", "&Delete"}}, true},
         {"mnuPayee", "Payee", {{"mnuPayeeEdit", "&Edit..."}, {"mnuPayeeNew", "&Add New..."},

@@ -12,6 +12,7 @@
 
 #include "common/ModCorvanta.h"
 #include "shell/CommandGuard.h"
+#include "shell/Placeholders.h"
 #include "shell/ShellServices.h"
 #include "shell/ShellSettings.h"
 #include "shell/ToolLaunchers.h"
@@ -66,7 +67,10 @@ void setFilterLabel(QLabel* label, bool set, const QString& names, bool setTip =
 
 void FrmMain::wirePaneButtons() {
     auto click = [this](QPushButton* b, auto&& fn) {
-        connect(b, &QPushButton::clicked, this, [fn = std::forward<decltype(fn)>(fn)] { guarded(fn); });
+        connect(b, &QPushButton::clicked, this, [b, fn = std::forward<decltype(fn)>(fn)] {
+            const shell::ChosenCommand chosen(shell::CaptionWords(b->text()));
+            guarded(fn);
+        });
     };
     auto toggle = [this](QCheckBox* c, void (FrmMain::*handler)()) {
         connect(c, &QCheckBox::toggled, this, [this, handler] { guarded([&] { (this->*handler)(); }); });

@@ -11,15 +11,53 @@
 
 namespace cv::shell {
 
-QString NotAvailableText(const QString& what) {
-    return what + QStringLiteral(" is not available in this version of Corvanta.");
+QString NotAvailableText(const QString& what) { return what + QStringLiteral(" is not available yet."); }
+
+namespace {
+ChosenCommand* g_chosen = nullptr;
+} // namespace
+
+ChosenCommand::ChosenCommand(const QString& words) {
+    if (g_chosen) return;
+    g_chosen = this;
+    m_owner = true;
+    m_words = words;
+}
+
+ChosenCommand::~ChosenCommand() {
+    if (m_owner) g_chosen = nullptr;
+}
+
+bool ChosenCommand::notAvailable() const { return m_owner ? m_told : (g_chosen && g_chosen->m_told); }
+
+void TellNotAvailable(const QString& what) {
+    QString words = what;
+    if (g_chosen) {
+        if (g_chosen->m_told) return;
+        g_chosen->m_told = true;
+        if (!g_chosen->m_words.isEmpty()) words = g_chosen->m_words;
+    }
+    MsgBox(NotAvailableText(words), vbOKOnly | vbInformation, words);
+}
+
+QString CaptionWords(const QString& caption) {
+    QString out;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+        out += caption.at(i);
+    }
+    out = out.trimmed();
+    if (out.endsWith(QLatin1String("..."))) out.chop(3);
+    if (out.endsWith(QLatin1String(" F5"))) out.chop(3);
+    return out.trimmed();
 }
 
 namespace {
 
-void notAvailable(const QString& what) { MsgBox(NotAvailableText(what), vbInformation, appTitle()); }
+void notAvailable(const QString& what) { TellNotAvailable(what); }
 
-// Shows one pane's panel and lists without data.
+// The accounts and register placeholders show the frame's own lists
+// without data; the payee, category and schedule panes are not there yet.
 class PlaceholderRegisterPanes : public IRegisterPanes {
 public:
     explicit PlaceholderRegisterPanes(FrmMain& m) : m(m) {}
@@ -45,19 +83,10 @@ public:
         QCoreApplication::processEvents();
         m.AddHistory(QStringLiteral("TransactionShow"));
     }
-    void PayeeShow() override { simple(m.fraPayee, m.lvPayee, QStringLiteral("PayeeShow")); }
-    void CategoryShow() override { simple(m.fraCategory, m.lvCategory, QStringLiteral("CategoryShow")); }
-    void ScheduleShow() override {
-        m.ReSetForm();
-        m.fraReports->show();
-        m.lvSchedule->show();
-        m.pSplit->show();
-        m.ucSchedule->setVisible(mod::ShowCalendar);
-        m.SizeControls(m.fraReports);
-        QCoreApplication::processEvents();
-        LoadlvSchedule();
-    }
-    void LoadlvSchedule() override { m.AddHistory(QStringLiteral("LoadSchedule")); }
+    void PayeeShow() override { notAvailable(QStringLiteral("Payees")); }
+    void CategoryShow() override { notAvailable(QStringLiteral("Categories & Budget")); }
+    void ScheduleShow() override { notAvailable(QStringLiteral("Schedule")); }
+    void LoadlvSchedule() override {}
     void LoadlvReminder() override {}
     void RefreshDateSelected() override {}
     void ReloadlvBankColH() override {}
@@ -71,56 +100,32 @@ public:
     void LoadMnuAccounts(int) override {}
 
 private:
-    void simple(QWidget* panel, QWidget* list, const QString& view) {
-        m.ReSetForm();
-        panel->show();
-        list->show();
-        m.SizeControls(panel);
-        QCoreApplication::processEvents();
-        m.AddHistory(view);
-    }
     FrmMain& m;
 };
 
 class PlaceholderInvestPanes : public IInvestPanes {
 public:
-    explicit PlaceholderInvestPanes(FrmMain& m) : m(m) {}
-    void InvestmentShow() override {
-        m.ReSetForm();
-        m.tbInvest->show();
-        m.lvInvest->show();
-        m.lvInvest->raise();
-        m.fraInvestment->show();
-        m.SizeControls(m.fraInvestment);
-        QCoreApplication::processEvents();
-        m.AddHistory(QStringLiteral("InvestmentShow"));
-    }
+    void InvestmentShow() override { notAvailable(QStringLiteral("Investments")); }
     void LoadlvInvestment() override {}
     void LoadlvInvestmentTrans() override {}
     void ReloadlvInvestColH() override {}
     void ReloadlvInvestTransColH() override {}
-
-private:
-    FrmMain& m;
 };
+
+// The report names as the Reports menu gives them.
+QString reportName(int number) {
+    static const char* const names[] = {"Account Summary", "Monthly Cash Flow", "Account Transactions",
+                                        "Budget Report", "Spending by Category", "Monthly Spending by Category",
+                                        "Spending by Payee", "Monthly Spending by Payee",
+                                        "Spending by Payment Type", "Investment Gains and Losses",
+                                        "Investment Transactions"};
+    return number >= 1 && number <= 11 ? QString::fromLatin1(names[number - 1]) : QStringLiteral("Reports");
+}
 
 class PlaceholderReportPage : public IReportPage {
 public:
-    explicit PlaceholderReportPage(FrmMain& m) : m(m) {}
-    void ReportsShow() override {
-        m.ReSetForm();
-        m.tbReport->show();
-        m.lvReports->show();
-        m.lvReports->raise();
-        while (m.tbReport->tabCount() > 2) m.tbReport->removeTab(3);
-        m.fraReports->show();
-        m.SizeControls(m.fraReports);
-        m.fraReportsToolbar->show();
-        m.fraReportsToolbar->raise();
-        QCoreApplication::processEvents();
-        m.AddHistory(QStringLiteral("LoadReport"));
-    }
-    void LoadReportTab(int) override { notAvailable(QStringLiteral("Reports")); }
+    void ReportsShow() override { notAvailable(QStringLiteral("Reports")); }
+    void LoadReportTab(int number) override { notAvailable(reportName(number)); }
     void LoadlvReportSelect() override {}
     void LoadReportGraph() override {}
     void UpdateFilterStatus() override {}
@@ -128,16 +133,13 @@ public:
     void PickReportColumns() override { notAvailable(QStringLiteral("Pick Columns")); }
     void ReloadlvReportSelectColH() override {}
     void CopyChartToClipboard() override {}
-
-private:
-    FrmMain& m;
 };
 
 class PlaceholderToolWindows : public IToolWindows {
 public:
     void ShowLoan(const QString& tag) override {
-        notAvailable(tag == QLatin1String("MORT") ? QStringLiteral("The mortgage calculator")
-                                                   : QStringLiteral("The loan calculator"));
+        notAvailable(tag == QLatin1String("MORT") ? QStringLiteral("Mortgage Calculator")
+                                                   : QStringLiteral("Loan Calculator"));
     }
     void ShowStock(const QString& tag) override {
         notAvailable(tag == QLatin1String("CURRENCY") ? QStringLiteral("Currency Rates")
@@ -155,19 +157,15 @@ std::unique_ptr<IRegisterPanes> createPlaceholderRegisterPanes(FrmMain& main) {
 std::unique_ptr<IRegisterPanes> createRegisterPanes(FrmMain& main) {
     return CreateMainWindowRegisters(main, std::make_unique<PlaceholderRegisterPanes>(main));
 }
-std::unique_ptr<IInvestPanes> createInvestPanes(FrmMain& main) {
-    return std::make_unique<PlaceholderInvestPanes>(main);
-}
-std::unique_ptr<IReportPage> createReportPage(FrmMain& main) {
-    return std::make_unique<PlaceholderReportPage>(main);
-}
+std::unique_ptr<IInvestPanes> createInvestPanes(FrmMain&) { return std::make_unique<PlaceholderInvestPanes>(); }
+std::unique_ptr<IReportPage> createReportPage(FrmMain&) { return std::make_unique<PlaceholderReportPage>(); }
 std::unique_ptr<IToolWindows> createToolWindows(FrmMain&) { return std::make_unique<PlaceholderToolWindows>(); }
 std::unique_ptr<INavigation> createNavigation(FrmMain& main) { return std::make_unique<NavigationHistory>(main); }
 std::unique_ptr<IEditCommands> createEditCommands(FrmMain& main) { return std::make_unique<EditCommands>(main); }
 
-void PendingCommand(const QString& name) {
+void PendingCommand(const QString& name, const QString& words) {
     PendingCommandsReached() << name;
-    notAvailable(name);
+    TellNotAvailable(words);
 }
 
 QStringList& PendingCommandsReached() {
@@ -183,56 +181,60 @@ namespace cv {
 
 using shell::PendingCommand;
 
-void IRegisterPanes::AccountAdd() { PendingCommand(QStringLiteral("AccountAdd")); }
-void IRegisterPanes::AccountEdit() { PendingCommand(QStringLiteral("AccountEdit")); }
-void IRegisterPanes::AccountDelete() { PendingCommand(QStringLiteral("AccountDelete")); }
-void IRegisterPanes::ShowAccountTransactions() { PendingCommand(QStringLiteral("ShowAccountTransactions")); }
-void IRegisterPanes::ShowReminderItem() { PendingCommand(QStringLiteral("ShowReminderItem")); }
-void IRegisterPanes::TransactionAdd() { PendingCommand(QStringLiteral("TransactionAdd")); }
-void IRegisterPanes::TransactionEdit(bool) { PendingCommand(QStringLiteral("TransactionEdit")); }
-void IRegisterPanes::TransactionDelete() { PendingCommand(QStringLiteral("TransactionDelete")); }
-void IRegisterPanes::PayeeAdd() { PendingCommand(QStringLiteral("PayeeAdd")); }
-void IRegisterPanes::PayeeEdit() { PendingCommand(QStringLiteral("PayeeEdit")); }
-void IRegisterPanes::PayeeDelete() { PendingCommand(QStringLiteral("PayeeDelete")); }
-void IRegisterPanes::CategoryAdd() { PendingCommand(QStringLiteral("CategoryAdd")); }
-void IRegisterPanes::CategoryEdit() { PendingCommand(QStringLiteral("CategoryEdit")); }
-void IRegisterPanes::CategoryDelete() { PendingCommand(QStringLiteral("CategoryDelete")); }
-void IRegisterPanes::ScheduleAdd() { PendingCommand(QStringLiteral("ScheduleAdd")); }
-void IRegisterPanes::ScheduleEdit() { PendingCommand(QStringLiteral("ScheduleEdit")); }
-void IRegisterPanes::ScheduleDelete() { PendingCommand(QStringLiteral("ScheduleDelete")); }
-void IRegisterPanes::ReconcileAccount() { PendingCommand(QStringLiteral("ReconcileAccount")); }
-void IRegisterPanes::BankAdd() { PendingCommand(QStringLiteral("BankAdd")); }
-void IRegisterPanes::BankEdit() { PendingCommand(QStringLiteral("BankEdit")); }
-void IRegisterPanes::BankWebSite() { PendingCommand(QStringLiteral("BankWebSite")); }
-void IRegisterPanes::PaymentShow() { PendingCommand(QStringLiteral("PaymentShow")); }
-void IRegisterPanes::AccountTypeShow() { PendingCommand(QStringLiteral("AccountTypeShow")); }
-void IRegisterPanes::BankShow() { PendingCommand(QStringLiteral("BankShow")); }
-void IRegisterPanes::KeywordsShow() { PendingCommand(QStringLiteral("KeywordsShow")); }
-void IRegisterPanes::TransactionClear() { PendingCommand(QStringLiteral("TransactionClear")); }
-void IRegisterPanes::TransactionUnClear() { PendingCommand(QStringLiteral("TransactionUnClear")); }
-void IRegisterPanes::TransactionReconcile() { PendingCommand(QStringLiteral("TransactionReconcile")); }
-void IRegisterPanes::TransactionSchedule() { PendingCommand(QStringLiteral("TransactionSchedule")); }
-void IRegisterPanes::TransactionTransfer() { PendingCommand(QStringLiteral("TransactionTransfer")); }
-void IRegisterPanes::TransactionKeywords(int) { PendingCommand(QStringLiteral("TransactionKeywords")); }
-void IRegisterPanes::TransactionAttachments(int) { PendingCommand(QStringLiteral("TransactionAttachments")); }
+void IRegisterPanes::AccountAdd() { PendingCommand(QStringLiteral("AccountAdd"), QStringLiteral("Add Account")); }
+void IRegisterPanes::AccountEdit() { PendingCommand(QStringLiteral("AccountEdit"), QStringLiteral("Edit Account")); }
+void IRegisterPanes::AccountDelete() { PendingCommand(QStringLiteral("AccountDelete"), QStringLiteral("Delete Account")); }
+void IRegisterPanes::ShowAccountTransactions() { PendingCommand(QStringLiteral("ShowAccountTransactions"), QStringLiteral("Transactions")); }
+void IRegisterPanes::ShowReminderItem() { PendingCommand(QStringLiteral("ShowReminderItem"), QStringLiteral("Edit Reminder")); }
+void IRegisterPanes::TransactionAdd() { PendingCommand(QStringLiteral("TransactionAdd"), QStringLiteral("Add Transaction")); }
+void IRegisterPanes::TransactionEdit(bool) { PendingCommand(QStringLiteral("TransactionEdit"), QStringLiteral("Edit Transaction")); }
+void IRegisterPanes::TransactionDelete() { PendingCommand(QStringLiteral("TransactionDelete"), QStringLiteral("Delete Transaction")); }
+void IRegisterPanes::PayeeAdd() { PendingCommand(QStringLiteral("PayeeAdd"), QStringLiteral("Add Payee")); }
+void IRegisterPanes::PayeeEdit() { PendingCommand(QStringLiteral("PayeeEdit"), QStringLiteral("Edit Payee")); }
+void IRegisterPanes::PayeeDelete() { PendingCommand(QStringLiteral("PayeeDelete"), QStringLiteral("Delete Payee")); }
+void IRegisterPanes::CategoryAdd() { PendingCommand(QStringLiteral("CategoryAdd"), QStringLiteral("Add Category")); }
+void IRegisterPanes::CategoryEdit() { PendingCommand(QStringLiteral("CategoryEdit"), QStringLiteral("Edit Category")); }
+void IRegisterPanes::CategoryDelete() { PendingCommand(QStringLiteral("CategoryDelete"), QStringLiteral("Delete Category")); }
+void IRegisterPanes::ScheduleAdd() { PendingCommand(QStringLiteral("ScheduleAdd"), QStringLiteral("Add Schedule")); }
+void IRegisterPanes::ScheduleEdit() { PendingCommand(QStringLiteral("ScheduleEdit"), QStringLiteral("Edit Schedule")); }
+void IRegisterPanes::ScheduleDelete() { PendingCommand(QStringLiteral("ScheduleDelete"), QStringLiteral("Delete Schedule")); }
+void IRegisterPanes::ReconcileAccount() { PendingCommand(QStringLiteral("ReconcileAccount"), QStringLiteral("Balance Account")); }
+void IRegisterPanes::BankAdd() { PendingCommand(QStringLiteral("BankAdd"), QStringLiteral("Add Bank")); }
+void IRegisterPanes::BankEdit() { PendingCommand(QStringLiteral("BankEdit"), QStringLiteral("Edit Bank")); }
+void IRegisterPanes::BankWebSite() { PendingCommand(QStringLiteral("BankWebSite"), QStringLiteral("Bank Website")); }
+void IRegisterPanes::PaymentShow() { PendingCommand(QStringLiteral("PaymentShow"), QStringLiteral("Payment Types")); }
+void IRegisterPanes::AccountTypeShow() { PendingCommand(QStringLiteral("AccountTypeShow"), QStringLiteral("Account Groups")); }
+void IRegisterPanes::BankShow() { PendingCommand(QStringLiteral("BankShow"), QStringLiteral("Banks")); }
+void IRegisterPanes::KeywordsShow() { PendingCommand(QStringLiteral("KeywordsShow"), QStringLiteral("Transaction Keywords")); }
+void IRegisterPanes::TransactionClear() { PendingCommand(QStringLiteral("TransactionClear"), QStringLiteral("Cleared")); }
+void IRegisterPanes::TransactionUnClear() { PendingCommand(QStringLiteral("TransactionUnClear"), QStringLiteral("Uncleared")); }
+void IRegisterPanes::TransactionReconcile() { PendingCommand(QStringLiteral("TransactionReconcile"), QStringLiteral("Reconciled")); }
+void IRegisterPanes::TransactionSchedule() { PendingCommand(QStringLiteral("TransactionSchedule"), QStringLiteral("Schedule Item")); }
+void IRegisterPanes::TransactionTransfer() { PendingCommand(QStringLiteral("TransactionTransfer"), QStringLiteral("Transfer Item")); }
+void IRegisterPanes::TransactionKeywords(int) { PendingCommand(QStringLiteral("TransactionKeywords"), QStringLiteral("Keywords")); }
+void IRegisterPanes::TransactionAttachments(int) { PendingCommand(QStringLiteral("TransactionAttachments"), QStringLiteral("Attachments")); }
 void IRegisterPanes::SetAttachmentMenu(int) {}
 void IRegisterPanes::SetKeywordMenu(int) {}
 ListView* IRegisterPanes::paneList(int) { return nullptr; }
 
-void IInvestPanes::InvestAdd() { PendingCommand(QStringLiteral("InvestAdd")); }
-void IInvestPanes::InvestEdit() { PendingCommand(QStringLiteral("InvestEdit")); }
-void IInvestPanes::InvestDelete() { PendingCommand(QStringLiteral("InvestDelete")); }
-void IInvestPanes::InvestTransAdd() { PendingCommand(QStringLiteral("InvestTransAdd")); }
-void IInvestPanes::InvestTransEdit() { PendingCommand(QStringLiteral("InvestTransEdit")); }
-void IInvestPanes::InvestTransDelete() { PendingCommand(QStringLiteral("InvestTransDelete")); }
-void IInvestPanes::InvestTransDialog(int) { PendingCommand(QStringLiteral("InvestTransDialog")); }
-void IInvestPanes::InvestmentDownload() { PendingCommand(QStringLiteral("InvestmentDownload")); }
-void IInvestPanes::InvestmentTransFilter() { PendingCommand(QStringLiteral("InvestmentTransFilter")); }
+void IInvestPanes::InvestAdd() { PendingCommand(QStringLiteral("InvestAdd"), QStringLiteral("Add Investment")); }
+void IInvestPanes::InvestEdit() { PendingCommand(QStringLiteral("InvestEdit"), QStringLiteral("Edit Investment")); }
+void IInvestPanes::InvestDelete() { PendingCommand(QStringLiteral("InvestDelete"), QStringLiteral("Delete Investment")); }
+void IInvestPanes::InvestTransAdd() { PendingCommand(QStringLiteral("InvestTransAdd"), QStringLiteral("Add Transaction")); }
+void IInvestPanes::InvestTransEdit() { PendingCommand(QStringLiteral("InvestTransEdit"), QStringLiteral("Edit Investment Transaction")); }
+void IInvestPanes::InvestTransDelete() { PendingCommand(QStringLiteral("InvestTransDelete"), QStringLiteral("Delete Investment Transaction")); }
+void IInvestPanes::InvestTransDialog(int) { PendingCommand(QStringLiteral("InvestTransDialog"), QStringLiteral("Investment Transaction")); }
+void IInvestPanes::InvestmentDownload() { PendingCommand(QStringLiteral("InvestmentDownload"), QStringLiteral("Download")); }
+void IInvestPanes::InvestmentTransFilter() { PendingCommand(QStringLiteral("InvestmentTransFilter"), QStringLiteral("Investment Filter")); }
 
 // Until the filter dialog is in the program no filter changes.
-void IReportPage::ShowFilterDialog(const QString& kind) { PendingCommand(QStringLiteral("ShowFilterDialog ") + kind); }
-void IReportPage::InvestmentFilter() { PendingCommand(QStringLiteral("InvestmentFilter")); }
-void IReportPage::KeywordFilter() { PendingCommand(QStringLiteral("KeywordFilter")); }
-void IReportPage::TextFilter() { PendingCommand(QStringLiteral("TextFilter")); }
+void IReportPage::ShowFilterDialog(const QString& kind) {
+    QString words = kind.toLower();
+    if (!words.isEmpty()) words[0] = words.at(0).toUpper();
+    PendingCommand(QStringLiteral("ShowFilterDialog ") + kind, words + QStringLiteral(" Filter"));
+}
+void IReportPage::InvestmentFilter() { PendingCommand(QStringLiteral("InvestmentFilter"), QStringLiteral("Investment Filter")); }
+void IReportPage::KeywordFilter() { PendingCommand(QStringLiteral("KeywordFilter"), QStringLiteral("Keyword Filter")); }
+void IReportPage::TextFilter() { PendingCommand(QStringLiteral("TextFilter"), QStringLiteral("Text Filter")); }
 
 } // namespace cv

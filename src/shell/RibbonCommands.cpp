@@ -2,18 +2,31 @@
 // pane, step through the navigation history, or open the web site or help.
 #include "shell/FrmMain.h"
 
+#include <QScopeGuard>
+
 #include "common/ModCorvanta.h"
+#include "shell/Placeholders.h"
 
 namespace cv {
 
 namespace {
-// A failing step is left and the next one runs; nothing reaches the user.
+// A failing step is left and the next one runs. The panes report their own
+// failures; what still comes out of a step (a skin picture that cannot be
+// read, a pane that could not be laid out) must not stop the ribbon's
+// other steps, and has nothing for the user to act on.
 template <typename F> void step(F&& f) {
     try {
         f();
     } catch (...) {
     }
 }
+
+const struct {
+    const char* caption;
+    int picture;
+} kButtons[] = {{" Back ", 2},       {" Forward ", 4},  {" Home ", 5},    {" Accounts ", 6},
+                {" Payees ", 7},     {" Categories ", 8}, {" Schedule ", 9}, {" Investments ", 10},
+                {" Reports ", 11},   {" Website ", 12}, {" Help ", 13}};
 } // namespace
 
 void FrmMain::wireRibbon() {
@@ -30,14 +43,10 @@ void FrmMain::LoadToolBar() {
     step([&] { QorRibbon1->setButtonCenter(false); });
     step([&] { QorRibbon1->AddTab(QStringLiteral("1"), QString()); });
     step([&] { QorRibbon1->AddCat(QStringLiteral("1"), QStringLiteral("1"), QString(), false); });
-    static const struct { const char* caption; int picture; } buttons[] = {
-        {" Back ", 2}, {" Forward ", 4}, {" Home ", 5}, {" Accounts ", 6}, {" Payees ", 7},
-        {" Categories ", 8}, {" Schedule ", 9}, {" Investments ", 10}, {" Reports ", 11},
-        {" Website ", 12}, {" Help ", 13}};
     for (int i = 0; i < 11; ++i)
         step([&] {
-            QorRibbon1->AddButton(QString::number(i), QStringLiteral("1"), QString::fromLatin1(buttons[i].caption),
-                                  buttons[i].picture);
+            QorRibbon1->AddButton(QString::number(i), QStringLiteral("1"), QString::fromLatin1(kButtons[i].caption),
+                                  kButtons[i].picture);
         });
     step([&] { QorRibbon1->Refresh(); });
     static const struct { const char* list; int id; } help[] = {
@@ -49,6 +58,16 @@ void FrmMain::LoadToolBar() {
 }
 
 void FrmMain::RibbonButtonClick(const QString& id) {
+    const int index = id.toInt();
+    const shell::ChosenCommand chosen(
+        index >= 0 && index < 11 ? QString::fromLatin1(kButtons[index].caption).trimmed() : QString());
+    // A pane that is not there yet leaves the window as it was.
+    const QString findText = FindText, statusText = StatusBarText();
+    auto keepWhenNotAvailable = qScopeGuard([&] {
+        if (!chosen.notAvailable()) return;
+        FindText = findText;
+        SetStatusBar(statusText);
+    });
     FindText.clear();
     // The status text first, then the pane, then its re-sort; a failing
     // step leaves the rest to run.

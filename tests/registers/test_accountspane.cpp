@@ -170,6 +170,25 @@ private slots:
         QCOMPARE(panes.registerPane().lvBank->count(), 6);   // the row without category is not listed
         QCOMPARE(host.history, (QStringList{"TransactionShow", "AccountShow", "TransactionShow"}));
     }
+
+    // Enter on an account row opens its register as a double click does;
+    // on a heading nothing happens.
+    void enterOpensTheSelectedAccount() {
+        cvtest::RegisterTestHost host;
+        QWidget window;
+        RegisterPanes panes(host, &window);
+        panes.AccountShow();
+        ListView* list = panes.accounts().lvAccounts;
+        list->setFocus();
+        list->setSelectedItem(list->item(2));   // the "Bank Accounts" heading
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(host.shownPane, static_cast<QWidget*>(&panes.accounts()));
+        list->setSelectedItem(list->item(6));   // Dollar
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(mod::CurrentAccountID, 2);
+        QCOMPARE(host.shownPane, static_cast<QWidget*>(&panes.registerPane()));
+        QCOMPARE(panes.registerPane().lvBank->count(), 1);
+    }
 };
 
 QTEST_MAIN(TestAccountsPane)

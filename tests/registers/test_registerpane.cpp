@@ -350,6 +350,22 @@ private slots:
         QCOMPARE(p.pane.lvBank->selectedItem()->key(), QStringLiteral("18*"));
     }
 
+    // Enter on the selected row opens it as a double click does.
+    void enterOpensTheSelectedRow() {
+        Pane p;
+        p.show(1);
+        p.pane.lvBank->setFocus();
+        p.select({11});
+        QTest::keyClick(p.pane.lvBank, Qt::Key_Return);
+        p.select({12});
+        QTest::keyClick(p.pane.lvBank, Qt::Key_Enter, Qt::KeypadModifier);
+        // With a modifier held, or with no row selected, nothing opens.
+        QTest::keyClick(p.pane.lvBank, Qt::Key_Return, Qt::ShiftModifier);
+        p.pane.lvBank->clearSelection();
+        QTest::keyClick(p.pane.lvBank, Qt::Key_Return);
+        QCOMPARE(p.host.recorder.calls, (QStringList{"Transaction EDIT 11", "Transaction EDIT 12"}));
+    }
+
     void popupMenuShowsScheduleAndTransferItems() {
         Pane p;
         p.show(1);

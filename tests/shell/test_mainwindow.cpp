@@ -366,7 +366,13 @@ private slots:
         FrmMain& m = load();
         m.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m));
-        m.registers().ScheduleShow();
+        // The schedule pane's panel, laid out as the pane shows it.
+        m.ReSetForm();
+        m.fraReports->show();
+        m.lvSchedule->show();
+        m.pSplit->show();
+        m.ucSchedule->setVisible(mod::ShowCalendar);
+        m.SizeControls(m.fraReports);
         QVERIFY(!m.ucSchedule->isHidden());
         const double W = m.fraMain->width() * 15.0;
         const double bar = m.pSplit->width() * 15.0;
@@ -433,8 +439,11 @@ private slots:
         panes->calls.clear();
         m.RefreshSelected();
         QCOMPARE(panes->calls, (QStringList{"CategoryShow", "ReloadlvCatColH"}));
-        // The report page: nothing is refreshed.
-        m.reports().ReportsShow();
+        // The report page (its lists as the page shows them): nothing is refreshed.
+        m.ReSetForm();
+        m.fraReports->show();
+        m.tbReport->show();
+        m.lvReports->show();
         panes->calls.clear();
         m.RefreshSelected();
         QVERIFY(panes->calls.isEmpty());

@@ -115,7 +115,7 @@ private slots:
         QTest::newRow("File") << "mnuFile" << "&File" << true << QStringList{
             "mnuFileNew &New", "mnuFileOpen &Open", "mnuFileSaveAs &Save As...", "-",
             "mnuFileImport File &Import...", "mnuFileExport File &Export...", "-", "mnuFileArchive &Archive...", "-",
-            "mnuFilePreview Print Pre&view", "mnuFilePrint &Print", "-", "mnuFileExit &Exit"};
+            "mnuFilePreview Print Pre&view", "mnuFilePrint &Print", "-", "mnuFileExit E&xit"};
         QTest::newRow("Edit") << "mnuEdit" << "&Edit" << true << QStringList{
             "mnuEditDel &Delete...", "mnuEditInsert &Insert...", "-", "mnuEditCopy &Copy", "mnuEditPaste &Paste",
             "mnuEditSelect &Select All", "-", "mnuEditFind &Find...", "-", "mnuEditDetails Details..."};
@@ -123,20 +123,20 @@ private slots:
             "mnuAccounts &Accounts", "mnuPayees &Payees", "mnuCategory &Categories && Budget",
             "mnuViewPayment Pa&yment Types", "mnuSchedule &Schedule", "mnuViewInvestment &Investments",
             "mnuReports &Reports", "-", "mnuViewUnCleared Show &Uncleared Funds",
-            "mnuViewCleared Show &Cleared Funds", "mnuViewReconciled Show R&econciled Funds", "-",
-            "mnuViewRefresh &Refresh F5"};
+            "mnuViewCleared Show C&leared Funds", "mnuViewReconciled Show R&econciled Funds", "-",
+            "mnuViewRefresh Re&fresh F5"};
         QTest::newRow("Accounts") << "mnuAccts" << "&Accounts" << true << QStringList{
             "mnuViewAccType Account &Groups", "mnuAccAddAcc &Add Account", "mnuViewBanks &Banks", "-",
-            "mnuViewReconcile &Balance Account", "-", "mnuAccountList None"};
+            "mnuViewReconcile Ba&lance Account", "-", "mnuAccountList None"};
         QTest::newRow("Reports") << "mnuRep" << "&Reports" << true << QStringList{
             "mnuRep1 &1 - Account Summary", "mnuRep2 &2 - Monthly Cash Flow", "mnuRep3 &3 - Account Transactions",
             "mnuRep4 &4 - Budget Report", "mnuRep5 &5 - Spending by Category",
             "mnuRep6 &6 - Monthly Spending by Category", "mnuRep7 &7 - Spending by Payee",
             "mnuRep8 &8 - Monthly Spending by Payee", "mnuRep9 &9 - Spending by Payment Type",
-            "mnuRep10 &10 - Investment Gains and Losses", "mnuRep11 &11 - Investment Transactions", "-",
+            "mnuRep10 1&0 - Investment Gains and Losses", "mnuRep11 11 - Investment &Transactions", "-",
             "mnuRepCustom Custom &Reports"};
         QTest::newRow("Tools") << "mnuTools" << "&Tools" << true << QStringList{
-            "mnuToolsCalc &Calculator", "mnuToolsCur &Currency Rates", "mnuToolsShar S&tock Rates",
+            "mnuToolsCalc &Calculator", "mnuToolsCur C&urrency Rates", "mnuToolsShar &Stock Rates",
             "mnuToolsLoan &Loan Calculator", "mnuToolsMort &Mortgage Calculator", "-",
             "mnuFilePassword &Account Password", "mnuFileBackup &Backup Files...",
             "mnuFileRestore &Restore Files...", "mnuFileValidate &Validate Files...", "-",
@@ -148,7 +148,7 @@ private slots:
             "mnuTransEdit &Edit...", "-", "mnuTransAutofil A&utoFill...", "mnuTransAdd &Add New...", "-",
             "mnuTransCopy &Copy", "mnuTransPaste &Paste", "mnuTransDel &Delete", "-",
             "mnuTransSch &Schedule Item", "mnuTransTfr &Transfer Item", "-", "mnuTransTag &Keywords",
-            "mnuTransAttach &Attachments", "-", "mnuTransUChk &Uncleared", "mnuTransChk &Cleared",
+            "mnuTransAttach Attac&hments", "-", "mnuTransUChk U&ncleared", "mnuTransChk C&leared",
             "mnuTranRec &Reconciled"};
         QTest::newRow("Account") << "mnuAccount" << "Account" << false << QStringList{
             "mnuAccountEdit &Edit...", "mnuAccountNew &Add New...", "mnuAccountDel &Delete"};
@@ -293,7 +293,14 @@ private slots:
         QTest::newRow("mnuFileValidate") << "mnuFileValidate" << "msgbox Validate Data Files";
         QTest::newRow("mnuHUpdates") << "mnuHUpdates" << "msgbox Check for Updates";
         QTest::newRow("mnuHContents") << "mnuHContents" << "msgbox Corvanta Personal Finance | The help page";
-        QTest::newRow("mnuToolsCalc") << "mnuToolsCalc" << "msgbox Corvanta Personal Finance | No calculator was found";
+        // The desktop's calculator when one is installed, else the note that none is.
+        QString calculator;
+        for (const char* name : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"})
+            if (calculator.isEmpty()) calculator = QStandardPaths::findExecutable(QLatin1String(name));
+        QTest::newRow("mnuToolsCalc") << "mnuToolsCalc"
+                                      << (calculator.isEmpty()
+                                              ? QStringLiteral("msgbox Corvanta Personal Finance | No calculator was found")
+                                              : QStringLiteral("program ") + QFileInfo(calculator).absoluteFilePath());
         QTest::newRow("mnuFilePrint") << "mnuFilePrint" << "print dialog";
     }
     void dataFileAndHelpItems() {

@@ -205,6 +205,27 @@ private slots:
         // The unload wrote the transfer file and closed the data file.
         QVERIFY(QFileInfo::exists(fx->folder() + QStringLiteral("Corvanta.tfr")));
     }
+
+    // A transfer file that cannot be written at the end is told, and the
+    // program still ends.
+    void exitTellsATransferFileItCannotWrite() {
+        const QString tfr = fx->folder() + QStringLiteral("Corvanta.tfr");
+        QFile::remove(tfr);
+        QVERIFY(QDir().mkpath(tfr + QStringLiteral("/in the way")));   // a folder where the file should be
+        script->clear();
+        choose(QStringLiteral("mnuFile"), QStringLiteral("mnuFileExit"));
+        QCOMPARE(programEnds, 1);
+        QList<cvtest::RecordedBox> errors;
+        for (const auto& b : script->boxes())
+            if (b.kind == QLatin1String("msgbox")) errors << b;
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.at(0).title, QStringLiteral("Error Occured"));
+        QCOMPARE(errors.at(0).style, int(vbExclamation));
+        QVERIFY(QFileInfo(tfr).isDir());
+        // The data file itself is whole.
+        fx->reopen();
+        QVERIFY(fx->number(QStringLiteral("SELECT Count(*) FROM tblTransactions")) > 0);
+    }
 };
 
 QTEST_MAIN(TestRestarts)

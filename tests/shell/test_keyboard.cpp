@@ -1,0 +1,167 @@
+// The main window's access keys on the sample data file: within every menu
+// no two items share one, the pane the user sees takes none of the menu
+// bar's, and Alt with a menu's letter opens that menu whatever the pane.
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QMenuBar>
+
+#include "common/ModCorvanta.h"
+#include "platform/Locale.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/ModalDialog.h"
+#include "registers/AccountsPane.h"
+#include "registers/RegisterPane.h"
+#include "shell/FrmMain.h"
+#include "shell/ProgramEnd.h"
+#include "support/DataFileFixture.h"
+#include "support/ScriptedMessages.h"
+
+using namespace cv;
+
+namespace {
+
+// The access key of a caption ("&&" is a plain "&"), upper case; none: a null char.
+QChar accessKey(const QString& caption) {
+    for (int i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) != QLatin1Char('&')) continue;
+        if (caption.at(i + 1) != QLatin1Char('&')) return caption.at(i + 1).toUpper();
+        ++i;
+    }
+    return QChar();
+}
+
+// "key: caption, caption" for every key that more than one caption marks.
+QStringList clashes(const QStringList& captions) {
+    QMap<QChar, QStringList> byKey;
+    for (const QString& c : captions)
+        if (const QChar k = accessKey(c); !k.isNull()) byKey[k] << c;
+    QStringList out;
+    for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
+        if (it.value().size() > 1) out << QString(it.key()) + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
+    return out;
+}
+
+QStringList captionsOf(const QWidget* menuOrBar) {
+    QStringList out;
+    for (const QAction* a : menuOrBar->actions())
+        if (!a->isSeparator()) out << a->text();
+    return out;
+}
+
+} // namespace
+
+class TestKeyboard : public QObject {
+    Q_OBJECT
+    std::unique_ptr<cvtest::DataFileFixture> fx;
+    std::unique_ptr<cvtest::ScriptedMessages> script;
+    FrmMain* m = nullptr;
+
+    void showAccounts() { m->registers().AccountShow(); }
+    void showRegister() {
+        m->registers().LoadAccountMenu();
+        m->registers().LoadMnuAccounts(0);
+    }
+
+private slots:
+    void init() {
+        setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        fx = std::make_unique<cvtest::DataFileFixture>(true);
+        script = std::make_unique<cvtest::ScriptedMessages>();
+        shell::setProgramEndHandler([] {});
+        setModalHook([](QDialog& d) { d.reject(); });
+        mod::CurrentAccountID = 0;
+        m = &FrmMain::instance();
+        m->show();
+        m->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m));
+    }
+    void cleanup() {
+        mod::RestartingApplication = true;
+        FrmMain::unloadInstance();
+        mod::RestartingApplication = false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        setModalHook({});
+        shell::setProgramEndHandler(nullptr);
+        clearTestLocale();
+        script.reset();
+        fx.reset();
+    }
+
+    // Every menu of the window: the menu bar, its menus and the pop-up
+    // menus of the window and its panes.
+    void noMenuSharesAnAccessKey() {
+        QStringList found;
+        auto check = [&](const QString& where, const QWidget* w) {
+            for (const QString& c : clashes(captionsOf(w))) found << where + QStringLiteral(" - ") + c;
+        };
+        check(QStringLiteral("menu bar"), m->menuBar());
+        const QList<QMenu*> menus = m->findChildren<QMenu*>();
+        QVERIFY(menus.size() >= 16);   // the seven menus, the window's and the panes' pop-ups, the submenus
+        for (const QMenu* menu : menus)
+            check(menu->objectName().isEmpty() ? menu->parentWidget()->objectName() + QStringLiteral(" pop-up")
+                                               : menu->objectName(),
+                  menu);
+        QCOMPARE(found, QStringList());
+    }
+
+    // The pane in view and the menu bar share the Alt keys of the window.
+    void thePaneTakesNoneOfTheMenuBarsKeys_data() {
+        QTest::addColumn<bool>("inRegister");
+        QTest::newRow("accounts") << false;
+        QTest::newRow("register") << true;
+    }
+    void thePaneTakesNoneOfTheMenuBarsKeys() {
+        QFETCH(bool, inRegister);
+        if (inRegister) showRegister();
+        else showAccounts();
+        QWidget* pane = inRegister ? static_cast<QWidget*>(m->findChild<RegisterPane*>())
+                                 : static_cast<QWidget*>(m->findChild<AccountsPane*>());
+        QVERIFY(pane && pane->isVisible());
+        // Every button counts, enabled or not yet.
+        QStringList captions = captionsOf(m->menuBar());
+        int buttons = 0;
+        for (const QAbstractButton* b : m->findChildren<QAbstractButton*>())
+            if (b->isVisible() && accessKey(b->text()) != QChar()) {
+                captions << b->text();
+                ++buttons;
+            }
+        QVERIFY(buttons >= 4);
+        QCOMPARE(clashes(captions), QStringList());
+    }
+
+    // Alt+T opens Tools each time, also with the accounts pane's buttons in view.
+    void altWithAMenusLetterOpensIt() {
+        showAccounts();
+        // An account chosen: the pane's buttons are enabled.
+        auto* accounts = m->findChild<AccountsPane*>();
+        QVERIFY(accounts->lvAccounts->selectedItem());
+        emit accounts->lvAccounts->itemClick(accounts->lvAccounts->selectedItem());
+        QVERIFY(accounts->cmdAccountTrans->isEnabled());
+        QMenu* tools = m->menu(QStringLiteral("mnuTools"));
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(m->windowHandle(), Qt::Key_T, Qt::AltModifier);
+            QTRY_VERIFY2(tools->isVisible(), qPrintable(QStringLiteral("press %1").arg(i + 1)));
+            tools->hide();
+            m->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m));
+        }
+    }
+
+    // An account's name is shown in the Accounts menu as it is: an "&" in
+    // it marks no key, and choosing it opens that account's register.
+    void accountNamesKeepTheirAmpersand() {
+        DataConnection().Execute(QStringLiteral("UPDATE tblAccounts SET Account = 'Bills & Savings'"));
+        m->registers().LoadAccountMenu();
+        QAction* item = m->menuItem(QStringLiteral("mnuAccountList"));
+        QCOMPARE(item->text(), QStringLiteral("Bills && Savings"));
+        item->trigger();
+        auto* reg = m->findChild<RegisterPane*>();
+        QVERIFY(reg->isVisible());
+        QCOMPARE(mod::CurrentAccountName, QStringLiteral("Bills & Savings"));
+        QVERIFY(reg->lvBank->count() > 0);
+    }
+};
+
+QTEST_MAIN(TestKeyboard)
+#include "test_keyboard.moc"
