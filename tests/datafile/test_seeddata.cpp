@@ -144,8 +144,10 @@ private slots:
         QTest::addColumn<int>("currency");
         QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << 140;
         QTest::newRow("en_GB") << QLocale(QLocale::English, QLocale::UnitedKingdom) << 17;
-        // A code that is not in the list gives 0; the rows are written all the same.
-        QTest::newRow("sr_RS") << QLocale(QLocale::Serbian, QLocale::Serbia) << 0;
+        // A code that is not in the list, or none at all (the C locale), gives
+        // the US dollar: an account without a currency would drop out of the lists.
+        QTest::newRow("sr_RS") << QLocale(QLocale::Serbian, QLocale::Serbia) << 140;
+        QTest::newRow("C") << QLocale::c() << 140;
     }
     void sampleCurrency() {
         QFETCH(QLocale, locale);
