@@ -1,5 +1,6 @@
 #include "shell/Placeholders.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 #include "common/ModCorvanta.h"
@@ -22,6 +23,7 @@ ChosenCommand::ChosenCommand(const QString& words) {
     g_chosen = this;
     m_owner = true;
     m_words = words;
+    m_modal = QApplication::activeModalWidget();
 }
 
 ChosenCommand::~ChosenCommand() {
@@ -32,7 +34,8 @@ bool ChosenCommand::notAvailable() const { return m_owner ? m_told : (g_chosen &
 
 void TellNotAvailable(const QString& what) {
     QString words = what;
-    if (g_chosen) {
+    // A dialog the command opened is the user's own choice from then on.
+    if (g_chosen && QApplication::activeModalWidget() == g_chosen->m_modal) {
         if (g_chosen->m_told) return;
         g_chosen->m_told = true;
         if (!g_chosen->m_words.isEmpty()) words = g_chosen->m_words;

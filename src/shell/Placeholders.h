@@ -10,6 +10,8 @@
 
 #include "shell/PaneInterfaces.h"
 
+class QWidget;
+
 namespace cv::shell {
 
 std::unique_ptr<IRegisterPanes> createRegisterPanes(FrmMain& main);
@@ -45,6 +47,7 @@ private:
     bool m_owner = false;
     QString m_words;
     bool m_told = false;
+    const QWidget* m_modal = nullptr;   // the modal window when the command began
 };
 
 // The words of a menu or button caption: without its access-key marks

@@ -158,6 +158,17 @@ private slots:
         }
         QCOMPARE(script->count(), 1);
         QCOMPARE(script->last().text, QStringLiteral("Report By Payee is not available yet."));
+        // A dialog that the command opened speaks for itself.
+        {
+            const shell::ChosenCommand chosen(QStringLiteral("Add Account"));
+            QDialog dialog;
+            dialog.setWindowModality(Qt::ApplicationModal);
+            dialog.show();
+            QCOMPARE(QApplication::activeModalWidget(), &dialog);
+            shell::TellNotAvailable(QStringLiteral("Scheduled Transaction"));
+            QVERIFY(!chosen.notAvailable());
+        }
+        QCOMPARE(script->last().text, QStringLiteral("Scheduled Transaction is not available yet."));
     }
 
     void captionWords_data() {
