@@ -21,6 +21,8 @@ clsCorvanta& DataObject();
 namespace mod {
 
 inline constexpr const char* SettingsKey = "Software\\Corvanta 2.0\\Settings";
+// The same key as text, as the settings store takes it.
+inline QString settingsKey() { return QString::fromLatin1(SettingsKey); }
 
 extern int CurrentAccountID;
 extern QString CurrentAccountName;

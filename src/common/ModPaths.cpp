@@ -42,6 +42,11 @@ bool IsFolderPath(const QString& path) {
     return true;
 }
 
+bool fileExists(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() && info.isFile();
+}
+
 bool PathExists(const QString& path, int kind) {
     if (path.isEmpty()) return false;
     if (kind == vbDirectory) {

@@ -15,6 +15,8 @@ bool IsFolderPath(const QString& path);
 // kind 16: a folder (or a file) of that name exists; any other kind: a
 // visible file (not a folder, not a hidden dot-file) exists.
 bool PathExists(const QString& path, int kind = 0);
+// True when the path names an existing file (not a folder).
+bool fileExists(const QString& path);
 // Deletes the file when PathExists(path, 0); true when it was deleted. A
 // read-only file is not deleted. Never fails.
 bool DeleteFileIfExists(const QString& path);

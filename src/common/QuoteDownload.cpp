@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "common/Shell.h"
 #include "platform/MessageService.h"
@@ -41,7 +42,6 @@ QString valueText(QString field, bool removeQuotes) {
     return local;
 }
 
-void reportError(const QString& text) { MsgBox(text, vbExclamation, QStringLiteral("Error Occured")); }
 
 // A comma-separated reply into fields; fields[1] becomes its value text.
 // False when the reply has a second field that is not a positive number.
@@ -155,10 +155,10 @@ bool DownloadCurrencyRate(const QString& fromCurrency, const QString& toCurrency
             }
         }
     } catch (const db::AdoError& e) {
-        reportError(e.description());
+        reportError(e);
         return false;
     } catch (const std::exception& e) {
-        reportError(QString::fromLocal8Bit(e.what()));
+        reportError(e);
         return false;
     }
     return result;
@@ -210,10 +210,10 @@ bool DownloadStockPrice(const QString& symbol, QStringList& fields, int& source)
         fields = QStringList{QString(), value};
         result = true;
     } catch (const db::AdoError& e) {
-        reportError(e.description());
+        reportError(e);
         return false;
     } catch (const std::exception& e) {
-        reportError(QString::fromLocal8Bit(e.what()));
+        reportError(e);
         return false;
     }
     return result;
@@ -227,10 +227,8 @@ void LookupStockSymbol(int source) {
         if (page.isNull() || page.toString().isEmpty()) return;
         QString verb;
         ShellOpen(page.toString(), verb);
-    } catch (const db::AdoError& e) {
-        reportError(e.description());
     } catch (const std::exception& e) {
-        reportError(QString::fromLocal8Bit(e.what()));
+        reportError(e);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "controls/ControlError.h"
 #include "controls/ControlResources.h"
 #include "controls/ImageList.h"
+#include "platform/ui/Colour.h"
 #include "platform/ui/Twips.h"
 
 #include <QCoreApplication>
@@ -241,22 +242,7 @@ bool ucRibbon::elementAt(const QPoint& pos, RibbonEl* array, int* index) const
     return found;
 }
 
-QColor ucRibbon::toQColor(quint32 value) const
-{
-    if (value & 0x80000000u) {
-        switch (value & 0xFF) {
-        case 5: return palette().color(QPalette::Base);
-        case 8: return palette().color(QPalette::WindowText);
-        case 13: return palette().color(QPalette::Highlight);
-        case 14: return palette().color(QPalette::HighlightedText);
-        case 15: return palette().color(QPalette::Button);
-        case 17: return palette().color(QPalette::Disabled, QPalette::Text);
-        case 18: return palette().color(QPalette::ButtonText);
-        default: return palette().color(QPalette::WindowText);
-        }
-    }
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
+QColor ucRibbon::toQColor(quint32 value) const { return oleColour(value, palette()); }
 
 // ---------------------------------------------------------------- the tables
 

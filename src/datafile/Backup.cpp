@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "common/ModPaths.h"
 #include "common/ModRegAPI.h"
@@ -24,23 +25,11 @@ namespace cv {
 
 namespace {
 
-QString settingsKey() { return QString::fromLatin1(mod::SettingsKey); }
-
 QString normalised(QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); }
 
 QString removeTrailingSlash(QString path) {
     if (path.endsWith(QLatin1Char('/')) && path.size() > 1) path.chop(1);
     return path;
-}
-
-bool fileExists(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() && info.isFile();
-}
-
-QString describe(const std::exception& e) {
-    if (auto* ado = dynamic_cast<const db::AdoError*>(&e)) return ado->description();
-    return QString::fromLocal8Bit(e.what());
 }
 
 // Copies a file over another in one step: the target keeps its old content
@@ -153,7 +142,7 @@ bool CopyDataFilesTo(const QString& path) {
         replaceFile(dataFilePath(), path);
         copied = true;
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("Error in backing up files. ") + describe(e), vbInformation,
+        MsgBox(QStringLiteral("Error in backing up files. ") + errorText(e), vbInformation,
                QStringLiteral("Backup Files"));
     }
     // Whatever became of the copy, the program goes on only with its file.
@@ -161,10 +150,10 @@ bool CopyDataFilesTo(const QString& path) {
     try {
         const QString fileStore = mod::DataFolder + QStringLiteral("FileStore");
         if (mod::BackupFileStore && QFileInfo(fileStore).isDir()) copyFileStore(fileStore, names.folder);
-        SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("LastBackup"), backupDateText(today()));
+        SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("LastBackup"), backupDateText(today()));
         return true;
     } catch (const std::exception& e) {
-        MsgBox(QStringLiteral("Error in backing up files. ") + describe(e), vbInformation,
+        MsgBox(QStringLiteral("Error in backing up files. ") + errorText(e), vbInformation,
                QStringLiteral("Backup Files"));
         return false;
     }
@@ -188,7 +177,7 @@ bool CopyDataFilesFrom(const QString& path) {
         if (QFileInfo(fileStore).isDir()) copyFileStore(fileStore, removeTrailingSlash(mod::DataFolder));
     } catch (const std::exception& e) {
         result = false;
-        MsgBox(QStringLiteral("Error in restoring files. ") + describe(e), vbInformation,
+        MsgBox(QStringLiteral("Error in restoring files. ") + errorText(e), vbInformation,
                QStringLiteral("Restore Files"));
     }
     // A restore that goes ahead restarts on the restored file; otherwise the
@@ -207,7 +196,7 @@ bool CheckAutoBackup(const QString& path) {
     // the program is ending: copying it again would only repeat that.
     if (DataConnection().State() == db::adStateClosed) return true;
     QString last;
-    QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("LastBackup"), last);
+    QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("LastBackup"), last);
     if (isAutoBackupDue(last, mod::AutoBackupFrequency, today())) BackupDataFiles(true);
     return true;
 }
@@ -219,7 +208,7 @@ void BackupDataFiles(bool silent) {
                       vbYesNo | vbInformation, QStringLiteral("Backup Data Files")) != vbYes)
             return;
         QString path;
-        QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Backup"), path);
+        QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("Backup"), path);
         if (path.trimmed().isEmpty() || !silent) {
             FileDialogRequest request;
             request.save = true;
@@ -252,7 +241,7 @@ void BackupDataFiles(bool silent) {
                                       + QStringLiteral("\r\n\r\nPlease try again."));
         }
     } catch (const std::exception& e) {
-        MsgBox(describe(e) + QStringLiteral("\r\nError in backing up files."), vbExclamation,
+        MsgBox(errorText(e) + QStringLiteral("\r\nError in backing up files."), vbExclamation,
                QStringLiteral("Backup Warning"));
     }
 }
@@ -279,7 +268,7 @@ void RestoreDataFiles() {
         QString text;
         if (ok) {
             const QString name = choice.mid(choice.lastIndexOf(QLatin1Char('/')) + 1);
-            SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), mod::DataFolder + name);
+            SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("DBPath"), mod::DataFolder + name);
             text = QStringLiteral("Files have been restored from \r\n\r\n") + choice
                    + QStringLiteral("\r\n\r\nThe application will now re-start.");
         } else {
@@ -291,7 +280,7 @@ void RestoreDataFiles() {
         if (ok || DataConnection().State() != db::adStateClosed) ShowStatusWindow(text);
         if (ok) RestartApplication();
     } catch (const std::exception& e) {
-        MsgBox(describe(e) + QStringLiteral("\r\nError in restoring files."), vbExclamation,
+        MsgBox(errorText(e) + QStringLiteral("\r\nError in restoring files."), vbExclamation,
                QStringLiteral("Restore Warning"));
     }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "common/ModPaths.h"
 #include "common/ModRegAPI.h"
@@ -22,27 +23,14 @@ namespace cv {
 
 namespace {
 
-const QString kErrorTitle = QStringLiteral("Error Occured");
-
-QString settingsKey() { return QString::fromLatin1(mod::SettingsKey); }
 
 // Paths typed by the user or stored in settings may use "\" as well.
 QString normalisedPath(QString path) {
     return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
-bool fileExists(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() && info.isFile();
-}
-
 void closeDataConnection() {
     if (DataConnection().State() != db::adStateClosed) DataConnection().Close();
-}
-
-QString describe(const std::exception& e) {
-    if (auto* ado = dynamic_cast<const db::AdoError*>(&e)) return ado->description();
-    return QString::fromLocal8Bit(e.what());
 }
 
 // Runs a seed routine inside one database transaction (far fewer disk
@@ -105,7 +93,7 @@ void reportCompactionFailure(const QString& path, bool rekey, const QString& why
                + (rekey ? QStringLiteral(" could not be given this computer's password.")
                         : QStringLiteral(" could not be compacted and repaired; it is used as it was."))
                + QStringLiteral("\r\n") + why,
-           vbExclamation, kErrorTitle);
+           vbExclamation, ErrorTitle());
 }
 
 } // namespace
@@ -166,8 +154,8 @@ bool CreateDataFile(const QString& folder, const QString& name, const QString& p
         if (opened) closeDataConnection();
         QFile::remove(building);
         QFile::remove(building + QStringLiteral("-journal"));
-        MsgBox(QStringLiteral("The data file ") + path + QStringLiteral(" could not be created.\r\n") + describe(e),
-               vbExclamation, kErrorTitle);
+        MsgBox(QStringLiteral("The data file ") + path + QStringLiteral(" could not be created.\r\n") + errorText(e),
+               vbExclamation, ErrorTitle());
         return false;
     }
 }
@@ -220,9 +208,9 @@ bool ReopenDataConnection() {
         return true;
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("The data file ") + path + QStringLiteral(" could not be opened again.\r\n")
-                   + describe(e) + QStringLiteral("\r\n\r\n") + appTitle()
+                   + errorText(e) + QStringLiteral("\r\n\r\n") + appTitle()
                    + QStringLiteral(" cannot go on without it and will now close."),
-               vbExclamation, kErrorTitle);
+               vbExclamation, ErrorTitle());
         EndProgramWithoutDataFile();
         return false;
     }
@@ -236,7 +224,7 @@ void OpenDataFile(bool onlyChoose) {
     request.initialFolder = mod::DataFolder;
     const QString choice = messages().fileDialog(request);
     if (choice.trimmed().isEmpty() || !choice.contains(QStringLiteral(".dat"))) return;
-    SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), choice);
+    SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("DBPath"), choice);
     if (!onlyChoose) RestartApplication();
 }
 
@@ -250,10 +238,10 @@ bool InitDataFile(bool silent) {
         const QString password = GetVolumeSerial();
 
         QString path;
-        QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), path);
+        QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("DBPath"), path);
         if (path.trimmed().isEmpty()) {
             path.clear();
-            QueryRegString(HKEY_LOCAL_MACHINE, settingsKey(), QStringLiteral("DBPath"), path);
+            QueryRegString(HKEY_LOCAL_MACHINE, mod::settingsKey(), QStringLiteral("DBPath"), path);
         }
         if (path.trimmed().isEmpty()) {
             MsgBox(QStringLiteral("Corrupted application. Please re-install Corvanta Personal Finance."),
@@ -285,8 +273,8 @@ bool InitDataFile(bool silent) {
         bool fromTransferFile = false;
         QString oldPassword;
         QString reindex;
-        QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Reindex"), reindex);
-        SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Reindex"), QString());
+        QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("Reindex"), reindex);
+        SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("Reindex"), QString());
         if (leadingNumber(reindex) > 0) {
             compact = true;
             oldPassword = password;
@@ -344,22 +332,22 @@ bool InitDataFile(bool silent) {
                 MsgBox(QStringLiteral("The data file ") + dataPath
                            + QStringLiteral(" does not open with the password held in its transfer file ")
                            + mod::TransferFileName + QStringLiteral(".\r\nThe data file has not been changed."),
-                       vbExclamation, kErrorTitle);
+                       vbExclamation, ErrorTitle());
             else
                 MsgBox(QStringLiteral("Backup files are incomplete, \n") + mod::TransferFileName
                            + QStringLiteral("\n Is missing!"),
-                       vbExclamation, kErrorTitle);
+                       vbExclamation, ErrorTitle());
             OpenDataFile(true);
         } else if (e.number() == db::adErrPathNotFound) {
             MsgBox(QStringLiteral("Data File Path, ") + mod::DataFolder
                        + QStringLiteral(" has been deleted. Please re-create and restart application."),
-                   vbExclamation, kErrorTitle);
+                   vbExclamation, ErrorTitle());
         } else {
-            MsgBox(e.description(), vbExclamation, kErrorTitle);
+            reportError(e);
         }
         return false;
     } catch (const std::exception& e) {
-        MsgBox(QString::fromLocal8Bit(e.what()), vbExclamation, kErrorTitle);
+        reportError(e);
         return false;
     }
 }

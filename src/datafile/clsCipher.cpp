@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "common/ModPaths.h"
 #include "platform/TextCodec.h"
 
 namespace cv {
@@ -132,11 +133,6 @@ QString clsCipher::DecryptString(const QString& Text, const QString& Key, bool I
 }
 
 namespace {
-
-bool fileExists(const QString& path) {
-    QFileInfo info(path);
-    return info.exists() && info.isFile();
-}
 
 bool cryptFile(clsCipher& cipher, const QString& in, const QString& out, bool overwrite, const QString& keyText,
                bool decrypt) {

@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "common/DateFormats.h"
+#include "common/ErrorReport.h"
 #include "common/Help.h"
 #include "common/ModCorvanta.h"
 #include "common/QuoteDownload.h"
@@ -50,7 +51,6 @@ template <class F> void skipErrors(F&& step) {
     }
 }
 
-using ledger::reportError;
 
 // Fills a combo box through a loader without running its change handling
 // and leaves it without selection.
@@ -121,7 +121,7 @@ template <class F> void FrmAccountTrans::fillStep(F&& step) {
     try {
         step();
     } catch (const std::exception& e) {
-        if (m_fillError.isEmpty()) m_fillError = ledger::errorText(e);
+        if (m_fillError.isEmpty()) m_fillError = errorText(e);
     }
 }
 
@@ -396,7 +396,7 @@ void FrmAccountTrans::onActivate() {
     if (!m_fillError.isEmpty()) {
         const QString text = m_fillError;
         m_fillError.clear();
-        MsgBox(text, vbOKOnly | vbExclamation, QStringLiteral("Error Occured"));
+        ShowError(text);
     }
 }
 

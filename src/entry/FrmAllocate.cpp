@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "common/ErrorReport.h"
 #include "common/Help.h"
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
@@ -29,7 +30,7 @@ template <class F> bool reportErrors(F&& step) {
         step();
         return true;
     } catch (const std::exception& e) {
-        ledger::reportError(e);
+        reportError(e);
         return false;
     }
 }
@@ -341,7 +342,7 @@ void FrmAllocate::Save() {
         RestoreTyped(cmbSubCategory, typedSub, listsRead ? indexSub : -1);
         txtDescription->setText(typedDescription);
         txtReference->setText(typedReference);
-        ledger::reportError(e);
+        reportError(e);
         return;
     }
     PoplvAllocate();
@@ -355,7 +356,7 @@ void FrmAllocate::DeleteItem() {
             else data().DeleteAllocated(id);
         } catch (const std::exception& e) {
             // The item stays, and so does the entry shown for it.
-            ledger::reportError(e);
+            reportError(e);
             return;
         }
     }

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "common/ErrorReport.h"
 #include "common/Help.h"
 #include "common/ModCorvanta.h"
 #include "common/QuoteDownload.h"
@@ -79,7 +80,7 @@ void FrmCurrency::LoadAllData() {
                 }
             }
     } catch (const std::exception& e) {
-        ledger::reportError(e);
+        reportError(e);
     }
 }
 

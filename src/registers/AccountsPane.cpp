@@ -14,6 +14,7 @@
 #include <exception>
 #include <vector>
 
+#include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "common/ui/ModListView.h"
 #include "platform/MessageService.h"
@@ -25,11 +26,6 @@ namespace cv {
 namespace {
 
 QString text(const db::Variant& v) { return v.isNull() ? QString() : v.toString(); }
-
-QString errorText(const std::exception& e) {
-    if (const auto* ado = dynamic_cast<const db::AdoError*>(&e)) return ado->description();
-    return QString::fromLocal8Bit(e.what());
-}
 
 struct AccountTotal {
     double balance = 0;
@@ -285,7 +281,7 @@ void AccountsPane::LoadlvAccounts() {
     } catch (const std::exception& e) {
         lvAccounts->endUpdate();
         m_host.setBusy(false);
-        MsgBox(errorText(e), vbExclamation, QStringLiteral("Error Occured"));
+        reportError(e);
     }
 }
 

@@ -43,11 +43,6 @@ QString FormatRegionalNumber(double value) {
     return regionalLocale().toString(rounded, 'f', regionalDecimals());
 }
 
-QColor OleColour(long colour) {
-    const unsigned long c = static_cast<unsigned long>(colour);
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 QColor WindowTextColour() {
     return QApplication::palette().color(QPalette::Active, QPalette::WindowText);
 }

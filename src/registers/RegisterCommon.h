@@ -26,8 +26,6 @@ QString ViewFilterFragment(const ViewTicks& ticks);
 // digit grouping and negative form).
 QString FormatRegionalNumber(double value);
 
-// A Windows colour number (0x00BBGGRR) as a colour.
-QColor OleColour(long colour);
 // The system's window-text colour (system colour 8).
 QColor WindowTextColour();
 

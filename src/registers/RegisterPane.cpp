@@ -17,6 +17,7 @@
 #include <exception>
 
 #include "common/DateFormats.h"
+#include "common/ErrorReport.h"
 #include "common/InvestText.h"
 #include "common/ModCorvanta.h"
 #include "common/ModRegAPI.h"
@@ -25,6 +26,7 @@
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"
+#include "platform/ui/Colour.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ListView.h"
 #include "registers/ListSorting.h"
@@ -33,17 +35,6 @@
 namespace cv {
 
 namespace {
-
-const QString kErrorTitle = QStringLiteral("Error Occured");
-
-QString settingsKey() { return QString::fromLatin1(mod::SettingsKey); }
-
-QString errorText(const std::exception& e) {
-    if (const auto* ado = dynamic_cast<const db::AdoError*>(&e)) return ado->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
-void reportError(const std::exception& e) { MsgBox(errorText(e), vbExclamation, kErrorTitle); }
 
 QString text(const db::Variant& v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -357,8 +348,8 @@ void RegisterPane::LoadlvBank() {
             const db::Variant opening = rs->value(QStringLiteral("OpeningBalance"));
             balance += opening.isNull() ? 0.0 : opening.toDouble();
 
-            const QColor uncleared = OleColour(mod::UnclearedColour);
-            const QColor cleared = OleColour(mod::ClearedColour);
+            const QColor uncleared = oleColour(quint32(mod::UnclearedColour));
+            const QColor cleared = oleColour(quint32(mod::ClearedColour));
             const QColor windowText = WindowTextColour();
             const int visibleHeight = lvBank->viewport()->height();
             int rowHeight = 0;
@@ -601,12 +592,12 @@ void RegisterPane::onStartupToggled() {
         return;
     }
     m_host.setStartupAccountID(startup);
-    SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Account"), QString::number(startup));
+    SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("Account"), QString::number(startup));
 }
 
 void RegisterPane::onDateFilterClicked() {
     m_host.setRegisterDateFilter(chkUnset->isChecked());
-    SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("SetDate"),
+    SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("SetDate"),
                  chkUnset->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     if (lvBank->isVisible()) {
         RefreshDateSelected();

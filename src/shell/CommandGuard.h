@@ -3,7 +3,7 @@
 // user instead of leaving the event loop, where it would end the program.
 #include <exception>
 
-#include "store/LedgerWriteHelpers.h"
+#include "common/ErrorReport.h"
 
 namespace cv::shell {
 
@@ -11,7 +11,7 @@ template <typename F> void guarded(F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        ledger::reportError(e);
+        reportError(e);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <exception>
 
+#include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "common/ui/ModListView.h"
 #include "platform/MessageService.h"
@@ -170,7 +171,7 @@ void EditCommands::PasteSelected() {
     } catch (const std::exception& e) {
         setPasteItems(false, true);
         QApplication::restoreOverrideCursor();
-        MsgBox(QString::fromUtf8(e.what()), vbOKOnly | vbExclamation, QStringLiteral("Error Occured"));
+        reportError(e);
         return;
     }
     QApplication::restoreOverrideCursor();

@@ -18,6 +18,7 @@
 #include "common/ui/ModForms.h"
 #include "datafile/ui/FileCommands.h"
 #include "platform/MessageService.h"
+#include "platform/ui/Colour.h"
 #include "shell/FrmMain.h"
 #include "shell/ShellSettings.h"
 
@@ -34,22 +35,7 @@ const char* const kSettingNames[] = {
     "Payment", "Investment", "Calendar", "Closed", "UpdateSchedule", "Overdue", "AccountNo",
     "AutoFill", "LocalFS", "BackupFS", "Association"};
 
-// A Windows colour value as the screen shows it: system colours by their
-// palette role, others as 0x00BBGGRR.
-QColor screenColour(long colour) {
-    const quint32 c = static_cast<quint32>(colour);
-    if (c & 0x80000000u) {
-        const QPalette pal = QApplication::palette();
-        switch (c & 0xFFu) {
-        case 17: return pal.color(QPalette::Disabled, QPalette::Text); // grey text
-        case 5: return pal.color(QPalette::Base);                      // window background
-        case 8: return pal.color(QPalette::Text);                      // window text
-        case 15: return pal.color(QPalette::Button);                   // button face
-        default: return pal.color(QPalette::WindowText);
-        }
-    }
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
+QColor screenColour(long colour) { return oleColour(quint32(colour)); }
 
 long windowsColour(const QColor& c) {
     return static_cast<long>((c.blue() << 16) | (c.green() << 8) | c.red());

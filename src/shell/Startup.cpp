@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "common/ModPaths.h"
 #include "common/ModRegAPI.h"
@@ -22,8 +23,6 @@ QString g_helpFile;
 std::function<bool()> g_start;
 std::function<void(const QString&)> g_import;
 std::function<void()> g_unload;
-
-QString settingsKey() { return QString::fromLatin1(mod::SettingsKey); }
 
 // The restart and status window of the data file commands, until the shell
 // installs its own host.
@@ -45,7 +44,7 @@ StartupHost g_host;
 // The settings value read as a number; missing, empty or not a number: the fallback.
 double settingNumber(const QString& name, const QString& fallback) {
     QString text = fallback;
-    QueryRegString(HKEY_CURRENT_USER, settingsKey(), name, text);
+    QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), name, text);
     if (text.trimmed().isEmpty()) text = fallback;
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
@@ -82,7 +81,7 @@ void InitGlobals() {
         mod::DecimalSeparator = regionalDecimalSeparator();
         mod::ThousandSeparator = regionalThousandSeparator();
     } catch (const std::exception& e) {
-        MsgBox(QString::fromLocal8Bit(e.what()), vbExclamation, QStringLiteral("Error Occured"));
+        reportError(e);
     }
 }
 
@@ -104,7 +103,7 @@ int Main(bool* windowOpen) {
     const bool interactive =
         a.isEmpty() || (u.contains(QStringLiteral(".DAT")) && !u.contains(QStringLiteral("S PATH=")));
     if (interactive && !a.isEmpty() && g_firstRun)
-        SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"),
+        SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("DBPath"),
                      QString(a).remove(QLatin1Char('"')));
     g_firstRun = false;
 

@@ -65,15 +65,6 @@ int findOrCreate(const QString& name, const QString& selHead, const QString& sel
     return rs->value(idColumn).toInt();
 }
 
-QString errorText(const std::exception& e) {
-    if (const auto* ado = dynamic_cast<const db::AdoError*>(&e)) return ado->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
-void reportError(const std::exception& e, const QString& title) {
-    MsgBox(errorText(e), vbOKOnly | vbExclamation, title);
-}
-
 bool isIdList(const QString& text) {
     static const QRegularExpression re(QStringLiteral("^\\s*-?\\d+\\s*(,\\s*-?\\d+\\s*)*$"));
     return re.match(text).hasMatch();

@@ -44,11 +44,6 @@ void exec(const QString& sql);
 int findOrCreate(const QString& name, const QString& selHead, const QString& selTail,
                  const QString& insHead, const QString& insTail, const QString& idColumn);
 
-// Shows an error's description (OK, exclamation icon) under `title`.
-void reportError(const std::exception& e, const QString& title = QStringLiteral("Error Occured"));
-// An error's description as the user sees it.
-QString errorText(const std::exception& e);
-
 // True when `text` is a comma list of integers (blanks allowed).
 bool isIdList(const QString& text);
 

@@ -1,6 +1,7 @@
 // Accounts, banks, account types, keywords and payment types.
 #include "store/clsCorvanta.h"
 
+#include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "platform/MessageService.h"
 #include "store/StoreSupport.h"
@@ -50,10 +51,8 @@ void clsCorvanta::AddAccount(const QString& strAccount, const QString& strAccout
         // The flag is stored as 0 or 1 (a true value in memory is -1).
         rs->Fields(QStringLiteral("CloseAccount")) = db::Variant(lCloseAcc != 0 ? 1 : 0);
         rs->Update();
-    } catch (const db::AdoError& e) {
-        MsgBox(e.description(), vbExclamation, QStringLiteral("Error Occured"));
     } catch (const std::exception& e) {
-        MsgBox(QString::fromLocal8Bit(e.what()), vbExclamation, QStringLiteral("Error Occured"));
+        reportError(e);
     }
 }
 

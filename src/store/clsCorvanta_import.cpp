@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"

@@ -1,6 +1,7 @@
 // Investments, their prices and investment transactions.
 #include "store/clsCorvanta.h"
 
+#include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "common/QuoteDownload.h"
 #include "platform/Clock.h"
@@ -206,10 +207,8 @@ db::RecordsetPtr clsCorvanta::GetInvestment(int lInvestmentID) {
         if (lInvestmentID != 0) sql += QStringLiteral("AND P.PayeeID = ") + sqlId(lInvestmentID);
         sql += QStringLiteral(" Order by CC.Currency, P.Payee");
         return read(sql);
-    } catch (const db::AdoError& e) {
-        MsgBox(e.description(), vbExclamation, QStringLiteral("Error Occured"));
     } catch (const std::exception& e) {
-        MsgBox(QString::fromLocal8Bit(e.what()), vbExclamation, QStringLiteral("Error Occured"));
+        reportError(e);
     }
     return nullptr;
 }

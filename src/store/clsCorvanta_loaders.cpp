@@ -2,6 +2,7 @@
 // carries the record's id as its item data.
 #include "store/clsCorvanta.h"
 
+#include "common/ErrorReport.h"
 #include "store/LedgerWriteHelpers.h"
 
 namespace cv {

@@ -8,6 +8,7 @@
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 
+#include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "platform/MessageService.h"
 #include "store/LedgerWriteHelpers.h"
@@ -94,8 +95,7 @@ bool clsCorvanta::SetPassword(const QString& strPassword) {
         return true;
     } catch (const std::exception& e) {
         // What was stored before stays; the caller must not take it as saved.
-        MsgBox(QStringLiteral("The account password was not saved.\r\n\r\n") + errorText(e),
-               vbOKOnly | vbExclamation, QStringLiteral("Error Occured"));
+        ShowError(QStringLiteral("The account password was not saved.\r\n\r\n") + errorText(e));
         return false;
     }
 }

@@ -3,6 +3,7 @@
 // Category text only.
 #include "store/clsCorvanta.h"
 
+#include "common/ErrorReport.h"
 #include "platform/MessageService.h"
 #include "store/LedgerWriteHelpers.h"
 

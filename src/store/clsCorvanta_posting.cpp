@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "common/QuoteDownload.h"
 #include "platform/Clock.h"
@@ -260,7 +261,7 @@ void clsCorvanta::AddAutomatedSchedule(bool bSkipDateCheck) {
         } catch (const std::exception& e) {
             note(QString::fromLocal8Bit(e.what()));
         }
-        MsgBox(failure, vbExclamation, QStringLiteral("Error Occured"));
+        ShowError(failure);
         return;
     }
 
@@ -385,10 +386,9 @@ void clsCorvanta::AddAutomatedSchedule(bool bSkipDateCheck) {
         host->refreshSelected();
     }
     if (!failure.isEmpty())
-        MsgBox(QStringLiteral("Some scheduled transactions could not be posted. The schedules concerned keep "
-                              "their transactions as they were, and the posting runs again at the next start.")
-                   + QStringLiteral("\r\n\r\n") + failure,
-               vbExclamation, QStringLiteral("Error Occured"));
+        ShowError(QStringLiteral("Some scheduled transactions could not be posted. The schedules concerned keep "
+                                 "their transactions as they were, and the posting runs again at the next start.")
+                  + QStringLiteral("\r\n\r\n") + failure);
 }
 
 } // namespace cv

@@ -1,6 +1,7 @@
 // Register queries and balances.
 #include "store/clsCorvanta.h"
 
+#include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "common/ModRegAPI.h"
 #include "platform/MessageService.h"
@@ -75,10 +76,8 @@ db::RecordsetPtr clsCorvanta::GetTransactionByDate(int lAccountID, const QString
             + QStringLiteral(" AND T.AllocatedItem = 0 ") + search + QStringLiteral(" Order by Date ") + dir
             + QStringLiteral(", t.TransactionID ") + dir;
         return read(sql);
-    } catch (const db::AdoError& e) {
-        MsgBox(e.description(), vbExclamation, QStringLiteral("Error Occured"));
     } catch (const std::exception& e) {
-        MsgBox(QString::fromLocal8Bit(e.what()), vbExclamation, QStringLiteral("Error Occured"));
+        reportError(e);
     }
     return nullptr;
 }
@@ -168,10 +167,8 @@ db::RecordsetPtr clsCorvanta::GetOpenBalanceByAccountType(int lAccountTypeID, co
                                    "Where ")
                     + lAccountClose + QStringLiteral(" a.AccountTypeID =") + sqlId(lAccountTypeID)
                     + QStringLiteral(" Order by a.Account"));
-    } catch (const db::AdoError& e) {
-        MsgBox(e.description(), vbExclamation, QStringLiteral("Error Occured"));
     } catch (const std::exception& e) {
-        MsgBox(QString::fromLocal8Bit(e.what()), vbExclamation, QStringLiteral("Error Occured"));
+        reportError(e);
     }
     return nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include "common/ErrorReport.h"
 #include "platform/MessageService.h"
 #include "store/LedgerWriteHelpers.h"
 

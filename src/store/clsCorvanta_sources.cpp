@@ -1,17 +1,13 @@
 // Quote sources and the investment lists.
 #include "store/clsCorvanta.h"
 
+#include "common/ErrorReport.h"
 #include "platform/MessageService.h"
 #include "store/StoreSupport.h"
 
 namespace cv {
 
 using store::read;
-
-namespace {
-void reportError(const db::AdoError& e) { MsgBox(e.description(), vbExclamation, QStringLiteral("Error Occured")); }
-void reportError(const std::exception& e) { MsgBox(QString::fromLocal8Bit(e.what()), vbExclamation, QStringLiteral("Error Occured")); }
-} // namespace
 
 void clsCorvanta::LoadDataSource(const QString& strType, IItemList& cbCombo) {
     try {

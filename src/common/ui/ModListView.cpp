@@ -3,6 +3,7 @@
 #include "common/ModCorvanta.h"
 #include "common/ModRegAPI.h"
 #include "platform/Locale.h"
+#include "platform/ui/Colour.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
 
@@ -54,9 +55,6 @@ bool readWidth(const QString& text, double& value) {
     return true;
 }
 
-QColor vbColour(long c) {
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
 
 } // namespace
 
@@ -390,8 +388,8 @@ void SetListViewStyle(ListView& lv, int& bandCode, bool noGrid) {
     QPixmap bands(widthPx, 2 * bandPx);
     {
         QPainter painter(&bands);
-        painter.fillRect(0, 0, widthPx, bandPx, vbColour(mod::BackgroundColour1));
-        painter.fillRect(0, bandPx, widthPx, bandPx, vbColour(mod::BackgroundColour2));
+        painter.fillRect(0, 0, widthPx, bandPx, oleColour(quint32(mod::BackgroundColour1)));
+        painter.fillRect(0, bandPx, widthPx, bandPx, oleColour(quint32(mod::BackgroundColour2)));
     }
     lv.setRowHeightPixels(bandPx);
     lv.setPicture(bands);
