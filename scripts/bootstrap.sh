@@ -36,7 +36,9 @@ case "$mode" in
     exec build/release/apps/corvanta "${@:2}"
     ;;
   test)
-    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCV_SANITIZE=ON
+    # Line tables are enough for the sanitizers' reports and keep objects small.
+    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCV_SANITIZE=ON \
+          -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
     cmake --build build/test -j "$jobs"
     export QT_QPA_PLATFORM=offscreen
     cd build/test && ctest --output-on-failure -j "$jobs"

@@ -7,7 +7,7 @@
 
 #include "common/ModCorvanta.h"
 #include "common/ModRegAPI.h"
-#include "common/ui/LVPrint.h"
+#include "reportframe/LVPrint.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/ui/ModalDialog.h"

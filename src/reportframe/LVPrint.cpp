@@ -1,4 +1,4 @@
-#include "common/ui/LVPrint.h"
+#include "reportframe/LVPrint.h"
 
 #include "common/ModCorvanta.h"
 #include "platform/Clock.h"
