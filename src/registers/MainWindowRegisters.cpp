@@ -21,6 +21,7 @@
 #include "platform/ui/ListView.h"
 #include "shell/FrmMain.h"
 #include "shell/CommandGuard.h"
+#include "shell/Placeholders.h"
 
 namespace cv {
 
@@ -134,6 +135,12 @@ public:
         guarded([&] { m_panes.registerPane().TransactionEdit(bAutoFill); });
     }
     void TransactionDelete() override { guarded([&] { m_panes.registerPane().TransactionDelete(); }); }
+    void TransactionClear() override { guarded([&] { m_panes.registerPane().TransactionClear(); }); }
+    void TransactionUnClear() override { guarded([&] { m_panes.registerPane().TransactionUnClear(); }); }
+    void TransactionReconcile() override { guarded([&] { m_panes.registerPane().TransactionReconcile(); }); }
+    void TransactionSchedule() override { guarded([&] { m_panes.registerPane().TransactionSchedule(); }); }
+    void TransactionTransfer() override { guarded([&] { m_panes.registerPane().TransactionTransfer(); }); }
+    void BankEdit() override { guarded([&] { m_panes.accounts().BankEdit(); }); }
     ListView* paneList(int listCode) override {
         if (listCode == 1) return m_panes.accounts().lvAccounts;
         if (listCode == 3) return m_panes.registerPane().lvBank;
@@ -142,11 +149,11 @@ public:
 
     // ---- IRegisterHost
     ViewTicks viewTicks() const override { return ViewTicksFromCode(m.ViewFilterCode()); }
-    int registerSortColumn() const override { return m.siBCol; }
-    bool registerSortDescending() const override { return m.sbBOrder; }
+    int registerSortColumn() const override { return m.listSort().siBCol; }
+    bool registerSortDescending() const override { return m.listSort().sbBOrder; }
     void setRegisterSort(int column, bool descending) override {
-        m.siBCol = short(column);
-        m.sbBOrder = descending;
+        m.listSort().siBCol = short(column);
+        m.listSort().sbBOrder = descending;
     }
     bool registerDateFilter() const override { return m.TFilterDate; }
     void setRegisterDateFilter(bool on) override {
@@ -191,6 +198,17 @@ public:
         LoadAccountMenu();
     }
     IEntryDialogs& dialogs() override { return m_dialogs; }
+    // The pop-up menu's items run as the user's own choice, in its words.
+    void copySelected() override { chosen(QStringLiteral("Copy"), [&] { m.edit().CopySelected(); }); }
+    void pasteSelected() override { chosen(QStringLiteral("Paste"), [&] { m.edit().PasteSelected(); }); }
+    void prepareRowSubmenus(int transactionId) override {
+        SetAttachmentMenu(transactionId);
+        SetKeywordMenu(transactionId);
+    }
+    void keywordChosen(int index) override { chosen(QStringLiteral("Keywords"), [&] { TransactionKeywords(index); }); }
+    void attachmentChosen(int index) override {
+        chosen(QStringLiteral("Attachments"), [&] { TransactionAttachments(index); });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
@@ -200,6 +218,10 @@ protected:
     }
 
 private:
+    template <typename F> static void chosen(const QString& words, F&& f) {
+        const shell::ChosenCommand command(words);
+        guarded(std::forward<F>(f));
+    }
     // A pane of the window's frame takes the place of ours only once it has
     // shown its panel: one that is not there yet leaves ours in view.
     template <typename F> void framePane(F&& show) {

@@ -132,7 +132,7 @@ private slots:
         QVERIFY(m.menuItem("mnuViewUnCleared")->isChecked());
         QVERIFY(!m.chkUnset->isChecked());
         QVERIFY(!m.TFilterDate);
-        QVERIFY(!m.FilterDate);
+        QVERIFY(!m.reportFilters().FilterDate);
         QVERIFY(!m.cmdNoFilter->isEnabled());
         QCOMPARE(m.lblTextFilter->text(), QStringLiteral("No"));
         QCOMPARE(m.lblInvestiFilter->toolTip(), QStringLiteral("Show All"));
@@ -264,9 +264,9 @@ private slots:
         QVERIFY(m.chkUnset->isChecked());
         QVERIFY(m.TFilterDate);
         QVERIFY(m.chkUnsetR->isChecked());
-        QVERIFY(m.FilterDate);
-        QCOMPARE(m.siBCol, short(4));
-        QVERIFY(m.sbBOrder);
+        QVERIFY(m.reportFilters().FilterDate);
+        QCOMPARE(m.listSort().siBCol, short(4));
+        QVERIFY(m.listSort().sbBOrder);
     }
 
     void datesWithoutHashUseTheDefaultRange() {
@@ -283,8 +283,8 @@ private slots:
         spy->log = log;
         m.setRegisterPanes(std::move(spy));
         m.resize(700, 500);
-        m.siBCol = 3;
-        m.sbBOrder = true;
+        m.listSort().siBCol = 3;
+        m.listSort().sbBOrder = true;
         m.DTPickStart->setDate(QDate(2026, 1, 5));
         m.DTPickEnd->setDate(QDate(2026, 2, 6));
         mod::RestartingApplication = false;
@@ -305,7 +305,7 @@ private slots:
         putSetting("Width", "9000");
         FrmMain& m = load();
         m.resize(200, 500); // 3000 twips wide
-        m.siBCol = 2;
+        m.listSort().siBCol = 2;
         mod::RestartingApplication = true;
         FrmMain::unloadInstance();
         mod::RestartingApplication = false;
@@ -321,7 +321,7 @@ private slots:
         FrmMain& m = load();
         m.show();
         m.setWindowState(Qt::WindowMinimized);
-        m.siBCol = 1;
+        m.listSort().siBCol = 1;
         mod::RestartingApplication = true;
         FrmMain::unloadInstance();
         mod::RestartingApplication = false;
