@@ -10,20 +10,6 @@
 
 namespace cv {
 
-ViewTicks ViewTicksFromCode(int code) {
-    ViewTicks t;
-    switch (code) {
-    case 1: t.uncleared = true; break;
-    case 3: t.cleared = true; break;
-    case 5: t.reconciled = true; break;
-    case 4: t.uncleared = t.cleared = true; break;
-    case 6: t.uncleared = t.reconciled = true; break;
-    case 8: t.cleared = t.reconciled = true; break;
-    default: t.uncleared = t.cleared = t.reconciled = true; break;
-    }
-    return t;
-}
-
 QString ViewFilterFragment(const ViewTicks& t) {
     const bool u = t.uncleared, c = t.cleared, r = t.reconciled;
     if (u && !c && !r) return QStringLiteral("BankChk = 0 AND BankRec = 0 AND");

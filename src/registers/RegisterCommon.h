@@ -5,18 +5,9 @@
 #include <QColor>
 #include <QString>
 
+#include "common/ViewTicks.h"
+
 namespace cv {
-
-// The ticks of View > Uncleared, Cleared and Reconciled.
-struct ViewTicks {
-    bool uncleared = false;
-    bool cleared = false;
-    bool reconciled = false;
-};
-
-// The ticks from a ViewFilterCode as the View setting reads back (1, 3, 5
-// one item, 4, 6, 8 two items; anything else all three).
-ViewTicks ViewTicksFromCode(int code);
 
 // The status condition for the ticks, ending in "AND" (no blank after it):
 // "BankChk = 0 AND BankRec = 0 AND", ..., "1 > 0 AND" for none or all three.

@@ -29,6 +29,7 @@
 #include "platform/ui/Colour.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ListView.h"
+#include "registers/RegisterCommon.h"
 #include "registers/ListSorting.h"
 #include "registers/RowIcons.h"
 
@@ -550,8 +551,8 @@ void RegisterPane::onMouseDown(int button, int, double, double) {
         return;
     }
     if (lvBank->selectedCount() == 0) {
-        if (mod::UseAutoFill) m_host.dialogs().AutoFillDialog(QStringLiteral("ADD"), 0);
-        else m_host.dialogs().TransactionDialog(QStringLiteral("ADD"), 0);
+        if (mod::UseAutoFill) m_host.scheduleDialogs().AutoFillDialog(QStringLiteral("ADD"), 0);
+        else m_host.transactionEntry().TransactionDialog(QStringLiteral("ADD"), 0);
         RefreshDateSelected();
         ReloadlvBankColH();
         return;
@@ -723,8 +724,8 @@ void RegisterPane::TransactionAdd() {
                QStringLiteral("Add Item"));
         return;
     }
-    if (mod::UseAutoFill) m_host.dialogs().AutoFillDialog(QStringLiteral("ADD"), 0);
-    else m_host.dialogs().TransactionDialog(QStringLiteral("ADD"), 0);
+    if (mod::UseAutoFill) m_host.scheduleDialogs().AutoFillDialog(QStringLiteral("ADD"), 0);
+    else m_host.transactionEntry().TransactionDialog(QStringLiteral("ADD"), 0);
     rebuild();
 }
 
@@ -749,18 +750,18 @@ void RegisterPane::TransactionEdit(bool& bAutoFill) {
             if (rs && !rs->Eof()) action = rs->value(QStringLiteral("Action")).toInt();
         }
         if (action != 0) {
-            m_host.dialogs().InvestTransDialog(QStringLiteral("EDIT"), id);
+            m_host.investDialogs().InvestTransDialog(QStringLiteral("EDIT"), id);
         } else {
             const int n = lvBank->selectedCount();
             if (n == 1 && bAutoFill) {
-                m_host.dialogs().AutoFillDialog(QStringLiteral("EDIT"), id);
+                m_host.scheduleDialogs().AutoFillDialog(QStringLiteral("EDIT"), id);
             } else if (n == 1) {
-                m_host.dialogs().TransactionDialog(QStringLiteral("EDIT"), id);
+                m_host.transactionEntry().TransactionDialog(QStringLiteral("EDIT"), id);
             } else if (n > 1) {
                 QList<int> rows, ids;
                 GetSelectedItems(*lvBank, rows);
                 for (int r : rows) ids << KeyId(lvBank->item(r + 1)->key());
-                m_host.dialogs().MultiChangeDialog(ids);
+                m_host.scheduleDialogs().MultiChangeDialog(ids);
             }
         }
     } catch (const std::exception& e) {
@@ -842,7 +843,7 @@ void RegisterPane::TransactionReconcile() {
 
 void RegisterPane::TransactionSchedule() {
     const int id = mnuTransSch->data().toInt();
-    m_host.dialogs().ScheduleDialog(QStringLiteral("EDIT"), id);
+    m_host.scheduleDialogs().ScheduleDialog(QStringLiteral("EDIT"), id);
     const QString key = currentKey();
     rebuild();
     if (!key.isEmpty()) reselect(key);
@@ -850,7 +851,7 @@ void RegisterPane::TransactionSchedule() {
 
 void RegisterPane::TransactionTransfer() {
     const int id = mnuTransTfr->data().toInt();
-    m_host.dialogs().TransactionDialog(QStringLiteral("EDIT"), id);
+    m_host.transactionEntry().TransactionDialog(QStringLiteral("EDIT"), id);
     const QString key = currentKey();
     rebuild();
     if (!key.isEmpty()) reselect(key);
@@ -862,7 +863,7 @@ void RegisterPane::BalanceAccount() {
                QStringLiteral("Amend Item"));
         return;
     }
-    m_host.dialogs().ReconcileAccount(mod::CurrentAccountID);
+    m_host.scheduleDialogs().ReconcileAccount(mod::CurrentAccountID);
     rebuild();
 }
 

@@ -16,7 +16,7 @@
 #include "shell/FrmSplash.h"
 #include "shell/FrmTips.h"
 #include "shell/ListEvents.h"
-#include "shell/Placeholders.h"
+#include "shell/Composition.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ShellServices.h"
 #include "shell/ShellSettings.h"
@@ -62,16 +62,12 @@ FrmMain::FrmMain() : QMainWindow(nullptr) {
     buildDesign();
     buildMenus();
     wireCommands();
-    m_registers = shell::createRegisterPanes(*this);
-    m_invest = shell::createInvestPanes(*this);
-    m_reports = shell::createReportPage(*this);
-    m_tools = shell::createToolWindows(*this);
-    m_navigation = shell::createNavigation(*this);
-    m_edit = shell::createEditCommands(*this);
+    // Every pane, page and window the main window hosts (and the window as
+    // the data layer's host) comes from the composition file.
+    shell::composeMainWindow(*this);
     m_listEvents = new ListEvents(*this);
     shell::SetIcon(this);
     qApp->installEventFilter(this);
-    setLedgerHost(this);
 }
 
 FrmMain::~FrmMain() {
@@ -81,6 +77,9 @@ FrmMain::~FrmMain() {
 }
 
 void FrmMain::setRegisterPanes(std::unique_ptr<IRegisterPanes> p) { m_registers = std::move(p); }
+void FrmMain::setPayeePanes(std::unique_ptr<IPayeePanes> p) { m_payees = std::move(p); }
+void FrmMain::setSchedulePanes(std::unique_ptr<ISchedulePanes> p) { m_schedule = std::move(p); }
+void FrmMain::setReferenceLists(std::unique_ptr<IReferenceLists> p) { m_referenceLists = std::move(p); }
 void FrmMain::setInvestPanes(std::unique_ptr<IInvestPanes> p) { m_invest = std::move(p); }
 void FrmMain::setReportPage(std::unique_ptr<IReportPage> p) { m_reports = std::move(p); }
 void FrmMain::setToolWindows(std::unique_ptr<IToolWindows> p) { m_tools = std::move(p); }
@@ -311,14 +310,14 @@ void FrmMain::RefreshSelected() {
     } else if (shown(registerList())) {
         again([&] { m_registers->TransactionShow(); });
     } else if (shown(lvCategory)) {
-        again([&] { m_registers->CategoryShow(); });
-        m_registers->ReloadlvCatColH();
+        again([&] { m_payees->CategoryShow(); });
+        m_payees->ReloadlvCatColH();
     } else if (shown(lvPayee)) {
-        again([&] { m_registers->PayeeShow(); });
-        m_registers->ReloadlvPayeeColH();
+        again([&] { m_payees->PayeeShow(); });
+        m_payees->ReloadlvPayeeColH();
     } else if (shown(lvSchedule)) {
-        again([&] { m_registers->ScheduleShow(); });
-        m_registers->ReloadlvScheduleColH();
+        again([&] { m_schedule->ScheduleShow(); });
+        m_schedule->ReloadlvScheduleColH();
     } else if (shown(lvInvest) || shown(lvInvestTrans)) {
         again([&] { m_invest->InvestmentShow(); });
     }

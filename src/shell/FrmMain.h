@@ -1,8 +1,8 @@
 #pragma once
 // The main window: ribbon, menus, the left panels of the panes, the frame
 // fraMain that holds every list, and the status bar. Its panes belong to
-// other subsystems, which install themselves through the set... members;
-// FrmMain keeps the frame, the settings it reads at load and writes at
+// other subsystems, which the composition file installs through the set...
+// members; FrmMain keeps the frame, the settings it reads at load and writes at
 // unload, the layout, the status bar, printing and find, and the File,
 // Tools and Help commands.
 #include <QAction>
@@ -22,7 +22,7 @@
 #include "panes/ReportFilters.h"
 #include "shell/MainWidgets.h"
 #include "platform/ui/StatusBar.h"
-#include "shell/PaneInterfaces.h"
+#include "panes/PaneInterfaces.h"
 #include "store/clsCorvanta.h"
 
 namespace cv {
@@ -41,12 +41,18 @@ public:
 
     // ---- subsystems hosted by the window
     void setRegisterPanes(std::unique_ptr<IRegisterPanes> panes);
+    void setPayeePanes(std::unique_ptr<IPayeePanes> panes);
+    void setSchedulePanes(std::unique_ptr<ISchedulePanes> panes);
+    void setReferenceLists(std::unique_ptr<IReferenceLists> lists);
     void setInvestPanes(std::unique_ptr<IInvestPanes> panes);
     void setReportPage(std::unique_ptr<IReportPage> page);
     void setToolWindows(std::unique_ptr<IToolWindows> tools);
     void setNavigation(std::unique_ptr<INavigation> nav);
     void setEditCommands(std::unique_ptr<IEditCommands> edit);
     IRegisterPanes& registers() { return *m_registers; }
+    IPayeePanes& payees() { return *m_payees; }
+    ISchedulePanes& schedule() { return *m_schedule; }
+    IReferenceLists& referenceLists() { return *m_referenceLists; }
     IInvestPanes& invest() { return *m_invest; }
     IReportPage& reports() { return *m_reports; }
     IToolWindows& tools() { return *m_tools; }
@@ -259,6 +265,9 @@ private:
     ListSortState m_listSort;
     ReportFilters m_reportFilters;
     std::unique_ptr<IRegisterPanes> m_registers;
+    std::unique_ptr<IPayeePanes> m_payees;
+    std::unique_ptr<ISchedulePanes> m_schedule;
+    std::unique_ptr<IReferenceLists> m_referenceLists;
     std::unique_ptr<IInvestPanes> m_invest;
     std::unique_ptr<IReportPage> m_reports;
     std::unique_ptr<IToolWindows> m_tools;

@@ -9,11 +9,11 @@
 #include "common/ModCorvanta.h"
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
-#include "entry/FrmAccountTrans.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"
 #include "registers/RegisterCommon.h"
+#include "shell/Composition.h"
 #include "shell/FrmMain.h"
 
 namespace cv {
@@ -90,7 +90,7 @@ void ListEvents::wire() {
 
     // Reminders.
     connect(m.lvReminder, &ListView::itemClick, this, [this] { lvReminderItemClick(); });
-    connect(m.lvReminder, &ListView::itemDblClick, this, [this] { m.registers().ShowReminderItem(); });
+    connect(m.lvReminder, &ListView::itemDblClick, this, [this] { m.schedule().ShowReminderItem(); });
 
     // Register.
     connect(m.lvBank, &ListView::columnClick, this,
@@ -119,9 +119,9 @@ void ListEvents::wire() {
         connect(lv, &ListView::itemDblClick, this, [this, code, lv] {
             if (!lv->selectedItem()) return;
             switch (code) {
-            case 4: m.registers().PayeeEdit(); break;
-            case 5: m.registers().CategoryEdit(); break;
-            case 6: m.registers().ScheduleEdit(); break;
+            case 4: m.payees().PayeeEdit(); break;
+            case 5: m.payees().CategoryEdit(); break;
+            case 6: m.schedule().ScheduleEdit(); break;
             case 7: m.invest().InvestEdit(); break;
             default: m.invest().InvestTransEdit(); break;
             }
@@ -129,9 +129,9 @@ void ListEvents::wire() {
         connect(lv, &ListView::keyDown, this, [this, code, lv](int key, int) {
             if (key != vbKeyDelete || !hasRows(lv)) return;
             switch (code) {
-            case 4: m.registers().PayeeDelete(); break;
-            case 5: m.registers().CategoryDelete(); break;
-            case 6: m.registers().ScheduleDelete(); break;
+            case 4: m.payees().PayeeDelete(); break;
+            case 5: m.payees().CategoryDelete(); break;
+            case 6: m.schedule().ScheduleDelete(); break;
             case 7: m.invest().InvestDelete(); break;
             default: m.invest().InvestTransDelete(); break;
             }
@@ -186,7 +186,7 @@ void ListEvents::lvAccountsItemClick() {
     if (!sel) return;
     if (IsDataRow(sel)) {
         for (QPushButton* b : buttons) b->setEnabled(true);
-        if (FrmMain::ListShown(m.lvAccounts) && mod::ReminderAdvance != 0) m.registers().LoadlvReminder();
+        if (FrmMain::ListShown(m.lvAccounts) && mod::ReminderAdvance != 0) m.schedule().LoadlvReminder();
     } else {
         sel->setSelected(false);
     }
@@ -286,17 +286,17 @@ void ListEvents::ReferenceColumnClick(int listCode, int column1) {
     case 4:
         m.listSort().sbPOrder = !m.listSort().sbPOrder;
         m.listSort().siPCol = column;
-        m.registers().ReloadlvPayeeColH();
+        m.payees().ReloadlvPayeeColH();
         break;
     case 5:
         m.listSort().sbCOrder = !m.listSort().sbCOrder;
         m.listSort().siCCol = column;
-        m.registers().ReloadlvCatColH();
+        m.payees().ReloadlvCatColH();
         break;
     case 6:
         m.listSort().sbSOrder = !m.listSort().sbSOrder;
         m.listSort().siSCol = column;
-        m.registers().ReloadlvScheduleColH();
+        m.schedule().ReloadlvScheduleColH();
         break;
     case 7:
         m.listSort().sbIOrder = !m.listSort().sbIOrder;
@@ -348,9 +348,9 @@ void ListEvents::ReferenceMouseDown(int listCode, int button, double x, double y
     ListItem* sel = lv ? lv->selectedItem() : nullptr;
     if (!sel) {
         switch (listCode) {
-        case 4: m.registers().PayeeAdd(); break;
-        case 5: m.registers().CategoryAdd(); break;
-        case 6: m.registers().ScheduleAdd(); break;
+        case 4: m.payees().PayeeAdd(); break;
+        case 5: m.payees().CategoryAdd(); break;
+        case 6: m.schedule().ScheduleAdd(); break;
         case 7: m.invest().InvestAdd(); break;
         default: m.invest().InvestTransAdd(); break;
         }
@@ -477,14 +477,8 @@ void ListEvents::lvReportSelectDblClick() {
         int action = 0;
         if (db::RecordsetPtr rs = m.Data().GetTransaction(id); rs && !rs->Eof())
             action = rs->value(QStringLiteral("Action")).toInt();
-        if (action != 0) {
-            m.invest().InvestTransDialog(id);
-        } else {
-            FrmAccountTrans dialog(&m);
-            dialog.Tag = QStringLiteral("EDIT");
-            dialog.mReminderTransID = id;
-            dialog.showModal();
-        }
+        if (action != 0) shell::dialogFamilies().invest->InvestTransDialog(QStringLiteral("EDIT"), id);
+        else shell::dialogFamilies().entry->EditTransaction(id);
         m.reports().LoadReportTab(accountTrans ? 3 : 11);
     }
     if (hasRows(lv)) SelectListItemByKey(lv, key);

@@ -152,14 +152,14 @@ void NavigationHistory::ReopenView(const QString& view) {
         m.SkipHistory = true;
         m.registers().TransactionShow();
     } else if (view == QLatin1String("PayeeShow")) {
-        m.registers().PayeeShow();
+        m.payees().PayeeShow();
     } else if (view == QLatin1String("CategoryShow")) {
-        m.registers().CategoryShow();
+        m.payees().CategoryShow();
     } else if (view == QLatin1String("LoadSchedule")) {
         m.SkipHistory = true;
         m.reports().UpdateFilterStatus();
         m.SkipHistory = true;
-        m.registers().ScheduleShow();
+        m.schedule().ScheduleShow();
     } else if (view == QLatin1String("InvestmentShow")) {
         m.invest().InvestmentShow();
         m.SkipHistory = true;

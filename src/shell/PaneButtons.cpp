@@ -81,7 +81,7 @@ void FrmMain::wirePaneButtons() {
     click(cmdDeleteAccount, [this] { m_registers->AccountDelete(); });
     click(cmdAccountTrans, [this] { m_registers->ShowAccountTransactions(); });
     click(cmdABalanceAccount, [this] { m_registers->ReconcileAccount(); });
-    click(cmdEditReminder, [this] { m_registers->ShowReminderItem(); });
+    click(cmdEditReminder, [this] { m_schedule->ShowReminderItem(); });
     click(cmdNewBank, [this] { m_registers->BankAdd(); });
     click(cmdEditBank, [this] { m_registers->BankEdit(); });
     click(cmdBankWebsiteA, [this] { m_registers->BankWebSite(); });
@@ -95,13 +95,13 @@ void FrmMain::wirePaneButtons() {
     toggle(chkUnset, &FrmMain::chkUnsetClick);
     click(cmdApplyDate, [this] { cmdApplyDateClick(); });
     // Payees and categories.
-    click(cmdNewPayee, [this] { m_registers->PayeeAdd(); });
-    click(cmdEditPayee, [this] { m_registers->PayeeEdit(); });
-    click(cmdDelPayee, [this] { m_registers->PayeeDelete(); });
+    click(cmdNewPayee, [this] { m_payees->PayeeAdd(); });
+    click(cmdEditPayee, [this] { m_payees->PayeeEdit(); });
+    click(cmdDelPayee, [this] { m_payees->PayeeDelete(); });
     click(cmdReportPayee, [this] { m_reports->ReportsShow(); m_reports->LoadReportTab(7); });
-    click(cmdNewCategory, [this] { m_registers->CategoryAdd(); });
-    click(cmdEditCategory, [this] { m_registers->CategoryEdit(); });
-    click(cmdDelCategory, [this] { m_registers->CategoryDelete(); });
+    click(cmdNewCategory, [this] { m_payees->CategoryAdd(); });
+    click(cmdEditCategory, [this] { m_payees->CategoryEdit(); });
+    click(cmdDelCategory, [this] { m_payees->CategoryDelete(); });
     click(cmdReportCategory, [this] { m_reports->ReportsShow(); m_reports->LoadReportTab(5); });
     click(cmdBudgetReport, [this] { m_reports->ReportsShow(); m_reports->LoadReportTab(4); });
     // Schedule and reports: the three schedule buttons serve the report
@@ -113,13 +113,13 @@ void FrmMain::wirePaneButtons() {
             report();
     };
     click(cmdAddSchedule, [this, scheduleOrReport] {
-        scheduleOrReport([this] { m_registers->ScheduleAdd(); }, [this] { m_reports->InvestmentFilter(); });
+        scheduleOrReport([this] { m_schedule->ScheduleAdd(); }, [this] { m_reports->InvestmentFilter(); });
     });
     click(cmdEditSchedule, [this, scheduleOrReport] {
-        scheduleOrReport([this] { m_registers->ScheduleEdit(); }, [this] { m_reports->KeywordFilter(); });
+        scheduleOrReport([this] { m_schedule->ScheduleEdit(); }, [this] { m_reports->KeywordFilter(); });
     });
     click(cmdDelSchedule, [this, scheduleOrReport] {
-        scheduleOrReport([this] { m_registers->ScheduleDelete(); }, [this] { m_reports->TextFilter(); });
+        scheduleOrReport([this] { m_schedule->ScheduleDelete(); }, [this] { m_reports->TextFilter(); });
     });
     toggle(chkUnsetR, &FrmMain::chkUnsetRClick);
     click(cmdApplyDateRep, [this] { cmdApplyDateRepClick(); });
@@ -213,7 +213,7 @@ void FrmMain::chkUnsetRClick() {
     m_reportFilters.FilterDate = chkUnsetR->isChecked();
     shell::SaveSetting(QStringLiteral("SetReportDate"), boxText(chkUnsetR));
     if (shown(lvSchedule))
-        m_registers->LoadlvSchedule();
+        m_schedule->LoadlvSchedule();
     else if (shown(lvReports) && rowCount(lvReports) > 0)
         m_reports->LoadlvReportSelect();
 }
@@ -222,7 +222,7 @@ void FrmMain::cmdApplyDateRepClick() {
     setBox(chkUnsetR, true);
     m_reportFilters.FilterDate = true;
     if (shown(lvSchedule))
-        m_registers->LoadlvSchedule();
+        m_schedule->LoadlvSchedule();
     else if (shown(lvReports))
         m_reports->LoadlvReportSelect();
 }
@@ -243,7 +243,7 @@ void FrmMain::FilterButtonClick(const QString& kind) {
     }
     cmdNoFilter->setEnabled(true);
     if (shown(lvSchedule))
-        m_registers->LoadlvSchedule();
+        m_schedule->LoadlvSchedule();
     else if (shown(lvReports))
         m_reports->LoadlvReportSelect();
 }
@@ -262,7 +262,7 @@ void FrmMain::cmdNoFilterClick() {
                       lblTextFilter})
         setFilterLabel(l, false, QString());
     if (shown(lvSchedule))
-        m_registers->LoadlvSchedule();
+        m_schedule->LoadlvSchedule();
     else if (shown(lvReports))
         m_reports->LoadlvReportSelect();
 }

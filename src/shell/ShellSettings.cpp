@@ -73,23 +73,6 @@ QString ColourText(long colour) {
     return QString::number(static_cast<qint32>(static_cast<quint32>(colour)));
 }
 
-ViewTicks ViewTicksFromCode(long long code) {
-    switch (code) {
-    case 1: return {true, false, false};
-    case 3: return {false, true, false};
-    case 5: return {false, false, true};
-    case 4: return {true, true, false};
-    case 6: return {true, false, true};
-    case 8: return {false, true, true};
-    default: return {true, true, true};
-    }
-}
-
-int ViewCodeFromTicks(const ViewTicks& t) {
-    int code = (t.uncleared ? 1 : 0) + (t.cleared ? 3 : 0) + (t.reconciled ? 5 : 0);
-    return code == 9 ? 0 : code;
-}
-
 namespace {
 const char* const kNames[] = {
     "Height", "Width", "Maximised", "ColNo", "ColSort", "Account", "View", "Dates", "SetDate",

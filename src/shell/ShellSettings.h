@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QString>
 
+#include "common/ViewTicks.h"
+
 namespace cv::shell {
 
 // One value of "Software\Corvanta 2.0\Settings" (current user); `fallback`
@@ -34,15 +36,10 @@ inline constexpr long DefaultClearedColour = 0xFF0000;
 inline constexpr long DefaultBackgroundColour1 = 0xF9FEFF;
 inline constexpr long DefaultBackgroundColour2 = 0xF7F7F7;
 
-// The three View menu ticks from the View value (1, 3, 5, 4, 6, 8; anything
-// else ticks all three), and the value written back for a set of ticks.
-struct ViewTicks {
-    bool uncleared = true;
-    bool cleared = true;
-    bool reconciled = true;
-};
-ViewTicks ViewTicksFromCode(long long code);
-int ViewCodeFromTicks(const ViewTicks& ticks);
+// The View menu ticks and the View value (common/ViewTicks.h).
+using ::cv::ViewTicks;
+using ::cv::ViewTicksFromCode;
+using ::cv::ViewCodeFromTicks;
 
 // The 34 values the main window reads when it loads, in the order read.
 struct MainWindowSettings {

@@ -14,6 +14,7 @@
 #include "platform/db/Ado.h"
 #include "platform/ui/ListView.h"
 #include "registers/ListSorting.h"
+#include "registers/RegisterCommon.h"
 #include "registers/RegisterPane.h"
 #include "registers/RegisterPanes.h"
 #include "support/DataFileFixture.h"
@@ -483,14 +484,6 @@ private slots:
         panes.SaveVisibleColumns();
         QVERIFY(QueryRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), "chT", stored));
         QCOMPARE(stored, QString());
-    }
-
-    void pendingDialogsSayTheyAreMissing() {
-        PendingEntryDialogs pending;
-        cvtest::ScriptedMessages msgs;
-        pending.TransactionDialog("ADD", 0);
-        QCOMPARE(msgs.last().text, QStringLiteral("Transaction is not available yet."));
-        QCOMPARE(msgs.last().style, int(vbOKOnly | vbInformation));
     }
 };
 

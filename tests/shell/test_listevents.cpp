@@ -20,6 +20,8 @@
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
 
+#include "PaneSlots.h"
+
 using namespace cv;
 namespace rows = cvtest::rows;
 
@@ -28,9 +30,10 @@ namespace {
 QStringList* g_calls = nullptr;
 QString g_popup;
 
-struct SpyPanes : IRegisterPanes {
+struct SpyPanes : shell::PlaceholderRegisterPanes, shell::PlaceholderPayeePanes, shell::PlaceholderSchedulePanes,
+                  shell::PlaceholderReferenceLists {
     FrmMain& m;
-    explicit SpyPanes(FrmMain& m) : m(m) {}
+    explicit SpyPanes(FrmMain& m) : PlaceholderRegisterPanes(m), m(m) {}
     void rec(const char* name) { *g_calls << QLatin1String(name); }
     void AccountShow() override {}
     void TransactionShow() override {}
@@ -53,7 +56,7 @@ struct SpyPanes : IRegisterPanes {
     void SetKeywordMenu(int id) override { *g_calls << QStringLiteral("SetKeywordMenu %1").arg(id); }
 };
 
-struct SpyInvest : IInvestPanes {
+struct SpyInvest : shell::PlaceholderInvestPanes {
     void InvestmentShow() override {}
     void LoadlvInvestment() override {}
     void LoadlvInvestmentTrans() override { *g_calls << QStringLiteral("LoadlvInvestmentTrans"); }
@@ -61,7 +64,7 @@ struct SpyInvest : IInvestPanes {
     void ReloadlvInvestTransColH() override { *g_calls << QStringLiteral("ReloadlvInvestTransColH"); }
 };
 
-struct SpyReports : IReportPage {
+struct SpyReports : shell::PlaceholderReportPage {
     void ReportsShow() override {}
     void LoadReportTab(int n) override { *g_calls << QStringLiteral("LoadReportTab %1").arg(n); }
     void LoadlvReportSelect() override {}
@@ -104,7 +107,7 @@ class TestListEvents : public QObject {
 
     FrmMain& window() {
         FrmMain& m = FrmMain::instance();
-        m.setRegisterPanes(std::make_unique<SpyPanes>(m));
+        cvtest::installPanes(m, std::make_unique<SpyPanes>(m));
         m.setInvestPanes(std::make_unique<SpyInvest>());
         m.setReportPage(std::make_unique<SpyReports>());
         m.resize(1000, 700);
