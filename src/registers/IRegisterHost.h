@@ -50,6 +50,16 @@ public:
     // The Accounts menu and the account lists of the window changed.
     virtual void accountsChanged() = 0;
 
+    // ---- the register's pop-up menu
+    // Copy and Paste of the selected rows: the main window's edit commands.
+    virtual void copySelected() = 0;
+    virtual void pasteSelected() = 0;
+    // The Keywords and Attachments submenus rebuilt for a transaction, and
+    // the choice of an item of either (its index in the submenu).
+    virtual void prepareRowSubmenus(int transactionId) = 0;
+    virtual void keywordChosen(int index) = 0;
+    virtual void attachmentChosen(int index) = 0;
+
     // ---- the dialogs the panes' commands open
     virtual ITransactionEntry& transactionEntry() = 0;
     virtual IScheduleDialogs& scheduleDialogs() = 0;

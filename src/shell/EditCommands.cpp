@@ -110,7 +110,7 @@ void EditCommands::setPasteItems(bool enabled, bool includeEdit) {
                       QStringLiteral("mnuInvestTransPaste")};
     if (includeEdit) names << QStringLiteral("mnuEditPaste");
     for (const QString& name : names)
-        if (QAction* a = m.menuItem(name)) a->setEnabled(enabled);
+        for (QAction* a : m.menuItemsNamed(name)) a->setEnabled(enabled);
 }
 
 void EditCommands::CopySelected() {
@@ -127,7 +127,7 @@ void EditCommands::CopySelected() {
     default: break;
     }
     if (pasteItem) {
-        if (QAction* a = m.menuItem(QString::fromLatin1(pasteItem))) a->setEnabled(true);
+        for (QAction* a : m.menuItemsNamed(QString::fromLatin1(pasteItem))) a->setEnabled(true);
         mod::PasteSource = target;
     } else {
         // The kept ids are now those of a list whose rows cannot be pasted:

@@ -21,6 +21,7 @@
 #include "shell/ShellServices.h"
 #include "shell/ShellSettings.h"
 #include "shell/ToolLaunchers.h"
+#include "platform/ui/Twips.h"
 
 namespace cv {
 
@@ -89,8 +90,8 @@ QList<QFrame*> FrmMain::leftPanels() const {
     return {fraAccounts, fraTransactions, fraPayee, fraCategory, fraReports, fraInvestment};
 }
 
-int FrmMain::heightTwips() const { return height() * 15; }
-int FrmMain::widthTwips() const { return width() * 15; }
+int FrmMain::heightTwips() const { return int(pixelsToTwips(height())); }
+int FrmMain::widthTwips() const { return int(pixelsToTwips(width())); }
 
 // ---------------------------------------------------------------- load
 
@@ -117,8 +118,8 @@ void FrmMain::Load() {
     step([&] { SetCaption(this, mod::DataFolder + mod::DataFileName); });
     step([&] { LoadToolBar(); });
     step([&] {
-        const int w = qMax(1, qRound(s.widthTwips() / 15.0));
-        const int h = qMax(1, qRound(s.heightTwips() / 15.0));
+        const int w = qMax(1, twipsToPixels(s.widthTwips()));
+        const int h = qMax(1, twipsToPixels(s.heightTwips()));
         resize(w, h);
         const QScreen* scr = screen();
         const int left = scr ? scr->availableGeometry().left() + qMax(0, (scr->availableGeometry().width() - w) / 2) : 0;
@@ -126,12 +127,14 @@ void FrmMain::Load() {
         setWindowState(s.maximised() ? Qt::WindowMaximized : Qt::WindowNoState);
     });
     step([&] {
-        siBCol = static_cast<short>(SettingNumber(s.ColNo));
-        sbBOrder = SettingNumber(s.ColSort) != 0;
+        m_listSort.siBCol = static_cast<short>(SettingNumber(s.ColNo));
+        m_listSort.sbBOrder = SettingNumber(s.ColSort) != 0;
     });
     step([&] { s.applyOptionVariables(); });
     for (const char* paste : {"mnuEditPaste", "mnuTransPaste", "mnuSchPaste", "mnuInvestTransPaste"})
-        step([&] { menuItem(QString::fromLatin1(paste))->setEnabled(false); });
+        step([&] {
+            for (QAction* a : menuItemsNamed(QString::fromLatin1(paste))) a->setEnabled(false);
+        });
     step([&] {
         const ViewTicks t = ViewTicksFromCode(SettingNumber(s.View));
         menuItem(QStringLiteral("mnuViewUnCleared"))->setChecked(t.uncleared);
@@ -150,8 +153,8 @@ void FrmMain::Load() {
         const QSignalBlocker b1(chkUnset), b2(chkUnsetR);
         TFilterDate = s.SetDate == QLatin1String("1");
         chkUnset->setChecked(TFilterDate);
-        FilterDate = s.SetReportDate == QLatin1String("1");
-        chkUnsetR->setChecked(FilterDate);
+        m_reportFilters.FilterDate = s.SetReportDate == QLatin1String("1");
+        chkUnsetR->setChecked(m_reportFilters.FilterDate);
     });
     step([&] {
         cmdNoFilter->setEnabled(false);
@@ -210,8 +213,8 @@ void FrmMain::Unload() {
             SaveSetting(QStringLiteral("Maximised"), QString());
     });
     if (!minimised) {
-        step([&] { SaveSetting(QStringLiteral("ColNo"), QString::number(siBCol)); });
-        step([&] { SaveSetting(QStringLiteral("ColSort"), sbBOrder ? QStringLiteral("1") : QStringLiteral("0")); });
+        step([&] { SaveSetting(QStringLiteral("ColNo"), QString::number(m_listSort.siBCol)); });
+        step([&] { SaveSetting(QStringLiteral("ColSort"), m_listSort.sbBOrder ? QStringLiteral("1") : QStringLiteral("0")); });
         step([&] {
             SaveSetting(QStringLiteral("Dates"), ShortDateText(DTPickStart->date()) + QLatin1Char('#') +
                                                      ShortDateText(DTPickEnd->date()));
@@ -320,6 +323,12 @@ void FrmMain::RefreshSelected() {
     }
 }
 
+QList<QAction*> FrmMain::menuItemsNamed(const QString& name) const {
+    QList<QAction*> items = findChildren<QAction*>(name);
+    if (QAction* own = menuItem(name); own && !items.contains(own)) items.prepend(own);
+    return items;
+}
+
 int FrmMain::ViewFilterCode() const {
     shell::ViewTicks t;
     t.uncleared = menuItem(QStringLiteral("mnuViewUnCleared"))->isChecked();
@@ -372,7 +381,7 @@ void FrmMain::DoPrinting(bool bPreview) {
     }
     if (shown(lvReportSelect) && tbReport->selectedIndex() == 2) {
         lv = lvReportSelect;
-        title = CustomReportName.isEmpty() ? tbReport->tabCaption(2) : CustomReportName;
+        title = m_reportFilters.CustomReportName.isEmpty() ? tbReport->tabCaption(2) : m_reportFilters.CustomReportName;
     }
     if (shown(lvInvestTrans) && tbInvest->selectedIndex() == 2) {
         lv = lvInvestTrans;

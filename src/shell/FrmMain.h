@@ -18,6 +18,8 @@
 
 #include <memory>
 
+#include "panes/ListSortState.h"
+#include "panes/ReportFilters.h"
 #include "shell/MainWidgets.h"
 #include "platform/ui/StatusBar.h"
 #include "panes/PaneInterfaces.h"
@@ -126,6 +128,9 @@ public:
     // ---- the menus: items by their control name (mnuFileOpen ...)
     QAction* menuItem(const QString& name) const { return m_menuItems.value(name); }
     QMenu* menu(const QString& name) const { return m_menus.value(name); }
+    // Every item of that name: the menus' own and those of the panes'
+    // pop-up menus (the register's Paste, ...).
+    QList<QAction*> menuItemsNamed(const QString& name) const;
     // The View menu's ticks as a ViewFilterCode.
     int ViewFilterCode() const;
 
@@ -152,24 +157,14 @@ public:
     // The list is shown (it and its panel are not hidden).
     static bool ListShown(const QWidget* list);
 
-    // ---- public fields (read and written by other windows)
-    bool sbBOrder = false;   // register sort direction
-    short siBCol = 0;        // register sort column
-    bool TFilterDate = false;
-    bool FilterDate = false;
+    // ---- state read and written by the panes and other windows
+    // The sort of each list, and the report page's filters and choices.
+    ListSortState& listSort() { return m_listSort; }
+    ReportFilters& reportFilters() { return m_reportFilters; }
+    bool TFilterDate = false;   // the register's date range is applied
     bool SkipHistory = false;
     QString FindText;
     int StartupAccountID = 0;
-    // Sort state of the other lists (live while the window does).
-    bool sbPOrder = false, sbCOrder = false, sbSOrder = false, sbIOrder = false,
-         sbITOrder = false, sbROrder = false;
-    short siPCol = 0, siCCol = 0, siSCol = 0, siICol = 0, siITCol = 0, siRCol = 0;
-    // Report state.
-    QString FilterAccount, FilterCategory, FilterPayee, FilterInvestment,
-        FilterInvestmentAction = QStringLiteral("0"), FilterKeyword, FilterText, FilterPayment;
-    short FilterCategoryParent = 0;
-    QString ColumnExclude, ColumnWidths, CustomReportName, CustomDate, CustomCurr;
-    short CustomReport = 0;
 
     // ---- controls (names as designed)
     shell::MainRibbon* QorRibbon1 = nullptr;
@@ -241,7 +236,16 @@ protected:
 private:
     FrmMain();
     void Load();
+    // The design in its parts: the left panel of each pane, the frame of
+    // the lists, the status bar and the menus.
     void buildDesign();
+    void buildAccountsPanel();
+    void buildRegisterPanel();
+    void buildPayeeAndCategoryPanels();
+    void buildReportsPanel();
+    void buildInvestmentPanel();
+    void buildListFrame();
+    void applyStyle();
     void buildMenus();
     void buildStatusBar();
     void wireCommands();
@@ -258,6 +262,8 @@ private:
     bool handleKey(QKeyEvent* e);
 
     clsCorvanta m_data;
+    ListSortState m_listSort;
+    ReportFilters m_reportFilters;
     std::unique_ptr<IRegisterPanes> m_registers;
     std::unique_ptr<IPayeePanes> m_payees;
     std::unique_ptr<ISchedulePanes> m_schedule;

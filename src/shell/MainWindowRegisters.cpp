@@ -129,6 +129,14 @@ void MainWindowRegisters::TransactionEdit(bool bAutoFill) {
     guardedPane([&] { m_panes.registerPane().TransactionEdit(bAutoFill); });
 }
 void MainWindowRegisters::TransactionDelete() { guardedPane([&] { m_panes.registerPane().TransactionDelete(); }); }
+void MainWindowRegisters::TransactionClear() { guardedPane([&] { m_panes.registerPane().TransactionClear(); }); }
+void MainWindowRegisters::TransactionUnClear() { guardedPane([&] { m_panes.registerPane().TransactionUnClear(); }); }
+void MainWindowRegisters::TransactionReconcile() {
+    guardedPane([&] { m_panes.registerPane().TransactionReconcile(); });
+}
+void MainWindowRegisters::TransactionSchedule() { guardedPane([&] { m_panes.registerPane().TransactionSchedule(); }); }
+void MainWindowRegisters::TransactionTransfer() { guardedPane([&] { m_panes.registerPane().TransactionTransfer(); }); }
+void MainWindowRegisters::BankEdit() { guardedPane([&] { m_panes.accounts().BankEdit(); }); }
 
 ListView* MainWindowRegisters::paneList(int listCode) {
     if (listCode == 1) return m_panes.accounts().lvAccounts;
@@ -138,12 +146,33 @@ ListView* MainWindowRegisters::paneList(int listCode) {
 
 // ---- IRegisterHost
 
+namespace {
+// A pop-up menu item runs as the user's own choice, in its words.
+template <typename F> void chosen(const QString& words, F&& f) {
+    const ChosenCommand command(words);
+    guardedPane(std::forward<F>(f));
+}
+} // namespace
+
+void MainWindowRegisters::copySelected() { chosen(QStringLiteral("Copy"), [&] { m.edit().CopySelected(); }); }
+void MainWindowRegisters::pasteSelected() { chosen(QStringLiteral("Paste"), [&] { m.edit().PasteSelected(); }); }
+void MainWindowRegisters::prepareRowSubmenus(int transactionId) {
+    SetAttachmentMenu(transactionId);
+    SetKeywordMenu(transactionId);
+}
+void MainWindowRegisters::keywordChosen(int index) {
+    chosen(QStringLiteral("Keywords"), [&] { TransactionKeywords(index); });
+}
+void MainWindowRegisters::attachmentChosen(int index) {
+    chosen(QStringLiteral("Attachments"), [&] { TransactionAttachments(index); });
+}
+
 ViewTicks MainWindowRegisters::viewTicks() const { return ViewTicksFromCode(m.ViewFilterCode()); }
-int MainWindowRegisters::registerSortColumn() const { return m.siBCol; }
-bool MainWindowRegisters::registerSortDescending() const { return m.sbBOrder; }
+int MainWindowRegisters::registerSortColumn() const { return m.listSort().siBCol; }
+bool MainWindowRegisters::registerSortDescending() const { return m.listSort().sbBOrder; }
 void MainWindowRegisters::setRegisterSort(int column, bool descending) {
-    m.siBCol = short(column);
-    m.sbBOrder = descending;
+    m.listSort().siBCol = short(column);
+    m.listSort().sbBOrder = descending;
 }
 bool MainWindowRegisters::registerDateFilter() const { return m.TFilterDate; }
 void MainWindowRegisters::setRegisterDateFilter(bool on) {

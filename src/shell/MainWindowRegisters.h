@@ -38,6 +38,12 @@ public:
     void TransactionAdd() override;
     void TransactionEdit(bool bAutoFill) override;
     void TransactionDelete() override;
+    void TransactionClear() override;
+    void TransactionUnClear() override;
+    void TransactionReconcile() override;
+    void TransactionSchedule() override;
+    void TransactionTransfer() override;
+    void BankEdit() override;
     ListView* paneList(int listCode) override;
 
     // ---- IRegisterHost
@@ -61,6 +67,11 @@ public:
     void addHistory(const QString& viewName) override;
     void loadReminders(int accountId) override;
     void accountsChanged() override;
+    void copySelected() override;
+    void pasteSelected() override;
+    void prepareRowSubmenus(int transactionId) override;
+    void keywordChosen(int index) override;
+    void attachmentChosen(int index) override;
     ITransactionEntry& transactionEntry() override;
     IScheduleDialogs& scheduleDialogs() override;
     IReferenceDialogs& referenceDialogs() override;

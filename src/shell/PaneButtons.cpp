@@ -210,7 +210,7 @@ void FrmMain::cmdApplyDateClick() {
 }
 
 void FrmMain::chkUnsetRClick() {
-    FilterDate = chkUnsetR->isChecked();
+    m_reportFilters.FilterDate = chkUnsetR->isChecked();
     shell::SaveSetting(QStringLiteral("SetReportDate"), boxText(chkUnsetR));
     if (shown(lvSchedule))
         m_schedule->LoadlvSchedule();
@@ -220,7 +220,7 @@ void FrmMain::chkUnsetRClick() {
 
 void FrmMain::cmdApplyDateRepClick() {
     setBox(chkUnsetR, true);
-    FilterDate = true;
+    m_reportFilters.FilterDate = true;
     if (shown(lvSchedule))
         m_schedule->LoadlvSchedule();
     else if (shown(lvReports))
@@ -231,15 +231,15 @@ void FrmMain::FilterButtonClick(const QString& kind) {
     m_reports->ShowFilterDialog(kind);
     // The label follows the filter, whatever the dialog's outcome.
     if (kind == QLatin1String("ACCOUNT")) {
-        const bool set = !FilterAccount.isEmpty();
-        setFilterLabel(lblAccountFilter, set, set ? m_data.GetAccountIN(FilterAccount) : QString());
+        const bool set = !m_reportFilters.FilterAccount.isEmpty();
+        setFilterLabel(lblAccountFilter, set, set ? m_data.GetAccountIN(m_reportFilters.FilterAccount) : QString());
     } else if (kind == QLatin1String("CATEGORY")) {
-        const bool ids = !FilterCategory.isEmpty();
-        setFilterLabel(lblCategoryFilter, ids || FilterCategoryParent == 1,
-                       ids ? m_data.GetCategoryIN(FilterCategory) : QString(), ids);
+        const bool ids = !m_reportFilters.FilterCategory.isEmpty();
+        setFilterLabel(lblCategoryFilter, ids || m_reportFilters.FilterCategoryParent == 1,
+                       ids ? m_data.GetCategoryIN(m_reportFilters.FilterCategory) : QString(), ids);
     } else if (kind == QLatin1String("PAYEE")) {
-        const bool set = !FilterPayee.isEmpty();
-        setFilterLabel(lblPayeeFilter, set, set ? m_data.GetPayeeIN(FilterPayee) : QString());
+        const bool set = !m_reportFilters.FilterPayee.isEmpty();
+        setFilterLabel(lblPayeeFilter, set, set ? m_data.GetPayeeIN(m_reportFilters.FilterPayee) : QString());
     }
     cmdNoFilter->setEnabled(true);
     if (shown(lvSchedule))
@@ -250,14 +250,14 @@ void FrmMain::FilterButtonClick(const QString& kind) {
 
 void FrmMain::cmdNoFilterClick() {
     cmdNoFilter->setEnabled(false);
-    FilterAccount.clear();
-    FilterCategory.clear();
-    FilterPayee.clear();
-    FilterInvestment.clear();
-    FilterInvestmentAction.clear();
-    FilterKeyword.clear();
-    FilterText.clear();
-    FilterCategoryParent = 0;
+    m_reportFilters.FilterAccount.clear();
+    m_reportFilters.FilterCategory.clear();
+    m_reportFilters.FilterPayee.clear();
+    m_reportFilters.FilterInvestment.clear();
+    m_reportFilters.FilterInvestmentAction.clear();
+    m_reportFilters.FilterKeyword.clear();
+    m_reportFilters.FilterText.clear();
+    m_reportFilters.FilterCategoryParent = 0;
     for (QLabel* l : {lblAccountFilter, lblCategoryFilter, lblPayeeFilter, lblInvestmentFilter, lblKeywordFilter,
                       lblTextFilter})
         setFilterLabel(l, false, QString());

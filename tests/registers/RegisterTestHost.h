@@ -79,6 +79,13 @@ public:
     void addHistory(const QString& v) override { history << v; }
     void loadReminders(int id) override { reminders << id; }
     void accountsChanged() override { ++accountsChangedCount; }
+    // The pop-up menu's calls on the main window, in order.
+    QStringList menuCalls;
+    void copySelected() override { menuCalls << QStringLiteral("Copy"); }
+    void pasteSelected() override { menuCalls << QStringLiteral("Paste"); }
+    void prepareRowSubmenus(int id) override { menuCalls << QStringLiteral("Submenus %1").arg(id); }
+    void keywordChosen(int index) override { menuCalls << QStringLiteral("Keyword %1").arg(index); }
+    void attachmentChosen(int index) override { menuCalls << QStringLiteral("Attachment %1").arg(index); }
     cv::ITransactionEntry& transactionEntry() override { return recorder; }
     cv::IScheduleDialogs& scheduleDialogs() override { return recorder; }
     cv::IReferenceDialogs& referenceDialogs() override { return recorder; }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMenu>
 
 #include "common/ModCorvanta.h"
 #include "common/ModRegAPI.h"
@@ -387,6 +388,41 @@ private slots:
         p.pane.PreparePopupMenu(18);
         QVERIFY(!p.pane.mnuTransSch->isVisible() && !p.pane.mnuTransTfr->isVisible());
         QCOMPARE(p.host.recorder.calls, (QStringList{"Transaction EDIT 14", "Schedule EDIT 5"}));
+    }
+
+    // The pop-up menu carries every item of the register's menu, the two
+    // submenus with their designed items; Copy, Paste and the submenus'
+    // items go to the main window, and preparing the menu for a row
+    // rebuilds the submenus for that row.
+    void popupMenuItemsAndWhereTheyLead() {
+        Pane p;
+        auto walk = [](const QMenu* menu) {
+            QStringList out;
+            for (const QAction* a : menu->actions())
+                out << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + QLatin1Char(' ') + a->text());
+            return out;
+        };
+        QCOMPARE(walk(p.pane.mnuTrans),
+                 (QStringList{"mnuTransEdit &Edit...", "-", "mnuTransAutofil A&utoFill...",
+                              "mnuTransAdd &Add New...", "-", "mnuTransCopy &Copy", "mnuTransPaste &Paste",
+                              "mnuTransDel &Delete", "-", "mnuTransSch &Schedule Item",
+                              "mnuTransTfr &Transfer Item", "-", "mnuTransTag &Keywords",
+                              "mnuTransAttach Attac&hments", "-", "mnuTransUChk U&ncleared",
+                              "mnuTransChk C&leared", "mnuTranRec &Reconciled"}));
+        QCOMPARE(walk(p.pane.mnuTransTag), QStringList{"mnuTransKeywordItem None"});
+        QCOMPARE(walk(p.pane.mnuTransAttach),
+                 (QStringList{"mnuTransAttachItem Attach...", "mnuTransAttachItem Remove All...", "-"}));
+
+        p.show(1);
+        p.select({13});
+        p.pane.PreparePopupMenu(13);
+        p.pane.mnuTransCopy->trigger();
+        p.pane.mnuTransPaste->trigger();
+        p.pane.mnuTransTag->actions().at(0)->trigger();
+        p.pane.mnuTransAttach->actions().at(1)->trigger();
+        QCOMPARE(p.host.menuCalls, (QStringList{"Submenus 13", "Copy", "Paste", "Keyword 0", "Attachment 1"}));
+        // None of them opened a dialog or changed a row.
+        QVERIFY(p.host.recorder.calls.isEmpty());
     }
 
     void headerClickFlipsTheOrder() {

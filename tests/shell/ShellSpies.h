@@ -160,7 +160,7 @@ struct SpyReportPage : cv::IReportPage {
     }
     void LoadReportTab(int n) override {
         *log << QStringLiteral("LoadReportTab %1").arg(n);
-        m.CustomReport = short(n);
+        m.reportFilters().CustomReport = short(n);
         while (m.tbReport->tabCount() < 3) m.tbReport->addTab(QStringLiteral("Tab"));
         m.tbReport->selectTab(2);
     }

@@ -135,7 +135,7 @@ private slots:
         QVERIFY(m.menuItem("mnuViewUnCleared")->isChecked());
         QVERIFY(!m.chkUnset->isChecked());
         QVERIFY(!m.TFilterDate);
-        QVERIFY(!m.FilterDate);
+        QVERIFY(!m.reportFilters().FilterDate);
         QVERIFY(!m.cmdNoFilter->isEnabled());
         QCOMPARE(m.lblTextFilter->text(), QStringLiteral("No"));
         QCOMPARE(m.lblInvestiFilter->toolTip(), QStringLiteral("Show All"));
@@ -267,9 +267,9 @@ private slots:
         QVERIFY(m.chkUnset->isChecked());
         QVERIFY(m.TFilterDate);
         QVERIFY(m.chkUnsetR->isChecked());
-        QVERIFY(m.FilterDate);
-        QCOMPARE(m.siBCol, short(4));
-        QVERIFY(m.sbBOrder);
+        QVERIFY(m.reportFilters().FilterDate);
+        QCOMPARE(m.listSort().siBCol, short(4));
+        QVERIFY(m.listSort().sbBOrder);
     }
 
     void datesWithoutHashUseTheDefaultRange() {
@@ -286,8 +286,8 @@ private slots:
         spy->log = log;
         cvtest::installPanes(m, std::move(spy));
         m.resize(700, 500);
-        m.siBCol = 3;
-        m.sbBOrder = true;
+        m.listSort().siBCol = 3;
+        m.listSort().sbBOrder = true;
         m.DTPickStart->setDate(QDate(2026, 1, 5));
         m.DTPickEnd->setDate(QDate(2026, 2, 6));
         mod::RestartingApplication = false;
@@ -308,7 +308,7 @@ private slots:
         putSetting("Width", "9000");
         FrmMain& m = load();
         m.resize(200, 500); // 3000 twips wide
-        m.siBCol = 2;
+        m.listSort().siBCol = 2;
         mod::RestartingApplication = true;
         FrmMain::unloadInstance();
         mod::RestartingApplication = false;
@@ -324,7 +324,7 @@ private slots:
         FrmMain& m = load();
         m.show();
         m.setWindowState(Qt::WindowMinimized);
-        m.siBCol = 1;
+        m.listSort().siBCol = 1;
         mod::RestartingApplication = true;
         FrmMain::unloadInstance();
         mod::RestartingApplication = false;
