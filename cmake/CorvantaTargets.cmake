@@ -29,5 +29,8 @@ function(cv_library name)
   target_compile_options(${name} PRIVATE ${CV_WARNINGS})
   if(A_PCH)
     target_precompile_headers(${name} PRIVATE ${A_PCH})
+    # Qt's headers need no moc: keep automoc off the precompiled header.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx
+                                PROPERTIES SKIP_AUTOMOC ON)
   endif()
 endfunction()

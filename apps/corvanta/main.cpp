@@ -3,8 +3,7 @@
 
 #include <memory>
 
-#include "platform/ui/QtMessageService.h"
-#include "shell/ShellStart.h"
+#include "shell/Composition.h"
 #include "shell/Startup.h"
 
 int main(int argc, char** argv) {
@@ -16,10 +15,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> app;
     if (headless) app = std::make_unique<QCoreApplication>(argc, argv);
     else app = std::make_unique<QApplication>(argc, argv);
-    if (!headless) cv::installQtServices();
     QCoreApplication::setApplicationName(QStringLiteral("Corvanta"));
 
-    if (!headless) cv::shell::InstallShell();
+    if (!headless) cv::shell::InstallProgram();
     cv::setCommandLine(commandLine);
     bool windowOpen = false;
     const int code = cv::Main(&windowOpen);

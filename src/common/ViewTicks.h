@@ -1,6 +1,8 @@
 #pragma once
-// The View menu's status ticks (Uncleared, Cleared, Reconciled) as plain
-// values, and the View setting that remembers them.
+// The ticks of View > Uncleared, Cleared and Reconciled, and the View
+// setting's number that stands for them. The register's status condition
+// is built from these ticks; the main window keeps them in its View menu.
+
 namespace cv {
 
 struct ViewTicks {
@@ -9,9 +11,10 @@ struct ViewTicks {
     bool reconciled = true;
 };
 
-// The ticks from the View value (1, 3, 5 one item, 4, 6, 8 two items;
-// anything else all three), and the value written back for a set of ticks.
+// The ticks from a View value (1, 3, 5 one item, 4, 6, 8 two items;
+// anything else ticks all three).
 ViewTicks ViewTicksFromCode(long long code);
+// The View value written back for a set of ticks (all three or none: 0).
 int ViewCodeFromTicks(const ViewTicks& ticks);
 
 } // namespace cv

@@ -5,7 +5,7 @@
 namespace cv {
 
 void EntryDialogs::TransactionDialog(const QString& tag, int transactionId) {
-    FrmAccountTrans dialog(m_owner);
+    FrmAccountTrans dialog(owner());
     dialog.Tag = tag;
     // The register's selection, so that a transfer opened from the register
     // can still open its other side.
@@ -13,8 +13,11 @@ void EntryDialogs::TransactionDialog(const QString& tag, int transactionId) {
     dialog.showModal();
 }
 
-void EntryDialogs::AutoFillDialog(const QString& tag, int transactionId) {
-    TransactionDialog(tag, transactionId);
+void EntryDialogs::EditTransaction(int transactionId) {
+    FrmAccountTrans dialog(owner());
+    dialog.Tag = QStringLiteral("EDIT");
+    dialog.mReminderTransID = transactionId;
+    dialog.showModal();
 }
 
 } // namespace cv

@@ -1,25 +1,25 @@
 #pragma once
-// The entry dialogs as the register and accounts panes open them: the
-// transaction dialog is this part's; the other dialogs are still the
-// registers' placeholders until their parts install them.
-#include "registers/IRegisterHost.h"
+// The transaction dialog as the panes and the report rows open it.
+#include <functional>
+
+#include "panes/DialogInterfaces.h"
 
 class QWidget;
 
 namespace cv {
 
-class EntryDialogs : public PendingEntryDialogs {
+class EntryDialogs : public ITransactionEntry {
 public:
-    explicit EntryDialogs(QWidget* owner = nullptr) : m_owner(owner) {}
-    // FrmAccountTrans in the mode, on the row (0: a new entry), modally.
+    // owner: the window the dialog is shown over (the main window).
+    explicit EntryDialogs(std::function<QWidget*()> owner = {}) : m_owner(std::move(owner)) {}
+    // FrmAccountTrans in the mode, on the register's row (0: a new entry), modally.
     void TransactionDialog(const QString& tag, int transactionId) override;
-    // The quick auto-fill dialog is not in the program yet: with the
-    // AutoFill option on, Add and Edit open the transaction dialog instead,
-    // so that entries can still be made. Its own part replaces this.
-    void AutoFillDialog(const QString& tag, int transactionId) override;
+    // FrmAccountTrans in mode "EDIT" on that transaction, modally.
+    void EditTransaction(int transactionId) override;
 
 private:
-    QWidget* m_owner;
+    QWidget* owner() const { return m_owner ? m_owner() : nullptr; }
+    std::function<QWidget*()> m_owner;
 };
 
 } // namespace cv

@@ -1,33 +1,18 @@
 #include "entry/EntryHandOffs.h"
 
-#include <QDate>
-
-#include "platform/MessageService.h"
+#include <stdexcept>
 
 namespace cv {
 
 namespace {
-IEntryHandOffs* g_handOffs = nullptr;
-void tell(const QString& name) {
-    MsgBox(name + QStringLiteral(" is not available yet."), vbOKOnly | vbInformation, name);
-}
+IScheduleDialogs* g_handOffs = nullptr;
 } // namespace
 
-void PendingEntryHandOffs::AddScheduleFromEntry(const ScheduleHandOff&) {
-    tell(QStringLiteral("Scheduled Transaction"));
-}
-void PendingEntryHandOffs::ViewSchedule(int) { tell(QStringLiteral("Scheduled Transaction")); }
-void PendingEntryHandOffs::AutoFillFromEntry(FrmAccountTrans&, const QString&, int, const QString&,
-                                             const QDate&) {
-    tell(QStringLiteral("Quick Entry"));
+IScheduleDialogs& entryHandOffs() {
+    if (!g_handOffs) throw std::logic_error("The schedule and quick-entry dialogs are not installed.");
+    return *g_handOffs;
 }
 
-IEntryHandOffs& entryHandOffs() {
-    static PendingEntryHandOffs pending;
-    return g_handOffs ? *g_handOffs : pending;
-}
-
-void setEntryHandOffs(IEntryHandOffs* handOffs) { g_handOffs = handOffs; }
-bool isEntryHandOffInstalled() { return g_handOffs != nullptr; }
+void setEntryHandOffs(IScheduleDialogs* handOffs) { g_handOffs = handOffs; }
 
 } // namespace cv

@@ -852,13 +852,13 @@ void FrmAccountTrans::AddToSchedule() {
 }
 
 void FrmAccountTrans::AutoFill() {
-    if (!isEntryHandOffInstalled()) {
-        entryHandOffs().AutoFillFromEntry(*this, Tag, mEditTransID, txtAmount->text(), txtDate->date());
-        return;
+    try {
+        // The quick auto-fill dialog hides this one while it has the entry.
+        if (entryHandOffs().AutoFillFromEntry(*this, Tag, mEditTransID, txtAmount->text(), txtDate->date()))
+            reject();
+    } catch (const std::exception& e) {
+        reportError(e);
     }
-    hide();
-    entryHandOffs().AutoFillFromEntry(*this, Tag, mEditTransID, txtAmount->text(), txtDate->date());
-    reject();
 }
 
 } // namespace cv

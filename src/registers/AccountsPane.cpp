@@ -20,6 +20,7 @@
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/ListView.h"
+#include "registers/RegisterCommon.h"
 #include "store/RegisterFilter.h"
 
 namespace cv {
@@ -309,12 +310,12 @@ bool AccountsPane::ChooseSelectedAccount() {
 }
 
 void AccountsPane::AccountAdd() {
-    m_host.dialogs().AccountDialog(QStringLiteral("ADD"), 0);
+    m_host.referenceDialogs().AccountDialog(QStringLiteral("ADD"), 0);
     AccountShow();
 }
 
 void AccountsPane::AccountEdit() {
-    m_host.dialogs().AccountDialog(QStringLiteral("EDIT"), SelectedAccountID());
+    m_host.referenceDialogs().AccountDialog(QStringLiteral("EDIT"), SelectedAccountID());
     AccountShow();
 }
 
@@ -326,7 +327,7 @@ void AccountsPane::AccountDelete() {
 
 void AccountsPane::BankEdit() {
     const int id = SelectedAccountID();
-    if (id > 0) m_host.dialogs().BankDialog(QStringLiteral("EDIT"), id);
+    if (id > 0) m_host.referenceDialogs().BankDialog(QStringLiteral("EDIT"), id);
 }
 
 void AccountsPane::ReconcileSelected() {
@@ -339,7 +340,7 @@ void AccountsPane::ReconcileSelected() {
                QStringLiteral("Amend Item"));
         return;
     }
-    m_host.dialogs().ReconcileAccount(id);
+    m_host.scheduleDialogs().ReconcileAccount(id);
     AccountShow();
 }
 

@@ -29,6 +29,7 @@
 #include "platform/ui/Colour.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ListView.h"
+#include "registers/RegisterCommon.h"
 #include "registers/ListSorting.h"
 #include "registers/RowIcons.h"
 #include "store/RegisterFilter.h"
@@ -152,37 +153,10 @@ void RegisterPane::buildDesign() {
     outer->addWidget(fraTransactions);
     outer->addWidget(lvBank, 1);
 
-    // The register's pop-up menu.
-    mnuTrans = new QMenu(this);
-    mnuTrans->setObjectName(QStringLiteral("mnuTrans"));
-    mnuTransEdit = mnuTrans->addAction(QStringLiteral("&Edit..."));
-    mnuTrans->addSeparator();
-    mnuTransAutofil = mnuTrans->addAction(QStringLiteral("A&utoFill..."));
-    mnuTransAdd = mnuTrans->addAction(QStringLiteral("&Add New..."));
-    mnuTrans->addSeparator();
-    mnuTransDel = mnuTrans->addAction(QStringLiteral("&Delete"));
-    mnuTransBreak1 = mnuTrans->addSeparator();
-    mnuTransSch = mnuTrans->addAction(QStringLiteral("&Schedule Item"));
-    mnuTransTfr = mnuTrans->addAction(QStringLiteral("&Transfer Item"));
-    mnuTrans->addSeparator();
-    mnuTransUChk = mnuTrans->addAction(QStringLiteral("U&ncleared"));
-    mnuTransChk = mnuTrans->addAction(QStringLiteral("C&leared"));
-    mnuTranRec = mnuTrans->addAction(QStringLiteral("&Reconciled"));
-    for (QAction* a : {mnuTransUChk, mnuTransChk, mnuTranRec}) a->setCheckable(true);
-    for (QAction* a : {mnuTransBreak1, mnuTransSch, mnuTransTfr}) a->setVisible(false);
+    buildPopupMenu();
 
     ResetLabels();
     setRowButtons(false);
-
-    connect(mnuTransEdit, &QAction::triggered, this, [this] { bool a = false; TransactionEdit(a); });
-    connect(mnuTransAutofil, &QAction::triggered, this, [this] { bool a = true; TransactionEdit(a); });
-    connect(mnuTransAdd, &QAction::triggered, this, [this] { TransactionAdd(); });
-    connect(mnuTransDel, &QAction::triggered, this, [this] { TransactionDelete(); });
-    connect(mnuTransSch, &QAction::triggered, this, [this] { TransactionSchedule(); });
-    connect(mnuTransTfr, &QAction::triggered, this, [this] { TransactionTransfer(); });
-    connect(mnuTransUChk, &QAction::triggered, this, [this] { TransactionUnClear(); });
-    connect(mnuTransChk, &QAction::triggered, this, [this] { TransactionClear(); });
-    connect(mnuTranRec, &QAction::triggered, this, [this] { TransactionReconcile(); });
 
     connect(cmdNewTrans, &QPushButton::clicked, this, [this] { TransactionAdd(); });
     connect(cmdEditTrans, &QPushButton::clicked, this, [this] { bool a = false; TransactionEdit(a); });
@@ -204,6 +178,69 @@ void RegisterPane::buildDesign() {
     connect(lvBank, &ListView::keyDown, this, [this](int k, int s) { onKeyDown(k, s); });
     connect(lvBank, &ListView::mouseDown, this,
             [this](int b, int s, double x, double y) { onMouseDown(b, s, x, y); });
+}
+
+void RegisterPane::buildPopupMenu() {
+    mnuTrans = new QMenu(this);
+    mnuTrans->setObjectName(QStringLiteral("mnuTrans"));
+    auto item = [this](QMenu* menu, const char* name, const QString& caption) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    mnuTransEdit = item(mnuTrans, "mnuTransEdit", QStringLiteral("&Edit..."));
+    mnuTrans->addSeparator();
+    mnuTransAutofil = item(mnuTrans, "mnuTransAutofil", QStringLiteral("A&utoFill..."));
+    mnuTransAdd = item(mnuTrans, "mnuTransAdd", QStringLiteral("&Add New..."));
+    mnuTrans->addSeparator();
+    mnuTransCopy = item(mnuTrans, "mnuTransCopy", QStringLiteral("&Copy"));
+    mnuTransPaste = item(mnuTrans, "mnuTransPaste", QStringLiteral("&Paste"));
+    mnuTransDel = item(mnuTrans, "mnuTransDel", QStringLiteral("&Delete"));
+    mnuTransBreak1 = mnuTrans->addSeparator();
+    mnuTransBreak1->setObjectName(QStringLiteral("mnuTransBreak1"));
+    mnuTransSch = item(mnuTrans, "mnuTransSch", QStringLiteral("&Schedule Item"));
+    mnuTransTfr = item(mnuTrans, "mnuTransTfr", QStringLiteral("&Transfer Item"));
+    mnuTrans->addSeparator();
+    // The submenus' items are arrays in menu order: the keywords' first
+    // item is "None"; the attachments' are "Attach...", "Remove All..." and
+    // a separator, then one item per attached file.
+    mnuTransTag = mnuTrans->addMenu(QStringLiteral("&Keywords"));
+    mnuTransTag->setObjectName(QStringLiteral("mnuTransTag"));
+    mnuTransTag->menuAction()->setObjectName(QStringLiteral("mnuTransTag"));
+    item(mnuTransTag, "mnuTransKeywordItem", QStringLiteral("None"));
+    mnuTransAttach = mnuTrans->addMenu(QStringLiteral("Attac&hments"));
+    mnuTransAttach->setObjectName(QStringLiteral("mnuTransAttach"));
+    mnuTransAttach->menuAction()->setObjectName(QStringLiteral("mnuTransAttach"));
+    item(mnuTransAttach, "mnuTransAttachItem", QStringLiteral("Attach..."));
+    item(mnuTransAttach, "mnuTransAttachItem", QStringLiteral("Remove All..."));
+    mnuTransAttach->addSeparator()->setObjectName(QStringLiteral("mnuTransAttachItem"));
+    mnuTrans->addSeparator();
+    mnuTransUChk = item(mnuTrans, "mnuTransUChk", QStringLiteral("U&ncleared"));
+    mnuTransChk = item(mnuTrans, "mnuTransChk", QStringLiteral("C&leared"));
+    mnuTranRec = item(mnuTrans, "mnuTranRec", QStringLiteral("&Reconciled"));
+    for (QAction* a : {mnuTransUChk, mnuTransChk, mnuTranRec}) a->setCheckable(true);
+    for (QAction* a : {mnuTransBreak1, mnuTransSch, mnuTransTfr}) a->setVisible(false);
+
+    connect(mnuTransEdit, &QAction::triggered, this, [this] { bool a = false; TransactionEdit(a); });
+    connect(mnuTransAutofil, &QAction::triggered, this, [this] { bool a = true; TransactionEdit(a); });
+    connect(mnuTransAdd, &QAction::triggered, this, [this] { TransactionAdd(); });
+    connect(mnuTransCopy, &QAction::triggered, this, [this] { m_host.copySelected(); });
+    connect(mnuTransPaste, &QAction::triggered, this, [this] { m_host.pasteSelected(); });
+    connect(mnuTransDel, &QAction::triggered, this, [this] { TransactionDelete(); });
+    connect(mnuTransSch, &QAction::triggered, this, [this] { TransactionSchedule(); });
+    connect(mnuTransTfr, &QAction::triggered, this, [this] { TransactionTransfer(); });
+    connect(mnuTransUChk, &QAction::triggered, this, [this] { TransactionUnClear(); });
+    connect(mnuTransChk, &QAction::triggered, this, [this] { TransactionClear(); });
+    connect(mnuTranRec, &QAction::triggered, this, [this] { TransactionReconcile(); });
+    // A submenu item is chosen by its place in its submenu.
+    connect(mnuTransTag, &QMenu::triggered, this, [this](QAction* a) {
+        const int index = int(mnuTransTag->actions().indexOf(a));
+        if (index >= 0) m_host.keywordChosen(index);
+    });
+    connect(mnuTransAttach, &QMenu::triggered, this, [this](QAction* a) {
+        const int index = int(mnuTransAttach->actions().indexOf(a));
+        if (index >= 0) m_host.attachmentChosen(index);
+    });
 }
 
 void RegisterPane::ResetLabels() {
@@ -472,8 +509,8 @@ void RegisterPane::onMouseDown(int button, int, double, double) {
         return;
     }
     if (lvBank->selectedCount() == 0) {
-        if (mod::UseAutoFill) m_host.dialogs().AutoFillDialog(QStringLiteral("ADD"), 0);
-        else m_host.dialogs().TransactionDialog(QStringLiteral("ADD"), 0);
+        if (mod::UseAutoFill) m_host.scheduleDialogs().AutoFillDialog(QStringLiteral("ADD"), 0);
+        else m_host.transactionEntry().TransactionDialog(QStringLiteral("ADD"), 0);
         RefreshDateSelected();
         ReloadlvBankColH();
         return;
@@ -511,6 +548,7 @@ void RegisterPane::PreparePopupMenu(int transactionId) {
                 mnuTransTfr->setData(transferId);
             }
         }
+        m_host.prepareRowSubmenus(transactionId);
     } catch (const std::exception& e) {
         reportError(e);
     }
@@ -637,8 +675,8 @@ void RegisterPane::TransactionAdd() {
                QStringLiteral("Add Item"));
         return;
     }
-    if (mod::UseAutoFill) m_host.dialogs().AutoFillDialog(QStringLiteral("ADD"), 0);
-    else m_host.dialogs().TransactionDialog(QStringLiteral("ADD"), 0);
+    if (mod::UseAutoFill) m_host.scheduleDialogs().AutoFillDialog(QStringLiteral("ADD"), 0);
+    else m_host.transactionEntry().TransactionDialog(QStringLiteral("ADD"), 0);
     rebuild();
 }
 
@@ -663,18 +701,18 @@ void RegisterPane::TransactionEdit(bool& bAutoFill) {
             if (rs && !rs->Eof()) action = rs->value(QStringLiteral("Action")).toInt();
         }
         if (action != 0) {
-            m_host.dialogs().InvestTransDialog(QStringLiteral("EDIT"), id);
+            m_host.investDialogs().InvestTransDialog(QStringLiteral("EDIT"), id);
         } else {
             const int n = lvBank->selectedCount();
             if (n == 1 && bAutoFill) {
-                m_host.dialogs().AutoFillDialog(QStringLiteral("EDIT"), id);
+                m_host.scheduleDialogs().AutoFillDialog(QStringLiteral("EDIT"), id);
             } else if (n == 1) {
-                m_host.dialogs().TransactionDialog(QStringLiteral("EDIT"), id);
+                m_host.transactionEntry().TransactionDialog(QStringLiteral("EDIT"), id);
             } else if (n > 1) {
                 QList<int> rows, ids;
                 GetSelectedItems(*lvBank, rows);
                 for (int r : rows) ids << KeyId(lvBank->item(r + 1)->key());
-                m_host.dialogs().MultiChangeDialog(ids);
+                m_host.scheduleDialogs().MultiChangeDialog(ids);
             }
         }
     } catch (const std::exception& e) {
@@ -756,7 +794,7 @@ void RegisterPane::TransactionReconcile() {
 
 void RegisterPane::TransactionSchedule() {
     const int id = mnuTransSch->data().toInt();
-    m_host.dialogs().ScheduleDialog(QStringLiteral("EDIT"), id);
+    m_host.scheduleDialogs().ScheduleDialog(QStringLiteral("EDIT"), id);
     const QString key = currentKey();
     rebuild();
     if (!key.isEmpty()) reselect(key);
@@ -764,7 +802,7 @@ void RegisterPane::TransactionSchedule() {
 
 void RegisterPane::TransactionTransfer() {
     const int id = mnuTransTfr->data().toInt();
-    m_host.dialogs().TransactionDialog(QStringLiteral("EDIT"), id);
+    m_host.transactionEntry().TransactionDialog(QStringLiteral("EDIT"), id);
     const QString key = currentKey();
     rebuild();
     if (!key.isEmpty()) reselect(key);
@@ -776,7 +814,7 @@ void RegisterPane::BalanceAccount() {
                QStringLiteral("Amend Item"));
         return;
     }
-    m_host.dialogs().ReconcileAccount(mod::CurrentAccountID);
+    m_host.scheduleDialogs().ReconcileAccount(mod::CurrentAccountID);
     rebuild();
 }
 

@@ -62,7 +62,8 @@ public:
     void BalanceAccount();
 
     // Sets up the pop-up menu for the transaction (ticks, schedule and
-    // transfer items) as a right click on its row does.
+    // transfer items, the Keywords and Attachments submenus) as a right
+    // click on its row does.
     void PreparePopupMenu(int transactionId);
 
     // ---- handlers (public so that the main window's menus and keys reach them)
@@ -82,11 +83,14 @@ public:
     QCheckBox* chkUnset = nullptr;
     QPushButton *cmdApplyDate = nullptr, *cmdNewTrans = nullptr, *cmdEditTrans = nullptr,
                 *cmdDelTrans = nullptr, *cmdBalanceAccountT = nullptr;
+    // The pop-up menu of a row; its Keywords and Attachments submenus list
+    // the row's keywords and attached files.
     QMenu* mnuTrans = nullptr;
     QAction *mnuTransEdit = nullptr, *mnuTransAutofil = nullptr, *mnuTransAdd = nullptr,
-            *mnuTransDel = nullptr, *mnuTransBreak1 = nullptr, *mnuTransSch = nullptr,
-            *mnuTransTfr = nullptr, *mnuTransUChk = nullptr, *mnuTransChk = nullptr,
-            *mnuTranRec = nullptr;
+            *mnuTransCopy = nullptr, *mnuTransPaste = nullptr, *mnuTransDel = nullptr,
+            *mnuTransBreak1 = nullptr, *mnuTransSch = nullptr, *mnuTransTfr = nullptr,
+            *mnuTransUChk = nullptr, *mnuTransChk = nullptr, *mnuTranRec = nullptr;
+    QMenu *mnuTransTag = nullptr, *mnuTransAttach = nullptr;
 
     // The texts of the last refresh (read by LoadlvBank).
     QString startDateSQL() const { return mStartDateSQL; }
@@ -98,6 +102,7 @@ public:
 
 private:
     void buildDesign();
+    void buildPopupMenu();
     void onMouseDown(int button, int shift, double x, double y);
     void onKeyDown(int keyCode, int shift);
     void onItemClick();

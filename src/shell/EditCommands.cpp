@@ -62,9 +62,9 @@ void EditCommands::InsertSelected() {
     switch (InsertDeleteTarget()) {
     case Accounts: r.AccountAdd(); break;
     case Register: r.TransactionAdd(); break;
-    case Categories: r.CategoryAdd(); break;
-    case Payees: r.PayeeAdd(); break;
-    case Schedule: r.ScheduleAdd(); break;
+    case Categories: m.payees().CategoryAdd(); break;
+    case Payees: m.payees().PayeeAdd(); break;
+    case Schedule: m.schedule().ScheduleAdd(); break;
     case Investments: i.InvestAdd(); break;
     case InvestTrans: i.InvestTransAdd(); break;
     default: break;
@@ -76,11 +76,11 @@ void EditCommands::EditSelected() {
     IInvestPanes& i = m.invest();
     switch (SelectTarget()) {
     case Accounts: r.AccountEdit(); break;
-    case Reminders: r.ShowReminderItem(); break;
+    case Reminders: m.schedule().ShowReminderItem(); break;
     case Register: r.TransactionEdit(false); break;
-    case Categories: r.CategoryEdit(); break;
-    case Payees: r.PayeeEdit(); break;
-    case Schedule: r.ScheduleEdit(); break;
+    case Categories: m.payees().CategoryEdit(); break;
+    case Payees: m.payees().PayeeEdit(); break;
+    case Schedule: m.schedule().ScheduleEdit(); break;
     case Investments: i.InvestEdit(); break;
     case InvestTrans: i.InvestTransEdit(); break;
     default: break; // the report rows have no details
@@ -96,9 +96,9 @@ void EditCommands::DeleteSelected() {
     switch (target) {
     case Accounts: r.AccountDelete(); break;
     case Register: r.TransactionDelete(); break;
-    case Categories: r.CategoryDelete(); break;
-    case Payees: r.PayeeDelete(); break;
-    case Schedule: r.ScheduleDelete(); break;
+    case Categories: m.payees().CategoryDelete(); break;
+    case Payees: m.payees().PayeeDelete(); break;
+    case Schedule: m.schedule().ScheduleDelete(); break;
     case Investments: i.InvestDelete(); break;
     case InvestTrans: i.InvestTransDelete(); break;
     default: break;
@@ -110,7 +110,7 @@ void EditCommands::setPasteItems(bool enabled, bool includeEdit) {
                       QStringLiteral("mnuInvestTransPaste")};
     if (includeEdit) names << QStringLiteral("mnuEditPaste");
     for (const QString& name : names)
-        if (QAction* a = m.menuItem(name)) a->setEnabled(enabled);
+        for (QAction* a : m.menuItemsNamed(name)) a->setEnabled(enabled);
 }
 
 void EditCommands::CopySelected() {
@@ -127,7 +127,7 @@ void EditCommands::CopySelected() {
     default: break;
     }
     if (pasteItem) {
-        if (QAction* a = m.menuItem(QString::fromLatin1(pasteItem))) a->setEnabled(true);
+        for (QAction* a : m.menuItemsNamed(QString::fromLatin1(pasteItem))) a->setEnabled(true);
         mod::PasteSource = target;
     } else {
         // The kept ids are now those of a list whose rows cannot be pasted:
@@ -164,8 +164,8 @@ void EditCommands::PasteSelected() {
                 m.invest().ReloadlvInvestTransColH();
             }
             if (shown(Schedule)) {
-                m.registers().ScheduleShow();
-                m.registers().ReloadlvScheduleColH();
+                m.schedule().ScheduleShow();
+                m.schedule().ReloadlvScheduleColH();
             }
         }
     } catch (const std::exception& e) {

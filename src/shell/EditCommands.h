@@ -4,7 +4,7 @@
 // a pane shows two lists, that last had the focus), then that pane's own
 // command. Copy and Paste duplicate register transactions, schedules and
 // investment transactions.
-#include "shell/PaneInterfaces.h"
+#include "panes/PaneInterfaces.h"
 
 namespace cv {
 

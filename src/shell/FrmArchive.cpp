@@ -6,6 +6,7 @@
 #include "common/ModCorvanta.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
+#include "platform/ui/DateBox.h"
 #include "shell/ShellServices.h"
 
 namespace cv {
@@ -16,10 +17,8 @@ FrmArchive::FrmArchive() : QDialog(nullptr) {
     shell::SetCaption(this, QStringLiteral("Archive Transactions"));
     shell::SetIcon(this);
     Label1 = new QLabel(QStringLiteral("Archive all transactions before"), this);
-    txtDate = new QDateEdit(this);
+    txtDate = new DateBox(this);
     txtDate->setObjectName(QStringLiteral("txtDate"));
-    txtDate->setCalendarPopup(true);
-    txtDate->setDisplayFormat(regionalShortDateFormat());
     txtDate->setDate(cv::today());
     chkDelete = new QCheckBox(QStringLiteral("Delete archived transactions from current file"), this);
     cmdAccept = new QPushButton(QStringLiteral("&Accept"), this);

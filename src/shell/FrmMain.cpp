@@ -16,11 +16,12 @@
 #include "shell/FrmSplash.h"
 #include "shell/FrmTips.h"
 #include "shell/ListEvents.h"
-#include "shell/Placeholders.h"
+#include "shell/Composition.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ShellServices.h"
 #include "shell/ShellSettings.h"
 #include "shell/ToolLaunchers.h"
+#include "platform/ui/Twips.h"
 
 namespace cv {
 
@@ -61,16 +62,12 @@ FrmMain::FrmMain() : QMainWindow(nullptr) {
     buildDesign();
     buildMenus();
     wireCommands();
-    m_registers = shell::createRegisterPanes(*this);
-    m_invest = shell::createInvestPanes(*this);
-    m_reports = shell::createReportPage(*this);
-    m_tools = shell::createToolWindows(*this);
-    m_navigation = shell::createNavigation(*this);
-    m_edit = shell::createEditCommands(*this);
+    // Every pane, page and window the main window hosts (and the window as
+    // the data layer's host) comes from the composition file.
+    shell::composeMainWindow(*this);
     m_listEvents = new ListEvents(*this);
     shell::SetIcon(this);
     qApp->installEventFilter(this);
-    setLedgerHost(this);
 }
 
 FrmMain::~FrmMain() {
@@ -80,6 +77,9 @@ FrmMain::~FrmMain() {
 }
 
 void FrmMain::setRegisterPanes(std::unique_ptr<IRegisterPanes> p) { m_registers = std::move(p); }
+void FrmMain::setPayeePanes(std::unique_ptr<IPayeePanes> p) { m_payees = std::move(p); }
+void FrmMain::setSchedulePanes(std::unique_ptr<ISchedulePanes> p) { m_schedule = std::move(p); }
+void FrmMain::setReferenceLists(std::unique_ptr<IReferenceLists> p) { m_referenceLists = std::move(p); }
 void FrmMain::setInvestPanes(std::unique_ptr<IInvestPanes> p) { m_invest = std::move(p); }
 void FrmMain::setReportPage(std::unique_ptr<IReportPage> p) { m_reports = std::move(p); }
 void FrmMain::setToolWindows(std::unique_ptr<IToolWindows> p) { m_tools = std::move(p); }
@@ -90,8 +90,8 @@ QList<QFrame*> FrmMain::leftPanels() const {
     return {fraAccounts, fraTransactions, fraPayee, fraCategory, fraReports, fraInvestment};
 }
 
-int FrmMain::heightTwips() const { return height() * 15; }
-int FrmMain::widthTwips() const { return width() * 15; }
+int FrmMain::heightTwips() const { return int(pixelsToTwips(height())); }
+int FrmMain::widthTwips() const { return int(pixelsToTwips(width())); }
 
 // ---------------------------------------------------------------- load
 
@@ -118,8 +118,8 @@ void FrmMain::Load() {
     step([&] { SetCaption(this, mod::DataFolder + mod::DataFileName); });
     step([&] { LoadToolBar(); });
     step([&] {
-        const int w = qMax(1, qRound(s.widthTwips() / 15.0));
-        const int h = qMax(1, qRound(s.heightTwips() / 15.0));
+        const int w = qMax(1, twipsToPixels(s.widthTwips()));
+        const int h = qMax(1, twipsToPixels(s.heightTwips()));
         resize(w, h);
         const QScreen* scr = screen();
         const int left = scr ? scr->availableGeometry().left() + qMax(0, (scr->availableGeometry().width() - w) / 2) : 0;
@@ -127,12 +127,14 @@ void FrmMain::Load() {
         setWindowState(s.maximised() ? Qt::WindowMaximized : Qt::WindowNoState);
     });
     step([&] {
-        siBCol = static_cast<short>(SettingNumber(s.ColNo));
-        sbBOrder = SettingNumber(s.ColSort) != 0;
+        m_listSort.siBCol = static_cast<short>(SettingNumber(s.ColNo));
+        m_listSort.sbBOrder = SettingNumber(s.ColSort) != 0;
     });
     step([&] { s.applyOptionVariables(); });
     for (const char* paste : {"mnuEditPaste", "mnuTransPaste", "mnuSchPaste", "mnuInvestTransPaste"})
-        step([&] { menuItem(QString::fromLatin1(paste))->setEnabled(false); });
+        step([&] {
+            for (QAction* a : menuItemsNamed(QString::fromLatin1(paste))) a->setEnabled(false);
+        });
     step([&] {
         const ViewTicks t = ViewTicksFromCode(SettingNumber(s.View));
         menuItem(QStringLiteral("mnuViewUnCleared"))->setChecked(t.uncleared);
@@ -151,8 +153,8 @@ void FrmMain::Load() {
         const QSignalBlocker b1(chkUnset), b2(chkUnsetR);
         TFilterDate = s.SetDate == QLatin1String("1");
         chkUnset->setChecked(TFilterDate);
-        FilterDate = s.SetReportDate == QLatin1String("1");
-        chkUnsetR->setChecked(FilterDate);
+        m_reportFilters.FilterDate = s.SetReportDate == QLatin1String("1");
+        chkUnsetR->setChecked(m_reportFilters.FilterDate);
     });
     step([&] {
         cmdNoFilter->setEnabled(false);
@@ -211,8 +213,8 @@ void FrmMain::Unload() {
             SaveSetting(QStringLiteral("Maximised"), QString());
     });
     if (!minimised) {
-        step([&] { SaveSetting(QStringLiteral("ColNo"), QString::number(siBCol)); });
-        step([&] { SaveSetting(QStringLiteral("ColSort"), sbBOrder ? QStringLiteral("1") : QStringLiteral("0")); });
+        step([&] { SaveSetting(QStringLiteral("ColNo"), QString::number(m_listSort.siBCol)); });
+        step([&] { SaveSetting(QStringLiteral("ColSort"), m_listSort.sbBOrder ? QStringLiteral("1") : QStringLiteral("0")); });
         step([&] {
             SaveSetting(QStringLiteral("Dates"), ShortDateText(DTPickStart->date()) + QLatin1Char('#') +
                                                      ShortDateText(DTPickEnd->date()));
@@ -308,17 +310,23 @@ void FrmMain::RefreshSelected() {
     } else if (shown(registerList())) {
         again([&] { m_registers->TransactionShow(); });
     } else if (shown(lvCategory)) {
-        again([&] { m_registers->CategoryShow(); });
-        m_registers->ReloadlvCatColH();
+        again([&] { m_payees->CategoryShow(); });
+        m_payees->ReloadlvCatColH();
     } else if (shown(lvPayee)) {
-        again([&] { m_registers->PayeeShow(); });
-        m_registers->ReloadlvPayeeColH();
+        again([&] { m_payees->PayeeShow(); });
+        m_payees->ReloadlvPayeeColH();
     } else if (shown(lvSchedule)) {
-        again([&] { m_registers->ScheduleShow(); });
-        m_registers->ReloadlvScheduleColH();
+        again([&] { m_schedule->ScheduleShow(); });
+        m_schedule->ReloadlvScheduleColH();
     } else if (shown(lvInvest) || shown(lvInvestTrans)) {
         again([&] { m_invest->InvestmentShow(); });
     }
+}
+
+QList<QAction*> FrmMain::menuItemsNamed(const QString& name) const {
+    QList<QAction*> items = findChildren<QAction*>(name);
+    if (QAction* own = menuItem(name); own && !items.contains(own)) items.prepend(own);
+    return items;
 }
 
 int FrmMain::ViewFilterCode() const {
@@ -373,7 +381,7 @@ void FrmMain::DoPrinting(bool bPreview) {
     }
     if (shown(lvReportSelect) && tbReport->selectedIndex() == 2) {
         lv = lvReportSelect;
-        title = CustomReportName.isEmpty() ? tbReport->tabCaption(2) : CustomReportName;
+        title = m_reportFilters.CustomReportName.isEmpty() ? tbReport->tabCaption(2) : m_reportFilters.CustomReportName;
     }
     if (shown(lvInvestTrans) && tbInvest->selectedIndex() == 2) {
         lv = lvInvestTrans;

@@ -1,8 +1,8 @@
 #pragma once
 // The main window: ribbon, menus, the left panels of the panes, the frame
 // fraMain that holds every list, and the status bar. Its panes belong to
-// other subsystems, which install themselves through the set... members;
-// FrmMain keeps the frame, the settings it reads at load and writes at
+// other subsystems, which the composition file installs through the set...
+// members; FrmMain keeps the frame, the settings it reads at load and writes at
 // unload, the layout, the status bar, printing and find, and the File,
 // Tools and Help commands.
 #include <QAction>
@@ -18,9 +18,11 @@
 
 #include <memory>
 
+#include "panes/ListSortState.h"
+#include "panes/ReportFilters.h"
 #include "shell/MainWidgets.h"
 #include "platform/ui/StatusBar.h"
-#include "shell/PaneInterfaces.h"
+#include "panes/PaneInterfaces.h"
 #include "store/clsCorvanta.h"
 
 namespace cv {
@@ -39,12 +41,18 @@ public:
 
     // ---- subsystems hosted by the window
     void setRegisterPanes(std::unique_ptr<IRegisterPanes> panes);
+    void setPayeePanes(std::unique_ptr<IPayeePanes> panes);
+    void setSchedulePanes(std::unique_ptr<ISchedulePanes> panes);
+    void setReferenceLists(std::unique_ptr<IReferenceLists> lists);
     void setInvestPanes(std::unique_ptr<IInvestPanes> panes);
     void setReportPage(std::unique_ptr<IReportPage> page);
     void setToolWindows(std::unique_ptr<IToolWindows> tools);
     void setNavigation(std::unique_ptr<INavigation> nav);
     void setEditCommands(std::unique_ptr<IEditCommands> edit);
     IRegisterPanes& registers() { return *m_registers; }
+    IPayeePanes& payees() { return *m_payees; }
+    ISchedulePanes& schedule() { return *m_schedule; }
+    IReferenceLists& referenceLists() { return *m_referenceLists; }
     IInvestPanes& invest() { return *m_invest; }
     IReportPage& reports() { return *m_reports; }
     IToolWindows& tools() { return *m_tools; }
@@ -120,6 +128,9 @@ public:
     // ---- the menus: items by their control name (mnuFileOpen ...)
     QAction* menuItem(const QString& name) const { return m_menuItems.value(name); }
     QMenu* menu(const QString& name) const { return m_menus.value(name); }
+    // Every item of that name: the menus' own and those of the panes'
+    // pop-up menus (the register's Paste, ...).
+    QList<QAction*> menuItemsNamed(const QString& name) const;
     // The View menu's ticks as a ViewFilterCode.
     int ViewFilterCode() const;
 
@@ -146,24 +157,14 @@ public:
     // The list is shown (it and its panel are not hidden).
     static bool ListShown(const QWidget* list);
 
-    // ---- public fields (read and written by other windows)
-    bool sbBOrder = false;   // register sort direction
-    short siBCol = 0;        // register sort column
-    bool TFilterDate = false;
-    bool FilterDate = false;
+    // ---- state read and written by the panes and other windows
+    // The sort of each list, and the report page's filters and choices.
+    ListSortState& listSort() { return m_listSort; }
+    ReportFilters& reportFilters() { return m_reportFilters; }
+    bool TFilterDate = false;   // the register's date range is applied
     bool SkipHistory = false;
     QString FindText;
     int StartupAccountID = 0;
-    // Sort state of the other lists (live while the window does).
-    bool sbPOrder = false, sbCOrder = false, sbSOrder = false, sbIOrder = false,
-         sbITOrder = false, sbROrder = false;
-    short siPCol = 0, siCCol = 0, siSCol = 0, siICol = 0, siITCol = 0, siRCol = 0;
-    // Report state.
-    QString FilterAccount, FilterCategory, FilterPayee, FilterInvestment,
-        FilterInvestmentAction = QStringLiteral("0"), FilterKeyword, FilterText, FilterPayment;
-    short FilterCategoryParent = 0;
-    QString ColumnExclude, ColumnWidths, CustomReportName, CustomDate, CustomCurr;
-    short CustomReport = 0;
 
     // ---- controls (names as designed)
     shell::MainRibbon* QorRibbon1 = nullptr;
@@ -235,7 +236,16 @@ protected:
 private:
     FrmMain();
     void Load();
+    // The design in its parts: the left panel of each pane, the frame of
+    // the lists, the status bar and the menus.
     void buildDesign();
+    void buildAccountsPanel();
+    void buildRegisterPanel();
+    void buildPayeeAndCategoryPanels();
+    void buildReportsPanel();
+    void buildInvestmentPanel();
+    void buildListFrame();
+    void applyStyle();
     void buildMenus();
     void buildStatusBar();
     void wireCommands();
@@ -252,7 +262,12 @@ private:
     bool handleKey(QKeyEvent* e);
 
     clsCorvanta m_data;
+    ListSortState m_listSort;
+    ReportFilters m_reportFilters;
     std::unique_ptr<IRegisterPanes> m_registers;
+    std::unique_ptr<IPayeePanes> m_payees;
+    std::unique_ptr<ISchedulePanes> m_schedule;
+    std::unique_ptr<IReferenceLists> m_referenceLists;
     std::unique_ptr<IInvestPanes> m_invest;
     std::unique_ptr<IReportPage> m_reports;
     std::unique_ptr<IToolWindows> m_tools;

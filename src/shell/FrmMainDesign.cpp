@@ -2,7 +2,8 @@
 // and the menu tree.
 #include "shell/FrmMain.h"
 
-#include "platform/Locale.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -12,8 +13,6 @@
 namespace cv {
 
 namespace {
-
-int px(double twips) { return qRound(twips / 15.0); }
 
 QPushButton* button(QWidget* parent, QVBoxLayout* layout, const QString& name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
@@ -36,17 +35,15 @@ QCheckBox* check(QWidget* parent, const QString& name, const QString& caption) {
 }
 
 QDateEdit* datePicker(QWidget* parent, const QString& name) {
-    auto* d = new QDateEdit(parent);
+    auto* d = new DateBox(parent);
     d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(regionalShortDateFormat());
     return d;
 }
 
 QFrame* leftPanel(QWidget* parent, const QString& name, QVBoxLayout** layout) {
     auto* f = new QFrame(parent);
     f->setObjectName(name);
-    f->setFixedWidth(px(2895));
+    f->setFixedWidth(twipsToPixels(2895));
     f->setProperty("cvLeftPanel", true);
     auto* l = new QVBoxLayout(f);
     l->setContentsMargins(10, 10, 10, 10);
@@ -80,9 +77,23 @@ void FrmMain::buildDesign() {
     QorRibbon1 = new shell::MainRibbon(m_client);
     QorRibbon1->setObjectName(QStringLiteral("QorRibbon1"));
 
-    QVBoxLayout* l = nullptr;
+    buildAccountsPanel();
+    buildRegisterPanel();
+    buildPayeeAndCategoryPanels();
+    buildReportsPanel();
+    buildInvestmentPanel();
+    buildListFrame();
 
-    // Accounts.
+    picBox = new QWidget(m_client);
+    picBox->setObjectName(QStringLiteral("picBox"));
+    picBox->hide();
+
+    buildStatusBar();
+    applyStyle();
+}
+
+void FrmMain::buildAccountsPanel() {
+    QVBoxLayout* l = nullptr;
     fraAccounts = leftPanel(m_client, QStringLiteral("fraAccounts"), &l);
     heading(fraAccounts, l, tr("Accounts"));
     cmdNewAccount = button(fraAccounts, l, QStringLiteral("cmdNewAccount"), tr("&Add Account"));
@@ -99,8 +110,10 @@ void FrmMain::buildDesign() {
     cmdEditBank = button(fraAccounts, l, QStringLiteral("cmdEditBank"), tr("Edit Ba&nk"));
     cmdBankWebsiteA = button(fraAccounts, l, QStringLiteral("cmdBankWebsiteA"), tr("Bank &Website"));
     l->addStretch(1);
+}
 
-    // Register.
+void FrmMain::buildRegisterPanel() {
+    QVBoxLayout* l = nullptr;
     fraTransactions = leftPanel(m_client, QStringLiteral("fraTransactions"), &l);
     heading(fraTransactions, l, tr("Account"));
     cmbAccount = new QComboBox(fraTransactions);
@@ -136,7 +149,10 @@ void FrmMain::buildDesign() {
         l->addWidget(t);
     }
     l->addStretch(1);
+}
 
+void FrmMain::buildPayeeAndCategoryPanels() {
+    QVBoxLayout* l = nullptr;
     // Payees.
     fraPayee = leftPanel(m_client, QStringLiteral("fraPayee"), &l);
     heading(fraPayee, l, tr("Payees"));
@@ -157,8 +173,11 @@ void FrmMain::buildDesign() {
     cmdReportCategory = button(fraCategory, l, QStringLiteral("cmdReportCategory"), tr("&Report by Category"));
     cmdBudgetReport = button(fraCategory, l, QStringLiteral("cmdBudgetReport"), tr("&Budget Report"));
     l->addStretch(1);
+}
 
-    // Schedule and reports share one panel.
+// The schedule and the reports share one panel.
+void FrmMain::buildReportsPanel() {
+    QVBoxLayout* l = nullptr;
     fraReports = leftPanel(m_client, QStringLiteral("fraReports"), &l);
     cmdAddSchedule = button(fraReports, l, QStringLiteral("cmdAddSchedule"), tr("Add &Schedule"));
     cmdEditSchedule = button(fraReports, l, QStringLiteral("cmdEditSchedule"), tr("&Edit Schedule"));
@@ -197,8 +216,10 @@ void FrmMain::buildDesign() {
     chkDefaultCurrency = check(fraReports, QStringLiteral("chkDefaultCurrency"), tr("Use Default Currency"));
     l->addWidget(chkDefaultCurrency);
     l->addStretch(1);
+}
 
-    // Investments.
+void FrmMain::buildInvestmentPanel() {
+    QVBoxLayout* l = nullptr;
     fraInvestment = leftPanel(m_client, QStringLiteral("fraInvestment"), &l);
     heading(fraInvestment, l, tr("Investments"));
     cmdNewInvest = button(fraInvestment, l, QStringLiteral("cmdNewInvest"), tr("&Add Investment"));
@@ -213,8 +234,11 @@ void FrmMain::buildDesign() {
     lblInvestiFilter = label(fraInvestment, QStringLiteral("lblInvestiFilter"), QStringLiteral("No"));
     l->addWidget(lblInvestiFilter);
     l->addStretch(1);
+}
 
-    // The frame of every list.
+// The frame of every list, with the report and investment tabs, the
+// report toolbar and chart, and the schedule's calendar.
+void FrmMain::buildListFrame() {
     fraMain = new QFrame(m_client);
     fraMain->setObjectName(QStringLiteral("fraMain"));
     tbReport = new shell::TabStrip(fraMain);
@@ -238,7 +262,7 @@ void FrmMain::buildDesign() {
 
     fraReportsToolbar = new QFrame(fraMain);
     fraReportsToolbar->setObjectName(QStringLiteral("fraReportsToolbar"));
-    fraReportsToolbar->setFixedHeight(px(435));
+    fraReportsToolbar->setFixedHeight(twipsToPixels(435));
     {
         auto* h = new QHBoxLayout(fraReportsToolbar);
         h->setContentsMargins(0, 2, 0, 2);
@@ -265,23 +289,19 @@ void FrmMain::buildDesign() {
 
     ucSchedule = new shell::MainCalendar(fraMain);
     ucSchedule->setObjectName(QStringLiteral("ucSchedule"));
-    ucSchedule->resize(px(3375), px(4035));
+    ucSchedule->resize(twipsToPixels(3375), twipsToPixels(4035));
     ucSchedule->hide();
 
     pSplit = new QFrame(fraMain);
     pSplit->setObjectName(QStringLiteral("pSplit"));
     pSplit->setToolTip(tr("Click to Hide/Show Calendar"));
-    pSplit->resize(px(80), 10);
+    pSplit->resize(twipsToPixels(80), 10);
     pSplit->setCursor(Qt::PointingHandCursor);
     pSplit->installEventFilter(this);
     pSplit->hide();
+}
 
-    picBox = new QWidget(m_client);
-    picBox->setObjectName(QStringLiteral("picBox"));
-    picBox->hide();
-
-    buildStatusBar();
-
+void FrmMain::applyStyle() {
     m_client->setStyleSheet(QStringLiteral(
         "QWidget#client { background: #eef1f5; }"
         "QFrame[cvLeftPanel=\"true\"] { background: #f7f9fb; border-right: 1px solid #d3d9e1; }"
@@ -301,7 +321,7 @@ void FrmMain::buildDesign() {
 void FrmMain::buildStatusBar() {
     sbStatusBar = new StatusBar(m_client, 3);
     sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
-    sbStatusBar->setFixedHeight(qMax(px(300), sbStatusBar->sizeHint().height()));
+    sbStatusBar->setFixedHeight(qMax(twipsToPixels(300), sbStatusBar->sizeHint().height()));
     sbStatusBar->panel(1)->setAutoSize(sbrSpring);
     StatusBar::setProgressHost(sbStatusBar);
 }

@@ -8,27 +8,25 @@
 
 #include "common/ModCorvanta.h"
 #include "shell/ShellSettings.h"
+#include "platform/ui/Twips.h"
 
 namespace cv {
 
 namespace {
 
-int px(double twips) { return qRound(twips / 15.0); }
-double tw(int pixels) { return pixels * 15.0; }
-
 // Geometry in twips. A negative width or height is refused and leaves that
 // one property as it was.
-double Left(const QWidget* w) { return tw(w->x()); }
-double Top(const QWidget* w) { return tw(w->y()); }
-double Width(const QWidget* w) { return tw(w->width()); }
-double Height(const QWidget* w) { return tw(w->height()); }
-void setLeft(QWidget* w, double v) { w->move(px(v), w->y()); }
-void setTop(QWidget* w, double v) { w->move(w->x(), px(v)); }
+double Left(const QWidget* w) { return pixelsToTwips(w->x()); }
+double Top(const QWidget* w) { return pixelsToTwips(w->y()); }
+double Width(const QWidget* w) { return pixelsToTwips(w->width()); }
+double Height(const QWidget* w) { return pixelsToTwips(w->height()); }
+void setLeft(QWidget* w, double v) { w->move(twipsToPixels(v), w->y()); }
+void setTop(QWidget* w, double v) { w->move(w->x(), twipsToPixels(v)); }
 void setWidth(QWidget* w, double v) {
-    if (v >= 0) w->resize(px(v), w->height());
+    if (v >= 0) w->resize(twipsToPixels(v), w->height());
 }
 void setHeight(QWidget* w, double v) {
-    if (v >= 0) w->resize(w->width(), px(v));
+    if (v >= 0) w->resize(w->width(), twipsToPixels(v));
 }
 void place(QWidget* w, double left, double top, double width, double height) {
     setLeft(w, left);
@@ -51,8 +49,8 @@ void FrmMain::SizeControls(QWidget* fraLeft) {
     setLeft(fraMain, Width(fraLeft));
     setTop(fraMain, Height(QorRibbon1));
     setTop(fraLeft, Top(fraMain));
-    setWidth(fraMain, tw(width()) - (Width(fraLeft) + 60));
-    setHeight(fraMain, tw(m_client->height()) - (Height(sbStatusBar) + Height(QorRibbon1)));
+    setWidth(fraMain, pixelsToTwips(width()) - (Width(fraLeft) + 60));
+    setHeight(fraMain, pixelsToTwips(m_client->height()) - (Height(sbStatusBar) + Height(QorRibbon1)));
     setHeight(fraLeft, Height(fraMain));
 
     const double W = Width(fraMain);

@@ -16,7 +16,7 @@
 #include "common/Help.h"
 #include "common/ModCorvanta.h"
 #include "common/ui/ModForms.h"
-#include "datafile/ui/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "platform/MessageService.h"
 #include "platform/ui/Colour.h"
 #include "shell/FrmMain.h"
@@ -394,8 +394,8 @@ void FrmOptions::cmdColumnsClick() {
         shell::DeleteSetting(QString::fromLatin1(name));
     // The main window's register sort goes back to its first column, ascending.
     if (FrmMain::exists()) {
-        FrmMain::instance().siBCol = 0;
-        FrmMain::instance().sbBOrder = false;
+        FrmMain::instance().listSort().siBCol = 0;
+        FrmMain::instance().listSort().sbBOrder = false;
     }
     msg(QStringLiteral("All column widths have now been reset."));
 }

@@ -8,13 +8,12 @@
 #include "platform/MessageService.h"
 #include "shell/ShellServices.h"
 #include "shell/ShellSettings.h"
+#include "platform/ui/Twips.h"
 
 namespace cv {
 
 namespace {
 QPointer<FrmPassword> g_password;
-
-int px(double twips) { return qRound(twips / 15.0); }
 
 // Trims blanks only, as the program always has.
 QString trimBlanks(const QString& s) {
@@ -38,8 +37,8 @@ FrmPassword::FrmPassword() : QDialog(nullptr) {
     setProperty("HelpContextID", 1000);
     shell::SetCaption(this, QStringLiteral("Password"));
     shell::SetIcon(this);
-    const int w = px(5400);
-    setFixedSize(w, px(3045));
+    const int w = twipsToPixels(5400);
+    setFixedSize(w, twipsToPixels(3045));
 
     lblType = new QLabel(QStringLiteral("Password"), this);
     lblType->setGeometry(16, 16, 80, 22);
@@ -111,7 +110,7 @@ void FrmPassword::Activate() {
         Label1->show();
         // The text box holds the marker of a stored password, never the password.
         txtPassword->setText(shell::StoredPassword());
-        setFixedSize(w, px(3045));
+        setFixedSize(w, twipsToPixels(3045));
         placeButtons(146);
     } else if (Tag == QLatin1String("DELETE") || Tag == QLatin1String("LOGIN")) {
         const bool login = Tag == QLatin1String("LOGIN");
@@ -120,7 +119,7 @@ void FrmPassword::Activate() {
         chkShowPwd->hide();
         chkEnableLogin->hide();
         txtPassword->setEchoMode(QLineEdit::Password);
-        setFixedSize(w, px(2436));
+        setFixedSize(w, twipsToPixels(2436));
         placeButtons(qRound(102.2));
     }
     txtPassword->setFocus();

@@ -10,12 +10,9 @@
 #include "common/DateFormats.h"
 #include "shell/ShellServices.h"
 #include "shell/Version.h"
+#include "platform/ui/Twips.h"
 
 namespace cv {
-
-namespace {
-int px(double twips) { return qRound(twips / 15.0); }
-} // namespace
 
 void PaintCorvantaEmblem(QPainter& p, const QRectF& box) {
     p.save();
@@ -49,7 +46,7 @@ FrmSplash::FrmSplash() : QDialog(nullptr, Qt::Dialog) {
     setObjectName(QStringLiteral("FrmSplash"));
     shell::SetCaption(this, QStringLiteral("About"));
     shell::SetIcon(this);
-    setFixedSize(px(6300), px(3600));
+    setFixedSize(twipsToPixels(6300), twipsToPixels(3600));
     lblApplication = new QLabel(QStringLiteral("CORVANTA PERSONAL FINANCE"), this);
     lblApplication->setObjectName(QStringLiteral("lblApplication"));
     QFont f = lblApplication->font();

@@ -9,11 +9,11 @@
 #include "common/ModCorvanta.h"
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
-#include "entry/FrmAccountTrans.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"
 #include "registers/RegisterCommon.h"
+#include "shell/Composition.h"
 #include "shell/FrmMain.h"
 
 namespace cv {
@@ -90,7 +90,7 @@ void ListEvents::wire() {
 
     // Reminders.
     connect(m.lvReminder, &ListView::itemClick, this, [this] { lvReminderItemClick(); });
-    connect(m.lvReminder, &ListView::itemDblClick, this, [this] { m.registers().ShowReminderItem(); });
+    connect(m.lvReminder, &ListView::itemDblClick, this, [this] { m.schedule().ShowReminderItem(); });
 
     // Register.
     connect(m.lvBank, &ListView::columnClick, this,
@@ -119,9 +119,9 @@ void ListEvents::wire() {
         connect(lv, &ListView::itemDblClick, this, [this, code, lv] {
             if (!lv->selectedItem()) return;
             switch (code) {
-            case 4: m.registers().PayeeEdit(); break;
-            case 5: m.registers().CategoryEdit(); break;
-            case 6: m.registers().ScheduleEdit(); break;
+            case 4: m.payees().PayeeEdit(); break;
+            case 5: m.payees().CategoryEdit(); break;
+            case 6: m.schedule().ScheduleEdit(); break;
             case 7: m.invest().InvestEdit(); break;
             default: m.invest().InvestTransEdit(); break;
             }
@@ -129,9 +129,9 @@ void ListEvents::wire() {
         connect(lv, &ListView::keyDown, this, [this, code, lv](int key, int) {
             if (key != vbKeyDelete || !hasRows(lv)) return;
             switch (code) {
-            case 4: m.registers().PayeeDelete(); break;
-            case 5: m.registers().CategoryDelete(); break;
-            case 6: m.registers().ScheduleDelete(); break;
+            case 4: m.payees().PayeeDelete(); break;
+            case 5: m.payees().CategoryDelete(); break;
+            case 6: m.schedule().ScheduleDelete(); break;
             case 7: m.invest().InvestDelete(); break;
             default: m.invest().InvestTransDelete(); break;
             }
@@ -186,7 +186,7 @@ void ListEvents::lvAccountsItemClick() {
     if (!sel) return;
     if (IsDataRow(sel)) {
         for (QPushButton* b : buttons) b->setEnabled(true);
-        if (FrmMain::ListShown(m.lvAccounts) && mod::ReminderAdvance != 0) m.registers().LoadlvReminder();
+        if (FrmMain::ListShown(m.lvAccounts) && mod::ReminderAdvance != 0) m.schedule().LoadlvReminder();
     } else {
         sel->setSelected(false);
     }
@@ -213,8 +213,8 @@ void ListEvents::lvReminderItemClick() {
 }
 
 void ListEvents::lvBankColumnClick(int column1) {
-    m.sbBOrder = !m.sbBOrder;
-    m.siBCol = short(column1 - 1);
+    m.listSort().sbBOrder = !m.listSort().sbBOrder;
+    m.listSort().siBCol = short(column1 - 1);
     m.registers().RefreshDateSelected();
     m.registers().ReloadlvBankColH();
 }
@@ -284,28 +284,28 @@ void ListEvents::ReferenceColumnClick(int listCode, int column1) {
     const short column = short(column1 - 1);
     switch (listCode) {
     case 4:
-        m.sbPOrder = !m.sbPOrder;
-        m.siPCol = column;
-        m.registers().ReloadlvPayeeColH();
+        m.listSort().sbPOrder = !m.listSort().sbPOrder;
+        m.listSort().siPCol = column;
+        m.payees().ReloadlvPayeeColH();
         break;
     case 5:
-        m.sbCOrder = !m.sbCOrder;
-        m.siCCol = column;
-        m.registers().ReloadlvCatColH();
+        m.listSort().sbCOrder = !m.listSort().sbCOrder;
+        m.listSort().siCCol = column;
+        m.payees().ReloadlvCatColH();
         break;
     case 6:
-        m.sbSOrder = !m.sbSOrder;
-        m.siSCol = column;
-        m.registers().ReloadlvScheduleColH();
+        m.listSort().sbSOrder = !m.listSort().sbSOrder;
+        m.listSort().siSCol = column;
+        m.schedule().ReloadlvScheduleColH();
         break;
     case 7:
-        m.sbIOrder = !m.sbIOrder;
-        m.siICol = column;
+        m.listSort().sbIOrder = !m.listSort().sbIOrder;
+        m.listSort().siICol = column;
         m.invest().ReloadlvInvestColH();
         break;
     case 8:
-        m.sbITOrder = !m.sbITOrder;
-        m.siITCol = column;
+        m.listSort().sbITOrder = !m.listSort().sbITOrder;
+        m.listSort().siITCol = column;
         m.invest().LoadlvInvestmentTrans();
         m.invest().ReloadlvInvestTransColH();
         break;
@@ -348,9 +348,9 @@ void ListEvents::ReferenceMouseDown(int listCode, int button, double x, double y
     ListItem* sel = lv ? lv->selectedItem() : nullptr;
     if (!sel) {
         switch (listCode) {
-        case 4: m.registers().PayeeAdd(); break;
-        case 5: m.registers().CategoryAdd(); break;
-        case 6: m.registers().ScheduleAdd(); break;
+        case 4: m.payees().PayeeAdd(); break;
+        case 5: m.payees().CategoryAdd(); break;
+        case 6: m.schedule().ScheduleAdd(); break;
         case 7: m.invest().InvestAdd(); break;
         default: m.invest().InvestTransAdd(); break;
         }
@@ -373,7 +373,7 @@ void ListEvents::lvReportsDblClick() {
     if (!sel) return;
     const int n = KeyId(sel->key());
     if (n == 0) return;
-    m.CustomReportName.clear();
+    m.reportFilters().CustomReportName.clear();
     m.reports().LoadReportTab(n);
 }
 
@@ -383,8 +383,8 @@ void ListEvents::lvReportsItemClick() {
 }
 
 void ListEvents::lvReportSelectColumnClick(int column1) {
-    m.sbROrder = !m.sbROrder;
-    m.siRCol = short(column1 - 1);
+    m.listSort().sbROrder = !m.listSort().sbROrder;
+    m.listSort().siRCol = short(column1 - 1);
     m.reports().ReloadlvReportSelectColH();
 }
 
@@ -408,8 +408,8 @@ void ListEvents::lvReportSelectClick() {
     const QString report = shownReportName();
     clsCorvanta& data = m.Data();
     if (report == QLatin1String("Account Summary")) {
-        m.FilterAccount = id;
-        setFilterLabel("lblAccountFilter", data.GetAccountIN(m.FilterAccount));
+        m.reportFilters().FilterAccount = id;
+        setFilterLabel("lblAccountFilter", data.GetAccountIN(m.reportFilters().FilterAccount));
         m.reports().LoadReportTab(3);
     } else if (report == QLatin1String("Monthly Cash Flow")) {
         // The row's id is the month number followed by the four-digit year.
@@ -418,15 +418,15 @@ void ListEvents::lvReportSelectClick() {
         m.DTPickSRep->setDate(first);
         m.DTPickERep->setDate(first.addMonths(1).addDays(-1));
         m.chkUnsetR->setChecked(true);
-        m.FilterDate = true;
+        m.reportFilters().FilterDate = true;
         m.cmdNoFilter->setEnabled(true);
         m.reports().LoadReportTab(3);
     } else if (report == QLatin1String("Budget Report") || report == QLatin1String("Spending by Category") ||
                report == QLatin1String("Monthly Spending by Category")) {
-        m.FilterCategory = id;
-        if (m.FilterCategoryParent == 1)
-            m.FilterCategory = QString::number(data.GetParentCategoryID(id.trimmed().toInt()));
-        db::RecordsetPtr rs = data.GetCategory(m.FilterCategory.trimmed().toInt());
+        m.reportFilters().FilterCategory = id;
+        if (m.reportFilters().FilterCategoryParent == 1)
+            m.reportFilters().FilterCategory = QString::number(data.GetParentCategoryID(id.trimmed().toInt()));
+        db::RecordsetPtr rs = data.GetCategory(m.reportFilters().FilterCategory.trimmed().toInt());
         if (rs && !rs->Eof() && rs->value(QStringLiteral("SubCategory")).toString().isEmpty()) {
             // A parent category: it and all its sub-categories.
             QString parent = rs->value(QStringLiteral("Category")).toString();
@@ -434,28 +434,28 @@ void ListEvents::lvReportSelectClick() {
             QStringList ids;
             for (; subs && !subs->Eof(); subs->MoveNext())
                 ids << subs->value(QStringLiteral("CategoryId")).toString().trimmed();
-            m.FilterCategory = ids.join(u',');
+            m.reportFilters().FilterCategory = ids.join(u',');
         }
         rs.reset();
-        setFilterLabel("lblCategoryFilter", data.GetCategoryIN(m.FilterCategory));
+        setFilterLabel("lblCategoryFilter", data.GetCategoryIN(m.reportFilters().FilterCategory));
         m.reports().LoadReportTab(3);
     } else if (report == QLatin1String("Spending by Payee") || report == QLatin1String("Monthly Spending by Payee")) {
-        m.FilterPayee = id;
-        setFilterLabel("lblPayeeFilter", data.GetPayeeIN(m.FilterPayee));
+        m.reportFilters().FilterPayee = id;
+        setFilterLabel("lblPayeeFilter", data.GetPayeeIN(m.reportFilters().FilterPayee));
         m.reports().LoadReportTab(3);
     } else if (report == QLatin1String("Spending by Payment Type")) {
-        m.FilterPayment = id;
+        m.reportFilters().FilterPayment = id;
         m.reports().LoadReportTab(3);
     } else if (report == QLatin1String("Investment Gains and Losses")) {
-        m.FilterInvestment = id;
-        setFilterLabel("lblInvestmentFilter", data.GetInvestmentIN(m.FilterInvestment));
+        m.reportFilters().FilterInvestment = id;
+        setFilterLabel("lblInvestmentFilter", data.GetInvestmentIN(m.reportFilters().FilterInvestment));
         m.reports().LoadReportTab(3);
     } else if (report == QLatin1String("Investment Transactions")) {
         db::RecordsetPtr rs = data.GetTransaction(id.trimmed().toInt());
         if (rs && !rs->Eof()) {
-            m.FilterInvestment = QString::number(rs->value(QStringLiteral("PayeeID")).toInt());
+            m.reportFilters().FilterInvestment = QString::number(rs->value(QStringLiteral("PayeeID")).toInt());
             rs.reset();
-            setFilterLabel("lblInvestmentFilter", data.GetInvestmentIN(m.FilterInvestment));
+            setFilterLabel("lblInvestmentFilter", data.GetInvestmentIN(m.reportFilters().FilterInvestment));
             m.reports().LoadReportTab(11);
         }
     }
@@ -477,14 +477,8 @@ void ListEvents::lvReportSelectDblClick() {
         int action = 0;
         if (db::RecordsetPtr rs = m.Data().GetTransaction(id); rs && !rs->Eof())
             action = rs->value(QStringLiteral("Action")).toInt();
-        if (action != 0) {
-            m.invest().InvestTransDialog(id);
-        } else {
-            FrmAccountTrans dialog(&m);
-            dialog.Tag = QStringLiteral("EDIT");
-            dialog.mReminderTransID = id;
-            dialog.showModal();
-        }
+        if (action != 0) shell::dialogFamilies().invest->InvestTransDialog(QStringLiteral("EDIT"), id);
+        else shell::dialogFamilies().entry->EditTransaction(id);
         m.reports().LoadReportTab(accountTrans ? 3 : 11);
     }
     if (hasRows(lv)) SelectListItemByKey(lv, key);

@@ -7,7 +7,7 @@
 #include <QMenu>
 
 #include "common/ModCorvanta.h"
-#include "datafile/ui/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "shell/CommandGuard.h"
 #include "shell/FrmOptions.h"
 #include "shell/Placeholders.h"
@@ -54,10 +54,10 @@ void FrmMain::wireMenus() {
     on("mnuEditDetails", [this] { m_edit->EditSelected(); });
     // View.
     on("mnuAccounts", [this] { m_registers->AccountShow(); });
-    on("mnuPayees", [this] { m_registers->PayeeShow(); m_registers->ReloadlvPayeeColH(); });
-    on("mnuCategory", [this] { m_registers->CategoryShow(); m_registers->ReloadlvCatColH(); });
-    on("mnuViewPayment", [this] { m_registers->PaymentShow(); });
-    on("mnuSchedule", [this] { m_registers->ScheduleShow(); m_registers->ReloadlvScheduleColH(); });
+    on("mnuPayees", [this] { m_payees->PayeeShow(); m_payees->ReloadlvPayeeColH(); });
+    on("mnuCategory", [this] { m_payees->CategoryShow(); m_payees->ReloadlvCatColH(); });
+    on("mnuViewPayment", [this] { m_referenceLists->PaymentShow(); });
+    on("mnuSchedule", [this] { m_schedule->ScheduleShow(); m_schedule->ReloadlvScheduleColH(); });
     on("mnuViewInvestment", [this] { m_invest->InvestmentShow(); });
     on("mnuReports", [this] { m_reports->ReportsShow(); });
     // A status item's click has already inverted its tick.
@@ -66,9 +66,9 @@ void FrmMain::wireMenus() {
     on("mnuViewReconciled", [this] { SetRegView(); });
     on("mnuViewRefresh", [this] { RefreshSelected(); });
     // Accounts.
-    on("mnuViewAccType", [this] { m_registers->AccountTypeShow(); });
+    on("mnuViewAccType", [this] { m_referenceLists->AccountTypeShow(); });
     on("mnuAccAddAcc", [this] { m_registers->AccountAdd(); });
-    on("mnuViewBanks", [this] { m_registers->BankShow(); });
+    on("mnuViewBanks", [this] { m_referenceLists->BankShow(); });
     on("mnuViewReconcile", [this] { m_registers->ReconcileAccount(); });
     if (QMenu* accts = menu(QStringLiteral("mnuAccts")))
         connect(accts, &QMenu::triggered, this,
@@ -95,7 +95,7 @@ void FrmMain::wireMenus() {
     on("mnuToolsMort", [this] { ShowMortgageCalculator(); });
     on("mnuFilePassword", [this] { ShowPassword(); });
     on("mnuFileValidate", [] { ValidateDataFile(); });
-    on("mnuToolsKeywords", [this] { m_registers->KeywordsShow(); });
+    on("mnuToolsKeywords", [this] { m_referenceLists->KeywordsShow(); });
     on("mnuFileOptions", [this] { ShowOptions(); });
     // Help.
     on("mnuHContents", [this] { HelpShow(); });
@@ -124,17 +124,17 @@ void FrmMain::wireMenus() {
     on("mnuAccountEdit", [this] { m_registers->AccountEdit(); });
     on("mnuAccountNew", [this] { m_registers->AccountAdd(); });
     on("mnuAccountDel", [this] { m_registers->AccountDelete(); });
-    on("mnuPayeeEdit", [this] { m_registers->PayeeEdit(); });
-    on("mnuPayeeNew", [this] { m_registers->PayeeAdd(); });
-    on("mnuPayeeDel", [this] { m_registers->PayeeDelete(); });
-    on("mnuCatEdit", [this] { m_registers->CategoryEdit(); });
-    on("mnuCatAdd", [this] { m_registers->CategoryAdd(); });
-    on("mnuCatDel", [this] { m_registers->CategoryDelete(); });
-    on("mnuSchEdit", [this] { m_registers->ScheduleEdit(); });
-    on("mnuSchAdd", [this] { m_registers->ScheduleAdd(); });
+    on("mnuPayeeEdit", [this] { m_payees->PayeeEdit(); });
+    on("mnuPayeeNew", [this] { m_payees->PayeeAdd(); });
+    on("mnuPayeeDel", [this] { m_payees->PayeeDelete(); });
+    on("mnuCatEdit", [this] { m_payees->CategoryEdit(); });
+    on("mnuCatAdd", [this] { m_payees->CategoryAdd(); });
+    on("mnuCatDel", [this] { m_payees->CategoryDelete(); });
+    on("mnuSchEdit", [this] { m_schedule->ScheduleEdit(); });
+    on("mnuSchAdd", [this] { m_schedule->ScheduleAdd(); });
     on("mnuSchCopy", [this] { m_edit->CopySelected(); });
     on("mnuSchPaste", [this] { m_edit->PasteSelected(); });
-    on("mnuSchDel", [this] { m_registers->ScheduleDelete(); });
+    on("mnuSchDel", [this] { m_schedule->ScheduleDelete(); });
     on("mnuInvestEdit", [this] { m_invest->InvestEdit(); });
     on("mnuInvestAdd", [this] { m_invest->InvestAdd(); });
     on("mnuInvestDel", [this] { m_invest->InvestDelete(); });

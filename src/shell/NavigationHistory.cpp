@@ -37,14 +37,14 @@ QStringList NavigationHistory::SaveState() {
     s << QString::number(ViewCodeOf(m.menuItem(QStringLiteral("mnuViewUnCleared"))->isChecked(),
                                     m.menuItem(QStringLiteral("mnuViewCleared"))->isChecked(),
                                     m.menuItem(QStringLiteral("mnuViewReconciled"))->isChecked()));
-    s << QString::number(m.CustomReport);
+    s << QString::number(m.reportFilters().CustomReport);
     s << dateText(m.DTPickSRep->date());
     s << dateText(m.DTPickERep->date());
-    s << boolText(m.FilterDate);
-    s << m.FilterAccount << m.FilterCategory << QString::number(m.FilterCategoryParent) << m.FilterPayment
-      << m.FilterPayee << m.FilterInvestment << m.FilterInvestmentAction << m.FilterKeyword << m.FilterText;
+    s << boolText(m.reportFilters().FilterDate);
+    s << m.reportFilters().FilterAccount << m.reportFilters().FilterCategory << QString::number(m.reportFilters().FilterCategoryParent) << m.reportFilters().FilterPayment
+      << m.reportFilters().FilterPayee << m.reportFilters().FilterInvestment << m.reportFilters().FilterInvestmentAction << m.reportFilters().FilterKeyword << m.reportFilters().FilterText;
     s << boxValue(m.chkTransfers) << boxValue(m.chkDefaultCurrency);
-    s << m.CustomCurr;
+    s << m.reportFilters().CustomCurr;
     return s;
 }
 
@@ -55,7 +55,7 @@ void NavigationHistory::AddHistory(const QString& view) {
         m_views = m_views.mid(0, m_count);
         m_states = m_states.mid(0, m_count);
         if (!m.chkDefaultCurrency->isChecked() && m.cmbCurrencyR->currentIndex() >= 0)
-            m.CustomCurr = QString::number(m.cmbCurrencyR->currentData().toInt());
+            m.reportFilters().CustomCurr = QString::number(m.cmbCurrencyR->currentData().toInt());
         m_views << view;
         m_states << SaveState();
         m_count = m_count + 1;
@@ -126,23 +126,23 @@ void NavigationHistory::RestoreState(const QStringList& state) {
     m.menuItem(QStringLiteral("mnuViewCleared"))->setChecked(c || all);
     m.menuItem(QStringLiteral("mnuViewReconciled"))->setChecked(r || all);
     // Report state.
-    m.CustomReport = static_cast<short>(s.value(5).toInt());
+    m.reportFilters().CustomReport = static_cast<short>(s.value(5).toInt());
     m.DTPickSRep->setDate(textDate(s.value(6)));
     m.DTPickERep->setDate(textDate(s.value(7)));
-    m.FilterDate = textBool(s.value(8));
-    setBox(m.chkUnsetR, m.FilterDate);
-    m.FilterAccount = s.value(9);
-    m.FilterCategory = s.value(10);
-    m.FilterCategoryParent = static_cast<short>(s.value(11).toInt());
-    m.FilterPayment = s.value(12);
-    m.FilterPayee = s.value(13);
-    m.FilterInvestment = s.value(14);
-    m.FilterInvestmentAction = s.value(15);
-    m.FilterKeyword = s.value(16);
-    m.FilterText = s.value(17);
+    m.reportFilters().FilterDate = textBool(s.value(8));
+    setBox(m.chkUnsetR, m.reportFilters().FilterDate);
+    m.reportFilters().FilterAccount = s.value(9);
+    m.reportFilters().FilterCategory = s.value(10);
+    m.reportFilters().FilterCategoryParent = static_cast<short>(s.value(11).toInt());
+    m.reportFilters().FilterPayment = s.value(12);
+    m.reportFilters().FilterPayee = s.value(13);
+    m.reportFilters().FilterInvestment = s.value(14);
+    m.reportFilters().FilterInvestmentAction = s.value(15);
+    m.reportFilters().FilterKeyword = s.value(16);
+    m.reportFilters().FilterText = s.value(17);
     setBox(m.chkTransfers, s.value(18).toInt() == 1);
     setBox(m.chkDefaultCurrency, s.value(19).toInt() == 1);
-    m.CustomCurr = s.value(20);
+    m.reportFilters().CustomCurr = s.value(20);
 }
 
 void NavigationHistory::ReopenView(const QString& view) {
@@ -152,14 +152,14 @@ void NavigationHistory::ReopenView(const QString& view) {
         m.SkipHistory = true;
         m.registers().TransactionShow();
     } else if (view == QLatin1String("PayeeShow")) {
-        m.registers().PayeeShow();
+        m.payees().PayeeShow();
     } else if (view == QLatin1String("CategoryShow")) {
-        m.registers().CategoryShow();
+        m.payees().CategoryShow();
     } else if (view == QLatin1String("LoadSchedule")) {
         m.SkipHistory = true;
         m.reports().UpdateFilterStatus();
         m.SkipHistory = true;
-        m.registers().ScheduleShow();
+        m.schedule().ScheduleShow();
     } else if (view == QLatin1String("InvestmentShow")) {
         m.invest().InvestmentShow();
         m.SkipHistory = true;
@@ -178,9 +178,9 @@ void NavigationHistory::ReopenView(const QString& view) {
         m.reports().UpdateFilterStatus();
         m.SkipHistory = true;
         m.reports().ReportsShow();
-        if (m.CustomReport != 0) {
+        if (m.reportFilters().CustomReport != 0) {
             m.SkipHistory = true;
-            m.reports().LoadReportTab(m.CustomReport);
+            m.reports().LoadReportTab(m.reportFilters().CustomReport);
             if (view == QLatin1String("LoadReportChart")) {
                 m.SkipHistory = true;
                 m.tbReport->selectTab(3);

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "shell/PaneInterfaces.h"
+#include "panes/PaneInterfaces.h"
 
 namespace cv {
 

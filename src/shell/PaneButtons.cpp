@@ -81,7 +81,7 @@ void FrmMain::wirePaneButtons() {
     click(cmdDeleteAccount, [this] { m_registers->AccountDelete(); });
     click(cmdAccountTrans, [this] { m_registers->ShowAccountTransactions(); });
     click(cmdABalanceAccount, [this] { m_registers->ReconcileAccount(); });
-    click(cmdEditReminder, [this] { m_registers->ShowReminderItem(); });
+    click(cmdEditReminder, [this] { m_schedule->ShowReminderItem(); });
     click(cmdNewBank, [this] { m_registers->BankAdd(); });
     click(cmdEditBank, [this] { m_registers->BankEdit(); });
     click(cmdBankWebsiteA, [this] { m_registers->BankWebSite(); });
@@ -95,13 +95,13 @@ void FrmMain::wirePaneButtons() {
     toggle(chkUnset, &FrmMain::chkUnsetClick);
     click(cmdApplyDate, [this] { cmdApplyDateClick(); });
     // Payees and categories.
-    click(cmdNewPayee, [this] { m_registers->PayeeAdd(); });
-    click(cmdEditPayee, [this] { m_registers->PayeeEdit(); });
-    click(cmdDelPayee, [this] { m_registers->PayeeDelete(); });
+    click(cmdNewPayee, [this] { m_payees->PayeeAdd(); });
+    click(cmdEditPayee, [this] { m_payees->PayeeEdit(); });
+    click(cmdDelPayee, [this] { m_payees->PayeeDelete(); });
     click(cmdReportPayee, [this] { m_reports->ReportsShow(); m_reports->LoadReportTab(7); });
-    click(cmdNewCategory, [this] { m_registers->CategoryAdd(); });
-    click(cmdEditCategory, [this] { m_registers->CategoryEdit(); });
-    click(cmdDelCategory, [this] { m_registers->CategoryDelete(); });
+    click(cmdNewCategory, [this] { m_payees->CategoryAdd(); });
+    click(cmdEditCategory, [this] { m_payees->CategoryEdit(); });
+    click(cmdDelCategory, [this] { m_payees->CategoryDelete(); });
     click(cmdReportCategory, [this] { m_reports->ReportsShow(); m_reports->LoadReportTab(5); });
     click(cmdBudgetReport, [this] { m_reports->ReportsShow(); m_reports->LoadReportTab(4); });
     // Schedule and reports: the three schedule buttons serve the report
@@ -113,13 +113,13 @@ void FrmMain::wirePaneButtons() {
             report();
     };
     click(cmdAddSchedule, [this, scheduleOrReport] {
-        scheduleOrReport([this] { m_registers->ScheduleAdd(); }, [this] { m_reports->InvestmentFilter(); });
+        scheduleOrReport([this] { m_schedule->ScheduleAdd(); }, [this] { m_reports->InvestmentFilter(); });
     });
     click(cmdEditSchedule, [this, scheduleOrReport] {
-        scheduleOrReport([this] { m_registers->ScheduleEdit(); }, [this] { m_reports->KeywordFilter(); });
+        scheduleOrReport([this] { m_schedule->ScheduleEdit(); }, [this] { m_reports->KeywordFilter(); });
     });
     click(cmdDelSchedule, [this, scheduleOrReport] {
-        scheduleOrReport([this] { m_registers->ScheduleDelete(); }, [this] { m_reports->TextFilter(); });
+        scheduleOrReport([this] { m_schedule->ScheduleDelete(); }, [this] { m_reports->TextFilter(); });
     });
     toggle(chkUnsetR, &FrmMain::chkUnsetRClick);
     click(cmdApplyDateRep, [this] { cmdApplyDateRepClick(); });
@@ -210,19 +210,19 @@ void FrmMain::cmdApplyDateClick() {
 }
 
 void FrmMain::chkUnsetRClick() {
-    FilterDate = chkUnsetR->isChecked();
+    m_reportFilters.FilterDate = chkUnsetR->isChecked();
     shell::SaveSetting(QStringLiteral("SetReportDate"), boxText(chkUnsetR));
     if (shown(lvSchedule))
-        m_registers->LoadlvSchedule();
+        m_schedule->LoadlvSchedule();
     else if (shown(lvReports) && rowCount(lvReports) > 0)
         m_reports->LoadlvReportSelect();
 }
 
 void FrmMain::cmdApplyDateRepClick() {
     setBox(chkUnsetR, true);
-    FilterDate = true;
+    m_reportFilters.FilterDate = true;
     if (shown(lvSchedule))
-        m_registers->LoadlvSchedule();
+        m_schedule->LoadlvSchedule();
     else if (shown(lvReports))
         m_reports->LoadlvReportSelect();
 }
@@ -231,38 +231,38 @@ void FrmMain::FilterButtonClick(const QString& kind) {
     m_reports->ShowFilterDialog(kind);
     // The label follows the filter, whatever the dialog's outcome.
     if (kind == QLatin1String("ACCOUNT")) {
-        const bool set = !FilterAccount.isEmpty();
-        setFilterLabel(lblAccountFilter, set, set ? m_data.GetAccountIN(FilterAccount) : QString());
+        const bool set = !m_reportFilters.FilterAccount.isEmpty();
+        setFilterLabel(lblAccountFilter, set, set ? m_data.GetAccountIN(m_reportFilters.FilterAccount) : QString());
     } else if (kind == QLatin1String("CATEGORY")) {
-        const bool ids = !FilterCategory.isEmpty();
-        setFilterLabel(lblCategoryFilter, ids || FilterCategoryParent == 1,
-                       ids ? m_data.GetCategoryIN(FilterCategory) : QString(), ids);
+        const bool ids = !m_reportFilters.FilterCategory.isEmpty();
+        setFilterLabel(lblCategoryFilter, ids || m_reportFilters.FilterCategoryParent == 1,
+                       ids ? m_data.GetCategoryIN(m_reportFilters.FilterCategory) : QString(), ids);
     } else if (kind == QLatin1String("PAYEE")) {
-        const bool set = !FilterPayee.isEmpty();
-        setFilterLabel(lblPayeeFilter, set, set ? m_data.GetPayeeIN(FilterPayee) : QString());
+        const bool set = !m_reportFilters.FilterPayee.isEmpty();
+        setFilterLabel(lblPayeeFilter, set, set ? m_data.GetPayeeIN(m_reportFilters.FilterPayee) : QString());
     }
     cmdNoFilter->setEnabled(true);
     if (shown(lvSchedule))
-        m_registers->LoadlvSchedule();
+        m_schedule->LoadlvSchedule();
     else if (shown(lvReports))
         m_reports->LoadlvReportSelect();
 }
 
 void FrmMain::cmdNoFilterClick() {
     cmdNoFilter->setEnabled(false);
-    FilterAccount.clear();
-    FilterCategory.clear();
-    FilterPayee.clear();
-    FilterInvestment.clear();
-    FilterInvestmentAction.clear();
-    FilterKeyword.clear();
-    FilterText.clear();
-    FilterCategoryParent = 0;
+    m_reportFilters.FilterAccount.clear();
+    m_reportFilters.FilterCategory.clear();
+    m_reportFilters.FilterPayee.clear();
+    m_reportFilters.FilterInvestment.clear();
+    m_reportFilters.FilterInvestmentAction.clear();
+    m_reportFilters.FilterKeyword.clear();
+    m_reportFilters.FilterText.clear();
+    m_reportFilters.FilterCategoryParent = 0;
     for (QLabel* l : {lblAccountFilter, lblCategoryFilter, lblPayeeFilter, lblInvestmentFilter, lblKeywordFilter,
                       lblTextFilter})
         setFilterLabel(l, false, QString());
     if (shown(lvSchedule))
-        m_registers->LoadlvSchedule();
+        m_schedule->LoadlvSchedule();
     else if (shown(lvReports))
         m_reports->LoadlvReportSelect();
 }

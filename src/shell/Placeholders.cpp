@@ -5,10 +5,7 @@
 
 #include "common/ModCorvanta.h"
 #include "platform/MessageService.h"
-#include "registers/MainWindowRegisters.h"
-#include "shell/EditCommands.h"
 #include "shell/FrmMain.h"
-#include "shell/NavigationHistory.h"
 
 namespace cv::shell {
 
@@ -55,65 +52,22 @@ QString CaptionWords(const QString& caption) {
     return out.trimmed();
 }
 
+void PendingCommand(const QString& name, const QString& words) {
+    PendingCommandsReached() << name;
+    TellNotAvailable(words);
+}
+
+QStringList& PendingCommandsReached() {
+    static QStringList reached;
+    return reached;
+}
+
 namespace {
 
-void notAvailable(const QString& what) { TellNotAvailable(what); }
-
-// The accounts and register placeholders show the frame's own lists
-// without data; the payee, category and schedule panes are not there yet.
-class PlaceholderRegisterPanes : public IRegisterPanes {
-public:
-    explicit PlaceholderRegisterPanes(FrmMain& m) : m(m) {}
-    void AccountShow() override {
-        if (m.lvAccounts->columnCount() == 0) {
-            m.lvAccounts->addColumn(QStringLiteral("Account"), 4200);
-            m.lvAccounts->addColumn(QStringLiteral("Account No"), 2400);
-            m.lvAccounts->addColumn(QStringLiteral("Balance"), 2400, lvwColumnRight);
-        }
-        m.ReSetForm();
-        m.fraAccounts->show();
-        m.lvAccounts->show();
-        if (mod::ReminderAdvance != 0) m.lvReminder->show();
-        m.SizeControls(m.fraAccounts);
-        QCoreApplication::processEvents();
-        m.AddHistory(QStringLiteral("AccountShow"));
-    }
-    void TransactionShow() override {
-        m.ReSetForm();
-        m.fraTransactions->show();
-        m.lvBank->show();
-        m.SizeControls(m.fraTransactions);
-        QCoreApplication::processEvents();
-        m.AddHistory(QStringLiteral("TransactionShow"));
-    }
-    void PayeeShow() override { notAvailable(QStringLiteral("Payees")); }
-    void CategoryShow() override { notAvailable(QStringLiteral("Categories & Budget")); }
-    void ScheduleShow() override { notAvailable(QStringLiteral("Schedule")); }
-    void LoadlvSchedule() override {}
-    void LoadlvReminder() override {}
-    void RefreshDateSelected() override {}
-    void ReloadlvBankColH() override {}
-    void ReloadlvPayeeColH() override {}
-    void ReloadlvCatColH() override {}
-    void ReloadlvScheduleColH() override {}
-    void FitVisibleColumns() override {}
-    void LoadVisibleColumns() override {}
-    void SaveVisibleColumns() override {}
-    void LoadAccountMenu() override {}
-    void LoadMnuAccounts(int) override {}
-
-private:
-    FrmMain& m;
-};
-
-class PlaceholderInvestPanes : public IInvestPanes {
-public:
-    void InvestmentShow() override { notAvailable(QStringLiteral("Investments")); }
-    void LoadlvInvestment() override {}
-    void LoadlvInvestmentTrans() override {}
-    void ReloadlvInvestColH() override {}
-    void ReloadlvInvestTransColH() override {}
-};
+void pending(const char* name, const char* words) {
+    PendingCommand(QString::fromLatin1(name), QString::fromLatin1(words));
+}
+void tell(const char* words) { TellNotAvailable(QString::fromLatin1(words)); }
 
 // The report names as the Reports menu gives them.
 QString reportName(int number) {
@@ -125,119 +79,128 @@ QString reportName(int number) {
     return number >= 1 && number <= 11 ? QString::fromLatin1(names[number - 1]) : QStringLiteral("Reports");
 }
 
-class PlaceholderReportPage : public IReportPage {
-public:
-    void ReportsShow() override { notAvailable(QStringLiteral("Reports")); }
-    void LoadReportTab(int number) override { notAvailable(reportName(number)); }
-    void LoadlvReportSelect() override {}
-    void LoadReportGraph() override {}
-    void UpdateFilterStatus() override {}
-    void ShowCustomReports() override { notAvailable(QStringLiteral("Custom Reports")); }
-    void PickReportColumns() override { notAvailable(QStringLiteral("Pick Columns")); }
-    void ReloadlvReportSelectColH() override {}
-    void CopyChartToClipboard() override {}
-};
-
-class PlaceholderToolWindows : public IToolWindows {
-public:
-    void ShowLoan(const QString& tag) override {
-        notAvailable(tag == QLatin1String("MORT") ? QStringLiteral("Mortgage Calculator")
-                                                   : QStringLiteral("Loan Calculator"));
-    }
-    void ShowStock(const QString& tag) override {
-        notAvailable(tag == QLatin1String("CURRENCY") ? QStringLiteral("Currency Rates")
-                                                       : QStringLiteral("Stock Rates"));
-    }
-    void ImportFile(const QString&) override { notAvailable(QStringLiteral("File Import")); }
-    void DoExportFiles() override { notAvailable(QStringLiteral("File Export")); }
-};
-
 } // namespace
 
-std::unique_ptr<IRegisterPanes> createPlaceholderRegisterPanes(FrmMain& main) {
-    return std::make_unique<PlaceholderRegisterPanes>(main);
+// ---- accounts and register
+void PlaceholderRegisterPanes::AccountShow() {
+    if (m.lvAccounts->columnCount() == 0) {
+        m.lvAccounts->addColumn(QStringLiteral("Account"), 4200);
+        m.lvAccounts->addColumn(QStringLiteral("Account No"), 2400);
+        m.lvAccounts->addColumn(QStringLiteral("Balance"), 2400, lvwColumnRight);
+    }
+    m.ReSetForm();
+    m.fraAccounts->show();
+    m.lvAccounts->show();
+    if (mod::ReminderAdvance != 0) m.lvReminder->show();
+    m.SizeControls(m.fraAccounts);
+    QCoreApplication::processEvents();
+    m.AddHistory(QStringLiteral("AccountShow"));
 }
-std::unique_ptr<IRegisterPanes> createRegisterPanes(FrmMain& main) {
-    return CreateMainWindowRegisters(main, std::make_unique<PlaceholderRegisterPanes>(main));
+void PlaceholderRegisterPanes::TransactionShow() {
+    m.ReSetForm();
+    m.fraTransactions->show();
+    m.lvBank->show();
+    m.SizeControls(m.fraTransactions);
+    QCoreApplication::processEvents();
+    m.AddHistory(QStringLiteral("TransactionShow"));
 }
-std::unique_ptr<IInvestPanes> createInvestPanes(FrmMain&) { return std::make_unique<PlaceholderInvestPanes>(); }
-std::unique_ptr<IReportPage> createReportPage(FrmMain&) { return std::make_unique<PlaceholderReportPage>(); }
-std::unique_ptr<IToolWindows> createToolWindows(FrmMain&) { return std::make_unique<PlaceholderToolWindows>(); }
-std::unique_ptr<INavigation> createNavigation(FrmMain& main) { return std::make_unique<NavigationHistory>(main); }
-std::unique_ptr<IEditCommands> createEditCommands(FrmMain& main) { return std::make_unique<EditCommands>(main); }
+void PlaceholderRegisterPanes::AccountAdd() { pending("AccountAdd", "Add Account"); }
+void PlaceholderRegisterPanes::AccountEdit() { pending("AccountEdit", "Edit Account"); }
+void PlaceholderRegisterPanes::AccountDelete() { pending("AccountDelete", "Delete Account"); }
+void PlaceholderRegisterPanes::ShowAccountTransactions() { pending("ShowAccountTransactions", "Transactions"); }
+void PlaceholderRegisterPanes::ReconcileAccount() { pending("ReconcileAccount", "Balance Account"); }
+void PlaceholderRegisterPanes::BankAdd() { pending("BankAdd", "Add Bank"); }
+void PlaceholderRegisterPanes::BankEdit() { pending("BankEdit", "Edit Bank"); }
+void PlaceholderRegisterPanes::BankWebSite() { pending("BankWebSite", "Bank Website"); }
+void PlaceholderRegisterPanes::TransactionAdd() { pending("TransactionAdd", "Add Transaction"); }
+void PlaceholderRegisterPanes::TransactionEdit(bool) { pending("TransactionEdit", "Edit Transaction"); }
+void PlaceholderRegisterPanes::TransactionDelete() { pending("TransactionDelete", "Delete Transaction"); }
+void PlaceholderRegisterPanes::TransactionClear() { pending("TransactionClear", "Cleared"); }
+void PlaceholderRegisterPanes::TransactionUnClear() { pending("TransactionUnClear", "Uncleared"); }
+void PlaceholderRegisterPanes::TransactionReconcile() { pending("TransactionReconcile", "Reconciled"); }
+void PlaceholderRegisterPanes::TransactionSchedule() { pending("TransactionSchedule", "Schedule Item"); }
+void PlaceholderRegisterPanes::TransactionTransfer() { pending("TransactionTransfer", "Transfer Item"); }
+void PlaceholderRegisterPanes::TransactionKeywords(int) { pending("TransactionKeywords", "Keywords"); }
+void PlaceholderRegisterPanes::TransactionAttachments(int) { pending("TransactionAttachments", "Attachments"); }
 
-void PendingCommand(const QString& name, const QString& words) {
-    PendingCommandsReached() << name;
-    TellNotAvailable(words);
-}
+// ---- payees and categories
+void PlaceholderPayeePanes::PayeeShow() { tell("Payees"); }
+void PlaceholderPayeePanes::CategoryShow() { tell("Categories & Budget"); }
+void PlaceholderPayeePanes::PayeeAdd() { pending("PayeeAdd", "Add Payee"); }
+void PlaceholderPayeePanes::PayeeEdit() { pending("PayeeEdit", "Edit Payee"); }
+void PlaceholderPayeePanes::PayeeDelete() { pending("PayeeDelete", "Delete Payee"); }
+void PlaceholderPayeePanes::CategoryAdd() { pending("CategoryAdd", "Add Category"); }
+void PlaceholderPayeePanes::CategoryEdit() { pending("CategoryEdit", "Edit Category"); }
+void PlaceholderPayeePanes::CategoryDelete() { pending("CategoryDelete", "Delete Category"); }
 
-QStringList& PendingCommandsReached() {
-    static QStringList reached;
-    return reached;
-}
+// ---- schedule and reminders
+void PlaceholderSchedulePanes::ScheduleShow() { tell("Schedule"); }
+void PlaceholderSchedulePanes::ScheduleAdd() { pending("ScheduleAdd", "Add Schedule"); }
+void PlaceholderSchedulePanes::ScheduleEdit() { pending("ScheduleEdit", "Edit Schedule"); }
+void PlaceholderSchedulePanes::ScheduleDelete() { pending("ScheduleDelete", "Delete Schedule"); }
+void PlaceholderSchedulePanes::ShowReminderItem() { pending("ShowReminderItem", "Edit Reminder"); }
 
-} // namespace cv::shell
+// ---- reference lists
+void PlaceholderReferenceLists::PaymentShow() { pending("PaymentShow", "Payment Types"); }
+void PlaceholderReferenceLists::AccountTypeShow() { pending("AccountTypeShow", "Account Groups"); }
+void PlaceholderReferenceLists::BankShow() { pending("BankShow", "Banks"); }
+void PlaceholderReferenceLists::KeywordsShow() { pending("KeywordsShow", "Transaction Keywords"); }
 
-// Pane commands that no pane provides yet reach these stand-ins; a pane
-// that provides one overrides it.
-namespace cv {
+// ---- investments
+void PlaceholderInvestPanes::InvestmentShow() { tell("Investments"); }
+void PlaceholderInvestPanes::InvestAdd() { pending("InvestAdd", "Add Investment"); }
+void PlaceholderInvestPanes::InvestEdit() { pending("InvestEdit", "Edit Investment"); }
+void PlaceholderInvestPanes::InvestDelete() { pending("InvestDelete", "Delete Investment"); }
+void PlaceholderInvestPanes::InvestTransAdd() { pending("InvestTransAdd", "Add Transaction"); }
+void PlaceholderInvestPanes::InvestTransEdit() { pending("InvestTransEdit", "Edit Investment Transaction"); }
+void PlaceholderInvestPanes::InvestTransDelete() { pending("InvestTransDelete", "Delete Investment Transaction"); }
+void PlaceholderInvestPanes::InvestmentDownload() { pending("InvestmentDownload", "Download"); }
+void PlaceholderInvestPanes::InvestmentTransFilter() { pending("InvestmentTransFilter", "Investment Filter"); }
 
-using shell::PendingCommand;
-
-void IRegisterPanes::AccountAdd() { PendingCommand(QStringLiteral("AccountAdd"), QStringLiteral("Add Account")); }
-void IRegisterPanes::AccountEdit() { PendingCommand(QStringLiteral("AccountEdit"), QStringLiteral("Edit Account")); }
-void IRegisterPanes::AccountDelete() { PendingCommand(QStringLiteral("AccountDelete"), QStringLiteral("Delete Account")); }
-void IRegisterPanes::ShowAccountTransactions() { PendingCommand(QStringLiteral("ShowAccountTransactions"), QStringLiteral("Transactions")); }
-void IRegisterPanes::ShowReminderItem() { PendingCommand(QStringLiteral("ShowReminderItem"), QStringLiteral("Edit Reminder")); }
-void IRegisterPanes::TransactionAdd() { PendingCommand(QStringLiteral("TransactionAdd"), QStringLiteral("Add Transaction")); }
-void IRegisterPanes::TransactionEdit(bool) { PendingCommand(QStringLiteral("TransactionEdit"), QStringLiteral("Edit Transaction")); }
-void IRegisterPanes::TransactionDelete() { PendingCommand(QStringLiteral("TransactionDelete"), QStringLiteral("Delete Transaction")); }
-void IRegisterPanes::PayeeAdd() { PendingCommand(QStringLiteral("PayeeAdd"), QStringLiteral("Add Payee")); }
-void IRegisterPanes::PayeeEdit() { PendingCommand(QStringLiteral("PayeeEdit"), QStringLiteral("Edit Payee")); }
-void IRegisterPanes::PayeeDelete() { PendingCommand(QStringLiteral("PayeeDelete"), QStringLiteral("Delete Payee")); }
-void IRegisterPanes::CategoryAdd() { PendingCommand(QStringLiteral("CategoryAdd"), QStringLiteral("Add Category")); }
-void IRegisterPanes::CategoryEdit() { PendingCommand(QStringLiteral("CategoryEdit"), QStringLiteral("Edit Category")); }
-void IRegisterPanes::CategoryDelete() { PendingCommand(QStringLiteral("CategoryDelete"), QStringLiteral("Delete Category")); }
-void IRegisterPanes::ScheduleAdd() { PendingCommand(QStringLiteral("ScheduleAdd"), QStringLiteral("Add Schedule")); }
-void IRegisterPanes::ScheduleEdit() { PendingCommand(QStringLiteral("ScheduleEdit"), QStringLiteral("Edit Schedule")); }
-void IRegisterPanes::ScheduleDelete() { PendingCommand(QStringLiteral("ScheduleDelete"), QStringLiteral("Delete Schedule")); }
-void IRegisterPanes::ReconcileAccount() { PendingCommand(QStringLiteral("ReconcileAccount"), QStringLiteral("Balance Account")); }
-void IRegisterPanes::BankAdd() { PendingCommand(QStringLiteral("BankAdd"), QStringLiteral("Add Bank")); }
-void IRegisterPanes::BankEdit() { PendingCommand(QStringLiteral("BankEdit"), QStringLiteral("Edit Bank")); }
-void IRegisterPanes::BankWebSite() { PendingCommand(QStringLiteral("BankWebSite"), QStringLiteral("Bank Website")); }
-void IRegisterPanes::PaymentShow() { PendingCommand(QStringLiteral("PaymentShow"), QStringLiteral("Payment Types")); }
-void IRegisterPanes::AccountTypeShow() { PendingCommand(QStringLiteral("AccountTypeShow"), QStringLiteral("Account Groups")); }
-void IRegisterPanes::BankShow() { PendingCommand(QStringLiteral("BankShow"), QStringLiteral("Banks")); }
-void IRegisterPanes::KeywordsShow() { PendingCommand(QStringLiteral("KeywordsShow"), QStringLiteral("Transaction Keywords")); }
-void IRegisterPanes::TransactionClear() { PendingCommand(QStringLiteral("TransactionClear"), QStringLiteral("Cleared")); }
-void IRegisterPanes::TransactionUnClear() { PendingCommand(QStringLiteral("TransactionUnClear"), QStringLiteral("Uncleared")); }
-void IRegisterPanes::TransactionReconcile() { PendingCommand(QStringLiteral("TransactionReconcile"), QStringLiteral("Reconciled")); }
-void IRegisterPanes::TransactionSchedule() { PendingCommand(QStringLiteral("TransactionSchedule"), QStringLiteral("Schedule Item")); }
-void IRegisterPanes::TransactionTransfer() { PendingCommand(QStringLiteral("TransactionTransfer"), QStringLiteral("Transfer Item")); }
-void IRegisterPanes::TransactionKeywords(int) { PendingCommand(QStringLiteral("TransactionKeywords"), QStringLiteral("Keywords")); }
-void IRegisterPanes::TransactionAttachments(int) { PendingCommand(QStringLiteral("TransactionAttachments"), QStringLiteral("Attachments")); }
-void IRegisterPanes::SetAttachmentMenu(int) {}
-void IRegisterPanes::SetKeywordMenu(int) {}
-ListView* IRegisterPanes::paneList(int) { return nullptr; }
-
-void IInvestPanes::InvestAdd() { PendingCommand(QStringLiteral("InvestAdd"), QStringLiteral("Add Investment")); }
-void IInvestPanes::InvestEdit() { PendingCommand(QStringLiteral("InvestEdit"), QStringLiteral("Edit Investment")); }
-void IInvestPanes::InvestDelete() { PendingCommand(QStringLiteral("InvestDelete"), QStringLiteral("Delete Investment")); }
-void IInvestPanes::InvestTransAdd() { PendingCommand(QStringLiteral("InvestTransAdd"), QStringLiteral("Add Transaction")); }
-void IInvestPanes::InvestTransEdit() { PendingCommand(QStringLiteral("InvestTransEdit"), QStringLiteral("Edit Investment Transaction")); }
-void IInvestPanes::InvestTransDelete() { PendingCommand(QStringLiteral("InvestTransDelete"), QStringLiteral("Delete Investment Transaction")); }
-void IInvestPanes::InvestTransDialog(int) { PendingCommand(QStringLiteral("InvestTransDialog"), QStringLiteral("Investment Transaction")); }
-void IInvestPanes::InvestmentDownload() { PendingCommand(QStringLiteral("InvestmentDownload"), QStringLiteral("Download")); }
-void IInvestPanes::InvestmentTransFilter() { PendingCommand(QStringLiteral("InvestmentTransFilter"), QStringLiteral("Investment Filter")); }
-
-// Until the filter dialog is in the program no filter changes.
-void IReportPage::ShowFilterDialog(const QString& kind) {
+// ---- report page
+void PlaceholderReportPage::ReportsShow() { tell("Reports"); }
+void PlaceholderReportPage::LoadReportTab(int number) { TellNotAvailable(reportName(number)); }
+void PlaceholderReportPage::ShowCustomReports() { tell("Custom Reports"); }
+void PlaceholderReportPage::PickReportColumns() { tell("Pick Columns"); }
+void PlaceholderReportPage::ShowFilterDialog(const QString& kind) {
     QString words = kind.toLower();
     if (!words.isEmpty()) words[0] = words.at(0).toUpper();
     PendingCommand(QStringLiteral("ShowFilterDialog ") + kind, words + QStringLiteral(" Filter"));
 }
-void IReportPage::InvestmentFilter() { PendingCommand(QStringLiteral("InvestmentFilter"), QStringLiteral("Investment Filter")); }
-void IReportPage::KeywordFilter() { PendingCommand(QStringLiteral("KeywordFilter"), QStringLiteral("Keyword Filter")); }
-void IReportPage::TextFilter() { PendingCommand(QStringLiteral("TextFilter"), QStringLiteral("Text Filter")); }
+void PlaceholderReportPage::InvestmentFilter() { pending("InvestmentFilter", "Investment Filter"); }
+void PlaceholderReportPage::KeywordFilter() { pending("KeywordFilter", "Keyword Filter"); }
+void PlaceholderReportPage::TextFilter() { pending("TextFilter", "Text Filter"); }
 
-} // namespace cv
+// ---- tool windows
+void PlaceholderToolWindows::ShowLoan(const QString& tag) {
+    tell(tag == QLatin1String("MORT") ? "Mortgage Calculator" : "Loan Calculator");
+}
+void PlaceholderToolWindows::ShowStock(const QString& tag) {
+    tell(tag == QLatin1String("CURRENCY") ? "Currency Rates" : "Stock Rates");
+}
+void PlaceholderToolWindows::ImportFile(const QString&) { tell("File Import"); }
+void PlaceholderToolWindows::DoExportFiles() { tell("File Export"); }
+
+// ---- schedule, reconcile, quick-entry and multi-change dialogs
+void PlaceholderScheduleDialogs::AutoFillDialog(const QString& tag, int transactionId) {
+    m_entry.TransactionDialog(tag, transactionId);
+}
+void PlaceholderScheduleDialogs::MultiChangeDialog(const QList<int>&) { tell("Change Transactions"); }
+void PlaceholderScheduleDialogs::ScheduleDialog(const QString&, int) { tell("Scheduled Transaction"); }
+void PlaceholderScheduleDialogs::ReconcileAccount(int) { tell("Balance Account"); }
+void PlaceholderScheduleDialogs::AddScheduleFromEntry(const ScheduleHandOff&) { tell("Scheduled Transaction"); }
+void PlaceholderScheduleDialogs::ViewSchedule(int) { tell("Scheduled Transaction"); }
+bool PlaceholderScheduleDialogs::AutoFillFromEntry(FrmAccountTrans&, const QString&, int, const QString&,
+                                                   const QDate&) {
+    tell("Quick Entry");
+    return false;
+}
+
+// ---- reference-data and investment dialogs
+void PlaceholderReferenceDialogs::AccountDialog(const QString&, int) { tell("Account"); }
+void PlaceholderReferenceDialogs::BankDialog(const QString&, int) { tell("Bank"); }
+void PlaceholderInvestDialogs::InvestTransDialog(const QString&, int) {
+    pending("InvestTransDialog", "Investment Transaction");
+}
+
+} // namespace cv::shell

@@ -1,27 +1,22 @@
 #pragma once
-// The panes, pages and windows of subsystems that are not in the program
-// yet. A placeholder pane or window tells the user that it is not available
-// and leaves the main window as it was (pane, history, ribbon); the accounts
-// and register placeholders show the frame's own empty lists.
-// Each subsystem replaces its factory below with its own implementation.
-#include <memory>
-
+// The panes, pages, windows and dialogs of subsystems that are not in the
+// program yet: one placeholder class per interface, all of them here. A
+// placeholder tells the user, in the words of the menu item or button they
+// chose, that the part "is not available yet", and leaves the main window
+// as it was (pane, history, ribbon). The composition file installs them;
+// a subsystem that lands replaces its placeholder there.
 #include <QStringList>
 
-#include "shell/PaneInterfaces.h"
+#include "panes/DialogInterfaces.h"
+#include "panes/PaneInterfaces.h"
 
 class QWidget;
 
-namespace cv::shell {
+namespace cv {
+class FrmMain;
+}
 
-std::unique_ptr<IRegisterPanes> createRegisterPanes(FrmMain& main);
-// The placeholder accounts and register panes alone (the frame's own lists).
-std::unique_ptr<IRegisterPanes> createPlaceholderRegisterPanes(FrmMain& main);
-std::unique_ptr<IInvestPanes> createInvestPanes(FrmMain& main);
-std::unique_ptr<IReportPage> createReportPage(FrmMain& main);
-std::unique_ptr<IToolWindows> createToolWindows(FrmMain& main);
-std::unique_ptr<INavigation> createNavigation(FrmMain& main);
-std::unique_ptr<IEditCommands> createEditCommands(FrmMain& main);
+namespace cv::shell {
 
 // The text that tells the user that a part of the program is not there
 // yet: "Payees is not available yet."
@@ -54,11 +49,161 @@ private:
 // ("&&" stays one "&"), a trailing "..." or the " F5" of Refresh.
 QString CaptionWords(const QString& caption);
 
-// Stand-in for a pane command that no subsystem provides yet: records the
-// command's name (PendingCommandsReached) and tells the user that it is
-// not available, in the words the user knows it by.
+// A pane command that no subsystem provides yet: records the command's name
+// (PendingCommandsReached) and tells the user that it is not available, in
+// the words the user knows it by.
 void PendingCommand(const QString& name, const QString& words);
 // The stand-in commands reached so far, oldest first (read and cleared by tests).
 QStringList& PendingCommandsReached();
+
+// ---- the placeholders
+
+// The accounts and register panes show the frame's own lists without data;
+// their commands are not available.
+class PlaceholderRegisterPanes : public IRegisterPanes {
+public:
+    explicit PlaceholderRegisterPanes(FrmMain& main) : m(main) {}
+    void AccountShow() override;
+    void TransactionShow() override;
+    void RefreshDateSelected() override {}
+    void ReloadlvBankColH() override {}
+    void FitVisibleColumns() override {}
+    void LoadVisibleColumns() override {}
+    void SaveVisibleColumns() override {}
+    void LoadAccountMenu() override {}
+    void LoadMnuAccounts(int) override {}
+    void AccountAdd() override;
+    void AccountEdit() override;
+    void AccountDelete() override;
+    void ShowAccountTransactions() override;
+    void ReconcileAccount() override;
+    void BankAdd() override;
+    void BankEdit() override;
+    void BankWebSite() override;
+    void TransactionAdd() override;
+    void TransactionEdit(bool bAutoFill) override;
+    void TransactionDelete() override;
+    void TransactionClear() override;
+    void TransactionUnClear() override;
+    void TransactionReconcile() override;
+    void TransactionSchedule() override;
+    void TransactionTransfer() override;
+    void TransactionKeywords(int index) override;
+    void TransactionAttachments(int index) override;
+    // The submenus stay as they are.
+    void SetAttachmentMenu(int) override {}
+    void SetKeywordMenu(int) override {}
+    ListView* paneList(int) override { return nullptr; }
+
+protected:
+    FrmMain& m;
+};
+
+class PlaceholderPayeePanes : public IPayeePanes {
+public:
+    void PayeeShow() override;
+    void CategoryShow() override;
+    void ReloadlvPayeeColH() override {}
+    void ReloadlvCatColH() override {}
+    void PayeeAdd() override;
+    void PayeeEdit() override;
+    void PayeeDelete() override;
+    void CategoryAdd() override;
+    void CategoryEdit() override;
+    void CategoryDelete() override;
+};
+
+class PlaceholderSchedulePanes : public ISchedulePanes {
+public:
+    void ScheduleShow() override;
+    void LoadlvSchedule() override {}
+    void LoadlvReminder() override {}
+    void ReloadlvScheduleColH() override {}
+    void ScheduleAdd() override;
+    void ScheduleEdit() override;
+    void ScheduleDelete() override;
+    void ShowReminderItem() override;
+};
+
+class PlaceholderReferenceLists : public IReferenceLists {
+public:
+    void PaymentShow() override;
+    void AccountTypeShow() override;
+    void BankShow() override;
+    void KeywordsShow() override;
+};
+
+class PlaceholderInvestPanes : public IInvestPanes {
+public:
+    void InvestmentShow() override;
+    void LoadlvInvestment() override {}
+    void LoadlvInvestmentTrans() override {}
+    void ReloadlvInvestColH() override {}
+    void ReloadlvInvestTransColH() override {}
+    void InvestAdd() override;
+    void InvestEdit() override;
+    void InvestDelete() override;
+    void InvestTransAdd() override;
+    void InvestTransEdit() override;
+    void InvestTransDelete() override;
+    void InvestmentDownload() override;
+    void InvestmentTransFilter() override;
+};
+
+// Until the filter dialog is in the program no report filter changes.
+class PlaceholderReportPage : public IReportPage {
+public:
+    void ReportsShow() override;
+    void LoadReportTab(int reportNumber) override;
+    void LoadlvReportSelect() override {}
+    void LoadReportGraph() override {}
+    void UpdateFilterStatus() override {}
+    void ShowCustomReports() override;
+    void PickReportColumns() override;
+    void ReloadlvReportSelectColH() override {}
+    void CopyChartToClipboard() override {}
+    void ShowFilterDialog(const QString& kind) override;
+    void InvestmentFilter() override;
+    void KeywordFilter() override;
+    void TextFilter() override;
+};
+
+class PlaceholderToolWindows : public IToolWindows {
+public:
+    void ShowLoan(const QString& tag) override;
+    void ShowStock(const QString& tag) override;
+    void ImportFile(const QString& path) override;
+    void DoExportFiles() override;
+};
+
+// The quick auto-fill dialog is not in the program yet: with the AutoFill
+// option on, Add and Edit open the transaction dialog instead, so that
+// entries can still be made. The other dialogs are not available.
+class PlaceholderScheduleDialogs : public IScheduleDialogs {
+public:
+    explicit PlaceholderScheduleDialogs(ITransactionEntry& entry) : m_entry(entry) {}
+    void AutoFillDialog(const QString& tag, int transactionId) override;
+    void MultiChangeDialog(const QList<int>& transactionIds) override;
+    void ScheduleDialog(const QString& tag, int scheduleId) override;
+    void ReconcileAccount(int accountId) override;
+    void AddScheduleFromEntry(const ScheduleHandOff& entry) override;
+    void ViewSchedule(int scheduleId) override;
+    bool AutoFillFromEntry(FrmAccountTrans& dialog, const QString& tag, int transactionId,
+                           const QString& amountText, const QDate& date) override;
+
+private:
+    ITransactionEntry& m_entry;
+};
+
+class PlaceholderReferenceDialogs : public IReferenceDialogs {
+public:
+    void AccountDialog(const QString& tag, int accountId) override;
+    void BankDialog(const QString& tag, int accountId) override;
+};
+
+class PlaceholderInvestDialogs : public IInvestDialogs {
+public:
+    void InvestTransDialog(const QString& tag, int transactionId) override;
+};
 
 } // namespace cv::shell

@@ -89,13 +89,13 @@ void FrmMain::RibbonButtonClick(const QString& id) {
     } else if (id == QLatin1String("3")) {
         pane(QStringLiteral("Accounts"), [&] { m_registers->AccountShow(); }, none);
     } else if (id == QLatin1String("4")) {
-        pane(QStringLiteral("Payees"), [&] { m_registers->PayeeShow(); }, [&] { m_registers->ReloadlvPayeeColH(); });
+        pane(QStringLiteral("Payees"), [&] { m_payees->PayeeShow(); }, [&] { m_payees->ReloadlvPayeeColH(); });
     } else if (id == QLatin1String("5")) {
-        pane(QStringLiteral("Categories"), [&] { m_registers->CategoryShow(); },
-             [&] { m_registers->ReloadlvCatColH(); });
+        pane(QStringLiteral("Categories"), [&] { m_payees->CategoryShow(); },
+             [&] { m_payees->ReloadlvCatColH(); });
     } else if (id == QLatin1String("6")) {
-        pane(QStringLiteral("Schedule"), [&] { m_registers->ScheduleShow(); },
-             [&] { m_registers->ReloadlvScheduleColH(); });
+        pane(QStringLiteral("Schedule"), [&] { m_schedule->ScheduleShow(); },
+             [&] { m_schedule->ReloadlvScheduleColH(); });
     } else if (id == QLatin1String("7")) {
         pane(QStringLiteral("Investments"), [&] { m_invest->InvestmentShow(); }, none);
     } else if (id == QLatin1String("8")) {

@@ -36,10 +36,10 @@ inline constexpr long DefaultClearedColour = 0xFF0000;
 inline constexpr long DefaultBackgroundColour1 = 0xF9FEFF;
 inline constexpr long DefaultBackgroundColour2 = 0xF7F7F7;
 
-// The View menu ticks and the View value have their home in common.
-using cv::ViewTicks;
-using cv::ViewTicksFromCode;
-using cv::ViewCodeFromTicks;
+// The View menu ticks and the View value (common/ViewTicks.h).
+using ::cv::ViewTicks;
+using ::cv::ViewTicksFromCode;
+using ::cv::ViewCodeFromTicks;
 
 // The 34 values the main window reads when it loads, in the order read.
 struct MainWindowSettings {

@@ -8,17 +8,13 @@
 #include "common/ModCorvanta.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
-#include "shell/CloseRequestListener.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmPassword.h"
 #include "shell/FrmSplash.h"
-#include "shell/FrmStatus.h"
 #include "shell/FrmTips.h"
-#include "shell/ProgramEnd.h"
 #include "shell/ShellServices.h"
-#include "datafile/ui/FileCommands.h"
+#include "shell/FileCommands.h"
 
-#include "datafile/DataFileHost.h"
 #include "shell/Startup.h"
 
 namespace cv::shell {
@@ -111,36 +107,6 @@ bool LoginBeforeCommandLineTask() {
     const bool ok = mod::LoginAccepted;
     mod::LoginAccepted = false;
     return ok;
-}
-
-namespace {
-class ShellDataFileHost : public IDataFileHost {
-public:
-    void showStatus(const QString& text) override { FrmStatus::showStatus(text); }
-    void restartApplication() override {
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
-        bool windowOpen = false;
-        Main(&windowOpen);
-        if (!windowOpen) QCoreApplication::exit(0);
-    }
-    void endProgram() override { EndProgram(); }
-};
-} // namespace
-
-void InstallShell() {
-    setAppTitle(QStringLiteral("Corvanta Personal Finance"));
-    static ShellDataFileHost host;
-    setDataFileHost(&host);
-    setStartApplication([] { return RunStartApplication(); });
-    setUnloadMainWindow([] { FrmMain::unloadInstance(); });
-    // A statement file on the command line: the login comes first when one is set.
-    setImportFileHandler([](const QString& path) {
-        if (!LoginBeforeCommandLineTask()) return;
-        FrmMain::instance().tools().ImportFile(path);
-    });
-    startCloseRequestListener();
 }
 
 } // namespace cv::shell

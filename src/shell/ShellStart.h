@@ -10,11 +10,6 @@ namespace cv::shell {
 // Runs the start; true when the main window is open afterwards.
 bool RunStartApplication();
 
-// Installs the shell into the start-up and the data file's commands: the
-// interactive start, the unload of the main window for a restart, the
-// status window, and the listener for the update program's close request.
-void InstallShell();
-
 // Before a command-line task that shows windows (the statement import):
 // when the Login setting is on and a password is set, asks for it. True
 // when the task may run.

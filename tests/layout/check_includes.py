@@ -2,7 +2,10 @@
 """Every #include "..." in src/ must go down the layers: a folder may include its
 own files and those of the folders the table below allows, nothing else.
 
-Usage: check_includes.py <source root>   (exit 1 and a list of wrong includes)
+Folders that stay free of widgets include no Qt Widgets header either.
+
+Usage: check_includes.py <source root> [Qt include folders...]
+       (exit 1 and a list of wrong includes)
 """
 import os
 import re
@@ -20,9 +23,11 @@ ALLOWED = {
     "platform/db": BASE,
     "platform/ui": BASE,
     "common": BASE + ["platform/db"],
-    "store": DATA,
+    # Statement readers and writers convert bytes only: the platform is all
+    # they stand on. The importer that applies a statement lives in store.
+    "transfer": BASE,
+    "store": DATA + ["transfer"],
     "datafile": DATA + ["store"],
-    "transfer": DATA + ["store"],
     "common/ui": DATA + ["platform/ui", "store"],
     "store/ui": DATA + ["platform/ui", "store", "common/ui"],
     "datafile/ui": DATA + ["platform/ui", "store", "datafile", "common/ui"],
@@ -43,10 +48,27 @@ ALLOWED = {
     "updater": BASE + ["platform/ui"],
 }
 
+# These folders reach the user through the message service, never a widget.
+WIDGET_FREE = ["platform", "platform/db", "common", "store", "datafile", "transfer"]
+
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s+<([^>]+)>')
 
 
-def check(root):
+def widget_headers(include_dirs):
+    """The header names Qt Widgets installs (QWidget, QtWidgets/QDialog, ...)."""
+    names = set()
+    for d in include_dirs:
+        if os.path.basename(os.path.normpath(d)) == "QtWidgets" and os.path.isdir(d):
+            for name in os.listdir(d):
+                if not name.endswith(".h"):
+                    names.add(name)
+                    names.add("QtWidgets/" + name)
+            names.add("QtWidgets")
+    return names
+
+
+def check(root, widgets):
     src = os.path.join(root, "src")
     wrong = []
     for folder, _, files in os.walk(src):
@@ -57,13 +79,17 @@ def check(root):
             path = os.path.join(folder, name)
             with open(path, encoding="utf-8", errors="replace") as f:
                 for number, line in enumerate(f, 1):
+                    where = f"src/{rel}/{name}:{number}"
+                    s = SYSTEM_INCLUDE.match(line)
+                    if s and rel in WIDGET_FREE and s.group(1) in widgets:
+                        wrong.append(f"{where}: {rel} is widget-free but includes <{s.group(1)}>")
+                        continue
                     m = INCLUDE.match(line)
                     if not m:
                         continue
                     target = os.path.dirname(m.group(1))
                     if target in ("", rel):
                         continue
-                    where = f"src/{rel}/{name}:{number}"
                     if rel not in ALLOWED:
                         wrong.append(f"{where}: folder {rel} has no place in the layer table")
                     elif target not in ALLOWED[rel]:
@@ -73,7 +99,8 @@ def check(root):
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
-    wrong = check(root)
+    include_dirs = [d for arg in sys.argv[2:] for d in arg.split(";") if d]
+    wrong = check(root, widget_headers(include_dirs))
     for w in wrong:
         print(w)
     if wrong:

@@ -8,7 +8,10 @@
 
 namespace cvtest {
 
-class RecordingDialogs : public cv::IEntryDialogs {
+class RecordingDialogs : public cv::ITransactionEntry,
+                         public cv::IScheduleDialogs,
+                         public cv::IReferenceDialogs,
+                         public cv::IInvestDialogs {
 public:
     QStringList calls;
     void TransactionDialog(const QString& tag, int id) override { calls << QStringLiteral("Transaction %1 %2").arg(tag).arg(id); }
@@ -23,6 +26,13 @@ public:
     void AccountDialog(const QString& tag, int id) override { calls << QStringLiteral("Account %1 %2").arg(tag).arg(id); }
     void BankDialog(const QString& tag, int id) override { calls << QStringLiteral("Bank %1 %2").arg(tag).arg(id); }
     void ReconcileAccount(int id) override { calls << QStringLiteral("Reconcile %1").arg(id); }
+    void EditTransaction(int id) override { calls << QStringLiteral("EditTransaction %1").arg(id); }
+    void AddScheduleFromEntry(const cv::ScheduleHandOff&) override { calls << QStringLiteral("AddScheduleFromEntry"); }
+    void ViewSchedule(int id) override { calls << QStringLiteral("ViewSchedule %1").arg(id); }
+    bool AutoFillFromEntry(cv::FrmAccountTrans&, const QString& tag, int id, const QString&, const QDate&) override {
+        calls << QStringLiteral("AutoFillFromEntry %1 %2").arg(tag).arg(id);
+        return false;
+    }
 };
 
 class RegisterTestHost : public cv::IRegisterHost {
@@ -69,7 +79,17 @@ public:
     void addHistory(const QString& v) override { history << v; }
     void loadReminders(int id) override { reminders << id; }
     void accountsChanged() override { ++accountsChangedCount; }
-    cv::IEntryDialogs& dialogs() override { return recorder; }
+    // The pop-up menu's calls on the main window, in order.
+    QStringList menuCalls;
+    void copySelected() override { menuCalls << QStringLiteral("Copy"); }
+    void pasteSelected() override { menuCalls << QStringLiteral("Paste"); }
+    void prepareRowSubmenus(int id) override { menuCalls << QStringLiteral("Submenus %1").arg(id); }
+    void keywordChosen(int index) override { menuCalls << QStringLiteral("Keyword %1").arg(index); }
+    void attachmentChosen(int index) override { menuCalls << QStringLiteral("Attachment %1").arg(index); }
+    cv::ITransactionEntry& transactionEntry() override { return recorder; }
+    cv::IScheduleDialogs& scheduleDialogs() override { return recorder; }
+    cv::IReferenceDialogs& referenceDialogs() override { return recorder; }
+    cv::IInvestDialogs& investDialogs() override { return recorder; }
 };
 
 } // namespace cvtest

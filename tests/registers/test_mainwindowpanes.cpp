@@ -13,6 +13,7 @@
 #include "registers/RegisterCommon.h"
 #include "registers/RegisterPane.h"
 #include "shell/FrmMain.h"
+#include "shell/Placeholders.h"
 #include "shell/ProgramEnd.h"
 #include "store/clsCorvanta.h"
 #include "support/DataFileFixture.h"
@@ -318,6 +319,100 @@ private slots:
         QCOMPARE(reg->lvBank->count(), rows - 1);
         QCOMPARE(m.navigation().BackEnabled(), back);
         QVERIFY(script->boxes().isEmpty());
+    }
+
+    // The main window's register commands act on the register pane's
+    // selected row, and Edit Bank on the accounts pane's selected account:
+    // none of them reaches a stand-in.
+    void registerCommandsReachTheLivePanes() {
+        shell::PendingCommandsReached().clear();
+        FrmMain& m = FrmMain::instance();
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.registers().LoadAccountMenu();
+        m.registers().LoadMnuAccounts(0);
+        auto* reg = m.findChild<RegisterPane*>();
+        QVERIFY(reg && reg->isVisible());
+        const int id = int(fx->number(QStringLiteral(
+            "SELECT Min(TransactionID) FROM tblTransactions WHERE AllocatedItem = 0 AND AccountID = 1 "
+            "AND BankChk = 0 AND BankRec = 0 AND TransferID = 0")));
+        QVERIFY(id > 0);
+        auto status = [&] {
+            return fx->text(QStringLiteral("SELECT BankChk & '/' & BankRec FROM tblTransactions WHERE TransactionID = %1")
+                                .arg(id));
+        };
+        auto select = [&] {
+            ListItem* row = reg->lvBank->findKey(QString::number(id) + QLatin1Char('*'));
+            QVERIFY(row);
+            reg->lvBank->clearSelection();
+            reg->lvBank->setSelectedItem(row);
+            row->setSelected(true);
+            reg->PreparePopupMenu(id);
+        };
+        select();
+        m.registers().TransactionClear();
+        QCOMPARE(status(), QStringLiteral("1/0"));
+        select();
+        m.registers().TransactionReconcile();
+        QCOMPARE(status(), QStringLiteral("1/1"));
+        select();
+        m.registers().TransactionUnClear();
+        QCOMPARE(status(), QStringLiteral("0/0"));
+
+        // The schedule and the other side of a transfer open their dialogs
+        // on the row the menu was prepared for.
+        reg->mnuTransSch->setData(5);
+        m.registers().TransactionSchedule();
+        QStringList opened;
+        setModalHook([&](QDialog& d) {
+            if (auto* t = qobject_cast<FrmAccountTrans*>(&d)) opened << t->Tag + QLatin1Char(' ') + QString::number(t->editTransID());
+            d.reject();
+        });
+        reg->mnuTransTfr->setData(id);
+        m.registers().TransactionTransfer();
+        setModalHook({});
+        QCOMPARE(opened, QStringList{QStringLiteral("EDIT %1").arg(id)});
+
+        m.registers().AccountShow();
+        auto* accounts = m.findChild<AccountsPane*>();
+        QVERIFY(accounts && accounts->isVisible());
+        ListItem* account = nullptr;
+        for (int r = 1; r <= accounts->lvAccounts->count() && !account; ++r)
+            if (KeyId(accounts->lvAccounts->item(r)->key()) == 1) account = accounts->lvAccounts->item(r);
+        QVERIFY(account);
+        accounts->lvAccounts->setSelectedItem(account);
+        account->setSelected(true);
+        m.registers().BankEdit();
+
+        QVERIFY2(shell::PendingCommandsReached().isEmpty(), qPrintable(shell::PendingCommandsReached().join(',')));
+        QStringList boxes;
+        for (const auto& b : script->boxes()) boxes << b.text;
+        QCOMPARE(boxes, (QStringList{QStringLiteral("Scheduled Transaction is not available yet."),
+                                     QStringLiteral("Bank is not available yet.")}));
+    }
+
+    // The register pop-up's Paste is off until register rows are copied,
+    // and Copy there copies the selected rows.
+    void popupPasteFollowsCopy() {
+        FrmMain& m = FrmMain::instance();
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.registers().LoadAccountMenu();
+        m.registers().LoadMnuAccounts(0);
+        auto* reg = m.findChild<RegisterPane*>();
+        QVERIFY(reg && reg->isVisible() && reg->lvBank->count() > 0);
+        QVERIFY(!reg->mnuTransPaste->isEnabled());
+        ListItem* row = reg->lvBank->item(1);
+        reg->lvBank->setSelectedItem(row);
+        row->setSelected(true);
+        m.mListViewFocus = 3;
+        reg->mnuTransCopy->trigger();
+        QCOMPARE(mod::CopiedKeys, QString::number(KeyId(row->key())) + QLatin1Char(','));
+        QVERIFY(reg->mnuTransPaste->isEnabled());
+        QVERIFY(m.menuItem(QStringLiteral("mnuEditPaste"))->isEnabled());
+        QVERIFY(script->boxes().isEmpty());
+        mod::CopiedKeys.clear();
+        mod::PasteSource = 0;
     }
 
     // The View menu's status items: the register and the accounts balances

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QMenu>
 
 #include "common/ModCorvanta.h"
 #include "common/ModRegAPI.h"
@@ -13,6 +14,7 @@
 #include "platform/db/Ado.h"
 #include "platform/ui/ListView.h"
 #include "registers/ListSorting.h"
+#include "registers/RegisterCommon.h"
 #include "registers/RegisterPane.h"
 #include "registers/RegisterPanes.h"
 #include "support/DataFileFixture.h"
@@ -388,6 +390,41 @@ private slots:
         QCOMPARE(p.host.recorder.calls, (QStringList{"Transaction EDIT 14", "Schedule EDIT 5"}));
     }
 
+    // The pop-up menu carries every item of the register's menu, the two
+    // submenus with their designed items; Copy, Paste and the submenus'
+    // items go to the main window, and preparing the menu for a row
+    // rebuilds the submenus for that row.
+    void popupMenuItemsAndWhereTheyLead() {
+        Pane p;
+        auto walk = [](const QMenu* menu) {
+            QStringList out;
+            for (const QAction* a : menu->actions())
+                out << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + QLatin1Char(' ') + a->text());
+            return out;
+        };
+        QCOMPARE(walk(p.pane.mnuTrans),
+                 (QStringList{"mnuTransEdit &Edit...", "-", "mnuTransAutofil A&utoFill...",
+                              "mnuTransAdd &Add New...", "-", "mnuTransCopy &Copy", "mnuTransPaste &Paste",
+                              "mnuTransDel &Delete", "-", "mnuTransSch &Schedule Item",
+                              "mnuTransTfr &Transfer Item", "-", "mnuTransTag &Keywords",
+                              "mnuTransAttach Attac&hments", "-", "mnuTransUChk U&ncleared",
+                              "mnuTransChk C&leared", "mnuTranRec &Reconciled"}));
+        QCOMPARE(walk(p.pane.mnuTransTag), QStringList{"mnuTransKeywordItem None"});
+        QCOMPARE(walk(p.pane.mnuTransAttach),
+                 (QStringList{"mnuTransAttachItem Attach...", "mnuTransAttachItem Remove All...", "-"}));
+
+        p.show(1);
+        p.select({13});
+        p.pane.PreparePopupMenu(13);
+        p.pane.mnuTransCopy->trigger();
+        p.pane.mnuTransPaste->trigger();
+        p.pane.mnuTransTag->actions().at(0)->trigger();
+        p.pane.mnuTransAttach->actions().at(1)->trigger();
+        QCOMPARE(p.host.menuCalls, (QStringList{"Submenus 13", "Copy", "Paste", "Keyword 0", "Attachment 1"}));
+        // None of them opened a dialog or changed a row.
+        QVERIFY(p.host.recorder.calls.isEmpty());
+    }
+
     void headerClickFlipsTheOrder() {
         Pane p;
         p.show(1);
@@ -447,14 +484,6 @@ private slots:
         panes.SaveVisibleColumns();
         QVERIFY(QueryRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), "chT", stored));
         QCOMPARE(stored, QString());
-    }
-
-    void pendingDialogsSayTheyAreMissing() {
-        PendingEntryDialogs pending;
-        cvtest::ScriptedMessages msgs;
-        pending.TransactionDialog("ADD", 0);
-        QCOMPARE(msgs.last().text, QStringLiteral("Transaction is not available yet."));
-        QCOMPARE(msgs.last().style, int(vbOKOnly | vbInformation));
     }
 };
 

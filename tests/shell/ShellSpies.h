@@ -16,39 +16,26 @@ namespace cvtest {
 
 using Log = std::shared_ptr<QStringList>;
 
+// Shows a pane's panel and list as the real panes do.
+inline void showFramePane(cv::FrmMain& m, QWidget* panel, QWidget* list, const QString& view) {
+    m.ReSetForm();
+    panel->show();
+    list->show();
+    m.SizeControls(qobject_cast<QFrame*>(panel));
+    m.AddHistory(view);
+}
+
 struct SpyRegisterPanes : cv::IRegisterPanes {
     cv::FrmMain& m;
     Log log;
     SpyRegisterPanes(cv::FrmMain& m, Log l) : m(m), log(std::move(l)) {}
-    void pane(QWidget* panel, QWidget* list, const QString& view) {
-        m.ReSetForm();
-        panel->show();
-        list->show();
-        m.SizeControls(qobject_cast<QFrame*>(panel));
-        m.AddHistory(view);
-    }
-    void AccountShow() override { *log << "AccountShow"; pane(m.fraAccounts, m.lvAccounts, "AccountShow"); }
+    void AccountShow() override { *log << "AccountShow"; showFramePane(m, m.fraAccounts, m.lvAccounts, "AccountShow"); }
     void TransactionShow() override {
         *log << "TransactionShow";
-        pane(m.fraTransactions, m.lvBank, "TransactionShow");
+        showFramePane(m, m.fraTransactions, m.lvBank, "TransactionShow");
     }
-    void PayeeShow() override { *log << "PayeeShow"; pane(m.fraPayee, m.lvPayee, "PayeeShow"); }
-    void CategoryShow() override { *log << "CategoryShow"; pane(m.fraCategory, m.lvCategory, "CategoryShow"); }
-    void ScheduleShow() override {
-        *log << "ScheduleShow";
-        m.ReSetForm();
-        m.fraReports->show();
-        m.lvSchedule->show();
-        m.SizeControls(m.fraReports);
-        LoadlvSchedule();
-    }
-    void LoadlvSchedule() override { *log << "LoadlvSchedule"; m.AddHistory("LoadSchedule"); }
-    void LoadlvReminder() override { *log << "LoadlvReminder"; }
     void RefreshDateSelected() override { *log << "RefreshDateSelected"; }
     void ReloadlvBankColH() override { *log << "ReloadlvBankColH"; }
-    void ReloadlvPayeeColH() override { *log << "ReloadlvPayeeColH"; }
-    void ReloadlvCatColH() override { *log << "ReloadlvCatColH"; }
-    void ReloadlvScheduleColH() override { *log << "ReloadlvScheduleColH"; }
     void FitVisibleColumns() override {}
     void LoadVisibleColumns() override { *log << "LoadVisibleColumns"; }
     void SaveVisibleColumns() override {}
@@ -58,15 +45,10 @@ struct SpyRegisterPanes : cv::IRegisterPanes {
     void AccountEdit() override { *log << "AccountEdit"; }
     void AccountDelete() override { *log << "AccountDelete"; }
     void ShowAccountTransactions() override { *log << "ShowAccountTransactions"; }
-    void ShowReminderItem() override { *log << "ShowReminderItem"; }
     void ReconcileAccount() override { *log << "ReconcileAccount"; }
     void BankAdd() override { *log << "BankAdd"; }
     void BankEdit() override { *log << "BankEdit"; }
     void BankWebSite() override { *log << "BankWebSite"; }
-    void PaymentShow() override { *log << "PaymentShow"; }
-    void AccountTypeShow() override { *log << "AccountTypeShow"; }
-    void BankShow() override { *log << "BankShow"; }
-    void KeywordsShow() override { *log << "KeywordsShow"; }
     void TransactionAdd() override { *log << "TransactionAdd"; }
     void TransactionEdit(bool autoFill) override {
         *log << QStringLiteral("TransactionEdit %1").arg(autoFill ? "true" : "false");
@@ -79,15 +61,58 @@ struct SpyRegisterPanes : cv::IRegisterPanes {
     void TransactionTransfer() override { *log << "TransactionTransfer"; }
     void TransactionKeywords(int i) override { *log << QStringLiteral("TransactionKeywords %1").arg(i); }
     void TransactionAttachments(int i) override { *log << QStringLiteral("TransactionAttachments %1").arg(i); }
+    void SetAttachmentMenu(int) override {}
+    void SetKeywordMenu(int) override {}
+    cv::ListView* paneList(int) override { return nullptr; }
+};
+
+struct SpyPayeePanes : cv::IPayeePanes {
+    cv::FrmMain& m;
+    Log log;
+    SpyPayeePanes(cv::FrmMain& m, Log l) : m(m), log(std::move(l)) {}
+    void PayeeShow() override { *log << "PayeeShow"; showFramePane(m, m.fraPayee, m.lvPayee, "PayeeShow"); }
+    void CategoryShow() override {
+        *log << "CategoryShow";
+        showFramePane(m, m.fraCategory, m.lvCategory, "CategoryShow");
+    }
+    void ReloadlvPayeeColH() override { *log << "ReloadlvPayeeColH"; }
+    void ReloadlvCatColH() override { *log << "ReloadlvCatColH"; }
     void PayeeAdd() override { *log << "PayeeAdd"; }
     void PayeeEdit() override { *log << "PayeeEdit"; }
     void PayeeDelete() override { *log << "PayeeDelete"; }
     void CategoryAdd() override { *log << "CategoryAdd"; }
     void CategoryEdit() override { *log << "CategoryEdit"; }
     void CategoryDelete() override { *log << "CategoryDelete"; }
+};
+
+struct SpySchedulePanes : cv::ISchedulePanes {
+    cv::FrmMain& m;
+    Log log;
+    SpySchedulePanes(cv::FrmMain& m, Log l) : m(m), log(std::move(l)) {}
+    void ScheduleShow() override {
+        *log << "ScheduleShow";
+        m.ReSetForm();
+        m.fraReports->show();
+        m.lvSchedule->show();
+        m.SizeControls(m.fraReports);
+        LoadlvSchedule();
+    }
+    void LoadlvSchedule() override { *log << "LoadlvSchedule"; m.AddHistory("LoadSchedule"); }
+    void LoadlvReminder() override { *log << "LoadlvReminder"; }
+    void ReloadlvScheduleColH() override { *log << "ReloadlvScheduleColH"; }
     void ScheduleAdd() override { *log << "ScheduleAdd"; }
     void ScheduleEdit() override { *log << "ScheduleEdit"; }
     void ScheduleDelete() override { *log << "ScheduleDelete"; }
+    void ShowReminderItem() override { *log << "ShowReminderItem"; }
+};
+
+struct SpyReferenceLists : cv::IReferenceLists {
+    Log log;
+    explicit SpyReferenceLists(Log l) : log(std::move(l)) {}
+    void PaymentShow() override { *log << "PaymentShow"; }
+    void AccountTypeShow() override { *log << "AccountTypeShow"; }
+    void BankShow() override { *log << "BankShow"; }
+    void KeywordsShow() override { *log << "KeywordsShow"; }
 };
 
 struct SpyInvestPanes : cv::IInvestPanes {
@@ -135,7 +160,7 @@ struct SpyReportPage : cv::IReportPage {
     }
     void LoadReportTab(int n) override {
         *log << QStringLiteral("LoadReportTab %1").arg(n);
-        m.CustomReport = short(n);
+        m.reportFilters().CustomReport = short(n);
         while (m.tbReport->tabCount() < 3) m.tbReport->addTab(QStringLiteral("Tab"));
         m.tbReport->selectTab(2);
     }
@@ -187,6 +212,9 @@ struct Spies {
     SpyReportPage* reportPage = nullptr;
     void install(cv::FrmMain& m) {
         m.setRegisterPanes(std::make_unique<SpyRegisterPanes>(m, log));
+        m.setPayeePanes(std::make_unique<SpyPayeePanes>(m, log));
+        m.setSchedulePanes(std::make_unique<SpySchedulePanes>(m, log));
+        m.setReferenceLists(std::make_unique<SpyReferenceLists>(log));
         m.setInvestPanes(std::make_unique<SpyInvestPanes>(m, log));
         auto rp = std::make_unique<SpyReportPage>(m, log);
         reportPage = rp.get();

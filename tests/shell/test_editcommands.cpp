@@ -16,16 +16,19 @@
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
 
+#include "PaneSlots.h"
+
 using namespace cv;
 namespace rows = cvtest::rows;
 
 namespace {
 
 // Shows the window's own lists as a pane would and records what ran.
-struct SpyPanes : IRegisterPanes {
+struct SpyPanes : shell::PlaceholderRegisterPanes, shell::PlaceholderPayeePanes, shell::PlaceholderSchedulePanes,
+                  shell::PlaceholderReferenceLists {
     FrmMain& m;
     QStringList& calls;
-    SpyPanes(FrmMain& m, QStringList& calls) : m(m), calls(calls) {}
+    SpyPanes(FrmMain& m, QStringList& calls) : PlaceholderRegisterPanes(m), m(m), calls(calls) {}
     void show(std::initializer_list<QWidget*> lists, const char* name) {
         calls << QLatin1String(name);
         m.ReSetForm();
@@ -78,7 +81,7 @@ class TestEditCommands : public QObject {
 
     FrmMain& window() {
         FrmMain& m = FrmMain::instance();
-        m.setRegisterPanes(std::make_unique<SpyPanes>(m, calls));
+        cvtest::installPanes(m, std::make_unique<SpyPanes>(m, calls));
         calls.clear();
         return m;
     }
@@ -176,7 +179,7 @@ private slots:
         QCOMPARE(mod::PasteSource, 3);
 
         // Payee rows whose ids happen to be those of transactions.
-        m.registers().PayeeShow();
+        m.payees().PayeeShow();
         fill(m.lvPayee, {txns[1], txns[2]});
         m.lvPayee->item(2)->setSelected(true);
         m.mListViewFocus = 4;
@@ -238,7 +241,7 @@ private slots:
         m.lvBank->item(1)->setSelected(true);
         m.mListViewFocus = 3;
         m.edit().CopySelected();
-        m.registers().ScheduleShow();
+        m.schedule().ScheduleShow();
         const int before = count(QStringLiteral("SELECT COUNT(*) FROM tblTransactions"));
         const int schedules = count(QStringLiteral("SELECT COUNT(*) FROM tblSchedule"));
         calls.clear();
@@ -252,7 +255,7 @@ private slots:
     void copyAndPasteASchedule() {
         const int s = rows::schedule(account, QStringLiteral("m"), QDate(2026, 4, 1), 12, -50);
         FrmMain& m = window();
-        m.registers().ScheduleShow();
+        m.schedule().ScheduleShow();
         fill(m.lvSchedule, {s});
         m.lvSchedule->item(1)->setSelected(true);
         m.mListViewFocus = 6;

@@ -156,16 +156,16 @@ private slots:
         m->DTPickEnd->setDate(QDate(2026, 2, 3));
         m->DTPickSRep->setDate(QDate(2025, 4, 5));
         m->DTPickERep->setDate(QDate(2025, 6, 7));
-        m->FilterAccount = "1,2";
-        m->FilterCategory = "3";
-        m->FilterCategoryParent = 1;
-        m->FilterPayment = "4";
-        m->FilterPayee = "5,6";
-        m->FilterInvestment = "8";
-        m->FilterInvestmentAction = "2";
-        m->FilterKeyword = "9";
-        m->FilterText = "rent";
-        m->CustomReport = 0;
+        m->reportFilters().FilterAccount = "1,2";
+        m->reportFilters().FilterCategory = "3";
+        m->reportFilters().FilterCategoryParent = 1;
+        m->reportFilters().FilterPayment = "4";
+        m->reportFilters().FilterPayee = "5,6";
+        m->reportFilters().FilterInvestment = "8";
+        m->reportFilters().FilterInvestmentAction = "2";
+        m->reportFilters().FilterKeyword = "9";
+        m->reportFilters().FilterText = "rent";
+        m->reportFilters().CustomReport = 0;
         {
             const QSignalBlocker b(m->chkDefaultCurrency);
             m->chkDefaultCurrency->setChecked(true);
@@ -186,12 +186,12 @@ private slots:
         m->DTPickEnd->setDate(QDate(2020, 1, 1));
         m->DTPickSRep->setDate(QDate(2020, 1, 1));
         m->DTPickERep->setDate(QDate(2020, 1, 1));
-        m->FilterAccount.clear();
-        m->FilterCategory.clear();
-        m->FilterCategoryParent = 0;
-        m->FilterPayment.clear();
-        m->FilterPayee.clear();
-        m->FilterText.clear();
+        m->reportFilters().FilterAccount.clear();
+        m->reportFilters().FilterCategory.clear();
+        m->reportFilters().FilterCategoryParent = 0;
+        m->reportFilters().FilterPayment.clear();
+        m->reportFilters().FilterPayee.clear();
+        m->reportFilters().FilterText.clear();
         tick(true, true, true);
         m->RibbonButtonClick("5");
         spies.log->clear();
@@ -205,12 +205,12 @@ private slots:
         QCOMPARE(m->DTPickEnd->date(), QDate(2026, 2, 3));
         QCOMPARE(m->DTPickSRep->date(), QDate(2025, 4, 5));
         QCOMPARE(m->DTPickERep->date(), QDate(2025, 6, 7));
-        QCOMPARE(m->FilterAccount, QStringLiteral("1,2"));
-        QCOMPARE(m->FilterCategory, QStringLiteral("3"));
-        QCOMPARE(m->FilterCategoryParent, short(1));
-        QCOMPARE(m->FilterPayment, QStringLiteral("4"));
-        QCOMPARE(m->FilterPayee, QStringLiteral("5,6"));
-        QCOMPARE(m->FilterText, QStringLiteral("rent"));
+        QCOMPARE(m->reportFilters().FilterAccount, QStringLiteral("1,2"));
+        QCOMPARE(m->reportFilters().FilterCategory, QStringLiteral("3"));
+        QCOMPARE(m->reportFilters().FilterCategoryParent, short(1));
+        QCOMPARE(m->reportFilters().FilterPayment, QStringLiteral("4"));
+        QCOMPARE(m->reportFilters().FilterPayee, QStringLiteral("5,6"));
+        QCOMPARE(m->reportFilters().FilterText, QStringLiteral("rent"));
         QVERIFY(m->menuItem("mnuViewUnCleared")->isChecked());
         QVERIFY(!m->menuItem("mnuViewCleared")->isChecked());
         QVERIFY(m->menuItem("mnuViewReconciled")->isChecked());
@@ -227,9 +227,9 @@ private slots:
             const QSignalBlocker b(m->chkDefaultCurrency);
             m->chkDefaultCurrency->setChecked(false);
         }
-        m->CustomCurr = "3";
+        m->reportFilters().CustomCurr = "3";
         m->RibbonButtonClick("4");
-        QCOMPARE(m->CustomCurr, QStringLiteral("12"));
+        QCOMPARE(m->reportFilters().CustomCurr, QStringLiteral("12"));
         QCOMPARE(nav().state(1).value(20), QStringLiteral("12"));
         // With the default currency the chosen one is not taken.
         {
@@ -267,13 +267,13 @@ private slots:
     }
 
     void unknownViewRestoresStateOnly() {
-        m->FilterText = "x";
+        m->reportFilters().FilterText = "x";
         m->AddHistory("SomethingElse");
-        m->FilterText = "y";
+        m->reportFilters().FilterText = "y";
         m->RibbonButtonClick("4");
         spies.log->clear();
         m->RibbonButtonClick("0");
-        QCOMPARE(m->FilterText, QStringLiteral("x"));
+        QCOMPARE(m->reportFilters().FilterText, QStringLiteral("x"));
         QVERIFY(spies.log->isEmpty());
         QCOMPARE(nav().HistoryPosition(), 1);
     }

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "common/ModCorvanta.h"
-#include "datafile/ui/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "platform/CloseRequest.h"
 #include "shell/CloseRequestListener.h"
 #include "support/ScriptedMessages.h"

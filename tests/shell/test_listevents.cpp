@@ -20,6 +20,8 @@
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
 
+#include "PaneSlots.h"
+
 using namespace cv;
 namespace rows = cvtest::rows;
 
@@ -28,9 +30,10 @@ namespace {
 QStringList* g_calls = nullptr;
 QString g_popup;
 
-struct SpyPanes : IRegisterPanes {
+struct SpyPanes : shell::PlaceholderRegisterPanes, shell::PlaceholderPayeePanes, shell::PlaceholderSchedulePanes,
+                  shell::PlaceholderReferenceLists {
     FrmMain& m;
-    explicit SpyPanes(FrmMain& m) : m(m) {}
+    explicit SpyPanes(FrmMain& m) : PlaceholderRegisterPanes(m), m(m) {}
     void rec(const char* name) { *g_calls << QLatin1String(name); }
     void AccountShow() override {}
     void TransactionShow() override {}
@@ -53,7 +56,7 @@ struct SpyPanes : IRegisterPanes {
     void SetKeywordMenu(int id) override { *g_calls << QStringLiteral("SetKeywordMenu %1").arg(id); }
 };
 
-struct SpyInvest : IInvestPanes {
+struct SpyInvest : shell::PlaceholderInvestPanes {
     void InvestmentShow() override {}
     void LoadlvInvestment() override {}
     void LoadlvInvestmentTrans() override { *g_calls << QStringLiteral("LoadlvInvestmentTrans"); }
@@ -61,7 +64,7 @@ struct SpyInvest : IInvestPanes {
     void ReloadlvInvestTransColH() override { *g_calls << QStringLiteral("ReloadlvInvestTransColH"); }
 };
 
-struct SpyReports : IReportPage {
+struct SpyReports : shell::PlaceholderReportPage {
     void ReportsShow() override {}
     void LoadReportTab(int n) override { *g_calls << QStringLiteral("LoadReportTab %1").arg(n); }
     void LoadlvReportSelect() override {}
@@ -104,7 +107,7 @@ class TestListEvents : public QObject {
 
     FrmMain& window() {
         FrmMain& m = FrmMain::instance();
-        m.setRegisterPanes(std::make_unique<SpyPanes>(m));
+        cvtest::installPanes(m, std::make_unique<SpyPanes>(m));
         m.setInvestPanes(std::make_unique<SpyInvest>());
         m.setReportPage(std::make_unique<SpyReports>());
         m.resize(1000, 700);
@@ -187,20 +190,20 @@ private slots:
     void registerColumnClicksFlipEveryTime() {
         FrmMain& m = window();
         ListView* lv = showList(m, m.lvBank, {QStringLiteral("5*1")});
-        m.sbBOrder = false;
+        m.listSort().sbBOrder = false;
         QHeaderView* h = lv->header();
         auto clickColumn = [&](int column0) {
             QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
                               QPoint(h->sectionViewportPosition(column0) + 5, h->height() / 2));
         };
         clickColumn(2);
-        QCOMPARE(m.sbBOrder, true);
-        QCOMPARE(int(m.siBCol), 2);
+        QCOMPARE(m.listSort().sbBOrder, true);
+        QCOMPARE(int(m.listSort().siBCol), 2);
         clickColumn(2);
-        QCOMPARE(m.sbBOrder, false);
+        QCOMPARE(m.listSort().sbBOrder, false);
         clickColumn(1);
-        QCOMPARE(m.sbBOrder, true); // another column keeps flipping
-        QCOMPARE(int(m.siBCol), 1);
+        QCOMPARE(m.listSort().sbBOrder, true); // another column keeps flipping
+        QCOMPARE(int(m.listSort().siBCol), 1);
         QCOMPARE(calls.count(QStringLiteral("RefreshDateSelected")), 3);
         QCOMPARE(calls.last(), QStringLiteral("ReloadlvBankColH"));
     }
@@ -211,8 +214,8 @@ private slots:
         QHeaderView* h = lv->header();
         for (int i = 0; i < 2; ++i)
             QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(3) + 5, 5));
-        QCOMPARE(int(m.siITCol), 3);
-        QCOMPARE(m.sbITOrder, false);
+        QCOMPARE(int(m.listSort().siITCol), 3);
+        QCOMPARE(m.listSort().sbITOrder, false);
         QCOMPARE(calls, (QStringList{"LoadlvInvestmentTrans", "ReloadlvInvestTransColH", "LoadlvInvestmentTrans",
                                      "ReloadlvInvestTransColH"}));
     }
@@ -429,13 +432,13 @@ private slots:
     void choosingAReport() {
         FrmMain& m = window();
         ListView* lv = showList(m, m.lvReports, {QStringLiteral("0*0"), QStringLiteral("7*1")});
-        m.CustomReportName = QStringLiteral("Mine");
+        m.reportFilters().CustomReportName = QStringLiteral("Mine");
         dblClick(lv, 1);
         QVERIFY(!calls.join(u' ').contains(QLatin1String("LoadReportTab")));
         QVERIFY(!lv->item(1)->selected()); // the heading is deselected
         dblClick(lv, 2);
         QCOMPARE(calls, QStringList{QStringLiteral("LoadReportTab 7")});
-        QVERIFY(m.CustomReportName.isEmpty());
+        QVERIFY(m.reportFilters().CustomReportName.isEmpty());
     }
 
     void drillDown_data() {
@@ -474,39 +477,39 @@ private slots:
         FrmMain& m = window();
         while (m.tbReport->tabCount() < 2) m.tbReport->addTab(QString());
         m.tbReport->setTabCaption(2, report);
-        m.FilterPayee = QStringLiteral("77");
+        m.reportFilters().FilterPayee = QStringLiteral("77");
         m.cmdNoFilter->setEnabled(false);
         ListView* lv = showList(m, m.lvReportSelect, {key});
         QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 1));
         QCOMPARE(calls.join(u' '), loads);
         const QString tag = QTest::currentDataTag();
         if (tag == QLatin1String("payee")) {
-            QCOMPARE(m.FilterPayee, QString::number(payee));
+            QCOMPARE(m.reportFilters().FilterPayee, QString::number(payee));
             QCOMPARE(m.lblPayeeFilter->text(), QStringLiteral("Yes"));
             QCOMPARE(m.lblPayeeFilter->toolTip(), QStringLiteral("Grocer..."));
             QVERIFY(m.cmdNoFilter->isEnabled());
         } else if (tag == QLatin1String("payment type")) {
-            QCOMPARE(m.FilterPayment, QStringLiteral("2"));
+            QCOMPARE(m.reportFilters().FilterPayment, QStringLiteral("2"));
             QVERIFY(!m.cmdNoFilter->isEnabled());
-            QCOMPARE(m.FilterPayee, QStringLiteral("77")); // other filters stay
+            QCOMPARE(m.reportFilters().FilterPayee, QStringLiteral("77")); // other filters stay
         } else if (tag == QLatin1String("month")) {
             QCOMPARE(m.DTPickSRep->date(), QDate(2024, 3, 1));
             QCOMPARE(m.DTPickERep->date(), QDate(2024, 3, 31));
             QVERIFY(m.chkUnsetR->isChecked());
-            QVERIFY(m.FilterDate);
+            QVERIFY(m.reportFilters().FilterDate);
         } else if (tag == QLatin1String("december")) {
             QCOMPARE(m.DTPickSRep->date(), QDate(2024, 12, 1));
             QCOMPARE(m.DTPickERep->date(), QDate(2024, 12, 31));
         } else if (tag == QLatin1String("account")) {
-            QCOMPARE(m.FilterAccount, QString::number(account));
+            QCOMPARE(m.reportFilters().FilterAccount, QString::number(account));
             QCOMPARE(m.lblAccountFilter->toolTip(), QStringLiteral("Current..."));
         } else if (tag == QLatin1String("parent category")) {
-            QCOMPARE(m.FilterCategory, QStringLiteral("%1,%2").arg(parent).arg(sub));
+            QCOMPARE(m.reportFilters().FilterCategory, QStringLiteral("%1,%2").arg(parent).arg(sub));
             QCOMPARE(m.lblCategoryFilter->text(), QStringLiteral("Yes"));
         } else if (tag == QLatin1String("sub-category")) {
-            QCOMPARE(m.FilterCategory, QString::number(sub));
+            QCOMPARE(m.reportFilters().FilterCategory, QString::number(sub));
         } else if (tag == QLatin1String("investment")) {
-            QCOMPARE(m.FilterInvestment, QString::number(share));
+            QCOMPARE(m.reportFilters().FilterInvestment, QString::number(share));
             QCOMPARE(m.lblInvestmentFilter->toolTip(), QStringLiteral("Acme plc..."));
         }
     }

@@ -15,6 +15,8 @@
 #include "support/DataFileFixture.h"
 #include "support/Settings.h"
 
+#include "PaneSlots.h"
+
 using namespace cv;
 using cvtest::setting;
 using cvtest::putSetting;
@@ -22,10 +24,11 @@ using cvtest::putSetting;
 namespace {
 
 // Records which pane procedures ran; shows the panes as the placeholders do.
-struct SpyPanes : IRegisterPanes {
+struct SpyPanes : shell::PlaceholderRegisterPanes, shell::PlaceholderPayeePanes, shell::PlaceholderSchedulePanes,
+                  shell::PlaceholderReferenceLists {
     FrmMain& m;
     QStringList calls;
-    explicit SpyPanes(FrmMain& m) : m(m) {}
+    explicit SpyPanes(FrmMain& m) : PlaceholderRegisterPanes(m), m(m) {}
     void show(QFrame* panel, QWidget* list, const char* name) {
         calls << QLatin1String(name);
         m.ReSetForm();
@@ -132,7 +135,7 @@ private slots:
         QVERIFY(m.menuItem("mnuViewUnCleared")->isChecked());
         QVERIFY(!m.chkUnset->isChecked());
         QVERIFY(!m.TFilterDate);
-        QVERIFY(!m.FilterDate);
+        QVERIFY(!m.reportFilters().FilterDate);
         QVERIFY(!m.cmdNoFilter->isEnabled());
         QCOMPARE(m.lblTextFilter->text(), QStringLiteral("No"));
         QCOMPARE(m.lblInvestiFilter->toolTip(), QStringLiteral("Show All"));
@@ -264,9 +267,9 @@ private slots:
         QVERIFY(m.chkUnset->isChecked());
         QVERIFY(m.TFilterDate);
         QVERIFY(m.chkUnsetR->isChecked());
-        QVERIFY(m.FilterDate);
-        QCOMPARE(m.siBCol, short(4));
-        QVERIFY(m.sbBOrder);
+        QVERIFY(m.reportFilters().FilterDate);
+        QCOMPARE(m.listSort().siBCol, short(4));
+        QVERIFY(m.listSort().sbBOrder);
     }
 
     void datesWithoutHashUseTheDefaultRange() {
@@ -281,10 +284,10 @@ private slots:
         auto spy = std::make_unique<SpyPanes>(m);
         auto log = std::make_shared<QStringList>();
         spy->log = log;
-        m.setRegisterPanes(std::move(spy));
+        cvtest::installPanes(m, std::move(spy));
         m.resize(700, 500);
-        m.siBCol = 3;
-        m.sbBOrder = true;
+        m.listSort().siBCol = 3;
+        m.listSort().sbBOrder = true;
         m.DTPickStart->setDate(QDate(2026, 1, 5));
         m.DTPickEnd->setDate(QDate(2026, 2, 6));
         mod::RestartingApplication = false;
@@ -305,7 +308,7 @@ private slots:
         putSetting("Width", "9000");
         FrmMain& m = load();
         m.resize(200, 500); // 3000 twips wide
-        m.siBCol = 2;
+        m.listSort().siBCol = 2;
         mod::RestartingApplication = true;
         FrmMain::unloadInstance();
         mod::RestartingApplication = false;
@@ -321,7 +324,7 @@ private slots:
         FrmMain& m = load();
         m.show();
         m.setWindowState(Qt::WindowMinimized);
-        m.siBCol = 1;
+        m.listSort().siBCol = 1;
         mod::RestartingApplication = true;
         FrmMain::unloadInstance();
         mod::RestartingApplication = false;
@@ -340,7 +343,7 @@ private slots:
         putSetting("NoReminders", QString::number(reminders));
         FrmMain& m = load();
         // The frame's own lists, as the panes of the other lists use them.
-        m.setRegisterPanes(shell::createPlaceholderRegisterPanes(m));
+        m.setRegisterPanes(std::make_unique<shell::PlaceholderRegisterPanes>(m));
         m.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m));
         m.registers().AccountShow();
@@ -419,7 +422,7 @@ private slots:
         FrmMain& m = load();
         auto spy = std::make_unique<SpyPanes>(m);
         SpyPanes* panes = spy.get();
-        m.setRegisterPanes(std::move(spy));
+        cvtest::installPanes(m, std::move(spy));
         m.setEditCommands(std::make_unique<SpyEdit>(&panes->calls));
         m.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m));
@@ -434,7 +437,7 @@ private slots:
         FrmMain& m = load();
         auto spy = std::make_unique<SpyPanes>(m);
         SpyPanes* panes = spy.get();
-        m.setRegisterPanes(std::move(spy));
+        cvtest::installPanes(m, std::move(spy));
         panes->CategoryShow();
         panes->calls.clear();
         m.RefreshSelected();

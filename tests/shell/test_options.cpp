@@ -9,7 +9,7 @@
 
 #include "common/ModCorvanta.h"
 #include "common/ModRegAPI.h"
-#include "datafile/ui/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "platform/ui/ModalDialog.h"
 #include "shell/FrmOptions.h"
 #include "support/ScriptedMessages.h"

@@ -215,7 +215,7 @@ private slots:
         m->RibbonButtonClick("6");
         spies.log->clear();
         m->chkUnsetR->setChecked(true);
-        QVERIFY(m->FilterDate);
+        QVERIFY(m->reportFilters().FilterDate);
         QCOMPARE(setting("SetReportDate"), QStringLiteral("1"));
         QCOMPARE(*spies.log, QStringList{"LoadlvSchedule"});
         // The report list without rows is not run again; Apply runs it.
@@ -224,7 +224,7 @@ private slots:
         m->chkUnsetR->setChecked(false);
         QCOMPARE(*spies.log, QStringList());
         m->cmdApplyDateRep->click();
-        QVERIFY(m->FilterDate);
+        QVERIFY(m->reportFilters().FilterDate);
         QCOMPARE(setting("SetReportDate"), QStringLiteral("1"));
         QCOMPARE(*spies.log, QStringList{"LoadlvReportSelect"});
     }
@@ -232,8 +232,8 @@ private slots:
     void filterLabels() {
         m->RibbonButtonClick("8");
         spies.reportPage->onFilter = [this](const QString& kind) {
-            if (kind == "ACCOUNT") m->FilterAccount = "1,2";
-            if (kind == "CATEGORY") m->FilterCategoryParent = 1;
+            if (kind == "ACCOUNT") m->reportFilters().FilterAccount = "1,2";
+            if (kind == "CATEGORY") m->reportFilters().FilterCategoryParent = 1;
         };
         m->lblCategoryFilter->setToolTip("before");
         spies.log->clear();
@@ -252,8 +252,8 @@ private slots:
         QCOMPARE(m->lblPayeeFilter->text(), QStringLiteral("No"));
         QCOMPARE(m->lblPayeeFilter->toolTip(), QStringLiteral("Show All"));
 
-        m->FilterText = "rent";
-        m->FilterKeyword = "3";
+        m->reportFilters().FilterText = "rent";
+        m->reportFilters().FilterKeyword = "3";
         m->lblTextFilter->setText("Yes");
         spies.log->clear();
         m->cmdNoFilter->click();
@@ -263,8 +263,8 @@ private slots:
             QCOMPARE(l->text(), QStringLiteral("No"));
             QCOMPARE(l->toolTip(), QStringLiteral("Show All"));
         }
-        QVERIFY(m->FilterAccount.isEmpty() && m->FilterText.isEmpty() && m->FilterKeyword.isEmpty());
-        QCOMPARE(m->FilterCategoryParent, short(0));
+        QVERIFY(m->reportFilters().FilterAccount.isEmpty() && m->reportFilters().FilterText.isEmpty() && m->reportFilters().FilterKeyword.isEmpty());
+        QCOMPARE(m->reportFilters().FilterCategoryParent, short(0));
         QCOMPARE(*spies.log, QStringList{"LoadlvReportSelect"});
     }
 

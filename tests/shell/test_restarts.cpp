@@ -13,6 +13,7 @@
 #include "platform/ui/ModalDialog.h"
 #include "shell/FrmMain.h"
 #include "shell/ProgramEnd.h"
+#include "shell/Composition.h"
 #include "shell/ShellStart.h"
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"

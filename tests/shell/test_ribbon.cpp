@@ -125,11 +125,11 @@ private slots:
     }
 
     void aFailingPaneLeavesTheRestToRun() {
-        struct Failing : cvtest::SpyRegisterPanes {
-            using SpyRegisterPanes::SpyRegisterPanes;
+        struct Failing : cvtest::SpyPayeePanes {
+            using SpyPayeePanes::SpyPayeePanes;
             void PayeeShow() override { throw std::runtime_error("no data file"); }
         };
-        m->setRegisterPanes(std::make_unique<Failing>(*m, spies.log));
+        m->setPayeePanes(std::make_unique<Failing>(*m, spies.log));
         spies.log->clear();
         emit m->QorRibbon1->ButtonClick("4", QString());
         QCOMPARE(m->StatusBarText(), QStringLiteral("Payees"));

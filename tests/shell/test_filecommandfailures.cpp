@@ -4,12 +4,13 @@
 #include <QtTest>
 
 #include "common/ModCorvanta.h"
-#include "datafile/ui/FileCommands.h"
+#include "shell/FileCommands.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/ModalDialog.h"
 #include "shell/FrmArchive.h"
 #include "shell/FrmMain.h"
 #include "shell/ProgramEnd.h"
+#include "shell/Composition.h"
 #include "shell/ShellStart.h"
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"

@@ -1,4 +1,4 @@
-#include "datafile/ui/FileCommands.h"
+#include "shell/FileCommands.h"
 
 #include <QDir>
 #include <QFile>

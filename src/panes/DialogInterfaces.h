@@ -1,0 +1,94 @@
+#pragma once
+// The modal dialogs that the panes and the main window open, one interface
+// per dialog family. Each call shows its dialog modally and returns when it
+// has closed; the caller rebuilds its pane afterwards. Every method is pure:
+// a family that is not built yet is stood in for by its placeholder
+// (shell/Placeholders.h), installed by the shell's composition file.
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace cv {
+
+class FrmAccountTrans;
+
+// The transaction dialog.
+class ITransactionEntry {
+public:
+    virtual ~ITransactionEntry() = default;
+    // In mode "ADD" or "EDIT"; transactionId: the register's selected row
+    // (0 for none), which the dialog reads as its row.
+    virtual void TransactionDialog(const QString& tag, int transactionId) = 0;
+    // In mode "EDIT" on that transaction, wherever it is listed (a report row).
+    virtual void EditTransaction(int transactionId) = 0;
+};
+
+// What the transaction dialog hands to a new schedule: the amount text and
+// the selected positions of its lists (-1: none selected).
+struct ScheduleHandOff {
+    QString amountText;
+    int accountIndex = -1;
+    int paymentIndex = -1;
+    int typeIndex = -1;
+    int payeeIndex = -1;
+    int categoryIndex = -1;
+    int subCategoryIndex = -1;
+    QString description;
+    QString reference;
+};
+
+// The scheduled transaction, reconciliation, quick-entry and multi-change
+// dialogs, as the panes open them and as the transaction dialog hands its
+// entry to them.
+class IScheduleDialogs {
+public:
+    virtual ~IScheduleDialogs() = default;
+    // The quick auto-fill dialog ("ADD", or "EDIT" for the row).
+    virtual void AutoFillDialog(const QString& tag, int transactionId) = 0;
+    // One change applied to several transactions (the given ids).
+    virtual void MultiChangeDialog(const QList<int>& transactionIds) = 0;
+    // The scheduled transaction dialog.
+    virtual void ScheduleDialog(const QString& tag, int scheduleId) = 0;
+    // The reconciliation of an account.
+    virtual void ReconcileAccount(int accountId) = 0;
+    // The schedule dialog in mode "ADD" with the transaction dialog's entry.
+    virtual void AddScheduleFromEntry(const ScheduleHandOff& entry) = 0;
+    // The schedule dialog in mode "EDIT" for the schedule.
+    virtual void ViewSchedule(int scheduleId) = 0;
+    // The quick auto-fill dialog takes over the transaction dialog's entry
+    // (mode, row id, amount text, date): it hides `dialog` and may hand the
+    // entry back to it. True when it took the entry over (the transaction
+    // dialog then closes); false leaves the transaction dialog as it was.
+    virtual bool AutoFillFromEntry(FrmAccountTrans& dialog, const QString& tag, int transactionId,
+                                   const QString& amountText, const QDate& date) = 0;
+};
+
+// The reference-data editors the accounts pane opens.
+class IReferenceDialogs {
+public:
+    virtual ~IReferenceDialogs() = default;
+    // The account editor ("ADD", or "EDIT" for accountId).
+    virtual void AccountDialog(const QString& tag, int accountId) = 0;
+    // The bank editor for the account's bank.
+    virtual void BankDialog(const QString& tag, int accountId) = 0;
+};
+
+// The investment dialogs.
+class IInvestDialogs {
+public:
+    virtual ~IInvestDialogs() = default;
+    // The investment transaction dialog ("EDIT" for the transaction).
+    virtual void InvestTransDialog(const QString& tag, int transactionId) = 0;
+};
+
+// The dialog families of the program, as the shell's composition builds them.
+struct DialogFamilies {
+    std::unique_ptr<ITransactionEntry> entry;
+    std::unique_ptr<IScheduleDialogs> schedule;
+    std::unique_ptr<IReferenceDialogs> reference;
+    std::unique_ptr<IInvestDialogs> invest;
+};
+
+} // namespace cv

@@ -1,0 +1,97 @@
+#pragma once
+// The accounts and register panes installed in the main window: the main
+// window's IRegisterPanes, and the panes' IRegisterHost on FrmMain. The
+// register commands the panes do not provide yet reach the placeholder.
+#include <QList>
+
+#include "entry/FrmAccountTrans.h"
+#include "registers/IRegisterHost.h"
+#include "registers/RegisterPanes.h"
+#include "shell/Placeholders.h"
+
+class QAction;
+
+namespace cv::shell {
+
+class MainWindowRegisters : public QObject, public PlaceholderRegisterPanes, public IRegisterHost {
+public:
+    explicit MainWindowRegisters(FrmMain& main);
+    ~MainWindowRegisters() override;
+
+    // What the transaction dialog reads of the register and how it refreshes it.
+    EntryRegisterLink entryRegisterLink();
+
+    // ---- IRegisterPanes
+    void AccountShow() override;
+    void TransactionShow() override;
+    void RefreshDateSelected() override;
+    void ReloadlvBankColH() override;
+    void FitVisibleColumns() override;
+    void LoadVisibleColumns() override;
+    void SaveVisibleColumns() override;
+    void LoadAccountMenu() override;
+    void LoadMnuAccounts(int index) override;
+    void AccountAdd() override;
+    void AccountEdit() override;
+    void AccountDelete() override;
+    void ShowAccountTransactions() override;
+    void TransactionAdd() override;
+    void TransactionEdit(bool bAutoFill) override;
+    void TransactionDelete() override;
+    void TransactionClear() override;
+    void TransactionUnClear() override;
+    void TransactionReconcile() override;
+    void TransactionSchedule() override;
+    void TransactionTransfer() override;
+    void BankEdit() override;
+    ListView* paneList(int listCode) override;
+
+    // ---- IRegisterHost
+    ViewTicks viewTicks() const override;
+    int registerSortColumn() const override;
+    bool registerSortDescending() const override;
+    void setRegisterSort(int column, bool descending) override;
+    bool registerDateFilter() const override;
+    void setRegisterDateFilter(bool on) override;
+    QString findText() const override;
+    int startupAccountID() const override;
+    void setStartupAccountID(int id) override;
+    void setStatusBar(const QString& text) override;
+    QString statusBarText() const override;
+    void showProgress(int maximum) override;
+    void updateProgress(int value) override;
+    void hideProgress() override;
+    void setProgressMessage(const QString& text) override;
+    void setBusy(bool busy) override;
+    void showPane(QWidget* pane) override;
+    void addHistory(const QString& viewName) override;
+    void loadReminders(int accountId) override;
+    void accountsChanged() override;
+    void copySelected() override;
+    void pasteSelected() override;
+    void prepareRowSubmenus(int transactionId) override;
+    void keywordChosen(int index) override;
+    void attachmentChosen(int index) override;
+    ITransactionEntry& transactionEntry() override;
+    IScheduleDialogs& scheduleDialogs() override;
+    IReferenceDialogs& referenceDialogs() override;
+    IInvestDialogs& investDialogs() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // The account an item of the Accounts menu stands for (the designed
+    // item reads its caption until the list is first loaded).
+    static QString accountName(const QAction* a);
+    void hidePanes();
+    // The pane fills the client area between the ribbon and the status bar.
+    void placeVisible();
+
+    RegisterPanes m_panes;
+    QWidget* m_visible = nullptr;
+    bool m_datesTaken = false;
+    QList<QAction*> m_menuItems;
+};
+
+} // namespace cv::shell
