@@ -1,14 +1,12 @@
 #include "common/ModCorvanta.h"
 
 #include "platform/db/Ado.h"
-#include "store/clsCorvanta.h"
 
 #include <memory>
 
 namespace cv {
 namespace {
 std::unique_ptr<db::Connection> g_connection;
-std::unique_ptr<clsCorvanta> g_dataObject;
 } // namespace
 
 db::Connection& DataConnection() {
@@ -19,11 +17,6 @@ db::Connection& DataConnection() {
 void ReleaseDataConnection() {
     if (g_connection && g_connection->State() != db::adStateClosed) g_connection->Close();
     g_connection.reset();
-}
-
-clsCorvanta& DataObject() {
-    if (!g_dataObject) g_dataObject = std::make_unique<clsCorvanta>();
-    return *g_dataObject;
 }
 
 namespace mod {

@@ -9,14 +9,10 @@ namespace cv::db { class Connection; }
 
 namespace cv {
 
-class clsCorvanta;
-
 // The one connection to the open data file, created at its first use.
 db::Connection& DataConnection();
 // Closes the connection (when open) and releases it; the next use makes a new one.
 void ReleaseDataConnection();
-// The shared data-access object, created at its first use.
-clsCorvanta& DataObject();
 
 namespace mod {
 

@@ -17,6 +17,7 @@
 #include "datafile/TransferFile.h"
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"
+#include "store/StoreSupport.h"
 #include "store/clsCorvanta.h"
 
 namespace cv {
@@ -36,20 +37,9 @@ void closeDataConnection() {
 // Runs a seed routine inside one database transaction (far fewer disk
 // syncs). A failure rolls it back and passes on: the new file is given up.
 void seedInTransaction(void (*routine)()) {
-    db::Connection& conn = DataConnection();
-    conn.BeginTrans();
-    try {
-        routine();
-    } catch (...) {
-        try {
-            conn.RollbackTrans();
-        } catch (...) {
-            // The routine's error is the one to report, and the half-built
-            // file it was writing is removed whatever the rollback did.
-        }
-        throw;
-    }
-    conn.CommitTrans();
+    store::TransactionGuard guard;
+    routine();
+    guard.commit();
 }
 
 // Removes a file left by an earlier run that ended midway; a path that
@@ -117,22 +107,14 @@ bool CreateDataFile(const QString& folder, const QString& name, const QString& p
         opened = true;
 
         db::Connection& conn = DataConnection();
-        // The tables in one database transaction: one disk sync instead of
-        // one per statement.
-        conn.BeginTrans();
-        try {
+        {
+            // The tables in one database transaction: one disk sync instead
+            // of one per statement.
+            store::TransactionGuard guard;
             CreateAllTables();
             conn.Execute(QStringLiteral(
                 "INSERT INTO tblVerification ([Password], UpdateSchedule, UpdateRun) VALUES (Null, Null, Null)"));
-            conn.CommitTrans();
-        } catch (...) {
-            try {
-                conn.RollbackTrans();
-            } catch (...) {
-                // The statement's error is the one to report; the file is
-                // removed below whatever the rollback did.
-            }
-            throw;
+            guard.commit();
         }
         seedInTransaction(&SeedReferenceData);
         seedInTransaction(&SeedDefaultData);

@@ -5,6 +5,7 @@
 #include "common/ModCorvanta.h"
 #include "datafile/SeedData.h"
 #include "platform/db/Ado.h"
+#include "store/StoreSupport.h"
 
 namespace cv {
 
@@ -293,26 +294,6 @@ void VerifyDatabaseSchema() {
 
 namespace {
 
-// True when the text is a list of whole numbers separated by commas (blanks
-// allowed around them): the only form an old split-item link may take
-// before it is put into a statement.
-bool isIdList(const QString& text) {
-    const QStringList parts = text.split(QLatin1Char(','));
-    for (const QString& part : parts) {
-        const QString p = part.trimmed();
-        if (p.isEmpty()) return false;
-        for (QChar ch : p)
-            if (!ch.isDigit() || ch.unicode() > 127) return false;
-    }
-    return true;
-}
-
-QString idList(const QString& text) {
-    QStringList parts = text.split(QLatin1Char(','));
-    for (QString& part : parts) part = QString::number(part.trimmed().toLongLong());
-    return parts.join(QLatin1Char(','));
-}
-
 // A flag of an old row as a number for a statement; Null counts as 0.
 QString flagText(const db::Variant& v) {
     return QString::number(v.isNull() || v.isEmpty() ? 0 : v.toInt());
@@ -326,8 +307,10 @@ void convertTextLinks(bool transactions) {
     db::Connection& conn = DataConnection();
     const QString table = transactions ? QStringLiteral("tblTransactions") : QStringLiteral("tblSchedule");
     const QString key = transactions ? QStringLiteral("TransactionID") : QStringLiteral("ScheduleID");
-    conn.BeginTrans();
-    try {
+    {
+        // Only the old text links ("3,7,12") go into a statement, rebuilt
+        // from their numbers.
+        store::TransactionGuard guard;
         conn.Execute(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN [TEMPINT] INT DEFAULT 0"));
         db::Recordset rs;
         rs.Open(transactions
@@ -339,12 +322,13 @@ void convertTextLinks(bool transactions) {
         while (rs.State() != db::adStateClosed && !rs.Eof()) {
             const QString id = QString::number(rs.value(key).toLongLong());
             const QString items = rs.value(QStringLiteral("AllocatedItem")).toString().trimmed();
-            if (!items.isEmpty() && isIdList(items)) {
+            QString ids;
+            if (!items.isEmpty() && store::validIdList(items, ids)) {
                 QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET [TEMPINT] = ") + id
                               + QStringLiteral(", BankChk = ") + flagText(rs.value(QStringLiteral("BankChk")));
                 if (transactions)
                     sql += QStringLiteral(", BankRec = ") + flagText(rs.value(QStringLiteral("BankRec")));
-                sql += QStringLiteral(" Where ") + key + QStringLiteral(" IN (") + idList(items) + QLatin1Char(')');
+                sql += QStringLiteral(" Where ") + key + QStringLiteral(" IN (") + ids + QLatin1Char(')');
                 conn.Execute(sql);
             }
             conn.Execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET AllocatedItem = 0 Where ")
@@ -358,16 +342,7 @@ void convertTextLinks(bool transactions) {
         conn.Execute(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" DROP COLUMN [TEMPINT]"));
         conn.Execute(QStringLiteral("UPDATE ") + table
                      + QStringLiteral(" SET [AllocatedItem] = 0 WHERE [AllocatedItem] Is Null"));
-        conn.CommitTrans();
-    } catch (...) {
-        try {
-            conn.RollbackTrans();
-        } catch (...) {
-            // The conversion's own error is the one to report; a rollback
-            // that fails as well leaves the engine to undo the transaction
-            // when the connection closes.
-        }
-        throw;
+        guard.commit();
     }
     // The converted column may have lost its index with the rebuild; an
     // index that is still there makes this fail harmlessly.

@@ -15,7 +15,7 @@
 #include "common/ErrorReport.h"
 #include "common/Help.h"
 #include "common/ModCorvanta.h"
-#include "common/QuoteDownload.h"
+#include "store/QuoteDownload.h"
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
 #include "entry/EntryHandOffs.h"
@@ -25,7 +25,6 @@
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"
-#include "store/LedgerWriteHelpers.h"
 #include "store/StoreSupport.h"
 #include "store/clsCorvanta.h"
 #include "store/ui/ItemListAdapters.h"
@@ -533,15 +532,7 @@ bool FrmAccountTrans::check(bool failed, const QString& message, QWidget* focus)
     return true;
 }
 
-void FrmAccountTrans::Save() {
-    // A date being typed is read first; a text that is no date is refused.
-    if (check(!txtDate->commitTyping(), QStringLiteral("You need to enter a valid Date"), txtDate)) return;
-
-    const bool isTransfer = cmbType->currentText() == kTransfer;
-    double amount = 0;
-    const bool amountOk = ReadAmount(txtAmount->text(), amount);
-    if (!amountOk) amount = 0;
-
+bool FrmAccountTrans::entryRefused(bool isTransfer, double amount) {
     bool hasSplits = false;
     if (mEditTransID != 0) {
         try {
@@ -549,7 +540,7 @@ void FrmAccountTrans::Save() {
             hasSplits = rs && rs->State() == db::adStateOpen && !rs->Eof();
         } catch (const std::exception& e) {
             reportError(e);
-            return;
+            return true;
         }
     }
 
@@ -578,71 +569,107 @@ void FrmAccountTrans::Save() {
                  QStringLiteral("You need to select an Account / Transfer To"), cmbAccountTo)
         || check(isTransfer && SelectedIndex(cmbAccount) == SelectedIndex(cmbAccountTo),
                  QStringLiteral("You can not transfer to the same Account"), cmbType))
-        return;
+        return true;
     // An amount that is no number is never written as zero behind the user's back.
     if (txtAmount->holdsNoNumber()) {
         check(true, QStringLiteral("Please enter a valid value for Amount"), txtAmount);
-        return;
+        return true;
     }
+    return false;
+}
 
+bool FrmAccountTrans::readTransferRate(double amount, TransferRate& out) {
+    try {
+        QString from, to;
+        db::RecordsetPtr a = data().GetAccount(selectedData(cmbAccount));
+        if (a && !a->Eof()) from = a->value(QStringLiteral("Currency")).toString();
+        db::RecordsetPtr b = data().GetAccount(selectedData(cmbAccountTo));
+        if (b && !b->Eof()) to = b->value(QStringLiteral("Currency")).toString();
+        if (from == to || mbForeignReceive) return true;
+        QStringList fields;
+        bool ok = false;
+        {
+            WaitCursor wait;
+            ok = DownloadCurrencyRate(from, to, fields, 0);
+        }
+        if (!ok) {
+            MsgBox(QStringLiteral("Could not connect to website"), vbInformation, QStringLiteral("Download Currency"));
+            // Without a rate the amount received is asked for in the
+            // conversion dialog; closing it keeps the amount unconverted.
+            FrmCurrency dialog(this);
+            dialog.lblCurrency->setText(to);
+            dialog.setPresetCurrency(from);
+            dialog.txtAmountCurrency->setText(FormatAmount(std::fabs(amount)));
+            m_skipChildReturn = true;
+            dialog.showModal();
+            double received = 0;
+            if (ReadAmount(dialog.acceptedAmount(), received) && received != 0) out.received = std::fabs(received);
+        } else if (fields.size() > 1) {
+            double r = 0;
+            if (ReadAmount(fields.at(1), r) && r > 0) out.rate = r;
+        }
+    } catch (const std::exception& e) {
+        // Without the two currencies the other side cannot be written right.
+        reportError(e);
+        return false;
+    }
+    return true;
+}
+
+FrmAccountTrans::TypedEntry FrmAccountTrans::typedEntry() const {
+    return TypedEntry{cmbPayment->currentText(),     cmbPayee->currentText(),      cmbCategory->currentText(),
+                      cmbSubCategory->currentText(), cmbPayment->currentIndex(),   cmbPayee->currentIndex(),
+                      cmbCategory->currentIndex(),   cmbSubCategory->currentIndex(), mEditTransID,
+                      mTransferID};
+}
+
+void FrmAccountTrans::restoreTypedEntry(const TypedEntry& typed) {
+    mEditTransID = typed.editID;
+    mTransferID = typed.transferID;
+    // Names created by the save went with the rollback: read the lists
+    // again and put back what the user typed.
+    reloadTyped(cmbPayment, [&](IItemList* l) { data().LoadPayment(l); }, typed.payment, typed.paymentIndex);
+    reloadTyped(cmbPayee, [&](IItemList* l) { data().LoadPayee(l); }, typed.payee, typed.payeeIndex);
+    {
+        QSignalBlocker block(cmbSubCategory);
+        const QString type = cmbCategory->property("Tag").toString();
+        reloadTyped(cmbCategory, [&](IItemList* l) { data().LoadCategory(l, nullptr, type.toInt()); },
+                    typed.category, typed.categoryIndex);
+        cmbCategory->setProperty("Tag", type);
+    }
+    categoryChanged();
+    RestoreTyped(cmbSubCategory, typed.subCategory, typed.subCategoryIndex);
+}
+
+void FrmAccountTrans::createTypedNames(int sign) {
+    if (SelectedIndex(cmbPayment) < 0 && !cmbPayment->currentText().isEmpty()) {
+        const int id = data().SetPayment(cmbPayment->currentText().trimmed());
+        loadCombo(cmbPayment, [&](IItemList* l) { data().LoadPayment(l); });
+        selectId(cmbPayment, id);
+    }
+    if (SelectedIndex(cmbPayee) < 0 && !cmbPayee->currentText().isEmpty()) {
+        const int id = data().SetPayee(cmbPayee->currentText().trimmed());
+        loadCombo(cmbPayee, [&](IItemList* l) { data().LoadPayee(l); });
+        selectId(cmbPayee, id);
+    }
+    if (!cmbCategory->currentText().isEmpty()) {
+        const QString category = cmbCategory->currentText().trimmed();
+        const QString sub = cmbSubCategory->currentText().trimmed();
+        const int id = data().SetiSubCategory(category, sub);
+        loadCategoryList(sign);
+        selectCategoryById(id);
+    }
+}
+
+bool FrmAccountTrans::writeRows(double amount, bool isTransfer, const TransferRate& rate) {
     // What the user typed, to put back when the write fails.
-    const QString typedPayment = cmbPayment->currentText(), typedPayee = cmbPayee->currentText();
-    const QString typedCategory = cmbCategory->currentText(), typedSub = cmbSubCategory->currentText();
-    const int indexPayment = cmbPayment->currentIndex(), indexPayee = cmbPayee->currentIndex();
-    const int indexCategory = cmbCategory->currentIndex(), indexSub = cmbSubCategory->currentIndex();
-    const int savedEditID = mEditTransID, savedTransferID = mTransferID;
-
+    const TypedEntry typed = typedEntry();
     const int t = signOfType();
     const int status = statusCode();
     const QString dateText = formatShortDate(txtDate->date());
     const QString reference = txtReference->text();
     const QString description = txtDescription->toPlainText();
-
-    // The rate between the two currencies of a transfer, fetched before any
-    // write so that no database transaction waits on the network.
-    double rate = 0;
-    double receivedAmount = 0; // typed in the conversion dialog, without sign
-    int toAccountId = 0;
-    if (isTransfer) {
-        toAccountId = selectedData(cmbAccountTo);
-        try {
-            QString from, to;
-            db::RecordsetPtr a = data().GetAccount(selectedData(cmbAccount));
-            if (a && !a->Eof()) from = a->value(QStringLiteral("Currency")).toString();
-            db::RecordsetPtr b = data().GetAccount(toAccountId);
-            if (b && !b->Eof()) to = b->value(QStringLiteral("Currency")).toString();
-            if (from != to && !mbForeignReceive) {
-                QStringList fields;
-                bool ok = false;
-                {
-                    WaitCursor wait;
-                    ok = DownloadCurrencyRate(from, to, fields, 0);
-                }
-                if (!ok) {
-                    MsgBox(QStringLiteral("Could not connect to website"), vbInformation,
-                           QStringLiteral("Download Currency"));
-                    // Without a rate the amount received is asked for in the
-                    // conversion dialog; closing it keeps the amount unconverted.
-                    FrmCurrency dialog(this);
-                    dialog.lblCurrency->setText(to);
-                    dialog.setPresetCurrency(from);
-                    dialog.txtAmountCurrency->setText(FormatAmount(std::fabs(amount)));
-                    m_skipChildReturn = true;
-                    dialog.showModal();
-                    double received = 0;
-                    if (ReadAmount(dialog.acceptedAmount(), received) && received != 0)
-                        receivedAmount = std::fabs(received);
-                } else if (fields.size() > 1) {
-                    double r = 0;
-                    if (ReadAmount(fields.at(1), r) && r > 0) rate = r;
-                }
-            }
-        } catch (const std::exception& e) {
-            // Without the two currencies the other side cannot be written right.
-            reportError(e);
-            return;
-        }
-    }
+    const int toAccountId = isTransfer ? selectedData(cmbAccountTo) : 0;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
@@ -655,23 +682,7 @@ void FrmAccountTrans::Save() {
                                       ? (mTransferID == 0 ? data().SetCategory(QStringLiteral("Credit"))
                                                           : mTransferCategoryID)
                                       : 0;
-        if (SelectedIndex(cmbPayment) < 0 && !cmbPayment->currentText().isEmpty()) {
-            const int id = data().SetPayment(cmbPayment->currentText().trimmed());
-            loadCombo(cmbPayment, [&](IItemList* l) { data().LoadPayment(l); });
-            selectId(cmbPayment, id);
-        }
-        if (SelectedIndex(cmbPayee) < 0 && !cmbPayee->currentText().isEmpty()) {
-            const int id = data().SetPayee(cmbPayee->currentText().trimmed());
-            loadCombo(cmbPayee, [&](IItemList* l) { data().LoadPayee(l); });
-            selectId(cmbPayee, id);
-        }
-        if (!cmbCategory->currentText().isEmpty()) {
-            const QString category = cmbCategory->currentText().trimmed();
-            const QString sub = cmbSubCategory->currentText().trimmed();
-            const int id = data().SetiSubCategory(category, sub);
-            loadCategoryList(t);
-            selectCategoryById(id);
-        }
+        createTypedNames(t);
         if (amount == 0) txtAmount->setText(FormatAmount(0));
         const double stored = amount * t;
         const int accountId = selectedData(cmbAccount);
@@ -685,9 +696,9 @@ void FrmAccountTrans::Save() {
                                              QString(), false);
         if (isTransfer) {
             double other = stored;
-            if (rate > 0) other = AmountValue(FormatAmount(stored * rate));
+            if (rate.rate > 0) other = AmountValue(FormatAmount(stored * rate.rate));
             other = other * -1;
-            if (receivedAmount != 0) other = stored < 0 ? receivedAmount : -receivedAmount;
+            if (rate.received != 0) other = stored < 0 ? rate.received : -rate.received;
             mTransferID = data().AddTransaction(other, reference, description, dateText, toAccountId,
                                                 status, paymentId, payeeId, otherCategory, mTransferID,
                                                 mEditTransID, 0, QString(), mbForeignReceive);
@@ -696,26 +707,29 @@ void FrmAccountTrans::Save() {
     } catch (const std::exception& e) {
         // The guard has rolled the whole save back: nothing of it is kept.
         QApplication::restoreOverrideCursor();
-        mEditTransID = savedEditID;
-        mTransferID = savedTransferID;
-        // Names created by this save went with the rollback: read the lists
-        // again and put back what the user typed.
-        reloadTyped(cmbPayment, [&](IItemList* l) { data().LoadPayment(l); }, typedPayment, indexPayment);
-        reloadTyped(cmbPayee, [&](IItemList* l) { data().LoadPayee(l); }, typedPayee, indexPayee);
-        {
-            QSignalBlocker block(cmbSubCategory);
-            const QString type = cmbCategory->property("Tag").toString();
-            reloadTyped(cmbCategory, [&](IItemList* l) { data().LoadCategory(l, nullptr, type.toInt()); },
-                        typedCategory, indexCategory);
-            cmbCategory->setProperty("Tag", type);
-        }
-        categoryChanged();
-        RestoreTyped(cmbSubCategory, typedSub, indexSub);
+        restoreTypedEntry(typed);
         reportError(e);
-        return;
+        return false;
     }
     if (isTransfer) mbForeignReceive = false;
     QApplication::restoreOverrideCursor();
+    return true;
+}
+
+void FrmAccountTrans::Save() {
+    // A date being typed is read first; a text that is no date is refused.
+    if (check(!txtDate->commitTyping(), QStringLiteral("You need to enter a valid Date"), txtDate)) return;
+
+    const bool isTransfer = cmbType->currentText() == kTransfer;
+    double amount = 0;
+    if (!ReadAmount(txtAmount->text(), amount)) amount = 0;
+    if (entryRefused(isTransfer, amount)) return;
+
+    // The rate between the two currencies of a transfer, fetched before any
+    // write so that no database transaction waits on the network.
+    TransferRate rate;
+    if (isTransfer && !readTransferRate(amount, rate)) return;
+    if (!writeRows(amount, isTransfer, rate)) return;
     cmdDelete->setEnabled(true);
 
     if (mbSkipActivate) Allocate();

@@ -109,10 +109,34 @@ private:
     int signOfType() const;
     int statusCode() const;
     bool check(bool failed, const QString& message, QWidget* focus);
+
+    // The steps of Save.
+    // The rate of a transfer between two currencies, or the amount received
+    // as the user typed it (without sign); 0 when not known.
+    struct TransferRate {
+        double rate = 0;
+        double received = 0;
+    };
+    // What the user had typed and selected before a save, and the ids the
+    // entry edited.
+    struct TypedEntry {
+        QString payment, payee, category, subCategory;
+        int paymentIndex = -1, payeeIndex = -1, categoryIndex = -1, subCategoryIndex = -1;
+        int editID = 0, transferID = 0;
+    };
+    // True when a check refuses the entry (the user was told why).
+    bool entryRefused(bool isTransfer, double amount);
+    // Fetches the rate of a transfer between two currencies, or asks for the
+    // amount received; false when the accounts could not be read (reported).
+    bool readTransferRate(double amount, TransferRate& rate);
+    TypedEntry typedEntry() const;
+    void restoreTypedEntry(const TypedEntry& typed);
+    // Creates the payment type, payee and category typed as new names.
+    void createTypedNames(int sign);
     // Writes the row (and the other side of a transfer) in one database
-    // transaction; false when a write failed (reported, nothing kept).
-    bool writeRows(double stored, int accountId, int status, int paymentId, int payeeId,
-                   int categoryId, int otherCategoryId);
+    // transaction; false when a write failed (reported, nothing kept, the
+    // typed entry put back).
+    bool writeRows(double amount, bool isTransfer, const TransferRate& rate);
     void ShowTransferItem();
 
     // Runs one step of the activation fill: a failing step is passed over so

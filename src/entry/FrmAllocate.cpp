@@ -14,7 +14,6 @@
 #include "common/ui/ModListView.h"
 #include "entry/FrmAccountTrans.h"
 #include "platform/MessageService.h"
-#include "store/LedgerWriteHelpers.h"
 #include "store/StoreSupport.h"
 #include "store/clsCorvanta.h"
 #include "store/ui/ItemListAdapters.h"

@@ -9,10 +9,9 @@
 #include "common/ErrorReport.h"
 #include "common/Help.h"
 #include "common/ModCorvanta.h"
-#include "common/QuoteDownload.h"
+#include "store/QuoteDownload.h"
 #include "common/ui/ModForms.h"
 #include "platform/MessageService.h"
-#include "store/LedgerWriteHelpers.h"
 #include "store/clsCorvanta.h"
 #include "store/ui/ItemListAdapters.h"
 

@@ -21,6 +21,7 @@
 #include "platform/db/Ado.h"
 #include "platform/ui/ListView.h"
 #include "registers/RegisterCommon.h"
+#include "store/RegisterFilter.h"
 
 namespace cv {
 
@@ -165,7 +166,7 @@ void AccountsPane::LoadlvAccounts() {
         return it;
     };
     try {
-        const QString status = ViewFilterFragment(m_host.viewTicks()) + QStringLiteral(" ");
+        const QString status = store::statusCondition(m_host.viewTicks(), true);
         const QString closed = mod::ShowClosedAccounts ? QString() : QStringLiteral("CloseAccount <> 1 AND");
 
         lvAccounts->clear();
@@ -221,12 +222,7 @@ void AccountsPane::LoadlvAccounts() {
             }
             add(0, QString(), QString(20, QLatin1Char('_')));
 
-            db::RecordsetPtr currencies = db::Recordset::open(
-                QStringLiteral("Select [Currency] from tblAccounts LEFT JOIN tblCurrency ON ")
-                    + QStringLiteral(" tblAccounts.CurrencyId = tblCurrency.CurrencyID Where ") + closed
-                    + QStringLiteral(" AccountTypeID =") + QString::number(groupId)
-                    + QStringLiteral(" Group BY [Currency] Order by [Currency]"),
-                DataConnection());
+            db::RecordsetPtr currencies = m_data.GetAccountCurrencies(groupId, closed);
             for (; !currencies->Eof(); currencies->MoveNext()) {
                 const QString code = text(currencies->value(QStringLiteral("Currency")));
                 double total = 0;
@@ -244,12 +240,7 @@ void AccountsPane::LoadlvAccounts() {
         }
 
         if (groupCount >= 2) {
-            db::RecordsetPtr currencies = db::Recordset::open(
-                QStringLiteral("Select [Currency] from tblAccounts LEFT JOIN tblCurrency ON ")
-                    + QStringLiteral(" tblAccounts.CurrencyId = tblCurrency.CurrencyID ")
-                    + (closed.isEmpty() ? QString() : QStringLiteral("WHERE CloseAccount <> 1"))
-                    + QStringLiteral(" Group BY [Currency] Order by [Currency]"),
-                DataConnection());
+            db::RecordsetPtr currencies = m_data.GetAccountCurrencies(0, closed);
             for (; !currencies->Eof(); currencies->MoveNext()) {
                 const QString code = text(currencies->value(QStringLiteral("Currency")));
                 double total = 0;
@@ -288,10 +279,8 @@ void AccountsPane::LoadlvAccounts() {
 
 QStringList AccountsPane::AccountMenuCaptions() const {
     QStringList names;
-    const QString sql = mod::ShowClosedAccounts
-                            ? QStringLiteral("Select * From tblAccounts Order by Account")
-                            : QStringLiteral("Select * From tblAccounts Where CloseAccount <> 1 Order by Account");
-    db::RecordsetPtr rs = db::Recordset::open(sql, DataConnection());
+    // The data-access class keeps no state: a const member may use its own.
+    db::RecordsetPtr rs = clsCorvanta().GetAccountsByName(mod::ShowClosedAccounts);
     for (; !rs->Eof(); rs->MoveNext()) names << text(rs->value(QStringLiteral("Account")));
     if (names.isEmpty()) names << QStringLiteral("None");
     return names;
@@ -299,8 +288,7 @@ QStringList AccountsPane::AccountMenuCaptions() const {
 
 bool AccountsPane::ChooseMenuAccount(const QString& caption) {
     if (caption == QLatin1String("None")) return false;
-    db::RecordsetPtr rs = db::Recordset::open(
-        QStringLiteral("Select * From tblAccounts Where Account = ") + db::quoteText(caption), DataConnection());
+    db::RecordsetPtr rs = m_data.GetAccountByName(caption);
     if (!rs->Eof()) {
         mod::CurrentAccountName = text(rs->value(QStringLiteral("Account")));
         mod::CurrentAccountID = rs->value(QStringLiteral("AccountID")).toInt();

@@ -10,17 +10,6 @@
 
 namespace cv {
 
-QString ViewFilterFragment(const ViewTicks& t) {
-    const bool u = t.uncleared, c = t.cleared, r = t.reconciled;
-    if (u && !c && !r) return QStringLiteral("BankChk = 0 AND BankRec = 0 AND");
-    if (!u && c && !r) return QStringLiteral("BankChk = 1 AND BankRec = 0 AND");
-    if (!u && !c && r) return QStringLiteral("BankRec = 1 AND");
-    if (u && c && !r) return QStringLiteral("BankRec = 0 AND");
-    if (u && !c && r) return QStringLiteral("NOT(BankChk = 1 AND BankRec = 0) AND");
-    if (!u && c && r) return QStringLiteral("NOT(BankChk = 0 AND BankRec = 0) AND");
-    return QStringLiteral("1 > 0 AND");
-}
-
 QString FormatRegionalNumber(double value) {
     // Round first so that -0.004 shows as 0.00, not -0.00.
     const double scale = std::pow(10.0, regionalDecimals());

@@ -1,17 +1,13 @@
 #pragma once
-// Small pieces the main window's lists share: the View menu's status ticks
-// as SQL, amounts in the regional number format, Windows colour numbers,
-// and the record id at the start of a row key.
+// Small pieces the main window's lists share: the View menu's status ticks,
+// amounts in the regional number format, the window-text colour, and the
+// record id at the start of a row key.
 #include <QColor>
 #include <QString>
 
 #include "common/ViewTicks.h"
 
 namespace cv {
-
-// The status condition for the ticks, ending in "AND" (no blank after it):
-// "BankChk = 0 AND BankRec = 0 AND", ..., "1 > 0 AND" for none or all three.
-QString ViewFilterFragment(const ViewTicks& ticks);
 
 // An amount in the user's regional number format (regional decimals,
 // digit grouping and negative form).

@@ -18,7 +18,7 @@
 
 #include "common/DateFormats.h"
 #include "common/ErrorReport.h"
-#include "common/InvestText.h"
+#include "store/InvestText.h"
 #include "common/ModCorvanta.h"
 #include "common/ModRegAPI.h"
 #include "common/ui/ModListView.h"
@@ -32,6 +32,8 @@
 #include "registers/RegisterCommon.h"
 #include "registers/ListSorting.h"
 #include "registers/RowIcons.h"
+#include "store/RegisterFilter.h"
+#include "store/StoreSupport.h"
 
 namespace cv {
 
@@ -289,60 +291,27 @@ void RegisterPane::LoadlvAccountTrans() {
     SetColumnWidths(*lvBank, false);
 }
 
-QString RegisterPane::statusCondition() const { return ViewFilterFragment(m_host.viewTicks()); }
-
 void RegisterPane::RefreshDateSelected() {
     try {
         mStartDateSQL = FormatSQLDate(DTPickStart->date());
         mEndDateSQL = FormatSQLDate(DTPickEnd->date());
         ResetLabels();
-        const QString status = statusCondition();
-        const QString account = QString::number(mod::CurrentAccountID);
-        QString base = QStringLiteral("Select (Sum(t.Amount) + a.OpeningBalance) AS Balance, "
-                                      "SUM(iif(Amount > 0,Amount,0)) as Income, SUM(iif(Amount < 0,Amount,0)) as Expense "
-                                      "from tblTransactions t, tblCategory c, tblAccounts a "
-                                      "Where c.CategoryID = t.CategoryID AND t.accountId = a.accountID AND AllocatedItem = 0 AND ")
-                       + status;
-        mDateClause.clear();
+        const ViewTicks ticks = m_host.viewTicks();
+        const int account = mod::CurrentAccountID;
         const bool ranged = m_host.registerDateFilter();
-        const QString fullBase = base;
-        if (ranged)
-            mDateClause = QStringLiteral(" Date Between #") + mStartDateSQL + QStringLiteral("# AND #") + mEndDateSQL
-                          + QStringLiteral("#");
-        else
-            base.chop(3);
-
-        db::Connection& conn = DataConnection();
-        const QString periodSql = base + mDateClause + QStringLiteral(" AND t.AccountID =") + account
-                                  + QStringLiteral(" Group by a.OpeningBalance");
-        {
-            db::RecordsetPtr rs = db::Recordset::open(periodSql, conn);
-            if (!rs->Eof()) {
-                lblPeriod->setText(QStringLiteral("This Period: ") + FormatRegionalNumber(rs->value(QStringLiteral("Balance")).toDouble()));
-                lblIncome->setText(QStringLiteral("Paid In : ") + FormatRegionalNumber(rs->value(QStringLiteral("Income")).toDouble()));
-                lblExpenditure->setText(QStringLiteral("Paid Out : ")
-                                        + FormatRegionalNumber(std::abs(rs->value(QStringLiteral("Expense")).toDouble())));
-            }
+        mDateClause = ranged ? store::dateRangeClause(DTPickStart->date(), DTPickEnd->date()) : QString();
+        const std::optional<PeriodTotals> period = m_data.GetPeriodTotals(account, ticks, mDateClause);
+        if (period) {
+            lblPeriod->setText(QStringLiteral("This Period: ") + FormatRegionalNumber(period->balance));
+            lblIncome->setText(QStringLiteral("Paid In : ") + FormatRegionalNumber(period->income));
+            lblExpenditure->setText(QStringLiteral("Paid Out : ") + FormatRegionalNumber(std::abs(period->expense)));
         }
-        const QString balanceSql = ranged ? fullBase + QStringLiteral(" Date <= #") + mEndDateSQL
-                                                + QStringLiteral("# AND t.AccountID =") + account
-                                                + QStringLiteral(" Group by a.OpeningBalance")
-                                          : periodSql;
-        {
-            db::RecordsetPtr rs = db::Recordset::open(balanceSql, conn);
-            if (!rs->Eof())
-                lblBalance->setText(QStringLiteral("Balance: ") + FormatRegionalNumber(rs->value(QStringLiteral("Balance")).toDouble()));
-        }
-        {
-            db::RecordsetPtr rs = db::Recordset::open(
-                QStringLiteral("Select Count(*) as RecCount From tblTransactions "
-                               "Where AllocatedItem = 0 AND Bankchk = 0 AND AccountID =")
-                    + account,
-                conn);
-            if (!rs->Eof())
-                m_host.setStatusBar(QStringLiteral("Number of Uncleared records = ")
-                                    + QString::number(rs->value(QStringLiteral("RecCount")).toLongLong()));
-        }
+        // The balance counts every row up to the end of the range.
+        const std::optional<PeriodTotals> upToEnd =
+            ranged ? m_data.GetPeriodTotals(account, ticks, store::dateUpToClause(DTPickEnd->date())) : period;
+        if (upToEnd) lblBalance->setText(QStringLiteral("Balance: ") + FormatRegionalNumber(upToEnd->balance));
+        m_host.setStatusBar(QStringLiteral("Number of Uncleared records = ")
+                            + QString::number(m_data.GetUnclearedCount(account)));
     } catch (const std::exception& e) {
         reportError(e);
         return;
@@ -357,9 +326,8 @@ void RegisterPane::LoadlvBank() {
         lvBank->setSortKey(0);
         lvBank->clear();
 
-        QString status = statusCondition() + QStringLiteral(" ");
+        const QString status = store::statusCondition(m_host.viewTicks(), !mDateClause.isEmpty());
         const QString search = m_host.findText().trimmed().isEmpty() ? QString() : m_host.findText();
-        if (mDateClause.isEmpty()) status.chop(4);
         const bool descending = m_host.registerSortDescending();
         const int account = mod::CurrentAccountID;
         db::RecordsetPtr rs = m_data.GetTransactionByDate(account, mDateClause, status, descending, search);
@@ -373,14 +341,7 @@ void RegisterPane::LoadlvBank() {
                     balance = m_data.GetBalanceByDate(account, FormatSQLDate(QDate::fromString(mEndDateSQL, QStringLiteral("MM/dd/yyyy"))), status);
                 }
             } else if (descending) {
-                db::RecordsetPtr sum = db::Recordset::open(
-                    QStringLiteral("Select Sum(t.Amount) AS Balance "
-                                   " from ((tblTransactions t INNER JOIN tblCategory c ON t.CategoryID = c.CategoryID) "
-                                   " INNER JOIN tblAccounts a ON t.AccountID=a.AccountID) WHERE AllocatedItem = 0 AND ")
-                        + status + QStringLiteral(" AND A.AccountID=") + QString::number(account),
-                    DataConnection());
-                if (!sum->Eof() && !sum->value(QStringLiteral("Balance")).isNull())
-                    balance = sum->value(QStringLiteral("Balance")).toDouble();
+                balance = m_data.GetBalanceSum(account, status);
             }
             const db::Variant opening = rs->value(QStringLiteral("OpeningBalance"));
             balance += opening.isNull() ? 0.0 : opening.toDouble();
@@ -509,10 +470,7 @@ void RegisterPane::LoadAccountChooser() {
     m_loadingChooser = true;
     cmbAccount->clear();
     try {
-        const QString sql = mod::ShowClosedAccounts
-                                ? QStringLiteral("Select * From tblAccounts Order by Account")
-                                : QStringLiteral("Select * From tblAccounts Where CloseAccount <> 1 Order by Account");
-        db::RecordsetPtr rs = db::Recordset::open(sql, DataConnection());
+        db::RecordsetPtr rs = m_data.GetAccountsByName(mod::ShowClosedAccounts);
         for (; !rs->Eof(); rs->MoveNext())
             cmbAccount->addItem(text(rs->value(QStringLiteral("Account"))),
                                 rs->value(QStringLiteral("AccountID")).toInt());
@@ -688,26 +646,19 @@ bool RegisterPane::runOnSelection(const QString& message, Step step) {
     const QString saved = m_host.statusBarText();
     m_host.showProgress(n - 1);
     m_host.setProgressMessage(message);
-    db::Connection& conn = DataConnection();
-    const bool ownTransaction = !conn.InTransaction();
     bool ok = true;
     try {
-        if (ownTransaction) conn.BeginTrans();
+        // The rows change together or not at all; the guard rolls back
+        // before the failure is shown.
+        store::TransactionGuard guard;
         for (int i = 0; i < ids.size(); ++i) {
             step(ids[i]);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             m_host.updateProgress(i);
         }
-        if (ownTransaction) conn.CommitTrans();
+        guard.commit();
     } catch (const std::exception& e) {
         ok = false;
-        if (ownTransaction && conn.InTransaction()) {
-            try {
-                conn.RollbackTrans();
-            } catch (...) {
-                // The failure that stopped the command is the one reported below.
-            }
-        }
         m_host.hideProgress();
         m_host.setStatusBar(saved);
         reportError(e);

@@ -107,7 +107,6 @@ private:
     void onKeyDown(int keyCode, int shift);
     void onItemClick();
     void setRowButtons(bool enabled);
-    QString statusCondition() const;
     QString currentKey() const;
     void reselect(const QString& key);
     // Runs one step per selected transaction in one database transaction

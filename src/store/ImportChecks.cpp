@@ -5,7 +5,7 @@
 
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
-#include "store/LedgerWriteHelpers.h"
+#include "store/StoreSupport.h"
 
 namespace cv {
 
@@ -85,7 +85,7 @@ bool builtInImportDateCheck(QString& dateText, int order) {
         dateText = formatShortDate(built);
         return true;
     }
-    const db::Variant recognised = ledger::dateValue(dateText);
+    const db::Variant recognised = store::dateValue(dateText);
     if (!recognised.isNull()) return true;
     MsgBox(QStringLiteral("The selected Date Format (") + name
                + QStringLiteral(") does not match your import file date (") + dateText

@@ -30,18 +30,32 @@ long execute(const QString& sql) {
     return affected;
 }
 
-QString sqlNumber(double value) {
-    if (!std::isfinite(value)) value = 0;
-    QString text = QString::number(value, 'g', 17);
-    // Prefer the shortest text that reads back as the same number.
-    for (int precision = 15; precision <= 17; ++precision) {
-        const QString candidate = QString::number(value, 'g', precision);
-        if (candidate.toDouble() == value) {
-            text = candidate;
-            break;
-        }
+int findOrCreate(const QString& name, const QString& selHead, const QString& selTail,
+                 const QString& insHead, const QString& insTail, const QString& idColumn) {
+    const QString n = escapeQuotes(name).trimmed();
+    const QString select = selHead + n.toLower() + selTail;
+    db::RecordsetPtr rs = rowWrite(select);
+    if (rs->Eof()) {
+        rs.reset();
+        execute(insHead + n + insTail);
+        rs = rowWrite(select);
     }
-    return text;
+    if (rs->Eof()) return 0;
+    return rs->value(idColumn).toInt();
+}
+
+QString sqlNumber(double value) {
+    // NaN and the infinities would reach the statement as the words "nan"
+    // and "inf"; "-0" would be stored as a negative zero.
+    if (!std::isfinite(value) || value == 0) return QStringLiteral("0");
+    // QString::number ignores the locale: the decimal mark is always ".".
+    // Fifteen digits first, as amounts are shown (no exponent below 1e15);
+    // more only where fifteen do not read back as the same number.
+    for (int precision = 15; precision < 17; ++precision) {
+        const QString text = QString::number(value, 'g', precision);
+        if (text.toDouble() == value) return text;
+    }
+    return QString::number(value, 'g', 17);
 }
 
 bool validIdList(const QString& text, QString& normalised) {
@@ -60,6 +74,11 @@ bool validIdList(const QString& text, QString& normalised) {
     if (out.isEmpty()) return false;
     normalised = out.join(QLatin1Char(','));
     return true;
+}
+
+bool validIdList(const QString& text) {
+    QString unused;
+    return validIdList(text, unused);
 }
 
 QString requireIdList(const QString& text) {
@@ -87,7 +106,7 @@ QDateTime parseDateText(const QString& text) {
 
 QString sqlDate(const QDateTime& value) { return value.isValid() ? FormatSQLDate(QVariant(value)) : QString(); }
 
-QString sqlDate(const QString& text) { return FormatSQLDate(QVariant(text)); }
+QString sqlDate(const QString& text) { return sqlDate(parseDateText(text)); }
 
 db::Variant dateValue(const QString& text) {
     const QDateTime dt = parseDateText(text);

@@ -1,8 +1,9 @@
 #pragma once
-// Small helpers shared by the data-access members: the three ways a member
-// touches the data file (read, row write, statement), number and id forms
-// for SQL text, date texts in the user's regional form, and a transaction
-// guard for writes of several rows that belong together.
+// The one set of helpers of the data-access code: the three ways a member
+// touches the data file (read, row write, statement), how numbers, ids,
+// names and dates enter SQL text, date texts in the user's regional form,
+// and the transaction guard for writes of several rows that belong
+// together. Windows that need a transaction use the same guard.
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -24,13 +25,29 @@ db::RecordsetPtr newRowWrite(const QString& table);
 // A statement; returns the number of rows it changed.
 long execute(const QString& sql);
 
+// Find or create by name: opens selHead + the lower-cased name (quotes
+// doubled, trimmed) + selTail; when it has no row runs insHead + the name
+// + insTail and opens the select again. Returns idColumn of the first row.
+int findOrCreate(const QString& name, const QString& selHead, const QString& selTail,
+                 const QString& insHead, const QString& insTail, const QString& idColumn);
+
 // An integer as SQL text.
 inline QString sqlId(long long id) { return QString::number(id); }
-// A number as SQL text: always "." for decimals, whatever the locale.
+// A number as SQL text: fifteen significant digits, or up to seventeen
+// where fifteen do not read back as the same double; always "." for
+// decimals whatever the locale; "0" for zero (never "-0") and for values
+// that have no SQL form (NaN, infinities).
 QString sqlNumber(double value);
-// A comma list of integers ("3, 7,12"): true and the list rebuilt from the
-// numbers ("3,7,12") when every item is an integer; false otherwise.
+// A text for use between the quotes of a SQL literal: every "'" doubled
+// (no quotes added).
+inline QString escapeQuotes(const QString& text) {
+    QString s = text;
+    return s.replace(QLatin1Char('\''), QLatin1String("''"));
+}
+// A comma list of 32-bit integers ("3, 7,12", blanks allowed): true and the list rebuilt from the numbers ("3,7,12") when every
+// item is one; false otherwise (also for "" and empty items).
 bool validIdList(const QString& text, QString& normalised);
+bool validIdList(const QString& text);
 // The same, throwing the engine's failure for a list that is not one.
 QString requireIdList(const QString& text);
 
@@ -64,7 +81,9 @@ QDateTime addInterval(const QString& unit, long long number, const QDateTime& da
 long long intervalsBetween(const QString& unit, const QDateTime& from, const QDateTime& to);
 
 // Runs a group of writes in one database transaction, unless one is open
-// already (then the outer one decides). Rolls back when not committed.
+// already (then the outer one decides). Rolls back when not committed; a
+// commit that fails leaves the guard owning its transaction, so that it is
+// rolled back when the guard goes.
 class TransactionGuard {
 public:
     TransactionGuard();

@@ -11,6 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+#include "common/ViewTicks.h"
 #include "platform/db/Ado.h"
 
 namespace cv {
@@ -38,6 +41,10 @@ public:
 ILedgerHost* ledgerHost();
 void setLedgerHost(ILedgerHost* host);
 
+class clsCorvanta;
+// The shared data-access object, created at its first use.
+clsCorvanta& DataObject();
+
 // A combo box or list box as the loaders see it: items with a text and a
 // 32-bit item data. The windows layer adapts QComboBox / QListWidget;
 // tests use a plain list.
@@ -49,6 +56,16 @@ public:
     virtual int count() const = 0;
     virtual QString itemText(int index) const = 0;
     virtual int itemData(int index) const = 0;
+};
+
+struct PostingSchedule;
+
+// The register's figures for a period: the balance with the opening
+// balance, and what was paid in and paid out (a negative sum).
+struct PeriodTotals {
+    double balance = 0;
+    double income = 0;
+    double expense = 0;
 };
 
 class clsCorvanta {
@@ -94,11 +111,24 @@ public:
                                           const QString& strBalSQL, bool bOrder,
                                           const QString& strSearch = QString());
     double GetBalanceByDate(int lAccountID, const QString& strBalanceDate, const QString& strBalType);
+    // The account's top-level rows with the ticked statuses within the date
+    // condition (store::dateRangeClause or dateUpToClause; empty for every
+    // date); nothing when no row counts.
+    std::optional<PeriodTotals> GetPeriodTotals(int lAccountID, const ViewTicks& ticks,
+                                                const QString& strDateClause);
+    // The number of the account's uncleared top-level rows.
+    long long GetUnclearedCount(int lAccountID);
+    // The sum of the account's top-level rows with the status condition
+    // (store::statusCondition without a following condition); 0 for none.
+    double GetBalanceSum(int lAccountID, const QString& strBalType);
     double GetBalanceByAccount(int lAccountID, const QString& strBalType, const QString& strClosed);
     double GetInvestmentBalanceByAccount(int lAccountID, const QString& strBalType,
                                          const QString& strClosed, bool bSkipWhere = false);
     double GetTotBalanceByAccount(int lAccountID, const QString& strBalancePrev);
     db::RecordsetPtr GetOpenBalanceByAccountType(int lAccountTypeID, const QString& lAccountClose);
+    // The currencies (column Currency) of the accounts of a type, or of
+    // every account for the type 0, in order; lAccountClose as above.
+    db::RecordsetPtr GetAccountCurrencies(int lAccountTypeID, const QString& lAccountClose);
     db::RecordsetPtr GetTransByAccount(int lAccountID, bool bOrder, const QString& strBalanceType);
 
     // Cleared and reconciled flags; split items.
@@ -145,6 +175,10 @@ public:
 
     // Accounts, banks, account types, keywords and payment types.
     db::RecordsetPtr GetAccount(int lAccountID);
+    // Every account by name, the closed ones only when bShowClosed.
+    db::RecordsetPtr GetAccountsByName(bool bShowClosed);
+    // The account with exactly this name.
+    db::RecordsetPtr GetAccountByName(const QString& strAccount);
     db::RecordsetPtr GetLastAccount();
     void AddAccount(const QString& strAccount, const QString& strAccoutnNo, const QString& strDescription,
                     int lAccountTypeID, double dblOBalance, int lCurrencyId, int lCloseAcc,
@@ -352,6 +386,10 @@ private:
     // failure (also a start date that is not a date) ends it and goes to
     // the caller, so that a caller's transaction can undo what it did.
     void deleteScheduleInstancesFrom(int lScheduleID, const QString& lScheduleDate);
+    // One schedule of AddAutomatedSchedule's pass: its uncleared instances
+    // deleted and posted afresh in one transaction. Returns the "Credit"
+    // category of transfers (created on first need).
+    int repostSchedule(const PostingSchedule& schedule, const std::optional<QDate>& horizon, int creditCategory);
     int GetImportCategoryID(double dblAmount, const QString& strCategory,
                             const QString& strSubCategory);
 };

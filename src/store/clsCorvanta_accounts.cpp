@@ -8,10 +8,7 @@
 
 namespace cv {
 
-using store::execute;
-using store::read;
-using store::rowWrite;
-using store::sqlId;
+using namespace store;
 
 namespace {
 db::RecordsetPtr openRow(const QString& table, const QString& key, int id) {
@@ -29,6 +26,15 @@ db::RecordsetPtr clsCorvanta::GetAccount(int lAccountID) {
     return read(QStringLiteral("Select A.*, C.Currency from tblAccounts A LEFT JOIN tblCurrency C "
                                "  ON A.CurrencyID = C.CurrencyID Where AccountID = ")
                 + sqlId(lAccountID));
+}
+
+db::RecordsetPtr clsCorvanta::GetAccountsByName(bool bShowClosed) {
+    return read(bShowClosed ? QStringLiteral("Select * From tblAccounts Order by Account")
+                            : QStringLiteral("Select * From tblAccounts Where CloseAccount <> 1 Order by Account"));
+}
+
+db::RecordsetPtr clsCorvanta::GetAccountByName(const QString& strAccount) {
+    return read(QStringLiteral("Select * From tblAccounts Where Account = ") + db::quoteText(strAccount));
 }
 
 db::RecordsetPtr clsCorvanta::GetLastAccount() {

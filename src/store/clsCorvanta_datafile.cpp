@@ -3,91 +3,66 @@
 // update, the local currency and the update-check stamp.
 #include "store/clsCorvanta.h"
 
-
-#include "common/DateFormats.h"
 #include "common/ModCorvanta.h"
 #include "platform/Locale.h"
+#include "store/StoreSupport.h"
 
 namespace cv {
 
+using namespace store;
+
+
+namespace {
+// Deletes the split items of one table whose parent row is gone or is a
+// transfer (a transfer has no split items).
+void deleteOrphanedItems(const QString& table, const QString& key, const QString& transferColumn) {
+    db::RecordsetPtr items = read(QStringLiteral("select ") + key + QStringLiteral(", AllocatedItem FROM ") + table
+                                  + QStringLiteral(" WHERE AllocatedItem <> 0"));
+    for (; !items->Eof(); items->MoveNext()) {
+        db::RecordsetPtr parent =
+            read(QStringLiteral("select ") + key + QStringLiteral(", AllocatedItem, ") + transferColumn
+                 + QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") + key + QStringLiteral(" =")
+                 + sqlId(items->value(QStringLiteral("AllocatedItem")).toLongLong()));
+        if (parent->Eof() || parent->value(transferColumn).toLongLong() != 0)
+            execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where ") + key + QStringLiteral(" = ")
+                    + sqlId(items->value(key).toLongLong()));
+    }
+}
+} // namespace
 
 void clsCorvanta::DeleteOrphanedAllocated() {
-    db::Connection& conn = DataConnection();
-    conn.Execute(QStringLiteral("Delete From tblTransactions WHERE AccountId = 0"));
-
-    db::Recordset items;
-    items.Open(QStringLiteral("select ScheduleId, AllocatedItem FROM tblSchedule WHERE AllocatedItem <> 0"), conn,
-               db::adOpenStatic, db::adLockReadOnly);
-    while (items.State() != db::adStateClosed && !items.Eof()) {
-        db::Recordset parent;
-        parent.Open(QStringLiteral("select ScheduleId, AllocatedItem, TfrAccountId FROM tblSchedule WHERE ScheduleId =")
-                        + QString::number(items.value(QStringLiteral("AllocatedItem")).toLongLong()),
-                    conn, db::adOpenStatic, db::adLockReadOnly);
-        if (parent.Eof() || parent.value(QStringLiteral("TfrAccountID")).toLongLong() != 0)
-            conn.Execute(QStringLiteral("Delete From tblSchedule Where ScheduleID = ")
-                         + QString::number(items.value(QStringLiteral("ScheduleId")).toLongLong()));
-        parent.Close();
-        items.MoveNext();
-    }
-    items.Close();
-
-    items.Open(QStringLiteral("select TransactionId, AllocatedItem FROM tblTransactions WHERE AllocatedItem <> 0"),
-               conn, db::adOpenStatic, db::adLockReadOnly);
-    while (items.State() != db::adStateClosed && !items.Eof()) {
-        db::Recordset parent;
-        parent.Open(QStringLiteral("select TransactionId, AllocatedItem, TransferId FROM tblTransactions WHERE "
-                                   "TransactionID =")
-                        + QString::number(items.value(QStringLiteral("AllocatedItem")).toLongLong()),
-                    conn, db::adOpenStatic, db::adLockReadOnly);
-        if (parent.Eof() || parent.value(QStringLiteral("TransferID")).toLongLong() != 0)
-            conn.Execute(QStringLiteral("Delete From tblTransactions Where TransactionID = ")
-                         + QString::number(items.value(QStringLiteral("TransactionId")).toLongLong()));
-        parent.Close();
-        items.MoveNext();
-    }
-    items.Close();
+    execute(QStringLiteral("Delete From tblTransactions WHERE AccountId = 0"));
+    deleteOrphanedItems(QStringLiteral("tblSchedule"), QStringLiteral("ScheduleId"), QStringLiteral("TfrAccountId"));
+    deleteOrphanedItems(QStringLiteral("tblTransactions"), QStringLiteral("TransactionId"),
+                        QStringLiteral("TransferId"));
 }
 
 void clsCorvanta::UpdateArchiveAccounts(QString& strArchiveDate) {
-    strArchiveDate = FormatSQLDate(QVariant(strArchiveDate));
+    strArchiveDate = sqlDate(strArchiveDate);
     const QString date = strArchiveDate;
-    db::Connection& conn = DataConnection();
-    db::Recordset accounts;
-    accounts.Open(QStringLiteral("Select AccountId, OpeningBalance from tblAccounts"), conn, db::adOpenStatic,
-                  db::adLockReadOnly);
-    while (!accounts.Eof()) {
-        const QString id = QString::number(accounts.value(QStringLiteral("AccountId")).toLongLong());
+    db::RecordsetPtr accounts = read(QStringLiteral("Select AccountId, OpeningBalance from tblAccounts"));
+    for (; !accounts->Eof(); accounts->MoveNext()) {
+        const QString id = sqlId(accounts->value(QStringLiteral("AccountId")).toLongLong());
         // The account's top-level rows of every status up to the date.
-        const double archived =
-            GetBalanceByDate(accounts.value(QStringLiteral("AccountId")).toInt(), date, QStringLiteral("1 > 0 AND "));
-        const db::Variant opening = accounts.value(QStringLiteral("OpeningBalance"));
+        const double archived = GetBalanceByDate(accounts->value(QStringLiteral("AccountId")).toInt(), date,
+                                                 QStringLiteral("1 > 0 AND "));
+        const db::Variant opening = accounts->value(QStringLiteral("OpeningBalance"));
         const double balance = opening.isNull() ? archived : opening.toDouble() + archived;
         // The new opening balance and the removal of the rows it takes over
         // stand or fall together: apart, the rows would count twice or not at all.
-        conn.BeginTrans();
-        try {
-            conn.Execute(QStringLiteral("Update tblAccounts set OpeningBalance = ")
-                         + QString::number(balance, 'g', 17) + QStringLiteral(" WHERE AccountId = ") + id);
-            conn.Execute(QStringLiteral("Delete from tblTransactions where AccountId = ") + id
-                         + QStringLiteral(" AND [Date] <= #") + date + QLatin1Char('#'));
-            conn.CommitTrans();
-        } catch (...) {
-            try {
-                conn.RollbackTrans();
-            } catch (...) {
-                // The error that stopped the update is the one to report.
-            }
-            throw;
-        }
-        accounts.MoveNext();
+        TransactionGuard guard;
+        execute(QStringLiteral("Update tblAccounts set OpeningBalance = ") + sqlNumber(balance)
+                + QStringLiteral(" WHERE AccountId = ") + id);
+        execute(QStringLiteral("Delete from tblTransactions where AccountId = ") + id
+                + QStringLiteral(" AND [Date] <= #") + date + QLatin1Char('#'));
+        guard.commit();
     }
 }
 
 int clsCorvanta::GetCurrencyLocal() {
     const auto firstId = [](const QString& sql) {
-        db::Recordset rs;
-        rs.Open(sql, DataConnection(), db::adOpenStatic, db::adLockReadOnly);
-        return rs.Eof() ? 0 : rs.value(QStringLiteral("CurrencyID")).toInt();
+        db::RecordsetPtr rs = read(sql);
+        return rs->Eof() ? 0 : rs->value(QStringLiteral("CurrencyID")).toInt();
     };
     int id = firstId(QStringLiteral("Select CurrencyID from tblCurrency WHERE Currency =")
                      + db::quoteText(regionalCurrencySymbol()));
@@ -106,15 +81,15 @@ bool clsCorvanta::ChkAutoUpdate(bool bAutoCheck) {
     if (bAutoCheck) return false;
     bool result = false;
     try {
-        db::Recordset rs;
-        rs.Open(QStringLiteral("tblVerification"), DataConnection(), db::adOpenKeyset, db::adLockOptimistic);
-        result = !rs.Eof() && !bAutoCheck;
+        result = !rowWrite(QStringLiteral("tblVerification"))->Eof();
     } catch (...) {
+        // A verification row that cannot be read does not keep the user
+        // from the update program.
         result = true;
     }
     if (result) {
         try {
-            DataConnection().Execute(QStringLiteral("UPDATE tblVerification SET UpdateRun = Now();"));
+            execute(QStringLiteral("UPDATE tblVerification SET UpdateRun = Now();"));
         } catch (...) {
             // A failed stamp does not stop the update.
         }

@@ -3,11 +3,11 @@
 #include "store/clsCorvanta.h"
 
 #include "platform/MessageService.h"
-#include "store/LedgerWriteHelpers.h"
+#include "store/StoreSupport.h"
 
 namespace cv {
 
-using namespace ledger;
+using namespace store;
 
 namespace {
 
@@ -23,50 +23,50 @@ int checkDup(const QString& sql, const QString& idColumn, int lngID, const QStri
 } // namespace
 
 int clsCorvanta::CheckDupAccount(const QString& strAccount, int lngID) {
-    return checkDup(QStringLiteral("Select * from tblAccounts Where Account = '") + dq(strAccount)
+    return checkDup(QStringLiteral("Select * from tblAccounts Where Account = '") + escapeQuotes(strAccount)
                         + QStringLiteral("'"),
                     QStringLiteral("AccountID"), lngID, QStringLiteral("Account already exists"));
 }
 
 int clsCorvanta::CheckDupAccountType(const QString& strAccountType, int lngID) {
     return checkDup(QStringLiteral("Select * from tblAccountType Where AccountType = '")
-                        + dq(strAccountType) + QStringLiteral("'"),
+                        + escapeQuotes(strAccountType) + QStringLiteral("'"),
                     QStringLiteral("AccountTypeID"), lngID,
                     QStringLiteral("Account group already exists"));
 }
 
 int clsCorvanta::CheckDupBank(const QString& strBank, int lngID) {
-    return checkDup(QStringLiteral("Select * from tblBank Where Bank = '") + dq(strBank)
+    return checkDup(QStringLiteral("Select * from tblBank Where Bank = '") + escapeQuotes(strBank)
                         + QStringLiteral("'"),
                     QStringLiteral("BankID"), lngID, QStringLiteral("Bank already exists"));
 }
 
 int clsCorvanta::CheckDupInvestment(const QString& strInvestment, int lngID) {
     return checkDup(QStringLiteral("Select * from tblPayees Where Investment = 1 AND Payee = '")
-                        + dq(strInvestment) + QStringLiteral("'"),
+                        + escapeQuotes(strInvestment) + QStringLiteral("'"),
                     QStringLiteral("PayeeID"), lngID, QStringLiteral("Investment already exists"));
 }
 
 int clsCorvanta::CheckDupPayee(const QString& strPayee, int lngID) {
-    return checkDup(QStringLiteral("Select * from tblPayees Where Payee = '") + dq(strPayee)
+    return checkDup(QStringLiteral("Select * from tblPayees Where Payee = '") + escapeQuotes(strPayee)
                         + QStringLiteral("'"),
                     QStringLiteral("PayeeID"), lngID, QStringLiteral("Payee already exists"));
 }
 
 int clsCorvanta::CheckDupPayment(const QString& strPayment, int lngID) {
-    return checkDup(QStringLiteral("Select * from tblPayments Where Payment = '") + dq(strPayment)
+    return checkDup(QStringLiteral("Select * from tblPayments Where Payment = '") + escapeQuotes(strPayment)
                         + QStringLiteral("'"),
                     QStringLiteral("PaymentID"), lngID, QStringLiteral("Payment already exists"));
 }
 
 int clsCorvanta::CheckDupKeyword(const QString& strKeyword, int lngID) {
-    return checkDup(QStringLiteral("Select * from tblKeywords Where Keyword = '") + dq(strKeyword)
+    return checkDup(QStringLiteral("Select * from tblKeywords Where Keyword = '") + escapeQuotes(strKeyword)
                         + QStringLiteral("'"),
                     QStringLiteral("KeywordId"), lngID, QStringLiteral("Keyword already exists"));
 }
 
 int clsCorvanta::CheckDupCategory(const QString& strCategory, int lngID, int /*lSign*/) {
-    return checkDup(QStringLiteral("Select * from tblCategory Where Category = '") + dq(strCategory)
+    return checkDup(QStringLiteral("Select * from tblCategory Where Category = '") + escapeQuotes(strCategory)
                         + QStringLiteral("'") + QStringLiteral(" AND (SubCategory = '' OR IsNull(SubCategory))"),
                     QStringLiteral("CategoryId"), lngID, QString());
 }
@@ -74,9 +74,9 @@ int clsCorvanta::CheckDupCategory(const QString& strCategory, int lngID, int /*l
 int clsCorvanta::CheckDupSubCategory(const QString& strCategory, const QString& strSubCategory,
                                      int lngID) {
     if (strSubCategory.trimmed().isEmpty()) return 0;
-    return checkDup(QStringLiteral("Select * from tblCategory Where Category = '") + dq(strCategory)
+    return checkDup(QStringLiteral("Select * from tblCategory Where Category = '") + escapeQuotes(strCategory)
                         + QStringLiteral("'") + QStringLiteral(" AND SubCategory =  '")
-                        + dq(strSubCategory) + QStringLiteral("'"),
+                        + escapeQuotes(strSubCategory) + QStringLiteral("'"),
                     QStringLiteral("CategoryId"), lngID, QStringLiteral("Sub category already exists"));
 }
 

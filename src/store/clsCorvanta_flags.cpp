@@ -5,10 +5,7 @@
 
 namespace cv {
 
-using store::execute;
-using store::read;
-using store::rowWrite;
-using store::sqlId;
+using namespace store;
 
 void clsCorvanta::UpdateCheckTrans(int lTransactionID, int lValue, int lBankChk, int lBankRec) {
     const QString value = sqlId(lValue);

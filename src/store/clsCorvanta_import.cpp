@@ -10,15 +10,15 @@
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "store/ImportChecks.h"
-#include "store/LedgerWriteHelpers.h"
+#include "store/StoreSupport.h"
 
 namespace cv {
 
-using namespace ledger;
+using namespace store;
 
 void clsCorvanta::AddImportAccount(const QString& strAccount, const QString& strAccoutnNo) {
     try {
-        if (!read(QStringLiteral("Select * from tblAccounts Where Account = '") + dq(strAccount)
+        if (!read(QStringLiteral("Select * from tblAccounts Where Account = '") + escapeQuotes(strAccount)
                   + QStringLiteral("'"))
                  ->Eof())
             return;
@@ -32,7 +32,7 @@ void clsCorvanta::AddImportAccount(const QString& strAccount, const QString& str
             currencyId = GetCurrencyLocal();
         }
         last.reset();
-        db::RecordsetPtr rs = openForWrite(QStringLiteral("tblAccounts"));
+        db::RecordsetPtr rs = rowWrite(QStringLiteral("tblAccounts"));
         rs->AddNew();
         rs->Fields(QStringLiteral("Account")) = db::Variant(strAccount);
         rs->Fields(QStringLiteral("AccountNo")) = db::Variant(strAccoutnNo);
@@ -59,7 +59,7 @@ bool clsCorvanta::AddImportTransaction(int lAccountID, QString& strDate, int iDa
     const int categoryId = GetImportCategoryID(dblAmount, strCategory, strSubCategory);
 
     if (!runImportDateCheck(strDate, iDateId)) {
-        strDate = dateText(db::Variant(today()));
+        strDate = dateText(today());
         return false;
     }
 
@@ -67,16 +67,16 @@ bool clsCorvanta::AddImportTransaction(int lAccountID, QString& strDate, int iDa
         db::RecordsetPtr dup = read(
             QStringLiteral("Select T.*, P.* From tblTransactions as T INNER JOIN tblPayees AS P ON "
                            "T.PayeeId = P.PayeeID Where")
-            + QStringLiteral(" [AccountID] = ") + num(lAccountID) + QStringLiteral(" AND [Amount] = ")
-            + amount(dblAmount) + QStringLiteral(" AND [Date] = #") + sqlDate(strDate)
+            + QStringLiteral(" [AccountID] = ") + sqlId(lAccountID) + QStringLiteral(" AND [Amount] = ")
+            + sqlNumber(dblAmount) + QStringLiteral(" AND [Date] = #") + sqlDate(strDate)
             + QStringLiteral("# AND P.[Investment] = 0 AND AllocatedItem = 0"));
         if (!dup->Eof()) {
             const QString crlf2 = QStringLiteral("\r\n\r\n");
             const int answer = MsgBox(
                 QStringLiteral("Duplicate record found for ") + strPayee + crlf2
                     + QStringLiteral("Matching on ") + dup->value(QStringLiteral("Payee")).toString()
-                    + QStringLiteral(" On ") + dateText(dup->value(QStringLiteral("Date")))
-                    + QStringLiteral(" for ") + amount(dup->value(QStringLiteral("Amount")).toDouble())
+                    + QStringLiteral(" On ") + dateText(variantDate(dup->value(QStringLiteral("Date"))))
+                    + QStringLiteral(" for ") + sqlNumber(dup->value(QStringLiteral("Amount")).toDouble())
                     + crlf2 + QStringLiteral("Do you want to import duplicate record?"),
                 vbYesNo | vbInformation, appTitle());
             if (answer != vbYes) {
@@ -86,7 +86,7 @@ bool clsCorvanta::AddImportTransaction(int lAccountID, QString& strDate, int iDa
         }
     }
 
-    WriteUnit unit;
+    TransactionGuard unit;
     const int id = AddTransaction(dblAmount, strReference, strDescription, strDate, lAccountID,
                                   mod::DefaultTransactionStatus, paymentId, payeeId, categoryId);
     for (int i = 1; i < strACategory.size(); ++i) {
@@ -110,7 +110,7 @@ int clsCorvanta::SetAutoImportCategory(const QString& strPayee, int lAccountID, 
                        "INNER JOIN tblPayees p ON t.PayeeId = p.PayeeId) "
                        "INNER JOIN tblCategory c ON c.CategoryID = t.CategoryID) "
                        "Where t.AllocatedItem = 0 AND t.AccountId = ")
-        + num(lAccountID) + QStringLiteral(" AND [Payee] like '%") + search
+        + sqlId(lAccountID) + QStringLiteral(" AND [Payee] like '%") + search
         + QStringLiteral("%' ESCAPE '\\'") + QStringLiteral(" Order by [Date] DESC, TransactionID DESC"));
     if (rs->Eof()) return 0;
     lPayeeID = rs->value(QStringLiteral("PayeeID")).toInt();
@@ -160,28 +160,28 @@ bool clsCorvanta::AddImportInvestment(int lAccountID, QString& strDate, int iDat
     if (amountV == 0) amountV = 0; // no negative zero
 
     if (!runImportDateCheck(strDate, iDateId)) {
-        strDate = dateText(db::Variant(today()));
+        strDate = dateText(today());
         return false;
     }
     const int categoryId = SetCategory(category);
 
     if (bDup) {
         const bool found = !read(QStringLiteral("Select TransactionID From tblTransactions Where")
-                                 + QStringLiteral(" [AccountID] = ") + num(lAccountID)
-                                 + QStringLiteral(" AND [Amount] = ") + amount(amountV)
+                                 + QStringLiteral(" [AccountID] = ") + sqlId(lAccountID)
+                                 + QStringLiteral(" AND [Amount] = ") + sqlNumber(amountV)
                                  + QStringLiteral(" AND [Date] = #") + sqlDate(strDate)
-                                 + QStringLiteral("# AND [PayeeID] = ") + num(investment)
-                                 + QStringLiteral(" AND [CategoryID] = ") + num(categoryId)
-                                 + QStringLiteral(" AND [Action] = ") + num(action)
-                                 + QStringLiteral(" AND [Dividend] = ") + amount(dividend)
-                                 + QStringLiteral(" AND [Shares] = ") + amount(shares)
-                                 + QStringLiteral(" AND [Price] = ") + amount(price)
-                                 + QStringLiteral(" AND [Commission] = ") + amount(commission))
+                                 + QStringLiteral("# AND [PayeeID] = ") + sqlId(investment)
+                                 + QStringLiteral(" AND [CategoryID] = ") + sqlId(categoryId)
+                                 + QStringLiteral(" AND [Action] = ") + sqlId(action)
+                                 + QStringLiteral(" AND [Dividend] = ") + sqlNumber(dividend)
+                                 + QStringLiteral(" AND [Shares] = ") + sqlNumber(shares)
+                                 + QStringLiteral(" AND [Price] = ") + sqlNumber(price)
+                                 + QStringLiteral(" AND [Commission] = ") + sqlNumber(commission))
                                 ->Eof();
         if (found) return true;
     }
 
-    db::RecordsetPtr rs = openForWrite(QStringLiteral("tblTransactions"));
+    db::RecordsetPtr rs = rowWrite(QStringLiteral("tblTransactions"));
     rs->AddNew();
     rs->Fields(QStringLiteral("AccountID")) = db::Variant(lAccountID);
     rs->Fields(QStringLiteral("Amount")) = db::Variant(amountV);
@@ -219,33 +219,33 @@ void clsCorvanta::UpdateImportedTransfers() {
     for (; !rows->Eof(); rows->MoveNext()) {
         const int rId = rows->value(QStringLiteral("TransactionID")).toInt();
         const double rAmount = rows->value(QStringLiteral("Amount")).toDouble();
-        const QString date = sqlDate(rows->value(QStringLiteral("Date")));
+        const QString date = sqlDate(variantDate(rows->value(QStringLiteral("Date"))));
         if (date.isEmpty()) continue;
         // Paired meanwhile (as the match of an earlier line): it stays so.
         db::RecordsetPtr now = read(QStringLiteral("Select TransferID from tblTransactions Where "
                                                    "TransactionID = ")
-                                    + num(rId));
+                                    + sqlId(rId));
         if (now->Eof() || now->value(QStringLiteral("TransferID")).toInt() != 0) continue;
         db::RecordsetPtr match = read(
             QStringLiteral("Select T.TransactionID AS TransactionID, T.Amount AS Amount FROM tblAccounts A INNER JOIN "
                            "tblTransactions T ON A.AccountID = T.AccountID ")
             + QStringLiteral(" WHERE A.Account = '")
-            + dq(rows->value(QStringLiteral("TransferAccount")).toString())
+            + escapeQuotes(rows->value(QStringLiteral("TransferAccount")).toString())
             + QStringLiteral("' AND T.[Date] =#") + date + QStringLiteral("# AND T.PayeeID = ")
-            + num(rows->value(QStringLiteral("PayeeID")).toInt())
-            + QStringLiteral(" AND T.TransactionID <> ") + num(rId)
+            + sqlId(rows->value(QStringLiteral("PayeeID")).toInt())
+            + QStringLiteral(" AND T.TransactionID <> ") + sqlId(rId)
             + QStringLiteral(" AND T.AllocatedItem = 0 AND T.[Action] = 0 AND TransferID = 0 ORDER by "
                              "T.TransactionID ASC"));
         if (match->Eof()) continue;
         const int mId = match->value(QStringLiteral("TransactionID")).toInt();
         const double mAmount = match->value(QStringLiteral("Amount")).toDouble();
-        WriteUnit unit;
-        exec(QStringLiteral("UPDATE tblTransactions SET TransferID = ") + num(rId)
-             + QStringLiteral(", PayeeID = ") + num(transferPayee) + QStringLiteral(", CategoryID = ")
-             + num(mAmount < 0 ? debit : credit) + QStringLiteral(" WHERE TransactionID = ") + num(mId));
-        exec(QStringLiteral("UPDATE tblTransactions SET TransferID = ") + num(mId)
-             + QStringLiteral(", PayeeID = ") + num(transferPayee) + QStringLiteral(", CategoryID = ")
-             + num(rAmount < 0 ? debit : credit) + QStringLiteral(" WHERE TransactionID = ") + num(rId));
+        TransactionGuard unit;
+        execute(QStringLiteral("UPDATE tblTransactions SET TransferID = ") + sqlId(rId)
+             + QStringLiteral(", PayeeID = ") + sqlId(transferPayee) + QStringLiteral(", CategoryID = ")
+             + sqlId(mAmount < 0 ? debit : credit) + QStringLiteral(" WHERE TransactionID = ") + sqlId(mId));
+        execute(QStringLiteral("UPDATE tblTransactions SET TransferID = ") + sqlId(mId)
+             + QStringLiteral(", PayeeID = ") + sqlId(transferPayee) + QStringLiteral(", CategoryID = ")
+             + sqlId(rAmount < 0 ? debit : credit) + QStringLiteral(" WHERE TransactionID = ") + sqlId(rId));
         unit.commit();
     }
 }

@@ -3,17 +3,14 @@
 
 #include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
-#include "common/QuoteDownload.h"
+#include "store/QuoteDownload.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "store/StoreSupport.h"
 
 namespace cv {
 
-using store::execute;
-using store::read;
-using store::rowWrite;
-using store::sqlId;
+using namespace store;
 
 void clsCorvanta::AddInvestment(const QString& strSymbol, const QString& strInvestment, double dblCvrt,
                                 int lCurrencyId, int lInvestCurrencyId, int lDataSource,

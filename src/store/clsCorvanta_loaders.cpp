@@ -3,11 +3,11 @@
 #include "store/clsCorvanta.h"
 
 #include "common/ErrorReport.h"
-#include "store/LedgerWriteHelpers.h"
+#include "store/StoreSupport.h"
 
 namespace cv {
 
-using namespace ledger;
+using namespace store;
 
 void clsCorvanta::LoadComboFromRecordset(db::RecordsetPtr rs, IItemList& cbCombo,
                                          const QString& textField, const QString& idField) {
@@ -104,7 +104,7 @@ void clsCorvanta::LoadCategory(IItemList* cbCombo, IItemList* lsList, int /*oTyp
 
 void clsCorvanta::LoadSubCategory(const QString& strParentCat, IItemList* cbCombo, int /*iType*/) {
     fill(*this,
-         QStringLiteral("SELECT * FROM tblCategory WHERE (Category ='") + dq(strParentCat)
+         QStringLiteral("SELECT * FROM tblCategory WHERE (Category ='") + escapeQuotes(strParentCat)
              + QStringLiteral("') AND ((NOT IsNull(SubCategory)) AND Len(SubCategory) > 0)"),
          cbCombo, nullptr, QStringLiteral("SubCategory"), QStringLiteral("CategoryID"));
 }
@@ -117,7 +117,7 @@ void clsCorvanta::LoadPayeeCategory(int lAccountID, const QString& strPayee, IIt
                        "C.Category & ':' &  C.SubCategory) As [Category] "
                        " from ((tblTransactions t INNER JOIN tblCategory c ON t.CategoryID = c.CategoryID) "
                        " INNER JOIN tblPayees p ON t.PayeeID = p.PayeeID) Where t.AccountID =")
-            + num(lAccountID) + QStringLiteral(" AND p.Payee = '") + dq(strPayee.trimmed())
+            + sqlId(lAccountID) + QStringLiteral(" AND p.Payee = '") + escapeQuotes(strPayee.trimmed())
             + QStringLiteral("'"),
         cbCombo, nullptr, QStringLiteral("Category"), QStringLiteral("CategoryID"));
 }
@@ -127,7 +127,7 @@ void clsCorvanta::LoadAccountPayee(int lAccountID, IItemList* cbCombo) {
                   QStringLiteral("Select Payee, PayeeID From tblPayees Where Investment = 0")
                       + QStringLiteral(" AND PayeeID IN (Select PayeeId from tblTransactions Where "
                                        "AccountID =")
-                      + num(lAccountID) + QStringLiteral(")"),
+                      + sqlId(lAccountID) + QStringLiteral(")"),
                   cbCombo, nullptr, QStringLiteral("Payee"), QStringLiteral("PayeeID"));
 }
 

@@ -2,14 +2,14 @@
 // of account types and banks, and the texts shown for the filters.
 #include "store/clsCorvanta.h"
 
-#include "store/LedgerWriteHelpers.h"
+#include "store/StoreSupport.h"
 
 namespace cv {
 
-using namespace ledger;
+using namespace store;
 
 int clsCorvanta::SetAccount(const QString& strAccount, bool AccountNo) {
-    const QString n = dq(strAccount).trimmed().toLower();
+    const QString n = escapeQuotes(strAccount).trimmed().toLower();
     const QString sql = AccountNo
                             ? QStringLiteral("Select * From tblAccounts Where lcase(AccountNo) ='") + n
                                   + QStringLiteral("'")
@@ -37,7 +37,7 @@ namespace {
 
 // The id list goes into the statement only when it is a list of numbers.
 QString namesOf(const QString& head, const QString& strFilter, const QString& field) {
-    if (!isIdList(strFilter)) return QString();
+    if (!validIdList(strFilter)) return QString();
     QString text;
     for (db::RecordsetPtr rs = read(head + strFilter + QStringLiteral(")")); !rs->Eof(); rs->MoveNext()) {
         const QString name = rs->value(field).toString();

@@ -11,11 +11,11 @@
 #include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "platform/MessageService.h"
-#include "store/LedgerWriteHelpers.h"
+#include "store/StoreSupport.h"
 
 namespace cv {
 
-using namespace ledger;
+using namespace store;
 
 namespace {
 

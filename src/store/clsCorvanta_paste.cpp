@@ -4,11 +4,11 @@
 #include "store/clsCorvanta.h"
 
 #include "common/ModCorvanta.h"
-#include "store/LedgerWriteHelpers.h"
+#include "store/StoreSupport.h"
 
 namespace cv {
 
-using namespace ledger;
+using namespace store;
 
 namespace {
 
@@ -34,66 +34,66 @@ const QString kScheduleRest = QStringLiteral(
 } // namespace
 
 void clsCorvanta::CopyTransaction(int lTransactionID, bool bMatchAccount) {
-    const QString source = num(lTransactionID);
+    const QString source = sqlId(lTransactionID);
     const QString maxSql = QStringLiteral("Select Max(TransactionID) as TransactionID from tblTransactions");
     // Nothing to copy: no row is written (the Max id would name another row).
     if (read(QStringLiteral("Select TransactionID from tblTransactions Where TransactionID = ") + source)
             ->Eof())
         return;
 
-    WriteUnit unit;
-    const QString a = bMatchAccount ? num(mod::CurrentAccountID) : QStringLiteral("AccountID");
-    exec(kI + a + QStringLiteral(",[Action],AllocatedItem,[Amount],BankChk,BankRec,") + kC
+    TransactionGuard unit;
+    const QString a = bMatchAccount ? sqlId(mod::CurrentAccountID) : QStringLiteral("AccountID");
+    execute(kI + a + QStringLiteral(",[Action],AllocatedItem,[Amount],BankChk,BankRec,") + kC
          + QStringLiteral("Shares,TransferID from tblTransactions WHERE TransactionId = ") + source);
     const int n = maxId(maxSql, QStringLiteral("TransactionID"));
 
-    exec(QStringLiteral("Insert INTO tblAttachments (TransactionId,AttachmentFile,AttachmentPath,"
+    execute(QStringLiteral("Insert INTO tblAttachments (TransactionId,AttachmentFile,AttachmentPath,"
                         "AttachmentStore) SELECT ")
-         + num(n)
+         + sqlId(n)
          + QStringLiteral(", AttachmentFile,AttachmentPath,AttachmentStore from tblAttachments WHERE "
                           "TransactionId = ")
          + source);
-    exec(QStringLiteral("Insert INTO tblKeywordLink (KeywordId,TransactionId) SELECT KeywordId, ") + num(n)
+    execute(QStringLiteral("Insert INTO tblKeywordLink (KeywordId,TransactionId) SELECT KeywordId, ") + sqlId(n)
          + QStringLiteral(" from tblKeywordLink WHERE TransactionId = ") + source);
 
-    db::RecordsetPtr copy = read(QStringLiteral("Select * from tblTransactions Where TransactionID = ") + num(n));
+    db::RecordsetPtr copy = read(QStringLiteral("Select * from tblTransactions Where TransactionID = ") + sqlId(n));
     const int transferId = copy->Eof() ? 0 : copy->value(QStringLiteral("TransferID")).toInt();
     copy.reset();
     if (transferId != 0) {
-        exec(QStringLiteral("Insert INTO tblTransactions (AccountID,[Action],AllocatedItem,[Amount],"
+        execute(QStringLiteral("Insert INTO tblTransactions (AccountID,[Action],AllocatedItem,[Amount],"
                             "BankChk,BankRec,")
              + kC + QStringLiteral("Shares,TransferID) SELECT AccountID,[Action],AllocatedItem,[Amount],"
                                    "BankChk,BankRec,")
              + kC + QStringLiteral("Shares,TransferID from tblTransactions WHERE TransactionId = ")
-             + num(transferId));
+             + sqlId(transferId));
         const int t = maxId(maxSql, QStringLiteral("TransactionID"));
-        exec(QStringLiteral("Update tblTransactions SET TransferID = ") + num(t)
-             + QStringLiteral(" WHERE TransactionId = ") + num(n));
-        exec(QStringLiteral("Update tblTransactions SET TransferID = ") + num(n)
-             + QStringLiteral(" WHERE TransactionId = ") + num(t));
+        execute(QStringLiteral("Update tblTransactions SET TransferID = ") + sqlId(t)
+             + QStringLiteral(" WHERE TransactionId = ") + sqlId(n));
+        execute(QStringLiteral("Update tblTransactions SET TransferID = ") + sqlId(n)
+             + QStringLiteral(" WHERE TransactionId = ") + sqlId(t));
     }
 
     db::RecordsetPtr items = read(QStringLiteral("Select * from tblTransactions Where AllocatedItem = ") + source);
     for (; !items->Eof(); items->MoveNext())
-        exec(kI + a + QStringLiteral(",[Action], ") + num(n)
+        execute(kI + a + QStringLiteral(",[Action], ") + sqlId(n)
              + QStringLiteral(",[Amount],BankChk,BankRec,") + kC
              + QStringLiteral("Shares,TransferID from tblTransactions WHERE TransactionId = ")
-             + num(items->value(QStringLiteral("TransactionID")).toInt()));
+             + sqlId(items->value(QStringLiteral("TransactionID")).toInt()));
     unit.commit();
 }
 
 void clsCorvanta::CopySchedule(int lScheduleID) {
-    const QString source = num(lScheduleID);
+    const QString source = sqlId(lScheduleID);
     if (read(QStringLiteral("Select ScheduleID from tblSchedule Where ScheduleID = ") + source)->Eof())
         return;
-    WriteUnit unit;
-    exec(kScheduleInsert + QStringLiteral("AllocatedItem") + kScheduleRest + source);
+    TransactionGuard unit;
+    execute(kScheduleInsert + QStringLiteral("AllocatedItem") + kScheduleRest + source);
     const int n = maxId(QStringLiteral("Select Max(ScheduleID) as ScheduleID from tblSchedule"),
                         QStringLiteral("ScheduleID"));
     db::RecordsetPtr items = read(QStringLiteral("Select * from tblSchedule Where AllocatedItem = ") + source);
     for (; !items->Eof(); items->MoveNext())
-        exec(kScheduleInsert + num(n) + kScheduleRest
-             + num(items->value(QStringLiteral("ScheduleID")).toInt()));
+        execute(kScheduleInsert + sqlId(n) + kScheduleRest
+             + sqlId(items->value(QStringLiteral("ScheduleID")).toInt()));
     unit.commit();
 }
 

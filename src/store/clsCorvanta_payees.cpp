@@ -5,16 +5,16 @@
 
 #include "common/ErrorReport.h"
 #include "platform/MessageService.h"
-#include "store/LedgerWriteHelpers.h"
+#include "store/StoreSupport.h"
 
 namespace cv {
 
-using namespace ledger;
+using namespace store;
 
 
 db::RecordsetPtr clsCorvanta::GetPayee(int lPayeeID) {
     if (lPayeeID == 0) return read(QStringLiteral("tblPayees"));
-    return read(QStringLiteral("Select * from tblPayees Where PayeeID = ") + num(lPayeeID));
+    return read(QStringLiteral("Select * from tblPayees Where PayeeID = ") + sqlId(lPayeeID));
 }
 
 int clsCorvanta::SetPayee(const QString& strPayee) {
@@ -26,9 +26,9 @@ int clsCorvanta::SetPayee(const QString& strPayee) {
 
 void clsCorvanta::AddPayee(const QString& strPayee, const QString& strDescription, int lPayeeID) {
     try {
-        db::RecordsetPtr rs = openForWrite(
+        db::RecordsetPtr rs = rowWrite(
             lPayeeID == 0 ? QStringLiteral("tblPayees")
-                          : QStringLiteral("Select * from tblPayees Where PayeeID = ") + num(lPayeeID));
+                          : QStringLiteral("Select * from tblPayees Where PayeeID = ") + sqlId(lPayeeID));
         if (lPayeeID == 0) rs->AddNew();
         rs->Fields(QStringLiteral("Payee")) = db::Variant(strPayee);
         rs->Fields(QStringLiteral("Description")) = db::Variant(strDescription);
@@ -40,7 +40,7 @@ void clsCorvanta::AddPayee(const QString& strPayee, const QString& strDescriptio
 }
 
 void clsCorvanta::DeletePayee(int lPayeeID) {
-    exec(QStringLiteral("Delete From tblPayees Where PayeeID = ") + num(lPayeeID)
+    execute(QStringLiteral("Delete From tblPayees Where PayeeID = ") + sqlId(lPayeeID)
          + QStringLiteral(" AND PayeeID NOT IN (Select PayeeID from tblTransactions)")
          + QStringLiteral(" AND PayeeID NOT IN (Select PayeeID from tblSchedule)")
          + QStringLiteral(" AND PayeeID NOT IN (Select PayeeID from tblHistory)"));
@@ -51,11 +51,11 @@ db::RecordsetPtr clsCorvanta::GetCategory(int lCategoryID) {
     return read(QStringLiteral("select c.*, b.description as BudgetPeriod from tblCategory c "
                                "LEFT JOIN tblPeriods b ON c.periodID = b.periodID "
                                "where c.CategoryId = ")
-                + num(lCategoryID));
+                + sqlId(lCategoryID));
 }
 
 db::RecordsetPtr clsCorvanta::GetSubCategory(QString& strParentCategory) {
-    strParentCategory = dq(strParentCategory);
+    strParentCategory = escapeQuotes(strParentCategory);
     if (strParentCategory.isEmpty()) return read(QStringLiteral("tblCategory"));
     return read(QStringLiteral("select c.*, b.description as BudgetPeriod, b.Period from tblCategory c "
                                "LEFT JOIN tblPeriods b ON c.periodID = b.periodID "
@@ -68,14 +68,14 @@ int clsCorvanta::GetParentCategoryID(int lCategoryID) {
     if (lCategoryID == 0) return 0;
     try {
         db::RecordsetPtr rs =
-            read(QStringLiteral("select Category From tblCategory Where CategoryID = ") + num(lCategoryID));
+            read(QStringLiteral("select Category From tblCategory Where CategoryID = ") + sqlId(lCategoryID));
         if (rs->Eof()) return 0;
         const db::Variant name = rs->value(QStringLiteral("Category"));
         if (name.isNull()) return 0;
         db::RecordsetPtr top = read(QStringLiteral("select CategoryID From tblCategory "
                                                    "Where (IsNull(SubCategory) OR SubCategory = '') "
                                                    "AND Category = '")
-                                    + dq(name.toString()) + QStringLiteral("'"));
+                                    + escapeQuotes(name.toString()) + QStringLiteral("'"));
         return top->Eof() ? 0 : top->value(QStringLiteral("CategoryID")).toInt();
     } catch (const std::exception& e) {
         reportError(e);
@@ -88,8 +88,8 @@ namespace {
 // Shared steps of SetiSubCategory (strict: the parent is the top-level
 // row) and SetSubCategory (loose: any row of the category name).
 int setSub(clsCorvanta& self, const QString& strCategory, const QString& strSubCategory, bool strict) {
-    const QString c = dq(strCategory).toLower();
-    const QString s = dq(strSubCategory).toLower();
+    const QString c = escapeQuotes(strCategory).toLower();
+    const QString s = escapeQuotes(strSubCategory).toLower();
     const QString parent =
         strict ? QStringLiteral("Select * from tblCategory Where lcase(Category) = '") + c
                      + QStringLiteral("' AND (SubCategory = '' OR IsNull(SubCategory))")
@@ -123,7 +123,7 @@ int clsCorvanta::SetSubCategory(const QString& strCategory, const QString& strSu
 
 int clsCorvanta::SetCategory(const QString& strCategory) {
     db::RecordsetPtr rs = read(QStringLiteral("select * from tblCategory where lcase(Category) = '")
-                               + dq(strCategory).toLower() + QStringLiteral("'"));
+                               + escapeQuotes(strCategory).toLower() + QStringLiteral("'"));
     return rs->Eof() ? 0 : rs->value(QStringLiteral("CategoryID")).toInt();
 }
 
@@ -135,7 +135,7 @@ int clsCorvanta::AddCategory(const QString& strCategory, const QString& strSubCa
     const QString description = strDescription.trimmed();
     int result = 0;
     try {
-        WriteUnit unit;
+        TransactionGuard unit;
         const auto fill = [&](db::Recordset& rs) {
             rs.Fields(QStringLiteral("Category")) = db::Variant(category);
             rs.Fields(QStringLiteral("Description")) = db::Variant(description);
@@ -146,7 +146,7 @@ int clsCorvanta::AddCategory(const QString& strCategory, const QString& strSubCa
         db::RecordsetPtr rs;
         if (lCategoryID == 0 && (lbParent || sub.isEmpty())) {
             // The top-level row; a sub-category row follows when one is given.
-            rs = openForWrite(QStringLiteral("tblCategory"));
+            rs = rowWrite(QStringLiteral("tblCategory"));
             rs->AddNew();
             fill(*rs);
             rs->Update();
@@ -154,11 +154,11 @@ int clsCorvanta::AddCategory(const QString& strCategory, const QString& strSubCa
             rs.reset();
         }
         if (lCategoryID == 0 && !sub.isEmpty()) {
-            rs = openForWrite(QStringLiteral("tblCategory"));
+            rs = rowWrite(QStringLiteral("tblCategory"));
             rs->AddNew();
         } else {
             const int id = lCategoryID != 0 ? lCategoryID : result;
-            rs = openForWrite(QStringLiteral("Select * from tblCategory Where CategoryID = ") + num(id));
+            rs = rowWrite(QStringLiteral("Select * from tblCategory Where CategoryID = ") + sqlId(id));
         }
         const db::Variant oldName = rs->value(QStringLiteral("Category"));
         const db::Variant oldTypeV = rs->value(QStringLiteral("Type"));
@@ -171,9 +171,9 @@ int clsCorvanta::AddCategory(const QString& strCategory, const QString& strSubCa
         rs.reset();
 
         if (lCategoryID != 0 && lbParent && (category != oldCategory || lngSin != oldType))
-            exec(QStringLiteral("Update tblCategory SET [Type] = ") + num(lngSin)
-                 + QStringLiteral(",Category = '") + dq(category)
-                 + QStringLiteral("' Where lcase(Category) = '") + dq(oldCategory).toLower()
+            execute(QStringLiteral("Update tblCategory SET [Type] = ") + sqlId(lngSin)
+                 + QStringLiteral(",Category = '") + escapeQuotes(category)
+                 + QStringLiteral("' Where lcase(Category) = '") + escapeQuotes(oldCategory).toLower()
                  + QStringLiteral("'"));
         unit.commit();
     } catch (const std::exception& e) {
@@ -185,63 +185,63 @@ int clsCorvanta::AddCategory(const QString& strCategory, const QString& strSubCa
 void clsCorvanta::DeleteCategory(int lCategoryID) {
     db::RecordsetPtr row = GetCategory(lCategoryID);
     if (lCategoryID == 0 || row->Eof()) return;
-    const QString id = num(lCategoryID);
+    const QString id = sqlId(lCategoryID);
     const QString subName = row->value(QStringLiteral("SubCategory")).toString();
     const QString name = row->value(QStringLiteral("Category")).toString();
     row.reset();
 
     if (!subName.isEmpty()) {
-        exec(QStringLiteral("Delete From tblCategory Where CategoryID = ") + id
+        execute(QStringLiteral("Delete From tblCategory Where CategoryID = ") + id
              + QStringLiteral(" AND CategoryID NOT IN (Select CategoryID from tblTransactions)")
              + QStringLiteral(" AND CategoryID NOT IN (Select CategoryID from tblSchedule)"));
         return;
     }
     const auto deleteOne = [](const QString& x) {
-        exec(QStringLiteral("Delete From tblCategory Where CategoryID = ") + x
+        execute(QStringLiteral("Delete From tblCategory Where CategoryID = ") + x
              + QStringLiteral(" AND Category NOT IN ('Credit','Debit') ")
              + QStringLiteral(" AND CategoryID NOT IN (Select CategoryID from tblTransactions)")
              + QStringLiteral(" AND CategoryID NOT IN (Select CategoryID from tblSchedule)"));
     };
     const QString subs = QStringLiteral("Select CategoryID from tblCategory WHERE (Category = '")
-                         + dq(name)
+                         + escapeQuotes(name)
                          + QStringLiteral("') AND ((NOT IsNull(SubCategory)) AND Len(SubCategory) > 0)");
     for (db::RecordsetPtr rs = read(subs); !rs->Eof(); rs->MoveNext())
-        deleteOne(num(rs->value(QStringLiteral("CategoryID")).toInt()));
+        deleteOne(sqlId(rs->value(QStringLiteral("CategoryID")).toInt()));
     if (read(subs)->Eof()) deleteOne(id);
 }
 
 void clsCorvanta::DeleteInvestment(int lInvestmentID) {
-    const QString id = num(lInvestmentID);
-    exec(QStringLiteral("Delete From tblPayees Where PayeeID = ") + id
+    const QString id = sqlId(lInvestmentID);
+    execute(QStringLiteral("Delete From tblPayees Where PayeeID = ") + id
          + QStringLiteral(" AND PayeeID NOT IN (Select PayeeID from tblTransactions)"));
     // An investment that stays because transactions use it keeps its prices.
-    exec(QStringLiteral("Delete from tblHistory Where PayeeID =") + id
+    execute(QStringLiteral("Delete from tblHistory Where PayeeID =") + id
          + QStringLiteral(" AND PayeeID NOT IN (Select PayeeID from tblPayees)"));
 }
 
 void clsCorvanta::DeleteInvestTrans(int lInvestTransID) {
-    exec(QStringLiteral("Delete From tblTransactions Where TransactionID = ") + num(lInvestTransID));
+    execute(QStringLiteral("Delete From tblTransactions Where TransactionID = ") + sqlId(lInvestTransID));
 }
 
 void clsCorvanta::DeleteStockHistory(int lHistoryId) {
-    exec(QStringLiteral("Delete From tblHistory Where HistoryID = ") + num(lHistoryId));
+    execute(QStringLiteral("Delete From tblHistory Where HistoryID = ") + sqlId(lHistoryId));
 }
 
 void clsCorvanta::MergeCategory(int lOldCategoryID, int lNewCategoryID) {
-    WriteUnit unit;
-    exec(QStringLiteral("update tblTransactions set CategoryID = ") + num(lNewCategoryID)
-         + QStringLiteral(" Where CategoryID = ") + num(lOldCategoryID));
-    exec(QStringLiteral("update tblSchedule set CategoryID = ") + num(lNewCategoryID)
-         + QStringLiteral(" Where CategoryID = ") + num(lOldCategoryID));
+    TransactionGuard unit;
+    execute(QStringLiteral("update tblTransactions set CategoryID = ") + sqlId(lNewCategoryID)
+         + QStringLiteral(" Where CategoryID = ") + sqlId(lOldCategoryID));
+    execute(QStringLiteral("update tblSchedule set CategoryID = ") + sqlId(lNewCategoryID)
+         + QStringLiteral(" Where CategoryID = ") + sqlId(lOldCategoryID));
     unit.commit();
 }
 
 void clsCorvanta::MergePayee(int lOldPayeeID, int lNewPayeeID) {
-    WriteUnit unit;
-    exec(QStringLiteral("update tblTransactions set PayeeID = ") + num(lNewPayeeID)
-         + QStringLiteral(" Where PayeeID = ") + num(lOldPayeeID));
-    exec(QStringLiteral("update tblSchedule set PayeeID = ") + num(lNewPayeeID)
-         + QStringLiteral(" Where PayeeID = ") + num(lOldPayeeID));
+    TransactionGuard unit;
+    execute(QStringLiteral("update tblTransactions set PayeeID = ") + sqlId(lNewPayeeID)
+         + QStringLiteral(" Where PayeeID = ") + sqlId(lOldPayeeID));
+    execute(QStringLiteral("update tblSchedule set PayeeID = ") + sqlId(lNewPayeeID)
+         + QStringLiteral(" Where PayeeID = ") + sqlId(lOldPayeeID));
     unit.commit();
 }
 

@@ -9,17 +9,14 @@
 
 #include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
-#include "common/QuoteDownload.h"
+#include "store/QuoteDownload.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "store/StoreSupport.h"
 
 namespace cv {
 
-using store::execute;
-using store::read;
-using store::rowWrite;
-using store::sqlId;
+using namespace store;
 
 namespace {
 
@@ -95,6 +92,92 @@ struct Instance {
     int transferAccountId = 0;
 };
 
+// The first failure of a pass, shown once when the pass has ended.
+class FirstFailure {
+public:
+    // Runs a step; false when it failed (the failure is kept when first).
+    template <typename Step> bool run(Step&& step) {
+        try {
+            step();
+            return true;
+        } catch (const db::AdoError& e) {
+            note(e.description());
+        } catch (const std::exception& e) {
+            note(QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    }
+    bool empty() const { return m_text.isEmpty(); }
+    const QString& text() const { return m_text; }
+
+private:
+    void note(const QString& text) {
+        if (m_text.isEmpty()) m_text = text.isEmpty() ? QStringLiteral("Unknown error") : text;
+    }
+    QString m_text;
+};
+
+// The rate from one currency to the other for a transfer's counterpart; 0
+// when there is none (a failed download is told to the user).
+double transferRate(const QString& source, const QString& target) {
+    QStringList rate;
+    if (!DownloadCurrencyRate(source, target, rate, 0)) {
+        MsgBox(QStringLiteral("Could not connect to website"), vbInformation, QStringLiteral("Download Currency"));
+        return 0;
+    }
+    double factor = 0;
+    if (rate.size() > 1 && ReadLocalisedNumber(rate[1], factor) && factor > 0) return factor;
+    return 0;
+}
+
+// The day of the last complete automatic pass; invalid when none is recorded.
+QDate lastPassDay() {
+    db::RecordsetPtr stamp = read(QStringLiteral("tblVerification"));
+    if (stamp->Eof()) return QDate();
+    const QDateTime last = store::variantDate(stamp->value(QStringLiteral("UpdateSchedule")));
+    return last.isValid() ? last.date() : QDate();
+}
+
+void writePassStamp() {
+    execute(QStringLiteral("UPDATE tblVerification SET UpdateSchedule = #") + store::sqlDate(cv::now())
+            + QStringLiteral("#;"));
+}
+
+
+} // namespace
+
+// A schedule as the automatic pass posts it.
+struct PostingSchedule {
+    Instance in;
+    QString startDate;
+    int mode = 0;
+    int limit = 0;
+};
+
+namespace {
+// The schedules of open accounts that are not split items.
+QList<PostingSchedule> readDueSchedules() {
+    QList<PostingSchedule> schedules;
+    db::RecordsetPtr rs = read(QStringLiteral("Select S.* from tblSchedule S INNER JOIN tblAccounts A ON S.AccountID = A.AccountID "
+                                              " Where CloseAccount <> 1 AND AllocatedItem = 0"));
+    for (; !rs->Eof(); rs->MoveNext()) {
+        PostingSchedule s;
+        s.in.scheduleId = rs->value(QStringLiteral("ScheduleId")).toInt();
+        s.in.amount = rs->value(QStringLiteral("Amount")).toDouble();
+        s.in.reference = rs->value(QStringLiteral("Reference")).toString();
+        s.in.description = rs->value(QStringLiteral("Description")).toString();
+        s.in.accountId = rs->value(QStringLiteral("AccountID")).toInt();
+        s.in.paymentId = rs->value(QStringLiteral("PaymentID")).toInt();
+        s.in.payeeId = rs->value(QStringLiteral("PayeeID")).toInt();
+        s.in.categoryId = rs->value(QStringLiteral("CategoryId")).toInt();
+        s.in.transferAccountId = rs->value(QStringLiteral("TfrAccountID")).toInt();
+        s.startDate = store::dateText(store::variantDate(rs->value(QStringLiteral("DateFrom"))));
+        s.mode = rs->value(QStringLiteral("AddToAccount")).toInt();
+        s.limit = rs->value(QStringLiteral("NoTimes")).toInt();
+        schedules << s;
+    }
+    return schedules;
+}
 } // namespace
 
 // Writes one instance: the main transaction, copies of the schedule's split
@@ -209,15 +292,8 @@ int clsCorvanta::AddSchedule(int lAccountID, int lCategoryID, int lPaymentId, in
                 const QString source = accountCurrency(*this, lAccountID);
                 const QString target = accountCurrency(*this, lTransferId);
                 if (source != target) {
-                    QStringList rate;
-                    if (!DownloadCurrencyRate(source, target, rate, 0)) {
-                        MsgBox(QStringLiteral("Could not connect to website"), vbInformation,
-                               QStringLiteral("Download Currency"));
-                    } else {
-                        double factor = 0;
-                        if (rate.size() > 1 && ReadLocalisedNumber(rate[1], factor) && factor > 0)
-                            counter = roundTo(counter * factor, mod::InvestmentDecimals);
-                    }
+                    const double factor = transferRate(source, target);
+                    if (factor > 0) counter = roundTo(counter * factor, mod::InvestmentDecimals);
                 }
             }
             postInstance(*this, in, entry, status, creditCategory, counter);
@@ -230,140 +306,27 @@ int clsCorvanta::AddSchedule(int lAccountID, int lCategoryID, int lPaymentId, in
 }
 
 void clsCorvanta::AddAutomatedSchedule(bool bSkipDateCheck) {
-    // The first failure of the pass, shown once when it has ended.
-    QString failure;
-    const auto note = [&failure](const QString& text) {
-        if (failure.isEmpty()) failure = text.isEmpty() ? QStringLiteral("Unknown error") : text;
-    };
-    const auto writeStamp = [] {
-        execute(QStringLiteral("UPDATE tblVerification SET UpdateSchedule = #") + store::sqlDate(cv::now())
-                + QStringLiteral("#;"));
-    };
-
+    FirstFailure failure;
     QDate lastPass;
-    try {
-        db::RecordsetPtr stamp = read(QStringLiteral("tblVerification"));
-        if (!stamp->Eof()) {
-            const QDateTime last = store::variantDate(stamp->value(QStringLiteral("UpdateSchedule")));
-            if (last.isValid()) lastPass = last.date();
-        }
-    } catch (const db::AdoError& e) {
-        note(e.description());
-    } catch (const std::exception& e) {
-        note(QString::fromLocal8Bit(e.what()));
-    }
-    if (failure.isEmpty() && lastPass == cv::today() && !bSkipDateCheck) {
-        try {
-            writeStamp();
-            return;
-        } catch (const db::AdoError& e) {
-            note(e.description());
-        } catch (const std::exception& e) {
-            note(QString::fromLocal8Bit(e.what()));
-        }
-        ShowError(failure);
+    failure.run([&] { lastPass = lastPassDay(); });
+    if (failure.empty() && lastPass == cv::today() && !bSkipDateCheck) {
+        if (!failure.run(writePassStamp)) ShowError(failure.text());
         return;
     }
 
     ILedgerHost* host = ledgerHost();
     const QString kept = host ? host->statusBarText() : QString();
-    struct Due {
-        Instance in;
-        QString startDate;
-        int mode = 0;
-        int limit = 0;
-    };
-    QList<Due> schedules;
-    try {
-        db::RecordsetPtr rs = read(QStringLiteral("Select S.* from tblSchedule S INNER JOIN tblAccounts A ON S.AccountID = A.AccountID "
-                                                  " Where CloseAccount <> 1 AND AllocatedItem = 0"));
-        while (!rs->Eof()) {
-            Due s;
-            s.in.scheduleId = rs->value(QStringLiteral("ScheduleId")).toInt();
-            s.in.amount = rs->value(QStringLiteral("Amount")).toDouble();
-            s.in.reference = rs->value(QStringLiteral("Reference")).toString();
-            s.in.description = rs->value(QStringLiteral("Description")).toString();
-            s.in.accountId = rs->value(QStringLiteral("AccountID")).toInt();
-            s.in.paymentId = rs->value(QStringLiteral("PaymentID")).toInt();
-            s.in.payeeId = rs->value(QStringLiteral("PayeeID")).toInt();
-            s.in.categoryId = rs->value(QStringLiteral("CategoryId")).toInt();
-            s.in.transferAccountId = rs->value(QStringLiteral("TfrAccountID")).toInt();
-            s.startDate = store::dateText(store::variantDate(rs->value(QStringLiteral("DateFrom"))));
-            s.mode = rs->value(QStringLiteral("AddToAccount")).toInt();
-            s.limit = rs->value(QStringLiteral("NoTimes")).toInt();
-            schedules << s;
-            rs->MoveNext();
-        }
-    } catch (const db::AdoError& e) {
-        note(e.description());
-    } catch (const std::exception& e) {
-        note(QString::fromLocal8Bit(e.what()));
-    }
-
+    QList<PostingSchedule> schedules;
+    failure.run([&] { schedules = readDueSchedules(); });
     if (!schedules.isEmpty() && host) {
         host->showProgress(int(schedules.size()));
         host->setProgressMessage(QStringLiteral("Please wait updating scheduled records..."));
     }
     const std::optional<QDate> horizon = postingHorizon();
     int creditCategory = 0;
-
     int done = 0;
-    for (const Due& s : schedules) {
-        const Instance& in = s.in;
-        try {
-            // The schedule's uncleared instances are deleted and posted afresh
-            // as one unit: when a step fails, the instances it had stay.
-            store::TransactionGuard guard;
-            QStringList dues;
-            fillScheduleArray(in.scheduleId, dues, horizon ? *horizon : QDate());
-            deleteScheduleInstancesFrom(in.scheduleId, s.startDate);
-            const int countBefore = s.limit != 0 ? postedCount(in.scheduleId) : 0;
-            QSet<QString> posted = postedDates(in.scheduleId);
-            int credit = creditCategory;
-            if (in.transferAccountId != 0 && credit == 0) credit = SetCategory(QStringLiteral("Credit"));
-
-            bool rateAsked = false;
-            bool rateOk = false;
-            double rateFactor = 0;
-            const bool differentCurrency =
-                in.transferAccountId != 0
-                && accountCurrency(*this, in.accountId) != accountCurrency(*this, in.transferAccountId);
-            for (const QString& entry : dues) {
-                if (s.mode == 1 && mod::ScheduleMonthsAhead == 0) break;
-                if (entry.isEmpty()) continue;
-                const QDateTime due = store::parseDateText(entry);
-                if (!due.isValid() || posted.contains(dueKey(due))) continue;
-                int status = 0;
-                if (!postDecision(s.mode, due.date(), horizon, status)) continue;
-                double counter = -in.amount;
-                if (differentCurrency) {
-                    if (!rateAsked) {
-                        rateAsked = true;
-                        QStringList rate;
-                        rateOk = DownloadCurrencyRate(accountCurrency(*this, in.accountId),
-                                                      accountCurrency(*this, in.transferAccountId), rate, 0);
-                        if (rateOk) {
-                            if (!(rate.size() > 1 && ReadLocalisedNumber(rate[1], rateFactor) && rateFactor > 0))
-                                rateFactor = 0;
-                        } else {
-                            MsgBox(QStringLiteral("Could not connect to website"), vbInformation,
-                                   QStringLiteral("Download Currency"));
-                        }
-                    }
-                    if (rateOk && rateFactor > 0) counter = roundTo(counter * rateFactor, mod::InvestmentDecimals);
-                }
-                postInstance(*this, in, entry, status, credit, counter);
-                posted.insert(dueKey(due));
-            }
-            if (mod::UpdateScheduleDate) UpdateScheduleNextDate(in.scheduleId, countBefore);
-            guard.commit();
-            // Only now is a category created in this unit sure to exist.
-            creditCategory = credit;
-        } catch (const db::AdoError& e) {
-            note(e.description());
-        } catch (const std::exception& e) {
-            note(QString::fromLocal8Bit(e.what()));
-        }
+    for (const PostingSchedule& s : schedules) {
+        failure.run([&] { creditCategory = repostSchedule(s, horizon, creditCategory); });
         QCoreApplication::processEvents();
         ++done;
         if (host) host->updateProgress(done);
@@ -371,24 +334,59 @@ void clsCorvanta::AddAutomatedSchedule(bool bSkipDateCheck) {
 
     // The day is stamped only after a complete pass, so that a pass that
     // failed runs again at the next start.
-    if (failure.isEmpty()) {
-        try {
-            writeStamp();
-        } catch (const db::AdoError& e) {
-            note(e.description());
-        } catch (const std::exception& e) {
-            note(QString::fromLocal8Bit(e.what()));
-        }
-    }
+    if (failure.empty()) failure.run(writePassStamp);
     if (host) {
         host->hideProgress();
         host->setStatusBar(kept);
         host->refreshSelected();
     }
-    if (!failure.isEmpty())
+    if (!failure.empty())
         ShowError(QStringLiteral("Some scheduled transactions could not be posted. The schedules concerned keep "
                                  "their transactions as they were, and the posting runs again at the next start.")
-                  + QStringLiteral("\r\n\r\n") + failure);
+                  + QStringLiteral("\r\n\r\n") + failure.text());
+}
+
+int clsCorvanta::repostSchedule(const PostingSchedule& s, const std::optional<QDate>& horizon, int creditCategory) {
+    const Instance& in = s.in;
+    // The schedule's uncleared instances are deleted and posted afresh as
+    // one unit: when a step fails, the instances it had stay.
+    store::TransactionGuard guard;
+    QStringList dues;
+    fillScheduleArray(in.scheduleId, dues, horizon ? *horizon : QDate());
+    deleteScheduleInstancesFrom(in.scheduleId, s.startDate);
+    const int countBefore = s.limit != 0 ? postedCount(in.scheduleId) : 0;
+    QSet<QString> posted = postedDates(in.scheduleId);
+    int credit = creditCategory;
+    if (in.transferAccountId != 0 && credit == 0) credit = SetCategory(QStringLiteral("Credit"));
+
+    bool rateAsked = false;
+    double rateFactor = 0;
+    const bool differentCurrency = in.transferAccountId != 0
+                                   && accountCurrency(*this, in.accountId)
+                                          != accountCurrency(*this, in.transferAccountId);
+    for (const QString& entry : dues) {
+        if (s.mode == 1 && mod::ScheduleMonthsAhead == 0) break;
+        if (entry.isEmpty()) continue;
+        const QDateTime due = store::parseDateText(entry);
+        if (!due.isValid() || posted.contains(dueKey(due))) continue;
+        int status = 0;
+        if (!postDecision(s.mode, due.date(), horizon, status)) continue;
+        double counter = -in.amount;
+        if (differentCurrency) {
+            if (!rateAsked) {
+                rateAsked = true;
+                rateFactor = transferRate(accountCurrency(*this, in.accountId),
+                                          accountCurrency(*this, in.transferAccountId));
+            }
+            if (rateFactor > 0) counter = roundTo(counter * rateFactor, mod::InvestmentDecimals);
+        }
+        postInstance(*this, in, entry, status, credit, counter);
+        posted.insert(dueKey(due));
+    }
+    if (mod::UpdateScheduleDate) UpdateScheduleNextDate(in.scheduleId, countBefore);
+    guard.commit();
+    // Only now is a category created in this unit sure to exist.
+    return credit;
 }
 
 } // namespace cv

@@ -5,12 +5,12 @@
 #include "common/ModCorvanta.h"
 #include "common/ModRegAPI.h"
 #include "platform/MessageService.h"
+#include "store/RegisterFilter.h"
 #include "store/StoreSupport.h"
 
 namespace cv {
 
-using store::read;
-using store::sqlId;
+using namespace store;
 
 namespace {
 QString direction(bool descending) { return descending ? QStringLiteral("DESC") : QStringLiteral("ASC"); }
@@ -89,6 +89,37 @@ double clsCorvanta::GetBalanceByDate(int lAccountID, const QString& strBalanceDa
                         + strBalType + QStringLiteral("Date <= #") + strBalanceDate + QStringLiteral("# ")
                         + QStringLiteral("AND t.AccountID =") + sqlId(lAccountID);
     return firstNumber(read(sql), QStringLiteral("RunBalance"));
+}
+
+std::optional<PeriodTotals> clsCorvanta::GetPeriodTotals(int lAccountID, const ViewTicks& ticks,
+                                                         const QString& strDateClause) {
+    QString sql = QStringLiteral("Select (Sum(t.Amount) + a.OpeningBalance) AS Balance, "
+                                 "SUM(iif(Amount > 0,Amount,0)) as Income, SUM(iif(Amount < 0,Amount,0)) as Expense "
+                                 "from tblTransactions t, tblCategory c, tblAccounts a "
+                                 "Where c.CategoryID = t.CategoryID AND t.accountId = a.accountID AND AllocatedItem = 0 AND ")
+                  + (strDateClause.isEmpty() ? store::statusCondition(ticks, false)
+                                             : store::statusClause(ticks) + strDateClause)
+                  + QStringLiteral(" AND t.AccountID =") + sqlId(lAccountID)
+                  + QStringLiteral(" Group by a.OpeningBalance");
+    db::RecordsetPtr rs = read(sql);
+    if (rs->Eof()) return std::nullopt;
+    return PeriodTotals{rs->value(QStringLiteral("Balance")).toDouble(), rs->value(QStringLiteral("Income")).toDouble(),
+                        rs->value(QStringLiteral("Expense")).toDouble()};
+}
+
+long long clsCorvanta::GetUnclearedCount(int lAccountID) {
+    db::RecordsetPtr rs = read(QStringLiteral("Select Count(*) as RecCount From tblTransactions "
+                                              "Where AllocatedItem = 0 AND Bankchk = 0 AND AccountID =")
+                               + sqlId(lAccountID));
+    return rs->Eof() ? 0 : rs->value(QStringLiteral("RecCount")).toLongLong();
+}
+
+double clsCorvanta::GetBalanceSum(int lAccountID, const QString& strBalType) {
+    return firstNumber(read(QStringLiteral("Select Sum(t.Amount) AS Balance "
+                                           " from ((tblTransactions t INNER JOIN tblCategory c ON t.CategoryID = c.CategoryID) "
+                                           " INNER JOIN tblAccounts a ON t.AccountID=a.AccountID) WHERE AllocatedItem = 0 AND ")
+                            + strBalType + QStringLiteral(" AND A.AccountID=") + sqlId(lAccountID)),
+                       QStringLiteral("Balance"));
 }
 
 double clsCorvanta::GetBalanceByAccount(int lAccountID, const QString& strBalType, const QString& strClosed) {
@@ -171,6 +202,16 @@ db::RecordsetPtr clsCorvanta::GetOpenBalanceByAccountType(int lAccountTypeID, co
         reportError(e);
     }
     return nullptr;
+}
+
+db::RecordsetPtr clsCorvanta::GetAccountCurrencies(int lAccountTypeID, const QString& lAccountClose) {
+    const QString head = QStringLiteral("Select [Currency] from tblAccounts LEFT JOIN tblCurrency ON ")
+                         + QStringLiteral(" tblAccounts.CurrencyId = tblCurrency.CurrencyID ");
+    const QString where = lAccountTypeID != 0
+                              ? QStringLiteral("Where ") + lAccountClose + QStringLiteral(" AccountTypeID =")
+                                    + sqlId(lAccountTypeID)
+                              : (lAccountClose.isEmpty() ? QString() : QStringLiteral("WHERE CloseAccount <> 1"));
+    return read(head + where + QStringLiteral(" Group BY [Currency] Order by [Currency]"));
 }
 
 db::RecordsetPtr clsCorvanta::GetTransByAccount(int lAccountID, bool bOrder, const QString& strBalanceType) {

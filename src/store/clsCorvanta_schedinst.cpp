@@ -7,11 +7,11 @@
 
 #include "common/ErrorReport.h"
 #include "platform/MessageService.h"
-#include "store/LedgerWriteHelpers.h"
+#include "store/StoreSupport.h"
 
 namespace cv {
 
-using namespace ledger;
+using namespace store;
 
 namespace {
 
@@ -34,11 +34,6 @@ QDateTime addPeriod(const QDateTime& from, const QString& code) {
     return from;
 }
 
-db::Variant asVariant(const QDateTime& dt) {
-    if (dt.time() == QTime(0, 0)) return db::Variant(dt.date());
-    return db::Variant(dt);
-}
-
 } // namespace
 
 void clsCorvanta::UpdateScheduleNextDate(int lScheduleID, int lPrevCount) {
@@ -49,7 +44,7 @@ void clsCorvanta::UpdateScheduleNextDate(int lScheduleID, int lPrevCount) {
                        "INNER JOIN tblTransactions T ON (T.AccountID = S.AccountID) AND "
                        "(S.ScheduleID = T.BankSch) "
                        "WHERE T.AllocatedItem = 0 And T.BankSch = ")
-        + num(lScheduleID) + QStringLiteral(" GROUP BY S.[NoTimes], P.[Period]"));
+        + sqlId(lScheduleID) + QStringLiteral(" GROUP BY S.[NoTimes], P.[Period]"));
     if (rs->Eof()) return;
 
     const int n = std::abs(rs->value(QStringLiteral("NoTimes")).toInt());
@@ -67,36 +62,36 @@ void clsCorvanta::UpdateScheduleNextDate(int lScheduleID, int lPrevCount) {
             remaining = 1;
         }
     }
-    const QString nextSql = sqlDate(asVariant(next));
-    exec(QStringLiteral("UPDATE tblSchedule SET DateFrom = #") + nextSql
-         + QStringLiteral("#, NoTimes =") + num(remaining) + QStringLiteral(" Where ScheduleId = ")
-         + num(lScheduleID) + QStringLiteral(" AND DateFrom < #") + nextSql + QStringLiteral("#"));
+    const QString nextSql = sqlDate(next);
+    execute(QStringLiteral("UPDATE tblSchedule SET DateFrom = #") + nextSql
+         + QStringLiteral("#, NoTimes =") + sqlId(remaining) + QStringLiteral(" Where ScheduleId = ")
+         + sqlId(lScheduleID) + QStringLiteral(" AND DateFrom < #") + nextSql + QStringLiteral("#"));
 }
 
 void clsCorvanta::ClearTransSchedule(int lTransactionID) {
     if (lTransactionID == 0) return;
-    exec(QStringLiteral("Update tblTransactions Set BankSch = 0 Where TransactionID = ")
-         + num(lTransactionID));
+    execute(QStringLiteral("Update tblTransactions Set BankSch = 0 Where TransactionID = ")
+         + sqlId(lTransactionID));
 }
 
 void clsCorvanta::DeleteSchedule(int lScheduleID) {
     // The id 0 names no schedule; its statements would reach every
     // schedule and every ordinary transaction.
     if (lScheduleID == 0) return;
-    const QString id = num(lScheduleID);
+    const QString id = sqlId(lScheduleID);
     {
-        WriteUnit unit;
+        TransactionGuard unit;
         db::RecordsetPtr rs = GetSchedule(lScheduleID);
         if (!rs->Eof()) {
-            exec(QStringLiteral("Delete From tblSchedule Where AllocatedItem = ") + id);
-            exec(QStringLiteral("Delete From tblSchedule Where ScheduleID = ") + id);
+            execute(QStringLiteral("Delete From tblSchedule Where AllocatedItem = ") + id);
+            execute(QStringLiteral("Delete From tblSchedule Where ScheduleID = ") + id);
         }
         unit.commit();
     }
 
     DeleteTransFromSchedule(lScheduleID);
 
-    WriteUnit unit;
+    TransactionGuard unit;
     db::RecordsetPtr rs = read(
         QStringLiteral("Select TransactionId, TransferId from tblTransactions Where BankSch = ") + id
         + QStringLiteral(" AND BankChk = 1"));
@@ -121,15 +116,15 @@ void deleteUnclearedInstancesOrFail(const QString& query) {
             db::RecordsetPtr other = read(
                 QStringLiteral("Select TransactionId from tblTransactions WHERE BankChk = 0 AND "
                                "TransactionID = ")
-                + num(transferId));
+                + sqlId(transferId));
             if (!other->Eof()) {
-                exec(QStringLiteral("Delete From tblTransactions Where TransactionID = ")
-                     + num(transferId));
-                exec(QStringLiteral("Delete From tblTransactions Where TransactionID = ") + num(id));
+                execute(QStringLiteral("Delete From tblTransactions Where TransactionID = ")
+                     + sqlId(transferId));
+                execute(QStringLiteral("Delete From tblTransactions Where TransactionID = ") + sqlId(id));
             }
         } else {
-            exec(QStringLiteral("Delete From tblTransactions Where AllocatedItem = ") + num(id));
-            exec(QStringLiteral("Delete From tblTransactions Where TransactionID = ") + num(id));
+            execute(QStringLiteral("Delete From tblTransactions Where AllocatedItem = ") + sqlId(id));
+            execute(QStringLiteral("Delete From tblTransactions Where TransactionID = ") + sqlId(id));
         }
     }
 }
@@ -146,7 +141,7 @@ void deleteUnclearedInstances(const QString& query) {
 QString instancesFromDate(int scheduleId, const QString& date) {
     return QStringLiteral("Select TransactionId, TransferId, AllocatedItem from tblTransactions Where "
                           "BankSch = ")
-           + num(scheduleId) + QStringLiteral(" AND BankChk = 0 AND ScheduleDate >= #") + date
+           + sqlId(scheduleId) + QStringLiteral(" AND BankChk = 0 AND ScheduleDate >= #") + date
            + QStringLiteral("#");
 }
 
@@ -157,7 +152,7 @@ void clsCorvanta::DeleteTransFromSchedule(int lScheduleID) {
     deleteUnclearedInstances(
         QStringLiteral("Select TransactionId, TransferId, AllocatedItem from tblTransactions Where "
                        "BankSch = ")
-        + num(lScheduleID) + QStringLiteral(" AND BankChk = 0"));
+        + sqlId(lScheduleID) + QStringLiteral(" AND BankChk = 0"));
 }
 
 void clsCorvanta::DeleteTransFromScheduleByDate(int lScheduleID, const QString& lScheduleDate) {

@@ -9,8 +9,7 @@
 
 namespace cv {
 
-using store::read;
-using store::sqlId;
+using namespace store;
 
 void clsCorvanta::GetScheduleArray(int lScheduleID, QStringList& lArrSched, const QDate& odtTo) {
     try {

@@ -7,7 +7,7 @@
 
 namespace cv {
 
-using store::read;
+using namespace store;
 
 void clsCorvanta::LoadDataSource(const QString& strType, IItemList& cbCombo) {
     try {
@@ -17,8 +17,6 @@ void clsCorvanta::LoadDataSource(const QString& strType, IItemList& cbCombo) {
         // can no longer be picked.
         if (rs->RecordCount() == 0) cbCombo.clear();
         else LoadComboFromRecordset(rs, cbCombo, QStringLiteral("Name"), QStringLiteral("DataID"));
-    } catch (const db::AdoError& e) {
-        reportError(e);
     } catch (const std::exception& e) {
         reportError(e);
     }
@@ -43,8 +41,6 @@ void clsCorvanta::LoadInvestment(IItemList* cbCombo, IItemList* lsList) {
             if (none) lsList->clear();
             else LoadListFromRecordset(rs, *lsList, QStringLiteral("Payee"), QStringLiteral("PayeeID"));
         }
-    } catch (const db::AdoError& e) {
-        reportError(e);
     } catch (const std::exception& e) {
         reportError(e);
     }
@@ -59,8 +55,6 @@ db::RecordsetPtr clsCorvanta::GetStockULR(const QString& strType, int lDataSourc
             sql += QStringLiteral("FROM tblStockData WHERE UCASE([Type]) =") + db::quoteText(strType.toUpper())
                    + QStringLiteral(" Order by [Name] ASC");
         return read(sql);
-    } catch (const db::AdoError& e) {
-        reportError(e);
     } catch (const std::exception& e) {
         reportError(e);
     }

@@ -2,11 +2,11 @@
 // items; the multi-row change; quick entry; deletion.
 #include "store/clsCorvanta.h"
 
-#include "store/LedgerWriteHelpers.h"
+#include "store/StoreSupport.h"
 
 namespace cv {
 
-using namespace ledger;
+using namespace store;
 
 namespace {
 // Status code to the BankChk / BankRec flag pair.
@@ -28,7 +28,7 @@ db::RecordsetPtr clsCorvanta::GetTransaction(int lTransactionID) {
                     "LEFT JOIN (select distinct AllocatedItem from tblTransactions WHERE AllocatedItem <> 0) "
                     "AS T1 ON t.TransactionID = t1.AllocatedItem "
                     "Where TransactionID = ")
-                + num(lTransactionID));
+                + sqlId(lTransactionID));
 }
 
 int clsCorvanta::AddTransaction(double dblAmount, const QString& strReference,
@@ -38,10 +38,10 @@ int clsCorvanta::AddTransaction(double dblAmount, const QString& strReference,
                                 int lScheduleID, const QString& strScheduleDate,
                                 bool lCurrencyTFR, int* lTransactionIDOut) {
     const QString byId = QStringLiteral("Select * from tblTransactions Where TransactionID = ");
-    if (lTransactionID != 0 && read(byId + num(lTransactionID))->Eof()) lTransactionID = 0;
+    if (lTransactionID != 0 && read(byId + sqlId(lTransactionID))->Eof()) lTransactionID = 0;
 
-    WriteUnit unit;
-    db::RecordsetPtr rs = openForWrite(lTransactionID != 0 ? byId + num(lTransactionID)
+    TransactionGuard unit;
+    db::RecordsetPtr rs = rowWrite(lTransactionID != 0 ? byId + sqlId(lTransactionID)
                                                            : QStringLiteral("tblTransactions"));
     if (lTransactionID == 0) rs->AddNew();
 
@@ -88,27 +88,27 @@ int clsCorvanta::AddTransaction(double dblAmount, const QString& strReference,
     rs.reset();
 
     if (lTransferId != 0) {
-        exec(QStringLiteral("UPDATE tblTransactions SET TransferID = ") + num(id)
-             + QStringLiteral(" WHERE TransactionID = ") + num(lTransferId));
-        exec(QStringLiteral("DELETE FROM tblTransactions WHERE AllocatedItem = ") + num(id)
-             + QStringLiteral(" OR AllocatedItem = ") + num(lTransferId));
+        execute(QStringLiteral("UPDATE tblTransactions SET TransferID = ") + sqlId(id)
+             + QStringLiteral(" WHERE TransactionID = ") + sqlId(lTransferId));
+        execute(QStringLiteral("DELETE FROM tblTransactions WHERE AllocatedItem = ") + sqlId(id)
+             + QStringLiteral(" OR AllocatedItem = ") + sqlId(lTransferId));
     } else {
-        exec(QStringLiteral("UPDATE tblTransactions SET TransferID = 0 WHERE TransferID = ") + num(id));
+        execute(QStringLiteral("UPDATE tblTransactions SET TransferID = 0 WHERE TransferID = ") + sqlId(id));
     }
 
     db::RecordsetPtr sum = read(
         QStringLiteral("Select SUM(Amount) as AAmount from tblTransactions Where AllocatedItem = ")
-        + num(id));
+        + sqlId(id));
     if (!sum->Eof()) {
         const db::Variant total = sum->value(QStringLiteral("AAmount"));
         if (!total.isNull() && !total.isEmpty())
-            exec(QStringLiteral("UPDATE tblTransactions SET [Amount] = ") + amount(total.toDouble())
-                 + QStringLiteral(" WHERE TransactionId = ") + num(id));
+            execute(QStringLiteral("UPDATE tblTransactions SET [Amount] = ") + sqlNumber(total.toDouble())
+                 + QStringLiteral(" WHERE TransactionId = ") + sqlId(id));
     }
 
-    exec(QStringLiteral("UPDATE tblTransactions SET [Date] = #") + sqlDate(savedDate)
-         + QStringLiteral("#, BankChk = ") + num(savedChk) + QStringLiteral(", BankRec = ")
-         + num(savedRec) + QStringLiteral(" WHERE AllocatedItem = ") + num(id));
+    execute(QStringLiteral("UPDATE tblTransactions SET [Date] = #") + sqlDate(variantDate(savedDate))
+         + QStringLiteral("#, BankChk = ") + sqlId(savedChk) + QStringLiteral(", BankRec = ")
+         + sqlId(savedRec) + QStringLiteral(" WHERE AllocatedItem = ") + sqlId(id));
     unit.commit();
 
     if (lTransactionIDOut) *lTransactionIDOut = id;
@@ -118,10 +118,10 @@ int clsCorvanta::AddTransaction(double dblAmount, const QString& strReference,
 int clsCorvanta::UpdateMultiTransaction(int lTransactionID, int lPaymentChk, int lAccountID,
                                         int lPaymentId, int lPayeeID, int lCategoryID, int lType) {
     QStringList sets;
-    if (lAccountID != 0) sets << QStringLiteral("AccountId = ") + num(lAccountID);
-    if (lPaymentId != 0) sets << QStringLiteral("PaymentId = ") + num(lPaymentId);
-    if (lPayeeID != 0) sets << QStringLiteral("PayeeID = ") + num(lPayeeID);
-    if (lCategoryID != 0) sets << QStringLiteral("CategoryID = ") + num(lCategoryID);
+    if (lAccountID != 0) sets << QStringLiteral("AccountId = ") + sqlId(lAccountID);
+    if (lPaymentId != 0) sets << QStringLiteral("PaymentId = ") + sqlId(lPaymentId);
+    if (lPayeeID != 0) sets << QStringLiteral("PayeeID = ") + sqlId(lPayeeID);
+    if (lCategoryID != 0) sets << QStringLiteral("CategoryID = ") + sqlId(lCategoryID);
 
     QString status;
     switch (lPaymentChk) {
@@ -133,19 +133,19 @@ int clsCorvanta::UpdateMultiTransaction(int lTransactionID, int lPaymentChk, int
     if (!status.isEmpty()) sets << status;
 
     if (lTransactionID != 0) {
-        WriteUnit unit;
-        const QString id = num(lTransactionID);
+        TransactionGuard unit;
+        const QString id = sqlId(lTransactionID);
         // A change of nothing but the sign has no assignments to run.
         if (!sets.isEmpty()) {
             const QString head = QStringLiteral("UPDATE tblTransactions set ") + sets.join(QLatin1Char(','));
             if (lPaymentId == 0 && lPayeeID == 0 && lCategoryID == 0)
-                exec(head + QStringLiteral(" WHERE TransactionID = ") + id);
+                execute(head + QStringLiteral(" WHERE TransactionID = ") + id);
             else
-                exec(head + QStringLiteral(" WHERE ([Action] = 0) AND (TransactionID = ") + id
+                execute(head + QStringLiteral(" WHERE ([Action] = 0) AND (TransactionID = ") + id
                      + QStringLiteral(")"));
         }
         if (!status.isEmpty())
-            exec(QStringLiteral("UPDATE tblTransactions set ") + status
+            execute(QStringLiteral("UPDATE tblTransactions set ") + status
                  + QStringLiteral(" WHERE AllocatedItem = ") + id);
         if (lType != 0) {
             db::RecordsetPtr rs = read(
@@ -153,10 +153,10 @@ int clsCorvanta::UpdateMultiTransaction(int lTransactionID, int lPaymentChk, int
             if (!rs->Eof()) {
                 const int sign = rs->value(QStringLiteral("Amount")).toDouble() >= 0 ? 1 : -1;
                 if (lType == 2 || lType != sign) {
-                    exec(QStringLiteral("UPDATE tblTransactions set [Amount] = -1*[Amount] WHERE "
+                    execute(QStringLiteral("UPDATE tblTransactions set [Amount] = -1*[Amount] WHERE "
                                         "[Action] = 0 AND TransferID = 0 AND TransactionID = ")
                          + id);
-                    exec(QStringLiteral("UPDATE tblTransactions set [Amount] = -1*[Amount] WHERE "
+                    execute(QStringLiteral("UPDATE tblTransactions set [Amount] = -1*[Amount] WHERE "
                                         "AllocatedItem = ")
                          + id);
                 }
@@ -172,20 +172,20 @@ int clsCorvanta::AddAutoTransaction(double dblAmount, const QString& strDate, in
                                     int lTransactionID, int* lTransactionIDOut) {
     if (lTransactionID != 0
         && read(QStringLiteral("Select * from tblTransactions Where TransactionID = ")
-                + num(lTransactionID))
+                + sqlId(lTransactionID))
                ->Eof())
         lTransactionID = 0;
 
     QString sql;
     if (lTransactionID != 0)
         sql = QStringLiteral("Select top 1 t.* from tblTransactions t Where t.TransactionID = ")
-              + num(lTransactionID);
+              + sqlId(lTransactionID);
     else
         sql = QStringLiteral("Select top 1 t.* from tblTransactions t "
                              "INNER JOIN tblPayees p ON t.PayeeId = p.PayeeId "
                              "Where t.AllocatedItem = 0 AND t.AccountId = ")
-              + num(lAccountID) + QStringLiteral(" AND t.PayeeId = ") + num(lPayeeID)
-              + QStringLiteral(" AND CategoryID = ") + num(lCategoryID)
+              + sqlId(lAccountID) + QStringLiteral(" AND t.PayeeId = ") + sqlId(lPayeeID)
+              + QStringLiteral(" AND CategoryID = ") + sqlId(lCategoryID)
               + QStringLiteral(" Order by [Date] DESC, TransactionID DESC");
     db::RecordsetPtr rs = read(sql);
     if (rs->Eof()) return 0;
@@ -203,7 +203,7 @@ int clsCorvanta::AddAutoTransaction(double dblAmount, const QString& strDate, in
 
 void clsCorvanta::DeleteTransaction(int lTransactionID) {
     if (lTransactionID == 0) return;
-    const QString id = num(lTransactionID);
+    const QString id = sqlId(lTransactionID);
 
     bool found = false;
     int transferId = 0;
@@ -213,24 +213,24 @@ void clsCorvanta::DeleteTransaction(int lTransactionID) {
         if (found) transferId = rs->value(QStringLiteral("TransferID")).toInt();
     }
 
-    WriteUnit unit;
+    TransactionGuard unit;
     // The keyword links and attachment rows of every row that goes.
     QString doomed = QStringLiteral("TransactionID = ") + id;
     if (found)
         doomed += QStringLiteral(" OR TransactionID IN (Select TransactionID from tblTransactions "
                                  "Where AllocatedItem = ")
                   + id + QStringLiteral(")");
-    if (transferId != 0) doomed += QStringLiteral(" OR TransactionID = ") + num(transferId);
-    exec(QStringLiteral("Delete From tblKeywordLink Where ") + doomed);
-    exec(QStringLiteral("Delete From tblAttachments Where ") + doomed);
+    if (transferId != 0) doomed += QStringLiteral(" OR TransactionID = ") + sqlId(transferId);
+    execute(QStringLiteral("Delete From tblKeywordLink Where ") + doomed);
+    execute(QStringLiteral("Delete From tblAttachments Where ") + doomed);
 
     if (found) {
-        exec(QStringLiteral("Delete From tblTransactions Where AllocatedItem  = ") + id);
+        execute(QStringLiteral("Delete From tblTransactions Where AllocatedItem  = ") + id);
         if (transferId != 0)
-            exec(QStringLiteral("Delete From tblTransactions Where TransactionID = ")
-                 + num(transferId));
+            execute(QStringLiteral("Delete From tblTransactions Where TransactionID = ")
+                 + sqlId(transferId));
     }
-    exec(QStringLiteral("Delete From tblTransactions Where TransactionID = ") + id);
+    execute(QStringLiteral("Delete From tblTransactions Where TransactionID = ") + id);
     unit.commit();
 }
 

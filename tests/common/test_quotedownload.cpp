@@ -2,7 +2,7 @@
 
 #include "common/LocalQuoteServer.h"
 #include "common/ModCorvanta.h"
-#include "common/QuoteDownload.h"
+#include "store/QuoteDownload.h"
 
 class TestQuoteDownload : public QObject {
     Q_OBJECT

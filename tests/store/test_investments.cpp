@@ -1,9 +1,9 @@
 #include <QtTest>
 
-#include "common/InvestText.h"
+#include "store/InvestText.h"
 #include "common/LocalQuoteServer.h"
 #include "common/ModCorvanta.h"
-#include "common/QuoteDownload.h"
+#include "store/QuoteDownload.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Locale.h"

@@ -2,7 +2,7 @@
 
 #include "common/LocalQuoteServer.h"
 #include "common/ModCorvanta.h"
-#include "common/QuoteDownload.h"
+#include "store/QuoteDownload.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "store/LedgerRows.h"

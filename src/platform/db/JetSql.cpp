@@ -239,7 +239,208 @@ QList<QList<Node>> splitArgs(const QList<Node>& inside) {
     return args;
 }
 
-QString emitLevel(const QList<Node>& level) {
+// SELECT [DISTINCT] TOP n ...  ->  SELECT [DISTINCT] ... LIMIT n: what
+// stands between SELECT and TOP goes out, "TOP n" is dropped and n waits in
+// pendingLimit. i moves past what was taken.
+void emitSelect(const QList<Node>& level, int& i, QList<Item>& items, QString& pendingLimit) {
+    items.append({Item::Boundary, level[i].tok.text});
+    int j = nextNonSpace(level, i);
+    if (j < level.size() && (isWord(level[j], "distinct") || isWord(level[j], "all") || isWord(level[j], "distinctrow")))
+        j = nextNonSpace(level, j);
+    if (j >= level.size() || !isWord(level[j], "top")) return;
+    const int num = nextNonSpace(level, j);
+    if (num >= level.size() || level[num].group || level[num].tok.kind != Tk::Number) return;
+    for (int k = i + 1; k < j; ++k) {
+        if (isWord(level[k], "distinctrow")) items.append({Item::Boundary, QStringLiteral("DISTINCT")});
+        else if (!level[k].group && level[k].tok.kind == Tk::Space) items.append({Item::Blank, level[k].tok.text});
+        else items.append({Item::Boundary, level[k].tok.text});
+    }
+    pendingLimit = level[num].tok.text;
+    i = num;
+    const int after = num + 1;
+    if (after < level.size() && isWord(level[after], "percent")) i = after;
+}
+
+// An identifier: a name after a dot, SELECT, the Jet words and constants,
+// or a function call (i moves past its parentheses).
+void emitIdent(const QList<Node>& level, int& i, QList<Item>& items, QString& pendingLimit) {
+    const Token& t = level[i].tok;
+    const QString lower = t.text.toLower();
+    const int prev = prevNonSpace(level, i);
+    const bool afterDot = prev >= 0 && !level[prev].group && level[prev].tok.kind == Tk::Dot;
+    const int next = nextNonSpace(level, i);
+    const bool call = next < level.size() && level[next].group;
+    if (afterDot) {
+        items.append({Item::Operand, t.text});
+        return;
+    }
+    if (lower == QLatin1String("select")) {
+        emitSelect(level, i, items, pendingLimit);
+        return;
+    }
+    if (lower == QLatin1String("distinctrow")) {
+        items.append({Item::Boundary, QStringLiteral("DISTINCT")});
+        return;
+    }
+    if (lower == QLatin1String("true") && !call) {
+        items.append({Item::Operand, QStringLiteral("-1")});
+        return;
+    }
+    if (lower == QLatin1String("false") && !call) {
+        items.append({Item::Operand, QStringLiteral("0")});
+        return;
+    }
+    if (lower == QLatin1String("mod")) {
+        items.append({Item::Arith, QStringLiteral("%")});
+        return;
+    }
+    if (call && lower == QLatin1String("isnull")) {
+        items.append({Item::Operand, QStringLiteral("((") + emitLevel(level[next].children) + QStringLiteral(") IS NULL)")});
+        i = next;
+        return;
+    }
+    if (call && lower == QLatin1String("iif")) {
+        const auto args = splitArgs(level[next].children);
+        if (args.size() == 3) {
+            items.append({Item::Operand, QStringLiteral("(CASE WHEN (") + emitLevel(args[0]) +
+                                             QStringLiteral(") THEN (") + emitLevel(args[1]) +
+                                             QStringLiteral(") ELSE (") + emitLevel(args[2]) +
+                                             QStringLiteral(") END)")});
+            i = next;
+            return;
+        }
+    }
+    if (call && jetFunctions().contains(lower)) {
+        items.append({Item::Operand, QStringLiteral("jet_") + lower + QStringLiteral("(") +
+                                         emitLevel(level[next].children) + QStringLiteral(")")});
+        i = next;
+        return;
+    }
+    if (call) {
+        items.append({Item::Operand, t.text + QStringLiteral("(") + emitLevel(level[next].children) + QStringLiteral(")")});
+        i = next;
+        return;
+    }
+    items.append({keywords().contains(lower) ? Item::Boundary : Item::Operand, t.text});
+}
+
+// One token that is not a group, as items.
+void emitToken(const QList<Node>& level, int& i, QList<Item>& items, QString& pendingLimit) {
+    const Token& t = level[i].tok;
+    switch (t.kind) {
+    case Tk::Space:
+        items.append({Item::Blank, t.text});
+        break;
+    case Tk::String:
+    case Tk::DqString:
+        items.append({Item::Operand, quoteLiteral(t.text)});
+        break;
+    case Tk::DateLit: {
+        QDate d;
+        QTime tm;
+        if (parseJetDateLiteral(t.text, &d, &tm)) items.append({Item::Operand, quoteLiteral(isoText(d, tm))});
+        else throw AdoError(adErrUnspecified, QStringLiteral("Syntax error in date in query expression '#%1#'.").arg(t.text));
+        break;
+    }
+    case Tk::Number:
+        items.append({Item::Operand, t.text});
+        break;
+    case Tk::Bracket: {
+        // [T.Name] means the column Name of T.
+        const int dot = t.text.indexOf(QLatin1Char('.'));
+        if (dot > 0 && dot < t.text.size() - 1)
+            items.append({Item::Operand, bracketName(t.text.left(dot)) + QLatin1Char('.') + bracketName(t.text.mid(dot + 1))});
+        else
+            items.append({Item::Operand, bracketName(t.text)});
+        break;
+    }
+    case Tk::Dot:
+        items.append({Item::Arith, t.text});
+        break;
+    case Tk::Comma:
+    case Tk::Semicolon:
+    case Tk::RParen:
+    case Tk::LParen:
+        if (t.kind == Tk::Semicolon && !pendingLimit.isEmpty()) {
+            items.append({Item::Boundary, QStringLiteral(" LIMIT ") + pendingLimit});
+            pendingLimit.clear();
+        }
+        items.append({Item::Boundary, t.text});
+        break;
+    case Tk::Op: {
+        const QString& o = t.text;
+        if (o == QLatin1String("&")) items.append({Item::Amp, o});
+        else if (o == QLatin1String("+") || o == QLatin1String("-") || o == QLatin1String("*") ||
+                 o == QLatin1String("/") || o == QLatin1String("||"))
+            items.append({Item::Arith, o});
+        else if (o == QLatin1String("\\"))
+            items.append({Item::Arith, QStringLiteral("/")});
+        else
+            items.append({Item::Boundary, o});
+        break;
+    }
+    case Tk::Ident:
+        emitIdent(level, i, items, pendingLimit);
+        break;
+    }
+}
+
+// a & b & c  ->  jet_cat(a, b, c), each operand the longest run of
+// operands and arithmetic around the "&".
+QList<Item> joinAmpChains(const QList<Item>& items) {
+    bool hasAmp = false;
+    for (const Item& it : items)
+        if (it.role == Item::Amp) hasAmp = true;
+    if (!hasAmp) return items;
+    auto inOperand = [](Item::Role r) { return r == Item::Operand || r == Item::Arith || r == Item::Blank; };
+    QList<Item> out;
+    int i = 0;
+    while (i < items.size()) {
+        // Find the next chain start: a run of operand items followed by "&".
+        int j = i;
+        while (j < items.size() && inOperand(items[j].role)) ++j;
+        if (j < items.size() && items[j].role == Item::Amp && j > i) {
+            // Chain: operand (& operand)+
+            QStringList parts;
+            int start = i;
+            // Keep the leading blanks outside.
+            while (start < j && items[start].role == Item::Blank) {
+                out.append(items[start]);
+                ++start;
+            }
+            QString cur;
+            for (int k = start; k < j; ++k) cur += items[k].text;
+            parts.append(cur);
+            int k = j;
+            while (k < items.size() && items[k].role == Item::Amp) {
+                ++k;
+                QString op;
+                while (k < items.size() && inOperand(items[k].role)) {
+                    op += items[k].text;
+                    ++k;
+                }
+                parts.append(op);
+            }
+            // Blanks at the end of the last operand go after the call.
+            QString trailing;
+            QString& last = parts.last();
+            while (!last.isEmpty() && last.back().isSpace()) {
+                trailing.prepend(last.back());
+                last.chop(1);
+            }
+            for (QString& p : parts) p = p.trimmed();
+            out.append({Item::Operand, QStringLiteral("jet_cat(") + parts.join(QStringLiteral(", ")) + QStringLiteral(")") + trailing});
+            i = k;
+        } else {
+            for (int k = i; k < qMax(j, i + 1) && k < items.size(); ++k) out.append(items[k]);
+            i = qMax(j, i + 1);
+        }
+    }
+    return out;
+}
+
+// The items of one nesting level, groups emitted in place.
+QList<Item> levelItems(const QList<Node>& level) {
     QList<Item> items;
     QString pendingLimit;
     for (int i = 0; i < level.size(); ++i) {
@@ -249,141 +450,7 @@ QString emitLevel(const QList<Node>& level) {
             items.append({Item::Operand, t});
             continue;
         }
-        const Token& t = n.tok;
-        switch (t.kind) {
-        case Tk::Space:
-            items.append({Item::Blank, t.text});
-            break;
-        case Tk::String:
-        case Tk::DqString:
-            items.append({Item::Operand, quoteLiteral(t.text)});
-            break;
-        case Tk::DateLit: {
-            QDate d;
-            QTime tm;
-            if (parseJetDateLiteral(t.text, &d, &tm)) items.append({Item::Operand, quoteLiteral(isoText(d, tm))});
-            else throw AdoError(adErrUnspecified, QStringLiteral("Syntax error in date in query expression '#%1#'.").arg(t.text));
-            break;
-        }
-        case Tk::Number:
-            items.append({Item::Operand, t.text});
-            break;
-        case Tk::Bracket: {
-            // [T.Name] means the column Name of T.
-            const int dot = t.text.indexOf(QLatin1Char('.'));
-            if (dot > 0 && dot < t.text.size() - 1)
-                items.append({Item::Operand, bracketName(t.text.left(dot)) + QLatin1Char('.') + bracketName(t.text.mid(dot + 1))});
-            else
-                items.append({Item::Operand, bracketName(t.text)});
-            break;
-        }
-        case Tk::Dot:
-            items.append({Item::Arith, t.text});
-            break;
-        case Tk::Comma:
-        case Tk::Semicolon:
-        case Tk::RParen:
-        case Tk::LParen:
-            if (t.kind == Tk::Semicolon && !pendingLimit.isEmpty()) {
-                items.append({Item::Boundary, QStringLiteral(" LIMIT ") + pendingLimit});
-                pendingLimit.clear();
-            }
-            items.append({Item::Boundary, t.text});
-            break;
-        case Tk::Op: {
-            const QString& o = t.text;
-            if (o == QLatin1String("&")) items.append({Item::Amp, o});
-            else if (o == QLatin1String("+") || o == QLatin1String("-") || o == QLatin1String("*") ||
-                     o == QLatin1String("/") || o == QLatin1String("||"))
-                items.append({Item::Arith, o});
-            else if (o == QLatin1String("\\"))
-                items.append({Item::Arith, QStringLiteral("/")});
-            else
-                items.append({Item::Boundary, o});
-            break;
-        }
-        case Tk::Ident: {
-            const QString lower = t.text.toLower();
-            const int prev = prevNonSpace(level, i);
-            const bool afterDot = prev >= 0 && !level[prev].group && level[prev].tok.kind == Tk::Dot;
-            const int next = nextNonSpace(level, i);
-            const bool call = next < level.size() && level[next].group;
-            if (afterDot) {
-                items.append({Item::Operand, t.text});
-                break;
-            }
-            if (lower == QLatin1String("select")) {
-                // SELECT [DISTINCT] TOP n ...  ->  SELECT [DISTINCT] ... LIMIT n
-                items.append({Item::Boundary, t.text});
-                int j = next;
-                QList<int> skipped;
-                if (j < level.size() && (isWord(level[j], "distinct") || isWord(level[j], "all") || isWord(level[j], "distinctrow"))) {
-                    j = nextNonSpace(level, j);
-                }
-                if (j < level.size() && isWord(level[j], "top")) {
-                    const int num = nextNonSpace(level, j);
-                    if (num < level.size() && !level[num].group && level[num].tok.kind == Tk::Number) {
-                        // Emit what stands between SELECT and TOP, drop "TOP n".
-                        for (int k = i + 1; k < j; ++k) {
-                            if (isWord(level[k], "distinctrow")) items.append({Item::Boundary, QStringLiteral("DISTINCT")});
-                            else if (!level[k].group && level[k].tok.kind == Tk::Space) items.append({Item::Blank, level[k].tok.text});
-                            else items.append({Item::Boundary, level[k].tok.text});
-                        }
-                        pendingLimit = level[num].tok.text;
-                        i = num;
-                        int after = num + 1;
-                        if (after < level.size() && isWord(level[after], "percent")) i = after;
-                    }
-                }
-                break;
-            }
-            if (lower == QLatin1String("distinctrow")) {
-                items.append({Item::Boundary, QStringLiteral("DISTINCT")});
-                break;
-            }
-            if (lower == QLatin1String("true") && !call) {
-                items.append({Item::Operand, QStringLiteral("-1")});
-                break;
-            }
-            if (lower == QLatin1String("false") && !call) {
-                items.append({Item::Operand, QStringLiteral("0")});
-                break;
-            }
-            if (lower == QLatin1String("mod")) {
-                items.append({Item::Arith, QStringLiteral("%")});
-                break;
-            }
-            if (call && lower == QLatin1String("isnull")) {
-                items.append({Item::Operand, QStringLiteral("((") + emitLevel(level[next].children) + QStringLiteral(") IS NULL)")});
-                i = next;
-                break;
-            }
-            if (call && lower == QLatin1String("iif")) {
-                const auto args = splitArgs(level[next].children);
-                if (args.size() == 3) {
-                    items.append({Item::Operand, QStringLiteral("(CASE WHEN (") + emitLevel(args[0]) +
-                                                     QStringLiteral(") THEN (") + emitLevel(args[1]) +
-                                                     QStringLiteral(") ELSE (") + emitLevel(args[2]) +
-                                                     QStringLiteral(") END)")});
-                    i = next;
-                    break;
-                }
-            }
-            if (call && jetFunctions().contains(lower)) {
-                items.append({Item::Operand, QStringLiteral("jet_") + lower + QStringLiteral("(") +
-                                                 emitLevel(level[next].children) + QStringLiteral(")")});
-                i = next;
-                break;
-            }
-            if (call) {
-                items.append({Item::Operand, t.text + QStringLiteral("(") + emitLevel(level[next].children) + QStringLiteral(")")});
-                i = next;
-                break;
-            }
-            items.append({keywords().contains(lower) ? Item::Boundary : Item::Operand, t.text});
-            break;
-        }
-        }
+        emitToken(level, i, items, pendingLimit);
     }
     if (!pendingLimit.isEmpty()) {
         // Before the blanks that end the level.
@@ -391,61 +458,12 @@ QString emitLevel(const QList<Node>& level) {
         while (k > 0 && items[k - 1].role == Item::Blank) --k;
         items.insert(k, {Item::Boundary, QStringLiteral(" LIMIT ") + pendingLimit});
     }
+    return items;
+}
 
-    // a & b & c  ->  jet_cat(a, b, c), each operand the longest run of
-    // operands and arithmetic around the "&".
-    bool hasAmp = false;
-    for (const Item& it : items)
-        if (it.role == Item::Amp) hasAmp = true;
-    if (hasAmp) {
-        auto inOperand = [](Item::Role r) { return r == Item::Operand || r == Item::Arith || r == Item::Blank; };
-        QList<Item> out;
-        int i = 0;
-        while (i < items.size()) {
-            // Find the next chain start: a run of operand items followed by "&".
-            int j = i;
-            while (j < items.size() && inOperand(items[j].role)) ++j;
-            if (j < items.size() && items[j].role == Item::Amp && j > i) {
-                // Chain: operand (& operand)+
-                QStringList parts;
-                int start = i;
-                // Keep the leading blanks outside.
-                while (start < j && items[start].role == Item::Blank) {
-                    out.append(items[start]);
-                    ++start;
-                }
-                QString cur;
-                for (int k = start; k < j; ++k) cur += items[k].text;
-                parts.append(cur);
-                int k = j;
-                while (k < items.size() && items[k].role == Item::Amp) {
-                    ++k;
-                    QString op;
-                    while (k < items.size() && inOperand(items[k].role)) {
-                        op += items[k].text;
-                        ++k;
-                    }
-                    parts.append(op);
-                }
-                // Blanks at the end of the last operand go after the call.
-                QString trailing;
-                QString& last = parts.last();
-                while (!last.isEmpty() && last.back().isSpace()) {
-                    trailing.prepend(last.back());
-                    last.chop(1);
-                }
-                for (QString& p : parts) p = p.trimmed();
-                out.append({Item::Operand, QStringLiteral("jet_cat(") + parts.join(QStringLiteral(", ")) + QStringLiteral(")") + trailing});
-                i = k;
-            } else {
-                for (int k = i; k < qMax(j, i + 1) && k < items.size(); ++k) out.append(items[k]);
-                i = qMax(j, i + 1);
-            }
-        }
-        items = out;
-    }
+QString emitLevel(const QList<Node>& level) {
     QString result;
-    for (const Item& it : items) result += it.text;
+    for (const Item& it : joinAmpChains(levelItems(level))) result += it.text;
     return result;
 }
 
@@ -618,6 +636,145 @@ QString translateColumnDef(const QString& def, bool* isCounter) {
     return out;
 }
 
+namespace {
+
+AdoError ddlSyntax(const QString& what) {
+    return AdoError(adErrUnspecified, QStringLiteral("Syntax error in %1 statement.").arg(what));
+}
+
+// CREATE TABLE: the column definitions translated; a one-column primary
+// key on the counter column is left to the counter.
+DdlPlan planCreateTable(const QString& s, const QList<Token>& t) {
+    DdlPlan plan;
+    plan.kind = DdlPlan::Plain;
+    const QString table = t[2].text;
+    const int open = s.indexOf(QLatin1Char('('));
+    const int close = s.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open) throw ddlSyntax(QStringLiteral("CREATE TABLE"));
+    const QStringList defs = splitTopLevel(s.mid(open + 1, close - open - 1));
+    QStringList out;
+    QString counterColumn;
+    QStringList constraints;
+    for (const QString& d : defs) {
+        const QList<Token> dt = significant(tokenize(d));
+        if (dt.isEmpty()) continue;
+        if (wordIs(dt[0], "constraint") || wordIs(dt[0], "primary") || wordIs(dt[0], "unique")) {
+            constraints.append(d);
+            continue;
+        }
+        bool counter = false;
+        out.append(translateColumnDef(d, &counter));
+        if (counter) counterColumn = unquoteName(dt[0].text);
+    }
+    for (const QString& c : constraints) {
+        const QList<Token> ct = significant(tokenize(c));
+        // CONSTRAINT name PRIMARY KEY (col[, col])
+        int i = 0;
+        QString cname;
+        if (wordIs(ct[0], "constraint") && ct.size() > 1) {
+            cname = ct[1].text;
+            i = 2;
+        }
+        const bool pk = i + 1 < ct.size() && wordIs(ct[i], "primary") && wordIs(ct[i + 1], "key");
+        QStringList cols;
+        for (int k = i; k < ct.size(); ++k)
+            if (ct[k].kind == Tk::Ident || ct[k].kind == Tk::Bracket)
+                if (!wordIs(ct[k], "primary") && !wordIs(ct[k], "key") && !wordIs(ct[k], "unique")) cols.append(ct[k].text);
+        if (pk && cols.size() == 1 && cols[0].compare(counterColumn, Qt::CaseInsensitive) == 0) continue;
+        QString o;
+        if (!cname.isEmpty()) o = QStringLiteral("CONSTRAINT ") + bracketName(cname) + QLatin1Char(' ');
+        QStringList qc;
+        for (const QString& col : cols) qc.append(bracketName(col));
+        o += (pk ? QStringLiteral("PRIMARY KEY (") : QStringLiteral("UNIQUE (")) + qc.join(QStringLiteral(", ")) + QLatin1Char(')');
+        out.append(o);
+    }
+    plan.table = unquoteName(table);
+    plan.sql = QStringLiteral("CREATE TABLE ") + bracketName(unquoteName(table)) + QStringLiteral(" (") +
+               out.join(QStringLiteral(", ")) + QStringLiteral(")");
+    return plan;
+}
+
+// CREATE [UNIQUE] INDEX name ON table (columns): the index named after its table.
+DdlPlan planCreateIndex(const QString& s, const QList<Token>& t) {
+    DdlPlan plan;
+    const bool unique = wordIs(t[1], "unique");
+    int i = unique ? 3 : 2;
+    if (i + 2 >= t.size() || !wordIs(t[i + 1], "on")) throw ddlSyntax(QStringLiteral("CREATE INDEX"));
+    const QString index = t[i].text;
+    const QString table = t[i + 2].text;
+    const int open = s.indexOf(QLatin1Char('('));
+    const int close = s.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open) throw ddlSyntax(QStringLiteral("CREATE INDEX"));
+    QStringList cols;
+    for (const QString& c : splitTopLevel(s.mid(open + 1, close - open - 1))) {
+        const QList<Token> ct = significant(tokenize(c));
+        if (ct.isEmpty()) continue;
+        QString col = bracketName(ct[0].text);
+        if (ct.size() > 1 && (wordIs(ct[1], "desc") || wordIs(ct[1], "asc"))) col += QLatin1Char(' ') + ct[1].text.toUpper();
+        cols.append(col);
+    }
+    plan.kind = DdlPlan::Plain;
+    plan.sql = QStringLiteral("CREATE ") + (unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ") +
+               bracketName(indexName(table, index)) + QStringLiteral(" ON ") + bracketName(table) +
+               QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return plan;
+}
+
+// ALTER TABLE ... ADD, ALTER or DROP [COLUMN].
+DdlPlan planAlterTable(const QList<Token>& all, const QList<Token>& t) {
+    DdlPlan plan;
+    const QString table = t[2].text;
+    const Token& verb = t[3];
+    // The text after the verb (and the optional COLUMN word).
+    auto restAfter = [&](int sigIndex) {
+        // Position of significant token sigIndex in the full token list.
+        int seen = -1;
+        for (int k = 0; k < all.size(); ++k) {
+            if (all[k].kind == Tk::Space) continue;
+            if (++seen == sigIndex) return tokensText(all, k, all.size()).trimmed();
+        }
+        return QString();
+    };
+    if (wordIs(verb, "add")) {
+        if (wordIs(t[4], "constraint") || wordIs(t[4], "primary"))
+            throw AdoError(adErrUnspecified, QStringLiteral("Table '%1' already has a primary key.").arg(table));
+        const int at = wordIs(t[4], "column") ? 5 : 4;
+        QString def = translateColumnDef(restAfter(at));
+        // SQLite cannot add a NOT NULL column without a default: the
+        // rows already there get Null, as in Jet.
+        if (def.contains(QLatin1String("NOT NULL"), Qt::CaseInsensitive) && !def.contains(QLatin1String("DEFAULT"), Qt::CaseInsensitive)) {
+            def.replace(QStringLiteral(" NOT NULL"), QString(), Qt::CaseInsensitive);
+        }
+        if (def.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive))
+            throw AdoError(adErrUnspecified, QStringLiteral("Table '%1' already has a primary key.").arg(table));
+        plan.kind = DdlPlan::Plain;
+        plan.sql = QStringLiteral("ALTER TABLE ") + bracketName(table) + QStringLiteral(" ADD COLUMN ") + def;
+        return plan;
+    }
+    if (wordIs(verb, "alter")) {
+        const int at = wordIs(t[4], "column") ? 5 : 4;
+        if (at >= t.size()) throw ddlSyntax(QStringLiteral("ALTER TABLE"));
+        plan.kind = DdlPlan::AlterColumn;
+        plan.table = table;
+        plan.column = t[at].text;
+        plan.columnDef = translateColumnDef(restAfter(at));
+        return plan;
+    }
+    if (wordIs(verb, "drop")) {
+        if (wordIs(t[4], "constraint"))
+            throw AdoError(adErrUnspecified, QStringLiteral("Cannot drop the constraint of table '%1'.").arg(table));
+        const int at = wordIs(t[4], "column") ? 5 : 4;
+        if (at >= t.size()) throw ddlSyntax(QStringLiteral("ALTER TABLE"));
+        plan.kind = DdlPlan::DropColumn;
+        plan.table = table;
+        plan.column = t[at].text;
+        return plan;
+    }
+    throw ddlSyntax(QStringLiteral("ALTER TABLE"));
+}
+
+} // namespace
+
 DdlPlan planDdl(const QString& jet) {
     DdlPlan plan;
     // Only statements that begin with CREATE, ALTER or DROP are DDL.
@@ -635,82 +792,11 @@ DdlPlan planDdl(const QString& jet) {
     const QList<Token> all = tokenize(s);
     const QList<Token> t = significant(all);
     if (t.size() < 3) return plan;
-    auto syntax = [&](const QString& what) {
-        return AdoError(adErrUnspecified, QStringLiteral("Syntax error in %1 statement.").arg(what));
-    };
-    if (wordIs(t[0], "create") && wordIs(t[1], "table")) {
-        plan.kind = DdlPlan::Plain;
-        const QString table = t[2].text;
-        const int open = s.indexOf(QLatin1Char('('));
-        const int close = s.lastIndexOf(QLatin1Char(')'));
-        if (open < 0 || close < open) throw syntax(QStringLiteral("CREATE TABLE"));
-        const QStringList defs = splitTopLevel(s.mid(open + 1, close - open - 1));
-        QStringList out;
-        QString counterColumn;
-        QStringList constraints;
-        for (const QString& d : defs) {
-            const QList<Token> dt = significant(tokenize(d));
-            if (dt.isEmpty()) continue;
-            if (wordIs(dt[0], "constraint") || wordIs(dt[0], "primary") || wordIs(dt[0], "unique")) {
-                constraints.append(d);
-                continue;
-            }
-            bool counter = false;
-            out.append(translateColumnDef(d, &counter));
-            if (counter) counterColumn = unquoteName(dt[0].text);
-        }
-        for (const QString& c : constraints) {
-            const QList<Token> ct = significant(tokenize(c));
-            // CONSTRAINT name PRIMARY KEY (col[, col])
-            int i = 0;
-            QString cname;
-            if (wordIs(ct[0], "constraint") && ct.size() > 1) {
-                cname = ct[1].text;
-                i = 2;
-            }
-            const bool pk = i + 1 < ct.size() && wordIs(ct[i], "primary") && wordIs(ct[i + 1], "key");
-            QStringList cols;
-            for (int k = i; k < ct.size(); ++k)
-                if (ct[k].kind == Tk::Ident || ct[k].kind == Tk::Bracket)
-                    if (!wordIs(ct[k], "primary") && !wordIs(ct[k], "key") && !wordIs(ct[k], "unique")) cols.append(ct[k].text);
-            if (pk && cols.size() == 1 && cols[0].compare(counterColumn, Qt::CaseInsensitive) == 0) continue;
-            QString o;
-            if (!cname.isEmpty()) o = QStringLiteral("CONSTRAINT ") + bracketName(cname) + QLatin1Char(' ');
-            QStringList qc;
-            for (const QString& col : cols) qc.append(bracketName(col));
-            o += (pk ? QStringLiteral("PRIMARY KEY (") : QStringLiteral("UNIQUE (")) + qc.join(QStringLiteral(", ")) + QLatin1Char(')');
-            out.append(o);
-        }
-        plan.table = unquoteName(table);
-        plan.sql = QStringLiteral("CREATE TABLE ") + bracketName(unquoteName(table)) + QStringLiteral(" (") +
-                   out.join(QStringLiteral(", ")) + QStringLiteral(")");
-        return plan;
-    }
-    if (wordIs(t[0], "create") && (wordIs(t[1], "index") || (wordIs(t[1], "unique") && wordIs(t[2], "index")))) {
-        const bool unique = wordIs(t[1], "unique");
-        int i = unique ? 3 : 2;
-        if (i + 2 >= t.size() || !wordIs(t[i + 1], "on")) throw syntax(QStringLiteral("CREATE INDEX"));
-        const QString index = t[i].text;
-        const QString table = t[i + 2].text;
-        const int open = s.indexOf(QLatin1Char('('));
-        const int close = s.lastIndexOf(QLatin1Char(')'));
-        if (open < 0 || close < open) throw syntax(QStringLiteral("CREATE INDEX"));
-        QStringList cols;
-        for (const QString& c : splitTopLevel(s.mid(open + 1, close - open - 1))) {
-            const QList<Token> ct = significant(tokenize(c));
-            if (ct.isEmpty()) continue;
-            QString col = bracketName(ct[0].text);
-            if (ct.size() > 1 && (wordIs(ct[1], "desc") || wordIs(ct[1], "asc"))) col += QLatin1Char(' ') + ct[1].text.toUpper();
-            cols.append(col);
-        }
-        plan.kind = DdlPlan::Plain;
-        plan.sql = QStringLiteral("CREATE ") + (unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ") +
-                   bracketName(indexName(table, index)) + QStringLiteral(" ON ") + bracketName(table) +
-                   QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
-        return plan;
-    }
+    if (wordIs(t[0], "create") && wordIs(t[1], "table")) return planCreateTable(s, t);
+    if (wordIs(t[0], "create") && (wordIs(t[1], "index") || (wordIs(t[1], "unique") && wordIs(t[2], "index"))))
+        return planCreateIndex(s, t);
     if (wordIs(t[0], "drop") && wordIs(t[1], "index")) {
-        if (t.size() < 5 || !wordIs(t[3], "on")) throw syntax(QStringLiteral("DROP INDEX"));
+        if (t.size() < 5 || !wordIs(t[3], "on")) throw ddlSyntax(QStringLiteral("DROP INDEX"));
         plan.kind = DdlPlan::Plain;
         plan.sql = QStringLiteral("DROP INDEX ") + bracketName(indexName(t[4].text, t[2].text));
         return plan;
@@ -720,56 +806,7 @@ DdlPlan planDdl(const QString& jet) {
         plan.sql = QStringLiteral("DROP TABLE ") + bracketName(t[2].text);
         return plan;
     }
-    if (wordIs(t[0], "alter") && wordIs(t[1], "table") && t.size() >= 5) {
-        const QString table = t[2].text;
-        const Token& verb = t[3];
-        // The text after the verb (and the optional COLUMN word).
-        auto restAfter = [&](int sigIndex) {
-            // Position of significant token sigIndex in the full token list.
-            int seen = -1;
-            for (int k = 0; k < all.size(); ++k) {
-                if (all[k].kind == Tk::Space) continue;
-                if (++seen == sigIndex) return tokensText(all, k, all.size()).trimmed();
-            }
-            return QString();
-        };
-        if (wordIs(verb, "add")) {
-            if (wordIs(t[4], "constraint") || wordIs(t[4], "primary"))
-                throw AdoError(adErrUnspecified, QStringLiteral("Table '%1' already has a primary key.").arg(table));
-            const int at = wordIs(t[4], "column") ? 5 : 4;
-            QString def = translateColumnDef(restAfter(at));
-            // SQLite cannot add a NOT NULL column without a default: the
-            // rows already there get Null, as in Jet.
-            if (def.contains(QLatin1String("NOT NULL"), Qt::CaseInsensitive) && !def.contains(QLatin1String("DEFAULT"), Qt::CaseInsensitive)) {
-                def.replace(QStringLiteral(" NOT NULL"), QString(), Qt::CaseInsensitive);
-            }
-            if (def.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive))
-                throw AdoError(adErrUnspecified, QStringLiteral("Table '%1' already has a primary key.").arg(table));
-            plan.kind = DdlPlan::Plain;
-            plan.sql = QStringLiteral("ALTER TABLE ") + bracketName(table) + QStringLiteral(" ADD COLUMN ") + def;
-            return plan;
-        }
-        if (wordIs(verb, "alter")) {
-            const int at = wordIs(t[4], "column") ? 5 : 4;
-            if (at >= t.size()) throw syntax(QStringLiteral("ALTER TABLE"));
-            plan.kind = DdlPlan::AlterColumn;
-            plan.table = table;
-            plan.column = t[at].text;
-            plan.columnDef = translateColumnDef(restAfter(at));
-            return plan;
-        }
-        if (wordIs(verb, "drop")) {
-            if (wordIs(t[4], "constraint"))
-                throw AdoError(adErrUnspecified, QStringLiteral("Cannot drop the constraint of table '%1'.").arg(table));
-            const int at = wordIs(t[4], "column") ? 5 : 4;
-            if (at >= t.size()) throw syntax(QStringLiteral("ALTER TABLE"));
-            plan.kind = DdlPlan::DropColumn;
-            plan.table = table;
-            plan.column = t[at].text;
-            return plan;
-        }
-        throw syntax(QStringLiteral("ALTER TABLE"));
-    }
+    if (wordIs(t[0], "alter") && wordIs(t[1], "table") && t.size() >= 5) return planAlterTable(all, t);
     return plan;
 }
 

@@ -1,4 +1,4 @@
-#include "common/InvestText.h"
+#include "store/InvestText.h"
 
 #include <QLocale>
 

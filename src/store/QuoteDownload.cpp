@@ -1,4 +1,4 @@
-#include "common/QuoteDownload.h"
+#include "store/QuoteDownload.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -154,9 +154,6 @@ bool DownloadCurrencyRate(const QString& fromCurrency, const QString& toCurrency
                 result = true;
             }
         }
-    } catch (const db::AdoError& e) {
-        reportError(e);
-        return false;
     } catch (const std::exception& e) {
         reportError(e);
         return false;
@@ -209,9 +206,6 @@ bool DownloadStockPrice(const QString& symbol, QStringList& fields, int& source)
         if (value.isEmpty()) return false;
         fields = QStringList{QString(), value};
         result = true;
-    } catch (const db::AdoError& e) {
-        reportError(e);
-        return false;
     } catch (const std::exception& e) {
         reportError(e);
         return false;
