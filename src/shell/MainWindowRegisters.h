@@ -45,6 +45,8 @@ public:
     void TransactionTransfer() override;
     void BankEdit() override;
     ListView* paneList(int listCode) override;
+    RegisterPeriod registerPeriod() override;
+    void setRegisterPeriod(const RegisterPeriod& period) override;
 
     // ---- IRegisterHost
     ViewTicks viewTicks() const override;
@@ -88,9 +90,9 @@ private:
     // The pane fills the client area between the ribbon and the status bar.
     void placeVisible();
 
+    FrmMain& m;
     RegisterPanes m_panes;
     QWidget* m_visible = nullptr;
-    bool m_datesTaken = false;
     QList<QAction*> m_menuItems;
 };
 
