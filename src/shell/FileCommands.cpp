@@ -88,6 +88,26 @@ void switchThroughStart() {
     mod::SwitchingDataFile = false;
 }
 
+// Asks where the open data file is to be copied and copies it there. The open
+// file stays in use whatever happens to the copy. Returns the copy's path, or
+// "" when the user cancelled, chose the open file itself or the copy failed
+// (each told under `title`).
+QString copyOpenFileAs(const QString& title) {
+    const QString path = askSavePath();
+    if (path.isEmpty()) return {};
+    if (path == openFilePath()) {
+        MsgBox(currentlyOpenText(path), vbInformation, title);
+        return {};
+    }
+    CopyFailure failure;
+    if (!replaceWithCopy(path, &failure)) {
+        reportCopyFailure(failure, path, title);
+        ReopenDataConnection();
+        return {};
+    }
+    return path;
+}
+
 } // namespace
 
 void NewDataFile() {
@@ -105,7 +125,7 @@ void NewDataFile() {
             return;
         }
     }
-    SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("DBPath"), path);
+    SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("DBPath"), path);
     shell::CloseDataConnection();
     if (!shell::InitDataFileNow(true)) {
         shell::EndProgram();
@@ -120,19 +140,8 @@ void ArchiveDataFile() {
     mod::ArchiveDate.clear();
     FrmArchive::showArchive();
     if (mod::ArchiveDate.isEmpty() && !mod::ArchiveDelete) return;
-    const QString path = askSavePath();
+    const QString path = copyOpenFileAs(title);
     if (path.isEmpty()) return;
-    if (path == openFilePath()) {
-        MsgBox(currentlyOpenText(path), vbInformation, title);
-        return;
-    }
-    CopyFailure failure;
-    if (!replaceWithCopy(path, &failure)) {
-        // The open file stays in use whatever happened to the copy.
-        reportCopyFailure(failure, path, title);
-        ReopenDataConnection();
-        return;
-    }
     try {
         OpenConnection(path, GetVolumeSerial());
         DataConnection().Execute(QStringLiteral("Delete from tblTransactions where [Date] > #") +
@@ -152,19 +161,9 @@ void ArchiveDataFile() {
 
 void SaveDataFileAs() {
     const QString title = QStringLiteral("Save File Warning");
-    const QString path = askSavePath();
+    const QString path = copyOpenFileAs(title);
     if (path.isEmpty()) return;
-    if (path == openFilePath()) {
-        MsgBox(currentlyOpenText(path), vbInformation, title);
-        return;
-    }
-    CopyFailure failure;
-    if (!replaceWithCopy(path, &failure)) {
-        reportCopyFailure(failure, path, title);
-        ReopenDataConnection();
-        return;
-    }
-    SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("DBPath"), path);
+    SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("DBPath"), path);
     if (!shell::InitDataFileNow(false)) {
         shell::EndProgram();
         return;
@@ -176,7 +175,7 @@ void ValidateDataFile() {
     if (MsgBox(QStringLiteral("This option will validate and fix any problems with the data file.\r\n Do you wish to continue?"),
                vbYesNo | vbInformation, QStringLiteral("Validate Data Files")) != vbYes)
         return;
-    SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("Reindex"),
+    SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("Reindex"),
                  QStringLiteral("1"));
     RestartApplication();
 }

@@ -11,7 +11,7 @@
 namespace cv::shell {
 
 namespace {
-const QString kKey = QString::fromLatin1(mod::SettingsKey);
+const QString kKey = mod::settingsKey();
 } // namespace
 
 QString GetSetting(const QString& name, const QString& fallback) {

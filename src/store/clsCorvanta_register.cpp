@@ -136,7 +136,7 @@ double clsCorvanta::GetBalanceByAccount(int lAccountID, const QString& strBalTyp
         // A balance that cannot be read means a damaged data file: ask for
         // a repair at the next start and end at once.
         try {
-            SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("Reindex"),
+            SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("Reindex"),
                          QStringLiteral("1"));
         } catch (...) {
             // The box below asks for the restart either way, and the
