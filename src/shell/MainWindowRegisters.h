@@ -11,6 +11,10 @@
 
 class QAction;
 
+namespace cv {
+class FrmMain;
+}
+
 namespace cv::shell {
 
 class MainWindowRegisters : public QObject, public PlaceholderRegisterPanes, public IRegisterHost {

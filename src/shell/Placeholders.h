@@ -12,10 +12,6 @@
 
 class QWidget;
 
-namespace cv {
-class FrmMain;
-}
-
 namespace cv::shell {
 
 // The text that tells the user that a part of the program is not there
