@@ -4,11 +4,20 @@
 // is stood in for by its placeholder (shell/Placeholders.h), which the
 // shell's composition file installs; a subsystem that lands replaces its
 // placeholder there.
+#include <QDate>
 #include <QString>
 
 namespace cv {
 
 class ListView;
+
+// The register's period: the dates of its date boxes, and whether the
+// range is applied.
+struct RegisterPeriod {
+    QDate start;
+    QDate end;
+    bool applied = false;
+};
 
 // The accounts pane and the register of the current account.
 class IRegisterPanes {
@@ -60,8 +69,12 @@ public:
     virtual void SetAttachmentMenu(int transactionId) = 0;
     virtual void SetKeywordMenu(int transactionId) = 0;
     // The list a pane shows for a list code (1 accounts, 3 register);
-    // nullptr: the main window's own list.
+    // nullptr for the codes of other panes.
     virtual ListView* paneList(int listCode) = 0;
+    // The register's period as its date boxes show it; setting it fills the
+    // date boxes and the range without reading the register again.
+    virtual RegisterPeriod registerPeriod() = 0;
+    virtual void setRegisterPeriod(const RegisterPeriod& period) = 0;
 };
 
 // The payees pane and the categories and budget pane.

@@ -26,7 +26,7 @@ bool EditCommands::shown(int listCode) const {
 }
 
 int EditCommands::SelectTarget() const {
-    const int focus = m.mListViewFocus;
+    const int focus = m.listViewFocus();
     if (shown(Accounts) && (!shown(Reminders) || focus == Accounts)) return Accounts;
     if (shown(Register)) return Register;
     if (shown(Categories)) return Categories;
@@ -40,7 +40,7 @@ int EditCommands::SelectTarget() const {
 }
 
 int EditCommands::InsertDeleteTarget() const {
-    const int focus = m.mListViewFocus;
+    const int focus = m.listViewFocus();
     if (shown(Accounts)) return Accounts;
     if (shown(Register)) return Register;
     if (shown(Categories)) return Categories;
@@ -151,7 +151,7 @@ void EditCommands::PasteSelected() {
                     m.Data().CopyTransaction(id, true);
                 else if (shown(Schedule) && mod::PasteSource == Schedule)
                     m.Data().CopySchedule(id);
-                else if (shown(InvestTrans) && m.mListViewFocus == InvestTrans && mod::PasteSource == InvestTrans)
+                else if (shown(InvestTrans) && m.listViewFocus() == InvestTrans && mod::PasteSource == InvestTrans)
                     m.Data().CopyTransaction(id, false);
             }
             mod::PasteSource = 0;

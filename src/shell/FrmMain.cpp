@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
@@ -87,7 +88,7 @@ void FrmMain::setNavigation(std::unique_ptr<INavigation> p) { m_navigation = std
 void FrmMain::setEditCommands(std::unique_ptr<IEditCommands> p) { m_edit = std::move(p); }
 
 QList<QFrame*> FrmMain::leftPanels() const {
-    return {fraAccounts, fraTransactions, fraPayee, fraCategory, fraReports, fraInvestment};
+    return {fraPayee, fraCategory, fraReports, fraInvestment};
 }
 
 int FrmMain::heightTwips() const { return int(pixelsToTwips(height())); }
@@ -144,15 +145,9 @@ void FrmMain::Load() {
     step([&] {
         QDate start, end;
         s.registerDates(cv::today(), &start, &end);
-        DTPickStart->setDate(start);
-        DTPickEnd->setDate(end);
         DTPickSRep->setDate(start);
         DTPickERep->setDate(end);
-    });
-    step([&] {
-        const QSignalBlocker b1(chkUnset), b2(chkUnsetR);
-        TFilterDate = s.SetDate == QLatin1String("1");
-        chkUnset->setChecked(TFilterDate);
+        const QSignalBlocker b(chkUnsetR);
         m_reportFilters.FilterDate = s.SetReportDate == QLatin1String("1");
         chkUnsetR->setChecked(m_reportFilters.FilterDate);
     });
@@ -165,7 +160,6 @@ void FrmMain::Load() {
         }
     });
     step([&] { LoadCurrencyInto(cmbCurrencyR); });
-    step([&] { LoadAccountsInto(cmbAccount, mod::ShowClosedAccounts); });
     step([&] { m_registers->LoadAccountMenu(); });
     step([&] {
         const long long account = SettingNumber(s.Account);
@@ -178,10 +172,15 @@ void FrmMain::Load() {
         mod::CurrentAccountID = id;
         mod::CurrentAccountName = name;
         mod::CurrentAccountClosed = closed;
-        const int index = cmbAccount->findData(id);
-        if (index >= 0) cmbAccount->setCurrentIndex(index);
-        const QSignalBlocker b(chkAStartAccount);
-        chkAStartAccount->setChecked(true);
+    });
+    // The register's dates and range as the settings keep them; its account
+    // chooser shows the start-up account.
+    step([&] {
+        RegisterPeriod period;
+        s.registerDates(cv::today(), &period.start, &period.end);
+        TFilterDate = s.SetDate == QLatin1String("1");
+        period.applied = TFilterDate;
+        m_registers->setRegisterPeriod(period);
     });
     step([&] {
         if (mod::CurrentAccountID != 0)
@@ -216,8 +215,9 @@ void FrmMain::Unload() {
         step([&] { SaveSetting(QStringLiteral("ColNo"), QString::number(m_listSort.siBCol)); });
         step([&] { SaveSetting(QStringLiteral("ColSort"), m_listSort.sbBOrder ? QStringLiteral("1") : QStringLiteral("0")); });
         step([&] {
-            SaveSetting(QStringLiteral("Dates"), ShortDateText(DTPickStart->date()) + QLatin1Char('#') +
-                                                     ShortDateText(DTPickEnd->date()));
+            const RegisterPeriod period = m_registers->registerPeriod();
+            SaveSetting(QStringLiteral("Dates"),
+                        ShortDateText(period.start) + QLatin1Char('#') + ShortDateText(period.end));
         });
         step([&] {
             if (heightTwips() > 4000 && widthTwips() > 4000) {
@@ -283,15 +283,9 @@ bool FrmMain::handleKey(QKeyEvent* e) {
 
 // ---------------------------------------------------------------- refresh
 
-shell::MainList* FrmMain::accountsList() const {
-    ListView* own = m_registers ? m_registers->paneList(1) : nullptr;
-    return own ? own : lvAccounts;
-}
+shell::MainList* FrmMain::accountsList() const { return m_registers ? m_registers->paneList(1) : nullptr; }
 
-shell::MainList* FrmMain::registerList() const {
-    ListView* own = m_registers ? m_registers->paneList(3) : nullptr;
-    return own ? own : lvBank;
-}
+shell::MainList* FrmMain::registerList() const { return m_registers ? m_registers->paneList(3) : nullptr; }
 
 void FrmMain::RefreshSelected() {
     // The pane is read again where it stands: a refresh is no new view for
@@ -344,6 +338,19 @@ void FrmMain::HistoryForward() { m_navigation->HistoryForward(); }
 // ---------------------------------------------------------------- status bar
 
 void FrmMain::SetStatusBar(const QString& text) { sbStatusBar->panel(1)->setText(text); }
+
+void FrmMain::setProgressMessage(const QString& text) {
+    if (sbStatusBar->panelCount() >= 4)
+        if (StatusPanel* p = sbStatusBar->panel(2)) p->setText(text);
+}
+
+QRect FrmMain::paneArea() const {
+    // Before the window is first shown its client area has no size yet.
+    if (QLayout* l = layout()) l->activate();
+    const int top = QorRibbon1->geometry().bottom() + 1;
+    const int bottom = sbStatusBar->isVisible() ? sbStatusBar->y() : m_client->height();
+    return QRect(0, top, m_client->width(), std::max(0, bottom - top));
+}
 QString FrmMain::StatusBarText() const { return sbStatusBar->panel(1)->text(); }
 
 void FrmMain::showProgress(int maximum) { sbStatusBar->showProgress(maximum); }

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRect>
 
 #include <memory>
 
@@ -58,8 +59,8 @@ public:
     IToolWindows& tools() { return *m_tools; }
     INavigation& navigation() { return *m_navigation; }
     IEditCommands& edit() { return *m_edit; }
-    // The accounts list and the register list the user sees: the panes' own
-    // when they bring them, else the frame's lvAccounts and lvBank.
+    // The accounts list and the register list of the register panes
+    // (nullptr when the panes bring none).
     shell::MainList* accountsList() const;
     shell::MainList* registerList() const;
 
@@ -96,10 +97,6 @@ public:
     void ShowOptions();
 
     // ---- pane buttons, check boxes and combo boxes
-    void cmbAccountClick();
-    void chkAStartAccountClick();
-    void chkUnsetClick();
-    void cmdApplyDateClick();
     void chkUnsetRClick();
     void cmdApplyDateRepClick();
     // The report filter buttons: "ACCOUNT", "CATEGORY" or "PAYEE".
@@ -148,9 +145,6 @@ public:
     int widthTwips() const;
 
     // ---- list events and edit commands
-    // The ListCode (1 lvAccounts ... 9 lvReportSelect) of the list that
-    // last got the focus; never reset when it loses it.
-    short mListViewFocus = 0;
     // The list shown for a ListCode: a pane's own list when its pane
     // provides one, else the window's; nullptr for an unknown code.
     ListView* ListForCode(int listCode);
@@ -161,20 +155,65 @@ public:
     // The sort of each list, and the report page's filters and choices.
     ListSortState& listSort() { return m_listSort; }
     ReportFilters& reportFilters() { return m_reportFilters; }
+    // The register's date range is applied.
+    bool registerDateFilter() const { return TFilterDate; }
+    void setRegisterDateFilter(bool on) { TFilterDate = on; }
+    // The next view shown is not recorded for Back and Forward.
+    bool skipHistory() const { return SkipHistory; }
+    void setSkipHistory(bool skip) { SkipHistory = skip; }
+    // The text of the last Find (empty: no search).
+    QString findText() const { return FindText; }
+    void setFindText(const QString& text) { FindText = text; }
+    // The start-up account (the Account setting), 0 for none.
+    int startupAccountID() const { return StartupAccountID; }
+    void setStartupAccountID(int id) { StartupAccountID = id; }
+    // The ListCode of the list that last got the focus (see mListViewFocus).
+    short listViewFocus() const { return mListViewFocus; }
+    void setListViewFocus(short listCode) { mListViewFocus = listCode; }
+
+    // ---- the client area the panes are shown in
+    // The widget that holds the ribbon, the panels, the frame and the status bar.
+    QWidget* clientArea() const { return m_client; }
+    // The part of the client area between the ribbon and the status bar.
+    QRect paneArea() const;
+    // The running command's message beside the progress bar.
+    void setProgressMessage(const QString& text);
+
+    // The window's data-access object.
+    clsCorvanta& Data() { return m_data; }
+
+    // Left panels in the window's control order (the resize walks them).
+    QList<QFrame*> leftPanels() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    // The window's own parts that work on its controls.
+    friend class ListEvents;
+    friend class NavigationHistory;
+
+    // The ListCode (1 lvAccounts ... 9 lvReportSelect) of the list that
+    // last got the focus; never reset when it loses it.
+    short mListViewFocus = 0;
     bool TFilterDate = false;   // the register's date range is applied
     bool SkipHistory = false;
     QString FindText;
     int StartupAccountID = 0;
+
 
     // ---- controls (names as designed)
     shell::MainRibbon* QorRibbon1 = nullptr;
     StatusBar* sbStatusBar = nullptr;
     QWidget* picBox = nullptr;
     QFrame* fraMain = nullptr;
-    QFrame *fraAccounts = nullptr, *fraTransactions = nullptr, *fraPayee = nullptr,
+    QFrame *fraPayee = nullptr,
            *fraCategory = nullptr, *fraReports = nullptr, *fraInvestment = nullptr;
-    shell::MainList *lvAccounts = nullptr, *lvReminder = nullptr, *lvBank = nullptr,
-                    *lvPayee = nullptr, *lvCategory = nullptr, *lvSchedule = nullptr,
+    shell::MainList *lvReminder = nullptr, *lvPayee = nullptr, *lvCategory = nullptr, *lvSchedule = nullptr,
                     *lvReports = nullptr, *lvReportSelect = nullptr, *lvInvest = nullptr,
                     *lvInvestTrans = nullptr;
     shell::TabStrip *tbReport = nullptr, *tbInvest = nullptr;
@@ -184,20 +223,6 @@ public:
     QPushButton* cmdPrintChart = nullptr;
     shell::MainCalendar* ucSchedule = nullptr;
     QFrame* pSplit = nullptr;
-    // fraAccounts
-    QPushButton *cmdNewAccount = nullptr, *cmdEditAccount = nullptr, *cmdDeleteAccount = nullptr,
-                *cmdAccountTrans = nullptr, *cmdABalanceAccount = nullptr,
-                *cmdEditReminder = nullptr, *cmdNewBank = nullptr, *cmdEditBank = nullptr,
-                *cmdBankWebsiteA = nullptr;
-    // fraTransactions
-    QComboBox* cmbAccount = nullptr;
-    QCheckBox* chkAStartAccount = nullptr;
-    QPushButton *cmdNewTrans = nullptr, *cmdEditTrans = nullptr, *cmdDelTrans = nullptr,
-                *cmdBalanceAccountT = nullptr, *cmdApplyDate = nullptr;
-    QDateEdit *DTPickStart = nullptr, *DTPickEnd = nullptr;
-    QCheckBox* chkUnset = nullptr;
-    QLabel *lblPeriod = nullptr, *lblBalance = nullptr, *lblIncome = nullptr,
-           *lblExpenditure = nullptr, *Label1 = nullptr, *Label2 = nullptr;
     // fraPayee, fraCategory
     QPushButton *cmdNewPayee = nullptr, *cmdEditPayee = nullptr, *cmdDelPayee = nullptr,
                 *cmdReportPayee = nullptr;
@@ -220,27 +245,12 @@ public:
     // fraReportsToolbar
     QPushButton *cmdPickColumns = nullptr, *cmdCustomReports = nullptr;
 
-    // The window's data-access object.
-    clsCorvanta& Data() { return m_data; }
 
-    // Left panels in the window's control order (the resize walks them).
-    QList<QFrame*> leftPanels() const;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void changeEvent(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
     FrmMain();
     void Load();
     // The design in its parts: the left panel of each pane, the frame of
     // the lists, the status bar and the menus.
     void buildDesign();
-    void buildAccountsPanel();
-    void buildRegisterPanel();
     void buildPayeeAndCategoryPanels();
     void buildReportsPanel();
     void buildInvestmentPanel();
@@ -253,10 +263,8 @@ private:
     void wirePaneButtons();
     void wireTabStrips();
     void wireRibbon();
-    // The chosen entry of the Accounts menu's account list, of the register
-    // pop-up's keyword or attachment submenu (index in its array).
+    // The chosen entry of the Accounts menu's account list.
     void AccountMenuTriggered(QAction* item);
-    void SubmenuTriggered(QMenu* submenu, QAction* item);
     void onResize();
     // Handles the main window's keys; true when one was acted on.
     bool handleKey(QKeyEvent* e);

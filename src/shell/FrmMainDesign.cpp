@@ -77,8 +77,6 @@ void FrmMain::buildDesign() {
     QorRibbon1 = new shell::MainRibbon(m_client);
     QorRibbon1->setObjectName(QStringLiteral("QorRibbon1"));
 
-    buildAccountsPanel();
-    buildRegisterPanel();
     buildPayeeAndCategoryPanels();
     buildReportsPanel();
     buildInvestmentPanel();
@@ -90,65 +88,6 @@ void FrmMain::buildDesign() {
 
     buildStatusBar();
     applyStyle();
-}
-
-void FrmMain::buildAccountsPanel() {
-    QVBoxLayout* l = nullptr;
-    fraAccounts = leftPanel(m_client, QStringLiteral("fraAccounts"), &l);
-    heading(fraAccounts, l, tr("Accounts"));
-    cmdNewAccount = button(fraAccounts, l, QStringLiteral("cmdNewAccount"), tr("&Add Account"));
-    cmdEditAccount = button(fraAccounts, l, QStringLiteral("cmdEditAccount"), tr("&Edit Account"));
-    cmdDeleteAccount = button(fraAccounts, l, QStringLiteral("cmdDeleteAccount"), tr("&Delete Account"));
-    cmdAccountTrans = button(fraAccounts, l, QStringLiteral("cmdAccountTrans"), tr("&Transactions"));
-    cmdABalanceAccount = button(fraAccounts, l, QStringLiteral("cmdABalanceAccount"), tr("Ba&lance Account"));
-    l->addSpacing(8);
-    heading(fraAccounts, l, tr("Reminders"));
-    cmdEditReminder = button(fraAccounts, l, QStringLiteral("cmdEditReminder"), tr("Edit &Reminder"));
-    l->addSpacing(8);
-    heading(fraAccounts, l, tr("Banks"));
-    cmdNewBank = button(fraAccounts, l, QStringLiteral("cmdNewBank"), tr("Add &Bank"));
-    cmdEditBank = button(fraAccounts, l, QStringLiteral("cmdEditBank"), tr("Edit Ba&nk"));
-    cmdBankWebsiteA = button(fraAccounts, l, QStringLiteral("cmdBankWebsiteA"), tr("Bank &Website"));
-    l->addStretch(1);
-}
-
-void FrmMain::buildRegisterPanel() {
-    QVBoxLayout* l = nullptr;
-    fraTransactions = leftPanel(m_client, QStringLiteral("fraTransactions"), &l);
-    heading(fraTransactions, l, tr("Account"));
-    cmbAccount = new QComboBox(fraTransactions);
-    cmbAccount->setObjectName(QStringLiteral("cmbAccount"));
-    l->addWidget(cmbAccount);
-    chkAStartAccount = check(fraTransactions, QStringLiteral("chkAStartAccount"), tr("Show on Startup"));
-    l->addWidget(chkAStartAccount);
-    l->addSpacing(6);
-    cmdNewTrans = button(fraTransactions, l, QStringLiteral("cmdNewTrans"), tr("Add &Transaction"));
-    cmdEditTrans = button(fraTransactions, l, QStringLiteral("cmdEditTrans"), tr("&Edit Transaction"));
-    cmdDelTrans = button(fraTransactions, l, QStringLiteral("cmdDelTrans"), tr("&Delete Transaction"));
-    cmdBalanceAccountT = button(fraTransactions, l, QStringLiteral("cmdBalanceAccountT"), tr("Ba&lance Account"));
-    l->addSpacing(8);
-    heading(fraTransactions, l, tr("Dates"));
-    Label1 = label(fraTransactions, QStringLiteral("Label1"), tr("From:"));
-    l->addWidget(Label1);
-    DTPickStart = datePicker(fraTransactions, QStringLiteral("DTPickStart"));
-    l->addWidget(DTPickStart);
-    Label2 = label(fraTransactions, QStringLiteral("Label2"), tr("To:"));
-    l->addWidget(Label2);
-    DTPickEnd = datePicker(fraTransactions, QStringLiteral("DTPickEnd"));
-    l->addWidget(DTPickEnd);
-    chkUnset = check(fraTransactions, QStringLiteral("chkUnset"), tr("Set"));
-    l->addWidget(chkUnset);
-    cmdApplyDate = button(fraTransactions, l, QStringLiteral("cmdApplyDate"), tr("&Apply Dates"));
-    l->addSpacing(8);
-    lblPeriod = label(fraTransactions, QStringLiteral("lblPeriod"), QStringLiteral("This Period: "));
-    lblBalance = label(fraTransactions, QStringLiteral("lblBalance"), QStringLiteral("Balance: "));
-    lblIncome = label(fraTransactions, QStringLiteral("lblIncome"), QStringLiteral("Paid In: "));
-    lblExpenditure = label(fraTransactions, QStringLiteral("lblExpenditure"), QStringLiteral("Paid Out: "));
-    for (QLabel* t : {lblPeriod, lblBalance, lblIncome, lblExpenditure}) {
-        t->setWordWrap(true);
-        l->addWidget(t);
-    }
-    l->addStretch(1);
 }
 
 void FrmMain::buildPayeeAndCategoryPanels() {
@@ -249,9 +188,7 @@ void FrmMain::buildListFrame() {
     tbInvest->setObjectName(QStringLiteral("tbInvest"));
     tbInvest->addTab(tr("Select Investment"));
     tbInvest->hide();
-    lvAccounts = list(fraMain, QStringLiteral("lvAccounts"));
     lvReminder = list(fraMain, QStringLiteral("lvReminder"));
-    lvBank = list(fraMain, QStringLiteral("lvBank"));
     lvPayee = list(fraMain, QStringLiteral("lvPayee"));
     lvCategory = list(fraMain, QStringLiteral("lvCategory"));
     lvSchedule = list(fraMain, QStringLiteral("lvSchedule"));
@@ -365,12 +302,6 @@ void FrmMain::buildMenus() {
         {"mnuH", "&Help", {{"mnuHContents", "&Personal Finance Help..."}, {"mnuHTips", "Tip of the &Day"},
              {"mnuHWebsite", "&Corvanta Website..."}, {"mnuHUpdates", "Check for &Updates"}, {"-", ""},
              {"mnuHelpAbout", "A&bout"}}, false},
-        {"mnuTrans", "Trans", {{"mnuTransEdit", "&Edit..."}, {"-", ""}, {"mnuTransAutofil", "A&utoFill..."},
-             {"mnuTransAdd", "&Add New..."}, {"-", ""}, {"mnuTransCopy", "&Copy"},
-             {"mnuTransPaste", "&Paste"}, {"mnuTransDel", "&Delete"}, {"mnuTransBreak1", "-"},
-             {"mnuTransSch", "&Schedule Item"}, {"mnuTransTfr", "&Transfer Item"}, {"-", ""},
-             {"mnuTransTag", "&Keywords"}, {"mnuTransAttach", "Attac&hments"}, {"-", ""},
-             {"mnuTransUChk", "U&ncleared"}, {"mnuTransChk", "C&leared"}, {"mnuTranRec", "&Reconciled"}}, true},
         {"mnuAccount", "Account", {{"mnuAccountEdit", "&Edit..."}, {"mnuAccountNew", "&Add New..."},
              {"mnuAccountDel", "&Delete"}}, true},
         {"mnuPayee", "Payee", {{"mnuPayeeEdit", "&Edit..."}, {"mnuPayeeNew", "&Add New..."},
@@ -397,31 +328,12 @@ void FrmMain::buildMenus() {
                 menu->addSeparator();
                 continue;
             }
-            if (name == QLatin1String("mnuTransTag") || name == QLatin1String("mnuTransAttach")) {
-                auto* sub = menu->addMenu(tr(it.caption));
-                sub->setObjectName(name);
-                m_menus.insert(name, sub);
-                a = sub->menuAction();
-                if (name == QLatin1String("mnuTransTag")) {
-                    sub->addAction(tr("None"))->setObjectName(QStringLiteral("mnuTransKeywordItem"));
-                } else {
-                    sub->addAction(tr("Attach..."))->setObjectName(QStringLiteral("mnuTransAttachItem"));
-                    sub->addAction(tr("Remove All..."))->setObjectName(QStringLiteral("mnuTransAttachItem"));
-                    sub->addSeparator();
-                }
-            } else if (QLatin1String(it.caption) == QLatin1String("-")) {
-                a = menu->addSeparator();
-            } else {
-                a = menu->addAction(tr(it.caption));
-            }
+            a = menu->addAction(tr(it.caption));
             a->setObjectName(name);
             m_menuItems.insert(name, a);
         }
     }
-    for (const char* hidden : {"mnuTransBreak1", "mnuTransSch", "mnuTransTfr"})
-        m_menuItems.value(QString::fromLatin1(hidden))->setVisible(false);
-    for (const char* tick : {"mnuViewUnCleared", "mnuViewCleared", "mnuViewReconciled", "mnuTransUChk",
-                             "mnuTransChk", "mnuTranRec"})
+    for (const char* tick : {"mnuViewUnCleared", "mnuViewCleared", "mnuViewReconciled"})
         m_menuItems.value(QString::fromLatin1(tick))->setCheckable(true);
 }
 

@@ -56,14 +56,8 @@ void FrmMain::SizeControls(QWidget* fraLeft) {
     const double W = Width(fraMain);
     const double H = Height(fraMain);
 
-    place(lvBank, 0, 0, W - 120, H - 120);
-    place(lvAccounts, 0, 0, W - 120, mod::ReminderAdvance == 0 ? H - 120 : 2 * H / 3 - 60);
-    if (mod::ReminderAdvance != 0)
-        place(lvReminder, 0, Height(lvAccounts) + 30, Width(lvAccounts), H / 3 - 90);
-    if (shell::ListColumnCount(lvAccounts) >= 1) {
-        shell::SetListColumnWidth(lvAccounts, 1, Width(lvAccounts) / 3);
-        shell::SetListColumnWidth(lvAccounts, 2, Width(lvAccounts) / 3);
-    }
+    // The reminders take the lower third, below where the accounts list ends.
+    if (mod::ReminderAdvance != 0) place(lvReminder, 0, 2 * H / 3 - 30, W - 120, H / 3 - 90);
     if (shell::ListColumnCount(lvReminder) >= 1) {
         const double rw = Width(lvReminder);
         shell::SetListColumnWidth(lvReminder, 1, rw / 6);
@@ -103,15 +97,11 @@ void FrmMain::SizeControls(QWidget* fraLeft) {
 }
 
 void FrmMain::ReSetForm() {
-    for (QWidget* w : std::initializer_list<QWidget*>{lvBank, lvAccounts, lvReminder, lvPayee, lvCategory,
+    for (QWidget* w : std::initializer_list<QWidget*>{lvReminder, lvPayee, lvCategory,
                                                       tbReport, lvReports, lvReportSelect, tbInvest, lvInvest,
                                                       lvInvestTrans, ucSchedule, lvSchedule, pSplit})
         w->hide();
-    lblPeriod->setText(QStringLiteral("This Period: "));
-    lblBalance->setText(QStringLiteral("Balance: "));
-    lblIncome->setText(QStringLiteral("Paid In: "));
-    lblExpenditure->setText(QStringLiteral("Paid Out: "));
-    for (QWidget* w : std::initializer_list<QWidget*>{fraTransactions, fraAccounts, fraPayee, fraCategory,
+    for (QWidget* w : std::initializer_list<QWidget*>{fraPayee, fraCategory,
                                                       fraReports, fraReportsToolbar, fraReportsGraph,
                                                       fraInvestment})
         w->hide();

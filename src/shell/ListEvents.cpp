@@ -35,9 +35,7 @@ ListView* FrmMain::ListForCode(int listCode) {
     if (listCode >= 1 && listCode <= 6 && m_registers)
         if (ListView* own = m_registers->paneList(listCode)) return own;
     switch (listCode) {
-    case 1: return lvAccounts;
     case 2: return lvReminder;
-    case 3: return lvBank;
     case 4: return lvPayee;
     case 5: return lvCategory;
     case 6: return lvSchedule;
@@ -74,36 +72,14 @@ void ListEvents::wire() {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
 
     // The hand cursor over a selected data row.
-    for (ListView* lv : {m.lvAccounts, m.lvReminder, m.lvReports}) {
+    for (ListView* lv : {m.lvReminder, m.lvReports}) {
         lv->viewport()->setMouseTracking(true);
         lv->viewport()->installEventFilter(this);
     }
 
-    // Accounts.
-    connect(m.lvAccounts, &ListView::itemClick, this, [this] { lvAccountsItemClick(); });
-    connect(m.lvAccounts, &ListView::itemDblClick, this, [this] { m.registers().ShowAccountTransactions(); });
-    connect(m.lvAccounts, &ListView::keyDown, this, [this](int key, int) {
-        if (key == vbKeyDelete && hasRows(m.lvAccounts)) m.registers().AccountDelete();
-    });
-    connect(m.lvAccounts, &ListView::mouseDown, this,
-            [this](int button, int, double x, double y) { lvAccountsMouseDown(button, x, y); });
-
     // Reminders.
     connect(m.lvReminder, &ListView::itemClick, this, [this] { lvReminderItemClick(); });
     connect(m.lvReminder, &ListView::itemDblClick, this, [this] { m.schedule().ShowReminderItem(); });
-
-    // Register.
-    connect(m.lvBank, &ListView::columnClick, this,
-            [this](ColumnHeader* c) { lvBankColumnClick(c ? c->index() : 1); });
-    connect(m.lvBank, &ListView::itemClick, this, [this] { lvBankItemClick(); });
-    connect(m.lvBank, &ListView::itemDblClick, this, [this] {
-        if (m.lvBank->selectedItem()) m.registers().TransactionEdit(false);
-    });
-    connect(m.lvBank, &ListView::keyDown, this, [this](int key, int) {
-        if (key == vbKeyDelete && hasRows(m.lvBank)) m.registers().TransactionDelete();
-    });
-    connect(m.lvBank, &ListView::mouseDown, this,
-            [this](int button, int, double x, double y) { lvBankMouseDown(button, x, y); });
 
     // Payees, categories, schedule, holdings and investment transactions.
     // (The window's own lists; a pane that shows its own list handles its events.)
@@ -162,7 +138,7 @@ void ListEvents::onFocusChanged(QWidget* now) {
 
 bool ListEvents::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::MouseMove || e->type() == QEvent::Leave) {
-        for (ListView* lv : {m.lvAccounts, m.lvReminder, m.lvReports}) {
+        for (ListView* lv : {m.lvReminder, m.lvReports}) {
             if (watched != lv->viewport()) continue;
             if (e->type() == QEvent::Leave) {
                 lv->viewport()->unsetCursor();
@@ -175,107 +151,11 @@ bool ListEvents::eventFilter(QObject* watched, QEvent* e) {
     return QObject::eventFilter(watched, e);
 }
 
-// ---------------------------------------------------------------- accounts, reminders, register
-
-void ListEvents::lvAccountsItemClick() {
-    QCoreApplication::processEvents();
-    QPushButton* buttons[] = {m.cmdEditAccount, m.cmdAccountTrans, m.cmdEditBank,
-                              m.cmdBankWebsiteA, m.cmdABalanceAccount, m.cmdDeleteAccount};
-    for (QPushButton* b : buttons) b->setEnabled(false);
-    ListItem* sel = m.lvAccounts->selectedItem();
-    if (!sel) return;
-    if (IsDataRow(sel)) {
-        for (QPushButton* b : buttons) b->setEnabled(true);
-        if (FrmMain::ListShown(m.lvAccounts) && mod::ReminderAdvance != 0) m.schedule().LoadlvReminder();
-    } else {
-        sel->setSelected(false);
-    }
-}
-
-void ListEvents::lvAccountsMouseDown(int button, double x, double y) {
-    ListItem* sel = m.lvAccounts->selectedItem();
-    if (!sel) {
-        m.registers().AccountAdd();
-        return;
-    }
-    if (button == vbRightButton && IsDataRow(sel)) {
-        ListViewHitTestSelect(*m.lvAccounts, float(x), float(y));
-        popup(QStringLiteral("mnuAccount"));
-    }
-}
+// ---------------------------------------------------------------- reminders
 
 void ListEvents::lvReminderItemClick() {
-    m.cmdEditReminder->setEnabled(false);
     ListItem* sel = m.lvReminder->selectedItem();
-    if (!sel) return;
-    if (IsDataRow(sel)) m.cmdEditReminder->setEnabled(true);
-    else sel->setSelected(false);
-}
-
-void ListEvents::lvBankColumnClick(int column1) {
-    m.listSort().sbBOrder = !m.listSort().sbBOrder;
-    m.listSort().siBCol = short(column1 - 1);
-    m.registers().RefreshDateSelected();
-    m.registers().ReloadlvBankColH();
-}
-
-void ListEvents::lvBankItemClick() {
-    const bool rows = hasRows(m.lvBank);
-    m.cmdEditTrans->setEnabled(rows);
-    m.cmdDelTrans->setEnabled(rows);
-}
-
-void ListEvents::lvBankMouseDown(int button, double x, double y) {
-    if (mod::CurrentAccountClosed) {
-        MsgBox(QStringLiteral("This Account is closed, Items cannot be amended"), vbOKOnly | vbInformation,
-               QStringLiteral("Add Item"));
-        return;
-    }
-    ListItem* sel = m.lvBank->selectedItem();
-    if (!sel) {
-        // A press on an empty register: a new transaction (the auto-fill
-        // entry when that option is on), then the register re-sorted.
-        m.registers().TransactionAdd();
-        m.registers().ReloadlvBankColH();
-        return;
-    }
-    if (button != vbRightButton || !IsDataRow(sel)) return;
-    const int id = KeyId(sel->key());
-    db::RecordsetPtr rs = m.Data().GetTransaction(id);
-    if (rs && !rs->Eof()) {
-        const int chk = rs->value(QStringLiteral("BankChk")).toInt();
-        const int rec = rs->value(QStringLiteral("BankRec")).toInt();
-        auto item = [this](const char* name) { return m.menuItem(QString::fromLatin1(name)); };
-        for (const char* n : {"mnuTransUChk", "mnuTransChk", "mnuTranRec"})
-            if (QAction* a = item(n)) a->setChecked(false);
-        QAction* tick = chk == 0 && rec == 0 ? item("mnuTransUChk")
-                        : chk == 1 && rec == 0 ? item("mnuTransChk")
-                        : chk == 1 && rec == 1 ? item("mnuTranRec")
-                                               : nullptr;
-        if (tick) tick->setChecked(true);
-        for (const char* n : {"mnuTransBreak1", "mnuTransSch", "mnuTransTfr"})
-            if (QAction* a = item(n)) a->setVisible(false);
-        const int scheduleId = rs->value(QStringLiteral("BankSch")).toInt();
-        const int transferId = rs->value(QStringLiteral("TransferID")).toInt();
-        if (GetSelectedCount(*m.lvBank) == 1 && (scheduleId != 0 || transferId != 0)) {
-            if (QAction* a = item("mnuTransBreak1")) a->setVisible(true);
-            if (scheduleId != 0)
-                if (QAction* a = item("mnuTransSch")) {
-                    a->setVisible(true);
-                    a->setData(QString::number(scheduleId));
-                }
-            if (transferId != 0)
-                if (QAction* a = item("mnuTransTfr")) {
-                    a->setVisible(true);
-                    a->setData(QString::number(transferId));
-                }
-        }
-        m.registers().SetAttachmentMenu(id);
-        m.registers().SetKeywordMenu(id);
-    }
-    ListViewHitTestSelect(*m.lvBank, float(x), float(y));
-    popup(QStringLiteral("mnuTrans"));
-    rs.reset();
+    if (sel && !IsDataRow(sel)) sel->setSelected(false);
 }
 
 // ---------------------------------------------------------------- payees, categories, schedule, investments

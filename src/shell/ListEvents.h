@@ -1,6 +1,6 @@
 #pragma once
 // How the main window's lists react to the user: the list code each
-// records when it gets the focus, row clicks and double clicks, the Delete
+// records when it gets the focus (the panes' own lists too), row clicks and double clicks, the Delete
 // key, column clicks, mouse presses with their pop-up menus, the hand
 // cursor, the schedule's calendar marks and the report drill-down. The work
 // itself is done by the panes' commands (IRegisterPanes, IInvestPanes,
@@ -25,13 +25,8 @@ public:
     // A row whose key's leading number is not 0.
     static bool IsDataRow(const ListItem* item);
 
-    // ---- accounts, reminders, register
-    void lvAccountsItemClick();
-    void lvAccountsMouseDown(int button, double x, double y);
+    // ---- reminders (the accounts and register panes handle their own lists)
     void lvReminderItemClick();
-    void lvBankColumnClick(int column1);
-    void lvBankItemClick();
-    void lvBankMouseDown(int button, double x, double y);
     // ---- payees, categories, schedule, investments
     void lvScheduleItemClick();
     void ReferenceColumnClick(int listCode, int column1);

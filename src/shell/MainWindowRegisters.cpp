@@ -39,13 +39,8 @@ void guardedPane(F&& f) {
 
 } // namespace
 
-MainWindowRegisters::MainWindowRegisters(FrmMain& main)
-    : PlaceholderRegisterPanes(main), m_panes(*this, main.fraMain->parentWidget()) {
-    RegisterPane& reg = m_panes.registerPane();
-    // The window keeps the register's dates in the settings: its pickers follow ours.
-    QObject::connect(reg.DTPickStart, &QDateEdit::dateChanged, m.DTPickStart, &QDateEdit::setDate);
-    QObject::connect(reg.DTPickEnd, &QDateEdit::dateChanged, m.DTPickEnd, &QDateEdit::setDate);
-    main.fraMain->parentWidget()->installEventFilter(this);
+MainWindowRegisters::MainWindowRegisters(FrmMain& main) : m(main), m_panes(*this, main.clientArea()) {
+    main.clientArea()->installEventFilter(this);
 }
 
 MainWindowRegisters::~MainWindowRegisters() {
@@ -72,17 +67,7 @@ EntryRegisterLink MainWindowRegisters::entryRegisterLink() {
 
 void MainWindowRegisters::AccountShow() { guardedPane([&] { m_panes.AccountShow(); }); }
 
-void MainWindowRegisters::TransactionShow() {
-    if (!m_datesTaken) {
-        // The dates and the range as the window read them from the settings.
-        m_datesTaken = true;
-        RegisterPane& reg = m_panes.registerPane();
-        reg.DTPickStart->setDate(m.DTPickStart->date());
-        reg.DTPickEnd->setDate(m.DTPickEnd->date());
-        reg.chkUnset->setChecked(m.TFilterDate);
-    }
-    guardedPane([&] { m_panes.TransactionShow(); });
-}
+void MainWindowRegisters::TransactionShow() { guardedPane([&] { m_panes.TransactionShow(); }); }
 
 void MainWindowRegisters::RefreshDateSelected() { guardedPane([&] { m_panes.RefreshDateSelected(); }); }
 void MainWindowRegisters::ReloadlvBankColH() { guardedPane([&] { m_panes.ReloadlvBankColH(); }); }
@@ -144,6 +129,21 @@ ListView* MainWindowRegisters::paneList(int listCode) {
     return nullptr;
 }
 
+RegisterPeriod MainWindowRegisters::registerPeriod() {
+    const RegisterPane& reg = m_panes.registerPane();
+    return {reg.DTPickStart->date(), reg.DTPickEnd->date(), reg.chkUnset->isChecked()};
+}
+
+void MainWindowRegisters::setRegisterPeriod(const RegisterPeriod& period) {
+    RegisterPane& reg = m_panes.registerPane();
+    reg.DTPickStart->setDate(period.start);
+    reg.DTPickEnd->setDate(period.end);
+    // Set without its click: the register is read again when it is shown.
+    const QSignalBlocker quiet(reg.chkUnset);
+    reg.chkUnset->setChecked(period.applied);
+    m.setRegisterDateFilter(period.applied);
+}
+
 // ---- IRegisterHost
 
 namespace {
@@ -174,25 +174,17 @@ void MainWindowRegisters::setRegisterSort(int column, bool descending) {
     m.listSort().siBCol = short(column);
     m.listSort().sbBOrder = descending;
 }
-bool MainWindowRegisters::registerDateFilter() const { return m.TFilterDate; }
-void MainWindowRegisters::setRegisterDateFilter(bool on) {
-    m.TFilterDate = on;
-    // Mirrored without its click: the pane has already acted.
-    const QSignalBlocker quiet(m.chkUnset);
-    m.chkUnset->setChecked(on);
-}
-QString MainWindowRegisters::findText() const { return m.FindText; }
-int MainWindowRegisters::startupAccountID() const { return m.StartupAccountID; }
-void MainWindowRegisters::setStartupAccountID(int id) { m.StartupAccountID = id; }
+bool MainWindowRegisters::registerDateFilter() const { return m.registerDateFilter(); }
+void MainWindowRegisters::setRegisterDateFilter(bool on) { m.setRegisterDateFilter(on); }
+QString MainWindowRegisters::findText() const { return m.findText(); }
+int MainWindowRegisters::startupAccountID() const { return m.startupAccountID(); }
+void MainWindowRegisters::setStartupAccountID(int id) { m.setStartupAccountID(id); }
 void MainWindowRegisters::setStatusBar(const QString& text) { m.SetStatusBar(text); }
 QString MainWindowRegisters::statusBarText() const { return m.StatusBarText(); }
 void MainWindowRegisters::showProgress(int maximum) { m.showProgress(maximum); }
 void MainWindowRegisters::updateProgress(int value) { m.updateProgress(value); }
 void MainWindowRegisters::hideProgress() { m.hideProgress(); }
-void MainWindowRegisters::setProgressMessage(const QString& text) {
-    if (m.sbStatusBar->panelCount() >= 4)
-        if (StatusPanel* p = m.sbStatusBar->panel(2)) p->setText(text);
-}
+void MainWindowRegisters::setProgressMessage(const QString& text) { m.setProgressMessage(text); }
 void MainWindowRegisters::setBusy(bool busy) {
     if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
     else QApplication::restoreOverrideCursor();
@@ -240,12 +232,8 @@ void MainWindowRegisters::hidePanes() {
 
 void MainWindowRegisters::placeVisible() {
     if (!m_visible) return;
-    // Before the window is first shown its client area has no size yet.
-    if (QLayout* l = m.layout()) l->activate();
-    QWidget* client = m.fraMain->parentWidget();
-    const int top = m.QorRibbon1->geometry().bottom() + 1;
-    const int bottom = m.sbStatusBar->isVisible() ? m.sbStatusBar->y() : client->height();
-    m_visible->setGeometry(4, top + 4, client->width() - 8, std::max(0, bottom - top - 8));
+    const QRect area = m.paneArea();
+    m_visible->setGeometry(area.x() + 4, area.y() + 4, area.width() - 8, std::max(0, area.height() - 8));
 }
 
 } // namespace cv::shell

@@ -11,6 +11,10 @@
 
 class QAction;
 
+namespace cv {
+class FrmMain;
+}
+
 namespace cv::shell {
 
 class MainWindowRegisters : public QObject, public PlaceholderRegisterPanes, public IRegisterHost {
@@ -45,6 +49,8 @@ public:
     void TransactionTransfer() override;
     void BankEdit() override;
     ListView* paneList(int listCode) override;
+    RegisterPeriod registerPeriod() override;
+    void setRegisterPeriod(const RegisterPeriod& period) override;
 
     // ---- IRegisterHost
     ViewTicks viewTicks() const override;
@@ -88,9 +94,9 @@ private:
     // The pane fills the client area between the ribbon and the status bar.
     void placeVisible();
 
+    FrmMain& m;
     RegisterPanes m_panes;
     QWidget* m_visible = nullptr;
-    bool m_datesTaken = false;
     QList<QAction*> m_menuItems;
 };
 

@@ -104,22 +104,6 @@ void FrmMain::wireMenus() {
     on("mnuHUpdates", [] { CheckForUpdates(false); });
     on("mnuHelpAbout", [this] { AboutShow(); });
 
-    // Pop-up menu of the register.
-    on("mnuTransEdit", [this] { m_registers->TransactionEdit(false); });
-    on("mnuTransAutofil", [this] { m_registers->TransactionEdit(true); });
-    on("mnuTransAdd", [this] { m_registers->TransactionAdd(); });
-    on("mnuTransCopy", [this] { m_edit->CopySelected(); });
-    on("mnuTransPaste", [this] { m_edit->PasteSelected(); });
-    on("mnuTransDel", [this] { m_registers->TransactionDelete(); });
-    on("mnuTransSch", [this] { m_registers->TransactionSchedule(); });
-    on("mnuTransTfr", [this] { m_registers->TransactionTransfer(); });
-    on("mnuTransUChk", [this] { m_registers->TransactionUnClear(); });
-    on("mnuTransChk", [this] { m_registers->TransactionClear(); });
-    on("mnuTranRec", [this] { m_registers->TransactionReconcile(); });
-    for (const char* sub : {"mnuTransTag", "mnuTransAttach"})
-        if (QMenu* m = menu(QString::fromLatin1(sub)))
-            connect(m, &QMenu::triggered, this,
-                    [this, m](QAction* a) { shell::guarded([&] { SubmenuTriggered(m, a); }); });
     // The other pop-up menus.
     on("mnuAccountEdit", [this] { m_registers->AccountEdit(); });
     on("mnuAccountNew", [this] { m_registers->AccountAdd(); });
@@ -159,17 +143,6 @@ void FrmMain::AccountMenuTriggered(QAction* item) {
     m_registers->LoadMnuAccounts(at - first);
 }
 
-// The keyword and attachment submenus are item arrays in menu order (the
-// attachment array's separator is its item 2).
-void FrmMain::SubmenuTriggered(QMenu* submenu, QAction* item) {
-    const int index = int(submenu->actions().indexOf(item));
-    if (index < 0) return;
-    if (submenu->objectName() == QLatin1String("mnuTransTag"))
-        m_registers->TransactionKeywords(index);
-    else
-        m_registers->TransactionAttachments(index);
-}
-
 void FrmMain::SetRegView() {
     QAction* u = menuItem(QStringLiteral("mnuViewUnCleared"));
     QAction* c = menuItem(QStringLiteral("mnuViewCleared"));
@@ -197,7 +170,6 @@ void FrmMain::ShowOptions() {
     const int monthsAhead = mod::ScheduleMonthsAhead;
     ShowOptionsDialog(this);
     // Accepted or not: the options may have changed what these show.
-    shell::LoadAccountsInto(cmbAccount, mod::ShowClosedAccounts);
     m_registers->LoadAccountMenu();
     if (mod::ScheduleMonthsAhead != monthsAhead) shell::AddAutomatedScheduleNow(true);
     m_registers->LoadVisibleColumns();

@@ -2,6 +2,7 @@
 
 #include "common/ModCorvanta.h"
 #include "shell/FrmMain.h"
+#include "shell/ShellServices.h"
 
 namespace cv {
 
@@ -30,8 +31,9 @@ int NavigationHistory::ViewCodeOf(bool uncleared, bool cleared, bool reconciled)
 QStringList NavigationHistory::SaveState() {
     QStringList s;
     s.reserve(StateCount);
-    s << dateText(m.DTPickStart->date());
-    s << dateText(m.DTPickEnd->date());
+    const RegisterPeriod period = m.registers().registerPeriod();
+    s << dateText(period.start);
+    s << dateText(period.end);
     s << boolText(m.TFilterDate);
     s << QString::number(mod::CurrentAccountID);
     s << QString::number(ViewCodeOf(m.menuItem(QStringLiteral("mnuViewUnCleared"))->isChecked(),
@@ -106,16 +108,19 @@ void NavigationHistory::ShowHistory() {
 void NavigationHistory::RestoreState(const QStringList& state) {
     const QStringList& s = state;
     // Register period and account.
-    m.DTPickStart->setDate(textDate(s.value(0)));
-    m.DTPickEnd->setDate(textDate(s.value(1)));
     m.TFilterDate = textBool(s.value(2));
-    setBox(m.chkUnset, m.TFilterDate);
-    mod::CurrentAccountID = s.value(3).toInt();
-    const int index = m.cmbAccount->findData(mod::CurrentAccountID);
-    if (m.cmbAccount->currentIndex() != index) {
-        m.cmbAccount->setCurrentIndex(index);
-        m.cmbAccountClick();
+    m.registers().setRegisterPeriod({textDate(s.value(0)), textDate(s.value(1)), m.TFilterDate});
+    const int account = s.value(3).toInt();
+    if (account != mod::CurrentAccountID) {
+        int id = 0;
+        QString name;
+        bool closed = false;
+        if (shell::FetchAccount(account, &id, &name, &closed)) {
+            mod::CurrentAccountName = name;
+            mod::CurrentAccountClosed = closed;
+        }
     }
+    mod::CurrentAccountID = account;
     // The View menu's status ticks.
     const int code = s.value(4).toInt();
     const bool u = code == 1 || code == 4 || code == 6;

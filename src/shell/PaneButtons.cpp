@@ -75,25 +75,6 @@ void FrmMain::wirePaneButtons() {
     auto toggle = [this](QCheckBox* c, void (FrmMain::*handler)()) {
         connect(c, &QCheckBox::toggled, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
     };
-    // Accounts pane.
-    click(cmdNewAccount, [this] { m_registers->AccountAdd(); });
-    click(cmdEditAccount, [this] { m_registers->AccountEdit(); });
-    click(cmdDeleteAccount, [this] { m_registers->AccountDelete(); });
-    click(cmdAccountTrans, [this] { m_registers->ShowAccountTransactions(); });
-    click(cmdABalanceAccount, [this] { m_registers->ReconcileAccount(); });
-    click(cmdEditReminder, [this] { m_schedule->ShowReminderItem(); });
-    click(cmdNewBank, [this] { m_registers->BankAdd(); });
-    click(cmdEditBank, [this] { m_registers->BankEdit(); });
-    click(cmdBankWebsiteA, [this] { m_registers->BankWebSite(); });
-    // Register.
-    connect(cmbAccount, qOverload<int>(&QComboBox::activated), this, [this] { guarded([this] { cmbAccountClick(); }); });
-    toggle(chkAStartAccount, &FrmMain::chkAStartAccountClick);
-    click(cmdNewTrans, [this] { m_registers->TransactionAdd(); });
-    click(cmdEditTrans, [this] { m_registers->TransactionEdit(false); });
-    click(cmdDelTrans, [this] { m_registers->TransactionDelete(); });
-    click(cmdBalanceAccountT, [this] { m_registers->ReconcileAccount(); });
-    toggle(chkUnset, &FrmMain::chkUnsetClick);
-    click(cmdApplyDate, [this] { cmdApplyDateClick(); });
     // Payees and categories.
     click(cmdNewPayee, [this] { m_payees->PayeeAdd(); });
     click(cmdEditPayee, [this] { m_payees->PayeeEdit(); });
@@ -159,54 +140,6 @@ void FrmMain::wirePaneButtons() {
     });
     click(cmdDownload, [this] { m_invest->InvestmentDownload(); });
     click(cmdInvestReport, [this] { m_reports->ReportsShow(); m_reports->LoadReportTab(10); });
-}
-
-void FrmMain::cmbAccountClick() {
-    if (cmbAccount->currentIndex() < 0) return;
-    const int oldID = mod::CurrentAccountID;
-    lvBank->show();
-    lvAccounts->hide();
-    lvReminder->hide();
-    int id = 0;
-    QString name;
-    bool closed = false;
-    if (shell::FetchAccount(cmbAccount->currentData().toInt(), &id, &name, &closed)) {
-        mod::CurrentAccountName = name;
-        mod::CurrentAccountID = id;
-        mod::CurrentAccountClosed = closed;
-    }
-    setBox(chkAStartAccount, mod::CurrentAccountID == StartupAccountID);
-    if (mod::CurrentAccountID != oldID) m_registers->TransactionShow();
-    cmbAccount->setToolTip(mod::CurrentAccountName);
-}
-
-void FrmMain::chkAStartAccountClick() {
-    if (chkAStartAccount->isChecked() && mod::CurrentAccountID != 0) {
-        StartupAccountID = mod::CurrentAccountID;
-    } else if (!chkAStartAccount->isChecked() && StartupAccountID == mod::CurrentAccountID) {
-        StartupAccountID = 0;
-    } else {
-        return;
-    }
-    shell::SaveSetting(QStringLiteral("Account"), QString::number(StartupAccountID));
-}
-
-void FrmMain::chkUnsetClick() {
-    TFilterDate = chkUnset->isChecked();
-    shell::SaveSetting(QStringLiteral("SetDate"), boxText(chkUnset));
-    if (shown(lvBank)) {
-        m_registers->RefreshDateSelected();
-        m_registers->ReloadlvBankColH();
-    }
-    AddHistory(QStringLiteral("TransactionShow"));
-}
-
-void FrmMain::cmdApplyDateClick() {
-    setBox(chkUnset, true);
-    TFilterDate = true;
-    m_registers->RefreshDateSelected();
-    m_registers->ReloadlvBankColH();
-    AddHistory(QStringLiteral("TransactionShow"));
 }
 
 void FrmMain::chkUnsetRClick() {

@@ -5,7 +5,6 @@
 
 #include "common/ModCorvanta.h"
 #include "platform/MessageService.h"
-#include "shell/FrmMain.h"
 
 namespace cv::shell {
 
@@ -82,28 +81,8 @@ QString reportName(int number) {
 } // namespace
 
 // ---- accounts and register
-void PlaceholderRegisterPanes::AccountShow() {
-    if (m.lvAccounts->columnCount() == 0) {
-        m.lvAccounts->addColumn(QStringLiteral("Account"), 4200);
-        m.lvAccounts->addColumn(QStringLiteral("Account No"), 2400);
-        m.lvAccounts->addColumn(QStringLiteral("Balance"), 2400, lvwColumnRight);
-    }
-    m.ReSetForm();
-    m.fraAccounts->show();
-    m.lvAccounts->show();
-    if (mod::ReminderAdvance != 0) m.lvReminder->show();
-    m.SizeControls(m.fraAccounts);
-    QCoreApplication::processEvents();
-    m.AddHistory(QStringLiteral("AccountShow"));
-}
-void PlaceholderRegisterPanes::TransactionShow() {
-    m.ReSetForm();
-    m.fraTransactions->show();
-    m.lvBank->show();
-    m.SizeControls(m.fraTransactions);
-    QCoreApplication::processEvents();
-    m.AddHistory(QStringLiteral("TransactionShow"));
-}
+void PlaceholderRegisterPanes::AccountShow() { tell("Accounts"); }
+void PlaceholderRegisterPanes::TransactionShow() { tell("Account Transactions"); }
 void PlaceholderRegisterPanes::AccountAdd() { pending("AccountAdd", "Add Account"); }
 void PlaceholderRegisterPanes::AccountEdit() { pending("AccountEdit", "Edit Account"); }
 void PlaceholderRegisterPanes::AccountDelete() { pending("AccountDelete", "Delete Account"); }

@@ -12,10 +12,6 @@
 
 class QWidget;
 
-namespace cv {
-class FrmMain;
-}
-
 namespace cv::shell {
 
 // The text that tells the user that a part of the program is not there
@@ -58,11 +54,10 @@ QStringList& PendingCommandsReached();
 
 // ---- the placeholders
 
-// The accounts and register panes show the frame's own lists without data;
-// their commands are not available.
+// The accounts and register panes and their commands are not available; the
+// register's period is kept as it was given.
 class PlaceholderRegisterPanes : public IRegisterPanes {
 public:
-    explicit PlaceholderRegisterPanes(FrmMain& main) : m(main) {}
     void AccountShow() override;
     void TransactionShow() override;
     void RefreshDateSelected() override {}
@@ -94,9 +89,11 @@ public:
     void SetAttachmentMenu(int) override {}
     void SetKeywordMenu(int) override {}
     ListView* paneList(int) override { return nullptr; }
+    RegisterPeriod registerPeriod() override { return m_period; }
+    void setRegisterPeriod(const RegisterPeriod& period) override { m_period = period; }
 
-protected:
-    FrmMain& m;
+private:
+    RegisterPeriod m_period;
 };
 
 class PlaceholderPayeePanes : public IPayeePanes {

@@ -53,7 +53,7 @@ void FrmMain::LoadToolBar() {
         {"lvAccounts", 100}, {"lvBank", 300}, {"lvCategory", 400}, {"lvPayee", 500},
         {"lvReports", 800}, {"lvSchedule", 900}, {"lvInvest", 1200}, {"lvInvestTrans", 1300}};
     for (const auto& h : help)
-        if (QWidget* w = fraMain->findChild<QWidget*>(QString::fromLatin1(h.list)))
+        if (QWidget* w = m_client->findChild<QWidget*>(QString::fromLatin1(h.list)))
             w->setProperty("HelpContextID", h.id);
 }
 

@@ -10,7 +10,9 @@
 #include <memory>
 
 #include "common/ModCorvanta.h"
+#include "SpyPaneLists.h"
 #include "shell/FrmMain.h"
+#include "MainWindowParts.h"
 
 namespace cvtest {
 
@@ -19,6 +21,7 @@ using Log = std::shared_ptr<QStringList>;
 // Shows a pane's panel and list as the real panes do.
 inline void showFramePane(cv::FrmMain& m, QWidget* panel, QWidget* list, const QString& view) {
     m.ReSetForm();
+    hideRegisterLists(m);
     panel->show();
     list->show();
     m.SizeControls(qobject_cast<QFrame*>(panel));
@@ -28,11 +31,13 @@ inline void showFramePane(cv::FrmMain& m, QWidget* panel, QWidget* list, const Q
 struct SpyRegisterPanes : cv::IRegisterPanes {
     cv::FrmMain& m;
     Log log;
-    SpyRegisterPanes(cv::FrmMain& m, Log l) : m(m), log(std::move(l)) {}
-    void AccountShow() override { *log << "AccountShow"; showFramePane(m, m.fraAccounts, m.lvAccounts, "AccountShow"); }
+    SpyPaneLists lists;
+    cv::RegisterPeriod period;
+    SpyRegisterPanes(cv::FrmMain& m, Log l) : m(m), log(std::move(l)), lists(m) {}
+    void AccountShow() override { *log << "AccountShow"; lists.show(m, 1, "AccountShow"); }
     void TransactionShow() override {
         *log << "TransactionShow";
-        showFramePane(m, m.fraTransactions, m.lvBank, "TransactionShow");
+        lists.show(m, 3, "TransactionShow");
     }
     void RefreshDateSelected() override { *log << "RefreshDateSelected"; }
     void ReloadlvBankColH() override { *log << "ReloadlvBankColH"; }
@@ -63,17 +68,19 @@ struct SpyRegisterPanes : cv::IRegisterPanes {
     void TransactionAttachments(int i) override { *log << QStringLiteral("TransactionAttachments %1").arg(i); }
     void SetAttachmentMenu(int) override {}
     void SetKeywordMenu(int) override {}
-    cv::ListView* paneList(int) override { return nullptr; }
+    cv::ListView* paneList(int code) override { return lists.list(code); }
+    cv::RegisterPeriod registerPeriod() override { return period; }
+    void setRegisterPeriod(const cv::RegisterPeriod& p) override { period = p; }
 };
 
 struct SpyPayeePanes : cv::IPayeePanes {
     cv::FrmMain& m;
     Log log;
     SpyPayeePanes(cv::FrmMain& m, Log l) : m(m), log(std::move(l)) {}
-    void PayeeShow() override { *log << "PayeeShow"; showFramePane(m, m.fraPayee, m.lvPayee, "PayeeShow"); }
+    void PayeeShow() override { *log << "PayeeShow"; showFramePane(m, cvtest::ui(m).fraPayee, cvtest::ui(m).lvPayee, "PayeeShow"); }
     void CategoryShow() override {
         *log << "CategoryShow";
-        showFramePane(m, m.fraCategory, m.lvCategory, "CategoryShow");
+        showFramePane(m, cvtest::ui(m).fraCategory, cvtest::ui(m).lvCategory, "CategoryShow");
     }
     void ReloadlvPayeeColH() override { *log << "ReloadlvPayeeColH"; }
     void ReloadlvCatColH() override { *log << "ReloadlvCatColH"; }
@@ -92,9 +99,10 @@ struct SpySchedulePanes : cv::ISchedulePanes {
     void ScheduleShow() override {
         *log << "ScheduleShow";
         m.ReSetForm();
-        m.fraReports->show();
-        m.lvSchedule->show();
-        m.SizeControls(m.fraReports);
+        hideRegisterLists(m);
+        cvtest::ui(m).fraReports->show();
+        cvtest::ui(m).lvSchedule->show();
+        m.SizeControls(cvtest::ui(m).fraReports);
         LoadlvSchedule();
     }
     void LoadlvSchedule() override { *log << "LoadlvSchedule"; m.AddHistory("LoadSchedule"); }
@@ -122,10 +130,11 @@ struct SpyInvestPanes : cv::IInvestPanes {
     void InvestmentShow() override {
         *log << "InvestmentShow";
         m.ReSetForm();
-        m.tbInvest->show();
-        if (m.tbInvest->tabCount() == 1) m.tbInvest->addTab(QStringLiteral("Investment Transactions"));
-        m.fraInvestment->show();
-        m.SizeControls(m.fraInvestment);
+        hideRegisterLists(m);
+        cvtest::ui(m).tbInvest->show();
+        if (cvtest::ui(m).tbInvest->tabCount() == 1) cvtest::ui(m).tbInvest->addTab(QStringLiteral("Investment Transactions"));
+        cvtest::ui(m).fraInvestment->show();
+        m.SizeControls(cvtest::ui(m).fraInvestment);
         m.tbInvestClick();
     }
     void LoadlvInvestment() override { *log << "LoadlvInvestment"; }
@@ -149,24 +158,25 @@ struct SpyReportPage : cv::IReportPage {
     void ReportsShow() override {
         *log << "ReportsShow";
         m.ReSetForm();
-        m.tbReport->show();
-        m.lvReports->show();
-        m.lvReports->raise();
-        m.fraReportsGraph->hide();
-        m.lvReportSelect->hide();
-        m.fraReports->show();
-        m.SizeControls(m.fraReports);
+        hideRegisterLists(m);
+        cvtest::ui(m).tbReport->show();
+        cvtest::ui(m).lvReports->show();
+        cvtest::ui(m).lvReports->raise();
+        cvtest::ui(m).fraReportsGraph->hide();
+        cvtest::ui(m).lvReportSelect->hide();
+        cvtest::ui(m).fraReports->show();
+        m.SizeControls(cvtest::ui(m).fraReports);
         m.AddHistory("LoadReport");
     }
     void LoadReportTab(int n) override {
         *log << QStringLiteral("LoadReportTab %1").arg(n);
         m.reportFilters().CustomReport = short(n);
-        while (m.tbReport->tabCount() < 3) m.tbReport->addTab(QStringLiteral("Tab"));
-        m.tbReport->selectTab(2);
+        while (cvtest::ui(m).tbReport->tabCount() < 3) cvtest::ui(m).tbReport->addTab(QStringLiteral("Tab"));
+        cvtest::ui(m).tbReport->selectTab(2);
     }
     void LoadlvReportSelect() override { *log << "LoadlvReportSelect"; m.AddHistory("LoadReportSelected"); }
     void LoadReportGraph() override {
-        *log << QStringLiteral("LoadReportGraph %1").arg(m.cmbChart->currentText());
+        *log << QStringLiteral("LoadReportGraph %1").arg(cvtest::ui(m).cmbChart->currentText());
         m.AddHistory("LoadReportChart");
     }
     void UpdateFilterStatus() override { *log << "UpdateFilterStatus"; }
@@ -210,8 +220,11 @@ struct SpyEditCommands : cv::IEditCommands {
 struct Spies {
     Log log = std::make_shared<QStringList>();
     SpyReportPage* reportPage = nullptr;
+    SpyRegisterPanes* registers = nullptr;
     void install(cv::FrmMain& m) {
-        m.setRegisterPanes(std::make_unique<SpyRegisterPanes>(m, log));
+        auto reg = std::make_unique<SpyRegisterPanes>(m, log);
+        registers = reg.get();
+        m.setRegisterPanes(std::move(reg));
         m.setPayeePanes(std::make_unique<SpyPayeePanes>(m, log));
         m.setSchedulePanes(std::make_unique<SpySchedulePanes>(m, log));
         m.setReferenceLists(std::make_unique<SpyReferenceLists>(log));
@@ -221,11 +234,11 @@ struct Spies {
         m.setReportPage(std::move(rp));
         m.setToolWindows(std::make_unique<SpyToolWindows>(log));
         m.setEditCommands(std::make_unique<SpyEditCommands>(log));
-        // The window as it loads, with the frame's own accounts list on show
-        // in place of the real pane's (recorded nowhere).
+        // The window as it loads, with the spy's accounts list on show in
+        // place of the real pane's (recorded nowhere).
         m.ReSetForm();
-        m.fraAccounts->show();
-        m.lvAccounts->show();
+        registers->lists.fraAccounts->show();
+        registers->lists.lvAccounts->show();
     }
 };
 

@@ -17,28 +17,34 @@
 #include "support/ScriptedMessages.h"
 
 #include "PaneSlots.h"
+#include "SpyPaneLists.h"
+#include "MainWindowParts.h"
 
 using namespace cv;
 namespace rows = cvtest::rows;
 
 namespace {
 
-// Shows the window's own lists as a pane would and records what ran.
+// Shows the window's lists, and its own accounts and register lists, as a
+// pane would and records what ran.
 struct SpyPanes : shell::PlaceholderRegisterPanes, shell::PlaceholderPayeePanes, shell::PlaceholderSchedulePanes,
                   shell::PlaceholderReferenceLists {
     FrmMain& m;
     QStringList& calls;
-    SpyPanes(FrmMain& m, QStringList& calls) : PlaceholderRegisterPanes(m), m(m), calls(calls) {}
-    void show(std::initializer_list<QWidget*> lists, const char* name) {
+    cvtest::SpyPaneLists lists;
+    SpyPanes(FrmMain& m, QStringList& calls) : m(m), calls(calls), lists(m) {}
+    void show(std::initializer_list<QWidget*> shown, const char* name) {
         calls << QLatin1String(name);
         m.ReSetForm();
-        for (QWidget* w : lists) w->show();
+        lists.hide();
+        for (QWidget* w : shown) w->show();
     }
-    void AccountShow() override { show({m.lvAccounts, m.lvReminder}, "AccountShow"); }
-    void TransactionShow() override { show({m.lvBank}, "TransactionShow"); }
-    void PayeeShow() override { show({m.lvPayee}, "PayeeShow"); }
-    void CategoryShow() override { show({m.lvCategory}, "CategoryShow"); }
-    void ScheduleShow() override { show({m.lvSchedule}, "ScheduleShow"); }
+    void AccountShow() override { show({lists.lvAccounts, cvtest::ui(m).lvReminder}, "AccountShow"); }
+    void TransactionShow() override { show({lists.lvBank}, "TransactionShow"); }
+    ListView* paneList(int code) override { return lists.list(code); }
+    void PayeeShow() override { show({cvtest::ui(m).lvPayee}, "PayeeShow"); }
+    void CategoryShow() override { show({cvtest::ui(m).lvCategory}, "CategoryShow"); }
+    void ScheduleShow() override { show({cvtest::ui(m).lvSchedule}, "ScheduleShow"); }
     void LoadlvSchedule() override {}
     void LoadlvReminder() override {}
     void RefreshDateSelected() override { calls << QStringLiteral("RefreshDateSelected"); }
@@ -86,7 +92,11 @@ class TestEditCommands : public QObject {
         return m;
     }
     EditCommands& edit(FrmMain& m) { return dynamic_cast<EditCommands&>(m.edit()); }
-    bool enabled(FrmMain& m, const char* item) { return m.menuItem(QString::fromLatin1(item))->isEnabled(); }
+    // The item of the menus, or of a pane's pop-up menu (the register's Paste).
+    bool enabled(FrmMain& m, const char* item) {
+        const QList<QAction*> items = m.menuItemsNamed(QString::fromLatin1(item));
+        return !items.isEmpty() && items.first()->isEnabled();
+    }
     int registerRows() { return count(QStringLiteral("SELECT COUNT(*) FROM tblTransactions WHERE AccountID = %1").arg(account)); }
 
 private slots:
@@ -122,10 +132,10 @@ private slots:
         FrmMain& m = window();
         QVERIFY(!enabled(m, "mnuEditPaste")); // disabled at load
         m.registers().TransactionShow();
-        fill(m.lvBank, txns);
-        m.lvBank->setMultiSelect(true);
-        for (int row : {1, 2, 3}) m.lvBank->item(row)->setSelected(true);
-        m.mListViewFocus = 3;
+        fill(m.registerList(), txns);
+        m.registerList()->setMultiSelect(true);
+        for (int row : {1, 2, 3}) m.registerList()->item(row)->setSelected(true);
+        m.setListViewFocus(3);
         m.menuItem(QStringLiteral("mnuEditCopy"))->trigger();
         QCOMPARE(mod::CopiedKeys, QStringLiteral("%1,%2,%3,").arg(txns[0]).arg(txns[1]).arg(txns[2]));
         QCOMPARE(mod::PasteSource, 3);
@@ -157,9 +167,9 @@ private slots:
     void copyIntoAnotherAccountsRegister() {
         FrmMain& m = window();
         m.registers().TransactionShow();
-        fill(m.lvBank, {txns[3]});
-        m.lvBank->item(1)->setSelected(true);
-        m.mListViewFocus = 3;
+        fill(m.registerList(), {txns[3]});
+        m.registerList()->item(1)->setSelected(true);
+        m.setListViewFocus(3);
         m.edit().CopySelected();
         mod::CurrentAccountID = other;
         m.edit().PasteSelected();
@@ -172,17 +182,17 @@ private slots:
     void copyFromAnotherListResetsThePasteSource() {
         FrmMain& m = window();
         m.registers().TransactionShow();
-        fill(m.lvBank, txns);
-        m.lvBank->item(1)->setSelected(true);
-        m.mListViewFocus = 3;
+        fill(m.registerList(), txns);
+        m.registerList()->item(1)->setSelected(true);
+        m.setListViewFocus(3);
         m.edit().CopySelected();
         QCOMPARE(mod::PasteSource, 3);
 
         // Payee rows whose ids happen to be those of transactions.
         m.payees().PayeeShow();
-        fill(m.lvPayee, {txns[1], txns[2]});
-        m.lvPayee->item(2)->setSelected(true);
-        m.mListViewFocus = 4;
+        fill(cvtest::ui(m).lvPayee, {txns[1], txns[2]});
+        cvtest::ui(m).lvPayee->item(2)->setSelected(true);
+        m.setListViewFocus(4);
         m.edit().CopySelected();
         // (a single-selection list copies all its rows)
         QCOMPARE(mod::CopiedKeys, QStringLiteral("%1,%2,").arg(txns[1]).arg(txns[2]));
@@ -191,7 +201,7 @@ private slots:
         QVERIFY(enabled(m, "mnuEditPaste"));
 
         m.registers().TransactionShow();
-        fill(m.lvBank, txns);
+        fill(m.registerList(), txns);
         const int before = registerRows();
         m.edit().PasteSelected();
         QCOMPARE(registerRows(), before);
@@ -201,9 +211,9 @@ private slots:
     void aFailedPasteTellsTheUser() {
         FrmMain& m = window();
         m.registers().TransactionShow();
-        fill(m.lvBank, txns);
-        m.lvBank->item(1)->setSelected(true);
-        m.mListViewFocus = 3;
+        fill(m.registerList(), txns);
+        m.registerList()->item(1)->setSelected(true);
+        m.setListViewFocus(3);
         m.edit().CopySelected();
         rows::exec(QStringLiteral("DROP TABLE tblKeywordLink"));
         calls.clear();
@@ -224,7 +234,7 @@ private slots:
         FrmMain& m = window();
         m.registers().TransactionShow();
         QGuiApplication::clipboard()->setText(QStringLiteral("something"));
-        m.menuItem(QStringLiteral("mnuTransPaste"))->setEnabled(true);
+        for (QAction* a : m.menuItemsNamed(QStringLiteral("mnuTransPaste"))) a->setEnabled(true);
         const int before = registerRows();
         calls.clear();
         m.edit().PasteSelected();
@@ -237,9 +247,9 @@ private slots:
     void registerCopyPastedOnTheSchedulePane() {
         FrmMain& m = window();
         m.registers().TransactionShow();
-        fill(m.lvBank, txns);
-        m.lvBank->item(1)->setSelected(true);
-        m.mListViewFocus = 3;
+        fill(m.registerList(), txns);
+        m.registerList()->item(1)->setSelected(true);
+        m.setListViewFocus(3);
         m.edit().CopySelected();
         m.schedule().ScheduleShow();
         const int before = count(QStringLiteral("SELECT COUNT(*) FROM tblTransactions"));
@@ -256,9 +266,9 @@ private slots:
         const int s = rows::schedule(account, QStringLiteral("m"), QDate(2026, 4, 1), 12, -50);
         FrmMain& m = window();
         m.schedule().ScheduleShow();
-        fill(m.lvSchedule, {s});
-        m.lvSchedule->item(1)->setSelected(true);
-        m.mListViewFocus = 6;
+        fill(cvtest::ui(m).lvSchedule, {s});
+        cvtest::ui(m).lvSchedule->item(1)->setSelected(true);
+        m.setListViewFocus(6);
         m.edit().CopySelected();
         QCOMPARE(mod::PasteSource, 6);
         QVERIFY(enabled(m, "mnuSchPaste"));
@@ -295,7 +305,7 @@ private slots:
         FrmMain& m = window();
         m.ReSetForm();
         for (const QString& name : shown) m.findChild<QWidget*>(name)->show();
-        m.mListViewFocus = short(focus);
+        m.setListViewFocus(short(focus));
         QCOMPARE(edit(m).SelectTarget(), selectTarget);
         QCOMPARE(edit(m).InsertDeleteTarget(), insertTarget);
     }
@@ -335,7 +345,7 @@ private slots:
             lv->show();
             fill(lv, command == QLatin1String("delete-empty") ? QList<int>{} : QList<int>{7});
         }
-        m.mListViewFocus = short(focus);
+        m.setListViewFocus(short(focus));
         shell::PendingCommandsReached().clear();
         if (command == QLatin1String("details")) m.menuItem(QStringLiteral("mnuEditDetails"))->trigger();
         else if (command == QLatin1String("insert")) m.menuItem(QStringLiteral("mnuEditInsert"))->trigger();
@@ -346,11 +356,11 @@ private slots:
     void selectAllOnTheReportRows() {
         FrmMain& m = window();
         m.ReSetForm();
-        m.lvReportSelect->show();
-        m.lvReportSelect->setMultiSelect(true);
-        fill(m.lvReportSelect, {1, 2, 3});
+        cvtest::ui(m).lvReportSelect->show();
+        cvtest::ui(m).lvReportSelect->setMultiSelect(true);
+        fill(cvtest::ui(m).lvReportSelect, {1, 2, 3});
         m.menuItem(QStringLiteral("mnuEditSelect"))->trigger();
-        QCOMPARE(m.lvReportSelect->selectedCount(), 3);
+        QCOMPARE(cvtest::ui(m).lvReportSelect->selectedCount(), 3);
         m.edit().CopySelected();
         QCOMPARE(mod::CopiedKeys, QStringLiteral("1,2,3,"));
         QCOMPARE(mod::PasteSource, 0);

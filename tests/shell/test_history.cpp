@@ -12,6 +12,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/DataFileFixture.h"
 #include "ShellSpies.h"
+#include "MainWindowParts.h"
 
 using namespace cv;
 
@@ -29,7 +30,7 @@ class TestHistory : public QObject {
         return v;
     }
     bool picture(int button, int image) {
-        return m->QorRibbon1->butRow(button).ButPicture.toImage() ==
+        return cvtest::ui(*m).QorRibbon1->butRow(button).ButPicture.toImage() ==
                ImageList::toolbarImages().ListImage(image).toImage();
     }
     void tick(bool u, bool c, bool r) {
@@ -67,7 +68,7 @@ private slots:
         QVERIFY(!nav().ForwardEnabled());
         QVERIFY(picture(1, 2));
         QVERIFY(picture(2, 4));
-        QVERIFY(!m->SkipHistory);
+        QVERIFY(!m->skipHistory());
     }
 
     void backAndForwardPictures() {
@@ -84,7 +85,7 @@ private slots:
         QCOMPARE(nav().HistoryPosition(), 1);
         QVERIFY(picture(1, 2));
         QVERIFY(picture(2, 3));
-        QVERIFY(!m->lvAccounts->isHidden());
+        QVERIFY(!m->accountsList()->isHidden());
     }
 
     void newViewAfterBackDropsLaterEntries() {
@@ -95,12 +96,12 @@ private slots:
         m->RibbonButtonClick("0");
         QCOMPARE(nav().HistoryPosition(), 1);
         QVERIFY(nav().ForwardEnabled());
-        QVERIFY(!m->lvAccounts->isHidden());
+        QVERIFY(!m->accountsList()->isHidden());
         QCOMPARE(views(), QStringList({"AccountShow", "PayeeShow", "CategoryShow"}));
         // Forward goes to B without recording.
         m->RibbonButtonClick("1");
         QCOMPARE(nav().HistoryPosition(), 2);
-        QVERIFY(!m->lvPayee->isHidden());
+        QVERIFY(!cvtest::ui(*m).lvPayee->isHidden());
         QCOMPARE(nav().HistoryCount(), 3);
         m->RibbonButtonClick("0");
         m->RibbonButtonClick("6"); // D
@@ -147,15 +148,12 @@ private slots:
     }
 
     void backRestoresTheSavedState() {
-        m->cmbAccount->clear();
-        m->cmbAccount->addItem("Cheque", 7);
-        m->cmbAccount->addItem("Savings", 9);
+        cv::RegisterPeriod& period = spies.registers->period;
         mod::CurrentAccountID = 7;
-        m->cmbAccount->setCurrentIndex(0);
-        m->DTPickStart->setDate(QDate(2026, 1, 2));
-        m->DTPickEnd->setDate(QDate(2026, 2, 3));
-        m->DTPickSRep->setDate(QDate(2025, 4, 5));
-        m->DTPickERep->setDate(QDate(2025, 6, 7));
+        period.start = QDate(2026, 1, 2);
+        period.end = QDate(2026, 2, 3);
+        cvtest::ui(*m).DTPickSRep->setDate(QDate(2025, 4, 5));
+        cvtest::ui(*m).DTPickERep->setDate(QDate(2025, 6, 7));
         m->reportFilters().FilterAccount = "1,2";
         m->reportFilters().FilterCategory = "3";
         m->reportFilters().FilterCategoryParent = 1;
@@ -167,8 +165,8 @@ private slots:
         m->reportFilters().FilterText = "rent";
         m->reportFilters().CustomReport = 0;
         {
-            const QSignalBlocker b(m->chkDefaultCurrency);
-            m->chkDefaultCurrency->setChecked(true);
+            const QSignalBlocker b(cvtest::ui(*m).chkDefaultCurrency);
+            cvtest::ui(*m).chkDefaultCurrency->setChecked(true);
         }
         tick(true, false, true);
         m->RibbonButtonClick("4");
@@ -181,11 +179,10 @@ private slots:
 
         // Everything changes, and a second view is recorded.
         mod::CurrentAccountID = 9;
-        m->cmbAccount->setCurrentIndex(1);
-        m->DTPickStart->setDate(QDate(2020, 1, 1));
-        m->DTPickEnd->setDate(QDate(2020, 1, 1));
-        m->DTPickSRep->setDate(QDate(2020, 1, 1));
-        m->DTPickERep->setDate(QDate(2020, 1, 1));
+        period.start = QDate(2020, 1, 1);
+        period.end = QDate(2020, 1, 1);
+        cvtest::ui(*m).DTPickSRep->setDate(QDate(2020, 1, 1));
+        cvtest::ui(*m).DTPickERep->setDate(QDate(2020, 1, 1));
         m->reportFilters().FilterAccount.clear();
         m->reportFilters().FilterCategory.clear();
         m->reportFilters().FilterCategoryParent = 0;
@@ -200,11 +197,10 @@ private slots:
         QCOMPARE(nav().HistoryCount(), 2);
         QCOMPARE(nav().HistoryPosition(), 1);
         QCOMPARE(mod::CurrentAccountID, 7);
-        QCOMPARE(m->cmbAccount->currentIndex(), 0);
-        QCOMPARE(m->DTPickStart->date(), QDate(2026, 1, 2));
-        QCOMPARE(m->DTPickEnd->date(), QDate(2026, 2, 3));
-        QCOMPARE(m->DTPickSRep->date(), QDate(2025, 4, 5));
-        QCOMPARE(m->DTPickERep->date(), QDate(2025, 6, 7));
+        QCOMPARE(period.start, QDate(2026, 1, 2));
+        QCOMPARE(period.end, QDate(2026, 2, 3));
+        QCOMPARE(cvtest::ui(*m).DTPickSRep->date(), QDate(2025, 4, 5));
+        QCOMPARE(cvtest::ui(*m).DTPickERep->date(), QDate(2025, 6, 7));
         QCOMPARE(m->reportFilters().FilterAccount, QStringLiteral("1,2"));
         QCOMPARE(m->reportFilters().FilterCategory, QStringLiteral("3"));
         QCOMPARE(m->reportFilters().FilterCategoryParent, short(1));
@@ -215,17 +211,17 @@ private slots:
         QVERIFY(!m->menuItem("mnuViewCleared")->isChecked());
         QVERIFY(m->menuItem("mnuViewReconciled")->isChecked());
         QVERIFY(spies.log->contains("PayeeShow"));
-        QVERIFY(!m->lvPayee->isHidden());
+        QVERIFY(!cvtest::ui(*m).lvPayee->isHidden());
     }
 
     void chosenReportCurrencyIsKept() {
-        m->cmbCurrencyR->clear();
-        m->cmbCurrencyR->addItem("EUR", 3);
-        m->cmbCurrencyR->addItem("USD", 12);
-        m->cmbCurrencyR->setCurrentIndex(1);
+        cvtest::ui(*m).cmbCurrencyR->clear();
+        cvtest::ui(*m).cmbCurrencyR->addItem("EUR", 3);
+        cvtest::ui(*m).cmbCurrencyR->addItem("USD", 12);
+        cvtest::ui(*m).cmbCurrencyR->setCurrentIndex(1);
         {
-            const QSignalBlocker b(m->chkDefaultCurrency);
-            m->chkDefaultCurrency->setChecked(false);
+            const QSignalBlocker b(cvtest::ui(*m).chkDefaultCurrency);
+            cvtest::ui(*m).chkDefaultCurrency->setChecked(false);
         }
         m->reportFilters().CustomCurr = "3";
         m->RibbonButtonClick("4");
@@ -233,10 +229,10 @@ private slots:
         QCOMPARE(nav().state(1).value(20), QStringLiteral("12"));
         // With the default currency the chosen one is not taken.
         {
-            const QSignalBlocker b(m->chkDefaultCurrency);
-            m->chkDefaultCurrency->setChecked(true);
+            const QSignalBlocker b(cvtest::ui(*m).chkDefaultCurrency);
+            cvtest::ui(*m).chkDefaultCurrency->setChecked(true);
         }
-        m->cmbCurrencyR->setCurrentIndex(0);
+        cvtest::ui(*m).cmbCurrencyR->setCurrentIndex(0);
         m->RibbonButtonClick("5");
         QCOMPARE(nav().state(2).value(20), QStringLiteral("12"));
     }
@@ -244,10 +240,10 @@ private slots:
     void skipKeepsEntriesAndClearsTheFlag() {
         m->RibbonButtonClick("3");
         m->RibbonButtonClick("4");
-        m->SkipHistory = true;
+        m->setSkipHistory(true);
         m->RibbonButtonClick("5");
         QCOMPARE(views(), QStringList({"AccountShow", "PayeeShow"}));
-        QVERIFY(!m->SkipHistory);
+        QVERIFY(!m->skipHistory());
         QVERIFY(nav().BackEnabled());
         QVERIFY(picture(1, 1));
     }
@@ -262,8 +258,8 @@ private slots:
         QCOMPARE(nav().HistoryCount(), 4);
         QCOMPARE(nav().HistoryPosition(), 3);
         QCOMPARE(*spies.log, QStringList({"UpdateFilterStatus", "ReportsShow", "LoadReportTab 4", "LoadlvReportSelect"}));
-        QCOMPARE(m->tbReport->selectedIndex(), 2);
-        QVERIFY(!m->SkipHistory);
+        QCOMPARE(cvtest::ui(*m).tbReport->selectedIndex(), 2);
+        QVERIFY(!m->skipHistory());
     }
 
     void unknownViewRestoresStateOnly() {

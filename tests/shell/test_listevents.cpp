@@ -21,6 +21,8 @@
 #include "support/ScriptedMessages.h"
 
 #include "PaneSlots.h"
+#include "SpyPaneLists.h"
+#include "MainWindowParts.h"
 
 using namespace cv;
 namespace rows = cvtest::rows;
@@ -33,7 +35,8 @@ QString g_popup;
 struct SpyPanes : shell::PlaceholderRegisterPanes, shell::PlaceholderPayeePanes, shell::PlaceholderSchedulePanes,
                   shell::PlaceholderReferenceLists {
     FrmMain& m;
-    explicit SpyPanes(FrmMain& m) : PlaceholderRegisterPanes(m), m(m) {}
+    cvtest::SpyPaneLists lists;
+    explicit SpyPanes(FrmMain& m) : m(m), lists(m) {}
     void rec(const char* name) { *g_calls << QLatin1String(name); }
     void AccountShow() override {}
     void TransactionShow() override {}
@@ -52,8 +55,7 @@ struct SpyPanes : shell::PlaceholderRegisterPanes, shell::PlaceholderPayeePanes,
     void SaveVisibleColumns() override {}
     void LoadAccountMenu() override {}
     void LoadMnuAccounts(int) override {}
-    void SetAttachmentMenu(int id) override { *g_calls << QStringLiteral("SetAttachmentMenu %1").arg(id); }
-    void SetKeywordMenu(int id) override { *g_calls << QStringLiteral("SetKeywordMenu %1").arg(id); }
+    ListView* paneList(int code) override { return lists.list(code); }
 };
 
 struct SpyInvest : shell::PlaceholderInvestPanes {
@@ -179,38 +181,17 @@ private slots:
         QFETCH(QString, list);
         QFETCH(int, code);
         FrmMain& m = window();
-        m.mListViewFocus = 3;
+        m.setListViewFocus(3);
         auto* lv = m.findChild<ListView*>(list);
         showList(m, lv, {QStringLiteral("1*1")});
         lv->setFocus();
         QCoreApplication::processEvents();
-        QTRY_COMPARE(int(m.mListViewFocus), code);
-    }
-
-    void registerColumnClicksFlipEveryTime() {
-        FrmMain& m = window();
-        ListView* lv = showList(m, m.lvBank, {QStringLiteral("5*1")});
-        m.listSort().sbBOrder = false;
-        QHeaderView* h = lv->header();
-        auto clickColumn = [&](int column0) {
-            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
-                              QPoint(h->sectionViewportPosition(column0) + 5, h->height() / 2));
-        };
-        clickColumn(2);
-        QCOMPARE(m.listSort().sbBOrder, true);
-        QCOMPARE(int(m.listSort().siBCol), 2);
-        clickColumn(2);
-        QCOMPARE(m.listSort().sbBOrder, false);
-        clickColumn(1);
-        QCOMPARE(m.listSort().sbBOrder, true); // another column keeps flipping
-        QCOMPARE(int(m.listSort().siBCol), 1);
-        QCOMPARE(calls.count(QStringLiteral("RefreshDateSelected")), 3);
-        QCOMPARE(calls.last(), QStringLiteral("ReloadlvBankColH"));
+        QTRY_COMPARE(int(m.listViewFocus()), code);
     }
 
     void referenceColumnClicks() {
         FrmMain& m = window();
-        ListView* lv = showList(m, m.lvInvestTrans, {QStringLiteral("5*1")});
+        ListView* lv = showList(m, cvtest::ui(m).lvInvestTrans, {QStringLiteral("5*1")});
         QHeaderView* h = lv->header();
         for (int i = 0; i < 2; ++i)
             QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(3) + 5, 5));
@@ -220,135 +201,11 @@ private slots:
                                      "ReloadlvInvestTransColH"}));
     }
 
-    // Register pop-up: the status ticks and the schedule and transfer items
-    // describe the transaction pressed on.
-    void registerMenuShowsTheRow_data() {
-        QTest::addColumn<int>("chk");
-        QTest::addColumn<int>("rec");
-        QTest::addColumn<int>("sch");
-        QTest::addColumn<int>("tfr");
-        QTest::addColumn<int>("selected");
-        QTest::addColumn<QString>("ticked");
-        QTest::addColumn<QString>("visible");
-        QTest::newRow("uncleared") << 0 << 0 << 0 << 0 << 1 << "mnuTransUChk" << "";
-        QTest::newRow("cleared") << 1 << 0 << 0 << 0 << 1 << "mnuTransChk" << "";
-        QTest::newRow("reconciled") << 1 << 1 << 0 << 0 << 1 << "mnuTranRec" << "";
-        QTest::newRow("odd pair ticks none") << 0 << 1 << 0 << 0 << 1 << "" << "";
-        QTest::newRow("posted schedule") << 1 << 0 << 44 << 0 << 1 << "mnuTransChk" << "mnuTransBreak1,mnuTransSch";
-        QTest::newRow("transfer") << 1 << 0 << 0 << 71 << 1 << "mnuTransChk" << "mnuTransBreak1,mnuTransTfr";
-        QTest::newRow("both") << 0 << 0 << 44 << 71 << 1 << "mnuTransUChk"
-                              << "mnuTransBreak1,mnuTransSch,mnuTransTfr";
-        QTest::newRow("two rows selected") << 0 << 0 << 44 << 71 << 2 << "mnuTransUChk" << "";
-    }
-    void registerMenuShowsTheRow() {
-        QFETCH(int, chk);
-        QFETCH(int, rec);
-        QFETCH(int, sch);
-        QFETCH(int, tfr);
-        QFETCH(int, selected);
-        QFETCH(QString, ticked);
-        QFETCH(QString, visible);
-        const int payee = rows::payee(QStringLiteral("Grocer"));
-        const int id = rows::txn({.account = account, .amount = -5, .date = QDate(2026, 3, 2), .bankChk = chk,
-                                  .bankRec = rec, .payee = payee, .transferId = tfr, .bankSch = sch});
-        FrmMain& m = window();
-        ListView* lv = showList(m, m.lvBank, {QStringLiteral("%1*1").arg(id), QStringLiteral("%1*2").arg(id + 100)});
-        lv->setMultiSelect(true);
-        m.menuItem(QStringLiteral("mnuTransSch"))->setVisible(true); // left from an earlier menu
-        for (int r = 1; r <= selected; ++r) lv->item(r)->setSelected(true);
-        lv->setFocus();
-        // A right press on the selected first row.
-        QTest::mousePress(lv->viewport(), Qt::RightButton, {}, rowPoint(lv, 1));
-        QCOMPARE(g_popup, QStringLiteral("mnuTrans"));
-        for (const char* n : {"mnuTransUChk", "mnuTransChk", "mnuTranRec"})
-            QCOMPARE(m.menuItem(QString::fromLatin1(n))->isChecked(), ticked == QLatin1String(n));
-        for (const char* n : {"mnuTransBreak1", "mnuTransSch", "mnuTransTfr"})
-            QCOMPARE(m.menuItem(QString::fromLatin1(n))->isVisible(),
-                     visible.split(u',').contains(QLatin1String(n)));
-        if (visible.contains(QLatin1String("mnuTransSch")))
-            QCOMPARE(m.menuItem(QStringLiteral("mnuTransSch"))->data().toString(), QString::number(sch));
-        if (visible.contains(QLatin1String("mnuTransTfr")))
-            QCOMPARE(m.menuItem(QStringLiteral("mnuTransTfr"))->data().toString(), QString::number(tfr));
-        QVERIFY(calls.contains(QStringLiteral("SetAttachmentMenu %1").arg(id)));
-        QVERIFY(calls.contains(QStringLiteral("SetKeywordMenu %1").arg(id)));
-    }
-
-    void registerPresses() {
-        FrmMain& m = window();
-        ListView* lv = showList(m, m.lvBank, {});
-        // An empty register of an open account: a new transaction, then the sort.
-        press(lv, Qt::LeftButton, QPoint(40, 40));
-        QCOMPARE(reached(), QStringList{QStringLiteral("TransactionAdd")});
-        QCOMPARE(calls, QStringList{QStringLiteral("ReloadlvBankColH")});
-        // A closed account: every press only tells the user.
-        mod::CurrentAccountClosed = true;
-        fill(lv, {QStringLiteral("4*1")});
-        lv->item(1)->setSelected(true);
-        script->clear();
-        QTest::mousePress(lv->viewport(), Qt::RightButton, {}, rowPoint(lv, 1));
-        QCOMPARE(script->count(), 1);
-        QCOMPARE(script->last().text, QStringLiteral("This Account is closed, Items cannot be amended"));
-        QCOMPARE(script->last().title, QStringLiteral("Add Item"));
-        QVERIFY(g_popup.isEmpty());
-        QVERIFY(reached().isEmpty());
-    }
-
-    void registerRowButtonsAndKeys() {
-        FrmMain& m = window();
-        ListView* lv = showList(m, m.lvBank, {QStringLiteral("4*1")});
-        m.cmdEditTrans->setEnabled(false);
-        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 1));
-        QVERIFY(m.cmdEditTrans->isEnabled());
-        QVERIFY(m.cmdDelTrans->isEnabled());
-        lv->setFocus();
-        QTest::keyClick(lv, Qt::Key_Delete);
-        QCOMPARE(reached(), QStringList{QStringLiteral("TransactionDelete")});
-        dblClick(lv, 1);
-        QVERIFY(reached().contains(QStringLiteral("TransactionEdit")));
-        fill(lv, {});
-        QTest::keyClick(lv, Qt::Key_Delete);
-        QVERIFY(reached().isEmpty());
-    }
-
-    void accountRows() {
-        FrmMain& m = window();
-        ListView* lv = showList(m, m.lvAccounts, {QStringLiteral("0*H1"), QStringLiteral("%1*2").arg(account)});
-        mod::ReminderAdvance = 2;
-        // A heading row: deselected, the six buttons off.
-        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 1));
-        QVERIFY(!lv->item(1)->selected());
-        QVERIFY(!m.cmdEditAccount->isEnabled());
-        QVERIFY(!m.cmdDeleteAccount->isEnabled());
-        // An account row: the buttons on and the reminders of that account.
-        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 2));
-        for (QPushButton* b : {m.cmdEditAccount, m.cmdAccountTrans, m.cmdEditBank, m.cmdBankWebsiteA,
-                               m.cmdABalanceAccount, m.cmdDeleteAccount})
-            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
-        QVERIFY(calls.contains(QStringLiteral("LoadlvReminder")));
-        // Right press on it: the account menu.
-        QTest::mousePress(lv->viewport(), Qt::RightButton, {}, rowPoint(lv, 2));
-        QCOMPARE(g_popup, QStringLiteral("mnuAccount"));
-        // Right press while the heading row is selected: nothing.
-        g_popup.clear();
-        lv->setSelectedItem(lv->item(1));
-        QTest::mousePress(lv->viewport(), Qt::RightButton, {}, QPoint(5, lv->viewport()->height() - 5));
-        QVERIFY(g_popup.isEmpty());
-        // The hand cursor over the list while a data row is selected.
-        lv->setSelectedItem(lv->item(2));
-        QTest::mouseMove(lv->viewport(), rowPoint(lv, 1));
-        QCOMPARE(lv->viewport()->cursor().shape(), Qt::PointingHandCursor);
-        dblClick(lv, 2);
-        QVERIFY(reached().contains(QStringLiteral("ShowAccountTransactions")));
-        mod::ReminderAdvance = 0;
-    }
-
     void reminderRows() {
         FrmMain& m = window();
-        ListView* lv = showList(m, m.lvReminder, {QStringLiteral("0*Overdue"), QStringLiteral("12*1")});
+        ListView* lv = showList(m, cvtest::ui(m).lvReminder, {QStringLiteral("0*Overdue"), QStringLiteral("12*1")});
         QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 2));
-        QVERIFY(m.cmdEditReminder->isEnabled());
         QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 1));
-        QVERIFY(!m.cmdEditReminder->isEnabled());
         QVERIFY(!lv->item(1)->selected());
         // No hand over a heading row.
         QTest::mouseMove(lv->viewport(), rowPoint(lv, 1));
@@ -366,7 +223,6 @@ private slots:
     void emptyListsOpenTheirAddDialog_data() {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("command");
-        QTest::newRow("accounts") << "lvAccounts" << "AccountAdd";
         QTest::newRow("payees") << "lvPayee" << "PayeeAdd";
         QTest::newRow("categories") << "lvCategory" << "CategoryAdd";
         QTest::newRow("schedule") << "lvSchedule" << "ScheduleAdd";
@@ -418,20 +274,20 @@ private slots:
         const int later = rows::schedule(account, QStringLiteral("m"), QDate(2028, 1, 1), 3);
         mod::ScheduleMonthsAhead = 1;
         FrmMain& m = window();
-        ListView* lv = showList(m, m.lvSchedule, {QStringLiteral("%1*1").arg(weekly), QStringLiteral("%1*2").arg(later)});
+        ListView* lv = showList(m, cvtest::ui(m).lvSchedule, {QStringLiteral("%1*1").arg(weekly), QStringLiteral("%1*2").arg(later)});
         QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 1));
-        QVERIFY(m.cmdEditSchedule->isEnabled());
-        QVERIFY(m.ucSchedule->dayLook(20).bold);
-        QVERIFY(m.ucSchedule->dayLook(27).bold);
-        QVERIFY(!m.ucSchedule->dayLook(21).bold);
+        QVERIFY(cvtest::ui(m).cmdEditSchedule->isEnabled());
+        QVERIFY(cvtest::ui(m).ucSchedule->dayLook(20).bold);
+        QVERIFY(cvtest::ui(m).ucSchedule->dayLook(27).bold);
+        QVERIFY(!cvtest::ui(m).ucSchedule->dayLook(21).bold);
         // A schedule with no date inside the horizon leaves the marks.
         QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 2));
-        QVERIFY(m.ucSchedule->dayLook(27).bold);
+        QVERIFY(cvtest::ui(m).ucSchedule->dayLook(27).bold);
     }
 
     void choosingAReport() {
         FrmMain& m = window();
-        ListView* lv = showList(m, m.lvReports, {QStringLiteral("0*0"), QStringLiteral("7*1")});
+        ListView* lv = showList(m, cvtest::ui(m).lvReports, {QStringLiteral("0*0"), QStringLiteral("7*1")});
         m.reportFilters().CustomReportName = QStringLiteral("Mine");
         dblClick(lv, 1);
         QVERIFY(!calls.join(u' ').contains(QLatin1String("LoadReportTab")));
@@ -475,42 +331,42 @@ private slots:
         key.replace(QLatin1String("INVTXN"), QString::number(invTxn));
 
         FrmMain& m = window();
-        while (m.tbReport->tabCount() < 2) m.tbReport->addTab(QString());
-        m.tbReport->setTabCaption(2, report);
+        while (cvtest::ui(m).tbReport->tabCount() < 2) cvtest::ui(m).tbReport->addTab(QString());
+        cvtest::ui(m).tbReport->setTabCaption(2, report);
         m.reportFilters().FilterPayee = QStringLiteral("77");
-        m.cmdNoFilter->setEnabled(false);
-        ListView* lv = showList(m, m.lvReportSelect, {key});
+        cvtest::ui(m).cmdNoFilter->setEnabled(false);
+        ListView* lv = showList(m, cvtest::ui(m).lvReportSelect, {key});
         QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 1));
         QCOMPARE(calls.join(u' '), loads);
         const QString tag = QTest::currentDataTag();
         if (tag == QLatin1String("payee")) {
             QCOMPARE(m.reportFilters().FilterPayee, QString::number(payee));
-            QCOMPARE(m.lblPayeeFilter->text(), QStringLiteral("Yes"));
-            QCOMPARE(m.lblPayeeFilter->toolTip(), QStringLiteral("Grocer..."));
-            QVERIFY(m.cmdNoFilter->isEnabled());
+            QCOMPARE(cvtest::ui(m).lblPayeeFilter->text(), QStringLiteral("Yes"));
+            QCOMPARE(cvtest::ui(m).lblPayeeFilter->toolTip(), QStringLiteral("Grocer..."));
+            QVERIFY(cvtest::ui(m).cmdNoFilter->isEnabled());
         } else if (tag == QLatin1String("payment type")) {
             QCOMPARE(m.reportFilters().FilterPayment, QStringLiteral("2"));
-            QVERIFY(!m.cmdNoFilter->isEnabled());
+            QVERIFY(!cvtest::ui(m).cmdNoFilter->isEnabled());
             QCOMPARE(m.reportFilters().FilterPayee, QStringLiteral("77")); // other filters stay
         } else if (tag == QLatin1String("month")) {
-            QCOMPARE(m.DTPickSRep->date(), QDate(2024, 3, 1));
-            QCOMPARE(m.DTPickERep->date(), QDate(2024, 3, 31));
-            QVERIFY(m.chkUnsetR->isChecked());
+            QCOMPARE(cvtest::ui(m).DTPickSRep->date(), QDate(2024, 3, 1));
+            QCOMPARE(cvtest::ui(m).DTPickERep->date(), QDate(2024, 3, 31));
+            QVERIFY(cvtest::ui(m).chkUnsetR->isChecked());
             QVERIFY(m.reportFilters().FilterDate);
         } else if (tag == QLatin1String("december")) {
-            QCOMPARE(m.DTPickSRep->date(), QDate(2024, 12, 1));
-            QCOMPARE(m.DTPickERep->date(), QDate(2024, 12, 31));
+            QCOMPARE(cvtest::ui(m).DTPickSRep->date(), QDate(2024, 12, 1));
+            QCOMPARE(cvtest::ui(m).DTPickERep->date(), QDate(2024, 12, 31));
         } else if (tag == QLatin1String("account")) {
             QCOMPARE(m.reportFilters().FilterAccount, QString::number(account));
-            QCOMPARE(m.lblAccountFilter->toolTip(), QStringLiteral("Current..."));
+            QCOMPARE(cvtest::ui(m).lblAccountFilter->toolTip(), QStringLiteral("Current..."));
         } else if (tag == QLatin1String("parent category")) {
             QCOMPARE(m.reportFilters().FilterCategory, QStringLiteral("%1,%2").arg(parent).arg(sub));
-            QCOMPARE(m.lblCategoryFilter->text(), QStringLiteral("Yes"));
+            QCOMPARE(cvtest::ui(m).lblCategoryFilter->text(), QStringLiteral("Yes"));
         } else if (tag == QLatin1String("sub-category")) {
             QCOMPARE(m.reportFilters().FilterCategory, QString::number(sub));
         } else if (tag == QLatin1String("investment")) {
             QCOMPARE(m.reportFilters().FilterInvestment, QString::number(share));
-            QCOMPARE(m.lblInvestmentFilter->toolTip(), QStringLiteral("Acme plc..."));
+            QCOMPARE(cvtest::ui(m).lblInvestmentFilter->toolTip(), QStringLiteral("Acme plc..."));
         }
     }
 
@@ -523,9 +379,9 @@ private slots:
         const int buy = rows::txn({.account = account, .amount = -100, .date = QDate(2026, 3, 3), .payee = share,
                                    .action = 1, .shares = 2});
         FrmMain& m = window();
-        while (m.tbReport->tabCount() < 2) m.tbReport->addTab(QString());
-        m.tbReport->setTabCaption(2, QStringLiteral("Account Transactions"));
-        ListView* lv = showList(m, m.lvReportSelect,
+        while (cvtest::ui(m).tbReport->tabCount() < 2) cvtest::ui(m).tbReport->addTab(QString());
+        cvtest::ui(m).tbReport->setTabCaption(2, QStringLiteral("Account Transactions"));
+        ListView* lv = showList(m, cvtest::ui(m).lvReportSelect,
                                 {QStringLiteral("1*%1").arg(item), QStringLiteral("2*%1").arg(buy), QStringLiteral("3*")});
         int opened = -1;
         QString tag;
@@ -552,7 +408,7 @@ private slots:
         calls.clear();
         dblClick(lv, 3);
         QVERIFY(!calls.join(u' ').contains(QLatin1String("LoadReportTab")));
-        m.tbReport->setTabCaption(2, QStringLiteral("Spending by Payee"));
+        cvtest::ui(m).tbReport->setTabCaption(2, QStringLiteral("Spending by Payee"));
         dblClick(lv, 1);
         QCOMPARE(opened, -1);
     }

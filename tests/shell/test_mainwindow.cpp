@@ -11,11 +11,14 @@
 #include "shell/ShellSettings.h"
 #include "support/ScriptedMessages.h"
 #include "registers/AccountsPane.h"
+#include "registers/RegisterPane.h"
 #include "shell/Placeholders.h"
 #include "support/DataFileFixture.h"
 #include "support/Settings.h"
 
 #include "PaneSlots.h"
+#include "SpyPaneLists.h"
+#include "MainWindowParts.h"
 
 using namespace cv;
 using cvtest::setting;
@@ -23,15 +26,18 @@ using cvtest::putSetting;
 
 namespace {
 
-// Records which pane procedures ran; shows the panes as the placeholders do.
+// Records which pane procedures ran; shows the panes as the real panes do,
+// the accounts and register lists of its own.
 struct SpyPanes : shell::PlaceholderRegisterPanes, shell::PlaceholderPayeePanes, shell::PlaceholderSchedulePanes,
                   shell::PlaceholderReferenceLists {
     FrmMain& m;
     QStringList calls;
-    explicit SpyPanes(FrmMain& m) : PlaceholderRegisterPanes(m), m(m) {}
+    cvtest::SpyPaneLists lists;
+    explicit SpyPanes(FrmMain& m) : m(m), lists(m) {}
     void show(QFrame* panel, QWidget* list, const char* name) {
         calls << QLatin1String(name);
         m.ReSetForm();
+        lists.hide();
         panel->show();
         list->show();
         m.SizeControls(panel);
@@ -39,22 +45,25 @@ struct SpyPanes : shell::PlaceholderRegisterPanes, shell::PlaceholderPayeePanes,
     void AccountShow() override {
         calls << QStringLiteral("AccountShow");
         m.ReSetForm();
-        m.fraAccounts->show();
-        m.lvAccounts->show();
-        if (mod::ReminderAdvance != 0) m.lvReminder->show();
-        m.SizeControls(m.fraAccounts);
+        lists.hide();
+        lists.fraAccounts->show();
+        lists.lvAccounts->show();
+        if (mod::ReminderAdvance != 0) cvtest::ui(m).lvReminder->show();
+        m.SizeControls(lists.fraAccounts);
     }
-    void TransactionShow() override { show(m.fraTransactions, m.lvBank, "TransactionShow"); }
-    void PayeeShow() override { show(m.fraPayee, m.lvPayee, "PayeeShow"); }
-    void CategoryShow() override { show(m.fraCategory, m.lvCategory, "CategoryShow"); }
+    void TransactionShow() override { show(lists.fraTransactions, lists.lvBank, "TransactionShow"); }
+    ListView* paneList(int code) override { return lists.list(code); }
+    void PayeeShow() override { show(cvtest::ui(m).fraPayee, cvtest::ui(m).lvPayee, "PayeeShow"); }
+    void CategoryShow() override { show(cvtest::ui(m).fraCategory, cvtest::ui(m).lvCategory, "CategoryShow"); }
     void ScheduleShow() override {
         calls << QStringLiteral("ScheduleShow");
         m.ReSetForm();
-        m.fraReports->show();
-        m.lvSchedule->show();
-        m.pSplit->show();
-        m.ucSchedule->setVisible(mod::ShowCalendar);
-        m.SizeControls(m.fraReports);
+        lists.hide();
+        cvtest::ui(m).fraReports->show();
+        cvtest::ui(m).lvSchedule->show();
+        cvtest::ui(m).pSplit->show();
+        cvtest::ui(m).ucSchedule->setVisible(mod::ShowCalendar);
+        m.SizeControls(cvtest::ui(m).fraReports);
     }
     void LoadlvSchedule() override {}
     void LoadlvReminder() override {}
@@ -86,6 +95,8 @@ struct SpyEdit : IEditCommands {
 };
 
 int px(double twips) { return qRound(twips / 15.0); }
+
+RegisterPane& registerPane(FrmMain& m) { return *m.findChild<RegisterPane*>(); }
 
 } // namespace
 
@@ -127,26 +138,29 @@ private slots:
         FrmMain& m = load();
         QCOMPARE(m.size(), QSize(px(9800), px(7800)));
         QVERIFY(!(m.windowState() & Qt::WindowMaximized));
-        QCOMPARE(m.DTPickStart->date(), QDate(2026, 2, 13));
-        QCOMPARE(m.DTPickEnd->date(), QDate(2026, 3, 15));
-        QCOMPARE(m.DTPickSRep->date(), QDate(2026, 2, 13));
-        QCOMPARE(m.DTPickERep->date(), QDate(2026, 3, 15));
+        QCOMPARE(registerPane(m).DTPickStart->date(), QDate(2026, 2, 13));
+        QCOMPARE(registerPane(m).DTPickEnd->date(), QDate(2026, 3, 15));
+        QCOMPARE(cvtest::ui(m).DTPickSRep->date(), QDate(2026, 2, 13));
+        QCOMPARE(cvtest::ui(m).DTPickERep->date(), QDate(2026, 3, 15));
         QCOMPARE(m.ViewFilterCode(), 0);
         QVERIFY(m.menuItem("mnuViewUnCleared")->isChecked());
-        QVERIFY(!m.chkUnset->isChecked());
-        QVERIFY(!m.TFilterDate);
+        QVERIFY(!registerPane(m).chkUnset->isChecked());
+        QVERIFY(!m.registerDateFilter());
         QVERIFY(!m.reportFilters().FilterDate);
-        QVERIFY(!m.cmdNoFilter->isEnabled());
-        QCOMPARE(m.lblTextFilter->text(), QStringLiteral("No"));
-        QCOMPARE(m.lblInvestiFilter->toolTip(), QStringLiteral("Show All"));
-        for (const char* paste : {"mnuEditPaste", "mnuTransPaste", "mnuSchPaste", "mnuInvestTransPaste"})
-            QVERIFY2(!m.menuItem(paste)->isEnabled(), paste);
+        QVERIFY(!cvtest::ui(m).cmdNoFilter->isEnabled());
+        QCOMPARE(cvtest::ui(m).lblTextFilter->text(), QStringLiteral("No"));
+        QCOMPARE(cvtest::ui(m).lblInvestiFilter->toolTip(), QStringLiteral("Show All"));
+        for (const char* paste : {"mnuEditPaste", "mnuTransPaste", "mnuSchPaste", "mnuInvestTransPaste"}) {
+            const QList<QAction*> items = m.menuItemsNamed(paste);
+            QVERIFY2(!items.isEmpty(), paste);
+            for (QAction* a : items) QVERIFY2(!a->isEnabled(), paste);
+        }
         // The accounts pane comes first when no account is current.
         auto* accounts = m.findChild<AccountsPane*>();
         QVERIFY(accounts);
         QVERIFY(!accounts->isHidden());
         QVERIFY(!accounts->fraAccounts->isHidden());
-        QVERIFY(!m.chkAStartAccount->isChecked());
+        QVERIFY(!registerPane(m).chkAStartAccount->isChecked());
         // The application title, " - " and the data file's folder and name.
         QCOMPARE(m.windowTitle(), QStringLiteral("Corvanta Personal Finance - ") + fx->path());
     }
@@ -261,12 +275,12 @@ private slots:
         putSetting("ColSort", "7");
         FrmMain& m = load();
         QCOMPARE(m.size(), QSize(800, 400));
-        QCOMPARE(m.DTPickStart->date(), QDate(2026, 1, 2));
-        QCOMPARE(m.DTPickEnd->date(), QDate(2026, 2, 28));
-        QCOMPARE(m.DTPickERep->date(), QDate(2026, 2, 28));
-        QVERIFY(m.chkUnset->isChecked());
-        QVERIFY(m.TFilterDate);
-        QVERIFY(m.chkUnsetR->isChecked());
+        QCOMPARE(registerPane(m).DTPickStart->date(), QDate(2026, 1, 2));
+        QCOMPARE(registerPane(m).DTPickEnd->date(), QDate(2026, 2, 28));
+        QCOMPARE(cvtest::ui(m).DTPickERep->date(), QDate(2026, 2, 28));
+        QVERIFY(registerPane(m).chkUnset->isChecked());
+        QVERIFY(m.registerDateFilter());
+        QVERIFY(cvtest::ui(m).chkUnsetR->isChecked());
         QVERIFY(m.reportFilters().FilterDate);
         QCOMPARE(m.listSort().siBCol, short(4));
         QVERIFY(m.listSort().sbBOrder);
@@ -275,8 +289,8 @@ private slots:
     void datesWithoutHashUseTheDefaultRange() {
         putSetting("Dates", "1/2/2026");
         FrmMain& m = load();
-        QCOMPARE(m.DTPickStart->date(), QDate(2026, 2, 13));
-        QCOMPARE(m.DTPickEnd->date(), QDate(2026, 3, 15));
+        QCOMPARE(registerPane(m).DTPickStart->date(), QDate(2026, 2, 13));
+        QCOMPARE(registerPane(m).DTPickEnd->date(), QDate(2026, 3, 15));
     }
 
     void unloadStoresWindowSortAndDates() {
@@ -288,8 +302,7 @@ private slots:
         m.resize(700, 500);
         m.listSort().siBCol = 3;
         m.listSort().sbBOrder = true;
-        m.DTPickStart->setDate(QDate(2026, 1, 5));
-        m.DTPickEnd->setDate(QDate(2026, 2, 6));
+        m.registers().setRegisterPeriod({QDate(2026, 1, 5), QDate(2026, 2, 6), false});
         mod::RestartingApplication = false;
         mod::SkipAutoBackup = true;
         FrmMain::unloadInstance();
@@ -342,26 +355,27 @@ private slots:
         QFETCH(int, reminders);
         putSetting("NoReminders", QString::number(reminders));
         FrmMain& m = load();
-        // The frame's own lists, as the panes of the other lists use them.
-        m.setRegisterPanes(std::make_unique<shell::PlaceholderRegisterPanes>(m));
+        // A pane's own left panel beside the frame, with the frame's reminders.
+        auto spy = std::make_unique<SpyPanes>(m);
+        SpyPanes* panes = spy.get();
+        cvtest::installPanes(m, std::move(spy));
         m.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m));
         m.registers().AccountShow();
-        const double W = m.fraMain->width() * 15.0, H = m.fraMain->height() * 15.0;
-        QCOMPARE(m.fraMain->x(), m.fraAccounts->width());
-        QCOMPARE(m.fraMain->y(), m.QorRibbon1->height());
-        QCOMPARE(m.fraAccounts->y(), m.fraMain->y());
-        QCOMPARE(m.fraAccounts->height(), m.fraMain->height());
-        QCOMPARE(m.fraMain->width(), px(m.width() * 15.0 - (2895 + 60)));
-        QCOMPARE(m.lvAccounts->width(), px(W - 120));
+        QFrame* panel = panes->lists.fraAccounts;
+        const double W = cvtest::ui(m).fraMain->width() * 15.0, H = cvtest::ui(m).fraMain->height() * 15.0;
+        QCOMPARE(cvtest::ui(m).fraMain->x(), panel->width());
+        QCOMPARE(cvtest::ui(m).fraMain->y(), cvtest::ui(m).QorRibbon1->height());
+        QCOMPARE(panel->y(), cvtest::ui(m).fraMain->y());
+        QCOMPARE(panel->height(), cvtest::ui(m).fraMain->height());
+        QCOMPARE(cvtest::ui(m).fraMain->width(), px(m.width() * 15.0 - (panel->width() * 15.0 + 60)));
         if (reminders == 0) {
-            QCOMPARE(m.lvAccounts->height(), px(H - 120));
-            QVERIFY(m.lvReminder->isHidden());
+            QVERIFY(cvtest::ui(m).lvReminder->isHidden());
         } else {
-            QCOMPARE(m.lvAccounts->height(), px(2 * H / 3 - 60));
-            QCOMPARE(m.lvReminder->y(), px(m.lvAccounts->height() * 15.0 + 30));
-            QCOMPARE(m.lvReminder->height(), px(H / 3 - 90));
-            QVERIFY(!m.lvReminder->isHidden());
+            QCOMPARE(cvtest::ui(m).lvReminder->y(), px(2 * H / 3 - 30));
+            QCOMPARE(cvtest::ui(m).lvReminder->width(), px(W - 120));
+            QCOMPARE(cvtest::ui(m).lvReminder->height(), px(H / 3 - 90));
+            QVERIFY(!cvtest::ui(m).lvReminder->isHidden());
         }
     }
 
@@ -371,36 +385,31 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&m));
         // The schedule pane's panel, laid out as the pane shows it.
         m.ReSetForm();
-        m.fraReports->show();
-        m.lvSchedule->show();
-        m.pSplit->show();
-        m.ucSchedule->setVisible(mod::ShowCalendar);
-        m.SizeControls(m.fraReports);
-        QVERIFY(!m.ucSchedule->isHidden());
-        const double W = m.fraMain->width() * 15.0;
-        const double bar = m.pSplit->width() * 15.0;
-        QCOMPARE(m.lvSchedule->width(), px(W - (m.ucSchedule->width() * 15.0 + 240) - bar));
+        cvtest::ui(m).fraReports->show();
+        cvtest::ui(m).lvSchedule->show();
+        cvtest::ui(m).pSplit->show();
+        cvtest::ui(m).ucSchedule->setVisible(mod::ShowCalendar);
+        m.SizeControls(cvtest::ui(m).fraReports);
+        QVERIFY(!cvtest::ui(m).ucSchedule->isHidden());
+        const double W = cvtest::ui(m).fraMain->width() * 15.0;
+        const double bar = cvtest::ui(m).pSplit->width() * 15.0;
+        QCOMPARE(cvtest::ui(m).lvSchedule->width(), px(W - (cvtest::ui(m).ucSchedule->width() * 15.0 + 240) - bar));
         m.pSplitClick();
-        QVERIFY(m.ucSchedule->isHidden());
+        QVERIFY(cvtest::ui(m).ucSchedule->isHidden());
         QVERIFY(!mod::ShowCalendar);
         QCOMPARE(setting("Calendar"), QStringLiteral("0"));
-        QCOMPARE(m.lvSchedule->width(), px(W - 220 - bar));
-        QCOMPARE(m.pSplit->x(), px(m.lvSchedule->width() * 15.0 + 30));
+        QCOMPARE(cvtest::ui(m).lvSchedule->width(), px(W - 220 - bar));
+        QCOMPARE(cvtest::ui(m).pSplit->x(), px(cvtest::ui(m).lvSchedule->width() * 15.0 + 30));
         m.pSplitClick();
-        QVERIFY(!m.ucSchedule->isHidden());
+        QVERIFY(!cvtest::ui(m).ucSchedule->isHidden());
         QCOMPARE(setting("Calendar"), QStringLiteral("1"));
     }
 
-    void reSetFormResetsTheRegisterLabels() {
+    void reSetFormHidesTheLeftPanels() {
         FrmMain& m = load();
-        m.lblBalance->setText("Balance: 12.00");
         m.ReSetForm();
-        QCOMPARE(m.lblPeriod->text(), QStringLiteral("This Period: "));
-        QCOMPARE(m.lblBalance->text(), QStringLiteral("Balance: "));
-        QCOMPARE(m.lblIncome->text(), QStringLiteral("Paid In: "));
-        QCOMPARE(m.lblExpenditure->text(), QStringLiteral("Paid Out: "));
         for (QWidget* w : m.leftPanels()) QVERIFY(w->isHidden());
-        QVERIFY(m.lvAccounts->isHidden());
+        QVERIFY(cvtest::ui(m).lvReminder->isHidden());
     }
 
     void keys_data() {
@@ -428,8 +437,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&m));
         panes->AccountShow();
         panes->calls.clear();
-        m.lvAccounts->setFocus();
-        QTest::keyClick(m.lvAccounts, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        m.accountsList()->setFocus();
+        QTest::keyClick(m.accountsList(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(panes->calls, call.isEmpty() ? QStringList() : QStringList{call});
     }
 
@@ -444,9 +453,9 @@ private slots:
         QCOMPARE(panes->calls, (QStringList{"CategoryShow", "ReloadlvCatColH"}));
         // The report page (its lists as the page shows them): nothing is refreshed.
         m.ReSetForm();
-        m.fraReports->show();
-        m.tbReport->show();
-        m.lvReports->show();
+        cvtest::ui(m).fraReports->show();
+        cvtest::ui(m).tbReport->show();
+        cvtest::ui(m).lvReports->show();
         panes->calls.clear();
         m.RefreshSelected();
         QVERIFY(panes->calls.isEmpty());
@@ -469,11 +478,11 @@ private slots:
         m.registers().TransactionShow();
         script->answerInput("rent");
         m.DoFindRecords();
-        QCOMPARE(m.FindText, QStringLiteral("rent"));
+        QCOMPARE(m.findText(), QStringLiteral("rent"));
         QCOMPARE(script->last().kind, QStringLiteral("input"));
         QCOMPARE(script->last().text, QStringLiteral("Please enter Search text, press Cancel to reset selection"));
         m.DoFindRecords(); // no scripted answer: Cancel
-        QCOMPARE(m.FindText, QString());
+        QCOMPARE(m.findText(), QString());
         QVERIFY(!m.registerList()->isHidden());
         mod::CurrentAccountID = 0;
     }
@@ -481,7 +490,7 @@ private slots:
     void statusBarPanelOne() {
         FrmMain& m = load();
         m.SetStatusBar("Accounts");
-        QCOMPARE(m.sbStatusBar->panel(1)->text(), QStringLiteral("Accounts"));
+        QCOMPARE(cvtest::ui(m).sbStatusBar->panel(1)->text(), QStringLiteral("Accounts"));
         QCOMPARE(ledgerHost(), static_cast<ILedgerHost*>(&m));
         QCOMPARE(ledgerHost()->statusBarText(), QStringLiteral("Accounts"));
     }
@@ -491,8 +500,9 @@ private slots:
         QCOMPARE(m.menuItem("mnuFileOpen")->text(), QStringLiteral("&Open"));
         QCOMPARE(m.menuItem("mnuCategory")->text(), QStringLiteral("&Categories && Budget"));
         QCOMPARE(m.menuItem("mnuHUpdates")->text(), QStringLiteral("Check for &Updates"));
-        QVERIFY(!m.menuItem("mnuTransSch")->isVisible());
-        QVERIFY(m.menu("mnuTrans"));
+        // The register's pop-up menu is the register pane's own.
+        QVERIFY(!registerPane(m).mnuTransSch->isVisible());
+        QVERIFY(registerPane(m).mnuTrans);
     }
 };
 

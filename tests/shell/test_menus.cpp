@@ -12,7 +12,9 @@
 #include "platform/Locale.h"
 #include "platform/ui/ModalDialog.h"
 #include "reportframe/FrmPreview.h"
+#include "registers/RegisterPane.h"
 #include "shell/FrmMain.h"
+#include "shell/MainWindowRegisters.h"
 #include "shell/ProgramEnd.h"
 #include "support/ScriptedMessages.h"
 #include "support/DataFileFixture.h"
@@ -144,12 +146,6 @@ private slots:
         QTest::newRow("Help") << "mnuH" << "&Help" << true << QStringList{
             "mnuHContents &Personal Finance Help...", "mnuHTips Tip of the &Day",
             "mnuHWebsite &Corvanta Website...", "mnuHUpdates Check for &Updates", "-", "mnuHelpAbout A&bout"};
-        QTest::newRow("Trans") << "mnuTrans" << "Trans" << false << QStringList{
-            "mnuTransEdit &Edit...", "-", "mnuTransAutofil A&utoFill...", "mnuTransAdd &Add New...", "-",
-            "mnuTransCopy &Copy", "mnuTransPaste &Paste", "mnuTransDel &Delete", "-",
-            "mnuTransSch &Schedule Item", "mnuTransTfr &Transfer Item", "-", "mnuTransTag &Keywords",
-            "mnuTransAttach Attac&hments", "-", "mnuTransUChk U&ncleared", "mnuTransChk C&leared",
-            "mnuTranRec &Reconciled"};
         QTest::newRow("Account") << "mnuAccount" << "Account" << false << QStringList{
             "mnuAccountEdit &Edit...", "mnuAccountNew &Add New...", "mnuAccountDel &Delete"};
         QTest::newRow("Payee") << "mnuPayee" << "Payee" << false << QStringList{
@@ -177,15 +173,10 @@ private slots:
         QCOMPARE(walk(mn), items);
     }
 
-    void menuBarOrderAndHiddenItems() {
+    void menuBarOrder() {
         QStringList bar;
         for (const QAction* a : m->menuBar()->actions()) bar << a->text();
         QCOMPARE(bar, QStringList({"&File", "&Edit", "&View", "&Accounts", "&Reports", "&Tools", "&Help"}));
-        for (const char* hidden : {"mnuTransBreak1", "mnuTransSch", "mnuTransTfr"})
-            QVERIFY2(!m->menuItem(hidden)->isVisible(), hidden);
-        QCOMPARE(walk(m->menu("mnuTransTag")), QStringList{"mnuTransKeywordItem None"});
-        QCOMPARE(walk(m->menu("mnuTransAttach")),
-                 QStringList({"mnuTransAttachItem Attach...", "mnuTransAttachItem Remove All...", "-"}));
     }
 
     void everyItemReachesItsCommand_data() {
@@ -229,17 +220,6 @@ private slots:
             {"mnuHTips", {"modal cv::FrmTips"}},
             {"mnuHWebsite", {"https://www.corvanta.com/support"}},
             {"mnuHelpAbout", {"modal cv::FrmSplash"}},
-            {"mnuTransEdit", {"TransactionEdit false"}},
-            {"mnuTransAutofil", {"TransactionEdit true"}},
-            {"mnuTransAdd", {"TransactionAdd"}},
-            {"mnuTransCopy", {"CopySelected"}},
-            {"mnuTransPaste", {"PasteSelected"}},
-            {"mnuTransDel", {"TransactionDelete"}},
-            {"mnuTransSch", {"TransactionSchedule"}},
-            {"mnuTransTfr", {"TransactionTransfer"}},
-            {"mnuTransUChk", {"TransactionUnClear"}},
-            {"mnuTransChk", {"TransactionClear"}},
-            {"mnuTranRec", {"TransactionReconcile"}},
             {"mnuAccountEdit", {"AccountEdit"}},
             {"mnuAccountNew", {"AccountAdd"}},
             {"mnuAccountDel", {"AccountDelete"}},
@@ -317,16 +297,6 @@ private slots:
         FrmPreview::instance().unload();
     }
 
-    void keywordAndAttachmentArrays() {
-        m->menu("mnuTransTag")->actions().at(0)->trigger();
-        QMenu* attach = m->menu("mnuTransAttach");
-        attach->addAction("statement.pdf");
-        attach->actions().at(1)->trigger();
-        attach->actions().at(3)->trigger();
-        QCOMPARE(*spies.log, QStringList({"TransactionKeywords 0", "TransactionAttachments 1",
-                                          "TransactionAttachments 3"}));
-    }
-
     void accountItemsCountFromTheirArray() {
         QMenu* accts = m->menu("mnuAccts");
         m->menuItem("mnuAccountList")->setText("Cheque");
@@ -375,8 +345,14 @@ private slots:
         });
         m->menuItem("mnuFileOptions")->trigger();
         QCOMPARE(observed(), calls + QStringList{"modal cv::FrmOptions"});
-        QCOMPARE(m->cmbAccount->count(), 1);
-        QCOMPARE(m->cmbAccount->itemText(0), QStringLiteral("Open"));
+        // The register's own account box follows the option when it shows.
+        m->setRegisterPanes(std::make_unique<shell::MainWindowRegisters>(*m));
+        mod::CurrentAccountID = 1;
+        m->registers().TransactionShow();
+        mod::CurrentAccountID = 0;
+        auto* reg = m->findChild<RegisterPane*>();
+        QCOMPARE(reg->cmbAccount->count(), 1);
+        QCOMPARE(reg->cmbAccount->itemText(0), QStringLiteral("Open"));
         QCOMPARE(file->text("SELECT UpdateSchedule FROM tblVerification") != stamp, posted);
         mod::ShowClosedAccounts = true;
         mod::ScheduleMonthsAhead = before;

@@ -15,6 +15,7 @@
 #include "shell/ProgramEnd.h"
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
+#include "MainWindowParts.h"
 
 using namespace cv;
 
@@ -30,9 +31,9 @@ QStringList looks(FrmMain& m) {
     // The frame's panels and lists: none of them is drawn over the panes.
     for (QWidget* w : m.leftPanels())
         if (w->isVisible()) out << w->objectName();
-    for (QWidget* w : std::initializer_list<QWidget*>{m.lvPayee, m.lvCategory, m.lvSchedule, m.tbReport, m.lvReports,
-                                                      m.lvReportSelect, m.fraReportsToolbar, m.tbInvest, m.lvInvest,
-                                                      m.ucSchedule, m.pSplit, m.cmbCurrencyR})
+    for (QWidget* w : std::initializer_list<QWidget*>{cvtest::ui(m).lvPayee, cvtest::ui(m).lvCategory, cvtest::ui(m).lvSchedule, cvtest::ui(m).tbReport, cvtest::ui(m).lvReports,
+                                                      cvtest::ui(m).lvReportSelect, cvtest::ui(m).fraReportsToolbar, cvtest::ui(m).tbInvest, cvtest::ui(m).lvInvest,
+                                                      cvtest::ui(m).ucSchedule, cvtest::ui(m).pSplit, cvtest::ui(m).cmbCurrencyR})
         if (w->isVisible()) out << w->objectName();
     auto* history = dynamic_cast<NavigationHistory*>(&m.navigation());
     out << QStringLiteral("history %1 at %2 back %3 forward %4")
@@ -132,7 +133,7 @@ private slots:
         if (!menuItem.isEmpty())
             m.menuItem(menuItem)->trigger();
         else
-            emit m.QorRibbon1->ButtonClick(ribbonKey, QString());
+            emit cvtest::ui(m).QorRibbon1->ButtonClick(ribbonKey, QString());
 
         QCOMPARE(script->count(), 1);
         QCOMPARE(script->last().text, words + QStringLiteral(" is not available yet."));

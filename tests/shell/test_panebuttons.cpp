@@ -11,12 +11,15 @@
 #include "platform/Locale.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/ModalDialog.h"
+#include "registers/RegisterPane.h"
 #include "shell/FrmMain.h"
+#include "shell/MainWindowRegisters.h"
 #include "shell/NavigationHistory.h"
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/Settings.h"
 #include "ShellSpies.h"
+#include "MainWindowParts.h"
 
 using namespace cv;
 using cvtest::setting;
@@ -37,6 +40,11 @@ class TestPaneButtons : public QObject {
         return v;
     }
     QPushButton* findButton(const QString& name) { return m->findChild<QPushButton*>(name); }
+    // The window's own accounts and register panes in place of the spy.
+    RegisterPane& liveRegister() {
+        m->setRegisterPanes(std::make_unique<shell::MainWindowRegisters>(*m));
+        return *m->findChild<RegisterPane*>();
+    }
 
 private slots:
     void init() {
@@ -78,19 +86,6 @@ private slots:
         QTest::addColumn<QStringList>("calls");
         using L = QStringList;
         const struct { const char* pane; const char* button; const char* tag; L calls; } rows[] = {
-            {"3", "cmdNewAccount", "", {"AccountAdd"}},
-            {"3", "cmdEditAccount", "", {"AccountEdit"}},
-            {"3", "cmdDeleteAccount", "", {"AccountDelete"}},
-            {"3", "cmdAccountTrans", "", {"ShowAccountTransactions"}},
-            {"3", "cmdABalanceAccount", "", {"ReconcileAccount"}},
-            {"3", "cmdEditReminder", "", {"ShowReminderItem"}},
-            {"3", "cmdNewBank", "", {"BankAdd"}},
-            {"3", "cmdEditBank", "", {"BankEdit"}},
-            {"3", "cmdBankWebsiteA", "", {"BankWebSite"}},
-            {"2", "cmdNewTrans", "", {"TransactionAdd"}},
-            {"2", "cmdEditTrans", "", {"TransactionEdit false"}},
-            {"2", "cmdDelTrans", "", {"TransactionDelete"}},
-            {"2", "cmdBalanceAccountT", "", {"ReconcileAccount"}},
             {"4", "cmdNewPayee", "", {"PayeeAdd"}},
             {"4", "cmdEditPayee", "", {"PayeeEdit"}},
             {"4", "cmdDelPayee", "", {"PayeeDelete"}},
@@ -141,89 +136,103 @@ private slots:
     }
 
     void chooseTheCurrentAccount() {
+        RegisterPane& reg = liveRegister();
         m->RibbonButtonClick("3");
-        QCOMPARE(m->cmbAccount->count(), 2);
-        const int savings = m->cmbAccount->findData(2);
-        m->cmbAccount->setCurrentIndex(savings);
-        spies.log->clear();
-        emit m->cmbAccount->activated(savings);
+        reg.LoadAccountChooser();
+        QCOMPARE(reg.cmbAccount->count(), 2);
+        const int savings = reg.cmbAccount->findData(2);
+        reg.cmbAccount->setCurrentIndex(savings);
+        const int before = nav().HistoryCount();
+        emit reg.cmbAccount->activated(savings);
         QCOMPARE(mod::CurrentAccountID, 2);
         QCOMPARE(mod::CurrentAccountName, QStringLiteral("Holiday Savings Account With A Long Name"));
         QVERIFY(mod::CurrentAccountClosed);
-        QCOMPARE(*spies.log, QStringList{"TransactionShow"});
-        QCOMPARE(m->cmbAccount->toolTip(), mod::CurrentAccountName);
-        QVERIFY(!m->chkAStartAccount->isChecked());
+        QCOMPARE(nav().HistoryCount(), before + 1);
+        QCOMPARE(views().last(), QStringLiteral("TransactionShow"));
+        QCOMPARE(reg.cmbAccount->toolTip(), mod::CurrentAccountName);
+        QVERIFY(!reg.chkAStartAccount->isChecked());
         // The same account again: the register shows, nothing reloads.
-        m->lvBank->hide();
-        m->lvAccounts->show();
-        spies.log->clear();
-        emit m->cmbAccount->activated(savings);
-        QCOMPARE(*spies.log, QStringList());
-        QVERIFY(!m->lvBank->isHidden());
-        QVERIFY(m->lvAccounts->isHidden());
+        reg.lvBank->hide();
+        emit reg.cmbAccount->activated(savings);
+        QCOMPARE(nav().HistoryCount(), before + 1);
+        QVERIFY(!reg.lvBank->isHidden());
     }
 
     void showOnStartup() {
+        RegisterPane& reg = liveRegister();
+        QCheckBox* box = reg.chkAStartAccount;
         // No current account: nothing is written.
-        m->chkAStartAccount->setChecked(true);
+        box->click();
+        QVERIFY(box->isChecked());
         QCOMPARE(setting("Account"), QStringLiteral("<missing>"));
-        m->chkAStartAccount->setChecked(false);
+        box->click();
         mod::CurrentAccountID = 2;
-        m->chkAStartAccount->setChecked(true);
-        QCOMPARE(m->StartupAccountID, 2);
+        box->click();
+        QCOMPARE(m->startupAccountID(), 2);
         QCOMPARE(setting("Account"), QStringLiteral("2"));
         // Unticked while another account is the start-up account: kept.
         mod::CurrentAccountID = 1;
-        m->chkAStartAccount->setChecked(false);
-        QCOMPARE(m->StartupAccountID, 2);
+        box->click();
+        QVERIFY(!box->isChecked());
+        QCOMPARE(m->startupAccountID(), 2);
         QCOMPARE(setting("Account"), QStringLiteral("2"));
         mod::CurrentAccountID = 2;
-        m->chkAStartAccount->setChecked(true);
-        m->chkAStartAccount->setChecked(false);
-        QCOMPARE(m->StartupAccountID, 0);
+        box->click();
+        box->click();
+        QCOMPARE(m->startupAccountID(), 0);
         QCOMPARE(setting("Account"), QStringLiteral("0"));
     }
 
     void registerDateRange() {
+        RegisterPane& reg = liveRegister();
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m));
         mod::CurrentAccountID = 1;
         m->RibbonButtonClick("2");
-        m->chkUnset->setChecked(true);
-        spies.log->clear();
+        // A row the data file does not hold: gone once the register is read again.
+        auto stale = [&] { reg.lvBank->addItem(QStringLiteral("999999*1"), QStringLiteral("stale")); };
+        auto hasStale = [&] {
+            for (int i = 1; i <= reg.lvBank->count(); ++i)
+                if (reg.lvBank->item(i)->key() == QLatin1String("999999*1")) return true;
+            return false;
+        };
+        reg.chkUnset->click();
+        QVERIFY(reg.chkUnset->isChecked());
+        stale();
         const int before = nav().HistoryCount();
-        m->chkUnset->setChecked(false);
-        QVERIFY(!m->TFilterDate);
+        reg.chkUnset->click();
+        QVERIFY(!m->registerDateFilter());
         QCOMPARE(setting("SetDate"), QStringLiteral("0"));
-        QCOMPARE(*spies.log, QStringList({"RefreshDateSelected", "ReloadlvBankColH"}));
+        QVERIFY(!hasStale());
         QCOMPARE(nav().HistoryCount(), before + 1);
         // Apply with the box unticked: the box's own handling runs first.
-        spies.log->clear();
-        m->cmdApplyDate->click();
-        QVERIFY(m->TFilterDate);
+        stale();
+        reg.cmdApplyDate->click();
+        QVERIFY(m->registerDateFilter());
         QCOMPARE(setting("SetDate"), QStringLiteral("1"));
-        QCOMPARE(*spies.log, QStringList({"RefreshDateSelected", "ReloadlvBankColH", "RefreshDateSelected",
-                                          "ReloadlvBankColH"}));
+        QVERIFY(!hasStale());
         QCOMPARE(nav().HistoryCount(), before + 3);
         // Not on the register: no reload, but the view is recorded.
         m->RibbonButtonClick("4");
-        spies.log->clear();
-        m->chkUnset->setChecked(false);
-        QCOMPARE(*spies.log, QStringList());
+        stale();
+        reg.chkUnset->click();
+        QVERIFY(hasStale());
         QCOMPARE(views().last(), QStringLiteral("TransactionShow"));
     }
 
     void reportDateRange() {
         m->RibbonButtonClick("6");
         spies.log->clear();
-        m->chkUnsetR->setChecked(true);
+        cvtest::ui(*m).chkUnsetR->setChecked(true);
         QVERIFY(m->reportFilters().FilterDate);
         QCOMPARE(setting("SetReportDate"), QStringLiteral("1"));
         QCOMPARE(*spies.log, QStringList{"LoadlvSchedule"});
         // The report list without rows is not run again; Apply runs it.
         m->RibbonButtonClick("8");
         spies.log->clear();
-        m->chkUnsetR->setChecked(false);
+        cvtest::ui(*m).chkUnsetR->setChecked(false);
         QCOMPARE(*spies.log, QStringList());
-        m->cmdApplyDateRep->click();
+        cvtest::ui(*m).cmdApplyDateRep->click();
         QVERIFY(m->reportFilters().FilterDate);
         QCOMPARE(setting("SetReportDate"), QStringLiteral("1"));
         QCOMPARE(*spies.log, QStringList{"LoadlvReportSelect"});
@@ -235,31 +244,31 @@ private slots:
             if (kind == "ACCOUNT") m->reportFilters().FilterAccount = "1,2";
             if (kind == "CATEGORY") m->reportFilters().FilterCategoryParent = 1;
         };
-        m->lblCategoryFilter->setToolTip("before");
+        cvtest::ui(*m).lblCategoryFilter->setToolTip("before");
         spies.log->clear();
-        m->cmdAccountFilter->click();
-        QCOMPARE(m->lblAccountFilter->text(), QStringLiteral("Yes"));
-        QCOMPARE(m->lblAccountFilter->toolTip(),
+        cvtest::ui(*m).cmdAccountFilter->click();
+        QCOMPARE(cvtest::ui(*m).lblAccountFilter->text(), QStringLiteral("Yes"));
+        QCOMPARE(cvtest::ui(*m).lblAccountFilter->toolTip(),
                  QString("Sample Bank Account, Holiday Savings Account With A Long Name").left(40) + "...");
-        QVERIFY(m->cmdNoFilter->isEnabled());
+        QVERIFY(cvtest::ui(*m).cmdNoFilter->isEnabled());
         QCOMPARE(*spies.log, QStringList({"ShowFilterDialog ACCOUNT", "LoadlvReportSelect"}));
         // Only the parent-level flag: "Yes", tool tip untouched.
-        m->cmdCategoryFilter->click();
-        QCOMPARE(m->lblCategoryFilter->text(), QStringLiteral("Yes"));
-        QCOMPARE(m->lblCategoryFilter->toolTip(), QStringLiteral("before"));
+        cvtest::ui(*m).cmdCategoryFilter->click();
+        QCOMPARE(cvtest::ui(*m).lblCategoryFilter->text(), QStringLiteral("Yes"));
+        QCOMPARE(cvtest::ui(*m).lblCategoryFilter->toolTip(), QStringLiteral("before"));
         // A cancelled dialog still refreshes the label.
-        m->cmdPayeeFilter->click();
-        QCOMPARE(m->lblPayeeFilter->text(), QStringLiteral("No"));
-        QCOMPARE(m->lblPayeeFilter->toolTip(), QStringLiteral("Show All"));
+        cvtest::ui(*m).cmdPayeeFilter->click();
+        QCOMPARE(cvtest::ui(*m).lblPayeeFilter->text(), QStringLiteral("No"));
+        QCOMPARE(cvtest::ui(*m).lblPayeeFilter->toolTip(), QStringLiteral("Show All"));
 
         m->reportFilters().FilterText = "rent";
         m->reportFilters().FilterKeyword = "3";
-        m->lblTextFilter->setText("Yes");
+        cvtest::ui(*m).lblTextFilter->setText("Yes");
         spies.log->clear();
-        m->cmdNoFilter->click();
-        QVERIFY(!m->cmdNoFilter->isEnabled());
-        for (QLabel* l : {m->lblAccountFilter, m->lblCategoryFilter, m->lblPayeeFilter, m->lblInvestmentFilter,
-                          m->lblKeywordFilter, m->lblTextFilter}) {
+        cvtest::ui(*m).cmdNoFilter->click();
+        QVERIFY(!cvtest::ui(*m).cmdNoFilter->isEnabled());
+        for (QLabel* l : {cvtest::ui(*m).lblAccountFilter, cvtest::ui(*m).lblCategoryFilter, cvtest::ui(*m).lblPayeeFilter, cvtest::ui(*m).lblInvestmentFilter,
+                          cvtest::ui(*m).lblKeywordFilter, cvtest::ui(*m).lblTextFilter}) {
             QCOMPARE(l->text(), QStringLiteral("No"));
             QCOMPARE(l->toolTip(), QStringLiteral("Show All"));
         }
@@ -271,78 +280,78 @@ private slots:
     void reportCurrency() {
         m->RibbonButtonClick("8");
         {
-            const QSignalBlocker b(m->chkDefaultCurrency);
-            m->chkDefaultCurrency->setChecked(true);
+            const QSignalBlocker b(cvtest::ui(*m).chkDefaultCurrency);
+            cvtest::ui(*m).chkDefaultCurrency->setChecked(true);
         }
-        m->cmbCurrencyR->setCurrentIndex(-1);
+        cvtest::ui(*m).cmbCurrencyR->setCurrentIndex(-1);
         spies.log->clear();
-        m->chkDefaultCurrency->setChecked(false);
-        QVERIFY(m->cmbCurrencyR->isEnabled());
+        cvtest::ui(*m).chkDefaultCurrency->setChecked(false);
+        QVERIFY(cvtest::ui(*m).cmbCurrencyR->isEnabled());
         QCOMPARE(*spies.log, QStringList());
-        m->chkDefaultCurrency->setChecked(true);
-        QVERIFY(!m->cmbCurrencyR->isEnabled());
+        cvtest::ui(*m).chkDefaultCurrency->setChecked(true);
+        QVERIFY(!cvtest::ui(*m).cmbCurrencyR->isEnabled());
         QCOMPARE(*spies.log, QStringList{"LoadlvReportSelect"});
-        QVERIFY(m->cmbCurrencyR->count() > 0);
-        m->cmbCurrencyR->setCurrentIndex(0);
-        m->chkDefaultCurrency->setChecked(false);
+        QVERIFY(cvtest::ui(*m).cmbCurrencyR->count() > 0);
+        cvtest::ui(*m).cmbCurrencyR->setCurrentIndex(0);
+        cvtest::ui(*m).chkDefaultCurrency->setChecked(false);
         QCOMPARE(spies.log->size(), 2);
         // Leaving the currency box runs the report while a currency is chosen.
         spies.log->clear();
         QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
-        QCoreApplication::sendEvent(m->cmbCurrencyR, &popup);
+        QCoreApplication::sendEvent(cvtest::ui(*m).cmbCurrencyR, &popup);
         QCOMPARE(*spies.log, QStringList());
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(m->cmbCurrencyR, &out);
+        QCoreApplication::sendEvent(cvtest::ui(*m).cmbCurrencyR, &out);
         QCOMPARE(*spies.log, QStringList{"LoadlvReportSelect"});
         spies.log->clear();
-        m->chkTransfers->setChecked(!m->chkTransfers->isChecked());
+        cvtest::ui(*m).chkTransfers->setChecked(!cvtest::ui(*m).chkTransfers->isChecked());
         QCOMPARE(*spies.log, QStringList{"LoadlvReportSelect"});
     }
 
     void investmentTabs() {
         m->RibbonButtonClick("7");
-        QCOMPARE(m->tbInvest->tabCaption(1), QStringLiteral("Select Investment"));
+        QCOMPARE(cvtest::ui(*m).tbInvest->tabCaption(1), QStringLiteral("Select Investment"));
         spies.log->clear();
-        m->tbInvest->selectTab(2);
-        m->tbInvest->selectTab(1);
+        cvtest::ui(*m).tbInvest->selectTab(2);
+        cvtest::ui(*m).tbInvest->selectTab(1);
         QCOMPARE(*spies.log, QStringList({"LoadlvInvestmentTrans", "ReloadlvInvestTransColH", "LoadlvInvestment",
                                           "ReloadlvInvestColH"}));
         QCOMPARE(views().mid(views().size() - 2), QStringList({"InvestmentTransShow", "InvestmentShow"}));
         // With the skip set, the list reloads unrecorded.
         const int count = nav().HistoryCount();
-        m->SkipHistory = true;
-        m->tbInvest->selectTab(2);
+        m->setSkipHistory(true);
+        cvtest::ui(*m).tbInvest->selectTab(2);
         QCOMPARE(nav().HistoryCount(), count);
     }
 
     void reportTabsAndChart() {
         m->menuItem("mnuRep4")->trigger();
-        QCOMPARE(m->tbReport->tabCaption(1), QStringLiteral("Select Report"));
-        m->tbReport->selectTab(1);
+        QCOMPARE(cvtest::ui(*m).tbReport->tabCaption(1), QStringLiteral("Select Report"));
+        cvtest::ui(*m).tbReport->selectTab(1);
         QCOMPARE(views().last(), QStringLiteral("LoadReport"));
-        QVERIFY(!m->lvReports->isHidden());
-        m->cmbChart->setCurrentIndex(1);
+        QVERIFY(!cvtest::ui(*m).lvReports->isHidden());
+        cvtest::ui(*m).cmbChart->setCurrentIndex(1);
         spies.log->clear();
         const int count = nav().HistoryCount();
-        m->tbReport->selectTab(3);
-        QCOMPARE(m->cmbChart->currentIndex(), 0);
+        cvtest::ui(*m).tbReport->selectTab(3);
+        QCOMPARE(cvtest::ui(*m).cmbChart->currentIndex(), 0);
         QCOMPARE(*spies.log, QStringList({"LoadReportGraph Pie Chart", "LoadReportGraph Pie Chart"}));
         QCOMPARE(nav().HistoryCount(), count + 1);
         QCOMPARE(views().last(), QStringLiteral("LoadReportChart"));
-        QVERIFY(m->lvReports->isHidden() && m->lvReportSelect->isHidden());
+        QVERIFY(cvtest::ui(*m).lvReports->isHidden() && cvtest::ui(*m).lvReportSelect->isHidden());
         // Choosing a chart type draws it unrecorded.
-        emit m->cmbChart->activated(1);
+        emit cvtest::ui(*m).cmbChart->activated(1);
         QCOMPARE(nav().HistoryCount(), count + 1);
     }
 
     // Taking the chart tab away while it is selected runs nothing.
     void removingTheSelectedTabRaisesNoClick() {
         m->menuItem("mnuRep4")->trigger();
-        m->tbReport->selectTab(3);
+        cvtest::ui(*m).tbReport->selectTab(3);
         spies.log->clear();
         const int count = nav().HistoryCount();
-        m->tbReport->removeTab(3);
-        QCOMPARE(m->tbReport->tabCount(), 2);
+        cvtest::ui(*m).tbReport->removeTab(3);
+        QCOMPARE(cvtest::ui(*m).tbReport->tabCount(), 2);
         QCOMPARE(*spies.log, QStringList());
         QCOMPARE(nav().HistoryCount(), count);
     }
@@ -350,12 +359,12 @@ private slots:
     void chartPrintsOnlyWhileShown() {
         m->RibbonButtonClick("8");
         spies.log->clear();
-        m->cmdPrintChart->click();
+        cvtest::ui(*m).cmdPrintChart->click();
         QCOMPARE(*spies.log, QStringList());
         m->menuItem("mnuRep4")->trigger();
-        m->tbReport->selectTab(3);
+        cvtest::ui(*m).tbReport->selectTab(3);
         spies.log->clear();
-        m->cmdPrintChart->click();
+        cvtest::ui(*m).cmdPrintChart->click();
         QCOMPARE(*spies.log, QStringList{"CopyChartToClipboard"});
     }
 };

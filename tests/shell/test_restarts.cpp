@@ -18,6 +18,7 @@
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/Settings.h"
+#include "MainWindowParts.h"
 
 using namespace cv;
 using cvtest::putSetting;
@@ -69,7 +70,7 @@ class TestRestarts : public QObject {
     // A click of the mouse on a ribbon button (its key is its place from 0).
     void clickRibbon(int key) {
         FrmMain& m = window();
-        ucRibbon* r = m.QorRibbon1;
+        ucRibbon* r = cvtest::ui(m).QorRibbon1;
         const QPoint at = r->pixelRect(RibbonEl::ButMouse, key + 1).center();
         QPointer<ucRibbon> alive = r;
         bool ribbonAfterHandler = false;

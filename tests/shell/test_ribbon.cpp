@@ -11,6 +11,7 @@
 #include "support/DataFileFixture.h"
 #include "RecordingDesktop.h"
 #include "ShellSpies.h"
+#include "MainWindowParts.h"
 
 using namespace cv;
 
@@ -48,7 +49,7 @@ private slots:
     }
 
     void loadFillsTheRibbon() {
-        const ucRibbon& r = *m->QorRibbon1;
+        const ucRibbon& r = *cvtest::ui(*m).QorRibbon1;
         QCOMPARE(r.Theme(), 0);
         QVERIFY(!r.ButtonCenter());
         QCOMPARE(r.TabCount(), 1);
@@ -68,12 +69,18 @@ private slots:
             QCOMPARE(b.ButToolTip, captions.at(i)); // no tool tip given: the caption
             QVERIFY2(b.ButPicture.toImage() == images.ListImage(pictures[i]).toImage(), qPrintable(b.ButKey));
         }
+        // The help ids, on a window with its own panes (the spies' lists have none).
+        mod::RestartingApplication = true;
+        FrmMain::unloadInstance();
+        mod::RestartingApplication = false;
+        m = &FrmMain::instance();
+        auto list = [&](const char* name) { return m->findChild<shell::MainList*>(QString::fromLatin1(name)); };
         const struct { shell::MainList* list; int id; } help[] = {
-            {m->lvAccounts, 100}, {m->lvBank, 300}, {m->lvCategory, 400}, {m->lvPayee, 500},
-            {m->lvReports, 800}, {m->lvSchedule, 900}, {m->lvInvest, 1200}, {m->lvInvestTrans, 1300}};
+            {list("lvAccounts"), 100}, {list("lvBank"), 300}, {cvtest::ui(*m).lvCategory, 400}, {cvtest::ui(*m).lvPayee, 500},
+            {cvtest::ui(*m).lvReports, 800}, {cvtest::ui(*m).lvSchedule, 900}, {cvtest::ui(*m).lvInvest, 1200}, {cvtest::ui(*m).lvInvestTrans, 1300}};
         for (const auto& h : help) QCOMPARE(h.list->property("HelpContextID").toInt(), h.id);
-        QVERIFY(!m->lvReminder->property("HelpContextID").isValid());
-        QVERIFY(!m->lvReportSelect->property("HelpContextID").isValid());
+        QVERIFY(!cvtest::ui(*m).lvReminder->property("HelpContextID").isValid());
+        QVERIFY(!cvtest::ui(*m).lvReportSelect->property("HelpContextID").isValid());
     }
 
     void buttonClick_data() {
@@ -106,20 +113,20 @@ private slots:
         QFETCH(QStringList, calls);
         mod::CurrentAccountID = account;
         m->SetStatusBar("before");
-        m->FindText = "rent";
+        m->setFindText("rent");
         spies.log->clear();
-        emit m->QorRibbon1->ButtonClick(key, QStringLiteral("caption"));
-        QCOMPARE(m->FindText, QString());
+        emit cvtest::ui(*m).QorRibbon1->ButtonClick(key, QStringLiteral("caption"));
+        QCOMPARE(m->findText(), QString());
         QCOMPARE(m->StatusBarText(), status);
         QCOMPARE(*spies.log, calls);
     }
 
     void websiteAndHelpOpenThePages() {
-        emit m->QorRibbon1->ButtonClick("9", QString());
+        emit cvtest::ui(*m).QorRibbon1->ButtonClick("9", QString());
         QCOMPARE(desk->opened, QStringList{QStringLiteral("https://www.corvanta.com/support")});
         desk->opened.clear();
         script->clear();
-        emit m->QorRibbon1->ButtonClick("10", QString());
+        emit cvtest::ui(*m).QorRibbon1->ButtonClick("10", QString());
         // The help page opens, or its absence is reported.
         QVERIFY(desk->opened.size() + script->count() == 1);
     }
@@ -131,7 +138,7 @@ private slots:
         };
         m->setPayeePanes(std::make_unique<Failing>(*m, spies.log));
         spies.log->clear();
-        emit m->QorRibbon1->ButtonClick("4", QString());
+        emit cvtest::ui(*m).QorRibbon1->ButtonClick("4", QString());
         QCOMPARE(m->StatusBarText(), QStringLiteral("Payees"));
         QCOMPARE(*spies.log, QStringList{"ReloadlvPayeeColH"});
         QCOMPARE(script->count(), 0);

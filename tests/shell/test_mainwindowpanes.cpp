@@ -18,6 +18,7 @@
 #include "store/clsCorvanta.h"
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
+#include "MainWindowParts.h"
 
 using namespace cv;
 
@@ -91,8 +92,8 @@ private slots:
         QVERIFY(pane);
         QVERIFY(pane->isVisible());
         // The pane sits below the ribbon and above the status bar.
-        QVERIFY(pane->geometry().top() >= m.QorRibbon1->geometry().bottom());
-        QVERIFY(pane->geometry().bottom() <= m.sbStatusBar->geometry().top());
+        QVERIFY(pane->geometry().top() >= cvtest::ui(m).QorRibbon1->geometry().bottom());
+        QVERIFY(pane->geometry().bottom() <= cvtest::ui(m).sbStatusBar->geometry().top());
         const QStringList rows = cells(pane->lvAccounts);
         QVERIFY2(rows.contains("      Sample Bank Account - 12345678|" + balance + "   USD"), qPrintable(rows.join('\n')));
         // Every column can be seen.
@@ -405,7 +406,7 @@ private slots:
         ListItem* row = reg->lvBank->item(1);
         reg->lvBank->setSelectedItem(row);
         row->setSelected(true);
-        m.mListViewFocus = 3;
+        m.setListViewFocus(3);
         reg->mnuTransCopy->trigger();
         QCOMPARE(mod::CopiedKeys, QString::number(KeyId(row->key())) + QLatin1Char(','));
         QVERIFY(reg->mnuTransPaste->isEnabled());

@@ -1,0 +1,86 @@
+#pragma once
+// The accounts and register lists that a stand-in for the register panes
+// brings, as the real panes bring their own: each list with its left
+// panel, named as the real panes name them, shown one at a time; and the
+// register's pop-up menu with its Paste item (disabled, as after load).
+#include <QAction>
+#include <QFrame>
+#include <QMenu>
+#include <QPointer>
+
+#include "platform/ui/ListView.h"
+#include "shell/FrmMain.h"
+
+#include "MainWindowParts.h"
+
+namespace cvtest {
+
+struct SpyPaneLists {
+    QPointer<QFrame> fraAccounts, fraTransactions;
+    QPointer<cv::ListView> lvAccounts, lvBank;
+
+    explicit SpyPaneLists(cv::FrmMain& m) {
+        QWidget* client = m.clientArea();
+        fraAccounts = panel(client, "fraAccounts");
+        fraTransactions = panel(client, "fraTransactions");
+        lvAccounts = list(cvtest::ui(m).fraMain, "lvAccounts");
+        lvBank = list(cvtest::ui(m).fraMain, "lvBank");
+        auto* mnuTrans = new QMenu(lvBank);
+        mnuTrans->setObjectName(QStringLiteral("mnuTrans"));
+        QAction* paste = mnuTrans->addAction(QStringLiteral("&Paste"));
+        paste->setObjectName(QStringLiteral("mnuTransPaste"));
+        paste->setEnabled(false);
+    }
+    ~SpyPaneLists() {
+        delete lvAccounts;
+        delete lvBank;
+        delete fraAccounts;
+        delete fraTransactions;
+    }
+    SpyPaneLists(const SpyPaneLists&) = delete;
+    SpyPaneLists& operator=(const SpyPaneLists&) = delete;
+
+    // The list for a list code (1 accounts, 3 register).
+    cv::ListView* list(int code) const { return code == 1 ? lvAccounts.data() : code == 3 ? lvBank.data() : nullptr; }
+    // Hides both panels and lists (another pane is shown).
+    void hide() {
+        for (QWidget* w : {static_cast<QWidget*>(fraAccounts), static_cast<QWidget*>(fraTransactions),
+                           static_cast<QWidget*>(lvAccounts), static_cast<QWidget*>(lvBank)})
+            if (w) w->hide();
+    }
+    // Shows the panel and list of one pane as the real panes do: the window's
+    // own panes hidden, the panel laid out beside the frame.
+    void show(cv::FrmMain& m, int code, const QString& view) {
+        m.ReSetForm();
+        hide();
+        QFrame* p = code == 1 ? fraAccounts : fraTransactions;
+        p->show();
+        list(code)->show();
+        m.SizeControls(p);
+        m.AddHistory(view);
+    }
+
+private:
+    static QFrame* panel(QWidget* parent, const char* name) {
+        auto* f = new QFrame(parent);
+        f->setObjectName(QString::fromLatin1(name));
+        f->setFixedWidth(193);
+        f->hide();
+        return f;
+    }
+    static cv::ListView* list(QWidget* parent, const char* name) {
+        auto* lv = new cv::ListView(parent);
+        lv->setObjectName(QString::fromLatin1(name));
+        lv->hide();
+        return lv;
+    }
+};
+
+// Hides the register panes' own lists, whatever panes the window has: the
+// window's ReSetForm hides only the lists of its frame.
+inline void hideRegisterLists(cv::FrmMain& m) {
+    for (QWidget* w : {static_cast<QWidget*>(m.accountsList()), static_cast<QWidget*>(m.registerList())})
+        if (w) w->hide();
+}
+
+} // namespace cvtest
