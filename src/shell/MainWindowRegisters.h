@@ -1,7 +1,8 @@
 #pragma once
 // The accounts and register panes installed in the main window: the main
 // window's IRegisterPanes, and the panes' IRegisterHost on FrmMain. The
-// register commands the panes do not provide yet reach the placeholder.
+// register commands whose dialogs are not built yet are handed, one by one,
+// to the placeholder.
 #include <QList>
 
 #include "entry/FrmAccountTrans.h"
@@ -17,7 +18,7 @@ class FrmMain;
 
 namespace cv::shell {
 
-class MainWindowRegisters : public QObject, public PlaceholderRegisterPanes, public IRegisterHost {
+class MainWindowRegisters : public QObject, public IRegisterPanes, public IRegisterHost {
 public:
     explicit MainWindowRegisters(FrmMain& main);
     ~MainWindowRegisters() override;
@@ -48,6 +49,15 @@ public:
     void TransactionSchedule() override;
     void TransactionTransfer() override;
     void BankEdit() override;
+    // Not built yet: the reconciliation, a new bank, the bank's web site and
+    // a transaction's keywords and attachments.
+    void ReconcileAccount() override { m_notBuilt.ReconcileAccount(); }
+    void BankAdd() override { m_notBuilt.BankAdd(); }
+    void BankWebSite() override { m_notBuilt.BankWebSite(); }
+    void TransactionKeywords(int index) override { m_notBuilt.TransactionKeywords(index); }
+    void TransactionAttachments(int index) override { m_notBuilt.TransactionAttachments(index); }
+    void SetAttachmentMenu(int transactionId) override { m_notBuilt.SetAttachmentMenu(transactionId); }
+    void SetKeywordMenu(int transactionId) override { m_notBuilt.SetKeywordMenu(transactionId); }
     ListView* paneList(int listCode) override;
     RegisterPeriod registerPeriod() override;
     void setRegisterPeriod(const RegisterPeriod& period) override;
@@ -95,6 +105,7 @@ private:
     void placeVisible();
 
     FrmMain& m;
+    PlaceholderRegisterPanes m_notBuilt;
     RegisterPanes m_panes;
     QWidget* m_visible = nullptr;
     QList<QAction*> m_menuItems;
