@@ -53,13 +53,11 @@ DialogFamilies& dialogFamilies() {
         d.schedule = std::make_unique<PlaceholderScheduleDialogs>(*d.entry);
         d.reference = std::make_unique<PlaceholderReferenceDialogs>();
         d.invest = std::make_unique<PlaceholderInvestDialogs>();
+        // The schedule family takes what the transaction dialog hands on
+        // (the object stays where it is when `d` moves into place).
+        setEntryHandOffs(d.schedule.get());
         return d;
     }();
-    static const bool handOffsInstalled = [] {
-        setEntryHandOffs(families.schedule.get());
-        return true;
-    }();
-    (void)handOffsInstalled;
     return families;
 }
 
