@@ -51,7 +51,7 @@ struct StatementSplit {
 inline constexpr int NoAccount = -1;
 
 struct StatementTransaction {
-    int line = 0;            // the line that ended the record
+    int line = 0;            // the record's line: the "^" of QIF, the <STMTTRN> of OFX
     int account = NoAccount;
     QString date;            // the date text as in the file
     int dateOrder = 0;       // 0: the dialog's order; OFX dates are 3 (year, month, day)
