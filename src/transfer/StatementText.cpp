@@ -68,7 +68,6 @@ QString normaliseDigits(const QString& body, bool ofx) {
     const qsizetype lastComma = body.lastIndexOf(QLatin1Char(','));
     QChar decimal, group;
     if (lastDot >= 0 && lastComma >= 0) {
-        if (ofx) return {};
         decimal = lastDot > lastComma ? QLatin1Char('.') : QLatin1Char(',');
         group = lastDot > lastComma ? QLatin1Char(',') : QLatin1Char('.');
     } else if (lastDot >= 0 || lastComma >= 0) {

@@ -26,8 +26,8 @@ QStringList splitCsvLine(const QString& line, const QString& separator);
 // trailing, or parentheses for a negative), digits, and separators. With
 // both "." and "," present the last one is the decimal point. A lone kind
 // is the decimal point when it is the regional one, or when it cannot be
-// digit grouping (groups of three digits). ofx: "," and "." are each a
-// decimal point and nothing groups digits. False when the text is not a
+// digit grouping (groups of three digits). ofx: a lone "," or "." is
+// always the decimal point (OFX writes no grouping, but some banks do). False when the text is not a
 // number; an empty text is not a number either.
 bool readStatementAmount(const QString& text, double* value, bool ofx = false);
 
