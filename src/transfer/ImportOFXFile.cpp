@@ -77,6 +77,7 @@ public:
         while (m_pos < m_text.size() && m_st.ok()) step();
         if (m_st.ok() && m_trn.open)
             fail(m_trn.row.line, QStringLiteral("The file ends inside the transaction that begins here."));
+        moveTo(m_text.size()); // the count is the whole file's, also after an early end
         m_st.lineCount = m_text.isEmpty() ? 0 : m_line - (isBreak(m_text.back()) ? 1 : 0);
         return std::move(m_st);
     }
