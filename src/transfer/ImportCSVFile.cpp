@@ -81,7 +81,7 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
             return st;
         }
         if (fromExpense && t.amount > 0) t.amount = -t.amount;
-        st.transactions << t;
+        st.transactions << std::move(t);
     }
     return st;
 }

@@ -186,7 +186,8 @@ private:
             const QString date = value.left(8);
             bool digits = date.size() == 8;
             for (QChar c : date) digits = digits && c.isDigit() && c.unicode() < 128;
-            if (!digits || !QDate::fromString(date, QStringLiteral("yyyyMMdd")).isValid()) {
+            if (!digits || !QDate(QStringView(date).left(4).toInt(), QStringView(date).mid(4, 2).toInt(),
+                                  QStringView(date).mid(6, 2).toInt()).isValid()) {
                 fail(line, QStringLiteral("\"%1\" is not a date.").arg(value));
                 return;
             }
@@ -234,7 +235,7 @@ private:
             return;
         }
         if (t.payee.trimmed().isEmpty()) t.payee = QStringLiteral("Transfer");
-        m_st.transactions << t;
+        m_st.transactions << std::move(t);
     }
 
     const QString& m_text;

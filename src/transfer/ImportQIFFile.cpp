@@ -198,8 +198,8 @@ private:
             t.transferAccount = m_rec.transferAccount;
             t.description = m_rec.memo;
             t.reference = m_rec.number;
-            t.splits = m_rec.splits;
-            m_st.transactions << t;
+            t.splits = std::move(m_rec.splits);
+            m_st.transactions << std::move(t);
         } else {
             StatementInvestment v;
             v.line = lineNo;
@@ -213,7 +213,7 @@ private:
             v.amount = m_rec.amount;
             v.transferAmount = m_rec.transferAmount;
             v.description = m_rec.payee.isEmpty() ? m_rec.memo : m_rec.memo + QStringLiteral("\r\n") + m_rec.payee;
-            m_st.investments << v;
+            m_st.investments << std::move(v);
         }
         m_rec = Record();
     }

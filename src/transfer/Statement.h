@@ -123,3 +123,11 @@ Statement ImportOFXFile(const QByteArray& bytes); // also .qfx
 Statement ImportQIFFile(const QByteArray& bytes);
 
 } // namespace cv
+
+// Each holds only implicitly shared Qt values: a list may move them in memory
+// as it grows instead of copying them one by one.
+Q_DECLARE_TYPEINFO(cv::StatementAccount, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(cv::StatementSplit, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(cv::StatementTransaction, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(cv::StatementInvestment, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(cv::StatementError, Q_RELOCATABLE_TYPE);

@@ -19,6 +19,7 @@ QString decodeStatementText(const QByteArray& bytes) {
 
 QStringList splitStatementLines(const QString& text) {
     QStringList lines;
+    lines.reserve(text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r')) + 1);
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
