@@ -163,6 +163,12 @@ private:
             m_trn.row.account = m_account;
             m_trn.row.dateOrder = 3;
         }
+        // Statements nest a dozen deep; empty SGML elements left open add a
+        // few per transaction until it closes. Thousands are no statement.
+        if (m_stack.size() >= MaxDepth) {
+            fail(line, QStringLiteral("The elements of the file are nested too deeply."));
+            return;
+        }
         m_stack << name;
     }
 
@@ -179,7 +185,7 @@ private:
             account(value, line);
             return;
         }
-        if (!m_trn.open || !inside(QStringLiteral("STMTTRN"))) return;
+        if (!m_trn.open) return; // only a transaction's own fields count
         StatementTransaction& t = m_trn.row;
         if (name == QLatin1String("DTPOSTED")) {
             // yyyyMMdd, then perhaps a time of day and a zone: the date is the first eight.
@@ -238,6 +244,7 @@ private:
         m_st.transactions << std::move(t);
     }
 
+    static constexpr qsizetype MaxDepth = 1000;
     const QString& m_text;
     qsizetype m_pos = 0;
     int m_line = 1;

@@ -66,6 +66,44 @@ private slots:
     }
 
     // Small files that show one rule each: the bytes, then the whole dump.
+    // The benchmark files: each reader finds the script's count and sum, and
+    // the same rows in the same order.
+    void benchmarkFilesReadBack() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QProcess script;
+        script.start(QStringLiteral("python3"), {QStringLiteral(CV_SOURCE_DIR "/scripts/make_statement_files.py"),
+                                                 dir.path(), QStringLiteral("2000")});
+        QVERIFY(script.waitForFinished(60000));
+        QCOMPARE(script.exitCode(), 0);
+        QFile manifest(dir.filePath(QStringLiteral("statements.txt")));
+        QVERIFY(manifest.open(QIODevice::ReadOnly));
+        int files = 0;
+        QList<double> amounts;
+        for (const QByteArray& raw : manifest.readAll().split('\n')) {
+            const QList<QByteArray> parts = raw.split(' ');
+            if (raw.startsWith('#') || parts.size() != 3) continue;
+            const QString name = QString::fromLatin1(parts[0]);
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const Statement st = readAny(name, f.readAll(), csv(",", 1, "DATE:1,PAYEE:2,CATEGORY:3,INCOME:4,EXPENSE:4"));
+            QVERIFY2(st.ok(), qPrintable(name + ": " + (st.ok() ? QString() : st.errors.first().describe())));
+            QCOMPARE(st.transactions.size(), parts[1].toInt());
+            double sum = 0;
+            QList<double> these;
+            for (const StatementTransaction& t : st.transactions) {
+                sum += t.amount;
+                these << t.amount;
+                QVERIFY2(t.payee.startsWith(QLatin1String("Payee ")), qPrintable(name + ": " + t.payee));
+            }
+            QVERIFY2(qAbs(sum - parts[2].toDouble()) < 0.005, qPrintable(name + QStringLiteral(" sum %1").arg(sum)));
+            if (amounts.isEmpty()) amounts = these;
+            else QCOMPARE(these, amounts);
+            ++files;
+        }
+        QCOMPARE(files, 4);
+    }
+
     void ofxCases_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("dump");
@@ -115,6 +153,8 @@ private slots:
                       "trn @3 acct=0 date=20240106/3 amt=2 payee=Transfer cat=| xfer= memo= ref=";
         QTest::newRow("no account number") << QByteArray("<STMTRS><BANKACCTFROM><ACCTID></ACCTID></BANKACCTFROM>")
                                            << "error @1 The statement's account has no number.";
+        QTest::newRow("endless nesting") << QByteArray("<OFX>\n").append(QByteArray("<A>").repeated(1000))
+                                         << "error @2 The elements of the file are nested too deeply.";
         QTest::newRow("nothing of ofx") << QByteArray("hello\r\nworld\r\n") << QString();
     }
     void ofxCases() {
