@@ -80,6 +80,7 @@ ProcessWaitResult waitForProcessEnd(qint64 pid, int timeoutMs, const std::functi
     }
     QTimer deadline;
     deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
     if (timeoutMs >= 0) {
         QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
             result = ProcessWaitResult::TimedOut;

@@ -150,12 +150,14 @@ void ctlDownload::onFinished() {
             return;
         }
     }
+    // A refusal by the server is told by its status; anything else by the
+    // network's own error.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (reply->error() != QNetworkReply::NoError || (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))) {
-        const int number = reply->error() != QNetworkReply::NoError ? int(reply->error()) : status.toInt();
-        const QString text = reply->error() != QNetworkReply::NoError
-                                 ? reply->errorString()
-                                 : reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    const bool refused = status.isValid() && (status.toInt() < 200 || status.toInt() > 299);
+    if (refused || reply->error() != QNetworkReply::NoError) {
+        const int number = refused ? status.toInt() : int(reply->error());
+        const QString text = refused ? reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()
+                                     : reply->errorString();
         Abort();
         reset();
         fail(QStringLiteral("%1 %2").arg(number).arg(text), appTitle(), vbOKOnly);

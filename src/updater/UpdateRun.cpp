@@ -100,7 +100,8 @@ QString fetchReply() {
 
 QString finalMessage(const RunState& state) {
     const QString outcome = QString::fromLatin1(state.allSucceeded ? AllCompleted : NotCompleted);
-    return state.messages.isEmpty() ? outcome : state.messages.join(QLatin1String("\r\n")) + QLatin1String("\r\n") + outcome;
+    // One line each: the server's messages in reply order, then the outcome.
+    return state.messages.isEmpty() ? outcome : state.messages.join(QLatin1Char('\n')) + QLatin1Char('\n') + outcome;
 }
 
 } // namespace
