@@ -15,13 +15,15 @@
 namespace cv::updater {
 namespace {
 
-int g_closeWaitMs = 30000;
+// Long enough for the user to answer what Corvanta asks on its way out
+// (the exit backup).
+int g_closeWaitMs = 120000;
 const QString UpdateWarning = QStringLiteral("Update Warning");
 
 } // namespace
 
 int closeWaitMs() { return g_closeWaitMs; }
-void setCloseWaitMs(int milliseconds) { g_closeWaitMs = milliseconds > 0 ? milliseconds : 30000; }
+void setCloseWaitMs(int milliseconds) { g_closeWaitMs = milliseconds > 0 ? milliseconds : 120000; }
 
 bool CloseProgramWindows() {
     const CloseOutcome outcome = closeRunningProgram(g_closeWaitMs, [] { return runCancelled(); });

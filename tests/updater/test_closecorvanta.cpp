@@ -46,6 +46,32 @@ bool waitUntilListening(QProcess& corvanta, int ms) {
     return false;
 }
 
+// Processor ticks the process has used (user and system).
+qint64 cpuTicks(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
+// True once the program has finished starting: its processor time stands
+// still for a second (it waits in its event loop with the main window up).
+bool waitUntilIdle(QProcess& corvanta, int ms) {
+    QElapsedTimer t;
+    t.start();
+    qint64 last = -1;
+    int still = 0;
+    while (t.elapsed() < ms && corvanta.state() == QProcess::Running) {
+        const qint64 now = cpuTicks(corvanta.processId());
+        still = now == last ? still + 1 : 0;
+        if (still >= 4) return true;
+        last = now;
+        QTest::qWait(250);
+    }
+    return false;
+}
+
 } // namespace
 
 class TestCloseCorvanta : public QObject {
@@ -80,6 +106,7 @@ private slots:
         corvanta.start(binary, {});
         QVERIFY(corvanta.waitForStarted(10000));
         QVERIFY2(waitUntilListening(corvanta, 120000), "Corvanta did not come up");
+        QVERIFY2(waitUntilIdle(corvanta, 120000), "Corvanta did not finish starting");
 
         cvtest::LocalHttpsServer server;
         setUpdateServerForTest(server.base());
@@ -101,7 +128,7 @@ private slots:
         QVERIFY2(ok, qPrintable(status));
         QCOMPARE(boxes.count(), 0);
         // Corvanta had ended by the time the wait returned, with its normal unload.
-        QVERIFY(corvanta.waitForFinished(5000));
+        QVERIFY(corvanta.state() == QProcess::NotRunning || corvanta.waitForFinished(5000));
         QCOMPARE(corvanta.exitStatus(), QProcess::NormalExit);
         QCOMPARE(corvanta.exitCode(), 0);
         QVERIFY(setting(QStringLiteral("ColNo")) != QStringLiteral("<missing>"));

@@ -133,7 +133,7 @@ private slots:
         QVERIFY(!CloseProgramWindows());
         const double cpu = cpuSeconds() - before;
         const qint64 waited = wall.elapsed();
-        setCloseWaitMs(30000);
+        setCloseWaitMs(0); // back to the default
         qInfo("waited %lld ms for Corvanta to end, using %.3f s of processor time", waited, cpu);
         QCOMPARE(received, QByteArray(cv::CloseRequestText));
         QVERIFY(waited >= 1900 && waited < 10000);
