@@ -1,6 +1,7 @@
 #include "updater/FrmStatus.h"
 
 #include "platform/ui/FormCaption.h"
+#include "updater/RunControl.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -58,15 +59,21 @@ void FrmStatus::setMessage(const QString& text) {
 
 QString FrmStatus::message() const { return txtMessage->toPlainText(); }
 
+// Closing is always allowed and ends the update program. (QDialog's own
+// handler would go through reject(), which comes back here.)
 void FrmStatus::closeEvent(QCloseEvent* event) {
-    QDialog::closeEvent(event);
-    if (event->isAccepted()) emit closed();
+    event->accept();
+    emit closed();
 }
 
+// Escape closes the window as its Close button does.
 void FrmStatus::reject() { close(); }
 
 FrmStatus& statusWindow() {
-    if (!g_status) g_status = new FrmStatus;
+    if (!g_status) {
+        g_status = new FrmStatus;
+        QObject::connect(g_status, &FrmStatus::closed, g_status, [] { cancelRun(); });
+    }
     return *g_status;
 }
 

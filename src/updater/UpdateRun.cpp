@@ -148,8 +148,6 @@ bool RunUpdate() {
 
 void UpdaterMain() {
     InitVisualStyles();
-    QObject::connect(&statusWindow(), &FrmStatus::closed, &statusWindow(), [] { cancelRun(); },
-                     Qt::UniqueConnection);
     RunUpdate();
 }
 

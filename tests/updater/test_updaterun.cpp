@@ -203,6 +203,42 @@ private slots:
         QCOMPARE(fx.status(), "After\n" + NotDone);
     }
 
+    void closingTheStatusWindowEndsTheRun_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Close button") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void closingTheStatusWindowEndsTheRun() {
+        QFETCH(bool, escape);
+        cvtest::UpdaterFixture fx;
+        FrmStatus& status = statusWindow();
+        status.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&status));
+        if (escape) QTest::keyClick(&status, Qt::Key_Escape);
+        else QTest::mouseClick(status.cmdCancel, Qt::LeftButton);
+        QVERIFY(!status.isVisible());
+        QVERIFY(runCancelled());
+    }
+
+    // A stalled download while the user closes the status window: the
+    // download ends, its window closes and nothing is left behind.
+    void closingTheStatusWindowDuringADownloadEndsIt() {
+        cvtest::UpdaterFixture fx;
+        cvtest::ScriptedMessages boxes;
+        const QByteArray bytes(200000, 'x');
+        fx.server().set("/files/abcdBig.bin", cvtest::HttpsReply{200, bytes, 1000});
+        fx.reply(("appversion@@01/01/2099#||#file@@" + fx.server().base() + "/files/abcdBig.bin@@" + sha256Hex(bytes) +
+                  "#||#CHECKSUM#||#").toUtf8());
+        QTimer::singleShot(1500, this, [] { QTest::mouseClick(statusWindow().cmdCancel, Qt::LeftButton); });
+        QElapsedTimer wall;
+        wall.start();
+        QVERIFY(!RunUpdate());
+        QVERIFY(wall.elapsed() < 20000);
+        QCOMPARE(folderEntries(fx.install()), (QStringList{"corvanta", "corvanta.version", "help"}));
+        QCOMPARE(reindex(), QStringLiteral("<missing>"));
+        QCOMPARE(boxes.count(), 0);
+    }
+
     void downloadsReplaceTheFileWithExactlyItsBytes() {
         cvtest::UpdaterFixture fx;
         cvtest::ScriptedMessages boxes;
