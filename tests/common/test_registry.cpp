@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "platform/SettingsStore.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempEnv.h"

@@ -1,7 +1,7 @@
 #include "common/ui/ModListView.h"
 
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "platform/Locale.h"
 #include "platform/ui/Colour.h"
 #include "platform/ui/ListView.h"
