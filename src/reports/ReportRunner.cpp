@@ -122,6 +122,27 @@ ReportContext contextOf(int reportNumber, const ReportConditions& conditions, co
 
 } // namespace
 
+QString reportSource() {
+    return QStringLiteral("FROM (((tblTransactions AS T INNER JOIN tblCategory AS C ON T.CategoryID = C.CategoryID) "
+                          "INNER JOIN tblAccounts AS A ON T.AccountID = A.AccountID) "
+                          "INNER JOIN tblCurrency AS CC ON A.CurrencyId = CC.CurrencyID) "
+                          "INNER JOIN tblPayees AS PP ON T.PayeeId = PP.PayeeID ");
+}
+
+QString reportMainQuery(const ReportContext& ctx, const QString& columns, const QString& ownCondition,
+                        const QString& groupBy, const QString& orderBy) {
+    const bool bareOne = ctx.strSQLCcy.trimmed() == QLatin1String("1");
+    QString sql = QStringLiteral("Select ") + columns;
+    if (!columns.trimmed().isEmpty()) sql += QStringLiteral(", ");
+    sql += ctx.strSQLCcy + QStringLiteral(" AS Exchange ") + reportSource() + ctx.sqlWhere + ownCondition;
+    if (!groupBy.trimmed().isEmpty()) {
+        sql += QStringLiteral(" GROUP BY ") + groupBy;
+        if (!bareOne) sql += QStringLiteral(", ") + ctx.strSQLCcy;
+    }
+    if (!orderBy.trimmed().isEmpty()) sql += QLatin1Char(' ') + orderBy;
+    return sql;
+}
+
 int reportNumberOfKey(const QString& key) {
     const QString lead = key.section(QLatin1Char('*'), 0, 0).trimmed();
     bool ok = false;

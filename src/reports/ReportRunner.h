@@ -57,6 +57,19 @@ struct ReportRunResult {
     int dataRows = 0;        // rows less ReportTotalRows
 };
 
+// The FROM text of every generator's main query: transactions (T) with
+// their category (C), account (A), currency (CC) and payee (PP). Keywords are
+// matched by the condition's EXISTS subquery, so no keyword link multiplies
+// a transaction in the sums.
+QString reportSource();
+// A generator's main query: "Select " columns ", " the exchange expression
+// " AS Exchange ", the source, sqlWhere, the report's own condition,
+// "GROUP BY " groupBy ", " the exchange expression (left out when it is the
+// bare "1 ", which SQL would read as a column position; no GROUP BY at all
+// for an empty groupBy), then orderBy.
+QString reportMainQuery(const ReportContext& context, const QString& columns, const QString& ownCondition,
+                        const QString& groupBy, const QString& orderBy);
+
 // The report number of a report list key: its leading number up to the
 // "*" ("4*10" gives 4); 0 for heading and blank rows and for anything else.
 int reportNumberOfKey(const QString& key);
