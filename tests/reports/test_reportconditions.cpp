@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "reports/ReportConditions.h"
+#include "reports/ReportCurrency.h"
 #include "reports/ReportFilters.h"
 
 using cv::ReportFilters;
@@ -148,6 +149,20 @@ private slots:
         QFETCH(bool, closedShown);
         QFETCH(QString, clause);
         QCOMPARE(cv::reportAccountClause(filter, closedShown), clause);
+    }
+
+    void reportCurrencyCodeFollowsTheLastBracket_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("plain") << "Euro (EUR)" << "EUR";
+        QTest::newRow("brackets in the name") << "Dollar (US) (USD)" << "USD";
+        QTest::newRow("no bracket") << "Euro" << "";
+        QTest::newRow("nothing selected") << "" << "";
+    }
+    void reportCurrencyCodeFollowsTheLastBracket() {
+        QFETCH(QString, entry);
+        QFETCH(QString, code);
+        QCOMPARE(cv::reportCurrencyCode(entry), code);
     }
 
     void stateReadBackFromOutside() {
