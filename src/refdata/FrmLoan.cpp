@@ -30,7 +30,7 @@ namespace {
 QLineEdit* numberBox(int maxLength, QWidget* parent) {
     auto* box = new QLineEdit(parent);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (maxLength > 0) box->setMaxLength(maxLength);
+    if (maxLength > 0) LimitTyping(box, maxLength);
     return box;
 }
 

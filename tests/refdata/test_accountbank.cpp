@@ -275,7 +275,24 @@ private slots:
         });
         QCOMPARE(text(QStringLiteral("SELECT [Account] || '|' || OpeningBalance FROM tblAccounts WHERE AccountID = %1")
                           .arg(id)),
-                 QStringLiteral("Renamed|99"));
+                 QStringLiteral("Renamed|99.0"));
+    }
+
+    // A balance whose regional form is longer than the box's typing limit
+    // is shown and saved whole; typing stops at 15 characters.
+    void largeOpeningBalanceKeepsItsValue() {
+        const int id = addAccount(QStringLiteral("Big"), 1, "GBP");
+        exec(QStringLiteral("UPDATE tblAccounts SET OpeningBalance = 1234567890123.45 WHERE AccountID = %1").arg(id));
+        openAccount("EDIT", id, [&](FrmAccounts& d) {
+            QCOMPARE(d.txtOpening->text(), QStringLiteral("1,234,567,890,123.45"));
+            d.cmdAccept->click();
+        });
+        QCOMPARE(num(QStringLiteral("SELECT OpeningBalance FROM tblAccounts WHERE AccountID = %1").arg(id)),
+                 1234567890123.45);
+        openAccount("ADD", 0, [&](FrmAccounts& d) {
+            QTest::keyClicks(d.txtOpening, QStringLiteral("12345678901234567890"));
+            QCOMPARE(d.txtOpening->text(), QStringLiteral("123456789012345"));
+        });
     }
 
     // ---- the bank editor

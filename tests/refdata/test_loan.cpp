@@ -12,6 +12,7 @@
 
 #include "common/ModCorvanta.h"
 #include "common/ModRegAPI.h"
+#include "common/ui/AmountEdit.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
 #include "platform/ui/ListView.h"

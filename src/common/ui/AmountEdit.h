@@ -18,6 +18,13 @@ bool ReadAmount(const QString& text, double& value);
 // The value of a box that holds a number, 0 for anything else.
 double AmountValue(const QString& text);
 
+// Limits what the user types or pastes into the box to maxChars characters,
+// as a Windows text box's MaxLength does: text that the program puts there
+// (a figure in the regional format, which may be longer) stays whole.
+// (QLineEdit's own maximum length would cut such a figure short and so
+// change its value.)
+void LimitTyping(QLineEdit* box, int maxChars);
+
 class AmountEdit : public QLineEdit {
     Q_OBJECT
 public:
