@@ -9,6 +9,7 @@
 #include "entry/FrmAccountTrans.h"
 #include "platform/MessageService.h"
 #include "platform/ui/QtMessageService.h"
+#include "refdata/ReferenceDialogs.h"
 #include "shell/CloseRequestListener.h"
 #include "shell/EditCommands.h"
 #include "shell/FrmMain.h"
@@ -18,6 +19,7 @@
 #include "shell/Placeholders.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ShellStart.h"
+#include "shell/ShellToolWindows.h"
 #include "shell/Startup.h"
 #include "store/StoreSupport.h"
 #include "store/clsCorvanta.h"
@@ -51,7 +53,7 @@ DialogFamilies& dialogFamilies() {
         DialogFamilies d;
         d.entry = std::make_unique<EntryDialogs>(mainWindow);
         d.schedule = std::make_unique<PlaceholderScheduleDialogs>(*d.entry);
-        d.reference = std::make_unique<PlaceholderReferenceDialogs>();
+        d.reference = std::make_unique<refdata::ReferenceDialogs>(mainWindow);
         d.invest = std::make_unique<PlaceholderInvestDialogs>();
         // The schedule family takes what the transaction dialog hands on
         // (the object stays where it is when `d` moves into place).
@@ -71,7 +73,7 @@ void composeMainWindow(FrmMain& main) {
     main.setReferenceLists(std::make_unique<PlaceholderReferenceLists>());
     main.setInvestPanes(std::make_unique<PlaceholderInvestPanes>());
     main.setReportPage(std::make_unique<PlaceholderReportPage>());
-    main.setToolWindows(std::make_unique<PlaceholderToolWindows>());
+    main.setToolWindows(std::make_unique<ShellToolWindows>());
     main.setNavigation(std::make_unique<NavigationHistory>(main));
     main.setEditCommands(std::make_unique<EditCommands>(main));
     setLedgerHost(&main);

@@ -49,11 +49,11 @@ public:
     void TransactionSchedule() override;
     void TransactionTransfer() override;
     void BankEdit() override;
-    // Not built yet: the reconciliation, a new bank, the bank's web site and
-    // a transaction's keywords and attachments.
+    void BankAdd() override;
+    void BankWebSite() override;
+    // Not built yet: the reconciliation and a transaction's keywords and
+    // attachments.
     void ReconcileAccount() override { m_notBuilt.ReconcileAccount(); }
-    void BankAdd() override { m_notBuilt.BankAdd(); }
-    void BankWebSite() override { m_notBuilt.BankWebSite(); }
     void TransactionKeywords(int index) override { m_notBuilt.TransactionKeywords(index); }
     void TransactionAttachments(int index) override { m_notBuilt.TransactionAttachments(index); }
     void SetAttachmentMenu(int transactionId) override { m_notBuilt.SetAttachmentMenu(transactionId); }

@@ -180,7 +180,9 @@ public:
     // The account with exactly this name.
     db::RecordsetPtr GetAccountByName(const QString& strAccount);
     db::RecordsetPtr GetLastAccount();
-    void AddAccount(const QString& strAccount, const QString& strAccoutnNo, const QString& strDescription,
+    // Adds (lAccountID 0) or rewrites the account; returns its id, or 0 when
+    // the write failed (reported in an error box).
+    int AddAccount(const QString& strAccount, const QString& strAccoutnNo, const QString& strDescription,
                     int lAccountTypeID, double dblOBalance, int lCurrencyId, int lCloseAcc,
                     int lAccountID = 0, int lBankID = 0);
     void DeleteAccount(int lAccountID);
