@@ -49,9 +49,15 @@ public:
     void TransactionSchedule() override;
     void TransactionTransfer() override;
     void BankEdit() override;
-    // Not built yet: the reconciliation, a new bank, the bank's web site and
+    // Balance Account: refuses a closed current account selected in the
+    // accounts list, else shows the reconciliation and then refreshes the
+    // visible pane.
+    void ReconcileAccount() override;
+    // The reconciliation's account: the accounts list's selected account
+    // while that list is shown and has rows, else the current account.
+    int reconcileDialogAccount();
+    // Not built yet: a new bank, the bank's web site and
     // a transaction's keywords and attachments.
-    void ReconcileAccount() override { m_notBuilt.ReconcileAccount(); }
     void BankAdd() override { m_notBuilt.BankAdd(); }
     void BankWebSite() override { m_notBuilt.BankWebSite(); }
     void TransactionKeywords(int index) override { m_notBuilt.TransactionKeywords(index); }
@@ -88,6 +94,7 @@ public:
     void prepareRowSubmenus(int transactionId) override;
     void keywordChosen(int index) override;
     void attachmentChosen(int index) override;
+    void reconcileAccount() override { ReconcileAccount(); }
     ITransactionEntry& transactionEntry() override;
     IScheduleDialogs& scheduleDialogs() override;
     IReferenceDialogs& referenceDialogs() override;
