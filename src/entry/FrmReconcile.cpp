@@ -314,16 +314,20 @@ void FrmReconcile::SetlvBalanceColumns() {
 
 bool FrmReconcile::loadAccountDetails() {
     std::optional<WaitCursor> wait(std::in_place);
+    auto refuse = [&](const QString& text, const QString& title) {
+        wait.reset();
+        MsgBox(text, vbOKOnly | vbInformation, title);
+        reject();
+        return false;
+    };
     try {
         const int account = dialogAccount();
-        if (account == 0) {
-            wait.reset();
-            MsgBox(QStringLiteral("Please select an Account to continue."), vbOKOnly | vbInformation,
-                   QStringLiteral("Please Select Account"));
-            reject();
-            return false;
-        }
-        return fillList(account);
+        if (account == 0)
+            return refuse(QStringLiteral("Please select an Account to continue."), QStringLiteral("Please Select Account"));
+        if (!fillList(account))
+            return refuse(QStringLiteral("This Account is closed, Items cannot be amended"),
+                          QStringLiteral("Balance Account"));
+        return true;
     } catch (const std::exception& e) {
         // The rows read so far stay; the marks are not taken as loaded.
         wait.reset();
@@ -338,14 +342,7 @@ bool FrmReconcile::fillList(int account) {
     double ascendingStart = 0;
     db::RecordsetPtr acc = d.GetAccount(account);
     if (acc && !acc->Eof()) {
-        if (acc->value(QStringLiteral("CloseAccount")).toInt() == 1) {
-            QApplication::setOverrideCursor(Qt::ArrowCursor);
-            MsgBox(QStringLiteral("This Account is closed, Items cannot be amended"), vbOKOnly | vbInformation,
-                   QStringLiteral("Balance Account"));
-            QApplication::restoreOverrideCursor();
-            reject();
-            return false;
-        }
+        if (acc->value(QStringLiteral("CloseAccount")).toInt() == 1) return false;
         const db::Variant opening = acc->value(QStringLiteral("OpeningBalance"));
         st.mOpeningBalance = opening.isNull() || opening.isEmpty() ? 0.0 : opening.toDouble();
         setWindowTitle(st.mBaseCaption + QStringLiteral(" (") + cellText(acc->value(QStringLiteral("Account")))

@@ -131,7 +131,7 @@ private:
     void loadWindowSize();
     void layoutControls();
     void SetlvBalanceColumns();
-    // Reads the rows into the list; false when the load closed the dialog.
+    // Reads the rows into the list; false for a closed account.
     bool fillList(int account);
     // The keys of the marked rows, each followed by ",".
     QString rememberMarks() const;
