@@ -86,6 +86,9 @@ double leadingValue(const QString& text) {
 
 const QString kSettings = QString::fromLatin1(mod::SettingsKey);
 
+// The size the window is designed at, used until a size is kept (twips).
+constexpr double kDesignedHeight = 8400;
+constexpr double kDesignedWidth = 12600;
 // Geometry of the frame below the list, in twips.
 constexpr double kFrameHeight = 1560;
 constexpr double kButtonWidth = 1100;
@@ -186,8 +189,8 @@ void FrmReconcile::loadWindowSize() {
     QString storedHeight, storedWidth;
     QueryRegString(HKEY_CURRENT_USER, kSettings, QStringLiteral("bHeight"), storedHeight);
     QueryRegString(HKEY_CURRENT_USER, kSettings, QStringLiteral("bWidth"), storedWidth);
-    double h = storedHeight.isEmpty() ? MinHeight : leadingValue(storedHeight);
-    double w = storedWidth.isEmpty() ? MinWidth : leadingValue(storedWidth);
+    double h = storedHeight.isEmpty() ? kDesignedHeight : leadingValue(storedHeight);
+    double w = storedWidth.isEmpty() ? kDesignedWidth : leadingValue(storedWidth);
     if (h < MinHeight || w < MinWidth) {
         h = MinHeight;
         w = MinWidth;
@@ -307,6 +310,27 @@ void FrmReconcile::SetlvBalanceColumns() {
         for (const Column& c : columns) {
             ColumnHeader* h = lvBalance->addColumn(QString::fromLatin1(c.header), w * c.fraction, c.alignment);
             h->setTag(QString::fromLatin1(c.tag));
+        }
+        // Before any widths are kept, the columns share the list in those
+        // proportions (the option columns only while shown): equal widths
+        // would leave the date, behind its check box and picture, cut off.
+        QString stored;
+        if (!QueryRegString(HKEY_CURRENT_USER, kSettings, ColumnWidthsValueName(*lvBalance), stored)) {
+            auto shown = [](const QString& header) {
+                if (header == QLatin1String("Ref")) return mod::ShowRefColumn;
+                if (header == QLatin1String("Description")) return mod::ShowDescColumn;
+                if (header == QLatin1String("Status")) return mod::ShowStatusColumn;
+                return true;
+            };
+            double shares = 0;
+            for (const Column& c : columns)
+                if (shown(QString::fromLatin1(c.header))) shares += c.fraction;
+            for (int i = 1; i <= lvBalance->columnCount(); ++i) {
+                ColumnHeader* h = lvBalance->column(i);
+                const double f = columns[i - 1].fraction;
+                h->setWidth(shown(h->text()) ? (w - 300) * f / shares : 0.0);
+            }
+            SetColumnWidths(*lvBalance, true);
         }
     }
     SetColumnWidths(*lvBalance, false);
