@@ -1,15 +1,18 @@
 #include "shell/Composition.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include "common/ModCorvanta.h"
 #include "datafile/DataFileHost.h"
 #include "entry/EntryDialogs.h"
 #include "entry/EntryHandOffs.h"
 #include "entry/FrmAccountTrans.h"
+#include "entry/FrmReconcile.h"
 #include "platform/MessageService.h"
 #include "platform/ui/QtMessageService.h"
 #include "refdata/ReferenceDialogs.h"
+#include "registers/RowIcons.h"
 #include "shell/CloseRequestListener.h"
 #include "shell/EditCommands.h"
 #include "shell/FrmMain.h"
@@ -46,13 +49,39 @@ public:
 // The transaction dialog is shown over the main window.
 QWidget* mainWindow() { return FrmMain::exists() ? &FrmMain::instance() : nullptr; }
 
+// The reconciliation is in the program; the rest of the schedule family not yet.
+class ReconcileDialogs : public PlaceholderScheduleDialogs {
+public:
+    using PlaceholderScheduleDialogs::PlaceholderScheduleDialogs;
+    void ReconcileAccount(int accountId) override { cv::ReconcileAccount(accountId); }
+};
+
+// What the reconciliation uses of this main window.
+void linkReconciliation(MainWindowRegisters* registers) {
+    QPointer<MainWindowRegisters> panes(registers);
+    ReconcileLinks l;
+    l.owner = mainWindow;
+    l.dialogAccount = [panes] { return panes ? panes->reconcileDialogAccount() : mod::CurrentAccountID; };
+    l.rowIcon = [](const QString& key) { return RegisterRowIcon(key); };
+    auto main = [] { return FrmMain::exists() ? &FrmMain::instance() : nullptr; };
+    l.statusText = [main] { return main() ? main()->StatusBarText() : QString(); };
+    l.setStatusText = [main](const QString& t) { if (main()) main()->SetStatusBar(t); };
+    l.showProgress = [main](int maximum) { if (main()) main()->showProgress(maximum); };
+    l.updateProgress = [main](int value) { if (main()) main()->updateProgress(value); };
+    l.hideProgress = [main] { if (main()) main()->hideProgress(); };
+    l.setProgressMessage = [main](const QString& t) { if (main()) main()->setProgressMessage(t); };
+    l.entry = dialogFamilies().entry.get();
+    l.invest = dialogFamilies().invest.get();
+    setReconcileLinks(l);
+}
+
 } // namespace
 
 DialogFamilies& dialogFamilies() {
     static DialogFamilies families = [] {
         DialogFamilies d;
         d.entry = std::make_unique<EntryDialogs>(mainWindow);
-        d.schedule = std::make_unique<PlaceholderScheduleDialogs>(*d.entry);
+        d.schedule = std::make_unique<ReconcileDialogs>(*d.entry);
         d.reference = std::make_unique<refdata::ReferenceDialogs>(mainWindow);
         d.invest = std::make_unique<PlaceholderInvestDialogs>();
         // The schedule family takes what the transaction dialog hands on
@@ -67,6 +96,7 @@ void composeMainWindow(FrmMain& main) {
     dialogFamilies();
     auto registers = std::make_unique<MainWindowRegisters>(main);
     setEntryRegisterLink(registers->entryRegisterLink());
+    linkReconciliation(registers.get());
     main.setRegisterPanes(std::move(registers));
     main.setPayeePanes(std::make_unique<PlaceholderPayeePanes>());
     main.setSchedulePanes(std::make_unique<PlaceholderSchedulePanes>());

@@ -10,6 +10,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include "common/ModCorvanta.h"
+#include "platform/MessageService.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/StatusBar.h"
 #include "registers/AccountsPane.h"
@@ -131,6 +133,30 @@ void MainWindowRegisters::BankWebSite() {
         if (m_panes.accounts().lvAccounts->count() == 0) return;
         refdata::BankWebSite(m_panes.accounts().SelectedAccountID());
     });
+}
+
+void MainWindowRegisters::ReconcileAccount() {
+    guardedPane([&] {
+        const ListView* accounts = m_panes.accounts().lvAccounts;
+        const ListItem* it = accounts->count() > 0 ? accounts->selectedItem() : nullptr;
+        if (it && it->selected() && KeyId(it->key()) == mod::CurrentAccountID && mod::CurrentAccountClosed) {
+            MsgBox(QStringLiteral("This Account is closed, Items cannot be amended"), vbOKOnly | vbInformation,
+                   QStringLiteral("Amend Item"));
+            return;
+        }
+        // Any other closed account is refused by the dialog itself.
+        scheduleDialogs().ReconcileAccount(reconcileDialogAccount());
+        m.RefreshSelected();
+    });
+}
+
+int MainWindowRegisters::reconcileDialogAccount() {
+    const ListView* accounts = m_panes.accounts().lvAccounts;
+    if (FrmMain::ListShown(accounts) && accounts->count() > 0) {
+        const ListItem* it = accounts->selectedItem();
+        return it && it->selected() ? KeyId(it->key()) : 0;
+    }
+    return mod::CurrentAccountID;
 }
 
 ListView* MainWindowRegisters::paneList(int listCode) {

@@ -96,7 +96,6 @@ private slots:
             {"mnuRepCustom", "", "Custom Reports"},
             {"mnuViewAccType", "", "Account Groups"},
             {"mnuViewBanks", "", "Banks"},
-            {"mnuViewReconcile", "", "Balance Account"},
             {"mnuToolsKeywords", "", "Transaction Keywords"},
             {"mnuToolsCur", "", "Currency Rates"},
             {"mnuToolsShar", "", "Stock Rates"},
