@@ -7,6 +7,7 @@
 #include "entry/EntryDialogs.h"
 #include "entry/EntryHandOffs.h"
 #include "entry/FrmAccountTrans.h"
+#include "entry/ScheduleDialogs.h"
 #include "platform/MessageService.h"
 #include "platform/ui/QtMessageService.h"
 #include "shell/CloseRequestListener.h"
@@ -50,7 +51,11 @@ DialogFamilies& dialogFamilies() {
     static DialogFamilies families = [] {
         DialogFamilies d;
         d.entry = std::make_unique<EntryDialogs>(mainWindow);
-        d.schedule = std::make_unique<PlaceholderScheduleDialogs>(*d.entry);
+        // The reconciliation stays with its placeholder until it is built.
+        static PlaceholderScheduleDialogs notBuilt(*d.entry);
+        d.schedule = std::make_unique<ScheduleDialogs>(
+            mainWindow, [] { return FrmMain::exists() ? &FrmMain::instance().schedule() : nullptr; },
+            [](int accountId) { notBuilt.ReconcileAccount(accountId); });
         d.reference = std::make_unique<PlaceholderReferenceDialogs>();
         d.invest = std::make_unique<PlaceholderInvestDialogs>();
         // The schedule family takes what the transaction dialog hands on
