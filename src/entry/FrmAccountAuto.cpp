@@ -87,6 +87,7 @@ void FrmAccountAuto::buildLayout() {
     grid->addWidget(txtDate, 0, 1);
     grid->addWidget(label("Amount"), 0, 2);
     auto* amountRow = new QHBoxLayout;
+    amountRow->setSpacing(6);
     amountRow->addWidget(txtAmount, 1);
     amountRow->addWidget(lblCurrency);
     grid->addLayout(amountRow, 0, 3);

@@ -133,6 +133,7 @@ void FrmSchedule::buildLayout() {
     grid->addWidget(cmbType, row, 1);
     grid->addWidget(label("Amount"), row, 2);
     auto* amountRow = new QHBoxLayout;
+    amountRow->setSpacing(6);
     amountRow->addWidget(txtAmount, 1);
     amountRow->addWidget(lblCurrency);
     grid->addLayout(amountRow, row++, 3);
