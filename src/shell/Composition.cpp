@@ -9,6 +9,7 @@
 #include "entry/EntryHandOffs.h"
 #include "entry/FrmAccountTrans.h"
 #include "entry/FrmReconcile.h"
+#include "entry/ScheduleDialogs.h"
 #include "platform/MessageService.h"
 #include "platform/ui/QtMessageService.h"
 #include "refdata/ReferenceDialogs.h"
@@ -49,13 +50,6 @@ public:
 // The transaction dialog is shown over the main window.
 QWidget* mainWindow() { return FrmMain::exists() ? &FrmMain::instance() : nullptr; }
 
-// The reconciliation is in the program; the rest of the schedule family not yet.
-class ReconcileDialogs : public PlaceholderScheduleDialogs {
-public:
-    using PlaceholderScheduleDialogs::PlaceholderScheduleDialogs;
-    void ReconcileAccount(int accountId) override { cv::ReconcileAccount(accountId); }
-};
-
 // What the reconciliation uses of this main window.
 void linkReconciliation(MainWindowRegisters* registers) {
     QPointer<MainWindowRegisters> panes(registers);
@@ -81,7 +75,9 @@ DialogFamilies& dialogFamilies() {
     static DialogFamilies families = [] {
         DialogFamilies d;
         d.entry = std::make_unique<EntryDialogs>(mainWindow);
-        d.schedule = std::make_unique<ReconcileDialogs>(*d.entry);
+        d.schedule = std::make_unique<ScheduleDialogs>(
+            mainWindow, [] { return FrmMain::exists() ? &FrmMain::instance().schedule() : nullptr; },
+            [](int accountId) { cv::ReconcileAccount(accountId); });
         d.reference = std::make_unique<refdata::ReferenceDialogs>(mainWindow);
         d.invest = std::make_unique<PlaceholderInvestDialogs>();
         // The schedule family takes what the transaction dialog hands on
