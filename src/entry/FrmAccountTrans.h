@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "entry/AmountEdit.h"
+#include "common/ui/AmountEdit.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ModalDialog.h"
 

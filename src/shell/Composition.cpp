@@ -9,6 +9,7 @@
 #include "entry/FrmAccountTrans.h"
 #include "platform/MessageService.h"
 #include "platform/ui/QtMessageService.h"
+#include "refdata/ReferenceLists.h"
 #include "shell/CloseRequestListener.h"
 #include "shell/EditCommands.h"
 #include "shell/FrmMain.h"
@@ -53,6 +54,7 @@ DialogFamilies& dialogFamilies() {
         d.schedule = std::make_unique<PlaceholderScheduleDialogs>(*d.entry);
         d.reference = std::make_unique<PlaceholderReferenceDialogs>();
         d.invest = std::make_unique<PlaceholderInvestDialogs>();
+        d.payeeCategory = std::make_unique<PayeeCategoryDialogs>(mainWindow);
         // The schedule family takes what the transaction dialog hands on
         // (the object stays where it is when `d` moves into place).
         setEntryHandOffs(d.schedule.get());
@@ -68,7 +70,8 @@ void composeMainWindow(FrmMain& main) {
     main.setRegisterPanes(std::move(registers));
     main.setPayeePanes(std::make_unique<PlaceholderPayeePanes>());
     main.setSchedulePanes(std::make_unique<PlaceholderSchedulePanes>());
-    main.setReferenceLists(std::make_unique<PlaceholderReferenceLists>());
+    // The bank list waits for the bank editor; until then it is not available.
+    main.setReferenceLists(std::make_unique<ReferenceLists>(mainWindow, [] { PlaceholderReferenceLists().BankShow(); }));
     main.setInvestPanes(std::make_unique<PlaceholderInvestPanes>());
     main.setReportPage(std::make_unique<PlaceholderReportPage>());
     main.setToolWindows(std::make_unique<PlaceholderToolWindows>());

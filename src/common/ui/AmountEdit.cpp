@@ -1,4 +1,4 @@
-#include "entry/AmountEdit.h"
+#include "common/ui/AmountEdit.h"
 
 #include <QKeyEvent>
 #include <QLocale>

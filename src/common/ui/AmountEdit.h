@@ -1,5 +1,5 @@
 #pragma once
-// The amount box of the entry dialogs: right-aligned, at most 15
+// The amount box of the dialogs: right-aligned, at most 15
 // characters; a second decimal separator typed is dropped, and on leaving
 // the box a number is shown in the regional number format and an empty box
 // as zero in that format. Any other text stays as typed, so that it is
