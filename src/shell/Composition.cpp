@@ -13,6 +13,7 @@
 #include "platform/MessageService.h"
 #include "platform/ui/QtMessageService.h"
 #include "refdata/ReferenceDialogs.h"
+#include "refdata/ReferenceLists.h"
 #include "registers/RowIcons.h"
 #include "shell/CloseRequestListener.h"
 #include "shell/EditCommands.h"
@@ -80,6 +81,7 @@ DialogFamilies& dialogFamilies() {
             [](int accountId) { cv::ReconcileAccount(accountId); });
         d.reference = std::make_unique<refdata::ReferenceDialogs>(mainWindow);
         d.invest = std::make_unique<PlaceholderInvestDialogs>();
+        d.payeeCategory = std::make_unique<PayeeCategoryDialogs>(mainWindow);
         // The schedule family takes what the transaction dialog hands on
         // (the object stays where it is when `d` moves into place).
         setEntryHandOffs(d.schedule.get());
@@ -96,7 +98,8 @@ void composeMainWindow(FrmMain& main) {
     main.setRegisterPanes(std::move(registers));
     main.setPayeePanes(std::make_unique<PlaceholderPayeePanes>());
     main.setSchedulePanes(std::make_unique<PlaceholderSchedulePanes>());
-    main.setReferenceLists(std::make_unique<PlaceholderReferenceLists>());
+    // The bank list waits for the bank editor; until then it is not available.
+    main.setReferenceLists(std::make_unique<ReferenceLists>(mainWindow, [] { PlaceholderReferenceLists().BankShow(); }));
     main.setInvestPanes(std::make_unique<PlaceholderInvestPanes>());
     main.setReportPage(std::make_unique<PlaceholderReportPage>());
     main.setToolWindows(std::make_unique<ShellToolWindows>());
