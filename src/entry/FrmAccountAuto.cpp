@@ -17,6 +17,7 @@
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"
+#include "platform/ui/FormCaption.h"
 #include "store/clsCorvanta.h"
 
 namespace cv {

@@ -16,6 +16,7 @@
 #include "common/ui/ModListView.h"
 #include "entry/EntryCombos.h"
 #include "platform/MessageService.h"
+#include "platform/ui/FormCaption.h"
 #include "store/StoreSupport.h"
 #include "store/clsCorvanta.h"
 

@@ -22,6 +22,7 @@
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"
+#include "platform/ui/FormCaption.h"
 #include "store/StoreSupport.h"
 #include "store/clsCorvanta.h"
 

@@ -11,6 +11,7 @@
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
 #include "platform/MessageService.h"
+#include "platform/ui/FormCaption.h"
 #include "platform/ui/ListView.h"
 #include "refdata/BankCommands.h"
 #include "refdata/EditorBoxes.h"

@@ -10,6 +10,7 @@
 #include "common/Help.h"
 #include "common/ui/ModForms.h"
 #include "platform/MessageService.h"
+#include "platform/ui/FormCaption.h"
 #include "refdata/EditorBoxes.h"
 #include "store/clsCorvanta.h"
 

@@ -16,6 +16,7 @@
 #include "common/ui/ModListView.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
+#include "platform/ui/FormCaption.h"
 #include "platform/ui/ListView.h"
 #include "refdata/EditorBoxes.h"
 #include "refdata/LoanMath.h"

@@ -6,6 +6,7 @@
 #include "common/Help.h"
 #include "common/ui/ModForms.h"
 #include "platform/MessageService.h"
+#include "platform/ui/FormCaption.h"
 
 namespace cv {
 

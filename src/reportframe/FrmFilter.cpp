@@ -10,6 +10,7 @@
 #include "common/Help.h"
 #include "common/ModCorvanta.h"
 #include "common/ui/ModForms.h"
+#include "platform/ui/FormCaption.h"
 #include "platform/ui/ListView.h"
 #include "store/ui/ItemListAdapters.h"
 #include "store/clsCorvanta.h"

@@ -8,10 +8,11 @@
 
 #include "common/ErrorReport.h"
 #include "common/Help.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "common/ui/ModForms.h"
 #include "datafile/TransferFile.h"
 #include "platform/MessageService.h"
+#include "platform/ui/FormCaption.h"
 #include "platform/ui/ListView.h"
 
 namespace cv {

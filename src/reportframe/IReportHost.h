@@ -7,7 +7,7 @@
 
 #include "common/ViewTicks.h"
 #include "panes/ListSortState.h"
-#include "panes/ReportFilters.h"
+#include "reports/ReportFilters.h"
 
 class QCheckBox;
 class QComboBox;
