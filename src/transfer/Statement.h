@@ -19,8 +19,9 @@ namespace cv {
 // An account the file names.
 struct StatementAccount {
     enum class Role {
-        // QIF account list (after !Option:AutoSwitch): create it by name when
-        // no account has that name; the rows' account does not change.
+        // QIF account list (after !Option:AutoSwitch): in the automatic mode,
+        // create it by name when no account has that name; the rows' account
+        // does not change.
         Listed,
         // QIF account header: the rows that follow go to the account of that
         // name; nothing is created.

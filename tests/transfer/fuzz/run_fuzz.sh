@@ -48,7 +48,8 @@ flock -u 9
 
 # Seeds: the reader's own fixtures (a CSV seed gets the three choice bytes).
 seeds="$out/seeds_$reader" corpus="$out/corpus_$reader"
-rm -rf "$seeds"; mkdir -p "$seeds" "$corpus"
+# A fresh corpus each run: the same work every time, and no pile-up in the build.
+rm -rf "$seeds" "$corpus"; mkdir -p "$seeds" "$corpus"
 case $reader in
     ofx) cp "$src"/tests/transfer/fixtures/*.ofx "$src"/tests/transfer/fixtures/*.qfx "$seeds/" ;;
     qif) cp "$src"/tests/transfer/fixtures/*.qif "$seeds/" ;;
