@@ -100,8 +100,6 @@ private slots:
             {"mnuToolsKeywords", "", "Transaction Keywords"},
             {"mnuToolsCur", "", "Currency Rates"},
             {"mnuToolsShar", "", "Stock Rates"},
-            {"mnuToolsLoan", "", "Loan Calculator"},
-            {"mnuToolsMort", "", "Mortgage Calculator"},
             {"mnuFileImport", "", "File Import"},
             {"mnuFileExport", "", "File Export"},
             {"", "4", "Payees"},
