@@ -9,6 +9,7 @@
 #include "platform/ui/ListView.h"
 #include "entry/FrmAccountTrans.h"
 #include "platform/ui/ModalDialog.h"
+#include "refdata/FrmBanks.h"
 #include "registers/AccountsPane.h"
 #include "registers/RegisterCommon.h"
 #include "registers/RegisterPane.h"
@@ -383,13 +384,19 @@ private slots:
         QVERIFY(account);
         accounts->lvAccounts->setSelectedItem(account);
         account->setSelected(true);
+        QStringList banks;
+        setModalHook([&](QDialog& d) {
+            if (auto* b = qobject_cast<FrmBanks*>(&d)) banks << b->Tag + QLatin1Char(' ') + QString::number(b->recordID());
+            d.reject();
+        });
         m.registers().BankEdit();
+        setModalHook({});
+        QCOMPARE(banks, QStringList{QStringLiteral("EDIT 1")});
 
         QVERIFY2(shell::PendingCommandsReached().isEmpty(), qPrintable(shell::PendingCommandsReached().join(',')));
         QStringList boxes;
         for (const auto& b : script->boxes()) boxes << b.text;
-        QCOMPARE(boxes, (QStringList{QStringLiteral("Scheduled Transaction is not available yet."),
-                                     QStringLiteral("Bank is not available yet.")}));
+        QCOMPARE(boxes, (QStringList{QStringLiteral("Scheduled Transaction is not available yet.")}));
     }
 
     // The register pop-up's Paste is off until register rows are copied,
