@@ -17,7 +17,7 @@
 #include "common/ModRegAPI.h"
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
-#include "entry/AmountEdit.h"
+#include "common/ui/AmountEdit.h"
 #include "panes/DialogInterfaces.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"

@@ -282,7 +282,9 @@ struct HiveFile {
         if (ok) {
             f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             const QByteArray bytes = serialize(root);
-            ok = f.write(bytes) == bytes.size();
+            // A full disk may take part of the bytes and report success:
+            // what reached the file is measured before it replaces the old one.
+            ok = f.write(bytes) == bytes.size() && f.flush() && f.size() == bytes.size();
             ok = ok ? f.commit() : (f.cancelWriting(), false);
         }
         bool exists = false;

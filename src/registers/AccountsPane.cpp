@@ -117,7 +117,7 @@ void AccountsPane::buildDesign() {
     connect(cmdEditAccount, &QPushButton::clicked, this, [this] { AccountEdit(); });
     connect(cmdDeleteAccount, &QPushButton::clicked, this, [this] { AccountDelete(); });
     connect(cmdEditBank, &QPushButton::clicked, this, [this] { BankEdit(); });
-    connect(cmdBankWebsiteA, &QPushButton::clicked, this, [this] { BankEdit(); });
+    connect(cmdBankWebsiteA, &QPushButton::clicked, this, [this] { emit bankWebSiteRequested(); });
     connect(mnuAccountEdit, &QAction::triggered, this, [this] { AccountEdit(); });
     connect(mnuAccountNew, &QAction::triggered, this, [this] { AccountAdd(); });
     connect(mnuAccountDel, &QAction::triggered, this, [this] { AccountDelete(); });

@@ -20,7 +20,7 @@
 #include "common/ErrorReport.h"
 #include "store/InvestText.h"
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "common/ui/ModListView.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"

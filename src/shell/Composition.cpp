@@ -9,8 +9,11 @@
 #include "entry/EntryHandOffs.h"
 #include "entry/FrmAccountTrans.h"
 #include "entry/FrmReconcile.h"
+#include "entry/ScheduleDialogs.h"
 #include "platform/MessageService.h"
 #include "platform/ui/QtMessageService.h"
+#include "refdata/ReferenceDialogs.h"
+#include "refdata/ReferenceLists.h"
 #include "registers/RowIcons.h"
 #include "shell/CloseRequestListener.h"
 #include "shell/EditCommands.h"
@@ -21,6 +24,7 @@
 #include "shell/Placeholders.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ShellStart.h"
+#include "shell/ShellToolWindows.h"
 #include "shell/Startup.h"
 #include "store/StoreSupport.h"
 #include "store/clsCorvanta.h"
@@ -47,13 +51,6 @@ public:
 // The transaction dialog is shown over the main window.
 QWidget* mainWindow() { return FrmMain::exists() ? &FrmMain::instance() : nullptr; }
 
-// The reconciliation is in the program; the rest of the schedule family not yet.
-class ReconcileDialogs : public PlaceholderScheduleDialogs {
-public:
-    using PlaceholderScheduleDialogs::PlaceholderScheduleDialogs;
-    void ReconcileAccount(int accountId) override { cv::ReconcileAccount(accountId); }
-};
-
 // What the reconciliation uses of this main window.
 void linkReconciliation(MainWindowRegisters* registers) {
     QPointer<MainWindowRegisters> panes(registers);
@@ -79,9 +76,12 @@ DialogFamilies& dialogFamilies() {
     static DialogFamilies families = [] {
         DialogFamilies d;
         d.entry = std::make_unique<EntryDialogs>(mainWindow);
-        d.schedule = std::make_unique<ReconcileDialogs>(*d.entry);
-        d.reference = std::make_unique<PlaceholderReferenceDialogs>();
+        d.schedule = std::make_unique<ScheduleDialogs>(
+            mainWindow, [] { return FrmMain::exists() ? &FrmMain::instance().schedule() : nullptr; },
+            [](int accountId) { cv::ReconcileAccount(accountId); });
+        d.reference = std::make_unique<refdata::ReferenceDialogs>(mainWindow);
         d.invest = std::make_unique<PlaceholderInvestDialogs>();
+        d.payeeCategory = std::make_unique<PayeeCategoryDialogs>(mainWindow);
         // The schedule family takes what the transaction dialog hands on
         // (the object stays where it is when `d` moves into place).
         setEntryHandOffs(d.schedule.get());
@@ -98,10 +98,11 @@ void composeMainWindow(FrmMain& main) {
     main.setRegisterPanes(std::move(registers));
     main.setPayeePanes(std::make_unique<PlaceholderPayeePanes>());
     main.setSchedulePanes(std::make_unique<PlaceholderSchedulePanes>());
-    main.setReferenceLists(std::make_unique<PlaceholderReferenceLists>());
+    // The bank list waits for the bank editor; until then it is not available.
+    main.setReferenceLists(std::make_unique<ReferenceLists>(mainWindow, [] { PlaceholderReferenceLists().BankShow(); }));
     main.setInvestPanes(std::make_unique<PlaceholderInvestPanes>());
     main.setReportPage(std::make_unique<PlaceholderReportPage>());
-    main.setToolWindows(std::make_unique<PlaceholderToolWindows>());
+    main.setToolWindows(std::make_unique<ShellToolWindows>());
     main.setNavigation(std::make_unique<NavigationHistory>(main));
     main.setEditCommands(std::make_unique<EditCommands>(main));
     setLedgerHost(&main);

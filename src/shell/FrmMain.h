@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "panes/ListSortState.h"
-#include "panes/ReportFilters.h"
+#include "reports/ReportFilters.h"
 #include "shell/MainWidgets.h"
 #include "platform/ui/StatusBar.h"
 #include "panes/PaneInterfaces.h"

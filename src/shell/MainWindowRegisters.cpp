@@ -16,6 +16,7 @@
 #include "platform/ui/StatusBar.h"
 #include "registers/AccountsPane.h"
 #include "registers/RegisterCommon.h"
+#include "refdata/BankCommands.h"
 #include "registers/RegisterPane.h"
 #include "shell/CommandGuard.h"
 #include "shell/Composition.h"
@@ -43,6 +44,7 @@ void guardedPane(F&& f) {
 
 MainWindowRegisters::MainWindowRegisters(FrmMain& main) : m(main), m_panes(*this, main.clientArea()) {
     main.clientArea()->installEventFilter(this);
+    connect(&m_panes.accounts(), &AccountsPane::bankWebSiteRequested, this, [this] { BankWebSite(); });
 }
 
 MainWindowRegisters::~MainWindowRegisters() {
@@ -124,6 +126,14 @@ void MainWindowRegisters::TransactionReconcile() {
 void MainWindowRegisters::TransactionSchedule() { guardedPane([&] { m_panes.registerPane().TransactionSchedule(); }); }
 void MainWindowRegisters::TransactionTransfer() { guardedPane([&] { m_panes.registerPane().TransactionTransfer(); }); }
 void MainWindowRegisters::BankEdit() { guardedPane([&] { m_panes.accounts().BankEdit(); }); }
+void MainWindowRegisters::BankAdd() { guardedPane([&] { refdata::BankAdd(&m); }); }
+void MainWindowRegisters::BankWebSite() {
+    guardedPane([&] {
+        // Nothing to open while the accounts list has no rows.
+        if (m_panes.accounts().lvAccounts->count() == 0) return;
+        refdata::BankWebSite(m_panes.accounts().SelectedAccountID());
+    });
+}
 
 void MainWindowRegisters::ReconcileAccount() {
     guardedPane([&] {

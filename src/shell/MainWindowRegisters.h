@@ -56,10 +56,9 @@ public:
     // The reconciliation's account: the accounts list's selected account
     // while that list is shown and has rows, else the current account.
     int reconcileDialogAccount();
-    // Not built yet: a new bank, the bank's web site and
-    // a transaction's keywords and attachments.
-    void BankAdd() override { m_notBuilt.BankAdd(); }
-    void BankWebSite() override { m_notBuilt.BankWebSite(); }
+    void BankAdd() override;
+    void BankWebSite() override;
+    // Not built yet: a transaction's keywords and attachments.
     void TransactionKeywords(int index) override { m_notBuilt.TransactionKeywords(index); }
     void TransactionAttachments(int index) override { m_notBuilt.TransactionAttachments(index); }
     void SetAttachmentMenu(int transactionId) override { m_notBuilt.SetAttachmentMenu(transactionId); }

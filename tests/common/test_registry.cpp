@@ -2,8 +2,9 @@
 
 #include <sys/stat.h>
 
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "platform/SettingsStore.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempEnv.h"
 
@@ -52,6 +53,24 @@ private slots:
                  QStringList({"Settings", "Reports"}));
         // Nothing but the settings file is left in its folder (no temporary files).
         QCOMPARE(QDir(env.configHome() + "/corvanta").entryList(QDir::Files), QStringList({"settings.reg"}));
+    }
+
+    // A full disk that takes only part of the new file: the write fails and
+    // the file keeps what it held, also in a fresh store.
+    void fullDiskKeepsTheFileWhole() {
+        cvtest::TempEnv env;
+        QVERIFY(SetRegString(HKEY_CURRENT_USER, kSettings, "Grid", "1"));
+        const QString path = env.configHome() + "/corvanta/settings.reg";
+        const QByteArray before = readAll(path);
+        {
+            cvtest::FileSizeLimit full(rlim_t(before.size()));
+            QVERIFY(!SetRegString(HKEY_CURRENT_USER, kSettings, "Added", "a value past the end"));
+        }
+        QCOMPARE(readAll(path), before);
+        QCOMPARE(QDir(env.configHome() + "/corvanta").entryList(QDir::Files), QStringList({"settings.reg"}));
+        QString v = "<missing>";
+        QueryRegString(HKEY_CURRENT_USER, kSettings, "Added", v);
+        QCOMPARE(v, QString("<missing>"));
     }
 
     void namesMatchInAnyCase() {

@@ -17,7 +17,7 @@ BASE = ["platform"]
 DATA = BASE + ["platform/db", "common"]
 WINDOW_BASE = DATA + ["platform/ui", "store", "datafile", "transfer",
                       "common/ui", "store/ui", "controls"]
-SUBSYSTEM = WINDOW_BASE + ["panes", "reportframe"]
+SUBSYSTEM = WINDOW_BASE + ["panes", "reportframe", "reports"]
 ALLOWED = {
     "platform": [],
     "platform/db": BASE,
@@ -28,28 +28,30 @@ ALLOWED = {
     "transfer": BASE,
     "store": DATA + ["transfer"],
     "datafile": DATA + ["store"],
+    # The report core: conditions, currency, report tables and dispatch.
+    "reports": DATA + ["store"],
     "common/ui": DATA + ["platform/ui", "store"],
     "store/ui": DATA + ["platform/ui", "store", "common/ui"],
     "datafile/ui": DATA + ["platform/ui", "store", "datafile", "common/ui"],
     "controls": BASE + ["platform/ui"],
     # The interfaces between the main window, its panes and the dialogs.
-    "panes": BASE + ["platform/ui", "common"],
-    "reportframe": WINDOW_BASE + ["panes"],
+    "panes": BASE + ["platform/ui", "common", "reports"],
+    "reportframe": WINDOW_BASE + ["panes", "reports"],
     # Subsystems: each reaches the others only through panes/.
     "entry": SUBSYSTEM,
     "registers": SUBSYSTEM,
     "refdata": SUBSYSTEM,
     "invest": SUBSYSTEM,
-    "reports": SUBSYSTEM,
+    "reports/ui": SUBSYSTEM,
     "transfer/ui": SUBSYSTEM,
     # The main window builds and wires every subsystem.
-    "shell": SUBSYSTEM + ["entry", "registers", "refdata", "invest", "reports", "transfer/ui"],
+    "shell": SUBSYSTEM + ["entry", "registers", "refdata", "invest", "reports/ui", "transfer/ui"],
     # The update program stands on the platform alone.
     "updater": BASE + ["platform/ui"],
 }
 
 # These folders reach the user through the message service, never a widget.
-WIDGET_FREE = ["platform", "platform/db", "common", "store", "datafile", "transfer"]
+WIDGET_FREE = ["platform", "platform/db", "common", "store", "datafile", "transfer", "reports"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s+<([^>]+)>')

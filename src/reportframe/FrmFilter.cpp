@@ -1,0 +1,293 @@
+#include "reportframe/FrmFilter.h"
+
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+#include "common/Help.h"
+#include "common/ModCorvanta.h"
+#include "common/ui/ModForms.h"
+#include "platform/ui/ListView.h"
+#include "store/ui/ItemListAdapters.h"
+#include "store/clsCorvanta.h"
+
+namespace cv {
+
+namespace {
+
+constexpr int kHelpContext = 800;
+
+// Collects what a loader gives, to be put into a list in text order
+// (without regard to case, as the sorted list boxes of the program do).
+class CollectedItems : public IItemList {
+public:
+    void clear() override { m_items.clear(); }
+    void addItem(const QString& text, int itemData) override { m_items.emplace_back(text, itemData); }
+    int count() const override { return int(m_items.size()); }
+    QString itemText(int index) const override { return m_items.at(size_t(index)).first; }
+    int itemData(int index) const override { return m_items.at(size_t(index)).second; }
+    void sort() {
+        std::stable_sort(m_items.begin(), m_items.end(),
+                         [](const auto& a, const auto& b) { return compareListText(a.first, b.first) < 0; });
+    }
+
+private:
+    std::vector<std::pair<QString, int>> m_items;
+};
+
+QString captionOf(const QString& kind) {
+    if (kind == QLatin1String("ACCOUNT")) return QStringLiteral("Filter By Accounts");
+    if (kind == QLatin1String("CATEGORY")) return QStringLiteral("Filter By Category");
+    if (kind == QLatin1String("PAYEE")) return QStringLiteral("Filter By Payees");
+    if (kind == QLatin1String("INVESTMENT")) return QStringLiteral("Filter By Investment");
+    if (kind == QLatin1String("KEYWORD")) return QStringLiteral("Filter By Keyword");
+    return QString();
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& caption, const QString& tip) {
+    auto* b = new QPushButton(caption, parent);
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+FrmFilter::FrmFilter(const QString& kind, ReportFilters& state, QWidget* parent)
+    : ModalDialog(parent), m_kind(kind), m_state(state) {
+    setObjectName(QStringLiteral("FrmFilter"));
+    lstFilter = new QListWidget(this);
+    lstFilter->setObjectName(QStringLiteral("lstFilter"));
+    lstFilter->setProperty("Tag", kind);
+    chkCategory = new QCheckBox(QStringLiteral("Show Parent Categories Only"), this);
+    chkCategory->setToolTip(QStringLiteral("Show parent categories only"));
+    lblAction = new QLabel(QStringLiteral("Investment Action"), this);
+    cmbAction = new QComboBox(this);
+    cmbAction->setMinimumWidth(180);
+    cmdSelect = makeButton(this, QStringLiteral("&Select All"), QStringLiteral("Select All"));
+    cmdInvert = makeButton(this, QStringLiteral("Invert"), QStringLiteral("Invert Selection"));
+    cmdDSelect = makeButton(this, QStringLiteral("Clea&r All"), QStringLiteral("Clear All"));
+    cmdHelp = makeButton(this, QStringLiteral("&Help"), QStringLiteral("Help"));
+    cmdAccept = makeButton(this, QStringLiteral("&Apply"), QStringLiteral("Apply"));
+    cmdCancel = makeButton(this, QStringLiteral("&Close"), QStringLiteral("Close"));
+    cmdSelect->setDefault(true);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+
+    auto* options = new QHBoxLayout;
+    options->addWidget(chkCategory);
+    options->addWidget(lblAction);
+    options->addWidget(cmbAction);
+    options->addStretch();
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {cmdSelect, cmdInvert, cmdDSelect, cmdHelp}) buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(cmdAccept);
+    buttons->addWidget(cmdCancel);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 8, 8, 4);
+    body->addWidget(lstFilter, 1);
+    body->addLayout(options);
+    body->addLayout(buttons);
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    top->addLayout(body, 1);
+    top->addWidget(StatusBar1);
+    resize(470, 320);
+
+    connect(cmdSelect, &QPushButton::clicked, this, [this] { SelectAll(); });
+    connect(cmdInvert, &QPushButton::clicked, this, [this] { Invert(); });
+    connect(cmdDSelect, &QPushButton::clicked, this, [this] { ClearAll(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(kHelpContext); });
+    connect(cmdAccept, &QPushButton::clicked, this, [this] { Apply(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(chkCategory, &QCheckBox::toggled, this, [this] { chkCategoryClick(); });
+    connect(lstFilter, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { itemTicked(item); });
+    setProperty("HelpContextID", kHelpContext);
+    SetFormCaption(this, captionOf(kind));
+}
+
+FrmFilter::~FrmFilter() = default;
+
+void FrmFilter::onActivate() {
+    lblAction->hide();
+    cmbAction->hide();
+    chkCategory->hide();
+    setProperty("HelpContextID", kHelpContext);
+    if (captionOf(m_kind).isEmpty()) {
+        reject();
+        return;
+    }
+    if (!m_data) m_data = std::make_unique<clsCorvanta>();
+    SetFormCaption(this, captionOf(m_kind));
+    if (m_kind == QLatin1String("CATEGORY")) {
+        chkCategory->show();
+        const QSignalBlocker block(chkCategory);
+        chkCategory->setChecked(m_state.FilterCategoryParent == 1);
+    }
+    loadList();
+    if (m_kind == QLatin1String("ACCOUNT")) SetCheckedItems(m_state.FilterAccount);
+    else if (m_kind == QLatin1String("CATEGORY")) SetCheckedItems(m_state.FilterCategory);
+    else if (m_kind == QLatin1String("PAYEE")) SetCheckedItems(m_state.FilterPayee);
+    else if (m_kind == QLatin1String("KEYWORD")) SetCheckedItems(m_state.FilterKeyword);
+    else if (m_kind == QLatin1String("INVESTMENT")) {
+        lblAction->show();
+        cmbAction->show();
+        SetCheckedItems(m_state.FilterInvestment);
+        CollectedItems actions;
+        m_data->LoadInvestAction(actions);
+        actions.addItem(QString(), 0);
+        actions.sort();
+        cmbAction->clear();
+        for (int i = 0; i < actions.count(); ++i) cmbAction->addItem(actions.itemText(i), actions.itemData(i));
+        cmbAction->setCurrentIndex(-1);
+        if (!m_state.FilterInvestmentAction.isEmpty())
+            cmbAction->setCurrentIndex(GetComboIndexByItemData(cmbAction, m_state.FilterInvestmentAction.toInt()));
+    }
+}
+
+void FrmFilter::loadList() {
+    CollectedItems items;
+    if (m_kind == QLatin1String("ACCOUNT"))
+        m_data->LoadAccountAll(nullptr, mod::ShowClosedAccounts, &items);
+    else if (m_kind == QLatin1String("CATEGORY"))
+        m_data->LoadCategory(nullptr, &items, 0, !chkCategory->isChecked());
+    else if (m_kind == QLatin1String("PAYEE"))
+        m_data->LoadPayee(nullptr, &items);
+    else if (m_kind == QLatin1String("INVESTMENT"))
+        m_data->LoadInvestment(nullptr, &items);
+    else if (m_kind == QLatin1String("KEYWORD"))
+        m_data->LoadKeywords(&items);
+    items.sort();
+    m_filling = true;
+    lstFilter->clear();
+    for (int i = 0; i < items.count(); ++i) {
+        auto* item = new QListWidgetItem(items.itemText(i), lstFilter);
+        item->setData(Qt::UserRole, items.itemData(i));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    m_filling = false;
+}
+
+QString FrmFilter::GetCheckedItems() const {
+    QStringList ids;
+    for (int i = 0; i < lstFilter->count(); ++i)
+        if (lstFilter->item(i)->checkState() == Qt::Checked)
+            ids << QString::number(lstFilter->item(i)->data(Qt::UserRole).toInt());
+    if (ids.size() == lstFilter->count() && m_kind != QLatin1String("KEYWORD")) return QString();
+    return ids.join(QLatin1Char(','));
+}
+
+void FrmFilter::SetCheckedItems(const QString& ids) {
+    // Ticks set here are not the user's: the parent rule does not run for them.
+    m_filling = true;
+    for (const QString& entry : ids.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int id = entry.trimmed().toInt(&ok);
+        if (!ok) continue;
+        for (int i = 0; i < lstFilter->count(); ++i)
+            if (lstFilter->item(i)->data(Qt::UserRole).toInt() == id) lstFilter->item(i)->setCheckState(Qt::Checked);
+    }
+    m_filling = false;
+}
+
+QStringList FrmFilter::categoryFamily(int categoryId) {
+    QStringList ids;
+    db::RecordsetPtr row = m_data->GetCategory(categoryId);
+    if (row->Eof()) return ids;
+    const QString sub = row->value(QStringLiteral("SubCategory")).toString();
+    if (!sub.isEmpty()) return ids;
+    QString parent = row->value(QStringLiteral("Category")).toString();
+    row.reset();
+    db::RecordsetPtr rows = m_data->GetSubCategory(parent);
+    for (; !rows->Eof(); rows->MoveNext())
+        ids << rows->value(QStringLiteral("CategoryId")).toString().trimmed();
+    // The rows of a category leave out a parent whose sub-category is Null;
+    // its own transactions belong to the family all the same.
+    const QString own = QString::number(categoryId);
+    if (!ids.contains(own)) ids.prepend(own);
+    return ids;
+}
+
+void FrmFilter::itemTicked(QListWidgetItem* item) {
+    if (m_filling || !item || item->checkState() != Qt::Checked) return;
+    if (m_kind != QLatin1String("CATEGORY") || chkCategory->isChecked()) return;
+    const QStringList family = categoryFamily(item->data(Qt::UserRole).toInt());
+    const QString current = GetCheckedItems();
+    // An empty list means every item is ticked already.
+    if (family.isEmpty() || current.isEmpty()) return;
+    SetCheckedItems(current + QLatin1Char(',') + family.join(QLatin1Char(',')));
+}
+
+void FrmFilter::setAllTicks(Qt::CheckState (*rule)(Qt::CheckState)) {
+    m_filling = true;
+    for (int i = 0; i < lstFilter->count(); ++i) lstFilter->item(i)->setCheckState(rule(lstFilter->item(i)->checkState()));
+    m_filling = false;
+}
+
+void FrmFilter::SelectAll() {
+    setAllTicks([](Qt::CheckState) { return Qt::Checked; });
+}
+
+void FrmFilter::Invert() {
+    setAllTicks([](Qt::CheckState s) { return s == Qt::Checked ? Qt::Unchecked : Qt::Checked; });
+}
+
+void FrmFilter::ClearAll() {
+    setAllTicks([](Qt::CheckState) { return Qt::Unchecked; });
+    if (m_kind == QLatin1String("ACCOUNT")) {
+        m_state.FilterAccount.clear();
+    } else if (m_kind == QLatin1String("CATEGORY")) {
+        m_state.FilterCategoryParent = 0;
+        m_state.FilterCategory.clear();
+    } else if (m_kind == QLatin1String("PAYEE")) {
+        m_state.FilterPayee.clear();
+    } else if (m_kind == QLatin1String("INVESTMENT")) {
+        m_state.FilterInvestment.clear();
+        m_state.FilterInvestmentAction.clear();
+    } else if (m_kind == QLatin1String("KEYWORD")) {
+        m_state.FilterKeyword.clear();
+    }
+    cmbAction->setCurrentIndex(-1);
+    chkCategory->setChecked(false);
+}
+
+void FrmFilter::chkCategoryClick() {
+    if (m_kind != QLatin1String("CATEGORY") || !m_data) return;
+    loadList();
+    SetCheckedItems(m_state.FilterCategory);
+}
+
+void FrmFilter::Apply() {
+    if (m_kind == QLatin1String("ACCOUNT")) {
+        m_state.FilterAccount = GetCheckedItems();
+    } else if (m_kind == QLatin1String("PAYEE")) {
+        m_state.FilterPayee = GetCheckedItems();
+    } else if (m_kind == QLatin1String("KEYWORD")) {
+        m_state.FilterKeyword = GetCheckedItems();
+    } else if (m_kind == QLatin1String("CATEGORY")) {
+        QString ids = GetCheckedItems();
+        m_state.FilterCategoryParent = chkCategory->isChecked() ? 1 : 0;
+        if (chkCategory->isChecked()) {
+            QStringList expanded;
+            for (const QString& entry : ids.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                expanded << categoryFamily(entry.toInt());
+            if (!expanded.isEmpty()) ids = expanded.join(QLatin1Char(','));
+        }
+        m_state.FilterCategory = ids;
+    } else if (m_kind == QLatin1String("INVESTMENT")) {
+        m_state.FilterInvestment = GetCheckedItems();
+        const int action = cmbAction->currentIndex() < 0 ? 0 : cmbAction->currentData().toInt();
+        m_state.FilterInvestmentAction = action == 0 ? QString() : QString::number(action);
+    } else {
+        return;
+    }
+    accept();
+}
+
+} // namespace cv

@@ -1,0 +1,72 @@
+#pragma once
+// The report filter dialog: the records of one kind (accounts, categories,
+// payees, investments with an action, keywords) as a list with a tick per
+// record, ticked from the report state; Apply writes the ticked records
+// back into it as an id list, Clear All empties the kind's filter at once.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <memory>
+
+#include "panes/ReportFilters.h"
+#include "platform/ui/ModalDialog.h"
+
+namespace cv {
+
+class clsCorvanta;
+
+class FrmFilter : public ModalDialog {
+    Q_OBJECT
+public:
+    // `kind` is the list's Tag: "ACCOUNT", "CATEGORY", "PAYEE",
+    // "INVESTMENT" or "KEYWORD"; any other closes the dialog at once.
+    FrmFilter(const QString& kind, ReportFilters& state, QWidget* parent = nullptr);
+    ~FrmFilter() override;
+
+    QString kind() const { return m_kind; }
+
+    QListWidget* lstFilter;
+    QCheckBox* chkCategory;
+    QLabel* lblAction;
+    QComboBox* cmbAction;
+    QPushButton* cmdSelect;
+    QPushButton* cmdInvert;
+    QPushButton* cmdDSelect;
+    QPushButton* cmdHelp;
+    QPushButton* cmdAccept;
+    QPushButton* cmdCancel;
+    QStatusBar* StatusBar1;
+
+    void SelectAll();
+    void Invert();
+    void ClearAll();
+    void Apply();
+
+    // The ticked items' ids in list order ("" when every item is ticked,
+    // except for keywords); ticks every item whose id the list names.
+    QString GetCheckedItems() const;
+    void SetCheckedItems(const QString& ids);
+
+protected:
+    void onActivate() override;
+
+private:
+    void loadList();
+    void chkCategoryClick();
+    // A tick by the user on a parent category ticks its sub-categories.
+    void itemTicked(QListWidgetItem* item);
+    // Every row of the category of a parent row (nothing for a sub-category).
+    QStringList categoryFamily(int categoryId);
+    void setAllTicks(Qt::CheckState (*rule)(Qt::CheckState));
+
+    QString m_kind;
+    ReportFilters& m_state;
+    std::unique_ptr<clsCorvanta> m_data;
+    bool m_filling = false;
+};
+
+} // namespace cv

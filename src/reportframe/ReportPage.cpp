@@ -1,0 +1,289 @@
+#include "reportframe/ReportPage.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+
+#include "common/DateFormats.h"
+#include "common/ui/ModForms.h"
+#include "common/ui/ModListView.h"
+#include "platform/Locale.h"
+#include "platform/ui/ListView.h"
+#include "reportframe/FrmColumns.h"
+#include "reportframe/FrmFilter.h"
+#include "reportframe/FrmReport.h"
+#include "store/clsCorvanta.h"
+
+namespace cv {
+
+namespace {
+
+bool shown(const QWidget* w) { return w && !w->isHidden(); }
+
+// Ticks or unticks a box; a change acts as a click on it.
+void setBox(QCheckBox* c, bool ticked) {
+    if (c && c->isChecked() != ticked) c->setChecked(ticked);
+}
+
+// A filter label: "Yes" with the first 40 characters of the names it
+// covers, or "No" and "Show All".
+void setFilterLabel(QLabel* label, bool on, const QString& names) {
+    if (!label) return;
+    label->setText(on ? QStringLiteral("Yes") : QStringLiteral("No"));
+    label->setToolTip(on ? names.left(40) + QStringLiteral("...") : QStringLiteral("Show All"));
+}
+
+// The names of a filter's records. A data access failure is no reason to
+// stop showing the other filters: the label then shows no names.
+QString namesOf(const std::function<QString()>& lookUp) {
+    try {
+        return lookUp();
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+} // namespace
+
+ReportPage::ReportPage(IReportHost& host) : m_host(host) {}
+ReportPage::~ReportPage() = default;
+
+clsCorvanta& ReportPage::data() {
+    if (!m_data) m_data = std::make_unique<clsCorvanta>();
+    return *m_data;
+}
+
+QString ReportPage::ReportName(int n) {
+    static const char* const names[] = {"Account Summary", "Monthly Cash Flow", "Account Transactions",
+                                        "Budget Report", "Spending by Category", "Monthly Spending by Category",
+                                        "Spending by Payee", "Monthly Spending by Payee", "Spending by Payment Type",
+                                        "Investment Gains and Losses", "Investment Transactions"};
+    return n >= 1 && n <= 11 ? QString::fromLatin1(names[n - 1]) : QString();
+}
+
+int ReportPage::selectedReport() const {
+    const ListView* lv = m_host.controls().lvReports;
+    const ListItem* it = lv && lv->count() > 0 ? lv->selectedItem() : nullptr;
+    if (!it || !it->selected()) return 0;
+    return int(LeadingNumber(it->key().section(QLatin1Char('*'), 0, 0)));
+}
+
+// ---------------------------------------------------------------- the page
+
+void ReportPage::ReportsShow() {
+    const ReportControls c = m_host.controls();
+    m_host.resetForm();
+    c.tbReport->show();
+    c.lvReports->show();
+    if (m_host.reportTabCount() == 3) {
+        m_host.removeReportTab(3);
+        c.fraReportsGraph->hide();
+    }
+    if (m_host.reportTabCount() == 2) {
+        m_host.removeReportTab(2);
+        c.lvReportSelect->hide();
+    }
+    m_host.sizeControls(c.fraReports);
+    c.fraReports->show();
+    c.fraReportsToolbar->show();
+    QApplication::processEvents();
+    LoadlvReports();
+}
+
+void ReportPage::LoadReportTab(int n) {
+    const ReportControls c = m_host.controls();
+    if (m_host.reportTabCount() == 1) m_host.addReportTab(QString());
+    if (m_host.reportTabCount() == 2 && n < 11) m_host.addReportTab(QStringLiteral("Charts"));
+    if (m_host.reportTabCount() == 3 && n > 10) m_host.removeReportTab(3);
+    if (m_host.reportTabCount() == 3) m_host.setReportTabCaption(3, QStringLiteral("Charts"));
+    // The marked row hands the report number to the run.
+    ListView* lv = c.lvReports;
+    ListItem* mark = nullptr;
+    for (int i = 1; i <= lv->count(); ++i) {
+        ListItem* it = lv->item(i);
+        const bool mine = int(LeadingNumber(it->key().section(QLatin1Char('*'), 0, 0))) == n;
+        if (mine && !mark) mark = it;
+        it->setSelected(mine);
+    }
+    if (mark) {
+        lv->setSelectedItem(mark);
+        mark->ensureVisible();
+    }
+    if (n >= 1 && n <= 11) m_host.setReportTabCaption(2, ReportName(n));
+    m_host.selectReportTab(2);
+    m_host.setStatusBar(m_host.reportTabCaption(2));
+}
+
+void ReportPage::LoadlvReports() {
+    const ReportControls c = m_host.controls();
+    m_host.setBusy(true);
+    setBox(c.chkUnsetR, m_host.reportFilters().FilterDate);
+    for (QWidget* w : std::initializer_list<QWidget*>{c.lblInvestmentFilter, c.lblKeywordFilter, c.lblTextFilter,
+                                                      c.chkTransfers, c.chkDefaultCurrency, c.cmbCurrencyR})
+        if (w) w->show();
+    c.cmbCurrencyR->setEnabled(!c.chkDefaultCurrency->isChecked());
+    const struct {
+        QPushButton* button;
+        const char* caption;
+        const char* tip;
+    } filters[] = {{c.cmdAddSchedule, "Investment Filter...", "Investment Filter"},
+                   {c.cmdEditSchedule, "Keyword Filter...", "Keyword Filter"},
+                   {c.cmdDelSchedule, "Text Filter...", "Search Text Filter"}};
+    for (const auto& f : filters) {
+        f.button->setEnabled(true);
+        f.button->setText(QString::fromLatin1(f.caption));
+        f.button->setToolTip(QString::fromLatin1(f.tip));
+    }
+    ListView* lv = c.lvReports;
+    lv->beginUpdate();
+    lv->clear();
+    if (lv->columnCount() == 0) lv->addColumn(QString(), lv->widthTwips() * 0.99, lvwColumnLeft);
+    for (int pos = 1; pos <= 25; ++pos) {
+        // Reports stand on the even rows from 4 to 24, in their number's order.
+        const int n = pos >= 4 && pos % 2 == 0 ? (pos - 2) / 2 : 0;
+        const QString key = QString::number(n) + QLatin1Char('*') + QString::number(pos);
+        QString text;
+        if (pos == 2) text = QStringLiteral("   Corvanta Reports");
+        else if (n > 0) text = QStringLiteral("      ") + ReportName(n);
+        ListItem* it = lv->addItem(key, text);
+        if (pos == 2) it->setBold(true);
+    }
+    lv->endUpdate();
+    lv->clearSelection();
+    m_host.addHistory(QStringLiteral("LoadReport"));
+    m_host.setBusy(false);
+}
+
+void ReportPage::UpdateFilterStatus() {
+    const ReportControls c = m_host.controls();
+    ReportFilters& f = m_host.reportFilters();
+    clsCorvanta& d = data();
+    int set = 0;
+    auto label = [&set](QLabel* l, bool on, const QString& names) {
+        setFilterLabel(l, on, names);
+        if (on) ++set;
+    };
+    label(c.lblAccountFilter, !f.FilterAccount.isEmpty(),
+          f.FilterAccount.isEmpty() ? QString() : namesOf([&] { return d.GetAccountIN(f.FilterAccount); }));
+    label(c.lblPayeeFilter, !f.FilterPayee.isEmpty(),
+          f.FilterPayee.isEmpty() ? QString() : namesOf([&] { return d.GetPayeeIN(f.FilterPayee); }));
+    label(c.lblCategoryFilter, !f.FilterCategory.isEmpty() || f.FilterCategoryParent == 1,
+          f.FilterCategory.isEmpty() ? QString() : namesOf([&] { return d.GetCategoryIN(f.FilterCategory); }));
+    QString invest =
+        f.FilterInvestment.isEmpty() ? QString() : namesOf([&] { return d.GetInvestmentIN(f.FilterInvestment); });
+    if (!f.FilterInvestmentAction.isEmpty())
+        invest = invest.isEmpty() ? QStringLiteral("Action") : invest + QStringLiteral(" + Action");
+    label(c.lblInvestmentFilter, !f.FilterInvestment.isEmpty() || !f.FilterInvestmentAction.isEmpty(), invest);
+    label(c.lblKeywordFilter, !f.FilterKeyword.isEmpty(),
+          f.FilterKeyword.isEmpty() ? QString() : namesOf([&] { return d.GetKeywordIN(f.FilterKeyword); }));
+    label(c.lblTextFilter, !f.FilterText.isEmpty(), f.FilterText);
+
+    const QStringList range = f.CustomDate.split(QLatin1Char('#'));
+    if (range.size() >= 2) {
+        const QDateTime start = CDate(range.at(0));
+        const QDateTime end = CDate(range.at(1));
+        if (start.isValid()) c.DTPickSRep->setDate(start.date());
+        if (end.isValid()) c.DTPickERep->setDate(end.date());
+    }
+    setBox(c.chkUnsetR, f.FilterDate);
+    if (f.FilterDate) ++set;
+    c.cmdNoFilter->setEnabled(set > 0);
+    if (!f.CustomCurr.trimmed().isEmpty()) {
+        bool number = false;
+        const int id = f.CustomCurr.trimmed().toInt(&number);
+        if (number) c.cmbCurrencyR->setCurrentIndex(GetComboIndexByItemData(c.cmbCurrencyR, id));
+        setBox(c.chkDefaultCurrency, false);
+    } else {
+        setBox(c.chkDefaultCurrency, true);
+    }
+}
+
+// ---------------------------------------------------------------- report tab
+
+ReportWidthsOwner ReportPage::widthsOwner() const {
+    const ListView* lv = m_host.controls().lvReports;
+    const bool any = lv && lv->count() > 0 && lv->selectedItem() && lv->selectedItem()->selected();
+    return {any ? selectedReport() : m_host.reportFilters().CustomReport, m_widthsReport};
+}
+
+void ReportPage::AddReportHeader(const QString& names, const QString& types) {
+    cv::AddReportHeader(*m_host.controls().lvReportSelect, names, types, m_host.reportFilters(), widthsOwner());
+}
+
+void ReportPage::SetReportColumnHeaders(bool record) {
+    const ReportWidthsOwner owner = widthsOwner();
+    cv::SetReportColumnHeaders(*m_host.controls().lvReportSelect, record, m_host.reportFilters(), owner);
+    if (record && m_host.controls().lvReportSelect->columnCount() > 0) m_widthsReport = owner.shownReport;
+}
+
+void ReportPage::LoadlvReportSelect() {
+    // Filled in with the report core.
+}
+
+void ReportPage::ReloadlvReportSelectColH() {
+    // Filled in with the report core.
+}
+
+// ---------------------------------------------------------------- dialogs
+
+void ReportPage::ShowFilterDialog(const QString& kind) {
+    FrmFilter dialog(kind, m_host.reportFilters(), m_host.window());
+    dialog.showModal();
+}
+
+void ReportPage::PickReportColumns() {
+    ReportFilters& f = m_host.reportFilters();
+    const QString kept = f.ColumnExclude;
+    FrmColumns dialog(f, m_host.window());
+    dialog.ReportColumns = f.ColumnExclude;
+    dialog.showModal();
+    if (shown(m_host.controls().lvReports) && f.ColumnExclude != kept) {
+        f.ColumnWidths.clear();
+        LoadlvReportSelect();
+    }
+}
+
+void ReportPage::ShowCustomReports() {
+    const ReportControls c = m_host.controls();
+    ReportFilters& f = m_host.reportFilters();
+    f.CustomCurr.clear();
+    if (!c.chkDefaultCurrency->isChecked() && c.cmbCurrencyR->currentIndex() >= 0)
+        f.CustomCurr = QString::number(c.cmbCurrencyR->currentData().toInt());
+    FrmReport dialog(f, m_host.window());
+    if (c.lvReports->count() > 0) dialog.def.RReport = short(selectedReport());
+    SetReportColumnHeaders(true);
+    ReportDefinition& d = dialog.def;
+    d.RAccount = f.FilterAccount;
+    d.RCategory = f.FilterCategory;
+    d.RCategoryParent = f.FilterCategoryParent;
+    d.RPayee = f.FilterPayee;
+    d.RInvest = f.FilterInvestment;
+    d.RInvestAction = f.FilterInvestmentAction;
+    d.RKeyword = f.FilterKeyword;
+    d.RText = f.FilterText;
+    d.RColumns = f.ColumnExclude;
+    d.RWidths = f.ColumnWidths;
+    d.RCurrency = f.CustomCurr;
+    if (f.FilterDate) {
+        d.RDateStart = formatShortDate(c.DTPickSRep->date());
+        d.RDateEnd = formatShortDate(c.DTPickERep->date());
+    }
+    dialog.showModal();
+    LoadCustomReport();
+}
+
+void ReportPage::LoadCustomReport() {
+    // The widths the dialog left belong to the report it leaves to show.
+    m_widthsReport = m_host.reportFilters().CustomReport;
+    UpdateFilterStatus();
+    const int n = m_host.reportFilters().CustomReport;
+    if (n > 0) {
+        ReportsShow();
+        LoadReportTab(n);
+    }
+}
+
+} // namespace cv

@@ -1,0 +1,57 @@
+#pragma once
+// The reports page of the main window: the list of the eleven reports, the
+// report tab and its columns, the filter status beside them, and the
+// filter, column and custom report dialogs it opens. It reaches the main
+// window only through IReportHost.
+#include <QString>
+
+#include <memory>
+
+#include "reportframe/IReportHost.h"
+#include "reportframe/ReportHeaders.h"
+
+namespace cv {
+
+class clsCorvanta;
+
+class ReportPage {
+public:
+    explicit ReportPage(IReportHost& host);
+    ~ReportPage();
+
+    // The name of report n (1 to 11) as the list and its tab show it.
+    static QString ReportName(int n);
+
+    // ---- the page
+    void ReportsShow();
+    void LoadReportTab(int reportNumber);
+    void LoadlvReports();
+    void UpdateFilterStatus();
+
+    // ---- the report tab
+    void LoadlvReportSelect();
+    void ReloadlvReportSelectColH();
+    void AddReportHeader(const QString& names, const QString& types);
+    void SetReportColumnHeaders(bool record);
+
+    // ---- the dialogs
+    void ShowFilterDialog(const QString& kind);
+    void PickReportColumns();
+    void ShowCustomReports();
+    void LoadCustomReport();
+
+    // The report number of the selected row of the report list (0 for a
+    // heading, a blank row or no selection).
+    int selectedReport() const;
+
+private:
+    ReportWidthsOwner widthsOwner() const;
+    clsCorvanta& data();
+
+    IReportHost& m_host;
+    std::unique_ptr<clsCorvanta> m_data;
+    // The report the stored column widths were recorded on.
+    int m_widthsReport = 0;
+};
+
+} // namespace cv

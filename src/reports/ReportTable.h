@@ -1,0 +1,149 @@
+#pragma once
+// A report as a table before it is a list: its columns (titles and type
+// letters), its data rows and the bold summary rows after them. Each row has
+// a key ("counter*id" for data rows, "counter*" for summary rows), an icon,
+// bold and colour, and cells that keep their number beside their text, so
+// that sorts, charts and tests need not read formatted text back. A thin
+// view (reports/ui) fills the report list from it.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace cv {
+
+struct ReportColumn {
+    QString title;
+    // "D" date, "N" numeric, "T" text with its own width, "" (or anything
+    // else) plain text; compared exactly, with case.
+    QString type;
+};
+
+struct ReportCell {
+    QString text;
+    // The value behind a numeric or date cell (a date as its Julian day);
+    // NaN when the cell carries no number.
+    double number = std::numeric_limits<double>::quiet_NaN();
+    bool bold = false;
+    bool hasNumber() const { return !std::isnan(number); }
+};
+
+struct ReportRow {
+    QString key;
+    bool summary = false;   // a bold total row after the data rows
+    QString icon;           // "PLUS" for data rows, "" for summary rows
+    bool bold = false;
+    long foreColour = -1;   // 0x00BBGGRR, -1 for the list's own colour
+    // Cell 0 is the row's own text; cell k is sub-item k.
+    std::vector<ReportCell> cells;
+
+    QString text(int cell) const { return cell >= 0 && cell < int(cells.size()) ? cells[cell].text : QString(); }
+    double number(int cell) const {
+        return cell >= 0 && cell < int(cells.size()) ? cells[cell].number : std::numeric_limits<double>::quiet_NaN();
+    }
+    // The id behind a data row: the key's text after its last "*" ("" for a summary row).
+    QString id() const;
+};
+
+// Amount text in the regional number format (grouping, negative sign) with
+// the given number of decimals (the regional 2 by default).
+QString reportAmountText(double value, int decimals = 2);
+
+class ReportTable {
+public:
+    // The summary rows are counted in the table's own counter, or in the
+    // one given (the report state's ReportTotalRows), which must outlive it.
+    ReportTable();
+    explicit ReportTable(long& totalRowsCounter);
+
+    // Rows and columns removed; the row counter and the summary count to 0.
+    void clear();
+
+    // ---- columns, from the runner's comma lists (a trailing "," gives a
+    // last, untitled column; "" gives no column)
+    void setColumns(const QString& titleList, const QString& typeList);
+    const std::vector<ReportColumn>& columns() const { return m_columns; }
+    QString titleList() const { return m_titleList; }
+    QString typeList() const { return m_typeList; }
+
+    // ---- rows
+    // A data row keyed by the next counter value, "*" and id, with the icon
+    // "PLUS". The reference stays valid until the next row is added.
+    ReportRow& addDataRow(const QString& id, const QString& text);
+    // A bold summary row keyed by the next counter value and "*", no icon;
+    // adds 1 to ReportTotalRows.
+    ReportRow& addSummaryRow(const QString& text);
+    // The counter's next value is skipped or repeated by reports that key
+    // two rows alike (the cash flow's opening row); normally untouched.
+    long rowCounter() const { return m_counter; }
+    void setRowCounter(long value) { m_counter = value; }
+
+    // Cell k of a row (0 the row text, k sub-item k); the row grows as needed.
+    static void setText(ReportRow& row, int cell, const QString& text);
+    // An amount: its regional text and its number; bold when asked.
+    static void setAmount(ReportRow& row, int cell, double value, bool bold = false, int decimals = 2);
+    // A count ("Records"): the integer text and its number.
+    static void setCount(ReportRow& row, int cell, long long value, bool bold = false);
+    // A date: the regional short date and its day number.
+    static void setDate(ReportRow& row, int cell, const QDate& date);
+
+    int rowCount() const { return int(m_rows.size()); }
+    const ReportRow& row(int index) const { return m_rows[size_t(index)]; } // from 0
+    ReportRow& row(int index) { return m_rows[size_t(index)]; }
+    const std::vector<ReportRow>& rows() const { return m_rows; }
+    // The summary rows written (the report state's ReportTotalRows).
+    long ReportTotalRows() const { return *m_totalRows; }
+    // Rows less summary rows.
+    int dataRowCount() const { return rowCount() - int(ReportTotalRows()); }
+
+    // Sorts the data rows by a cell (0 the row text), leaving the summary
+    // rows last and in their order: by number for "N" and "D" columns (no
+    // number first), else by text without regard to case (empty first).
+    // Stable: equal rows keep their order. Any number of rows.
+    void sortDataRows(int cell, bool descending);
+
+    // The rows as text for tests: one line per row, cells joined by "|";
+    // with keys, the key and "|" first; a bold row ends in " [b]".
+    QString dump(bool withKeys = false) const;
+
+private:
+    std::vector<ReportColumn> m_columns;
+    QString m_titleList, m_typeList;
+    std::vector<ReportRow> m_rows;
+    long m_counter = 0;
+    long m_ownTotalRows = 0;
+    long* m_totalRows;
+};
+
+// The per-currency totals of a report: one slot per index 1..n of cCurrency
+// (slot 0 stays 0), each holding every amount column in report-currency
+// terms. A record's amounts go to the slot whose code equals its currency
+// without regard to case, multiplied by its exchange rate.
+class CurrencyTotals {
+public:
+    CurrencyTotals(const std::vector<QString>& cCurrency, int amountColumns);
+    void add(const QString& currency, double exchange, const std::vector<double>& amounts);
+    // Slot i's total of amount column c (both from 0 for c, from 1 for i).
+    double total(int currencyIndex, int column) const;
+    // Sum over the slots 1..n of column c.
+    double grandTotal(int column) const;
+    int currencyCount() const { return int(m_codes.size()) - 1; }
+
+    // The summary rows: per currency "Total (code)" for every code of
+    // cCurrency (also one without records), or, converted, one "Total (code)"
+    // row of the grand totals in the report currency. amountCells names the
+    // cell each amount column is written to. plainTotalWhenSingle writes
+    // "Total" when there is at most one currency (the monthly reports).
+    void writeSummaryRows(ReportTable& table, bool mShowCurrency, const QString& reportCurrencyCode,
+                          const std::vector<int>& amountCells, bool plainTotalWhenSingle = false,
+                          int decimals = 2) const;
+
+private:
+    std::vector<QString> m_codes;
+    std::vector<std::vector<double>> m_slots;
+};
+
+} // namespace cv

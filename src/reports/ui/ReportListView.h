@@ -1,0 +1,17 @@
+#pragma once
+// The report list (lvReportSelect) filled from a report table: one list row
+// per table row with its key, texts, icon, bold and colour. Column headers
+// are the page's business (AddReportHeader); this only writes rows.
+namespace cv {
+
+class ListView;
+class ReportTable;
+
+// Removes the list's rows and adds the table's rows in order.
+void FillReportList(ListView& lvReportSelect, const ReportTable& table);
+// A header click: sorts the table's data rows by the column (from 0; the
+// table's column types choose number or text order), totals last, and
+// fills the list again.
+void SortReportList(ListView& lvReportSelect, ReportTable& table, int column, bool descending);
+
+} // namespace cv

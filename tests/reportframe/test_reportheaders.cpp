@@ -1,0 +1,230 @@
+#include <QtTest>
+
+#include "common/ModCorvanta.h"
+#include "platform/ui/ListView.h"
+#include "reportframe/ReportHeaders.h"
+#include "support/ScriptedMessages.h"
+
+using namespace cv;
+
+namespace {
+
+// The name and type lists of the eleven reports, as the runner passes them.
+struct ReportLists {
+    const char* names;
+    const char* types;
+};
+const ReportLists kReports[12] = {
+    {"", ""},
+    {"Account,Income,Expense,Balance,Currency,", ",N,N,N,,"},
+    {"Year/Month,Income,Expense,Total,Currency,", ",N,N,N,,"},
+    {"Account,Date,Payee,Category,Ref,Description,Status,Income,Expense,Balance,Currency", ",D,,,,,,N,N,N,"},
+    {"Category,Sub Category,Budget,Actual,Difference,Currency,", ",,N,N,N,,"},
+    {"Category,Sub Category,Records,Income,Expense,Total,Currency,", ",,N,N,N,N,,"},
+    {"Category,Sub Category,January,February,March,April,May,June,July,August,September,October,November,"
+     "December,Total,Currency,",
+     ",,N,N,N,N,N,N,N,N,N,N,N,N,N,,"},
+    {"Payee,Records,Income,Expense,Total,Currency,", ",N,N,N,N,,"},
+    {"Payee,January,February,March,April,May,June,July,August,September,October,November,December,Total,"
+     "Currency,",
+     ",N,N,N,N,N,N,N,N,N,N,N,N,N,,"},
+    {"Payment Type,Records,Income,Expense,Total,Currency,", ",N,N,N,N,,"},
+    {"Name,Symbol,Currency,Description,Last Price,Quantity,Total,Gain,", ",,,,N,N,N,N,"},
+    {"Account,Date,Action,Symbol,Description,Dividend,Price,Quantity,Commission,Total,Currency,",
+     ",D,,,,N,N,N,N,N,,"},
+};
+
+// 800 pixels: 12000 twips.
+constexpr double kListWidth = 12000;
+
+QString widths(const ListView& lv) {
+    QStringList w;
+    for (int i = 1; i <= lv.columnCount(); ++i) w << QString::number(lv.column(i)->width(), 'g', 7);
+    return w.join('|');
+}
+
+QString tags(const ListView& lv) {
+    QStringList t;
+    for (int i = 1; i <= lv.columnCount(); ++i)
+        t << lv.column(i)->tag() + (lv.column(i)->alignment() == lvwColumnRight ? ">" : "");
+    return t.join(',');
+}
+
+} // namespace
+
+class TestReportHeaders : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ListView> m_lv;
+    ReportFilters m_state;
+
+    ListView& freshList() {
+        m_lv = std::make_unique<ListView>();
+        m_lv->resize(800, 300);
+        return *m_lv;
+    }
+    void build(int report, const ReportWidthsOwner& owner = {}) {
+        AddReportHeader(freshList(), kReports[report].names, kReports[report].types, m_state, owner);
+    }
+
+private slots:
+    void init() {
+        m_state = ReportFilters();
+        mod::ShowDescColumn = mod::ShowRefColumn = mod::ShowStatusColumn = true;
+    }
+
+    // Every report's columns: count, the default share of the width, and
+    // the tags and alignment of its date and numeric columns.
+    void elevenReports_data() {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<double>("share");
+        QTest::addColumn<QString>("tags");
+        QTest::newRow("1 summary, a fifth") << 1 << 6 << kListWidth / 5 << ",Numeric>,Numeric>,Numeric>,,";
+        QTest::newRow("2 cash flow") << 2 << 6 << kListWidth / 5 << ",Numeric>,Numeric>,Numeric>,,";
+        QTest::newRow("3 transactions, a tenth")
+            << 3 << 11 << kListWidth / 10 << ",Date,,,,,,Numeric>,Numeric>,Numeric>,";
+        QTest::newRow("4 budget") << 4 << 7 << kListWidth / 6 << ",,Numeric>,Numeric>,Numeric>,,";
+        QTest::newRow("5 category") << 5 << 8 << kListWidth / 7 << ",,Numeric>,Numeric>,Numeric>,Numeric>,,";
+        QTest::newRow("6 monthly category, a twelfth")
+            << 6 << 17 << kListWidth / 12
+            << ",,Numeric>,Numeric>,Numeric>,Numeric>,Numeric>,Numeric>,Numeric>,Numeric>,Numeric>,Numeric>,"
+               "Numeric>,Numeric>,Numeric>,,";
+        QTest::newRow("7 payee") << 7 << 7 << kListWidth / 6 << ",Numeric>,Numeric>,Numeric>,Numeric>,,";
+        QTest::newRow("8 monthly payee, capped")
+            << 8 << 16 << kListWidth / 12
+            << ",Numeric>,Numeric>,Numeric>,Numeric>,Numeric>,Numeric>,Numeric>,Numeric>,Numeric>,Numeric>,"
+               "Numeric>,Numeric>,Numeric>,,";
+        QTest::newRow("9 payment type") << 9 << 7 << kListWidth / 6 << ",Numeric>,Numeric>,Numeric>,Numeric>,,";
+        QTest::newRow("10 gains") << 10 << 9 << kListWidth / 8 << ",,,,Numeric>,Numeric>,Numeric>,Numeric>,";
+        QTest::newRow("11 investment transactions")
+            << 11 << 12 << kListWidth / 11 << ",Date,,,,Numeric>,Numeric>,Numeric>,Numeric>,Numeric>,,";
+    }
+    void elevenReports() {
+        QFETCH(int, report);
+        QFETCH(int, columns);
+        QFETCH(double, share);
+        QFETCH(QString, tags);
+        cvtest::ScriptedMessages msgs;
+        build(report);
+        QCOMPARE(msgs.count(), 0);
+        QCOMPARE(m_lv->columnCount(), columns);
+        for (int i = 1; i <= columns; ++i) QCOMPARE(m_lv->column(i)->width(), double(float(share)));
+        QCOMPARE(::tags(*m_lv), tags);
+        const QStringList titles = QString(kReports[report].names).split(',');
+        for (int i = 1; i <= columns; ++i) QCOMPARE(m_lv->column(i)->text(), titles.at(i - 1));
+        QCOMPARE(m_lv->tag(), QStringLiteral("0"));
+    }
+
+    void emptyNamesGiveOneFullColumn() {
+        AddReportHeader(freshList(), QString(), QString(), m_state, {});
+        QCOMPARE(m_lv->columnCount(), 1);
+        QCOMPARE(m_lv->column(1)->width(), kListWidth);
+    }
+
+    // Type letters count exactly: "n" is a text column; "T" takes its own
+    // share without the cap of twelve.
+    void typeLetters() {
+        AddReportHeader(freshList(), "A,B,C,D", "n,T,N,", m_state, {});
+        QCOMPARE(::tags(*m_lv), QStringLiteral(",,Numeric>,"));
+        QCOMPARE(m_lv->column(1)->width(), double(float(kListWidth / 3)));
+        QStringList many;
+        QStringList types;
+        for (int i = 0; i < 16; ++i) {
+            many << QString::number(i);
+            types << (i == 2 ? "T" : "");
+        }
+        AddReportHeader(freshList(), many.join(','), types.join(','), m_state, {});
+        QCOMPARE(m_lv->column(1)->width(), double(float(kListWidth / 12)));
+        QCOMPARE(m_lv->column(3)->width(), double(float(kListWidth / 15)));
+    }
+
+    // Lists that do not fit: one box, the columns added so far stay.
+    void badListsShowTheError() {
+        cvtest::ScriptedMessages msgs;
+        AddReportHeader(freshList(), "Account", "", m_state, {});
+        QCOMPARE(m_lv->columnCount(), 0);
+        QCOMPARE(msgs.count(), 1);
+        QCOMPARE(msgs.last().title, QStringLiteral("Error Occured"));
+        QCOMPARE(msgs.last().style, 48);
+        AddReportHeader(freshList(), "A,B,C,", ",N", m_state, {});
+        QCOMPARE(m_lv->columnCount(), 3);
+        QCOMPARE(msgs.count(), 2);
+    }
+
+    // Exclusions: trimmed titles against untrimmed entries, without regard to case.
+    void exclusions_data() {
+        QTest::addColumn<QString>("exclude");
+        QTest::addColumn<QString>("hidden");
+        QTest::newRow("empty entry and Currency") << ",Currency" << "Currency,";
+        QTest::newRow("lower case") << "currency" << "Currency";
+        QTest::newRow("leading blank hides nothing") << " Currency" << "";
+        QTest::newRow("two names") << "Income,Balance" << "Income,Balance";
+    }
+    void exclusions() {
+        QFETCH(QString, exclude);
+        QFETCH(QString, hidden);
+        m_state.ColumnExclude = exclude;
+        build(1);
+        QStringList zero;
+        for (int i = 1; i <= m_lv->columnCount(); ++i)
+            if (m_lv->column(i)->width() == 0) zero << m_lv->column(i)->text();
+        QCOMPARE(zero.join(','), hidden);
+    }
+
+    void paddedTitleMatchesTrimmedEntry() {
+        m_state.ColumnExclude = "Total";
+        AddReportHeader(freshList(), " Total ,Other,", ",,", m_state, {});
+        QCOMPARE(widths(*m_lv), QStringLiteral("0|6000|6000"));
+    }
+
+    void columnOptions() {
+        mod::ShowDescColumn = false;
+        mod::ShowStatusColumn = false;
+        build(3);
+        QCOMPARE(m_lv->column(6)->width(), 0.0);   // Description
+        QCOMPARE(m_lv->column(7)->width(), 0.0);   // Status
+        QCOMPARE(m_lv->column(5)->width(), 1200.0); // Ref
+        build(10);
+        QCOMPARE(m_lv->column(4)->width(), 0.0);   // Description of the gains report
+    }
+
+    // Widths recorded on a report, written with "." and read back in
+    // either form, come back on that report only.
+    void widthsRoundTrip() {
+        build(1, {1, 0});
+        m_lv->column(1)->setWidth(3000.5);
+        m_lv->column(5)->setWidth(0);
+        SetReportColumnHeaders(*m_lv, true, m_state, {1, 0});
+        QCOMPARE(m_state.ColumnWidths, QStringLiteral("3000.5|2400|2400|2400|0|2400"));
+
+        build(1, {1, 1});
+        QCOMPARE(widths(*m_lv), QStringLiteral("3000.5|2400|2400|2400|0|2400"));
+
+        // Another report shows its own widths, not these by position.
+        build(2, {2, 1});
+        QCOMPARE(widths(*m_lv), QStringLiteral("2400|2400|2400|2400|2400|2400"));
+
+        // A comma as decimal point (a regional format) reads as well; a
+        // bad or missing entry leaves that column as it was.
+        m_state.ColumnWidths = "1500,25||x|900";
+        build(1, {1, 1});
+        QCOMPARE(widths(*m_lv), QStringLiteral("1500.25|2400|2400|900|2400|2400"));
+    }
+
+    void recordShowsHiddenOptionColumns() {
+        mod::ShowDescColumn = false;
+        build(3);
+        SetReportColumnHeaders(*m_lv, true, m_state, {3, 0});
+        QVERIFY(m_state.ColumnWidths.split('|').at(5) == "0");
+        QCOMPARE(m_lv->column(6)->width(), kListWidth / 10);
+        // With no columns the recorded widths stay.
+        m_state.ColumnWidths = "5|6";
+        freshList();
+        SetReportColumnHeaders(*m_lv, true, m_state, {3, 3});
+        QCOMPARE(m_state.ColumnWidths, QStringLiteral("5|6"));
+    }
+};
+
+QTEST_MAIN(TestReportHeaders)
+#include "test_reportheaders.moc"

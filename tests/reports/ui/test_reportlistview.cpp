@@ -1,0 +1,72 @@
+// The report list filled from a report table, and the header-click sort of
+// a report longer than the list's own sort limit, totals kept last.
+#include <QtTest>
+
+#include "platform/Locale.h"
+#include "platform/ui/ListView.h"
+#include "reports/ReportTable.h"
+#include "reports/ui/ReportListView.h"
+
+class TestReportListView : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void rowsCarryKeysIconsBoldAndColour() {
+        cv::ReportTable table;
+        table.setColumns(QStringLiteral("Payee,Records,Total"), QStringLiteral(",N,N"));
+        cv::ReportRow& shop = table.addDataRow(QStringLiteral("12"), QStringLiteral("Shop"));
+        cv::ReportTable::setCount(shop, 1, 3);
+        cv::ReportTable::setAmount(shop, 2, -1234.5);
+        shop.foreColour = 0x0000FF; // red as the settings keep it
+        cv::ReportTable::setAmount(table.addSummaryRow(QStringLiteral("Total (USD)")), 2, -1234.5, true);
+
+        cv::ListView lv;
+        lv.addSmallImage(QStringLiteral("PLUS"), QIcon());
+        lv.addColumn(QStringLiteral("Payee"));
+        lv.addColumn(QStringLiteral("Records"));
+        lv.addColumn(QStringLiteral("Total"));
+        lv.addItem(QStringLiteral("old"), QStringLiteral("from the last run"));
+        cv::FillReportList(lv, table);
+
+        QCOMPARE(lv.dump(true), QStringLiteral("1*12|Shop|3|-1,234.50\n2*|Total (USD)||-1,234.50"));
+        QCOMPARE(lv.item(1)->smallIcon(), QStringLiteral("PLUS"));
+        QVERIFY(!lv.item(1)->bold());
+        QCOMPARE(lv.item(1)->foreColor(), QColor(255, 0, 0));
+        QVERIFY(lv.item(2)->smallIcon().isEmpty());
+        QVERIFY(lv.item(2)->bold());
+        QVERIFY(lv.item(2)->subItemBold(2));
+    }
+
+    void aLongReportSortsWithItsTotalsLast() {
+        const int n = 3000; // beyond the 1000 rows the list's own report sort would leave alone
+        cv::ReportTable table;
+        table.setColumns(QStringLiteral("Payee,Total"), QStringLiteral(",N"));
+        for (int i = 0; i < n; ++i) {
+            cv::ReportRow& row = table.addDataRow(QString::number(i), QStringLiteral("p%1").arg(i));
+            cv::ReportTable::setAmount(row, 1, (i % 2 ? 1 : -1) * double(i));
+        }
+        cv::ReportTable::setAmount(table.addSummaryRow(QStringLiteral("Total (EUR)")), 1, 0, true);
+        cv::ReportTable::setAmount(table.addSummaryRow(QStringLiteral("Total (USD)")), 1, 0, true);
+
+        cv::ListView lv;
+        lv.addColumn(QStringLiteral("Payee"));
+        lv.addColumn(QStringLiteral("Total"));
+        cv::FillReportList(lv, table);
+        cv::SortReportList(lv, table, 1, true);
+
+        QCOMPARE(lv.count(), n + 2);
+        QCOMPARE(lv.item(1)->subItem(1), QStringLiteral("2,999.00"));
+        QCOMPARE(lv.item(n)->subItem(1), QStringLiteral("-2,998.00"));
+        for (int i = 2; i <= n; ++i)
+            QVERIFY(table.row(i - 2).number(1) >= table.row(i - 1).number(1));
+        QCOMPARE(lv.item(n + 1)->text(), QStringLiteral("Total (EUR)"));
+        QCOMPARE(lv.item(n + 2)->text(), QStringLiteral("Total (USD)"));
+        // Each row moved whole: its key still names its own payee.
+        for (int i = 1; i <= n; i += 97)
+            QCOMPARE(lv.item(i)->text(), QStringLiteral("p") + lv.item(i)->key().section(QLatin1Char('*'), -1));
+    }
+};
+
+QTEST_MAIN(TestReportListView)
+#include "test_reportlistview.moc"
