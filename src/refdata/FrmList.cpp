@@ -55,6 +55,7 @@ FrmList::FrmList(const QString& kind, RecordEditor editor, QWidget* parent)
     buttons->setSpacing(6);
     for (QPushButton* b : {cmdEdit, cmdNew, cmdCancel}) buttons->addWidget(b);
     buttons->addStretch();
+    buttons->addSpacing(12);
     buttons->addWidget(cmdDelete);
     buttons->addWidget(cmdHelp);
     auto* top = new QHBoxLayout(this);
@@ -92,6 +93,7 @@ void FrmList::onActivate() {
         return;
     }
     refill();
+    lstGeneric->setFocus();
 }
 
 void FrmList::refill() {

@@ -106,6 +106,7 @@ void FrmNameEditor::layOut() {
     for (QPushButton* b : order)
         if (b != cmdHelp && b != cmdDelete) buttons->addWidget(b);
     buttons->addStretch();
+    buttons->addSpacing(12);
     buttons->addWidget(cmdDelete);
     buttons->addWidget(cmdHelp);
 
