@@ -7,6 +7,7 @@
 #include "common/Help.h"
 #include "common/ui/ModForms.h"
 #include "platform/MessageService.h"
+#include "platform/ui/FormCaption.h"
 #include "store/ui/ItemListAdapters.h"
 
 namespace cv {

@@ -9,6 +9,7 @@
 #include "common/ui/ModForms.h"
 #include "panes/DialogInterfaces.h"
 #include "platform/MessageService.h"
+#include "platform/ui/FormCaption.h"
 
 namespace cv {
 
