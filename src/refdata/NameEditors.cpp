@@ -108,8 +108,8 @@ void FrmNameEditor::layOut() {
         if (b != cmdHelp && b != cmdDelete) buttons->addWidget(b);
     buttons->addStretch();
     buttons->addSpacing(12);
-    buttons->addWidget(cmdDelete);
-    buttons->addWidget(cmdHelp);
+    for (QPushButton* b : order)
+        if (b == cmdHelp || b == cmdDelete) buttons->addWidget(b);
 
     auto* top = new QHBoxLayout(this);
     top->setContentsMargins(12, 12, 12, 12);

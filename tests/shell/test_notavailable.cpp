@@ -96,8 +96,6 @@ private slots:
             {"mnuRepCustom", "", "Custom Reports"},
             {"mnuToolsCur", "", "Currency Rates"},
             {"mnuToolsShar", "", "Stock Rates"},
-            {"mnuToolsLoan", "", "Loan Calculator"},
-            {"mnuToolsMort", "", "Mortgage Calculator"},
             {"mnuFileImport", "", "File Import"},
             {"mnuFileExport", "", "File Export"},
             {"", "4", "Payees"},
