@@ -94,7 +94,6 @@ private slots:
             {"mnuRep6", "", "Monthly Spending by Category"},
             {"mnuRep11", "", "Investment Transactions"},
             {"mnuRepCustom", "", "Custom Reports"},
-            {"mnuViewBanks", "", "Banks"},
             {"mnuToolsCur", "", "Currency Rates"},
             {"mnuToolsShar", "", "Stock Rates"},
             {"mnuFileImport", "", "File Import"},
@@ -146,6 +145,7 @@ private slots:
         QTest::newRow("payment types") << "mnuViewPayment" << "PAYMENT";
         QTest::newRow("account groups") << "mnuViewAccType" << "ACCOUNTTYPE";
         QTest::newRow("keywords") << "mnuToolsKeywords" << "KEYWORDS";
+        QTest::newRow("banks") << "mnuViewBanks" << "BANK";
     }
     void recordListsOpen() {
         QFETCH(QString, menuItem);
