@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "panes/ReportFilters.h"
+#include "reports/ReportFilters.h"
 #include "platform/ui/ModalDialog.h"
 
 namespace cv {

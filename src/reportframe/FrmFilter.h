@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "panes/ReportFilters.h"
+#include "reports/ReportFilters.h"
 #include "platform/ui/ModalDialog.h"
 
 namespace cv {

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "panes/ReportFilters.h"
+#include "reports/ReportFilters.h"
 #include "platform/ui/ModalDialog.h"
 
 namespace cv {

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "panes/ReportFilters.h"
+#include "reports/ReportFilters.h"
 
 namespace cv {
 

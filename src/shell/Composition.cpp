@@ -14,6 +14,7 @@
 #include "shell/FrmMain.h"
 #include "shell/FrmStatus.h"
 #include "shell/MainWindowRegisters.h"
+#include "shell/MainWindowReports.h"
 #include "shell/NavigationHistory.h"
 #include "shell/Placeholders.h"
 #include "shell/ProgramEnd.h"
@@ -70,7 +71,7 @@ void composeMainWindow(FrmMain& main) {
     main.setSchedulePanes(std::make_unique<PlaceholderSchedulePanes>());
     main.setReferenceLists(std::make_unique<PlaceholderReferenceLists>());
     main.setInvestPanes(std::make_unique<PlaceholderInvestPanes>());
-    main.setReportPage(std::make_unique<PlaceholderReportPage>());
+    main.setReportPage(std::make_unique<MainWindowReports>(main));
     main.setToolWindows(std::make_unique<PlaceholderToolWindows>());
     main.setNavigation(std::make_unique<NavigationHistory>(main));
     main.setEditCommands(std::make_unique<EditCommands>(main));

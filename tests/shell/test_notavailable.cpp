@@ -89,11 +89,6 @@ private slots:
             {"mnuViewPayment", "", "Payment Types"},
             {"mnuSchedule", "", "Schedule"},
             {"mnuViewInvestment", "", "Investments"},
-            {"mnuReports", "", "Reports"},
-            {"mnuRep1", "", "Account Summary"},
-            {"mnuRep6", "", "Monthly Spending by Category"},
-            {"mnuRep11", "", "Investment Transactions"},
-            {"mnuRepCustom", "", "Custom Reports"},
             {"mnuViewAccType", "", "Account Groups"},
             {"mnuViewBanks", "", "Banks"},
             {"mnuViewReconcile", "", "Balance Account"},
@@ -108,7 +103,6 @@ private slots:
             {"", "5", "Categories"},
             {"", "6", "Schedule"},
             {"", "7", "Investments"},
-            {"", "8", "Reports"},
         };
         for (const auto& r : rows)
             QTest::newRow(*r.item ? r.item : qPrintable(QStringLiteral("ribbon ") + QLatin1String(r.words)))
