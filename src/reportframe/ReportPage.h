@@ -60,6 +60,8 @@ private:
     std::unique_ptr<clsCorvanta> m_data;
     // The report the stored column widths were recorded on.
     int m_widthsReport = 0;
+    // LoadReportTab is opening a report.
+    bool m_opening = false;
 };
 
 } // namespace cv

@@ -8,6 +8,20 @@
 
 namespace cv::shell {
 
+namespace {
+
+// The pane of the client area that holds a list (the register panes keep
+// their own panel widgets, which the window's ReSetForm does not know).
+void hidePaneOf(QWidget* list, const QWidget* client) {
+    for (QWidget* w = list; w; w = w->parentWidget())
+        if (w->parentWidget() == client) {
+            w->hide();
+            return;
+        }
+}
+
+} // namespace
+
 MainWindowReports::MainWindowReports(FrmMain& main) : m(main), m_page(std::make_unique<ReportPage>(*this)) {}
 
 MainWindowReports::~MainWindowReports() = default;
@@ -71,7 +85,11 @@ void MainWindowReports::sortReportList(ReportTable& table, int column, bool desc
     SortMarkedReportList(*m.lvReportSelect, table, column, descending);
 }
 
-void MainWindowReports::resetForm() { m.ReSetForm(); }
+void MainWindowReports::resetForm() {
+    m.ReSetForm();
+    hidePaneOf(m.accountsList(), m.clientArea());
+    hidePaneOf(m.registerList(), m.clientArea());
+}
 void MainWindowReports::sizeControls(QWidget* leftPanel) { m.SizeControls(leftPanel); }
 void MainWindowReports::addHistory(const QString& viewName) { m.AddHistory(viewName); }
 void MainWindowReports::setStatusBar(const QString& text) { m.SetStatusBar(text); }
