@@ -151,6 +151,20 @@ int main(int argc, char** argv) {
     cv::ReportTable::setAmount(big.addSummaryRow(QStringLiteral("Total (EUR)")), 4, 0, true);
     cv::ReportTable::setAmount(big.addSummaryRow(QStringLiteral("Total (USD)")), 4, 0, true);
     const double built = ms(build);
+    // The same reads with nothing kept: what the table itself adds.
+    QElapsedTimer readsOnly;
+    readsOnly.start();
+    long sink = 0;
+    for (auto rs = cv::store::read(listSql); !rs->Eof(); rs->MoveNext()) {
+        sink += rs->value(QStringLiteral("TransactionID")).toString().size();
+        sink += rs->value(QStringLiteral("Account")).toString().size();
+        sink += rs->value(QStringLiteral("Date")).toDate().day();
+        sink += rs->value(QStringLiteral("Payee")).toString().size();
+        sink += rs->value(QStringLiteral("Description")).toString().size();
+        sink += long(rs->value(QStringLiteral("Amount")).toDouble());
+        sink += rs->value(QStringLiteral("Currency")).toString().size();
+    }
+    const double reads = ms(readsOnly);
     double rawList = 1e9;
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer t;
@@ -190,8 +204,8 @@ int main(int argc, char** argv) {
     std::printf("report by payee over 100000 transactions: %.1f ms, CPU %.1f ms, for %d rows (same SQL alone: %.1f ms, "
                 "CPU %.1f ms; the core's share %.1f ms)\n",
                 run, runCpu, runRows, rawRun, rawRunCpu, run - rawRun);
-    std::printf("100000-row report: table built in %.1f ms (its SQL alone: %.1f ms); slowest header-click sort %.1f ms "
+    std::printf("100000-row report: table built in %.1f ms (the same reads alone: %.1f ms, %ld; its SQL alone: %.1f ms); slowest header-click sort %.1f ms "
                 "(goal 200 ms); sort and refill of the list %.1f ms; totals last: %s\n",
-                built, rawList, worstSort, click, totalsLast ? "yes" : "NO");
+                built, reads, sink % 10, rawList, worstSort, click, totalsLast ? "yes" : "NO");
     return worstSort <= 200 && totalsLast ? 0 : 1;
 }

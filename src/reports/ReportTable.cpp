@@ -28,6 +28,24 @@ double numberOfText(const QString& text) {
     return ok ? c : kNoNumber;
 }
 
+// The regional locale and short date format, worked out again only when the
+// locale changes: a report writes the same formats for every row.
+struct RegionalFormats {
+    QLocale locale = QLocale::c();
+    QString dateFormat;
+    bool ready = false;
+};
+const RegionalFormats& regionalFormats() {
+    static RegionalFormats formats;
+    const QLocale now = regionalLocale();
+    if (!formats.ready || now != formats.locale) {
+        formats.locale = now;
+        formats.dateFormat = regionalShortDateFormat();
+        formats.ready = true;
+    }
+    return formats;
+}
+
 double dayOfText(const QString& text) {
     const QDate d = parseShortDate(text);
     return d.isValid() ? double(d.toJulianDay()) : kNoNumber;
@@ -43,7 +61,7 @@ QString reportAmountText(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
     double rounded = std::round(value * scale) / scale;
     if (rounded == 0 || !std::isfinite(rounded)) rounded = 0; // never "-0.00"
-    return regionalLocale().toString(rounded, 'f', decimals);
+    return regionalFormats().locale.toString(rounded, 'f', decimals);
 }
 
 ReportTable::ReportTable() : m_totalRows(&m_ownTotalRows) {}
@@ -74,6 +92,7 @@ ReportRow& ReportTable::addDataRow(const QString& id, const QString& text) {
     ReportRow row;
     row.key = QString::number(m_counter) + QLatin1Char('*') + id;
     row.icon = QStringLiteral("PLUS");
+    row.cells.reserve(std::max<size_t>(1, m_columns.size()));
     row.cells.push_back(ReportCell{text});
     m_rows.push_back(std::move(row));
     return m_rows.back();
@@ -86,6 +105,7 @@ ReportRow& ReportTable::addSummaryRow(const QString& text) {
     row.key = QString::number(m_counter) + QLatin1Char('*');
     row.summary = true;
     row.bold = true;
+    row.cells.reserve(std::max<size_t>(1, m_columns.size()));
     row.cells.push_back(ReportCell{text});
     m_rows.push_back(std::move(row));
     return m_rows.back();
@@ -109,7 +129,8 @@ void ReportTable::setCount(ReportRow& row, int cell, long long value, bool bold)
 
 void ReportTable::setDate(ReportRow& row, int cell, const QDate& date) {
     ReportCell& c = cellOf(row, cell);
-    c.text = date.isValid() ? formatShortDate(date) : QString();
+    const RegionalFormats& f = regionalFormats();
+    c.text = date.isValid() ? f.locale.toString(date, f.dateFormat) : QString();
     c.number = date.isValid() ? double(date.toJulianDay()) : kNoNumber;
 }
 
