@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <stdexcept>
 
@@ -77,19 +76,6 @@ QString GetTempFolder() {
 QString TrimNull(const QString& text) {
     const qsizetype i = text.indexOf(QChar(0));
     return i < 0 ? text : text.left(i);
-}
-
-QString MakeTempFileName(const QString& folder, const QString& prefix) {
-    const QString dir = fsPath(TrimNull(folder));
-    if (dir.isEmpty() || !QFileInfo(dir).isDir()) return QString();
-    QString pre = TrimNull(prefix).left(3);
-    pre.remove(QLatin1Char('/')).remove(QLatin1Char('\\'));
-    QTemporaryFile file(QDir(dir).filePath(pre + QLatin1String("XXXXXXXX.tmp")));
-    file.setAutoRemove(false);
-    if (!file.open()) return QString();
-    const QString name = QFileInfo(file.fileName()).absoluteFilePath();
-    file.close();
-    return name;
 }
 
 QString GetAttachmentFileName(int transactionId, const QString& folder, const QString& extension) {

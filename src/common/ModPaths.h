@@ -24,11 +24,6 @@ bool DeleteFileIfExists(const QString& path);
 QString GetTempFolder();
 // The text before its first NUL character.
 QString TrimNull(const QString& text);
-// Creates a new, empty file in the folder, named by the prefix's first three
-// characters and a random part, exclusively (an existing file or link is
-// never reused) and readable by the user alone. Returns its full path, or
-// the empty text when it cannot be created.
-QString MakeTempFileName(const QString& folder, const QString& prefix);
 // The 8-character name (the id, zeros, a counter) plus extension under which
 // an attached file is stored in the folder; never the name of an existing
 // file. Throws std::runtime_error when no name is free or the id is too long.

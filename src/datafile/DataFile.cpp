@@ -9,7 +9,7 @@
 #include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "common/ModPaths.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "datafile/DataFileHost.h"
 #include "datafile/DbConnection.h"
 #include "datafile/Schema.h"

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "platform/TextCodec.h"
 #include "datafile/DbConnection.h"
 #include "datafile/clsCipher.h"

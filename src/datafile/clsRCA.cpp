@@ -1,6 +1,6 @@
 #include "datafile/clsRCA.h"
 
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "platform/TextCodec.h"
 
 namespace cv {

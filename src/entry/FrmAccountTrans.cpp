@@ -15,6 +15,7 @@
 #include "common/ErrorReport.h"
 #include "common/Help.h"
 #include "common/ModCorvanta.h"
+#include "platform/ui/FormCaption.h"
 #include "store/QuoteDownload.h"
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
@@ -51,24 +52,6 @@ template <class F> void skipErrors(F&& step) {
 }
 
 
-// Fills a combo box through a loader without running its change handling
-// and leaves it without selection.
-template <class F> void loadCombo(QComboBox* combo, F&& loader) {
-    {
-        QSignalBlocker block(combo);
-        loader(asItems(combo).get());
-        combo->setCurrentIndex(-1);
-    }
-    if (combo->isEditable()) combo->setEditText(QString());
-}
-
-void selectId(QComboBox* combo, int id) { combo->setCurrentIndex(GetComboIndexByItemData(combo, id)); }
-
-int selectedData(const QComboBox* combo) {
-    const int i = SelectedIndex(combo);
-    return i < 0 ? 0 : combo->itemData(i, Qt::UserRole).toInt();
-}
-
 // Reads a list again after a rolled-back save and puts the typed name back.
 // The save's own failure is reported; a list that cannot be read again
 // keeps the typed text without a selection, so the next save finds or
@@ -82,39 +65,10 @@ template <class F> void reloadTyped(QComboBox* combo, F&& loader, const QString&
     RestoreTyped(combo, text, index);
 }
 
-// The hourglass for the life of a step, also when it fails.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-QComboBox* makeCombo(bool editable, QWidget* parent) {
-    auto* c = new QComboBox(parent);
-    c->setEditable(editable);
-    if (editable) {
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->setCompleter(nullptr);
-        c->lineEdit()->setMaxLength(100 + 1); // longer names are refused on save
-    }
-    c->setMaxVisibleItems(16);
-    return c;
-}
-
 } // namespace
 
 void setEntryRegisterLink(const EntryRegisterLink& link) { g_link = link; }
 const EntryRegisterLink& entryRegisterLink() { return g_link; }
-
-void RestoreTyped(QComboBox* combo, const QString& text, int index) {
-    if (index >= 0 && index < combo->count() && combo->itemText(index) == text) {
-        combo->setCurrentIndex(index);
-        return;
-    }
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
-}
 
 template <class F> void FrmAccountTrans::fillStep(F&& step) {
     try {
@@ -122,13 +76,6 @@ template <class F> void FrmAccountTrans::fillStep(F&& step) {
     } catch (const std::exception& e) {
         if (m_fillError.isEmpty()) m_fillError = errorText(e);
     }
-}
-
-int SelectedIndex(const QComboBox* combo) {
-    const int i = combo->currentIndex();
-    if (i < 0) return -1;
-    if (combo->isEditable() && combo->currentText() != combo->itemText(i)) return -1;
-    return i;
 }
 
 FrmAccountTrans::FrmAccountTrans(QWidget* parent) : ModalDialog(parent) {
@@ -149,13 +96,13 @@ void FrmAccountTrans::buildLayout() {
     setObjectName(QStringLiteral("FrmAccountTrans"));
     txtDate = new DateBox(this);
     txtAmount = new AmountEdit(this);
-    cmbType = makeCombo(false, this);
-    cmbAccount = makeCombo(false, this);
-    cmbAccountTo = makeCombo(false, this);
-    cmbPayee = makeCombo(true, this);
-    cmbPayment = makeCombo(true, this);
-    cmbCategory = makeCombo(true, this);
-    cmbSubCategory = makeCombo(true, this);
+    cmbType = makeEntryCombo(false, this);
+    cmbAccount = makeEntryCombo(false, this);
+    cmbAccountTo = makeEntryCombo(false, this);
+    cmbPayee = makeEntryCombo(true, this);
+    cmbPayment = makeEntryCombo(true, this);
+    cmbCategory = makeEntryCombo(true, this);
+    cmbSubCategory = makeEntryCombo(true, this);
     txtReference = new QLineEdit(this);
     txtReference->setMaxLength(25);
     txtDescription = new QPlainTextEdit(this);

@@ -13,7 +13,8 @@
 #include <functional>
 #include <memory>
 
-#include "entry/AmountEdit.h"
+#include "common/ui/AmountEdit.h"
+#include "entry/EntryCombos.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ModalDialog.h"
 
@@ -156,13 +157,5 @@ private:
     bool m_skipChildReturn = false;
 };
 
-// The index of the entry a combo box has selected: -1 when none is, or when
-// the text typed into it no longer is that entry's text.
-int SelectedIndex(const QComboBox* combo);
-// Puts a typed name back into a combo box whose list was read again (after
-// a write was rolled back): the entry at `index` when it still has that
-// text, else the text alone, without a selection, so that the next save
-// finds or creates the name afresh.
-void RestoreTyped(QComboBox* combo, const QString& text, int index);
 
 } // namespace cv

@@ -14,6 +14,7 @@
 #include "common/ui/ModListView.h"
 #include "entry/FrmAccountTrans.h"
 #include "platform/MessageService.h"
+#include "platform/ui/FormCaption.h"
 #include "store/StoreSupport.h"
 #include "store/clsCorvanta.h"
 #include "store/ui/ItemListAdapters.h"

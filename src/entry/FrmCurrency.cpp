@@ -9,6 +9,7 @@
 #include "common/ErrorReport.h"
 #include "common/Help.h"
 #include "common/ModCorvanta.h"
+#include "platform/ui/FormCaption.h"
 #include "store/QuoteDownload.h"
 #include "common/ui/ModForms.h"
 #include "platform/MessageService.h"

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "entry/AmountEdit.h"
+#include "common/ui/AmountEdit.h"
 #include "platform/ui/ModalDialog.h"
 
 namespace cv {

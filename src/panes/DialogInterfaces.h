@@ -75,6 +75,21 @@ public:
     virtual void BankDialog(const QString& tag, int accountId) = 0;
 };
 
+// The payee and category editors the payees and categories panes open,
+// and the merge dialog behind their Merge buttons.
+class IPayeeCategoryDialogs {
+public:
+    virtual ~IPayeeCategoryDialogs() = default;
+    // The payee editor ("ADD", or "EDIT" for payeeId; "EDIT" with 0 opens
+    // an empty record).
+    virtual void PayeeDialog(const QString& tag, int payeeId) = 0;
+    // The category and budget editor, the same way for categoryId.
+    virtual void CategoryDialog(const QString& tag, int categoryId) = 0;
+    // The merge dialog for kind "PAYEE" or "CATEGORY": moves the record's
+    // transactions and schedules to another one; name: the record as shown.
+    virtual void MergeDialog(const QString& kind, int recordId, const QString& name) = 0;
+};
+
 // The investment dialogs.
 class IInvestDialogs {
 public:
@@ -89,6 +104,7 @@ struct DialogFamilies {
     std::unique_ptr<IScheduleDialogs> schedule;
     std::unique_ptr<IReferenceDialogs> reference;
     std::unique_ptr<IInvestDialogs> invest;
+    std::unique_ptr<IPayeeCategoryDialogs> payeeCategory;
 };
 
 } // namespace cv

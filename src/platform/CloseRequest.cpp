@@ -1,7 +1,10 @@
 #include "platform/CloseRequest.h"
 
+#include "platform/ProcessWait.h"
+
 #include <QLocalSocket>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace cv {
@@ -19,6 +22,22 @@ bool sendCloseRequest(int timeoutMs) {
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);
     return true;
+}
+
+CloseOutcome closeRunningProgram(int waitMs, const std::function<bool()>& stop) {
+    QLocalSocket socket;
+    socket.connectToServer(closeRequestServerName());
+    if (!socket.waitForConnected(2000)) return CloseOutcome::NotRunning;
+    // The process on the other end of the socket is the one to wait for.
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.pid <= 0)
+        return CloseOutcome::StillRunning;
+    socket.write(CloseRequestText);
+    if (!socket.waitForBytesWritten(2000)) return CloseOutcome::StillRunning;
+    socket.disconnectFromServer();
+    const ProcessWaitResult waited = waitForProcessEnd(peer.pid, waitMs, stop);
+    return waited == ProcessWaitResult::Ended ? CloseOutcome::Ended : CloseOutcome::StillRunning;
 }
 
 } // namespace cv

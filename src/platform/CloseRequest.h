@@ -5,6 +5,8 @@
 // its main window as if the user had closed it.
 #include <QString>
 
+#include <functional>
+
 namespace cv {
 
 // The per-user name of the local socket.
@@ -14,5 +16,12 @@ inline constexpr const char* CloseRequestText = "CLOSE\n";
 // Sends the request to a running Corvanta; true when one received it
 // (false when none is listening). Waits at most `timeoutMs`.
 bool sendCloseRequest(int timeoutMs = 2000);
+
+enum class CloseOutcome { NotRunning, Ended, StillRunning };
+// Sends the request to a running Corvanta and waits, for at most waitMs, until
+// the process that received it has ended (its normal unload included).
+// NotRunning when no Corvanta listens; StillRunning when it has not ended in
+// time or the wait was stopped (see ProcessWait.h).
+CloseOutcome closeRunningProgram(int waitMs, const std::function<bool()>& stop = {});
 
 } // namespace cv

@@ -60,4 +60,8 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     return messages().inputBox(prompt, title.isEmpty() ? appTitle() : title, defaultText, accepted);
 }
 
+QString PasswordBox(const QString& prompt, const QString& title, bool* accepted) {
+    return messages().passwordBox(prompt, title.isEmpty() ? appTitle() : title, accepted);
+}
+
 } // namespace cv

@@ -45,6 +45,13 @@ public:
     virtual QString fileDialog(const FileDialogRequest& request) = 0;
     // Folder chooser: returns the chosen folder or the empty text on Cancel.
     virtual QString folderDialog(const QString& title, const QString& initialFolder) = 0;
+    // Input box for a secret: the typed text is masked on screen. Returns the
+    // text, or the empty text on Cancel. A service that cannot mask refuses
+    // (the default): a password is never shown in the clear.
+    virtual QString passwordBox(const QString& prompt, const QString& title, bool* accepted) {
+        if (accepted) *accepted = false;
+        return QString();
+    }
 };
 
 // The installed service. Before any is installed a headless fallback answers
@@ -65,5 +72,6 @@ int defaultAnswer(int style);
 int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = QString());
 QString InputBox(const QString& prompt, const QString& title = QString(),
                  const QString& defaultText = QString(), bool* accepted = nullptr);
+QString PasswordBox(const QString& prompt, const QString& title = QString(), bool* accepted = nullptr);
 
 } // namespace cv

@@ -117,7 +117,7 @@ void AccountsPane::buildDesign() {
     connect(cmdEditAccount, &QPushButton::clicked, this, [this] { AccountEdit(); });
     connect(cmdDeleteAccount, &QPushButton::clicked, this, [this] { AccountDelete(); });
     connect(cmdEditBank, &QPushButton::clicked, this, [this] { BankEdit(); });
-    connect(cmdBankWebsiteA, &QPushButton::clicked, this, [this] { BankEdit(); });
+    connect(cmdBankWebsiteA, &QPushButton::clicked, this, [this] { emit bankWebSiteRequested(); });
     connect(mnuAccountEdit, &QAction::triggered, this, [this] { AccountEdit(); });
     connect(mnuAccountNew, &QAction::triggered, this, [this] { AccountAdd(); });
     connect(mnuAccountDel, &QAction::triggered, this, [this] { AccountDelete(); });
@@ -330,19 +330,7 @@ void AccountsPane::BankEdit() {
     if (id > 0) m_host.referenceDialogs().BankDialog(QStringLiteral("EDIT"), id);
 }
 
-void AccountsPane::ReconcileSelected() {
-    int id = SelectedAccountID();
-    if (id == 0) id = mod::CurrentAccountID;
-    if (id == 0) return;
-    db::RecordsetPtr rs = m_data.GetAccount(id);
-    if (rs && !rs->Eof() && rs->value(QStringLiteral("CloseAccount")).toInt() == 1) {
-        MsgBox(QStringLiteral("This Account is closed, Items cannot be amended"), vbOKOnly | vbInformation,
-               QStringLiteral("Amend Item"));
-        return;
-    }
-    m_host.scheduleDialogs().ReconcileAccount(id);
-    AccountShow();
-}
+void AccountsPane::ReconcileSelected() { m_host.reconcileAccount(); }
 
 void AccountsPane::onItemClick() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

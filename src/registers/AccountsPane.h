@@ -58,6 +58,8 @@ public:
 signals:
     // The user asked for the register of the (now current) account.
     void registerRequested();
+    // The user asked for the web site of the selected account's bank.
+    void bankWebSiteRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -60,6 +60,9 @@ public:
     virtual void keywordChosen(int index) = 0;
     virtual void attachmentChosen(int index) = 0;
 
+    // The main window's Balance Account command, which both panes' buttons run.
+    virtual void reconcileAccount() = 0;
+
     // ---- the dialogs the panes' commands open
     virtual ITransactionEntry& transactionEntry() = 0;
     virtual IScheduleDialogs& scheduleDialogs() = 0;

@@ -20,7 +20,7 @@
 #include "common/ErrorReport.h"
 #include "store/InvestText.h"
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "common/ui/ModListView.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
@@ -808,14 +808,6 @@ void RegisterPane::TransactionTransfer() {
     if (!key.isEmpty()) reselect(key);
 }
 
-void RegisterPane::BalanceAccount() {
-    if (mod::CurrentAccountClosed) {
-        MsgBox(QStringLiteral("This Account is closed, Items cannot be amended"), vbOKOnly | vbInformation,
-               QStringLiteral("Amend Item"));
-        return;
-    }
-    m_host.scheduleDialogs().ReconcileAccount(mod::CurrentAccountID);
-    rebuild();
-}
+void RegisterPane::BalanceAccount() { m_host.reconcileAccount(); }
 
 } // namespace cv

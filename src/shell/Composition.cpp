@@ -1,14 +1,20 @@
 #include "shell/Composition.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include "common/ModCorvanta.h"
 #include "datafile/DataFileHost.h"
 #include "entry/EntryDialogs.h"
 #include "entry/EntryHandOffs.h"
 #include "entry/FrmAccountTrans.h"
+#include "entry/FrmReconcile.h"
+#include "entry/ScheduleDialogs.h"
 #include "platform/MessageService.h"
 #include "platform/ui/QtMessageService.h"
+#include "refdata/ReferenceDialogs.h"
+#include "refdata/ReferenceLists.h"
+#include "registers/RowIcons.h"
 #include "shell/CloseRequestListener.h"
 #include "shell/EditCommands.h"
 #include "shell/FrmMain.h"
@@ -19,6 +25,7 @@
 #include "shell/Placeholders.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ShellStart.h"
+#include "shell/ShellToolWindows.h"
 #include "shell/Startup.h"
 #include "store/StoreSupport.h"
 #include "store/clsCorvanta.h"
@@ -45,15 +52,37 @@ public:
 // The transaction dialog is shown over the main window.
 QWidget* mainWindow() { return FrmMain::exists() ? &FrmMain::instance() : nullptr; }
 
+// What the reconciliation uses of this main window.
+void linkReconciliation(MainWindowRegisters* registers) {
+    QPointer<MainWindowRegisters> panes(registers);
+    ReconcileLinks l;
+    l.owner = mainWindow;
+    l.dialogAccount = [panes] { return panes ? panes->reconcileDialogAccount() : mod::CurrentAccountID; };
+    l.rowIcon = [](const QString& key) { return RegisterRowIcon(key); };
+    auto main = [] { return FrmMain::exists() ? &FrmMain::instance() : nullptr; };
+    l.statusText = [main] { return main() ? main()->StatusBarText() : QString(); };
+    l.setStatusText = [main](const QString& t) { if (main()) main()->SetStatusBar(t); };
+    l.showProgress = [main](int maximum) { if (main()) main()->showProgress(maximum); };
+    l.updateProgress = [main](int value) { if (main()) main()->updateProgress(value); };
+    l.hideProgress = [main] { if (main()) main()->hideProgress(); };
+    l.setProgressMessage = [main](const QString& t) { if (main()) main()->setProgressMessage(t); };
+    l.entry = dialogFamilies().entry.get();
+    l.invest = dialogFamilies().invest.get();
+    setReconcileLinks(l);
+}
+
 } // namespace
 
 DialogFamilies& dialogFamilies() {
     static DialogFamilies families = [] {
         DialogFamilies d;
         d.entry = std::make_unique<EntryDialogs>(mainWindow);
-        d.schedule = std::make_unique<PlaceholderScheduleDialogs>(*d.entry);
-        d.reference = std::make_unique<PlaceholderReferenceDialogs>();
+        d.schedule = std::make_unique<ScheduleDialogs>(
+            mainWindow, [] { return FrmMain::exists() ? &FrmMain::instance().schedule() : nullptr; },
+            [](int accountId) { cv::ReconcileAccount(accountId); });
+        d.reference = std::make_unique<refdata::ReferenceDialogs>(mainWindow);
         d.invest = std::make_unique<PlaceholderInvestDialogs>();
+        d.payeeCategory = std::make_unique<PayeeCategoryDialogs>(mainWindow);
         // The schedule family takes what the transaction dialog hands on
         // (the object stays where it is when `d` moves into place).
         setEntryHandOffs(d.schedule.get());
@@ -66,13 +95,15 @@ void composeMainWindow(FrmMain& main) {
     dialogFamilies();
     auto registers = std::make_unique<MainWindowRegisters>(main);
     setEntryRegisterLink(registers->entryRegisterLink());
+    linkReconciliation(registers.get());
     main.setRegisterPanes(std::move(registers));
     main.setPayeePanes(std::make_unique<PlaceholderPayeePanes>());
     main.setSchedulePanes(std::make_unique<PlaceholderSchedulePanes>());
-    main.setReferenceLists(std::make_unique<PlaceholderReferenceLists>());
+    // The bank list waits for the bank editor; until then it is not available.
+    main.setReferenceLists(std::make_unique<ReferenceLists>(mainWindow, [] { PlaceholderReferenceLists().BankShow(); }));
     main.setInvestPanes(std::make_unique<PlaceholderInvestPanes>());
     main.setReportPage(std::make_unique<MainWindowReports>(main));
-    main.setToolWindows(std::make_unique<PlaceholderToolWindows>());
+    main.setToolWindows(std::make_unique<ShellToolWindows>());
     main.setNavigation(std::make_unique<NavigationHistory>(main));
     main.setEditCommands(std::make_unique<EditCommands>(main));
     setLedgerHost(&main);

@@ -13,7 +13,7 @@
 #include "common/DateFormats.h"
 #include "common/ModCorvanta.h"
 #include "common/ModPaths.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "common/Shell.h"
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"

@@ -16,6 +16,7 @@
 #include "common/Help.h"
 #include "common/ModCorvanta.h"
 #include "common/ui/ModForms.h"
+#include "platform/ui/FormCaption.h"
 #include "shell/FileCommands.h"
 #include "platform/MessageService.h"
 #include "platform/ui/Colour.h"

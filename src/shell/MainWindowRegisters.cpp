@@ -10,10 +10,13 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include "common/ModCorvanta.h"
+#include "platform/MessageService.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/StatusBar.h"
 #include "registers/AccountsPane.h"
 #include "registers/RegisterCommon.h"
+#include "refdata/BankCommands.h"
 #include "registers/RegisterPane.h"
 #include "shell/CommandGuard.h"
 #include "shell/Composition.h"
@@ -41,6 +44,7 @@ void guardedPane(F&& f) {
 
 MainWindowRegisters::MainWindowRegisters(FrmMain& main) : m(main), m_panes(*this, main.clientArea()) {
     main.clientArea()->installEventFilter(this);
+    connect(&m_panes.accounts(), &AccountsPane::bankWebSiteRequested, this, [this] { BankWebSite(); });
 }
 
 MainWindowRegisters::~MainWindowRegisters() {
@@ -122,6 +126,38 @@ void MainWindowRegisters::TransactionReconcile() {
 void MainWindowRegisters::TransactionSchedule() { guardedPane([&] { m_panes.registerPane().TransactionSchedule(); }); }
 void MainWindowRegisters::TransactionTransfer() { guardedPane([&] { m_panes.registerPane().TransactionTransfer(); }); }
 void MainWindowRegisters::BankEdit() { guardedPane([&] { m_panes.accounts().BankEdit(); }); }
+void MainWindowRegisters::BankAdd() { guardedPane([&] { refdata::BankAdd(&m); }); }
+void MainWindowRegisters::BankWebSite() {
+    guardedPane([&] {
+        // Nothing to open while the accounts list has no rows.
+        if (m_panes.accounts().lvAccounts->count() == 0) return;
+        refdata::BankWebSite(m_panes.accounts().SelectedAccountID());
+    });
+}
+
+void MainWindowRegisters::ReconcileAccount() {
+    guardedPane([&] {
+        const ListView* accounts = m_panes.accounts().lvAccounts;
+        const ListItem* it = accounts->count() > 0 ? accounts->selectedItem() : nullptr;
+        if (it && it->selected() && KeyId(it->key()) == mod::CurrentAccountID && mod::CurrentAccountClosed) {
+            MsgBox(QStringLiteral("This Account is closed, Items cannot be amended"), vbOKOnly | vbInformation,
+                   QStringLiteral("Amend Item"));
+            return;
+        }
+        // Any other closed account is refused by the dialog itself.
+        scheduleDialogs().ReconcileAccount(reconcileDialogAccount());
+        m.RefreshSelected();
+    });
+}
+
+int MainWindowRegisters::reconcileDialogAccount() {
+    const ListView* accounts = m_panes.accounts().lvAccounts;
+    if (FrmMain::ListShown(accounts) && accounts->count() > 0) {
+        const ListItem* it = accounts->selectedItem();
+        return it && it->selected() ? KeyId(it->key()) : 0;
+    }
+    return mod::CurrentAccountID;
+}
 
 ListView* MainWindowRegisters::paneList(int listCode) {
     if (listCode == 1) return m_panes.accounts().lvAccounts;

@@ -49,11 +49,16 @@ public:
     void TransactionSchedule() override;
     void TransactionTransfer() override;
     void BankEdit() override;
-    // Not built yet: the reconciliation, a new bank, the bank's web site and
-    // a transaction's keywords and attachments.
-    void ReconcileAccount() override { m_notBuilt.ReconcileAccount(); }
-    void BankAdd() override { m_notBuilt.BankAdd(); }
-    void BankWebSite() override { m_notBuilt.BankWebSite(); }
+    // Balance Account: refuses a closed current account selected in the
+    // accounts list, else shows the reconciliation and then refreshes the
+    // visible pane.
+    void ReconcileAccount() override;
+    // The reconciliation's account: the accounts list's selected account
+    // while that list is shown and has rows, else the current account.
+    int reconcileDialogAccount();
+    void BankAdd() override;
+    void BankWebSite() override;
+    // Not built yet: a transaction's keywords and attachments.
     void TransactionKeywords(int index) override { m_notBuilt.TransactionKeywords(index); }
     void TransactionAttachments(int index) override { m_notBuilt.TransactionAttachments(index); }
     void SetAttachmentMenu(int transactionId) override { m_notBuilt.SetAttachmentMenu(transactionId); }
@@ -88,6 +93,7 @@ public:
     void prepareRowSubmenus(int transactionId) override;
     void keywordChosen(int index) override;
     void attachmentChosen(int index) override;
+    void reconcileAccount() override { ReconcileAccount(); }
     ITransactionEntry& transactionEntry() override;
     IScheduleDialogs& scheduleDialogs() override;
     IReferenceDialogs& referenceDialogs() override;

@@ -12,6 +12,7 @@
 
 #include "common/Help.h"
 #include "common/ui/ModForms.h"
+#include "platform/ui/FormCaption.h"
 #include "platform/ui/ModalDialog.h"
 
 #include "common/ModCorvanta.h"

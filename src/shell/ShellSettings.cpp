@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <cmath>
 
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "platform/Locale.h"
 
 namespace cv::shell {

@@ -6,7 +6,7 @@
 #include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "common/ModPaths.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "datafile/Backup.h"
 #include "datafile/DataFile.h"
 #include "datafile/DataFileHost.h"

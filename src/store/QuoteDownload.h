@@ -16,11 +16,6 @@
 
 namespace cv {
 
-// The reply of an http(s) address as text; ok tells whether it was fetched
-// (a network failure, an error status or a time-out gives false and an
-// empty text). Nothing is written to disk, so `wipe` has nothing to wipe.
-QString DownloadUrlToString(const QString& address, bool& ok, bool wipe = false);
-
 // The rate from one currency to another (fields[1]) through the source id
 // (0: the first "CURRENCY" source by name).
 bool DownloadCurrencyRate(const QString& fromCurrency, const QString& toCurrency, QStringList& fields,
@@ -36,9 +31,5 @@ QString LocaliseDownloadedNumber(const QString& text);
 bool ReadLocalisedNumber(const QString& text, double& value);
 // Opens the symbol look-up page of a stock source in the browser.
 void LookupStockSymbol(int source);
-
-// Time-out of one download in milliseconds (default 30 000).
-int downloadTimeout();
-void setDownloadTimeout(int milliseconds);
 
 } // namespace cv

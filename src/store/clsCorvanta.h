@@ -180,7 +180,9 @@ public:
     // The account with exactly this name.
     db::RecordsetPtr GetAccountByName(const QString& strAccount);
     db::RecordsetPtr GetLastAccount();
-    void AddAccount(const QString& strAccount, const QString& strAccoutnNo, const QString& strDescription,
+    // Adds (lAccountID 0) or rewrites the account; returns its id, or 0 when
+    // the write failed (reported in an error box).
+    int AddAccount(const QString& strAccount, const QString& strAccoutnNo, const QString& strDescription,
                     int lAccountTypeID, double dblOBalance, int lCurrencyId, int lCloseAcc,
                     int lAccountID = 0, int lBankID = 0);
     void DeleteAccount(int lAccountID);
@@ -293,7 +295,8 @@ public:
     // Payees, investments and categories.
     db::RecordsetPtr GetPayee(int lPayeeID);
     int SetPayee(const QString& strPayee);
-    void AddPayee(const QString& strPayee, const QString& strDescription, int lPayeeID = 0);
+    // False when the write failed (the failure has been reported).
+    bool AddPayee(const QString& strPayee, const QString& strDescription, int lPayeeID = 0);
     void DeletePayee(int lPayeeID);
     db::RecordsetPtr GetCategory(int lCategoryID);
     // Doubles the quotes of strParentCategory in place.
@@ -302,6 +305,8 @@ public:
     int SetiSubCategory(const QString& strCategory, const QString& strSubCategory);
     int SetSubCategory(const QString& strCategory, const QString& strSubCategory);
     int SetCategory(const QString& strCategory);
+    // The id of the row written; 0 when the write failed (reported, and
+    // every row of the call rolled back).
     int AddCategory(const QString& strCategory, const QString& strSubCategory,
                     const QString& strDescription, int lngSin, int lPeriodID = 0,
                     double dBudget = 0, int lCategoryID = 0, bool lbParent = false);

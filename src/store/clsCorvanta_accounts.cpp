@@ -42,7 +42,7 @@ db::RecordsetPtr clsCorvanta::GetLastAccount() {
                                " A.CurrencyID = C.CurrencyID ORDER BY AccountID DESC"));
 }
 
-void clsCorvanta::AddAccount(const QString& strAccount, const QString& strAccoutnNo, const QString& strDescription,
+int clsCorvanta::AddAccount(const QString& strAccount, const QString& strAccoutnNo, const QString& strDescription,
                              int lAccountTypeID, double dblOBalance, int lCurrencyId, int lCloseAcc, int lAccountID,
                              int lBankID) {
     try {
@@ -57,9 +57,11 @@ void clsCorvanta::AddAccount(const QString& strAccount, const QString& strAccout
         // The flag is stored as 0 or 1 (a true value in memory is -1).
         rs->Fields(QStringLiteral("CloseAccount")) = db::Variant(lCloseAcc != 0 ? 1 : 0);
         rs->Update();
+        return rs->value(QStringLiteral("AccountID")).toInt();
     } catch (const std::exception& e) {
         reportError(e);
     }
+    return 0;
 }
 
 void clsCorvanta::DeleteAccount(int lAccountID) {

@@ -24,7 +24,7 @@ int clsCorvanta::SetPayee(const QString& strPayee) {
                         QStringLiteral("',0)"), QStringLiteral("PayeeID"));
 }
 
-void clsCorvanta::AddPayee(const QString& strPayee, const QString& strDescription, int lPayeeID) {
+bool clsCorvanta::AddPayee(const QString& strPayee, const QString& strDescription, int lPayeeID) {
     try {
         db::RecordsetPtr rs = rowWrite(
             lPayeeID == 0 ? QStringLiteral("tblPayees")
@@ -34,8 +34,10 @@ void clsCorvanta::AddPayee(const QString& strPayee, const QString& strDescriptio
         rs->Fields(QStringLiteral("Description")) = db::Variant(strDescription);
         rs->Fields(QStringLiteral("Investment")) = db::Variant(0);
         rs->Update();
+        return true;
     } catch (const std::exception& e) {
         reportError(e);
+        return false;
     }
 }
 
@@ -178,6 +180,8 @@ int clsCorvanta::AddCategory(const QString& strCategory, const QString& strSubCa
         unit.commit();
     } catch (const std::exception& e) {
         reportError(e);
+        // The rows of this call are rolled back: no id to hand out.
+        result = 0;
     }
     return result;
 }

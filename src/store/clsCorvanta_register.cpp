@@ -3,7 +3,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "platform/MessageService.h"
 #include "store/RegisterFilter.h"
 #include "store/StoreSupport.h"

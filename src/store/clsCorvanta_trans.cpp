@@ -144,8 +144,15 @@ int clsCorvanta::UpdateMultiTransaction(int lTransactionID, int lPaymentChk, int
                 execute(head + QStringLiteral(" WHERE ([Action] = 0) AND (TransactionID = ") + id
                      + QStringLiteral(")"));
         }
-        if (!status.isEmpty())
-            execute(QStringLiteral("UPDATE tblTransactions set ") + status
+        // The split items follow their parent's account, payment type, payee
+        // and status; each keeps its own category.
+        QStringList itemSets;
+        if (lAccountID != 0) itemSets << QStringLiteral("AccountId = ") + sqlId(lAccountID);
+        if (lPaymentId != 0) itemSets << QStringLiteral("PaymentId = ") + sqlId(lPaymentId);
+        if (lPayeeID != 0) itemSets << QStringLiteral("PayeeID = ") + sqlId(lPayeeID);
+        if (!status.isEmpty()) itemSets << status;
+        if (!itemSets.isEmpty())
+            execute(QStringLiteral("UPDATE tblTransactions set ") + itemSets.join(QLatin1Char(','))
                  + QStringLiteral(" WHERE AllocatedItem = ") + id);
         if (lType != 0) {
             db::RecordsetPtr rs = read(

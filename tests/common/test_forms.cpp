@@ -3,6 +3,7 @@
 #include "common/Help.h"
 #include "common/ui/ModForms.h"
 #include "platform/Desktop.h"
+#include "platform/ui/FormCaption.h"
 #include "platform/ui/ListView.h"
 #include "store/clsCorvanta.h"
 #include "support/ScriptedMessages.h"

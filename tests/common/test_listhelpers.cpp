@@ -5,7 +5,7 @@
 #include <QLineEdit>
 
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "common/ui/ModListView.h"
 #include "platform/Locale.h"
 #include "platform/ui/ListView.h"

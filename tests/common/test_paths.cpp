@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "common/ModPaths.h"
+#include "platform/TempFiles.h"
 #include "support/TempEnv.h"
 
 #include <stdexcept>

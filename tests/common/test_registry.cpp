@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "platform/SettingsStore.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedMessages.h"

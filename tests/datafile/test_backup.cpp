@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "datafile/Backup.h"
 #include "datafile/DataFile.h"
 #include "datafile/DataFileHost.h"

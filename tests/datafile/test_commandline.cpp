@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "datafile/TransferFile.h"
 #include "support/TempEnv.h"
 #include "support/Settings.h"

@@ -1,7 +1,7 @@
 // The two scramblers of the transfer file's password line.
 #include <QtTest>
 
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "datafile/clsCipher.h"
 #include "datafile/clsRCA.h"
 #include "platform/TextCodec.h"

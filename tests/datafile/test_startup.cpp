@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "datafile/DataFile.h"
 #include "datafile/DbConnection.h"
 #include "datafile/TransferFile.h"

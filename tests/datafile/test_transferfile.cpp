@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "datafile/DbConnection.h"
 #include "datafile/TransferFile.h"
 #include "datafile/clsCipher.h"

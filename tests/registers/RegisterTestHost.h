@@ -77,6 +77,7 @@ public:
         pane->show();
     }
     void addHistory(const QString& v) override { history << v; }
+    void reconcileAccount() override { recorder.calls << QStringLiteral("Balance Account"); }
     void loadReminders(int id) override { reminders << id; }
     void accountsChanged() override { ++accountsChangedCount; }
     // The pop-up menu's calls on the main window, in order.

@@ -9,7 +9,7 @@
 #include <QMenu>
 
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "platform/Locale.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/ListView.h"

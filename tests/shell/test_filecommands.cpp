@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "datafile/DataFile.h"
 #include "shell/FileCommands.h"
 #include "platform/db/Ado.h"

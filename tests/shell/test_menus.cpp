@@ -6,7 +6,7 @@
 #include <QMenuBar>
 
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "reportframe/LVPrint.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"

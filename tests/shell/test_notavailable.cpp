@@ -3,6 +3,7 @@
 // file: each says so in the words the user chose, once, and the window
 // stays as it was.
 #include <QtTest>
+#include <QListWidget>
 
 #include "common/ModCorvanta.h"
 #include "platform/Locale.h"
@@ -86,13 +87,9 @@ private slots:
         const struct { const char* item; const char* ribbon; const char* words; } rows[] = {
             {"mnuPayees", "", "Payees"},
             {"mnuCategory", "", "Categories & Budget"},
-            {"mnuViewPayment", "", "Payment Types"},
             {"mnuSchedule", "", "Schedule"},
             {"mnuViewInvestment", "", "Investments"},
-            {"mnuViewAccType", "", "Account Groups"},
             {"mnuViewBanks", "", "Banks"},
-            {"mnuViewReconcile", "", "Balance Account"},
-            {"mnuToolsKeywords", "", "Transaction Keywords"},
             {"mnuToolsCur", "", "Currency Rates"},
             {"mnuToolsShar", "", "Stock Rates"},
             {"mnuToolsLoan", "", "Loan Calculator"},
@@ -135,6 +132,35 @@ private slots:
         QCOMPARE(script->last().style, int(vbOKOnly | vbInformation));
         QVERIFY(modals.isEmpty());
         QCOMPARE(looks(m), before);
+    }
+
+    // The record lists are in the program: their menu items open the list
+    // of their kind, and nobody is told that something is missing.
+    void recordListsOpen_data() {
+        QTest::addColumn<QString>("menuItem");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("payment types") << "mnuViewPayment" << "PAYMENT";
+        QTest::newRow("account groups") << "mnuViewAccType" << "ACCOUNTTYPE";
+        QTest::newRow("keywords") << "mnuToolsKeywords" << "KEYWORDS";
+    }
+    void recordListsOpen() {
+        QFETCH(QString, menuItem);
+        QFETCH(QString, kind);
+        FrmMain& m = FrmMain::instance();
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        QString seenKind;
+        setModalHook([&](QDialog& d) {
+            modals << d.objectName();
+            if (auto* list = d.findChild<QListWidget*>(QStringLiteral("lstGeneric")))
+                seenKind = list->property("Tag").toString();
+            d.reject();
+        });
+        script->clear();
+        m.menuItem(menuItem)->trigger();
+        QCOMPARE(modals, QStringList{"FrmList"});
+        QCOMPARE(seenKind, kind);
+        QCOMPARE(script->count(), 0);
     }
 
     // Outside a command the stand-ins name themselves in the user's words.

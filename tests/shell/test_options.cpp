@@ -8,7 +8,7 @@
 #include <QFile>
 
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "shell/FileCommands.h"
 #include "platform/ui/ModalDialog.h"
 #include "shell/FrmOptions.h"

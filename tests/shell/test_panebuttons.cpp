@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "reportframe/LVPrint.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"

@@ -3,7 +3,7 @@
 #include <QtTest>
 
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/TextCodec.h"

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "store/LedgerRows.h"

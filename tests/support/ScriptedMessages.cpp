@@ -19,6 +19,13 @@ QString ScriptedMessages::inputBox(const QString& prompt, const QString& title,
     return ok ? m_inputs.dequeue() : QString();
 }
 
+QString ScriptedMessages::passwordBox(const QString& prompt, const QString& title, bool* accepted) {
+    m_boxes.append({QStringLiteral("password"), prompt, title, 0});
+    const bool ok = !m_inputs.isEmpty();
+    if (accepted) *accepted = ok;
+    return ok ? m_inputs.dequeue() : QString();
+}
+
 QString ScriptedMessages::fileDialog(const cv::FileDialogRequest& request) {
     m_boxes.append({QStringLiteral("file"), request.title, request.title, request.save ? 1 : 0});
     fileRequests.append(request);

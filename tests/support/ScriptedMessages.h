@@ -10,7 +10,7 @@
 namespace cvtest {
 
 struct RecordedBox {
-    QString kind;   // "msgbox", "input", "file", "folder"
+    QString kind;   // "msgbox", "input", "password", "file", "folder"
     QString text;   // message or prompt (file dialogs: the title)
     QString title;
     int style = 0;  // message boxes: the style number; file dialogs: 1 for save
@@ -37,6 +37,9 @@ public:
                      bool* accepted) override;
     QString fileDialog(const cv::FileDialogRequest& request) override;
     QString folderDialog(const QString& title, const QString& initialFolder) override;
+    // Password boxes are recorded as kind "password" and answered from the
+    // input queue.
+    QString passwordBox(const QString& prompt, const QString& title, bool* accepted) override;
 
     QList<cv::FileDialogRequest> fileRequests;
 

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 
 namespace cvtest {
 

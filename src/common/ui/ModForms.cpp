@@ -2,7 +2,6 @@
 
 #include "platform/MessageService.h"
 #include "platform/ui/ListView.h"
-#include "platform/ui/ProgramIcon.h"
 #include "store/clsCorvanta.h"
 
 #include <QAbstractItemView>
@@ -19,26 +18,6 @@ namespace cv {
 namespace {
 int g_testDpi = 0;
 } // namespace
-
-QString SetFormCaption(QWidget* window, const QString& text) {
-    const QString caption = text.isEmpty() ? appTitle() : appTitle() + QLatin1String(" - ") + text;
-    if (window) {
-        window->setWindowTitle(caption);
-        SetWindowIcon(window, QStringLiteral("ICON"), true);
-    }
-    return caption;
-}
-
-void SetWindowIcon(QWidget* window, const QString& resourceName, bool includeOwner) {
-    if (!window) return;
-    const QIcon icon = loadIconResource(resourceName);
-    if (includeOwner) {
-        QWidget* top = window->window();
-        while (top->parentWidget()) top = top->parentWidget()->window();
-        top->setWindowIcon(icon);
-    }
-    window->setWindowIcon(icon);
-}
 
 void SelectListItemByKey(ListView* list, const QString& key) {
     if (!list) return;

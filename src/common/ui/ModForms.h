@@ -1,6 +1,6 @@
 #pragma once
-// Helpers every window uses: caption and icon, selection by key or item
-// data, and scaling to the screen's pixel density.
+// Helpers every window uses: selection by key or item data, and scaling
+// to the screen's pixel density.
 #include <QString>
 
 class QAbstractItemView;
@@ -12,14 +12,6 @@ namespace cv {
 
 class IItemList;
 class ListView;
-
-// Sets the caption: the application title alone when `text` is empty, else
-// the title, " - " and the text; gives the window (and the top of its chain
-// of owner windows) the program's icon. Returns the caption.
-QString SetFormCaption(QWidget* window, const QString& text = QString());
-// Gives the icon resource to the window and, with includeOwner, first to
-// the last window of its owner chain. A missing resource is no error.
-void SetWindowIcon(QWidget* window, const QString& resourceName, bool includeOwner);
 
 // Makes the row whose key equals `key` exactly (case counts) the selected
 // item and scrolls it into view; every other row ends deselected.

@@ -1,7 +1,7 @@
 #include "common/ui/ModListView.h"
 
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "platform/Locale.h"
 #include "platform/ui/Colour.h"
 #include "platform/ui/ListView.h"
@@ -78,6 +78,8 @@ void SetColumnWidths(ListView& lv, bool store) {
     const QString valueName = ColumnWidthsValueName(lv);
     if (valueName.isEmpty()) return;
     const int n = lv.columnCount();
+    // A list without columns has no widths to keep or give.
+    if (n == 0) return;
     if (store) {
         QStringList parts;
         for (int i = 1; i <= n; ++i) {
@@ -90,7 +92,6 @@ void SetColumnWidths(ListView& lv, bool store) {
                      parts.join(QLatin1Char('|')));
         return;
     }
-    if (n == 0) return;
     QStringList defaults;
     for (int i = 1; i <= n; ++i) defaults << widthText(lv.widthTwips() / n, 15);
     QString text = defaults.join(QLatin1Char('|'));

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -95,6 +96,18 @@ QString QtMessageService::inputBox(const QString& prompt, const QString& title,
     dlg.setWindowTitle(title);
     dlg.setLabelText(plainText(prompt));
     dlg.setTextValue(defaultText);
+    dlg.setProperty(ServiceDialogProperty, true);
+    ModalReturn back(&dlg);
+    const bool ok = dlg.exec() == QDialog::Accepted;
+    if (accepted) *accepted = ok;
+    return ok ? dlg.textValue() : QString();
+}
+
+QString QtMessageService::passwordBox(const QString& prompt, const QString& title, bool* accepted) {
+    QInputDialog dlg(dialogParent());
+    dlg.setWindowTitle(title);
+    dlg.setLabelText(plainText(prompt));
+    dlg.setTextEchoMode(QLineEdit::Password);
     dlg.setProperty(ServiceDialogProperty, true);
     ModalReturn back(&dlg);
     const bool ok = dlg.exec() == QDialog::Accepted;

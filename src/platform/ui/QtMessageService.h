@@ -20,6 +20,7 @@ public:
                      bool* accepted) override;
     QString fileDialog(const FileDialogRequest& request) override;
     QString folderDialog(const QString& title, const QString& initialFolder) override;
+    QString passwordBox(const QString& prompt, const QString& title, bool* accepted) override;
 };
 
 // Installs the Qt message service and the Qt desktop (QDesktopServices) for

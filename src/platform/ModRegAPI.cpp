@@ -1,4 +1,4 @@
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 
 #include "platform/SettingsStore.h"
 

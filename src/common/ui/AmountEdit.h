@@ -1,5 +1,5 @@
 #pragma once
-// The amount box of the entry dialogs: right-aligned, at most 15
+// The amount box of the dialogs: right-aligned, at most 15
 // characters; a second decimal separator typed is dropped, and on leaving
 // the box a number is shown in the regional number format and an empty box
 // as zero in that format. Any other text stays as typed, so that it is
@@ -17,6 +17,13 @@ QString FormatAmount(double value, int decimals = 2);
 bool ReadAmount(const QString& text, double& value);
 // The value of a box that holds a number, 0 for anything else.
 double AmountValue(const QString& text);
+
+// Limits what the user types or pastes into the box to maxChars characters,
+// as a Windows text box's MaxLength does: text that the program puts there
+// (a figure in the regional format, which may be longer) stays whole.
+// (QLineEdit's own maximum length would cut such a figure short and so
+// change its value.)
+void LimitTyping(QLineEdit* box, int maxChars);
 
 class AmountEdit : public QLineEdit {
     Q_OBJECT

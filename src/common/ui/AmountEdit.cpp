@@ -1,5 +1,7 @@
-#include "entry/AmountEdit.h"
+#include "common/ui/AmountEdit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <cmath>
@@ -43,9 +45,40 @@ double AmountValue(const QString& text) {
     return ReadAmount(text, v) ? v : 0.0;
 }
 
+namespace {
+
+class TypingLimit : public QObject {
+public:
+    TypingLimit(QLineEdit* box, int maxChars) : QObject(box), m_box(box), m_max(maxChars) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_box || event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        QString added;
+        if (key->matches(QKeySequence::Paste)) added = QGuiApplication::clipboard()->text();
+        else if (!key->text().isEmpty() && key->text().at(0).isPrint()) added = key->text();
+        if (added.isEmpty()) return false;
+        const qsizetype kept = m_box->text().size() - m_box->selectedText().size();
+        // Too long: the box takes nothing of it.
+        return kept + added.size() > m_max;
+    }
+
+private:
+    QLineEdit* m_box;
+    int m_max;
+};
+
+} // namespace
+
+void LimitTyping(QLineEdit* box, int maxChars) {
+    box->setMaxLength(32767);
+    box->installEventFilter(new TypingLimit(box, maxChars));
+}
+
 AmountEdit::AmountEdit(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setMaxLength(15);
+    LimitTyping(this, 15);
 }
 
 void AmountEdit::normalise() {

@@ -1,0 +1,249 @@
+#include "entry/FrmAccountAuto.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <cmath>
+#include <iterator>
+
+#include "common/ErrorReport.h"
+#include "common/Help.h"
+#include "common/ModCorvanta.h"
+#include "common/ui/ModForms.h"
+#include "entry/EntryCombos.h"
+#include "entry/FrmAccountTrans.h"
+#include "platform/Clock.h"
+#include "platform/Locale.h"
+#include "platform/MessageService.h"
+#include "platform/db/Ado.h"
+#include "store/clsCorvanta.h"
+
+namespace cv {
+
+namespace {
+const QString kSaveWarning = QStringLiteral("Save Warning");
+} // namespace
+
+FrmAccountAuto::FrmAccountAuto(QWidget* parent) : ModalDialog(parent) {
+    buildLayout();
+    txtDate->setDate(today());
+    setProperty("HelpContextID", 300);
+    SetFormCaption(this, QStringLiteral("Autofill Transactions"));
+}
+
+FrmAccountAuto::~FrmAccountAuto() = default;
+
+clsCorvanta& FrmAccountAuto::data() {
+    if (!m_data) m_data = std::make_unique<clsCorvanta>();
+    return *m_data;
+}
+
+void FrmAccountAuto::buildLayout() {
+    setObjectName(QStringLiteral("FrmAccountAuto"));
+    txtDate = new DateBox(this);
+    txtAmount = new AmountEdit(this);
+    lblCurrency = new QLabel(this);
+    lblCurrency->setMinimumWidth(40);
+    lblPayee = new QLabel(QStringLiteral("Payee"), this);
+    cmbPayee = makeEntryCombo(false, this);
+    cmbCategory = makeEntryCombo(false, this);
+
+    auto* typeBox = new QGroupBox(this);
+    auto* typeLayout = new QHBoxLayout(typeBox);
+    typeLayout->setContentsMargins(8, 2, 8, 2);
+    opType[0] = new QRadioButton(QStringLiteral("Expense"), typeBox);
+    opType[1] = new QRadioButton(QStringLiteral("Income"), typeBox);
+    for (QRadioButton* b : opType) {
+        b->setObjectName(QStringLiteral("opType"));
+        typeLayout->addWidget(b);
+    }
+    typeLayout->addStretch();
+
+    auto button = [this](const char* caption, const char* tip) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setToolTip(QString::fromLatin1(tip));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdAccept = button("&Save", "Save");
+    cmdNew = button("Add &New", "Add New");
+    cmdFull = button("More Details...", "Use the full transaction dialogue");
+    cmdCancel = button("&Close", "Close");
+    cmdHelp = button("&Help", "Help");
+    cmdAccept->setDefault(true);
+    const std::pair<QWidget*, const char*> names[] = {
+        {txtDate, "txtDate"},     {txtAmount, "txtAmount"}, {lblCurrency, "lblCurrency"},
+        {cmbPayee, "cmbPayee"},   {cmbCategory, "cmbCategory"}, {cmdAccept, "cmdAccept"},
+        {cmdNew, "cmdNew"},       {cmdFull, "cmdFull"},     {cmdCancel, "cmdCancel"},
+        {cmdHelp, "cmdHelp"}};
+    for (const auto& [w, name] : names) w->setObjectName(QString::fromLatin1(name));
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    auto label = [this](const char* t) { return new QLabel(QString::fromLatin1(t), this); };
+    grid->addWidget(label("Date"), 0, 0);
+    grid->addWidget(txtDate, 0, 1);
+    grid->addWidget(label("Amount"), 0, 2);
+    auto* amountRow = new QHBoxLayout;
+    amountRow->setSpacing(6);
+    amountRow->addWidget(txtAmount, 1);
+    amountRow->addWidget(lblCurrency);
+    grid->addLayout(amountRow, 0, 3);
+    grid->addWidget(typeBox, 1, 1, 1, 3);
+    grid->addWidget(lblPayee, 2, 0);
+    grid->addWidget(cmbPayee, 2, 1, 1, 3);
+    grid->addWidget(label("Category"), 3, 0);
+    grid->addWidget(cmbCategory, 3, 1, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(1, 140);
+    grid->setColumnMinimumWidth(3, 140);
+    grid->setRowStretch(4, 1);
+
+    QWidget* order[] = {txtDate, txtAmount, opType[0], opType[1], cmbPayee, cmbCategory,
+                        cmdAccept, cmdNew, cmdFull, cmdCancel, cmdHelp};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {cmdAccept, cmdNew, cmdFull, cmdCancel}) buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(cmdHelp);
+
+    auto* top = new QHBoxLayout(this);
+    top->setContentsMargins(12, 12, 12, 12);
+    top->setSpacing(14);
+    top->addLayout(grid, 1);
+    top->addLayout(buttons);
+
+    connect(cmbPayee, &QComboBox::currentIndexChanged, this, [this](int) { payeeChanged(); });
+    connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
+    connect(cmdNew, &QPushButton::clicked, this, [this] { AddNew(); });
+    connect(cmdFull, &QPushButton::clicked, this, [this] { MoreDetails(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(300); });
+}
+
+void FrmAccountAuto::reset() {
+    if (!mbParent) txtAmount->clear();
+    mbParent = false;
+    {
+        QSignalBlocker blockPayee(cmbPayee);
+        QSignalBlocker blockCategory(cmbCategory);
+        cmbPayee->clear();
+        cmbCategory->clear();
+    }
+    m_status = mod::DefaultTransactionStatus;
+    if (mod::CurrentAccountID != 0) {
+        db::RecordsetPtr rs = data().GetAccount(mod::CurrentAccountID);
+        if (rs && !rs->Eof()) lblCurrency->setText(rs->value(QStringLiteral("Currency")).toString());
+    }
+    loadCombo(cmbPayee, [&](IItemList* l) { data().LoadAccountPayee(mod::CurrentAccountID, l); });
+}
+
+void FrmAccountAuto::payeeChanged() {
+    if (cmbPayee->currentIndex() < 0) return;
+    const QString payee = cmbPayee->currentText();
+    loadCombo(cmbCategory, [&](IItemList* l) { data().LoadPayeeCategory(mod::CurrentAccountID, payee, l); });
+}
+
+void FrmAccountAuto::onActivate() {
+    try {
+        reset();
+        if (mTransID != 0 && Tag == QLatin1String("EDIT")) fillFromTransaction();
+        else mTransID = 0;
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+}
+
+void FrmAccountAuto::fillFromTransaction() {
+    db::RecordsetPtr rs = data().GetTransaction(mTransID);
+    // A transaction that is gone loads nothing; a save then adds a new one.
+    if (!rs || rs->Eof()) return;
+    const double amount = rs->value(QStringLiteral("Amount")).toDouble();
+    txtDate->setDate(rs->value(QStringLiteral("Date")).toDate());
+    opType[amount <= 0 ? 0 : 1]->setChecked(true);
+    txtAmount->setText(FormatAmount(std::fabs(amount)));
+    lblCurrency->setText(rs->value(QStringLiteral("Currency")).toString());
+    const int categoryId = rs->value(QStringLiteral("CategoryId")).toInt();
+    selectId(cmbPayee, rs->value(QStringLiteral("PayeeID")).toInt());
+    selectId(cmbCategory, categoryId);
+    const bool cleared = rs->value(QStringLiteral("BankChk")).toInt() == 1;
+    const bool reconciled = rs->value(QStringLiteral("BankRec")).toInt() == 1;
+    m_status = cleared && reconciled ? 2 : cleared ? 1 : 0;
+}
+
+bool FrmAccountAuto::check(bool failed, const QString& message, QWidget* focus) {
+    if (!failed) return false;
+    MsgBox(message, vbOKOnly | vbInformation, kSaveWarning);
+    focus->setFocus();
+    return true;
+}
+
+void FrmAccountAuto::Save() {
+    double typed = 0;
+    const bool number = ReadAmount(txtAmount->text(), typed);
+    if (check(!txtDate->commitTyping(), QStringLiteral("You need to enter a valid Date"), txtDate)
+        || check(!number || typed == 0, QStringLiteral("You need to enter a valid Amount"), txtAmount)
+        || check(!opType[0]->isChecked() && !opType[1]->isChecked(),
+                 QStringLiteral("You need to select either Expense or Income."), opType[0])
+        || check(cmbPayee->currentIndex() < 0, QStringLiteral("You need to select a Payee"), cmbPayee)
+        || check(cmbCategory->currentIndex() < 0, QStringLiteral("You need to select a Category/SubCategory"),
+                 cmbCategory))
+        return;
+
+    // The option gives the sign, whatever sign was typed.
+    const double amount = opType[0]->isChecked() ? -std::fabs(typed) : std::fabs(typed);
+    int written = 0;
+    try {
+        WaitCursor wait;
+        written = data().AddAutoTransaction(amount, formatShortDate(txtDate->date()), mod::CurrentAccountID,
+                                            m_status, selectedData(cmbPayee), selectedData(cmbCategory),
+                                            mTransID);
+    } catch (const std::exception& e) {
+        // A failed write is an error, not a lack of information; the entry
+        // stays on screen.
+        reportError(e);
+        return;
+    }
+    if (written == 0)
+        MsgBox(QStringLiteral("Not enough information for Autofill Transactions"), vbOKOnly | vbInformation,
+               kSaveWarning);
+    if (written != 0 && Tag == QLatin1String("ADD")) AddNew();
+    else if (Tag == QLatin1String("EDIT")) accept();
+}
+
+void FrmAccountAuto::AddNew() {
+    Tag = QStringLiteral("ADD");
+    mTransID = 0;
+    try {
+        reset();
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+    const EntryRegisterLink& link = entryRegisterLink();
+    if (link.refreshRegister) {
+        try {
+            link.refreshRegister();
+        } catch (const std::exception& e) {
+            reportError(e);
+        }
+    }
+}
+
+void FrmAccountAuto::MoreDetails() {
+    FrmAccountTrans full(parentWidget());
+    full.mReminderTransID = mTransID;
+    full.mAutoFill = true;
+    full.Tag = Tag;
+    full.mbParent = true;
+    full.txtAmount->setText(txtAmount->text());
+    full.txtDate->setDate(txtDate->date());
+    // Hidden, this dialog's own modal show ends once the full dialog closes.
+    hide();
+    full.showModal();
+}
+
+} // namespace cv

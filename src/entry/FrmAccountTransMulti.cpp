@@ -1,0 +1,318 @@
+#include "entry/FrmAccountTransMulti.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <iterator>
+
+#include "common/ErrorReport.h"
+#include "common/Help.h"
+#include "common/ModCorvanta.h"
+#include "common/ui/ModForms.h"
+#include "common/ui/ModListView.h"
+#include "entry/EntryCombos.h"
+#include "platform/MessageService.h"
+#include "store/StoreSupport.h"
+#include "store/clsCorvanta.h"
+
+namespace cv {
+
+namespace {
+const QString kSaveWarning = QStringLiteral("Save Warning");
+} // namespace
+
+FrmAccountTransMulti::FrmAccountTransMulti(const QList<int>& transactionIds, QWidget* parent)
+    : ModalDialog(parent), m_ids(transactionIds) {
+    buildLayout();
+    setProperty("HelpContextID", 300);
+    SetFormCaption(this, QStringLiteral("Multiple Account Transactions"));
+}
+
+FrmAccountTransMulti::~FrmAccountTransMulti() = default;
+
+clsCorvanta& FrmAccountTransMulti::data() {
+    if (!m_data) m_data = std::make_unique<clsCorvanta>();
+    return *m_data;
+}
+
+void FrmAccountTransMulti::buildLayout() {
+    setObjectName(QStringLiteral("FrmAccountTransMulti"));
+    cmbType = makeEntryCombo(false, this);
+    cmbPayment = makeEntryCombo(true, this);
+    cmbAccount = makeEntryCombo(false, this);
+    cmbPayee = makeEntryCombo(true, this);
+    cmbCategory = makeEntryCombo(true, this);
+    cmbSubCategory = makeEntryCombo(true, this);
+    lblAccount = new QLabel(QStringLiteral("Account"), this);
+    lblPayee = new QLabel(QStringLiteral("Payee"), this);
+
+    const char* statusText[3] = {"Uncleared", "Cleared", "Reconciled"};
+    auto* statusBox = new QGroupBox(this);
+    auto* statusLayout = new QHBoxLayout(statusBox);
+    statusLayout->setContentsMargins(8, 2, 8, 2);
+    for (int i = 0; i < 3; ++i) {
+        opPayment[i] = new QRadioButton(QString::fromLatin1(statusText[i]), statusBox);
+        opPayment[i]->setObjectName(QStringLiteral("opPayment"));
+        statusLayout->addWidget(opPayment[i]);
+    }
+    statusLayout->addStretch();
+
+    auto button = [this](const char* caption, const char* tip) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setToolTip(QString::fromLatin1(tip));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdAccept = button("&Save", "Save");
+    cmdDelete = button("&Delete", "Delete");
+    cmdCancel = button("&Close", "Close");
+    cmdHelp = button("&Help", "Help");
+    cmdAccept->setDefault(true);
+    const std::pair<QWidget*, const char*> names[] = {
+        {cmbType, "cmbType"},         {cmbPayment, "cmbPayment"},   {cmbAccount, "cmbAccount"},
+        {cmbPayee, "cmbPayee"},       {cmbCategory, "cmbCategory"}, {cmbSubCategory, "cmbSubCategory"},
+        {cmdAccept, "cmdAccept"},     {cmdDelete, "cmdDelete"},     {cmdCancel, "cmdCancel"},
+        {cmdHelp, "cmdHelp"}};
+    for (const auto& [w, name] : names) w->setObjectName(QString::fromLatin1(name));
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    auto label = [this](const char* t) { return new QLabel(QString::fromLatin1(t), this); };
+    grid->addWidget(label("Type"), 0, 0);
+    grid->addWidget(cmbType, 0, 1);
+    grid->addWidget(label("Payment Type"), 0, 2);
+    grid->addWidget(cmbPayment, 0, 3);
+    grid->addWidget(lblAccount, 1, 0);
+    grid->addWidget(cmbAccount, 1, 1, 1, 3);
+    grid->addWidget(lblPayee, 2, 0);
+    grid->addWidget(cmbPayee, 2, 1, 1, 3);
+    grid->addWidget(label("Category"), 3, 0);
+    grid->addWidget(cmbCategory, 3, 1);
+    grid->addWidget(label("Sub Category"), 3, 2);
+    grid->addWidget(cmbSubCategory, 3, 3);
+    grid->addWidget(statusBox, 4, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(1, 160);
+    grid->setColumnMinimumWidth(3, 160);
+    grid->setRowStretch(5, 1);
+
+    QWidget* order[] = {cmbType, cmbPayment, cmbAccount, cmbPayee, cmbCategory, cmbSubCategory,
+                        opPayment[0], opPayment[1], opPayment[2], cmdAccept, cmdDelete, cmdCancel, cmdHelp};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {cmdAccept, cmdDelete, cmdCancel}) buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(cmdHelp);
+
+    auto* top = new QHBoxLayout(this);
+    top->setContentsMargins(12, 12, 12, 12);
+    top->setSpacing(14);
+    top->addLayout(grid, 1);
+    top->addLayout(buttons);
+
+    connect(cmbCategory, &QComboBox::editTextChanged, this, [this](const QString&) { categoryChanged(); });
+    for (QComboBox* c : {cmbCategory, cmbPayee, cmbPayment, cmbSubCategory}) c->lineEdit()->installEventFilter(this);
+    connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(300); });
+}
+
+bool FrmAccountTransMulti::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease)
+        for (QComboBox* c : {cmbCategory, cmbPayee, cmbPayment, cmbSubCategory})
+            if (watched == c->lineEdit()) ComboAutoComplete(c, static_cast<QKeyEvent*>(event)->key());
+    return ModalDialog::eventFilter(watched, event);
+}
+
+void FrmAccountTransMulti::fillCategoryList() {
+    QSignalBlocker block(cmbCategory);
+    loadCombo(cmbCategory, [&](IItemList* l) { data().LoadCategory(l); });
+    cmbCategory->setEditText(QString());
+}
+
+void FrmAccountTransMulti::LoadAllData() {
+    loadCombo(cmbPayment, [&](IItemList* l) { data().LoadPayment(l); });
+    loadCombo(cmbAccount, [&](IItemList* l) { data().LoadAccountAll(l, true); });
+    fillCategoryList();
+    loadCombo(cmbPayee, [&](IItemList* l) { data().LoadPayee(l); });
+    loadCombo(cmbType, [&](IItemList* l) { data().LoadTransType(l, 2); });
+    {
+        QSignalBlocker block(cmbSubCategory);
+        cmbSubCategory->clear();
+        cmbSubCategory->setEditText(QString());
+    }
+    // No status chosen: the rows keep theirs.
+    for (QRadioButton* b : opPayment) {
+        b->setAutoExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(true);
+    }
+    // The register's own account, which leaves the rows where they are.
+    selectId(cmbAccount, mod::CurrentAccountID);
+}
+
+void FrmAccountTransMulti::onActivate() {
+    try {
+        LoadAllData();
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+}
+
+void FrmAccountTransMulti::categoryChanged() {
+    const QString text = cmbCategory->currentText();
+    if (text.isEmpty()) return;
+    try {
+        loadCombo(cmbSubCategory, [&](IItemList* l) { data().LoadSubCategory(text, l); });
+    } catch (const std::exception&) {
+        // Only a proposal while the user types: a data file that fails is
+        // reported by the save that follows.
+    }
+}
+
+bool FrmAccountTransMulti::check(bool failed, const QString& message, QWidget* focus) {
+    if (!failed) return false;
+    MsgBox(message, vbOKOnly | vbInformation, kSaveWarning);
+    focus->setFocus();
+    return true;
+}
+
+bool FrmAccountTransMulti::changeRefused() {
+    const bool nothing = cmbPayment->currentText().isEmpty() && cmbPayee->currentText().isEmpty()
+                         && cmbCategory->currentText().isEmpty() && SelectedIndex(cmbPayment) < 0
+                         && cmbType->currentIndex() < 0 && cmbAccount->currentIndex() < 0
+                         && SelectedIndex(cmbPayee) < 0 && SelectedIndex(cmbCategory) < 0;
+    return check(nothing,
+                 QStringLiteral("You need to select at least one from Type, Payment Type, Account, Payee or Category"),
+                 cmbPayment)
+           || check(cmbPayment->currentText().size() > 100,
+                    QStringLiteral("Payment Type must be less than 100 characters long"), cmbPayment)
+           || check(cmbPayee->currentText().size() > 100, QStringLiteral("Payee must be less than 100 characters long"),
+                    cmbPayee)
+           || check(cmbCategory->currentText().size() > 100,
+                    QStringLiteral("Category must be less than 100 characters long"), cmbCategory)
+           || check(cmbSubCategory->currentText().size() > 100,
+                    QStringLiteral("Sub Category must be less than 100 characters long"), cmbSubCategory)
+           || check(!cmbSubCategory->currentText().isEmpty() && cmbCategory->currentText().isEmpty(),
+                    QStringLiteral("You need to enter a Category"), cmbCategory);
+}
+
+int FrmAccountTransMulti::statusCode() const {
+    for (int i = 0; i < 3; ++i)
+        if (opPayment[i]->isChecked()) return i;
+    return -1;
+}
+
+int FrmAccountTransMulti::typeCode() const {
+    if (cmbType->currentIndex() < 0) return 0;
+    const QString type = cmbType->currentText();
+    if (type == QLatin1String("Income")) return 1;
+    if (type == QLatin1String("Expense")) return -1;
+    if (type == QLatin1String("Reverse")) return 2;
+    return 0;
+}
+
+void FrmAccountTransMulti::createTypedNames() {
+    if (SelectedIndex(cmbPayment) < 0 && !cmbPayment->currentText().isEmpty()) {
+        const int id = data().SetPayment(cmbPayment->currentText().trimmed());
+        loadCombo(cmbPayment, [&](IItemList* l) { data().LoadPayment(l); });
+        selectId(cmbPayment, id);
+    }
+    if (SelectedIndex(cmbPayee) < 0 && !cmbPayee->currentText().isEmpty()) {
+        const int id = data().SetPayee(cmbPayee->currentText().trimmed());
+        loadCombo(cmbPayee, [&](IItemList* l) { data().LoadPayee(l); });
+        selectId(cmbPayee, id);
+    }
+    if (!cmbCategory->currentText().isEmpty()) {
+        const int id =
+            data().SetiSubCategory(cmbCategory->currentText().trimmed(), cmbSubCategory->currentText().trimmed());
+        fillCategoryList();
+        selectId(cmbCategory, id);
+        if (cmbCategory->currentIndex() < 0) {
+            const int parent = data().GetParentCategoryID(id);
+            if (parent != 0) {
+                selectId(cmbCategory, parent);
+                selectId(cmbSubCategory, id);
+            }
+        }
+    }
+}
+
+void FrmAccountTransMulti::Save() {
+    if (changeRefused()) return;
+    const int type = typeCode();
+    const int status = statusCode();
+    // What the user typed, to put back when the change is rolled back.
+    const QString payment = cmbPayment->currentText(), payee = cmbPayee->currentText();
+    const QString category = cmbCategory->currentText(), sub = cmbSubCategory->currentText();
+    const int paymentIndex = SelectedIndex(cmbPayment), payeeIndex = SelectedIndex(cmbPayee);
+    const int categoryIndex = SelectedIndex(cmbCategory), subIndex = SelectedIndex(cmbSubCategory);
+    try {
+        WaitCursor wait;
+        // The new names and every row change together or not at all.
+        store::TransactionGuard guard;
+        createTypedNames();
+        const int accountId = selectedData(cmbAccount);
+        const int paymentId = selectedData(cmbPayment);
+        const int payeeId = selectedData(cmbPayee);
+        const int categoryId = SelectedIndex(cmbSubCategory) >= 0 ? selectedData(cmbSubCategory)
+                                                                   : selectedData(cmbCategory);
+        for (int id : m_ids) {
+            data().UpdateMultiTransaction(id, status, accountId, paymentId, payeeId, categoryId, type);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        guard.commit();
+    } catch (const std::exception& e) {
+        try {
+            loadCombo(cmbPayment, [&](IItemList* l) { data().LoadPayment(l); });
+            loadCombo(cmbPayee, [&](IItemList* l) { data().LoadPayee(l); });
+            fillCategoryList();
+        } catch (const std::exception&) {
+            // The lists stay as they are; the change's own failure is the one reported.
+        }
+        RestoreTyped(cmbPayment, payment, paymentIndex);
+        RestoreTyped(cmbPayee, payee, payeeIndex);
+        RestoreTyped(cmbCategory, category, categoryIndex);
+        RestoreTyped(cmbSubCategory, sub, subIndex);
+        reportError(e);
+        return;
+    }
+    accept();
+}
+
+void FrmAccountTransMulti::Delete() {
+    if (m_ids.isEmpty()) {
+        MsgBox(QStringLiteral("No items available"), vbOKOnly | vbInformation, QStringLiteral("Delete Item"));
+        return;
+    }
+    const int n = int(m_ids.size());
+    const int answer =
+        n > 1 ? MsgBox(QStringLiteral("Do you wish to delete these ") + QString::number(n) + QStringLiteral(" items?"),
+                       vbYesNo | vbInformation, QStringLiteral("Delete Items?"))
+              : MsgBox(QStringLiteral("Do you wish to delete this item?"), vbYesNo | vbInformation,
+                       QStringLiteral("Delete Item?"));
+    if (answer == vbYes) {
+        try {
+            WaitCursor wait;
+            store::TransactionGuard guard;
+            for (int id : m_ids) {
+                data().DeleteTransaction(id);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+            guard.commit();
+        } catch (const std::exception& e) {
+            reportError(e);
+        }
+    }
+    accept();
+}
+
+} // namespace cv

@@ -1,0 +1,41 @@
+#pragma once
+// The scheduled transaction, quick auto-fill and multi-change dialogs as
+// the panes open them and as the transaction dialog hands its entry on.
+// The reconciliation is handed to the stand-in it is given until it is
+// built.
+#include <functional>
+
+#include "panes/DialogInterfaces.h"
+
+class QWidget;
+
+namespace cv {
+
+class ISchedulePanes;
+
+class ScheduleDialogs : public IScheduleDialogs {
+public:
+    // owner: the window the dialogs are shown over (the main window);
+    // schedulePanes: the schedule list refreshed behind the schedule dialog;
+    // reconcile: the reconciliation of an account.
+    ScheduleDialogs(std::function<QWidget*()> owner, std::function<ISchedulePanes*()> schedulePanes,
+                    std::function<void(int)> reconcile);
+
+    void AutoFillDialog(const QString& tag, int transactionId) override;
+    void MultiChangeDialog(const QList<int>& transactionIds) override;
+    // Mode "EDIT" shows the schedule `scheduleId`; "ADD" a new entry.
+    void ScheduleDialog(const QString& tag, int scheduleId) override;
+    void ReconcileAccount(int accountId) override;
+    void AddScheduleFromEntry(const ScheduleHandOff& entry) override;
+    void ViewSchedule(int scheduleId) override;
+    bool AutoFillFromEntry(FrmAccountTrans& dialog, const QString& tag, int transactionId,
+                           const QString& amountText, const QDate& date) override;
+
+private:
+    QWidget* owner() const { return m_owner ? m_owner() : nullptr; }
+    std::function<QWidget*()> m_owner;
+    std::function<ISchedulePanes*()> m_schedulePanes;
+    std::function<void(int)> m_reconcile;
+};
+
+} // namespace cv

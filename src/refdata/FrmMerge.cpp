@@ -1,0 +1,127 @@
+#include "refdata/FrmMerge.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "common/ErrorReport.h"
+#include "common/Help.h"
+#include "common/ui/ModForms.h"
+#include "platform/MessageService.h"
+#include "store/ui/ItemListAdapters.h"
+
+namespace cv {
+
+FrmMerge::FrmMerge(QWidget* parent) : ModalDialog(parent) {
+    setObjectName(QStringLiteral("FrmMerge"));
+    lblType = new QLabel(this);
+    txtType = new QLineEdit(this);
+    txtType->setObjectName(QStringLiteral("txtType"));
+    txtType->setEnabled(false);
+    lblMType = new QLabel(this);
+    cmbMergeType = new QComboBox(this);
+    cmbMergeType->setObjectName(QStringLiteral("cmbMergeType"));
+    cmbMergeType->setMinimumWidth(280);
+    cmbMergeType->setMaxVisibleItems(20);
+    lblMType->setBuddy(cmbMergeType);
+    const auto makeButton = [this](const QString& caption, const QString& name) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setToolTip(QString(caption).remove(QLatin1Char('&')));
+        b->setAutoDefault(false);
+        b->setMinimumWidth(96);
+        return b;
+    };
+    cmdAccept = makeButton(QStringLiteral("&Apply"), QStringLiteral("cmdAccept"));
+    cmdCancel = makeButton(QStringLiteral("&Close"), QStringLiteral("cmdCancel"));
+    cmdHelp = makeButton(QStringLiteral("&Help"), QStringLiteral("cmdHelp"));
+    cmdAccept->setDefault(true);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(lblType, 0, 0);
+    fields->addWidget(txtType, 0, 1);
+    fields->addWidget(lblMType, 1, 0);
+    fields->addWidget(cmbMergeType, 1, 1);
+    fields->setRowStretch(2, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(cmdAccept);
+    buttons->addWidget(cmdCancel);
+    buttons->addStretch();
+    buttons->addWidget(cmdHelp);
+    auto* top = new QHBoxLayout(this);
+    top->setContentsMargins(12, 12, 12, 12);
+    top->setSpacing(16);
+    top->addLayout(fields, 1);
+    top->addLayout(buttons);
+    setTabOrder(cmbMergeType, cmdAccept);
+    setTabOrder(cmdAccept, cmdCancel);
+    setTabOrder(cmdCancel, cmdHelp);
+
+    connect(cmdAccept, &QPushButton::clicked, this, [this] { Apply(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] {
+        if (isPayee()) ShowHelpContext(HelpPayees);
+        else if (isCategory()) ShowHelpContext(HelpCategories);
+    });
+}
+
+QString FrmMerge::kindWord() const {
+    if (isPayee()) return QStringLiteral("Payee");
+    if (isCategory()) return QStringLiteral("Category");
+    return QString();
+}
+
+void FrmMerge::onActivate() {
+    if (!isPayee() && !isCategory()) return;
+    const QString word = kindWord();
+    setProperty("HelpContextID", isPayee() ? int(HelpPayees) : int(HelpCategories));
+    lblType->setText(word);
+    lblMType->setText(word + QStringLiteral(" to Merge into"));
+    SetFormCaption(this, QStringLiteral("Merge ") + word);
+    try {
+        if (isPayee()) m_data.LoadPayee(asItems(cmbMergeType).get());
+        else m_data.LoadCategory(asItems(cmbMergeType).get(), nullptr, 0, true);
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+    cmbMergeType->setCurrentIndex(-1);
+    cmbMergeType->setFocus();
+}
+
+void FrmMerge::Apply() {
+    const QString word = kindWord();
+    const QString title = QStringLiteral("Merge Record Warning");
+    const int index = cmbMergeType->currentIndex();
+    if (index < 0) {
+        MsgBox(QStringLiteral("Please select a ") + word + QStringLiteral(" to Merge records to"), vbInformation,
+               title);
+        cmbMergeType->setFocus();
+        return;
+    }
+    const int target = cmbMergeType->itemData(index).toInt();
+    if (target == lMergeID) {
+        MsgBox(word + QStringLiteral(" and ") + word + QStringLiteral(" to Merge into can not be the same."),
+               vbInformation, title);
+        cmbMergeType->setFocus();
+        return;
+    }
+    const int answer = MsgBox(QStringLiteral("All records from ") + txtType->text()
+                                  + QStringLiteral(" will be Moved into ") + QStringLiteral(" the ")
+                                  + cmbMergeType->itemText(index)
+                                  + QStringLiteral(" to Merge. Do you wish to continue?"),
+                              vbYesNo | vbInformation, QStringLiteral("Proceed to merge records?"));
+    if (answer == vbYes) {
+        try {
+            // Both tables move in one transaction, or neither does.
+            if (isPayee()) m_data.MergePayee(lMergeID, target);
+            else if (isCategory()) m_data.MergeCategory(lMergeID, target);
+        } catch (const std::exception& e) {
+            reportError(e);
+            return;
+        }
+        MsgBox(QStringLiteral("Merge completed."), vbInformation, QStringLiteral("Merge Records"));
+    }
+    accept();
+}
+
+} // namespace cv

@@ -1,0 +1,138 @@
+#pragma once
+// The name editors of the reference data: account groups, payment types,
+// transaction keywords and payees. Each shows one record (a name and, but
+// for keywords, a description) in mode "ADD" or "EDIT", and saves, adds
+// anew, deletes or closes by one protocol; they differ only in their table.
+//
+// The opener hands the mode and the record id over (open()), so an editor
+// never takes a record from another window; "EDIT" with the id 0 opens an
+// empty record.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/db/Ado.h"
+#include "platform/ui/ModalDialog.h"
+#include "refdata/EditorControls.h"
+#include "store/clsCorvanta.h"
+
+namespace cv {
+
+class IPayeeCategoryDialogs;
+
+// What tells one name editor from another.
+struct NameEditorKind {
+    QString caption;        // "Account Groups"
+    int helpId = 0;
+    QString boxName;        // "txtAccountType"
+    QString label;          // "Account Group"
+    QString nameColumn;     // "AccountType"
+    bool hasDescription = true;
+    QString emptyMessage;   // "You need to enter an Account Group"
+};
+
+class FrmNameEditor : public ModalDialog {
+    Q_OBJECT
+public:
+    FrmNameEditor(const NameEditorKind& kind, QWidget* parent);
+    ~FrmNameEditor() override;
+
+    // Mode word and record before the dialog is shown.
+    void open(const QString& tag, int recordId);
+    QString Tag;
+    int recordId() const { return m_recordId; }
+
+    QLabel* lblName;
+    QLineEdit* txtName;
+    DescriptionBox* txtDescription = nullptr;   // none in the keyword editor
+    QPushButton* cmdAccept;
+    QPushButton* cmdNew;
+    QPushButton* cmdCancel;
+    QPushButton* cmdDelete;
+    QPushButton* cmdHelp;
+
+    void Save();
+    void AddNew();
+    void Delete();
+
+protected:
+    void onActivate() override;
+    // The table's operations. write() reports its own failure and gives false.
+    virtual db::RecordsetPtr readRow(int id) = 0;
+    virtual int checkDuplicate(const QString& name, int id) = 0;
+    virtual bool write(const QString& name, const QString& description, int id) = 0;
+    virtual void remove(int id) = 0;
+    // After a stored row has been shown (the row, when it exists) / after Add New.
+    virtual void shownStored(const db::RecordsetPtr& row) { (void)row; }
+    virtual void clearedForNew() {}
+    // Lays the buttons out (the payee editor adds Merge).
+    virtual QList<QPushButton*> buttonOrder() const;
+    void layOut();
+
+    clsCorvanta m_data;
+    NameEditorKind m_kind;
+    int m_recordId = 0;
+};
+
+class FrmAccountTypes : public FrmNameEditor {
+    Q_OBJECT
+public:
+    explicit FrmAccountTypes(QWidget* parent = nullptr);
+
+protected:
+    db::RecordsetPtr readRow(int id) override;
+    int checkDuplicate(const QString& name, int id) override;
+    bool write(const QString& name, const QString& description, int id) override;
+    void remove(int id) override;
+};
+
+class FrmPayments : public FrmNameEditor {
+    Q_OBJECT
+public:
+    explicit FrmPayments(QWidget* parent = nullptr);
+
+protected:
+    db::RecordsetPtr readRow(int id) override;
+    int checkDuplicate(const QString& name, int id) override;
+    bool write(const QString& name, const QString& description, int id) override;
+    void remove(int id) override;
+    // The payment type "Import" keeps its name.
+    void shownStored(const db::RecordsetPtr& row) override;
+    void clearedForNew() override;
+};
+
+class FrmKeywords : public FrmNameEditor {
+    Q_OBJECT
+public:
+    explicit FrmKeywords(QWidget* parent = nullptr);
+
+protected:
+    db::RecordsetPtr readRow(int id) override;
+    int checkDuplicate(const QString& name, int id) override;
+    bool write(const QString& name, const QString& description, int id) override;
+    void remove(int id) override;
+};
+
+class FrmPayees : public FrmNameEditor {
+    Q_OBJECT
+public:
+    // merge: where the Merge button opens the merge dialog.
+    explicit FrmPayees(IPayeeCategoryDialogs* merge, QWidget* parent = nullptr);
+
+    QPushButton* cmdMerge;
+    void Merge();
+
+protected:
+    db::RecordsetPtr readRow(int id) override;
+    int checkDuplicate(const QString& name, int id) override;
+    bool write(const QString& name, const QString& description, int id) override;
+    void remove(int id) override;
+    void shownStored(const db::RecordsetPtr& row) override;
+    void clearedForNew() override;
+    QList<QPushButton*> buttonOrder() const override;
+
+private:
+    IPayeeCategoryDialogs* m_merge;
+};
+
+} // namespace cv

@@ -1,0 +1,78 @@
+#include "refdata/ReferenceLists.h"
+
+#include <utility>
+
+#include "refdata/FrmCategory.h"
+#include "refdata/FrmMerge.h"
+#include "refdata/NameEditors.h"
+
+namespace cv {
+
+namespace {
+
+template <typename Editor>
+void showEditor(Editor& dialog, const QString& tag, int recordId) {
+    dialog.open(tag, recordId);
+    dialog.showModal();
+}
+
+} // namespace
+
+void ShowAccountTypeEditor(QWidget* owner, const QString& tag, int recordId) {
+    FrmAccountTypes dialog(owner);
+    showEditor(dialog, tag, recordId);
+}
+
+void ShowPaymentEditor(QWidget* owner, const QString& tag, int recordId) {
+    FrmPayments dialog(owner);
+    showEditor(dialog, tag, recordId);
+}
+
+void ShowKeywordEditor(QWidget* owner, const QString& tag, int recordId) {
+    FrmKeywords dialog(owner);
+    showEditor(dialog, tag, recordId);
+}
+
+// ---------------------------------------------------------------- payees and categories
+
+QWidget* PayeeCategoryDialogs::owner() const { return m_owner ? m_owner() : nullptr; }
+
+void PayeeCategoryDialogs::PayeeDialog(const QString& tag, int payeeId) {
+    FrmPayees dialog(this, owner());
+    QWidget* const before = std::exchange(m_editor, &dialog);
+    showEditor(dialog, tag, payeeId);
+    m_editor = before;
+}
+
+void PayeeCategoryDialogs::CategoryDialog(const QString& tag, int categoryId) {
+    FrmCategory dialog(this, owner());
+    QWidget* const before = std::exchange(m_editor, &dialog);
+    showEditor(dialog, tag, categoryId);
+    m_editor = before;
+}
+
+void PayeeCategoryDialogs::MergeDialog(const QString& kind, int recordId, const QString& name) {
+    FrmMerge dialog(m_editor ? m_editor : owner());
+    dialog.lMergeID = recordId;
+    dialog.Tag = kind;
+    dialog.txtType->setText(name);
+    dialog.showModal();
+}
+
+// ---------------------------------------------------------------- record lists
+
+void ReferenceLists::showList(const QString& kind, const RecordEditor& editor) {
+    FrmList dialog(kind, editor, m_owner ? m_owner() : nullptr);
+    dialog.showModal();
+}
+
+void ReferenceLists::PaymentShow() { showList(QStringLiteral("PAYMENT"), ShowPaymentEditor); }
+void ReferenceLists::AccountTypeShow() { showList(QStringLiteral("ACCOUNTTYPE"), ShowAccountTypeEditor); }
+void ReferenceLists::KeywordsShow() { showList(QStringLiteral("KEYWORDS"), ShowKeywordEditor); }
+
+void ReferenceLists::BankShow() {
+    if (m_bankEditor) showList(QStringLiteral("BANK"), m_bankEditor);
+    else if (m_bankListStandIn) m_bankListStandIn();
+}
+
+} // namespace cv

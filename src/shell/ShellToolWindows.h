@@ -1,0 +1,15 @@
+#pragma once
+// The main window's tool windows as far as they are built: the loan and
+// mortgage calculator. The others are still the placeholder's; each tool
+// that lands overrides its slot here.
+#include "shell/Placeholders.h"
+
+namespace cv::shell {
+
+class ShellToolWindows : public PlaceholderToolWindows {
+public:
+    // FrmLoan in mode "LOAN" or "MORT", modally, over the main window.
+    void ShowLoan(const QString& tag) override;
+};
+
+} // namespace cv::shell

@@ -1,0 +1,89 @@
+#include "transfer/Statement.h"
+#include "transfer/StatementText.h"
+
+namespace cv {
+
+namespace {
+
+struct CsvColumns {
+    int date = -1, payee = -1, category = -1, income = -1, expense = -1;
+};
+
+// The five pairs of the column map by position; each gives the number after
+// its last ":" less one (a missing or unreadable number counts as 0).
+CsvColumns readColumnMap(const QString& map) {
+    const QStringList pairs = map.split(QLatin1Char(','));
+    auto column = [&](int i) {
+        if (i >= pairs.size()) return -1;
+        const QString& pair = pairs[i];
+        bool ok = false;
+        const int n = pair.mid(pair.lastIndexOf(QLatin1Char(':')) + 1).trimmed().toInt(&ok);
+        return ok && n > 0 ? n - 1 : -1;
+    };
+    return {column(0), column(1), column(2), column(3), column(4)};
+}
+
+// Category "Food:Dining:Lunch" is Food with the sub-category "Dining Lunch".
+void splitCategory(const QString& text, QString* category, QString* subCategory) {
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    if (colon < 0) {
+        *category = text;
+        subCategory->clear();
+        return;
+    }
+    *category = text.left(colon);
+    *subCategory = text.mid(colon + 1).replace(QLatin1Char(':'), QLatin1Char(' '));
+}
+
+} // namespace
+
+Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
+    Statement st;
+    const QStringList lines = splitStatementLines(decodeStatementText(bytes));
+    st.lineCount = int(lines.size());
+    const CsvColumns col = readColumnMap(options.columnMap);
+    if (col.date < 0 || col.payee < 0 || col.income < 0 || col.expense < 0) {
+        st.errors << StatementError{0, QStringLiteral("The column map \"%1\" names no date, payee, income or expense column.")
+                                           .arg(options.columnMap)};
+        return st;
+    }
+
+    for (int i = 0; i < lines.size(); ++i) {
+        const int lineNo = i + 1;
+        if (i < options.skipLines) continue;
+        QStringList cells = splitCsvLine(lines[i], options.separator);
+        if (cells.isEmpty()) continue;
+        const QString date = col.date < cells.size() ? cells[col.date] : QString();
+        const QString income = col.income < cells.size() ? cells[col.income] : QString();
+        const QString expense = col.expense < cells.size() ? cells[col.expense] : QString();
+        // Lines without a date or without any amount (totals, notes, blank
+        // cells) are not transactions.
+        if (date.trimmed().isEmpty() || (income.trimmed().isEmpty() && expense.trimmed().isEmpty())) continue;
+        if (col.payee >= cells.size()) {
+            st.errors << StatementError{lineNo, QStringLiteral("The line has no column %1 for the payee.").arg(col.payee + 1)};
+            return st;
+        }
+
+        StatementTransaction t;
+        t.line = lineNo;
+        t.date = date;
+        t.payee = cells[col.payee];
+        if (t.payee.isEmpty()) t.payee = QStringLiteral("Transfer");
+        if (col.category >= 0 && col.category < cells.size())
+            splitCategory(cells[col.category], &t.category, &t.subCategory);
+
+        const bool fromExpense = income.trimmed().isEmpty();
+        const QString& amountText = fromExpense ? expense : income;
+        if (!readStatementAmount(amountText, &t.amount)) {
+            st.errors << StatementError{lineNo, QStringLiteral("\"%1\" in column %2 is not an amount.")
+                                                    .arg(amountText)
+                                                    .arg((fromExpense ? col.expense : col.income) + 1)};
+            return st;
+        }
+        if (fromExpense && t.amount > 0) t.amount = -t.amount;
+        st.transactions << std::move(t);
+    }
+    return st;
+}
+
+} // namespace cv

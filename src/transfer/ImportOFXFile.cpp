@@ -1,0 +1,264 @@
+#include "transfer/Statement.h"
+#include "transfer/StatementText.h"
+
+#include <QDate>
+
+namespace cv {
+
+// An OFX file is read as a stream of tags and texts, the same way for the
+// SGML of OFX 1.x (leaf elements left unclosed, any line layout) and the XML
+// of OFX 2.x. An element followed by text is a leaf with that value; any
+// other opening tag is open until its closing tag (or the closing tag of an
+// element around it). Only leaves inside <STMTTRN> are transaction fields,
+// and only the <ACCTID> of a statement's own account names an account.
+
+namespace {
+
+bool isBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+
+QString decodeEntities(const QString& text) {
+    if (!text.contains(QLatin1Char('&'))) return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const qsizetype semi = c == QLatin1Char('&') ? text.indexOf(QLatin1Char(';'), i + 1) : -1;
+        if (semi < 0 || semi - i > 10) {
+            out += c;
+            continue;
+        }
+        const QString name = text.mid(i + 1, semi - i - 1);
+        QString replacement;
+        if (name == QLatin1String("amp")) replacement = QStringLiteral("&");
+        else if (name == QLatin1String("lt")) replacement = QStringLiteral("<");
+        else if (name == QLatin1String("gt")) replacement = QStringLiteral(">");
+        else if (name == QLatin1String("quot")) replacement = QStringLiteral("\"");
+        else if (name == QLatin1String("apos")) replacement = QStringLiteral("'");
+        else if (name == QLatin1String("nbsp")) replacement = QStringLiteral(" ");
+        else if (name.startsWith(QLatin1Char('#'))) {
+            bool ok = false;
+            const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
+                                                                                      : name.mid(1).toUInt(&ok, 10);
+            if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
+                const char32_t cp = code;
+                replacement = QString::fromUcs4(&cp, 1);
+            }
+        }
+        if (replacement.isNull()) {
+            out += c;
+            continue;
+        }
+        out += replacement;
+        i = semi;
+    }
+    return out;
+}
+
+// A value: entities decoded, line breaks inside it joined by a blank, blanks
+// trimmed.
+QString valueText(QStringView raw) {
+    QString s = raw.toString();
+    for (QChar& c : s)
+        if (isBreak(c)) c = QLatin1Char(' ');
+    return decodeEntities(s.simplified());
+}
+
+struct Transaction {
+    bool open = false;
+    StatementTransaction row;
+    bool hasDate = false;
+};
+
+class OfxReader {
+public:
+    explicit OfxReader(const QString& text) : m_text(text) {}
+
+    Statement read() {
+        while (m_pos < m_text.size() && m_st.ok()) step();
+        if (m_st.ok() && m_trn.open)
+            fail(m_trn.row.line, QStringLiteral("The file ends inside the transaction that begins here."));
+        moveTo(m_text.size()); // the count is the whole file's, also after an early end
+        m_st.lineCount = m_text.isEmpty() ? 0 : m_line - (isBreak(m_text.back()) ? 1 : 0);
+        return std::move(m_st);
+    }
+
+private:
+    void fail(int line, const QString& text) { m_st.errors << StatementError{line, text}; }
+
+    // Moves to position to, counting the line breaks passed over.
+    void moveTo(qsizetype to) {
+        for (qsizetype i = m_pos; i < to; ++i) {
+            const QChar c = m_text[i];
+            if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (i + 1 >= m_text.size() || m_text[i + 1] != QLatin1Char('\n'))))
+                ++m_line;
+        }
+        m_pos = to;
+    }
+
+    void step() {
+        const qsizetype lt = m_text.indexOf(QLatin1Char('<'), m_pos);
+        if (lt < 0) {
+            moveTo(m_text.size());
+            return;
+        }
+        moveTo(lt);
+        const int tagLine = m_line;
+        // Comments, declarations and processing instructions carry nothing.
+        if (QStringView(m_text).mid(lt).startsWith(QLatin1String("<!--"))) {
+            const qsizetype end = m_text.indexOf(QLatin1String("-->"), lt + 4);
+            moveTo(end < 0 ? m_text.size() : end + 3);
+            return;
+        }
+        const qsizetype gt = m_text.indexOf(QLatin1Char('>'), lt + 1);
+        if (gt < 0) {
+            fail(tagLine, QStringLiteral("A tag is not closed: the file is cut short."));
+            return;
+        }
+        QStringView inner = QStringView(m_text).mid(lt + 1, gt - lt - 1).trimmed();
+        moveTo(gt + 1);
+        if (inner.startsWith(QLatin1Char('?')) || inner.startsWith(QLatin1Char('!'))) return;
+        bool closing = false, selfClosing = false;
+        if (inner.startsWith(QLatin1Char('/'))) {
+            closing = true;
+            inner = inner.mid(1).trimmed();
+        } else if (inner.endsWith(QLatin1Char('/'))) {
+            selfClosing = true;
+            inner.chop(1);
+        }
+        qsizetype nameEnd = 0;
+        while (nameEnd < inner.size() && !inner[nameEnd].isSpace()) ++nameEnd;
+        const QString name = inner.left(nameEnd).toString().toUpper();
+        if (name.isEmpty()) return;
+        if (closing) {
+            close(name);
+            return;
+        }
+        if (selfClosing) {
+            leaf(name, QString(), tagLine);
+            return;
+        }
+        // The text up to the next tag is the element's value.
+        qsizetype next = m_text.indexOf(QLatin1Char('<'), m_pos);
+        if (next < 0) next = m_text.size();
+        const QString value = valueText(QStringView(m_text).mid(m_pos, next - m_pos));
+        moveTo(next);
+        // An empty field is a field without value, never a container.
+        if (value.isEmpty() && !isField(name)) open(name, tagLine);
+        else leaf(name, value, tagLine);
+    }
+
+    static bool isField(const QString& name) {
+        return name == QLatin1String("ACCTID") || name == QLatin1String("DTPOSTED") || name == QLatin1String("TRNAMT") ||
+               name == QLatin1String("NAME") || name == QLatin1String("MEMO") || name == QLatin1String("FITID");
+    }
+
+    bool inside(const QString& name) const { return m_stack.contains(name); }
+
+    void open(const QString& name, int line) {
+        if (name == QLatin1String("STMTTRN")) {
+            if (m_trn.open) close(name); // a transaction left open ends where the next begins
+            m_trn = Transaction();
+            m_trn.open = true;
+            m_trn.row.line = line;
+            m_trn.row.account = m_account;
+            m_trn.row.dateOrder = 3;
+        }
+        // Statements nest a dozen deep; empty SGML elements left open add a
+        // few per transaction until it closes. Thousands are no statement.
+        if (m_stack.size() >= MaxDepth) {
+            fail(line, QStringLiteral("The elements of the file are nested too deeply."));
+            return;
+        }
+        m_stack << name;
+    }
+
+    void close(const QString& name) {
+        const qsizetype at = m_stack.lastIndexOf(name);
+        if (at < 0) return; // the closing tag of a leaf (XML form)
+        const bool endsTransaction = m_stack.mid(at).contains(QStringLiteral("STMTTRN"));
+        m_stack.resize(at);
+        if (endsTransaction && m_trn.open) finishTransaction();
+    }
+
+    void leaf(const QString& name, const QString& value, int line) {
+        if (name == QLatin1String("ACCTID")) {
+            account(value, line);
+            return;
+        }
+        if (!m_trn.open) return; // only a transaction's own fields count
+        StatementTransaction& t = m_trn.row;
+        if (name == QLatin1String("DTPOSTED")) {
+            // yyyyMMdd, then perhaps a time of day and a zone: the date is the first eight.
+            const QString date = value.left(8);
+            bool digits = date.size() == 8;
+            for (QChar c : date) digits = digits && c.isDigit() && c.unicode() < 128;
+            if (!digits || !QDate(QStringView(date).left(4).toInt(), QStringView(date).mid(4, 2).toInt(),
+                                  QStringView(date).mid(6, 2).toInt()).isValid()) {
+                fail(line, QStringLiteral("\"%1\" is not a date.").arg(value));
+                return;
+            }
+            t.date = date;
+            m_trn.hasDate = true;
+        } else if (name == QLatin1String("TRNAMT")) {
+            if (!readStatementAmount(value, &t.amount, true)) fail(line, QStringLiteral("\"%1\" is not an amount.").arg(value));
+        } else if (name == QLatin1String("NAME")) {
+            t.payee = value;
+        } else if (name == QLatin1String("MEMO")) {
+            t.description = value;
+        } else if (name == QLatin1String("FITID")) {
+            t.reference = value.left(50);
+        }
+    }
+
+    // The <ACCTID> of the account a statement is about (not that of a
+    // transfer's other account, nor of the sign-on).
+    void account(const QString& number, int line) {
+        if (m_trn.open || m_stack.isEmpty()) return;
+        const QString& parent = m_stack.last();
+        if (parent != QLatin1String("BANKACCTFROM") && parent != QLatin1String("CCACCTFROM") &&
+            parent != QLatin1String("INVACCTFROM"))
+            return;
+        if (!inside(QStringLiteral("STMTRS")) && !inside(QStringLiteral("CCSTMTRS")) && !inside(QStringLiteral("INVSTMTRS")))
+            return;
+        if (number.isEmpty()) {
+            fail(line, QStringLiteral("The statement's account has no number."));
+            return;
+        }
+        StatementAccount a;
+        a.role = StatementAccount::Role::Numbered;
+        a.name = number;
+        a.number = number;
+        a.line = line;
+        m_account = int(m_st.accounts.size());
+        m_st.accounts << a;
+    }
+
+    void finishTransaction() {
+        StatementTransaction& t = m_trn.row;
+        m_trn.open = false;
+        if (!m_trn.hasDate) {
+            fail(t.line, QStringLiteral("The transaction has no date."));
+            return;
+        }
+        if (t.payee.trimmed().isEmpty()) t.payee = QStringLiteral("Transfer");
+        m_st.transactions << std::move(t);
+    }
+
+    static constexpr qsizetype MaxDepth = 1000;
+    const QString& m_text;
+    qsizetype m_pos = 0;
+    int m_line = 1;
+    Statement m_st;
+    QStringList m_stack;
+    Transaction m_trn;
+    int m_account = NoAccount;
+};
+
+} // namespace
+
+Statement ImportOFXFile(const QByteArray& bytes) {
+    const QString text = decodeStatementText(bytes);
+    return OfxReader(text).read();
+}
+
+} // namespace cv

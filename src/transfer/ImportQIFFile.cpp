@@ -1,0 +1,233 @@
+#include "transfer/Statement.h"
+#include "transfer/StatementText.h"
+
+namespace cv {
+
+// A QIF file: lines that begin with a one-letter field code, records ended by
+// a line "^", sections opened by header lines that begin with "!". Bank-like
+// sections give transactions with split items and transfers, the investment
+// section investment records; the account list and account headers of a
+// multi-account file name the accounts.
+
+namespace {
+
+struct Record {
+    bool any = false; // a field was filled since the last record end
+    int firstLine = 0;
+    QString date, payee, memo, number, category, subCategory, transferAccount;
+    QString action, security;
+    double amount = 0, price = 0, quantity = 0, commission = 0, transferAmount = 0;
+    QList<StatementSplit> splits;
+};
+
+void splitCategory(const QString& text, QString* category, QString* subCategory) {
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    *category = colon < 0 ? text : text.left(colon);
+    *subCategory = colon < 0 ? QString() : text.mid(colon + 1).replace(QLatin1Char(':'), QLatin1Char(' '));
+}
+
+bool isTransfer(const QString& category) {
+    return category.contains(QLatin1Char('[')) || category.contains(QLatin1Char(']'));
+}
+
+QString withoutBrackets(QString text) {
+    text.remove(QLatin1Char('['));
+    text.remove(QLatin1Char(']'));
+    return text;
+}
+
+class QifReader {
+public:
+    Statement read(const QStringList& lines) {
+        m_st.lineCount = int(lines.size());
+        for (int i = 0; i < lines.size() && m_st.ok(); ++i) readLine(lines[i], i + 1);
+        if (m_st.ok() && m_rec.any)
+            fail(m_rec.firstLine, QStringLiteral("The record that begins here has no closing \"^\" line."));
+        return std::move(m_st);
+    }
+
+private:
+    void fail(int line, const QString& text) { m_st.errors << StatementError{line, text}; }
+
+    void readLine(QString line, int lineNo) {
+        line.remove(QLatin1Char('\t'));
+        line = line.trimmed();
+        if (line.isEmpty()) return;
+        const QChar code = line[0].toUpper();
+        const QString rest = line.mid(1);
+        if (code == QLatin1Char('!')) {
+            header(line.toLower(), lineNo);
+            return;
+        }
+        if (m_listMode && code == QLatin1Char('N')) addAccount(StatementAccount::Role::Listed, rest, lineNo);
+        if (m_accountBlock && !m_listMode && code == QLatin1Char('N')) {
+            addAccount(StatementAccount::Role::Selected, rest, lineNo);
+            m_current = int(m_st.accounts.size()) - 1;
+            m_accountBlock = m_bank = m_invest = false;
+            return;
+        }
+        if (code == QLatin1Char('^')) {
+            if (m_bank || m_invest) endRecord(lineNo);
+            return;
+        }
+        if (m_bank) bankField(code, rest, lineNo);
+        else if (m_invest) investField(code, rest, lineNo);
+    }
+
+    void header(const QString& lower, int lineNo) {
+        if (m_rec.any) {
+            fail(m_rec.firstLine, QStringLiteral("The record that begins here has no closing \"^\" line."));
+            return;
+        }
+        static const QStringList bankTypes = {QStringLiteral("!type:bank"), QStringLiteral("!type:cash"),
+                                              QStringLiteral("!type:ccard"), QStringLiteral("!type:cc"),
+                                              QStringLiteral("!type:oth a"), QStringLiteral("!type:oth l")};
+        Q_UNUSED(lineNo);
+        // A section header turns the other section off: a record is never
+        // read as both a transaction and an investment.
+        if (bankTypes.contains(lower)) {
+            m_bank = true;
+            m_invest = false;
+        } else if (lower == QLatin1String("!type:invst")) {
+            m_invest = true;
+            m_bank = false;
+        } else if (lower == QLatin1String("!option:autoswitch") && !m_autoswitchSeen) {
+            m_listMode = m_autoswitchSeen = true;
+        } else if (lower == QLatin1String("!clear:autoswitch")) {
+            m_listMode = false;
+        } else if (lower == QLatin1String("!account")) {
+            m_accountBlock = true;
+        } else {
+            m_bank = m_invest = m_accountBlock = false;
+        }
+    }
+
+    void addAccount(StatementAccount::Role role, const QString& name, int lineNo) {
+        StatementAccount a;
+        a.role = role;
+        a.name = name;
+        a.line = lineNo;
+        m_st.accounts << a;
+    }
+
+    void touch(int lineNo) {
+        if (!m_rec.any) m_rec.firstLine = lineNo;
+        m_rec.any = true;
+    }
+
+    // A number field: empty is 0, anything else must read.
+    bool number(const QString& text, double* value, int lineNo) {
+        if (text.trimmed().isEmpty()) {
+            *value = 0;
+            return true;
+        }
+        if (readStatementAmount(text, value)) return true;
+        fail(lineNo, QStringLiteral("\"%1\" is not a number.").arg(text));
+        return false;
+    }
+
+    // Quicken pads dates with blanks ("D1/ 5'24"); the date is read without them.
+    static QString dateText(const QString& rest) {
+        QString d = rest;
+        d.remove(QLatin1Char(' '));
+        return d.left(10);
+    }
+
+    void bankField(QChar code, const QString& rest, int lineNo) {
+        switch (code.unicode()) {
+        case 'D': touch(lineNo); m_rec.date = dateText(rest); break;
+        case 'T': touch(lineNo); number(rest, &m_rec.amount, lineNo); break;
+        case 'P': touch(lineNo); m_rec.payee = rest; break;
+        case 'M': touch(lineNo); m_rec.memo = rest; break;
+        case 'N': touch(lineNo); m_rec.number = rest; break;
+        case 'L':
+            touch(lineNo);
+            splitCategory(rest, &m_rec.category, &m_rec.subCategory);
+            m_rec.transferAccount.clear();
+            if (isTransfer(m_rec.category)) {
+                m_rec.transferAccount = withoutBrackets(m_rec.category);
+                m_rec.category.clear();
+            }
+            break;
+        case 'S': {
+            touch(lineNo);
+            StatementSplit s;
+            splitCategory(rest, &s.category, &s.subCategory);
+            if (isTransfer(s.category)) s.category = QStringLiteral("Account:") + withoutBrackets(s.category);
+            m_rec.splits << s;
+            break;
+        }
+        case 'E':
+            // Before the first "S" line there is no split item to take it.
+            if (!m_rec.splits.isEmpty()) m_rec.splits.last().memo = rest;
+            break;
+        case '$':
+            if (m_rec.splits.isEmpty()) break;
+            number(rest, &m_rec.splits.last().amount, lineNo);
+            break;
+        default: break; // C, A, U and the like carry nothing we keep
+        }
+    }
+
+    void investField(QChar code, const QString& rest, int lineNo) {
+        switch (code.unicode()) {
+        case 'D': touch(lineNo); m_rec.date = dateText(rest); break;
+        case 'T': touch(lineNo); number(rest, &m_rec.amount, lineNo); break;
+        case 'P': touch(lineNo); m_rec.payee = rest; break;
+        case 'M': touch(lineNo); m_rec.memo = rest; break;
+        case 'N': touch(lineNo); m_rec.action = rest; break;
+        case 'Y': touch(lineNo); m_rec.security = rest; break;
+        case 'I': touch(lineNo); number(rest, &m_rec.price, lineNo); break;
+        case 'Q': touch(lineNo); number(rest, &m_rec.quantity, lineNo); break;
+        case 'O': touch(lineNo); number(rest, &m_rec.commission, lineNo); break;
+        case '$': touch(lineNo); number(rest, &m_rec.transferAmount, lineNo); break;
+        default: break;
+        }
+    }
+
+    void endRecord(int lineNo) {
+        if (m_bank) {
+            StatementTransaction t;
+            t.line = lineNo;
+            t.account = m_current;
+            t.date = m_rec.date;
+            t.amount = m_rec.amount;
+            t.payee = m_rec.payee.isEmpty() ? QStringLiteral("Transfer") : m_rec.payee;
+            t.category = m_rec.category;
+            t.subCategory = m_rec.subCategory;
+            t.transferAccount = m_rec.transferAccount;
+            t.description = m_rec.memo;
+            t.reference = m_rec.number;
+            t.splits = std::move(m_rec.splits);
+            m_st.transactions << std::move(t);
+        } else {
+            StatementInvestment v;
+            v.line = lineNo;
+            v.account = m_current;
+            v.date = m_rec.date;
+            v.action = m_rec.action;
+            v.security = m_rec.security;
+            v.price = m_rec.price;
+            v.quantity = m_rec.quantity;
+            v.commission = m_rec.commission;
+            v.amount = m_rec.amount;
+            v.transferAmount = m_rec.transferAmount;
+            v.description = m_rec.payee.isEmpty() ? m_rec.memo : m_rec.memo + QStringLiteral("\r\n") + m_rec.payee;
+            m_st.investments << std::move(v);
+        }
+        m_rec = Record();
+    }
+
+    Statement m_st;
+    Record m_rec;
+    bool m_bank = false, m_invest = false, m_accountBlock = false, m_listMode = false, m_autoswitchSeen = false;
+    int m_current = NoAccount;
+};
+
+} // namespace
+
+Statement ImportQIFFile(const QByteArray& bytes) {
+    return QifReader().read(splitStatementLines(decodeStatementText(bytes)));
+}
+
+} // namespace cv

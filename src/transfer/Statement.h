@@ -1,0 +1,133 @@
+#pragma once
+// A statement file as read: the accounts it names, its transactions with
+// their split items and transfers, its investment transactions, and the
+// error that ended the read. The readers (ImportCSVFile, ImportOFXFile,
+// ImportQIFFile) only convert bytes into this value; the importer in the
+// store applies it to the ledger, all of it or nothing.
+//
+// Line numbers count the file's lines from 1 (CR LF, LF and CR each end a
+// line). Accounts, transactions and investments each keep the file's order;
+// an importer that interleaves them goes by line (an account before the
+// rows of its own line).
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace cv {
+
+// An account the file names.
+struct StatementAccount {
+    enum class Role {
+        // QIF account list (after !Option:AutoSwitch): create it by name when
+        // no account has that name; the rows' account does not change.
+        Listed,
+        // QIF account header: the rows that follow go to the account of that
+        // name; nothing is created.
+        Selected,
+        // OFX <ACCTID> of a statement: the rows that follow go to the account
+        // with that number; when none has it, one is created with the number
+        // as its name and number.
+        Numbered,
+    };
+    Role role = Role::Selected;
+    QString name;   // Listed, Selected: the name; Numbered: the number
+    QString number; // Numbered: the account number; else empty
+    int line = 0;
+};
+
+// One split item of a transaction (QIF "S", "E", "$" lines).
+struct StatementSplit {
+    QString category;    // "Account:" + name for a split to an account
+    QString subCategory;
+    QString memo;
+    double amount = 0;
+};
+
+// Where a row goes: an index into Statement::accounts (a Selected or
+// Numbered account), or NoAccount when the file named none before the row.
+// Outside the automatic mode every row goes to the account chosen in the
+// import dialog, whatever its index.
+inline constexpr int NoAccount = -1;
+
+struct StatementTransaction {
+    int line = 0;            // the record's line: the "^" of QIF, the <STMTTRN> of OFX
+    int account = NoAccount;
+    QString date;            // the date text as in the file
+    int dateOrder = 0;       // 0: the dialog's order; OFX dates are 3 (year, month, day)
+    double amount = 0;
+    QString payee;           // never empty ("Transfer" when the file has none)
+    QString category;        // empty: the importer chooses one
+    QString subCategory;
+    // A transfer (QIF "L[Savings]"): the other account's name. The category
+    // is then empty; the importer makes it "Account:" + name, or leaves it
+    // empty when that account is the row's own account.
+    QString transferAccount;
+    QString description;     // memo
+    QString reference;       // cheque number or FITID (at most 50 characters)
+    QList<StatementSplit> splits;
+};
+
+// One QIF investment record. The action word is as written in the file;
+// the store turns it into its action code.
+struct StatementInvestment {
+    int line = 0;
+    int account = NoAccount;
+    QString date;
+    int dateOrder = 0;
+    QString action;
+    QString security;
+    double price = 0;
+    double quantity = 0;
+    double commission = 0;
+    double amount = 0;          // T
+    double transferAmount = 0;  // $
+    QString description;        // memo, then CR LF and the payee when there is one
+};
+
+struct StatementError {
+    int line = 0; // 0: the file as a whole
+    QString text;
+    // "Line 12: ..." (or the text alone for line 0), for the warning box.
+    QString describe() const;
+};
+
+struct Statement {
+    QList<StatementAccount> accounts;
+    QList<StatementTransaction> transactions;
+    QList<StatementInvestment> investments;
+    // A value that does not read ends the read: the rows before it are kept
+    // here for inspection, but a statement with errors is not to be applied.
+    QList<StatementError> errors;
+    int lineCount = 0;
+
+    bool ok() const { return errors.isEmpty(); }
+    // A plain-text listing of everything read, one item a line, for tests
+    // and diagnostics.
+    QString dump() const;
+};
+
+// What the CSV page of the import dialog decides about reading a CSV file.
+struct CsvOptions {
+    QString separator = QStringLiteral(","); // may be longer than one character
+    int skipLines = 0;                        // lines 1..skipLines are not read
+    // "DATE:d,PAYEE:p,CATEGORY:c,INCOME:i,EXPENSE:e" (1-based columns,
+    // CATEGORY:0 for none); the pairs count by position.
+    QString columnMap;
+};
+
+// The readers. They never fail outright: a file that does not read gives a
+// statement whose errors say where.
+Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options);
+Statement ImportOFXFile(const QByteArray& bytes); // also .qfx
+Statement ImportQIFFile(const QByteArray& bytes);
+
+} // namespace cv
+
+// Each holds only implicitly shared Qt values: a list may move them in memory
+// as it grows instead of copying them one by one.
+Q_DECLARE_TYPEINFO(cv::StatementAccount, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(cv::StatementSplit, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(cv::StatementTransaction, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(cv::StatementInvestment, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(cv::StatementError, Q_RELOCATABLE_TYPE);

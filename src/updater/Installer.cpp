@@ -1,0 +1,80 @@
+#include "updater/Installer.h"
+
+#include "platform/CloseRequest.h"
+#include "platform/MessageService.h"
+#include "platform/ProcessWait.h"
+#include "updater/InstallState.h"
+#include "updater/RunControl.h"
+#include "updater/UpdateReply.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace cv::updater {
+namespace {
+
+// Long enough for the user to answer what Corvanta asks on its way out
+// (the exit backup).
+int g_closeWaitMs = 120000;
+const QString UpdateWarning = QStringLiteral("Update Warning");
+
+} // namespace
+
+int closeWaitMs() { return g_closeWaitMs; }
+void setCloseWaitMs(int milliseconds) { g_closeWaitMs = milliseconds > 0 ? milliseconds : 120000; }
+
+bool CloseProgramWindows() {
+    const CloseOutcome outcome = closeRunningProgram(g_closeWaitMs, [] { return runCancelled(); });
+    if (outcome != CloseOutcome::StillRunning) return true;
+    if (!runCancelled())
+        MsgBox(QStringLiteral("Corvanta did not close, so its files were not replaced. Close Corvanta and check for updates again."),
+               vbExclamation, UpdateWarning);
+    return false;
+}
+
+InstallerCommand installerCommand(const QString& address) {
+    InstallerCommand command;
+    const QString segment = address.section(QLatin1Char('/'), -1);
+    const QString name = updateFileName(address);
+    const QString lower = segment.toLower();
+    if (name.isEmpty()) {
+        command.refusal = QStringLiteral("The installer in %1 has no plain file name; it was not run.").arg(address);
+    } else if (lower.endsWith(QLatin1String("zip")) || lower.endsWith(QLatin1String("msi"))) {
+        command.refusal = QStringLiteral("Windows Installer packages cannot be installed here; %1 was not run.").arg(name);
+    } else if (lower.endsWith(QLatin1String("exe"))) {
+        command.program = QDir(InstallFolder()).absoluteFilePath(name);
+        command.arguments = {QStringLiteral("/DIR=") + ProgramFolder() + QLatin1Char('/'), QStringLiteral("/SILENT")};
+    } else {
+        command.refusal = QStringLiteral("%1 is not a setup program; it was not run.").arg(name);
+    }
+    return command;
+}
+
+bool RunInstaller(const QString& address) {
+    const InstallerCommand command = installerCommand(address);
+    if (command.program.isEmpty()) {
+        MsgBox(command.refusal, vbExclamation, UpdateWarning);
+        return false;
+    }
+    // The downloaded setup program was checked against its checksum; it
+    // may now run as the user's own program.
+    QFile::setPermissions(command.program, QFile::permissions(command.program) | QFileDevice::ExeOwner
+                                               | QFileDevice::ReadOwner);
+    if (ExecuteAndWait(command.program, command.arguments)) return true;
+    if (!runCancelled())
+        MsgBox(QStringLiteral("The installer %1 could not be started.").arg(QFileInfo(command.program).fileName()),
+               vbExclamation, UpdateWarning);
+    return false;
+}
+
+bool ExecuteAndWait(const QString& program, const QStringList& arguments) {
+    qint64 pid = 0;
+    // Started on its own: closing Tarnwick leaves a running installer alone.
+    if (!QProcess::startDetached(program, arguments, QDir::currentPath(), &pid) || pid <= 0) return false;
+    const ProcessWaitResult waited = waitForProcessEnd(pid, -1, [] { return runCancelled(); });
+    return waited == ProcessWaitResult::Ended;
+}
+
+} // namespace cv::updater

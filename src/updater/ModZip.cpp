@@ -1,0 +1,398 @@
+#include "updater/ModZip.h"
+
+#include "platform/MessageService.h"
+#include "updater/InstallState.h"
+#include "updater/UpdateReply.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <zip.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <vector>
+
+namespace cv::updater {
+namespace {
+
+struct ZipState {
+    QString log;
+    QString listing;
+    int listCount = 0;
+    bool skipPassword = false;
+    bool askedPassword = false;
+    QByteArray password;
+};
+ZipState g_zip;
+
+void print(const QString& text) { g_zip.log += text + QLatin1String("\r\n"); }
+
+struct Options {
+    bool promptOverwrite = false;
+    bool overwrite = true;
+    bool onlyNewer = false;
+    bool test = false;
+    bool list = false;
+    bool honorDirectories = true;
+};
+
+struct Entry {
+    zip_uint64_t index = 0;
+    QString name;       // as stored
+    QString target;     // relative path in the folder ("" for a folder entry)
+    zip_uint64_t size = 0;
+    zip_uint64_t compressedSize = 0;
+    time_t mtime = 0;
+    bool encrypted = false;
+    mode_t mode = 0;    // permission bits the archive gives (0: none)
+    bool isFolder = false;
+};
+
+struct ArchiveCloser {
+    void operator()(zip_t* za) const { zip_discard(za); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+
+// The entry's name split at "/" and "\"; empty parts dropped.
+QStringList nameParts(const QString& name) {
+    QString n = name;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return n.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+// Why an entry name may not be written, or the empty text.
+QString unsafeName(const QString& name) {
+    if (name.isEmpty()) return QStringLiteral("has no name");
+    if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\'))
+        || (name.size() >= 2 && name.at(1) == QLatin1Char(':')))
+        return QStringLiteral("has an absolute name");
+    for (const QString& part : nameParts(name)) {
+        if (part == QLatin1String("..")) return QStringLiteral("leads out of the folder");
+        for (const QChar c : part)
+            if (c.unicode() < 0x20) return QStringLiteral("has a control character in its name");
+    }
+    return QString();
+}
+
+bool isLinkEntry(zip_t* za, zip_uint64_t index, mode_t* mode) {
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    *mode = 0;
+    if (zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) != 0) return false;
+    if (opsys != ZIP_OPSYS_UNIX) return false;
+    const mode_t unixMode = mode_t(attributes >> 16);
+    *mode = unixMode & 0755;
+    return S_ISLNK(unixMode);
+}
+
+// Reads every entry's facts and refuses the archive whole when one of them
+// is unsafe. False with the reason printed.
+bool scanEntries(zip_t* za, const Options& options, std::vector<Entry>& entries) {
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    std::int64_t total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0) {
+            print(QStringLiteral("error: entry %1 cannot be read: %2").arg(i).arg(QString::fromLocal8Bit(zip_strerror(za))));
+            return false;
+        }
+        Entry e;
+        e.index = zip_uint64_t(i);
+        e.name = QString::fromUtf8(st.name);
+        e.size = st.size;
+        e.compressedSize = st.comp_size;
+        e.mtime = (st.valid & ZIP_STAT_MTIME) ? st.mtime : 0;
+        e.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+        const QString why = unsafeName(e.name);
+        if (!why.isEmpty()) {
+            print(QStringLiteral("error: the entry \"%1\" %2; nothing was extracted.").arg(e.name, why));
+            return false;
+        }
+        if (isLinkEntry(za, e.index, &e.mode)) {
+            print(QStringLiteral("error: the entry \"%1\" is a link; nothing was extracted.").arg(e.name));
+            return false;
+        }
+        const QStringList parts = nameParts(e.name);
+        e.isFolder = e.name.endsWith(QLatin1Char('/')) || e.name.endsWith(QLatin1Char('\\'));
+        if (e.isFolder) e.target = options.honorDirectories ? parts.join(QLatin1Char('/')) : QString();
+        else e.target = options.honorDirectories ? parts.join(QLatin1Char('/')) : parts.last();
+        total += std::int64_t(e.size);
+        if (total > MaxExtractedBytes) {
+            print(QStringLiteral("error: the archive holds more than %1 bytes; nothing was extracted.").arg(MaxExtractedBytes));
+            return false;
+        }
+        entries.push_back(e);
+    }
+    return true;
+}
+
+QString listingLine(const QString& name, const QString& size, const QString& date, const QString& time) {
+    QString line(80, QLatin1Char(' '));
+    line.replace(0, qMin<qsizetype>(50, name.size()), name.left(50));
+    line.replace(50, 7, size.right(7).rightJustified(7, QLatin1Char(' ')));
+    if (!date.isEmpty()) line.replace(59, 8, date);
+    if (!time.isEmpty()) line.replace(69, 5, time);
+    return line;
+}
+
+void listEntries(const std::vector<Entry>& entries) {
+    for (const Entry& e : entries) {
+        if (g_zip.listCount == 0) {
+            QString header(80, QLatin1Char(' '));
+            header.replace(0, 9, QStringLiteral("Filename:"));
+            header.replace(52, 4, QStringLiteral("Size"));
+            header.replace(61, 4, QStringLiteral("Date"));
+            header.replace(70, 4, QStringLiteral("Time"));
+            g_zip.listing = header + QLatin1String("\r\n");
+        }
+        const QDateTime t = QDateTime::fromSecsSinceEpoch(e.mtime);
+        const QDate d = t.date();
+        const QString date = QStringLiteral("%1/%2/%3")
+                                 .arg(d.month(), 2, 10, QLatin1Char('0'))
+                                 .arg(d.day(), 2, 10, QLatin1Char('0'))
+                                 .arg(d.year() % 100, 2, 10, QLatin1Char('0'));
+        const QString time = QStringLiteral("%1:%2")
+                                 .arg(t.time().hour(), 2, 10, QLatin1Char(' '))
+                                 .arg(t.time().minute(), 2, 10, QLatin1Char('0'));
+        g_zip.listing += listingLine(e.name, QString::number(e.size), date, time) + QLatin1String("\r\n");
+        ++g_zip.listCount;
+    }
+}
+
+// The password for encrypted entries, asked once per extraction.
+bool ensurePassword(zip_t* za) {
+    if (g_zip.skipPassword) return false;
+    if (g_zip.askedPassword) return true;
+    g_zip.askedPassword = true;
+    bool accepted = false;
+    const QString answer = PasswordBox(QStringLiteral("Please Enter The Password!"), appTitle(), &accepted);
+    if (!accepted || answer.isEmpty()) {
+        g_zip.skipPassword = true;
+        return false;
+    }
+    g_zip.password = answer.toLocal8Bit();
+    zip_set_default_password(za, g_zip.password.constData());
+    return true;
+}
+
+// Reads one entry whole into `out` (a device, or nullptr to check only).
+int readEntry(zip_t* za, const Entry& e, QIODevice* out) {
+    if (e.encrypted && !ensurePassword(za)) {
+        print(QStringLiteral("skipping: %1 needs a password").arg(e.name));
+        return IZ_BADPWD;
+    }
+    zip_file_t* zf = zip_fopen_index(za, e.index, 0);
+    if (!zf) {
+        const int code = zip_error_code_zip(zip_get_error(za));
+        print(QStringLiteral("error: %1: %2").arg(e.name, QString::fromLocal8Bit(zip_strerror(za))));
+        return code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD ? IZ_BADPWD : PK_ERR;
+    }
+    char buffer[65536];
+    zip_uint64_t read = 0;
+    int result = PK_OK;
+    for (;;) {
+        const zip_int64_t n = zip_fread(zf, buffer, sizeof buffer);
+        if (n < 0) {
+            const int code = zip_error_code_zip(zip_file_get_error(zf));
+            print(QStringLiteral("error: %1: %2").arg(e.name, QString::fromLocal8Bit(zip_file_strerror(zf))));
+            result = code == ZIP_ER_WRONGPASSWD ? IZ_BADPWD : PK_ERR;
+            break;
+        }
+        if (n == 0) break;
+        read += zip_uint64_t(n);
+        if (read > e.size) { // more than the entry claims: refused
+            print(QStringLiteral("error: %1 is larger than its archive says").arg(e.name));
+            result = PK_BADERR;
+            break;
+        }
+        if (out && out->write(buffer, n) != n) {
+            print(QStringLiteral("error: %1 cannot be written: %2").arg(e.name, out->errorString()));
+            result = PK_DISK;
+            break;
+        }
+    }
+    zip_fclose(zf);
+    return result;
+}
+
+struct Pending {
+    std::unique_ptr<QTemporaryFile> file;
+    QString target;
+    time_t mtime = 0;
+    mode_t mode = 0644;
+};
+
+// Whether an existing file keeps its place: the newer-only and overwrite
+// options. False means the entry is skipped.
+bool mayReplace(const Options& options, const Entry& e, const QString& target, bool& cancelAll, int& result) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(target).constData(), &st) != 0) return true; // new file
+    if (options.onlyNewer && e.mtime <= st.st_mtime) return false;
+    if (options.overwrite) return true;
+    if (!options.promptOverwrite || cancelAll) {
+        result = qMax(result, int(PK_WARN));
+        return false;
+    }
+    const int answer = MsgBox(QStringLiteral("Overwrite %1?").arg(e.target), vbYesNoCancel | vbExclamation,
+                              QStringLiteral("File Already Exists"));
+    if (answer == vbNo) return false;
+    if (answer == vbCancel) {
+        cancelAll = true;
+        return false;
+    }
+    return true;
+}
+
+// The permission bits a replaced file keeps, else the archive's, else 0644.
+mode_t modeFor(const QString& target, const Entry& e) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(target).constData(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 0755;
+    return e.mode ? (e.mode | 0600) : 0644;
+}
+
+// A folder on the way to an entry: created when missing; never an existing link.
+bool ensureFolder(const QString& root, const QString& relative) {
+    QString path = root;
+    for (const QString& part : nameParts(relative)) {
+        path += QLatin1Char('/') + part;
+        const QFileInfo info(path);
+        if (info.isSymLink()) return false;
+        if (!info.exists() && !QDir().mkdir(path)) return false;
+        if (!QFileInfo(path).isDir()) return false;
+    }
+    return true;
+}
+
+int extractEntries(zip_t* za, const Options& options, const QString& folder, const std::vector<Entry>& entries) {
+    std::vector<Pending> pending;
+    int result = PK_OK;
+    bool cancelAll = false;
+    for (const Entry& e : entries) {
+        if (e.isFolder) {
+            if (!e.target.isEmpty() && !ensureFolder(folder, e.target)) {
+                print(QStringLiteral("error: the folder %1 cannot be made").arg(e.target));
+                return PK_DISK;
+            }
+            continue;
+        }
+        const QString target = folder + QLatin1Char('/') + e.target;
+        const QString parent = QFileInfo(e.target).path();
+        if (parent != QLatin1String(".") && !ensureFolder(folder, parent)) {
+            print(QStringLiteral("error: the folder %1 cannot be made").arg(parent));
+            return PK_DISK;
+        }
+        if (!mayReplace(options, e, target, cancelAll, result)) continue;
+        Pending p;
+        p.file = std::make_unique<QTemporaryFile>(QFileInfo(target).absolutePath() + QLatin1String("/.tarnwick-XXXXXX.part"));
+        if (!p.file->open()) {
+            print(QStringLiteral("error: %1 cannot be written: %2").arg(target, p.file->errorString()));
+            return PK_DISK;
+        }
+        const int read = readEntry(za, e, p.file.get());
+        if (read != PK_OK) return read; // the temporary files go with `pending`
+        if (!p.file->flush()) {
+            print(QStringLiteral("error: %1 cannot be written: %2").arg(e.target, p.file->errorString()));
+            return PK_DISK;
+        }
+        p.target = target;
+        p.mtime = e.mtime;
+        p.mode = modeFor(target, e);
+        pending.push_back(std::move(p));
+    }
+    // Every entry is read and checked: now they take their places. A rename
+    // replaces a link of that name instead of writing through it.
+    for (Pending& p : pending) {
+        const QByteArray from = QFile::encodeName(p.file->fileName());
+        const QByteArray to = QFile::encodeName(p.target);
+        ::fchmod(p.file->handle(), p.mode);
+        if (p.mtime > 0) {
+            const struct timespec times[2] = {{p.mtime, 0}, {p.mtime, 0}};
+            ::futimens(p.file->handle(), times);
+        }
+        p.file->close();
+        if (std::rename(from.constData(), to.constData()) != 0) {
+            print(QStringLiteral("error: %1 cannot be replaced: %2").arg(p.target, QString::fromLocal8Bit(std::strerror(errno))));
+            return PK_DISK;
+        }
+        p.file->setAutoRemove(false);
+    }
+    return cancelAll && result == PK_OK ? PK_WARN : result;
+}
+
+} // namespace
+
+QString UnzipLastMessage() { return g_zip.log; }
+QString UnzipListing() { return g_zip.listing; }
+
+int RunUnzip(const QString& archive, const QString& folder, short extractNewer, short /*spaceToUnderScore*/,
+             short promptOverwrite, short /*messageLevel*/, short /*writeToStdOut*/, short testZip, short extractList,
+             short extractOnlyNewer, short /*displayComment*/, short honorDirectories, short overWriteFiles,
+             short /*convertCRtoCRLF*/, short /*verbose*/, short /*caseSensitive*/, short /*privilege*/) {
+    g_zip = ZipState();
+    Options options;
+    options.promptOverwrite = promptOverwrite == 1;
+    options.overwrite = overWriteFiles == 1;
+    options.onlyNewer = extractOnlyNewer == 1 || extractNewer == 1;
+    options.test = testZip == 1;
+    options.list = extractList == 1;
+    options.honorDirectories = honorDirectories == 1;
+
+    int error = 0;
+    Archive za(zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    if (!za) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, error);
+        print(QStringLiteral("cannot find or open %1: %2").arg(archive, QString::fromLocal8Bit(zip_error_strerror(&ze))));
+        zip_error_fini(&ze);
+        return error == ZIP_ER_NOENT || error == ZIP_ER_OPEN ? PK_NOZIP : PK_BADERR;
+    }
+    std::vector<Entry> entries;
+    if (!scanEntries(za.get(), options, entries)) return PK_BADERR;
+    if (options.list) {
+        listEntries(entries);
+        return PK_OK;
+    }
+    if (options.test) {
+        for (const Entry& e : entries)
+            if (!e.isFolder)
+                if (const int r = readEntry(za.get(), e, nullptr); r != PK_OK) return r;
+        print(QStringLiteral("No errors detected in compressed data of %1.").arg(archive));
+        return PK_OK;
+    }
+    QString target = folder;
+    target.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (target.size() > 1 && target.endsWith(QLatin1Char('/'))) target.chop(1);
+    if (!QFileInfo(target).isDir()) {
+        print(QStringLiteral("error: the folder %1 does not exist").arg(target));
+        return PK_DISK;
+    }
+    return extractEntries(za.get(), options, target, entries);
+}
+
+bool ExtractUpdateFile(const QString& address) {
+    const QString name = updateFileName(address);
+    if (name.isEmpty() || !name.right(3).toLower().endsWith(QLatin1String("zip"))) return true;
+    const QString archive = InstallFolder() + QLatin1Char('/') + name;
+    int result = PK_OK;
+    try {
+        result = RunUnzip(archive, InstallFolder() + QLatin1Char('/'), 0, 0, 0, 2, 0, 0, 0, 0, 0,
+                          /*honorDirectories*/ 0, /*overWriteFiles*/ 1, 0, 0, 1, 0);
+    } catch (const std::exception& e) {
+        MsgBox(QString::fromStdString(e.what()), vbExclamation, QStringLiteral("Error Occured"));
+        return false;
+    }
+    if (result != PK_OK) MsgBox(UnzipLastMessage().trimmed(), vbExclamation, QStringLiteral("Error Occured"));
+    QFile::remove(archive); // the archive goes either way; an error here does not matter
+    return result == PK_OK;
+}
+
+} // namespace cv::updater

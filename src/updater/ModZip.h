@@ -1,0 +1,57 @@
+#pragma once
+// Extraction of update archives (.zip) over libzip, in the shape of the
+// Info-ZIP interface the update program always used: one call with the
+// fifteen options, a text log of what went wrong, a listing on request.
+//
+// An archive is checked whole before anything is written: an entry with an
+// absolute name, a ".." part or a link, or an archive larger than
+// MaxExtractedBytes, is refused and nothing is written. Entries are written
+// to temporary files in the target folder and renamed over their final
+// names only when every entry was read and checked, so an existing link of
+// that name is replaced, never followed, and a failed extraction leaves the
+// folder as it was.
+#include <QString>
+
+#include <cstdint>
+
+namespace cv::updater {
+
+// Result codes, as Info-ZIP numbers them.
+enum UnzipCode : int {
+    PK_OK = 0,       // success
+    PK_WARN = 1,     // some entries skipped (not replaced, not newer)
+    PK_ERR = 2,      // an entry could not be read or written
+    PK_BADERR = 3,   // the archive is damaged or refused
+    PK_NOZIP = 9,    // no archive at that path
+    PK_DISK = 50,    // the target folder cannot be written
+    IZ_CTRLC = 80,   // the user ended it (Cancel on the overwrite question)
+    IZ_BADPWD = 82,  // no password or a wrong one
+};
+
+// The most an archive may hold, all entries together.
+inline constexpr std::int64_t MaxExtractedBytes = std::int64_t(2) * 1024 * 1024 * 1024;
+
+// One extraction. The options come in the order of clsUnzipFiles' properties;
+// only these mean something here: PromptOverwrite, TestZip, ExtractList (1:
+// list instead of extracting), ExtractOnlyNewer and ExtractNewer (an existing
+// file is replaced only by a newer entry), HonorDirectories (0: every entry
+// lands in the folder under its last name), OverWriteFiles. The others are
+// kept and ignored. An encrypted entry asks for the password once per
+// extraction, masked. Returns one of UnzipCode.
+int RunUnzip(const QString& archive, const QString& folder, short extractNewer, short spaceToUnderScore,
+             short promptOverwrite, short messageLevel, short writeToStdOut, short testZip, short extractList,
+             short extractOnlyNewer, short displayComment, short honorDirectories, short overWriteFiles,
+             short convertCRtoCRLF, short verbose, short caseSensitive, short privilege);
+
+// What the last extraction reported (its messages joined), and its listing
+// (a header line and one 80-character line per entry, each ending in CR LF).
+QString UnzipLastMessage();
+QString UnzipListing();
+
+// Extracts the downloaded file that the address names into the install
+// folder when it is a .zip archive, then deletes the archive. A failure is
+// reported ("Error Occured") and gives false; other files are left alone
+// and give true.
+bool ExtractUpdateFile(const QString& address);
+
+} // namespace cv::updater

@@ -1,0 +1,259 @@
+#include <QtTest>
+
+#include "platform/Locale.h"
+#include "transfer/Statement.h"
+
+using namespace cv;
+
+namespace {
+
+QByteArray fixture(const QString& name) {
+    QFile f(QStringLiteral(CV_SOURCE_DIR "/tests/transfer/fixtures/") + name);
+    if (!f.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
+    return f.readAll();
+}
+
+Statement readAny(const QString& name, const QByteArray& bytes, const CsvOptions& csv) {
+    const QString lower = name.toLower();
+    if (lower.endsWith(QLatin1String(".csv"))) return ImportCSVFile(bytes, csv);
+    if (lower.endsWith(QLatin1String(".qif"))) return ImportQIFFile(bytes);
+    return ImportOFXFile(bytes); // .ofx and .qfx
+}
+
+// A statement dump with the expected one: on a difference, both in full.
+void compareDump(const Statement& st, const QString& expected) {
+    const QString got = st.dump();
+    if (got != expected)
+        QFAIL(qPrintable(QStringLiteral("\n--- got:\n%1\n--- expected:\n%2").arg(got, expected)));
+}
+
+CsvOptions csv(const QString& separator, int skip, const QString& map) {
+    CsvOptions o;
+    o.separator = separator;
+    o.skipLines = skip;
+    o.columnMap = map;
+    return o;
+}
+
+} // namespace
+
+class TestStatementReaders : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { setTestLocale(QLocale(QStringLiteral("en_US"))); }
+    void cleanup() { clearTestLocale(); }
+
+    // Files as banks and programs write them, each against its dump
+    // (fixtures/<file>.dump).
+    void realFiles_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<CsvOptions>("options");
+        QTest::newRow("ofx 1.x sgml") << "bank-sgml.ofx" << CsvOptions();
+        QTest::newRow("ofx 2.x xml") << "card-xml.ofx" << CsvOptions();
+        QTest::newRow("qfx one line, two accounts") << "two-accounts.qfx" << CsvOptions();
+        QTest::newRow("qif bank") << "checking.qif" << CsvOptions();
+        QTest::newRow("qif autoswitch") << "multi-account.qif" << CsvOptions();
+        QTest::newRow("csv debit credit")
+            << "bank-debit-credit.csv" << csv(",", 2, "DATE:1,PAYEE:2,CATEGORY:3,INCOME:5,EXPENSE:4");
+        QTest::newRow("csv semicolon cr")
+            << "semicolon-cr.csv" << csv(";", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3");
+    }
+    void realFiles() {
+        QFETCH(QString, file);
+        QFETCH(CsvOptions, options);
+        const Statement st = readAny(file, fixture(file), options);
+        compareDump(st, QString::fromUtf8(fixture(file + ".dump")).trimmed());
+    }
+
+    // Small files that show one rule each: the bytes, then the whole dump.
+    // The benchmark files: each reader finds the script's count and sum, and
+    // the same rows in the same order.
+    void benchmarkFilesReadBack() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QProcess script;
+        script.start(QStringLiteral("python3"), {QStringLiteral(CV_SOURCE_DIR "/scripts/make_statement_files.py"),
+                                                 dir.path(), QStringLiteral("2000")});
+        QVERIFY(script.waitForFinished(60000));
+        QCOMPARE(script.exitCode(), 0);
+        QFile manifest(dir.filePath(QStringLiteral("statements.txt")));
+        QVERIFY(manifest.open(QIODevice::ReadOnly));
+        int files = 0;
+        QList<double> amounts;
+        for (const QByteArray& raw : manifest.readAll().split('\n')) {
+            const QList<QByteArray> parts = raw.split(' ');
+            if (raw.startsWith('#') || parts.size() != 3) continue;
+            const QString name = QString::fromLatin1(parts[0]);
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const Statement st = readAny(name, f.readAll(), csv(",", 1, "DATE:1,PAYEE:2,CATEGORY:3,INCOME:4,EXPENSE:4"));
+            QVERIFY2(st.ok(), qPrintable(name + ": " + (st.ok() ? QString() : st.errors.first().describe())));
+            QCOMPARE(st.transactions.size(), parts[1].toInt());
+            double sum = 0;
+            QList<double> these;
+            for (const StatementTransaction& t : st.transactions) {
+                sum += t.amount;
+                these << t.amount;
+                QVERIFY2(t.payee.startsWith(QLatin1String("Payee ")), qPrintable(name + ": " + t.payee));
+            }
+            QVERIFY2(qAbs(sum - parts[2].toDouble()) < 0.005, qPrintable(name + QStringLiteral(" sum %1").arg(sum)));
+            if (amounts.isEmpty()) amounts = these;
+            else QCOMPARE(these, amounts);
+            ++files;
+        }
+        QCOMPARE(files, 4);
+    }
+
+    void ofxCases_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("dump");
+        const QByteArray head = "<OFX><STMTRS><BANKACCTFROM><ACCTID>77</BANKACCTFROM><BANKTRANLIST>\n";
+        const QString acct = "account 0 @1 numbered 77|77\n";
+        QTest::newRow("amount that does not read")
+            << head + "<STMTTRN>\n<DTPOSTED>20240105\n<TRNAMT>12.3x\n<NAME>A\n</STMTTRN>"
+            << acct + "error @4 \"12.3x\" is not an amount.";
+        QTest::newRow("empty amount")
+            << head + "<STMTTRN><DTPOSTED>20240105</DTPOSTED>\n<TRNAMT></TRNAMT><NAME>A</NAME></STMTTRN>"
+            << acct + "error @3 \"\" is not an amount.";
+        QTest::newRow("date in another form")
+            << head + "<STMTTRN><DTPOSTED>05/01/2024<TRNAMT>1</STMTTRN>"
+            << acct + "error @2 \"05/01/2024\" is not a date.";
+        QTest::newRow("date that does not exist")
+            << head + "<STMTTRN><DTPOSTED>20240231<TRNAMT>1</STMTTRN>"
+            << acct + "error @2 \"20240231\" is not a date.";
+        QTest::newRow("no date") << head + "\n<STMTTRN><TRNAMT>1<NAME>A</STMTTRN>"
+                                 << acct + "error @3 The transaction has no date.";
+        QTest::newRow("file cut inside a transaction")
+            << head + "<STMTTRN><DTPOSTED>20240105<TRNAMT>-1.00\n<NAME>A"
+            << acct + "error @2 The file ends inside the transaction that begins here.";
+        QTest::newRow("file cut inside a tag") << head + "<STMTTRN><DTPOSTED>20240105<TRN"
+                                               << acct + "error @2 A tag is not closed: the file is cut short.";
+        // An empty element is empty: the next tag keeps its own value.
+        QTest::newRow("empty elements take nothing")
+            << head + "<STMTTRN><DTPOSTED>20240105<TRNAMT>-2\n<MEMO></MEMO>\n<FITID>123\n<NAME>\n<MEMO/>SHOP</STMTTRN>"
+            << acct + "trn @2 acct=0 date=20240105/3 amt=-2 payee=Transfer cat=| xfer= memo= ref=123";
+        QTest::newRow("value on the next line")
+            << head + "<STMTTRN>\n<DTPOSTED>\n20240105\n<TRNAMT>\n-2\n<NAME>\r\n  SHOP  \r\n</STMTTRN>"
+            << acct + "trn @2 acct=0 date=20240105/3 amt=-2 payee=SHOP cat=| xfer= memo= ref=";
+        // Fields outside a transaction belong to none.
+        QTest::newRow("fields outside transactions")
+            << QByteArray("<OFX><SONRS><NAME>Harbour Bank<MEMO>welcome</SONRS>\n<STMTTRN><DTPOSTED>20240105<TRNAMT>-2\n</STMTTRN>"
+                          "<NAME>after<FITID>9\n<STMTTRN><DTPOSTED>20240106<TRNAMT>-3</STMTTRN>")
+            << "trn @2 acct=-1 date=20240105/3 amt=-2 payee=Transfer cat=| xfer= memo= ref=\n"
+               "trn @4 acct=-1 date=20240106/3 amt=-3 payee=Transfer cat=| xfer= memo= ref=";
+        QTest::newRow("tags in any case, closed or not")
+            << head + "<StmtTrn><dtPosted>20240105</DTPOSTED><trnamt>-2<name>Shop &lt;One&gt;</Name></stmttrn>"
+            << acct + "trn @2 acct=0 date=20240105/3 amt=-2 payee=Shop <One> cat=| xfer= memo= ref=";
+        QTest::newRow("long fitid")
+            << head + "<STMTTRN><DTPOSTED>20240105<TRNAMT>1<FITID>" + QByteArray(50, 'a') + "bbbbbbbbbb</STMTTRN>"
+            << acct + "trn @2 acct=0 date=20240105/3 amt=1 payee=Transfer cat=| xfer= memo= ref=" + QString(50, 'a');
+        QTest::newRow("an unclosed transaction ends at the next")
+            << head + "<STMTTRN><DTPOSTED>20240105<TRNAMT>1\n<STMTTRN><DTPOSTED>20240106<TRNAMT>2</STMTTRN>"
+            << acct + "trn @2 acct=0 date=20240105/3 amt=1 payee=Transfer cat=| xfer= memo= ref=\n"
+                      "trn @3 acct=0 date=20240106/3 amt=2 payee=Transfer cat=| xfer= memo= ref=";
+        QTest::newRow("no account number") << QByteArray("<STMTRS><BANKACCTFROM><ACCTID></ACCTID></BANKACCTFROM>")
+                                           << "error @1 The statement's account has no number.";
+        QTest::newRow("endless nesting") << QByteArray("<OFX>\n").append(QByteArray("<A>").repeated(1000))
+                                         << "error @2 The elements of the file are nested too deeply.";
+        QTest::newRow("nothing of ofx") << QByteArray("hello\r\nworld\r\n") << QString();
+    }
+    void ofxCases() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, dump);
+        compareDump(ImportOFXFile(bytes), dump.trimmed());
+    }
+
+    void qifCases_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("dump");
+        QTest::newRow("amount that does not read")
+            << QByteArray("!Type:Bank\nD1/5/24\nT12.3x\nPA\n^\n") << "error @3 \"12.3x\" is not a number.";
+        QTest::newRow("split amount that does not read")
+            << QByteArray("!Type:Bank\nD1/5/24\nT-5\nSFood\n$five\n^\n") << "error @5 \"five\" is not a number.";
+        QTest::newRow("price that does not read")
+            << QByteArray("!Type:Invst\nD1/5/24\nNBuy\nI1O.5\n^\n") << "error @4 \"1O.5\" is not a number.";
+        QTest::newRow("record without its end")
+            << QByteArray("!Type:Bank\nD1/5/24\nT-5\n^\nD1/6/24\nT-6\n")
+            << "trn @4 acct=-1 date=1/5/24/0 amt=-5 payee=Transfer cat=| xfer= memo= ref=\n"
+               "error @5 The record that begins here has no closing \"^\" line.";
+        QTest::newRow("header inside a record")
+            << QByteArray("!Type:Bank\nD1/5/24\nT-5\n!Type:Cat\nNFood\n^\n")
+            << "error @2 The record that begins here has no closing \"^\" line.";
+        // The later section header turns the bank section off: the record is
+        // read once, as an investment.
+        QTest::newRow("section header turns the other off")
+            << QByteArray("!Type:Bank\nD1/5/24\nT-5\n^\n!Type:Invst\nD1/6/24\nNBuy\nYACME\nT10\n^\n")
+            << "trn @4 acct=-1 date=1/5/24/0 amt=-5 payee=Transfer cat=| xfer= memo= ref=\n"
+               "inv @10 acct=-1 date=1/6/24/0 action=Buy sec=ACME price=0 qty=0 comm=0 amt=10 xfer=0 memo=";
+        QTest::newRow("lists that are no section")
+            << QByteArray("!Type:Memorized\nKC\nT-9\nPGym\n^\n!Type:Class\nNHome\n^\n") << QString();
+        QTest::newRow("second autoswitch ends everything")
+            << QByteArray("!Option:AutoSwitch\n!Account\nNA\n^\n!Clear:AutoSwitch\n!Type:Bank\n!Option:AutoSwitch\n"
+                          "NB\nD1/5/24\nT-1\n^\n")
+            << "account 0 @3 listed A|";
+        QTest::newRow("splits before the first S and empty amounts")
+            << QByteArray("!type:bank\nD1/5/24\nT\nE lost\n$-3\nSFood:Groceries:Fresh\n$\nS[Savings]\nEmove\n$-2\n^\n")
+            << "trn @11 acct=-1 date=1/5/24/0 amt=0 payee=Transfer cat=| xfer= memo= ref=\n"
+               "  split cat=Food|Groceries Fresh memo= amt=0\n"
+               "  split cat=Account:Savings| memo=move amt=-2";
+        QTest::newRow("codes in lower case, tabs, padded years, cr lines")
+            << QByteArray("!Type:Bank \r\td 1/ 5' 4\rt-1,000.50\rpShop\rl[Checking]\r^\r")
+            << "trn @6 acct=-1 date=1/5'4/0 amt=-1000.5 payee=Shop cat=| xfer=Checking memo= ref=";
+        QTest::newRow("account header without a list")
+            << QByteArray("!Account\nNSavings\nTBank\n^\n!Type:Bank\nD1/5/24\nT3\n^\n")
+            << "account 0 @2 selected Savings|\n"
+               "trn @8 acct=0 date=1/5/24/0 amt=3 payee=Transfer cat=| xfer= memo= ref=";
+    }
+    void qifCases() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, dump);
+        compareDump(ImportQIFFile(bytes), dump.trimmed());
+    }
+
+    void csvCases_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<CsvOptions>("options");
+        QTest::addColumn<QString>("dump");
+        const CsvOptions five = csv(",", 0, "DATE:1,PAYEE:2,CATEGORY:3,INCOME:4,EXPENSE:5");
+        const CsvOptions one = csv(",", 0, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3");
+        QTest::newRow("income wins, expense turns negative")
+            << QByteArray("1/2/24,A,,0,25\n1/3/24,B,,,-12.50\n1/4/24,C,,,12.50\n1/5/24,D,,7,\n") << five
+            << "trn @1 acct=-1 date=1/2/24/0 amt=0 payee=A cat=| xfer= memo= ref=\n"
+               "trn @2 acct=-1 date=1/3/24/0 amt=-12.5 payee=B cat=| xfer= memo= ref=\n"
+               "trn @3 acct=-1 date=1/4/24/0 amt=-12.5 payee=C cat=| xfer= memo= ref=\n"
+               "trn @4 acct=-1 date=1/5/24/0 amt=7 payee=D cat=| xfer= memo= ref=";
+        QTest::newRow("lines that are no transactions")
+            << QByteArray("\r\n1/2/24,A,,,\r\n,B,,5,\r\n1/3/24,C,, , \r\n1/4/24,D,,-4\r\n") << five
+            << "trn @5 acct=-1 date=1/4/24/0 amt=-4 payee=D cat=| xfer= memo= ref=";
+        QTest::newRow("amount that does not read")
+            << QByteArray("1/2/24,A,5\n1/3/24,B,5 EUR\n") << one
+            << "trn @1 acct=-1 date=1/2/24/0 amt=5 payee=A cat=| xfer= memo= ref=\n"
+               "error @2 \"5 EUR\" in column 3 is not an amount.";
+        QTest::newRow("no payee column")
+            << QByteArray("1/2/24;5\n") << csv(";", 0, "DATE:1,PAYEE:3,CATEGORY:0,INCOME:2,EXPENSE:2")
+            << "error @1 The line has no column 3 for the payee.";
+        QTest::newRow("lone quote takes the rest")
+            << QByteArray("1/2/24,\"Smith, John,-5\n1/3/24,B,-6\n") << one
+            << "trn @2 acct=-1 date=1/3/24/0 amt=-6 payee=B cat=| xfer= memo= ref=";
+        QTest::newRow("skip lines and a short crlf file keep no cr")
+            << QByteArray("Date,Payee,Amount\r\n1/2/24,A,-5\r\n") << csv(",", 1, "DATE:1,PAYEE:2,CATEGORY:3,INCOME:3,EXPENSE:3")
+            << "trn @2 acct=-1 date=1/2/24/0 amt=-5 payee=A cat=-5| xfer= memo= ref=";
+        QTest::newRow("category beyond the line, sub-categories")
+            << QByteArray("1/2/24,A,-5\n1/3/24,B,-6,Food:Dining:Lunch\n") << csv(",", 0, "DATE:1,PAYEE:2,CATEGORY:4,INCOME:3,EXPENSE:3")
+            << "trn @1 acct=-1 date=1/2/24/0 amt=-5 payee=A cat=| xfer= memo= ref=\n"
+               "trn @2 acct=-1 date=1/3/24/0 amt=-6 payee=B cat=Food|Dining Lunch xfer= memo= ref=";
+        QTest::newRow("map without columns") << QByteArray("1/2/24,A,-5\n") << csv(",", 0, "")
+                                             << "error @0 The column map \"\" names no date, payee, income or expense column.";
+    }
+    void csvCases() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(CsvOptions, options);
+        QFETCH(QString, dump);
+        compareDump(ImportCSVFile(bytes, options), dump.trimmed());
+    }
+};
+
+Q_DECLARE_METATYPE(cv::CsvOptions)
+
+QTEST_GUILESS_MAIN(TestStatementReaders)
+#include "test_statementreaders.moc"
