@@ -14,7 +14,7 @@
 #include "common/ErrorReport.h"
 #include "common/Help.h"
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
 #include "common/ui/AmountEdit.h"

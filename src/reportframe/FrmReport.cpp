@@ -8,7 +8,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Help.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "common/ui/ModForms.h"
 #include "datafile/TransferFile.h"
 #include "platform/MessageService.h"

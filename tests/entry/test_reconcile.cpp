@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "entry/FrmReconcile.h"
 #include "panes/DialogInterfaces.h"
 #include "platform/Locale.h"

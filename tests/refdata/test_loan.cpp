@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "common/ui/AmountEdit.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"

@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "datafile/TransferFile.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/ModalDialog.h"

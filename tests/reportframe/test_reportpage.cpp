@@ -8,7 +8,7 @@
 #include <QTabBar>
 
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "datafile/TransferFile.h"
 #include "platform/Locale.h"
 #include "platform/db/Ado.h"
@@ -24,105 +24,11 @@
 #include "store/StoreSupport.h"
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
+#include "reportframe/ReportPageHost.h"
 
 using namespace cv;
 
 namespace {
-
-// The reports page's controls on a plain window, with the main window's
-// tab click: tab 2 shows the report list and runs the report.
-class PageHost : public QWidget, public IReportHost {
-public:
-    PageHost() {
-        resize(1000, 700);
-        lvReports = new ListView(this);
-        lvReportSelect = new ListView(this);
-        lvReports->setGeometry(0, 40, 800, 400);
-        lvReportSelect->setGeometry(0, 40, 800, 400);
-        tabs = new QTabBar(this);
-        tabs->addTab("Select Report");
-        graph = new QWidget(this);
-        fraReports = new QWidget(this);
-        toolbar = new QWidget(this);
-        start = new QDateEdit(QDate(2024, 1, 1), this);
-        end = new QDateEdit(QDate(2024, 12, 31), this);
-        chkUnsetR = new QCheckBox(this);
-        chkTransfers = new QCheckBox(this);
-        chkDefaultCurrency = new QCheckBox(this);
-        chkDefaultCurrency->setChecked(true);
-        cmbCurrencyR = new QComboBox(this);
-        cmbCurrencyR->addItem("Euro (EUR)", 1);
-        cmbCurrencyR->addItem("US Dollar (USD)", 2);
-        cmbCurrencyR->setCurrentIndex(-1);
-        for (QPushButton** b : {&add, &edit, &del, &noFilter}) *b = new QPushButton(this);
-        for (QLabel** l : {&lAccount, &lCategory, &lPayee, &lInvest, &lKeyword, &lText}) *l = new QLabel("No", this);
-        for (QWidget* w : {static_cast<QWidget*>(lvReportSelect), graph, static_cast<QWidget*>(lInvest),
-                           static_cast<QWidget*>(lKeyword), static_cast<QWidget*>(lText)})
-            w->hide();
-        page = std::make_unique<ReportPage>(*this);
-    }
-
-    ReportFilters state;
-    ListSortState sort;
-    QStringList history;
-    QString status;
-    int runs = 0;
-    ListView *lvReports, *lvReportSelect;
-    QTabBar* tabs;
-    QWidget *graph, *fraReports, *toolbar;
-    QDateEdit *start, *end;
-    QCheckBox *chkUnsetR, *chkTransfers, *chkDefaultCurrency;
-    QComboBox* cmbCurrencyR;
-    QPushButton *add, *edit, *del, *noFilter;
-    QLabel *lAccount, *lCategory, *lPayee, *lInvest, *lKeyword, *lText;
-    std::unique_ptr<ReportPage> page;
-
-    ReportFilters& reportFilters() override { return state; }
-    ListSortState& listSort() override { return sort; }
-    ViewTicks viewTicks() const override { return {}; }
-    ReportControls controls() override {
-        return {lvReports, lvReportSelect, tabs, fraReports, toolbar, graph, start, end, chkUnsetR, chkTransfers,
-                chkDefaultCurrency, cmbCurrencyR, add, edit, del, noFilter, lAccount, lCategory, lPayee, lInvest,
-                lKeyword, lText};
-    }
-    int reportTabCount() const override { return tabs->count(); }
-    void addReportTab(const QString& caption) override {
-        const QSignalBlocker b(tabs);
-        tabs->addTab(caption);
-    }
-    void removeReportTab(int index) override {
-        const QSignalBlocker b(tabs);
-        tabs->removeTab(index - 1);
-    }
-    QString reportTabCaption(int index) const override { return tabs->tabText(index - 1); }
-    void setReportTabCaption(int index, const QString& caption) override { tabs->setTabText(index - 1, caption); }
-    void selectReportTab(int index) override {
-        {
-            const QSignalBlocker b(tabs);
-            tabs->setCurrentIndex(index - 1);
-        }
-        if (index == 2) {
-            lvReportSelect->show();
-            page->LoadlvReportSelect();
-        }
-    }
-    void fillReportList(const ReportTable& table) override { FillReportList(*lvReportSelect, table); }
-    void sortReportList(ReportTable& table, int column, bool descending) override {
-        SortReportList(*lvReportSelect, table, column, descending);
-    }
-    QList<int> notAvailable;
-    void reportNotAvailable(int reportNumber) override { notAvailable << reportNumber; }
-    void resetForm() override {
-        for (QWidget* w : {static_cast<QWidget*>(lvReports), static_cast<QWidget*>(lvReportSelect), graph,
-                           fraReports, toolbar})
-            w->hide();
-    }
-    void sizeControls(QWidget*) override {}
-    void addHistory(const QString& viewName) override { history << viewName; }
-    void setStatusBar(const QString& text) override { status = text; }
-    void setBusy(bool) override {}
-    QWidget* window() override { return this; }
-};
 
 // The spending by payee report of the test: one row per payee of the
 // run's transactions and a bold total.
@@ -187,7 +93,7 @@ class TestReportPage : public QObject {
     Q_OBJECT
 
     std::unique_ptr<cvtest::DataFileFixture> m_file;
-    std::unique_ptr<PageHost> m_host;
+    std::unique_ptr<cvtest::PageHost> m_host;
 
 private slots:
     void initTestCase() {
@@ -201,7 +107,7 @@ private slots:
         m_file.reset();
     }
     void init() {
-        m_host = std::make_unique<PageHost>();
+        m_host = std::make_unique<cvtest::PageHost>();
         m_host->show();
         g_runs = 0;
         mod::ShowClosedAccounts = true;
@@ -211,7 +117,7 @@ private slots:
     // The report list: 25 rows, the heading in bold, the reports on the
     // even rows from 4; built again, still 25 rows and one column.
     void reportList() {
-        PageHost& h = *m_host;
+        cvtest::PageHost& h = *m_host;
         h.page->ReportsShow();
         h.page->ReportsShow();
         QCOMPARE(h.lvReports->count(), 25);
@@ -241,7 +147,7 @@ private slots:
     // Opening report 7 marks only its row, names and selects its tab, runs
     // it once and shows its rows; the status bar names it.
     void loadReportTabRunsOnce() {
-        PageHost& h = *m_host;
+        cvtest::PageHost& h = *m_host;
         h.page->ReportsShow();
         h.lvReports->setSelectedItem(h.lvReports->item(4));
         h.page->LoadReportTab(7);
@@ -281,7 +187,7 @@ private slots:
 
     // A report without data rows loses its Charts tab.
     void noDataRowsRemovesCharts() {
-        PageHost& h = *m_host;
+        cvtest::PageHost& h = *m_host;
         h.page->ReportsShow();
         h.state.FilterPayee = "999";
         h.page->LoadReportTab(7);
@@ -292,7 +198,7 @@ private slots:
 
     // A header click sorts every data row, totals stay last.
     void headerClickSorts() {
-        PageHost& h = *m_host;
+        cvtest::PageHost& h = *m_host;
         h.page->ReportsShow();
         h.page->LoadReportTab(7);
         h.sort.siRCol = 4;
@@ -306,7 +212,7 @@ private slots:
     // The labels, the dates, Remove Filters and the currency boxes follow a
     // state that was replaced as a whole.
     void filterStatus() {
-        PageHost& h = *m_host;
+        cvtest::PageHost& h = *m_host;
         h.page->ReportsShow();
         ReportFilters& f = h.state;
         f.FilterAccount = "1";
@@ -361,7 +267,7 @@ private slots:
     // New columns chosen: the widths go and the report runs again; the
     // same choice applied again changes nothing.
     void pickColumns() {
-        PageHost& h = *m_host;
+        cvtest::PageHost& h = *m_host;
         h.page->ReportsShow();
         h.page->LoadReportTab(7);
         h.state.ColumnWidths = "1|2|3";
@@ -399,7 +305,7 @@ private slots:
     // A custom report saved with the widths of its columns, then chosen
     // again: its filters show and it runs once with its own widths.
     void customReportRoundTrip() {
-        PageHost& h = *m_host;
+        cvtest::PageHost& h = *m_host;
         h.page->ReportsShow();
         h.page->LoadReportTab(7);
         h.lvReportSelect->column(1)->setWidth(2500);

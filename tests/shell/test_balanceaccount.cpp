@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "entry/FrmReconcile.h"
 #include "platform/Locale.h"
 #include "platform/ui/ListView.h"

@@ -92,8 +92,6 @@ private slots:
             {"mnuViewBanks", "", "Banks"},
             {"mnuToolsCur", "", "Currency Rates"},
             {"mnuToolsShar", "", "Stock Rates"},
-            {"mnuToolsLoan", "", "Loan Calculator"},
-            {"mnuToolsMort", "", "Mortgage Calculator"},
             {"mnuFileImport", "", "File Import"},
             {"mnuFileExport", "", "File Export"},
             {"", "4", "Payees"},

@@ -3,6 +3,9 @@
 // to the screen's pixel density.
 #include <QString>
 
+// Captions moved to the platform; the windows that include this header use them.
+#include "platform/ui/FormCaption.h"
+
 class QAbstractItemView;
 class QComboBox;
 class QListWidget;
