@@ -161,6 +161,8 @@ void ReportPage::LoadlvReports() {
     lv->beginUpdate();
     lv->clear();
     if (lv->columnCount() == 0) lv->addColumn(QString(), lv->widthTwips() * 0.99, lvwColumnLeft);
+    // Its one column has no title: no empty header strip over the list.
+    lv->setHeaderHidden(true);
     for (int pos = 1; pos <= 25; ++pos) {
         // Reports stand on the even rows from 4 to 24, in their number's order.
         const int n = pos >= 4 && pos % 2 == 0 ? (pos - 2) / 2 : 0;
