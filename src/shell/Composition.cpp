@@ -21,6 +21,7 @@
 #include "shell/FrmMain.h"
 #include "shell/FrmStatus.h"
 #include "shell/MainWindowRegisters.h"
+#include "shell/MainWindowReports.h"
 #include "shell/NavigationHistory.h"
 #include "shell/Placeholders.h"
 #include "shell/ProgramEnd.h"
@@ -105,7 +106,7 @@ void composeMainWindow(FrmMain& main) {
     });
     main.setReferenceLists(std::move(lists));
     main.setInvestPanes(std::make_unique<PlaceholderInvestPanes>());
-    main.setReportPage(std::make_unique<PlaceholderReportPage>());
+    main.setReportPage(std::make_unique<MainWindowReports>(main));
     main.setToolWindows(std::make_unique<ShellToolWindows>());
     main.setNavigation(std::make_unique<NavigationHistory>(main));
     main.setEditCommands(std::make_unique<EditCommands>(main));

@@ -89,11 +89,6 @@ private slots:
             {"mnuCategory", "", "Categories & Budget"},
             {"mnuSchedule", "", "Schedule"},
             {"mnuViewInvestment", "", "Investments"},
-            {"mnuReports", "", "Reports"},
-            {"mnuRep1", "", "Account Summary"},
-            {"mnuRep6", "", "Monthly Spending by Category"},
-            {"mnuRep11", "", "Investment Transactions"},
-            {"mnuRepCustom", "", "Custom Reports"},
             {"mnuToolsCur", "", "Currency Rates"},
             {"mnuToolsShar", "", "Stock Rates"},
             {"mnuFileImport", "", "File Import"},
@@ -102,7 +97,6 @@ private slots:
             {"", "5", "Categories"},
             {"", "6", "Schedule"},
             {"", "7", "Investments"},
-            {"", "8", "Reports"},
         };
         for (const auto& r : rows)
             QTest::newRow(*r.item ? r.item : qPrintable(QStringLiteral("ribbon ") + QLatin1String(r.words)))
