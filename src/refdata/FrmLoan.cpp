@@ -11,7 +11,7 @@
 
 #include "common/Help.h"
 #include "common/ModCorvanta.h"
-#include "common/ModRegAPI.h"
+#include "platform/ModRegAPI.h"
 #include "common/ui/AmountEdit.h"
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
