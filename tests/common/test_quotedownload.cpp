@@ -2,7 +2,7 @@
 
 #include "common/LocalQuoteServer.h"
 #include "common/ModCorvanta.h"
-include "store/QuoteDownload.h"
+#include "store/QuoteDownload.h"
 #include "platform/UrlDownload.h"
 
 class TestQuoteDownload : public QObject {

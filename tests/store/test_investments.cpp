@@ -3,7 +3,7 @@
 #include "store/InvestText.h"
 #include "common/LocalQuoteServer.h"
 #include "common/ModCorvanta.h"
-include "store/QuoteDownload.h"
+#include "store/QuoteDownload.h"
 #include "platform/UrlDownload.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
