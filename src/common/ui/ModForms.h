@@ -3,6 +3,10 @@
 // to the screen's pixel density.
 #include <QString>
 
+// Caption and icon moved to the platform (shared with the update program);
+// included here so every window that includes this header still has them.
+#include "platform/ui/FormCaption.h"
+
 class QAbstractItemView;
 class QComboBox;
 class QListWidget;
