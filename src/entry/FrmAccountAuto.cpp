@@ -61,12 +61,7 @@ void FrmAccountAuto::buildLayout() {
     }
     typeLayout->addStretch();
 
-    auto button = [this](const char* caption, const char* tip) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setToolTip(QString::fromLatin1(tip));
-        b->setAutoDefault(false);
-        return b;
-    };
+    auto button = [this](const char* caption, const char* tip) { return dialogButton(this, caption, tip); };
     cmdAccept = button("&Save", "Save");
     cmdNew = button("Add &New", "Add New");
     cmdFull = button("More Details...", "Use the full transaction dialogue");

@@ -136,12 +136,7 @@ void FrmAccountTrans::buildLayout() {
     }
     statusLayout->addStretch();
 
-    auto button = [this](const char* caption, const char* tip) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setToolTip(QString::fromLatin1(tip));
-        b->setAutoDefault(false);
-        return b;
-    };
+    auto button = [this](const char* caption, const char* tip) { return dialogButton(this, caption, tip); };
     cmdAccept = button("&Save", "Save");
     cmdCancel = button("&Close", "Close");
     cmdNew = button("Add &New", "Add New");

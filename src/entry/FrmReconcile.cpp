@@ -112,12 +112,8 @@ void resetReconcileState() { reconcileState() = ReconcileState(); }
 FrmReconcile::FrmReconcile(QWidget* parent, int accountId) : ModalDialog(parent), m_accountId(accountId) {
     setObjectName(QStringLiteral("FrmReconcile"));
     setSizeGripEnabled(true);
-    auto button = [this](QWidget* parent, const char* name, const char* caption, const char* tip) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QString::fromLatin1(tip));
-        b->setAutoDefault(false);
-        return b;
+    auto button = [](QWidget* parent, const char* name, const char* caption, const char* tip) {
+        return dialogButton(parent, caption, tip, name);
     };
     cmdShowAll = button(this, "cmdShowAll", "&Show All", "Show All Transactions");
     cmdUnReconciled = button(this, "cmdUnReconciled", "&Show Unreconciled", "Show Unreconciled Transactions");

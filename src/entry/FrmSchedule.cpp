@@ -102,12 +102,7 @@ void FrmSchedule::buildLayout() {
     chkAutomated = new QCheckBox(QStringLiteral("Add to Account Automatically"), this);
     chkAutomated->setToolTip(QStringLiteral("Selecting this option Schedule transactions will be added when due."));
 
-    auto button = [this](const char* caption, const char* tip) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setToolTip(QString::fromLatin1(tip));
-        b->setAutoDefault(false);
-        return b;
-    };
+    auto button = [this](const char* caption, const char* tip) { return dialogButton(this, caption, tip); };
     cmdAccept = button("&Save", "Save");
     cmdNew = button("Add &New", "Add New");
     cmdAllocate = button("&Allocate...", "Allocate Item");

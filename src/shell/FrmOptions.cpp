@@ -95,11 +95,7 @@ void FrmOptions::buildDesign() {
         return c;
     };
     auto button = [this](const char* name, const char* caption, const char* tip) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        if (tip) b->setToolTip(QString::fromLatin1(tip));
-        b->setAutoDefault(false);
-        return b;
+        return dialogButton(this, caption, tip, name);
     };
     auto combo = [this](const char* name) {
         auto* c = new QComboBox(this);

@@ -1,5 +1,7 @@
 #include "platform/ui/ModalDialog.h"
 
+#include <QPushButton>
+
 #include "platform/ui/QtMessageService.h"
 
 #include <QApplication>
@@ -146,6 +148,14 @@ ModalHook setModalHook(ModalHook hook) {
     ModalHook previous = std::move(g_hook);
     g_hook = std::move(hook);
     return previous;
+}
+
+QPushButton* dialogButton(QWidget* parent, const char* caption, const char* tip, const char* name) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    if (tip) b->setToolTip(QString::fromLatin1(tip));
+    if (name) b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
 }
 
 } // namespace cv

@@ -19,6 +19,8 @@
 
 #include <functional>
 
+class QPushButton;
+
 namespace cv {
 
 // Watches one top-level widget and emits activated() by the rule above.
@@ -85,5 +87,10 @@ private:
 
 // True for the message service's own dialogs and for message boxes.
 bool isServiceDialog(const QWidget* window);
+
+// A push button of a dialog that leaves Enter to the dialog's default
+// button; the tip and the object name are optional.
+QPushButton* dialogButton(QWidget* parent, const char* caption, const char* tip = nullptr,
+                          const char* name = nullptr);
 
 } // namespace cv
