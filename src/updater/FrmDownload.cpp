@@ -97,10 +97,13 @@ void ctlDownload::DownloadFile(const QString& strFileName, const QString& strHTM
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Tarnwick/2.0"));
+    m_received = 0;
     m_bar->setVisible(true);
     m_reply = m_network->get(request);
+    // The bar follows the bytes as they are read: the network's own progress
+    // signal is held back for a while after each one and says nothing of the
+    // last bytes before a pause.
     connect(m_reply, &QNetworkReply::readyRead, this, &ctlDownload::onReadyRead);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, &ctlDownload::onProgress);
     connect(m_reply, &QNetworkReply::finished, this, &ctlDownload::onFinished);
 }
 
@@ -118,21 +121,31 @@ void ctlDownload::Abort() {
 
 void ctlDownload::onReadyRead() {
     if (!m_reply || !m_partial) return;
-    const QByteArray bytes = m_reply->readAll();
-    m_hash->addData(bytes);
-    if (m_partial->write(bytes) != bytes.size()) {
-        const QString why = m_partial->errorString();
-        Abort();
-        reset();
-        fail(QStringLiteral("The update file %1 cannot be written: %2").arg(m_fileName, why), UpdateWarning, vbExclamation);
-    }
+    if (takeBytes(m_reply->readAll())) showProgress();
 }
 
-void ctlDownload::onProgress(qint64 received, qint64 total) {
-    if (total >= 1) m_bar->setMaximum(int(qMin<qint64>(total, std::numeric_limits<int>::max())));
-    const qint64 max = m_bar->maximum();
-    m_bar->setValue(int(qMin<qint64>(received, max)));
-    if (total >= 1) m_percent->setText(QStringLiteral("%1%").arg(received * 100 / total));
+// Adds bytes to the partial file and its checksum; a failed write ends the
+// download with a message.
+bool ctlDownload::takeBytes(const QByteArray& bytes) {
+    m_hash->addData(bytes);
+    m_received += bytes.size();
+    if (m_partial->write(bytes) == bytes.size()) return true;
+    const QString why = m_partial->errorString();
+    Abort();
+    reset();
+    fail(QStringLiteral("The update file %1 cannot be written: %2").arg(m_fileName, why), UpdateWarning, vbExclamation);
+    return false;
+}
+
+// The share of the announced length that has been read; without a length
+// the bar and the percentage stay where they are.
+void ctlDownload::showProgress() {
+    bool known = false;
+    const qint64 total = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (!known || total < 1) return;
+    const int percent = int(qMin(m_received, total) * 100 / total);
+    m_bar->setValue(percent);
+    m_percent->setText(QStringLiteral("%1%").arg(percent));
 }
 
 void ctlDownload::onFinished() {
@@ -140,17 +153,7 @@ void ctlDownload::onFinished() {
     QNetworkReply* reply = m_reply;
     m_reply = nullptr;
     reply->deleteLater();
-    if (m_partial && reply->bytesAvailable() > 0) {
-        const QByteArray bytes = reply->readAll();
-        m_hash->addData(bytes);
-        if (m_partial->write(bytes) != bytes.size()) {
-            const QString why = m_partial->errorString();
-            Abort();
-            reset();
-            fail(QStringLiteral("The update file %1 cannot be written: %2").arg(m_fileName, why), UpdateWarning, vbExclamation);
-            return;
-        }
-    }
+    if (m_partial && reply->bytesAvailable() > 0 && !takeBytes(reply->readAll())) return;
     // A refusal by the server is told by its status; anything else by the
     // network's own error.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

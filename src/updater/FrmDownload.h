@@ -41,7 +41,8 @@ signals:
 
 private:
     void onReadyRead();
-    void onProgress(qint64 received, qint64 total);
+    bool takeBytes(const QByteArray& bytes);
+    void showProgress();
     void onFinished();
     bool writeTarget(QString* error);
     void fail(const QString& text, const QString& title, int style);
@@ -53,6 +54,7 @@ private:
     QString m_fileName;
     QString m_address;
     QByteArray m_sha256;
+    qint64 m_received = 0;
     bool m_complete = false;
     std::unique_ptr<QNetworkAccessManager> m_network;
     QNetworkReply* m_reply = nullptr;
