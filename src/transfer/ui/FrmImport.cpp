@@ -1,6 +1,8 @@
 #include "transfer/ui/FrmImport.h"
 
 #include <QFile>
+
+#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -205,7 +207,13 @@ void FrmImport::popDateFormat(int index) {
 void FrmImport::onActivate() {
     lstAccount->clear();
     m_data.LoadAccountAll(nullptr, mod::ShowClosedAccounts, asItems(lstAccount).get());
-    lstAccount->sortItems();
+    // Sorted by text as the program compares text: without regard to case.
+    QList<QListWidgetItem*> items;
+    while (lstAccount->count() > 0) items << lstAccount->takeItem(0);
+    std::stable_sort(items.begin(), items.end(), [](const QListWidgetItem* a, const QListWidgetItem* b) {
+        return a->text().compare(b->text(), Qt::CaseInsensitive) < 0;
+    });
+    for (QListWidgetItem* item : items) lstAccount->addItem(item);
     if (!isCsv()) {
         lstAccount->insertItem(0, QStringLiteral("<Import All Accounts Automatically>"));
         lstAccount->item(0)->setData(Qt::UserRole, 0);
