@@ -23,6 +23,7 @@
 #include "reports/ReportTable.h"
 #include "reports/ui/ReportListView.h"
 #include "store/StoreSupport.h"
+#include "reportframe/ReportPageHost.h"
 #include "support/DataFileFixture.h"
 
 namespace {
@@ -207,5 +208,29 @@ int main(int argc, char** argv) {
     std::printf("100000-row report: table built in %.1f ms (the same reads alone: %.1f ms, %ld; its SQL alone: %.1f ms); slowest header-click sort %.1f ms "
                 "(goal 200 ms); sort and refill of the list %.1f ms; totals last: %s\n",
                 built, reads, sink % 10, rawList, worstSort, click, totalsLast ? "yes" : "NO");
-    return worstSort <= 200 && totalsLast ? 0 : 1;
+    // ---- the page switch (ReportsShow): the report list built again, the
+    // page's controls set up; it runs no SQL. Then opening a report from it
+    // (ReportsShow and LoadReportTab), beside the same report's SQL alone.
+    cvtest::PageHost host;
+    host.show();
+    QApplication::processEvents();
+    host.page->ReportsShow();
+    double pageSwitch = 1e9, open = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        host.page->ReportsShow();
+        pageSwitch = std::min(pageSwitch, ms(t));
+    }
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        host.page->ReportsShow();
+        host.page->LoadReportTab(7);
+        open = std::min(open, ms(t));
+    }
+    std::printf("page switch (ReportsShow): %.1f ms (goal 100 ms; it runs no SQL); opening the report by payee "
+                "from it: %.1f ms for %d list rows (its SQL alone: %.1f ms)\n",
+                pageSwitch, open, host.lvReportSelect->count(), rawRun);
+    return worstSort <= 200 && totalsLast && pageSwitch <= 100 ? 0 : 1;
 }

@@ -251,10 +251,22 @@ void FrmReconcile::layoutControls() {
 }
 
 void FrmReconcile::onActivate() {
+    // Back from a dialog opened here: the list is read again, and the marks
+    // and the selection stay, whether this comes before or after the
+    // command that opened the dialog has reloaded the list itself.
+    const bool again = reconcileState().mMarksLoaded && lvBalance->count() > 0;
+    const QString marks = again ? rememberMarks() : QString();
+    const ListItem* current = again ? lvBalance->selectedItem() : nullptr;
+    const QString key = current ? current->key() : QString();
     reconcileState().mBaseCaption = SetFormCaption(this, QStringLiteral("Balance Account"));
     SetlvBalanceColumns();
     if (!loadAccountDetails()) return;
     ReloadlvBalanceColH();
+    if (again) {
+        if (!key.isEmpty()) SelectListItemByKey(lvBalance, key);
+        restoreMarks(marks);
+        GetStats();
+    }
 }
 
 void FrmReconcile::done(int result) {

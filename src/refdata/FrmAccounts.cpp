@@ -69,9 +69,11 @@ void FrmAccounts::buildLayout() {
     txtAccount->setMaxLength(100);
     txtAccountNo = new QLineEdit(this);
     txtAccountNo->setMaxLength(20);
+    txtAccountNo->setMaximumWidth(200);
     cmbAccountType = nameCombo(this);
     cmbBank = nameCombo(this);
     txtOpening = new AmountEdit(this);
+    txtOpening->setMaximumWidth(200);
     cmbCurrency = new QComboBox(this);
     cmbCurrency->setMaxVisibleItems(16);
     txtDescription = refdata::descriptionBox(200, 3, this);

@@ -40,6 +40,8 @@ void FrmBanks::buildLayout() {
     auto line = [this](int maxLength) {
         auto* box = new QLineEdit(this);
         box->setMaxLength(maxLength);
+        // Short codes and numbers get boxes of their size.
+        if (maxLength <= 20) box->setMaximumWidth(200);
         return box;
     };
     txtBank = line(100);

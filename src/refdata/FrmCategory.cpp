@@ -102,6 +102,7 @@ void FrmCategory::buildLayout() {
     buttons->setSpacing(6);
     for (QPushButton* b : {cmdAccept, cmdNew, cmdCancel, cmdMerge}) buttons->addWidget(b);
     buttons->addStretch();
+    buttons->addSpacing(12);
     buttons->addWidget(cmdHelp);
     buttons->addWidget(cmdDelete);
 

@@ -56,6 +56,7 @@ FrmList::FrmList(const QString& kind, RecordEditor editor, QWidget* parent)
     buttons->setSpacing(6);
     for (QPushButton* b : {cmdEdit, cmdNew, cmdCancel}) buttons->addWidget(b);
     buttons->addStretch();
+    buttons->addSpacing(12);
     buttons->addWidget(cmdDelete);
     buttons->addWidget(cmdHelp);
     auto* top = new QHBoxLayout(this);
@@ -93,6 +94,7 @@ void FrmList::onActivate() {
         return;
     }
     refill();
+    lstGeneric->setFocus();
 }
 
 void FrmList::refill() {

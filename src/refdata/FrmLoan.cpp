@@ -11,6 +11,7 @@
 
 #include "common/Help.h"
 #include "common/ModCorvanta.h"
+#include "platform/ModRegAPI.h"
 #include "common/ui/AmountEdit.h"
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
@@ -172,7 +173,7 @@ void FrmLoan::buildLayout() {
     auto* top = new QHBoxLayout(this);
     top->addLayout(frames, 1);
     top->addLayout(buttons);
-    resize(700, 480);
+    resize(720, 560);
 
     connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { Print(); });
@@ -188,7 +189,10 @@ int FrmLoan::modeIndex() const {
 
 void FrmLoan::onActivate() {
     const int idx = modeIndex();
-    if (idx < 0) return;
+    // The window opens no window of its own: later activations come back
+    // from the print dialog and leave the figures as they are.
+    if (idx < 0 || m_opened) return;
+    m_opened = true;
     SetFormCaption(this, idx == 0 ? QStringLiteral("Loan Calculator") : QStringLiteral("Mortgage Calculator"));
     fraLoan->setVisible(idx == 0);
     fraMort->setVisible(idx == 1);
@@ -245,7 +249,13 @@ void FrmLoan::LoadHeaders(int idx) {
     else if (Tag == QLatin1String("MORT")) headers = {"Period", "Payment", "Expense", "Principle", "Interest", "Loan"};
     for (int c = 0; c < headers.size(); ++c)
         lv.addColumn(headers[c], 1440, c == 0 ? lvwColumnLeft : lvwColumnRight);
-    SetColumnWidths(lv, false);
+    // The stored widths; the first time, the columns share the list's width.
+    QString stored;
+    if (!lv.columnCount()
+        || QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), ColumnWidthsValueName(lv), stored))
+        SetColumnWidths(lv, false);
+    else
+        FitListViewColumns(lv);
     int bandCode = 0;
     SetListViewStyle(lv, bandCode, false);
 }

@@ -71,6 +71,8 @@ private:
     // The whole part of the period box of the mode as months.
     int tableMonths(int idx) const;
     void fillRows(int idx, double annuity, double expense);
+
+    bool m_opened = false;
 };
 
 } // namespace cv

@@ -107,8 +107,9 @@ void FrmNameEditor::layOut() {
     for (QPushButton* b : order)
         if (b != cmdHelp && b != cmdDelete) buttons->addWidget(b);
     buttons->addStretch();
-    buttons->addWidget(cmdDelete);
-    buttons->addWidget(cmdHelp);
+    buttons->addSpacing(12);
+    for (QPushButton* b : order)
+        if (b == cmdHelp || b == cmdDelete) buttons->addWidget(b);
 
     auto* top = new QHBoxLayout(this);
     top->setContentsMargins(12, 12, 12, 12);

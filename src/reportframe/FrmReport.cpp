@@ -183,19 +183,20 @@ void FrmReport::SelectReport() {
     const int index = cmbReports->currentIndex();
     if (index < 0 || cmbReports->currentText() != cmbReports->itemText(index)) return;
     const int n = cmbReports->itemData(index).toInt();
+    // The settings file is outside input: id lists and action codes are
+    // rebuilt from their integers before they can reach SQL.
     m_state.CustomReportName = cmbReports->itemText(index);
     bool ok = false;
     const int report = readValue(n, "Report").toInt(&ok);
     if (ok && report >= -32768 && report <= 32767) m_state.CustomReport = short(report);
-    m_state.FilterAccount = readValue(n, "Account");
-    m_state.FilterCategory = readValue(n, "Category");
+    m_state.FilterAccount = readIdList(readValue(n, "Account"));
+    m_state.FilterCategory = readIdList(readValue(n, "Category"));
     const double parent = readValue(n, "CategoryP").toDouble(&ok);
     m_state.FilterCategoryParent = ok && std::isfinite(parent) && std::abs(parent) < 32768 ? short(std::lround(parent)) : 0;
-    m_state.FilterPayee = readValue(n, "Payee");
-    m_state.FilterInvestment = readValue(n, "Invest");
-    m_state.FilterInvestmentAction = readValue(n, "InvestAction");
-    if (m_state.FilterInvestmentAction == QLatin1String("0")) m_state.FilterInvestmentAction.clear();
-    m_state.FilterKeyword = readValue(n, "Keyword");
+    m_state.FilterPayee = readIdList(readValue(n, "Payee"));
+    m_state.FilterInvestment = readIdList(readValue(n, "Invest"));
+    m_state.FilterInvestmentAction = readInvestmentAction(readValue(n, "InvestAction"));
+    m_state.FilterKeyword = readIdList(readValue(n, "Keyword"));
     m_state.FilterText = readValue(n, "Text");
     m_state.ColumnExclude = readValue(n, "Columns");
     m_state.ColumnWidths = readValue(n, "Widths");

@@ -19,6 +19,7 @@ class QWidget;
 namespace cv {
 
 class ListView;
+class ReportTable;
 
 // The controls of the reports page (names as designed).
 struct ReportControls {
@@ -65,6 +66,14 @@ public:
     virtual QString reportTabCaption(int index) const = 0;
     virtual void setReportTabCaption(int index, const QString& caption) = 0;
     virtual void selectReportTab(int index) = 0;
+
+    // ---- the report list lvReportSelect: its rows from the report table,
+    // and a header click's sort of the table with the header's mark
+    virtual void fillReportList(const ReportTable& table) = 0;
+    virtual void sortReportList(ReportTable& table, int column, bool descending) = 0;
+
+    // A report whose generator is not in the program yet: the user is told.
+    virtual void reportNotAvailable(int reportNumber) = 0;
 
     // ---- the window
     // Every pane hidden (ReSetForm); the left panel laid out (SizeControls).

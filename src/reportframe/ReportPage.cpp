@@ -15,11 +15,27 @@
 #include "reportframe/FrmColumns.h"
 #include "reportframe/FrmFilter.h"
 #include "reportframe/FrmReport.h"
+#include "common/ModCorvanta.h"
+#include "reports/ReportCatalogue.h"
+#include "reports/ReportRunner.h"
 #include "store/clsCorvanta.h"
 
 namespace cv {
 
 namespace {
+
+// The hourglass while a step runs, the default pointer after it, also
+// when the step ends in an error.
+class Busy {
+public:
+    explicit Busy(IReportHost& host) : m_host(host) { m_host.setBusy(true); }
+    ~Busy() { m_host.setBusy(false); }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    IReportHost& m_host;
+};
 
 bool shown(const QWidget* w) { return w && !w->isHidden(); }
 
@@ -48,7 +64,7 @@ QString namesOf(const std::function<QString()>& lookUp) {
 
 } // namespace
 
-ReportPage::ReportPage(IReportHost& host) : m_host(host) {}
+ReportPage::ReportPage(IReportHost& host) : m_host(host), m_table(host.reportFilters().ReportTotalRows) {}
 ReportPage::~ReportPage() = default;
 
 clsCorvanta& ReportPage::data() {
@@ -68,7 +84,7 @@ int ReportPage::selectedReport() const {
     const ListView* lv = m_host.controls().lvReports;
     const ListItem* it = lv && lv->count() > 0 ? lv->selectedItem() : nullptr;
     if (!it || !it->selected()) return 0;
-    return int(LeadingNumber(it->key().section(QLatin1Char('*'), 0, 0)));
+    return reportNumberOfKey(it->key());
 }
 
 // ---------------------------------------------------------------- the page
@@ -104,7 +120,7 @@ void ReportPage::LoadReportTab(int n) {
     ListItem* mark = nullptr;
     for (int i = 1; i <= lv->count(); ++i) {
         ListItem* it = lv->item(i);
-        const bool mine = int(LeadingNumber(it->key().section(QLatin1Char('*'), 0, 0))) == n;
+        const bool mine = reportNumberOfKey(it->key()) == n;
         if (mine && !mark) mark = it;
         it->setSelected(mine);
     }
@@ -113,13 +129,17 @@ void ReportPage::LoadReportTab(int n) {
         mark->ensureVisible();
     }
     if (n >= 1 && n <= 11) m_host.setReportTabCaption(2, ReportName(n));
+    // A report that is not in the program yet is announced when it is
+    // opened, not again on each rerun by a filter or a check box.
+    m_opening = true;
     m_host.selectReportTab(2);
+    m_opening = false;
     m_host.setStatusBar(m_host.reportTabCaption(2));
 }
 
 void ReportPage::LoadlvReports() {
     const ReportControls c = m_host.controls();
-    m_host.setBusy(true);
+    const Busy busy(m_host);
     setBox(c.chkUnsetR, m_host.reportFilters().FilterDate);
     for (QWidget* w : std::initializer_list<QWidget*>{c.lblInvestmentFilter, c.lblKeywordFilter, c.lblTextFilter,
                                                       c.chkTransfers, c.chkDefaultCurrency, c.cmbCurrencyR})
@@ -141,6 +161,8 @@ void ReportPage::LoadlvReports() {
     lv->beginUpdate();
     lv->clear();
     if (lv->columnCount() == 0) lv->addColumn(QString(), lv->widthTwips() * 0.99, lvwColumnLeft);
+    // Its one column has no title: no empty header strip over the list.
+    lv->setHeaderHidden(true);
     for (int pos = 1; pos <= 25; ++pos) {
         // Reports stand on the even rows from 4 to 24, in their number's order.
         const int n = pos >= 4 && pos % 2 == 0 ? (pos - 2) / 2 : 0;
@@ -154,7 +176,6 @@ void ReportPage::LoadlvReports() {
     lv->endUpdate();
     lv->clearSelection();
     m_host.addHistory(QStringLiteral("LoadReport"));
-    m_host.setBusy(false);
 }
 
 void ReportPage::UpdateFilterStatus() {
@@ -219,12 +240,44 @@ void ReportPage::SetReportColumnHeaders(bool record) {
     if (record && m_host.controls().lvReportSelect->columnCount() > 0) m_widthsReport = owner.shownReport;
 }
 
+ReportInputs ReportPage::reportInputs() const {
+    const ReportControls c = m_host.controls();
+    ReportInputs in;
+    in.ticks = m_host.viewTicks();
+    in.showClosedAccounts = mod::ShowClosedAccounts;
+    in.includeInvestments = mod::IncludeInvestments;
+    in.showTransfers = c.chkTransfers->isChecked();
+    in.start = c.DTPickSRep->date();
+    in.end = c.DTPickERep->date();
+    in.currencyText = c.cmbCurrencyR->currentIndex() >= 0 ? c.cmbCurrencyR->currentText() : QString();
+    in.useDefaultCurrency = c.chkDefaultCurrency->isChecked();
+    return in;
+}
+
 void ReportPage::LoadlvReportSelect() {
-    // Filled in with the report core.
+    const ReportControls c = m_host.controls();
+    const Busy busy(m_host);
+    ListView* lv = c.lvReportSelect;
+    lv->clear();
+    lv->clearColumns();
+    // The run reads the report number from the marked row of the report list.
+    const int number = selectedReport();
+    const ReportRunResult result = RunReport(number, m_host.reportFilters(), reportInputs(), m_table);
+    if (!m_table.columns().empty()) AddReportHeader(m_table.titleList(), m_table.typeList());
+    m_host.fillReportList(m_table);
+    if (result.dataRows < 1 && m_host.reportTabCount() == 3) {
+        m_host.removeReportTab(3);
+        lv->show();
+        lv->raise();
+    }
+    // A failed run has shown its error; it is not recorded as a view.
+    if (result.ok) m_host.addHistory(QStringLiteral("LoadReportSelected"));
+    if (m_opening && result.ok && !result.generated && reportInfo(number)) m_host.reportNotAvailable(number);
 }
 
 void ReportPage::ReloadlvReportSelectColH() {
-    // Filled in with the report core.
+    const ListSortState& s = m_host.listSort();
+    m_host.sortReportList(m_table, s.siRCol, s.sbROrder);
 }
 
 // ---------------------------------------------------------------- dialogs

@@ -9,6 +9,8 @@
 
 #include "reportframe/IReportHost.h"
 #include "reportframe/ReportHeaders.h"
+#include "reports/ReportConditions.h"
+#include "reports/ReportTable.h"
 
 namespace cv {
 
@@ -40,6 +42,11 @@ public:
     void ShowCustomReports();
     void LoadCustomReport();
 
+    // What the page's controls and the options give a run.
+    ReportInputs reportInputs() const;
+    // The table of the report last run.
+    const ReportTable& table() const { return m_table; }
+
     // The report number of the selected row of the report list (0 for a
     // heading, a blank row or no selection).
     int selectedReport() const;
@@ -49,9 +56,12 @@ private:
     clsCorvanta& data();
 
     IReportHost& m_host;
+    ReportTable m_table;
     std::unique_ptr<clsCorvanta> m_data;
     // The report the stored column widths were recorded on.
     int m_widthsReport = 0;
+    // LoadReportTab is opening a report.
+    bool m_opening = false;
 };
 
 } // namespace cv

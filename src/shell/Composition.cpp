@@ -12,6 +12,7 @@
 #include "entry/ScheduleDialogs.h"
 #include "platform/MessageService.h"
 #include "platform/ui/QtMessageService.h"
+#include "refdata/BankCommands.h"
 #include "refdata/ReferenceDialogs.h"
 #include "refdata/ReferenceLists.h"
 #include "registers/RowIcons.h"
@@ -20,6 +21,7 @@
 #include "shell/FrmMain.h"
 #include "shell/FrmStatus.h"
 #include "shell/MainWindowRegisters.h"
+#include "shell/MainWindowReports.h"
 #include "shell/NavigationHistory.h"
 #include "shell/Placeholders.h"
 #include "shell/ProgramEnd.h"
@@ -98,10 +100,13 @@ void composeMainWindow(FrmMain& main) {
     main.setRegisterPanes(std::move(registers));
     main.setPayeePanes(std::make_unique<PlaceholderPayeePanes>());
     main.setSchedulePanes(std::make_unique<PlaceholderSchedulePanes>());
-    // The bank list waits for the bank editor; until then it is not available.
-    main.setReferenceLists(std::make_unique<ReferenceLists>(mainWindow, [] { PlaceholderReferenceLists().BankShow(); }));
+    auto lists = std::make_unique<ReferenceLists>(mainWindow);
+    lists->setBankEditor([](QWidget* owner, const QString& tag, int bankId) {
+        refdata::BankListEditor(tag, bankId, owner);
+    });
+    main.setReferenceLists(std::move(lists));
     main.setInvestPanes(std::make_unique<PlaceholderInvestPanes>());
-    main.setReportPage(std::make_unique<PlaceholderReportPage>());
+    main.setReportPage(std::make_unique<MainWindowReports>(main));
     main.setToolWindows(std::make_unique<ShellToolWindows>());
     main.setNavigation(std::make_unique<NavigationHistory>(main));
     main.setEditCommands(std::make_unique<EditCommands>(main));

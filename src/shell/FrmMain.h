@@ -28,6 +28,10 @@
 
 namespace cv {
 
+namespace shell {
+class MainWindowReports;
+}
+
 class FrmMain : public QMainWindow, public ILedgerHost {
     Q_OBJECT
 public:
@@ -196,6 +200,7 @@ private:
     // The window's own parts that work on its controls.
     friend class ListEvents;
     friend class NavigationHistory;
+    friend class shell::MainWindowReports;
 
     // The ListCode (1 lvAccounts ... 9 lvReportSelect) of the list that
     // last got the focus; never reset when it loses it.

@@ -153,6 +153,8 @@ void FrmMain::buildReportsPanel() {
     cmbCurrencyR->setObjectName(QStringLiteral("cmbCurrencyR"));
     l->addWidget(cmbCurrencyR);
     chkDefaultCurrency = check(fraReports, QStringLiteral("chkDefaultCurrency"), tr("Use Default Currency"));
+    // Reports start in the default currency: no rate is downloaded until the user asks for another.
+    chkDefaultCurrency->setChecked(true);
     l->addWidget(chkDefaultCurrency);
     l->addStretch(1);
 }

@@ -6,6 +6,7 @@
 #include "updater/RunControl.h"
 #include "updater/UpdateReply.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QFile>
@@ -258,7 +259,8 @@ bool DownloadUpdateFile(const QString& address, const QString& checksum) {
         return false;
     }
     if (runCancelled()) return false;
-    frmDownload window;
+    // Centred on the status window, which stays live beside it.
+    frmDownload window(QApplication::activeWindow());
     window.ctlDownload1->DownloadFile(InstallFolder() + QLatin1Char('/') + name, address, sha256);
     if (window.ctlDownload1->running()) window.exec();
     window.ctlDownload1->Abort();

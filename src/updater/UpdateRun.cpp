@@ -111,8 +111,7 @@ bool InitVisualStyles() { return true; }
 bool RunUpdate() {
     resetRun();
     FrmStatus& status = statusWindow();
-    status.setWindowTitle(SetFormCaption(&status, QStringLiteral("Checking for Updates")));
-    status.setMessage(QStringLiteral("Checking Installation..."));
+    SetFormCaption(&status, QStringLiteral("Checking for Updates"));
     status.show();
     status.setMessage(QStringLiteral("Checking Installation..."));
 

@@ -162,12 +162,16 @@ private slots:
         QCOMPARE(lv.column(1)->width(), 1200.5);
     }
 
-    void emptyListStoresEmptyText() {
+    // A list without columns has no widths: what is stored stays.
+    void listWithoutColumnsKeepsStoredWidths() {
         cvtest::TempEnv env;
         ListView lv;
         lv.setObjectName("lvSchedule");
         SetColumnWidths(lv, true);
-        QCOMPARE(setting("chS"), QString());
+        QCOMPARE(setting("chS"), QStringLiteral("<missing>"));
+        putSetting(QStringLiteral("chS"), QStringLiteral("900|800"));
+        SetColumnWidths(lv, true);
+        QCOMPARE(setting("chS"), QStringLiteral("900|800"));
     }
 
     void fitColumns() {

@@ -116,7 +116,10 @@ class TestReconcile : public QObject {
         int result = -1;
         cv::setModalHook([&](QDialog& d) {
             auto* r = qobject_cast<FrmReconcile*>(&d);
-            if (!r) return;
+            if (!r) {
+                d.accept();   // a dialog opened from the reconciliation
+                return;
+            }
             reached = true;
             if (r->isVisible()) script(*r);
             if (r->isVisible()) r->reject();
@@ -478,6 +481,41 @@ private slots:
         QCOMPARE(m_entry.calls, QStringList{"ADD 0 account 3 Visa closed 0"});
         QCOMPARE(cv::mod::CurrentAccountID, 3);
         QCOMPARE(cv::mod::CurrentAccountName, QStringLiteral("Visa"));
+    }
+
+    void marksSurviveTheReturnFromTheTransactionDialog() {
+        m_entry.onAdd = [this] {
+            exec("INSERT INTO tblTransactions (TransactionID, AccountID, TransferID, CategoryID, PaymentID, PayeeID, "
+                 "AllocatedItem, Amount, [Date], BankChk, BankRec, BankSch, Action) VALUES (51, 1, 0, 1, 1, 1, 0, -3, "
+                 "'2024-01-15', 0, 0, 0, 0)");
+            cv::ModalDialog entry(QApplication::activeWindow());
+            entry.showModal();
+        };
+        run([&](FrmReconcile& d) {
+            d.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            int activations = 0;
+            connect(&d, &cv::ModalDialog::activated, &d, [&] { ++activations; });
+            mark(*d.lvBalance, "11*", true);
+            mark(*d.lvBalance, "13*", true);
+            d.lvBalance->setSelectedItem(d.lvBalance->findKey("10*"));
+            d.cmdAddTransaction->click();
+            // Back in the reconciliation, which is activated again and reads
+            // its list afresh; a window system may deliver that activation
+            // only after the command has reloaded the list itself.
+            QTRY_VERIFY(activations >= 1);
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            d.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            QTRY_VERIFY(activations >= 2);
+            QVERIFY(d.lvBalance->findKey("51*"));
+            QCOMPARE(markedKeys(*d.lvBalance), (QStringList{"11*", "13*"}));
+            QCOMPARE(d.lvBalance->selectedItem()->key(), QStringLiteral("10*"));
+            QCOMPARE(d.lblNoPayOut->text(), QStringLiteral("Paid Out: 2 (245.50)"));
+        });
     }
 
     void doubleClickEditsInTheRightDialog() {

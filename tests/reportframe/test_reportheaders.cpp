@@ -3,36 +3,12 @@
 #include "common/ModCorvanta.h"
 #include "platform/ui/ListView.h"
 #include "reportframe/ReportHeaders.h"
+#include "reports/ReportCatalogue.h"
 #include "support/ScriptedMessages.h"
 
 using namespace cv;
 
 namespace {
-
-// The name and type lists of the eleven reports, as the runner passes them.
-struct ReportLists {
-    const char* names;
-    const char* types;
-};
-const ReportLists kReports[12] = {
-    {"", ""},
-    {"Account,Income,Expense,Balance,Currency,", ",N,N,N,,"},
-    {"Year/Month,Income,Expense,Total,Currency,", ",N,N,N,,"},
-    {"Account,Date,Payee,Category,Ref,Description,Status,Income,Expense,Balance,Currency", ",D,,,,,,N,N,N,"},
-    {"Category,Sub Category,Budget,Actual,Difference,Currency,", ",,N,N,N,,"},
-    {"Category,Sub Category,Records,Income,Expense,Total,Currency,", ",,N,N,N,N,,"},
-    {"Category,Sub Category,January,February,March,April,May,June,July,August,September,October,November,"
-     "December,Total,Currency,",
-     ",,N,N,N,N,N,N,N,N,N,N,N,N,N,,"},
-    {"Payee,Records,Income,Expense,Total,Currency,", ",N,N,N,N,,"},
-    {"Payee,January,February,March,April,May,June,July,August,September,October,November,December,Total,"
-     "Currency,",
-     ",N,N,N,N,N,N,N,N,N,N,N,N,N,,"},
-    {"Payment Type,Records,Income,Expense,Total,Currency,", ",N,N,N,N,,"},
-    {"Name,Symbol,Currency,Description,Last Price,Quantity,Total,Gain,", ",,,,N,N,N,N,"},
-    {"Account,Date,Action,Symbol,Description,Dividend,Price,Quantity,Commission,Total,Currency,",
-     ",D,,,,N,N,N,N,N,,"},
-};
 
 // 800 pixels: 12000 twips.
 constexpr double kListWidth = 12000;
@@ -64,7 +40,9 @@ class TestReportHeaders : public QObject {
         return *m_lv;
     }
     void build(int report, const ReportWidthsOwner& owner = {}) {
-        AddReportHeader(freshList(), kReports[report].names, kReports[report].types, m_state, owner);
+        const ReportInfo* info = reportInfo(report);
+        QVERIFY(info);
+        AddReportHeader(freshList(), info->titleList, info->typeList, m_state, owner);
     }
 
 private slots:
@@ -111,7 +89,7 @@ private slots:
         QCOMPARE(m_lv->columnCount(), columns);
         for (int i = 1; i <= columns; ++i) QCOMPARE(m_lv->column(i)->width(), double(float(share)));
         QCOMPARE(::tags(*m_lv), tags);
-        const QStringList titles = QString(kReports[report].names).split(',');
+        const QStringList titles = reportInfo(report)->titleList.split(',');
         for (int i = 1; i <= columns; ++i) QCOMPARE(m_lv->column(i)->text(), titles.at(i - 1));
         QCOMPARE(m_lv->tag(), QStringLiteral("0"));
     }

@@ -7,8 +7,11 @@
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/ui/ListView.h"
+#include "entry/FrmAccountAuto.h"
 #include "entry/FrmAccountTrans.h"
+#include "entry/FrmSchedule.h"
 #include "platform/ui/ModalDialog.h"
+#include "refdata/FrmBanks.h"
 #include "registers/AccountsPane.h"
 #include "registers/RegisterCommon.h"
 #include "registers/RegisterPane.h"
@@ -178,8 +181,8 @@ private slots:
 
     // A transaction entered from the register: the register and the
     // account's balance follow at once, while the dialog stays open for the
-    // next entry. With the AutoFill option on, the transaction dialog takes
-    // the entry as long as the quick entry dialog is not in the program.
+    // next entry. With the AutoFill option on, the quick auto-fill dialog
+    // takes the entry.
     void registerAndBalanceFollowAnEntry_data() {
         QTest::addColumn<bool>("autoFill");
         QTest::newRow("AutoFill off") << false;
@@ -205,8 +208,18 @@ private slots:
 
         int rowsWhileOpen = -1;
         setModalHook([&](QDialog& d) {
+            if (auto* a = qobject_cast<FrmAccountAuto*>(&d); a && autoFill) {
+                a->txtAmount->setText(QStringLiteral("25.50"));
+                a->opType[0]->setChecked(true);
+                pick(a->cmbPayee, QStringLiteral("Gas R US"));
+                a->cmbCategory->setCurrentIndex(0);
+                a->cmdAccept->click();
+                rowsWhileOpen = reg->lvBank->count();
+                a->cmdCancel->click();
+                return;
+            }
             auto* t = qobject_cast<FrmAccountTrans*>(&d);
-            if (!t) {
+            if (!t || autoFill) {
                 d.reject();
                 return;
             }
@@ -231,9 +244,9 @@ private slots:
         QVERIFY(cells(accounts->lvAccounts).contains(QStringLiteral("      Sample Bank Account - 12345678|288.99   USD")));
     }
 
-    // With the AutoFill option on, Edit opens the transaction dialog on the
-    // selected row, and the change shows in the register.
-    void autoFillEditOpensTheTransactionDialog() {
+    // With the AutoFill option on, Edit opens the quick auto-fill dialog on
+    // the selected row, and the change shows in the register.
+    void autoFillEditOpensTheQuickEntryDialog() {
         SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("AutoFill"),
                      QStringLiteral("1"));
         FrmMain& m = FrmMain::instance();
@@ -244,11 +257,12 @@ private slots:
         m.registers().LoadMnuAccounts(0);
         auto* reg = m.findChild<RegisterPane*>();
         QVERIFY(reg && reg->isVisible());
-        ListItem* row = nullptr;
-        for (int r = 1; r <= reg->lvBank->count() && !row; ++r)
-            if (KeyId(reg->lvBank->item(r)->key()) != 0) row = reg->lvBank->item(r);
+        // A payee's row that is no transfer and no split item.
+        const int id = int(fx->number(QStringLiteral(
+            "SELECT Min(t.TransactionID) FROM tblTransactions t JOIN tblPayees p ON p.PayeeID = t.PayeeID "
+            "WHERE t.AccountID = 1 AND t.AllocatedItem = 0 AND t.TransferID = 0 AND t.[Action] = 0 AND p.Investment = 0")));
+        ListItem* row = reg->lvBank->findKey(QString::number(id) + QLatin1Char('*'));
         QVERIFY(row);
-        const int id = KeyId(row->key());
         reg->lvBank->clearSelection();
         reg->lvBank->setSelectedItem(row);
         row->setSelected(true);
@@ -256,15 +270,15 @@ private slots:
         QString tag;
         int editing = -1;
         setModalHook([&](QDialog& d) {
-            auto* t = qobject_cast<FrmAccountTrans*>(&d);
-            if (!t) {
+            auto* a = qobject_cast<FrmAccountAuto*>(&d);
+            if (!a) {
                 d.reject();
                 return;
             }
-            tag = t->Tag;
-            editing = t->editTransID();
-            t->txtAmount->setText(QStringLiteral("99.99"));
-            t->cmdAccept->click();
+            tag = a->Tag;
+            editing = a->mTransID;
+            a->txtAmount->setText(QStringLiteral("99.99"));
+            a->cmdAccept->click();
         });
         m.registers().TransactionEdit(false); // Edit as the menu gives it
         setModalHook({});
@@ -362,17 +376,19 @@ private slots:
 
         // The schedule and the other side of a transfer open their dialogs
         // on the row the menu was prepared for.
-        reg->mnuTransSch->setData(5);
-        m.registers().TransactionSchedule();
         QStringList opened;
         setModalHook([&](QDialog& d) {
             if (auto* t = qobject_cast<FrmAccountTrans*>(&d)) opened << t->Tag + QLatin1Char(' ') + QString::number(t->editTransID());
+            if (auto* sch = qobject_cast<FrmSchedule*>(&d))
+                opened << QStringLiteral("Schedule ") + sch->Tag + QLatin1Char(' ') + QString::number(sch->mReminderScheduleID);
             d.reject();
         });
+        reg->mnuTransSch->setData(5);
+        m.registers().TransactionSchedule();
         reg->mnuTransTfr->setData(id);
         m.registers().TransactionTransfer();
         setModalHook({});
-        QCOMPARE(opened, QStringList{QStringLiteral("EDIT %1").arg(id)});
+        QCOMPARE(opened, (QStringList{QStringLiteral("Schedule EDIT 5"), QStringLiteral("EDIT %1").arg(id)}));
 
         m.registers().AccountShow();
         auto* accounts = m.findChild<AccountsPane*>();
@@ -383,13 +399,19 @@ private slots:
         QVERIFY(account);
         accounts->lvAccounts->setSelectedItem(account);
         account->setSelected(true);
+        QStringList banks;
+        setModalHook([&](QDialog& d) {
+            if (auto* b = qobject_cast<FrmBanks*>(&d)) banks << b->Tag + QLatin1Char(' ') + QString::number(b->recordID());
+            d.reject();
+        });
         m.registers().BankEdit();
+        setModalHook({});
+        QCOMPARE(banks, QStringList{QStringLiteral("EDIT 1")});
 
         QVERIFY2(shell::PendingCommandsReached().isEmpty(), qPrintable(shell::PendingCommandsReached().join(',')));
         QStringList boxes;
         for (const auto& b : script->boxes()) boxes << b.text;
-        QCOMPARE(boxes, (QStringList{QStringLiteral("Scheduled Transaction is not available yet."),
-                                     QStringLiteral("Bank is not available yet.")}));
+        QCOMPARE(boxes, QStringList{});
     }
 
     // The register pop-up's Paste is off until register rows are copied,

@@ -89,23 +89,14 @@ private slots:
             {"mnuCategory", "", "Categories & Budget"},
             {"mnuSchedule", "", "Schedule"},
             {"mnuViewInvestment", "", "Investments"},
-            {"mnuReports", "", "Reports"},
-            {"mnuRep1", "", "Account Summary"},
-            {"mnuRep6", "", "Monthly Spending by Category"},
-            {"mnuRep11", "", "Investment Transactions"},
-            {"mnuRepCustom", "", "Custom Reports"},
-            {"mnuViewBanks", "", "Banks"},
             {"mnuToolsCur", "", "Currency Rates"},
             {"mnuToolsShar", "", "Stock Rates"},
-            {"mnuToolsLoan", "", "Loan Calculator"},
-            {"mnuToolsMort", "", "Mortgage Calculator"},
             {"mnuFileImport", "", "File Import"},
             {"mnuFileExport", "", "File Export"},
             {"", "4", "Payees"},
             {"", "5", "Categories"},
             {"", "6", "Schedule"},
             {"", "7", "Investments"},
-            {"", "8", "Reports"},
         };
         for (const auto& r : rows)
             QTest::newRow(*r.item ? r.item : qPrintable(QStringLiteral("ribbon ") + QLatin1String(r.words)))
@@ -148,6 +139,7 @@ private slots:
         QTest::newRow("payment types") << "mnuViewPayment" << "PAYMENT";
         QTest::newRow("account groups") << "mnuViewAccType" << "ACCOUNTTYPE";
         QTest::newRow("keywords") << "mnuToolsKeywords" << "KEYWORDS";
+        QTest::newRow("banks") << "mnuViewBanks" << "BANK";
     }
     void recordListsOpen() {
         QFETCH(QString, menuItem);

@@ -3,6 +3,9 @@
 // to the screen's pixel density.
 #include <QString>
 
+// The caption helpers moved to the platform; windows find them here as before.
+#include "platform/ui/FormCaption.h"
+
 class QAbstractItemView;
 class QComboBox;
 class QListWidget;

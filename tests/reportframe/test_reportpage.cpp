@@ -1,0 +1,349 @@
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+
+#include "common/ModCorvanta.h"
+#include "platform/ModRegAPI.h"
+#include "datafile/TransferFile.h"
+#include "platform/Locale.h"
+#include "platform/db/Ado.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/ModalDialog.h"
+#include "reportframe/FrmColumns.h"
+#include "reportframe/FrmReport.h"
+#include "reportframe/ReportPage.h"
+#include "reports/ReportCatalogue.h"
+#include "reports/ReportRunner.h"
+#include "reports/ReportTable.h"
+#include "reports/ui/ReportListView.h"
+#include "store/StoreSupport.h"
+#include "support/DataFileFixture.h"
+#include "support/ScriptedMessages.h"
+#include "reportframe/ReportPageHost.h"
+
+using namespace cv;
+
+namespace {
+
+// The spending by payee report of the test: one row per payee of the
+// run's transactions and a bold total.
+int g_runs = 0;
+void payeeSpy(ReportContext& ctx, ReportTable& table) {
+    ++g_runs;
+    db::RecordsetPtr rs =
+        store::read("SELECT PP.Payee, Sum(T.Amount) AS Total " + reportSource() + ctx.sqlWhere + " GROUP BY PP.Payee");
+    double all = 0;
+    for (int id = 1; !rs->Eof(); rs->MoveNext(), ++id) {
+        ReportRow& row = table.addDataRow(QString::number(id), rs->value("Payee").toString());
+        const double total = rs->value("Total").toDouble();
+        ReportTable::setAmount(row, 4, total);
+        all += total;
+    }
+    ReportRow& sum = table.addSummaryRow("Total");
+    ReportTable::setAmount(sum, 4, all, true);
+}
+
+void writeLedger() {
+    db::Connection& c = DataConnection();
+    const QStringList sql = {
+        "DELETE FROM tblTransactions", "DELETE FROM tblAccounts", "DELETE FROM tblCurrency",
+        "DELETE FROM tblPayees", "DELETE FROM tblCategory",
+        "INSERT INTO tblCurrency (CurrencyID, Currency, Description) VALUES (1, 'EUR', 'Euro (EUR)')",
+        "INSERT INTO tblAccounts (AccountID, Account, AccountTypeID, OpeningBalance, CurrencyId, CloseAccount) "
+        "VALUES (1, 'Current', 1, 0, 1, 0)",
+        "INSERT INTO tblAccounts (AccountID, Account, AccountTypeID, OpeningBalance, CurrencyId, CloseAccount) "
+        "VALUES (2, 'A savings account with a name much longer than forty characters', 1, 0, 1, 0)",
+        "INSERT INTO tblCategory (CategoryID, Category, SubCategory, Type) VALUES (1, 'Food', Null, -1)",
+        "INSERT INTO tblPayees (PayeeID, Payee, Investment) VALUES (1, 'Shop', 0)",
+        "INSERT INTO tblPayees (PayeeID, Payee, Investment) VALUES (2, 'Zoo', 0)",
+        "INSERT INTO tblPayees (PayeeID, Payee, Investment) VALUES (3, 'Bakery', 0)",
+        "INSERT INTO tblPayees (PayeeID, Payee, Investment) VALUES (5, 'Acme Corp', 1)",
+    };
+    for (const QString& s : sql) c.Execute(s);
+    int id = 1;
+    for (const auto& [payee, amount] : std::vector<std::pair<int, double>>{{1, -10}, {2, -70}, {1, -5}, {3, -30}})
+        c.Execute("INSERT INTO tblTransactions (TransactionID, AccountID, TransferID, CategoryID, PaymentID, PayeeID, "
+                  "AllocatedItem, Amount, [Date], BankChk, BankRec, BankSch, Action) "
+                  "VALUES (?, 1, 0, 1, 1, ?, 0, ?, '2024-03-01', 0, 0, 0, 0)",
+                  {id++, payee, amount});
+}
+
+template <typename F>
+void onNextDialog(F act) {
+    setModalHook([act](QDialog& d) {
+        setModalHook({});
+        act(d);
+    });
+}
+
+QStringList selectedKeys(const ListView& lv) {
+    QStringList keys;
+    for (ListItem* it : lv.selectedItems()) keys << it->key();
+    return keys;
+}
+
+} // namespace
+
+class TestReportPage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<cvtest::DataFileFixture> m_file;
+    std::unique_ptr<cvtest::PageHost> m_host;
+
+private slots:
+    void initTestCase() {
+        setTestLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        m_file = std::make_unique<cvtest::DataFileFixture>(false);
+        writeLedger();
+        QVERIFY(registerReportGenerator(7, payeeSpy));
+    }
+    void cleanupTestCase() {
+        unregisterReportGenerator(7);
+        m_file.reset();
+    }
+    void init() {
+        m_host = std::make_unique<cvtest::PageHost>();
+        m_host->show();
+        g_runs = 0;
+        mod::ShowClosedAccounts = true;
+    }
+    void cleanup() { m_host.reset(); }
+
+    // The report list: 25 rows, the heading in bold, the reports on the
+    // even rows from 4; built again, still 25 rows and one column.
+    void reportList() {
+        cvtest::PageHost& h = *m_host;
+        h.page->ReportsShow();
+        h.page->ReportsShow();
+        QCOMPARE(h.lvReports->count(), 25);
+        QCOMPARE(h.lvReports->columnCount(), 1);
+        QCOMPARE(h.lvReports->column(1)->text(), QString());
+        QCOMPARE(h.lvReports->item(2)->text(), QStringLiteral("   Corvanta Reports"));
+        QVERIFY(h.lvReports->item(2)->bold());
+        QStringList reports;
+        for (int i = 1; i <= 25; ++i) {
+            const ListItem* it = h.lvReports->item(i);
+            QCOMPARE(it->key().section('*', 1), QString::number(i));
+            if (reportNumberOfKey(it->key()) > 0) reports << it->key() + "=" + it->text();
+        }
+        QCOMPARE(reports.size(), 11);
+        QCOMPARE(reports.first(), QStringLiteral("1*4=      Account Summary"));
+        QCOMPARE(reports.at(6), QStringLiteral("7*16=      Spending by Payee"));
+        QCOMPARE(reports.last(), QStringLiteral("11*24=      Investment Transactions"));
+        QCOMPARE(h.lvReports->selectedCount(), 0);
+        QCOMPARE(h.add->text(), QStringLiteral("Investment Filter..."));
+        QCOMPARE(h.edit->toolTip(), QStringLiteral("Keyword Filter"));
+        QCOMPARE(h.del->text(), QStringLiteral("Text Filter..."));
+        QVERIFY(h.lInvest->isVisibleTo(&h) && h.lText->isVisibleTo(&h));
+        QVERIFY(!h.cmbCurrencyR->isEnabled());
+        QCOMPARE(h.history, QStringList({"LoadReport", "LoadReport"}));
+    }
+
+    // Opening report 7 marks only its row, names and selects its tab, runs
+    // it once and shows its rows; the status bar names it.
+    void loadReportTabRunsOnce() {
+        cvtest::PageHost& h = *m_host;
+        h.page->ReportsShow();
+        h.lvReports->setSelectedItem(h.lvReports->item(4));
+        h.page->LoadReportTab(7);
+        QCOMPARE(selectedKeys(*h.lvReports), QStringList({"7*16"}));
+        QCOMPARE(g_runs, 1);
+        QCOMPARE(h.state.CustomReport, short(7));
+        QCOMPARE(h.tabs->count(), 3);
+        QCOMPARE(h.tabs->tabText(1), QStringLiteral("Spending by Payee"));
+        QCOMPARE(h.tabs->tabText(2), QStringLiteral("Charts"));
+        QCOMPARE(h.tabs->currentIndex(), 1);
+        QCOMPARE(h.status, QStringLiteral("Spending by Payee"));
+        QCOMPARE(h.lvReportSelect->count(), 4);
+        QCOMPARE(h.lvReportSelect->columnCount(), 7);
+        QCOMPARE(h.lvReportSelect->column(5)->tag(), QStringLiteral("Numeric"));
+        QCOMPARE(h.history.last(), QStringLiteral("LoadReportSelected"));
+
+        // Report 11 has no chart; a report after it gets its Charts tab back.
+        h.page->LoadReportTab(11);
+        QCOMPARE(h.tabs->count(), 2);
+        // Its generator is not in this program: the user is told so.
+        QCOMPARE(h.notAvailable, QList<int>({11}));
+        QCOMPARE(h.lvReportSelect->count(), 0);
+        // A rerun (a filter, a check box) says nothing more.
+        h.page->LoadlvReportSelect();
+        QCOMPARE(h.notAvailable, QList<int>({11}));
+        QCOMPARE(selectedKeys(*h.lvReports), QStringList({"11*24"}));
+        h.page->LoadReportTab(7);
+        QCOMPARE(h.tabs->count(), 3);
+        QCOMPARE(h.tabs->tabText(2), QStringLiteral("Charts"));
+
+        // Back to the list: one tab, the report list alone.
+        h.page->ReportsShow();
+        QCOMPARE(h.tabs->count(), 1);
+        QVERIFY(h.lvReportSelect->isHidden());
+        QVERIFY(h.graph->isHidden());
+    }
+
+    // A report without data rows loses its Charts tab.
+    void noDataRowsRemovesCharts() {
+        cvtest::PageHost& h = *m_host;
+        h.page->ReportsShow();
+        h.state.FilterPayee = "999";
+        h.page->LoadReportTab(7);
+        QCOMPARE(g_runs, 1);
+        QCOMPARE(h.lvReportSelect->count(), 1);
+        QCOMPARE(h.tabs->count(), 2);
+    }
+
+    // A header click sorts every data row, totals stay last.
+    void headerClickSorts() {
+        cvtest::PageHost& h = *m_host;
+        h.page->ReportsShow();
+        h.page->LoadReportTab(7);
+        h.sort.siRCol = 4;
+        h.sort.sbROrder = false;
+        h.page->ReloadlvReportSelectColH();
+        QStringList order;
+        for (int i = 1; i <= h.lvReportSelect->count(); ++i) order << h.lvReportSelect->item(i)->text();
+        QCOMPARE(order, QStringList({"Zoo", "Bakery", "Shop", "Total"}));
+    }
+
+    // The labels, the dates, Remove Filters and the currency boxes follow a
+    // state that was replaced as a whole.
+    void filterStatus() {
+        cvtest::PageHost& h = *m_host;
+        h.page->ReportsShow();
+        ReportFilters& f = h.state;
+        f.FilterAccount = "1";
+        f.FilterPayee = "";
+        f.FilterCategoryParent = 1;
+        f.FilterInvestmentAction = "2";
+        f.FilterText = "rent";
+        f.CustomDate = "05/02/2024#06/03/2024";
+        f.CustomCurr = "2";
+        h.page->UpdateFilterStatus();
+        QCOMPARE(h.lAccount->text(), QStringLiteral("Yes"));
+        QCOMPARE(h.lAccount->toolTip(), QStringLiteral("Current..."));
+        QCOMPARE(h.lPayee->text(), QStringLiteral("No"));
+        QCOMPARE(h.lPayee->toolTip(), QStringLiteral("Show All"));
+        QCOMPARE(h.lCategory->text(), QStringLiteral("Yes"));
+        QCOMPARE(h.lCategory->toolTip(), QStringLiteral("..."));
+        QCOMPARE(h.lInvest->toolTip(), QStringLiteral("Action..."));
+        QCOMPARE(h.lText->toolTip(), QStringLiteral("rent..."));
+        QVERIFY(h.noFilter->isEnabled());
+        QCOMPARE(h.start->date(), QDate(2024, 2, 5));
+        QCOMPARE(h.end->date(), QDate(2024, 3, 6));
+        QCOMPARE(h.cmbCurrencyR->currentText(), QStringLiteral("US Dollar (USD)"));
+        QVERIFY(!h.chkDefaultCurrency->isChecked());
+
+        // Long names are cut at 40; only the dates set still counts as a filter.
+        f.clearFilters();
+        f.FilterAccount = "2";
+        f.FilterInvestment = "5";
+        f.FilterInvestmentAction = "1";
+        f.CustomCurr.clear();
+        f.CustomDate = "no range";
+        h.page->UpdateFilterStatus();
+        QCOMPARE(h.lAccount->toolTip(), QStringLiteral("A savings account with a name much longe..."));
+        QCOMPARE(h.lInvest->toolTip(), QStringLiteral("Acme Corp + Action..."));
+        QVERIFY(h.chkDefaultCurrency->isChecked());
+        QCOMPARE(h.cmbCurrencyR->currentText(), QStringLiteral("US Dollar (USD)"));
+        QCOMPARE(h.start->date(), QDate(2024, 2, 5));
+
+        f.clearFilters();
+        f.FilterInvestmentAction.clear();
+        f.FilterDate = true;
+        h.page->UpdateFilterStatus();
+        for (QLabel* l : {h.lAccount, h.lCategory, h.lPayee, h.lInvest, h.lKeyword, h.lText})
+            QCOMPARE(l->text(), QStringLiteral("No"));
+        QVERIFY(h.chkUnsetR->isChecked());
+        QVERIFY(h.noFilter->isEnabled());
+        f.FilterDate = false;
+        h.page->UpdateFilterStatus();
+        QVERIFY(!h.noFilter->isEnabled());
+    }
+
+    // New columns chosen: the widths go and the report runs again; the
+    // same choice applied again changes nothing.
+    void pickColumns() {
+        cvtest::PageHost& h = *m_host;
+        h.page->ReportsShow();
+        h.page->LoadReportTab(7);
+        h.state.ColumnWidths = "1|2|3";
+        onNextDialog([](QDialog& d) {
+            auto& f = static_cast<FrmColumns&>(d);
+            for (int i = 0; i < f.lstColumns->count(); ++i)
+                if (f.lstColumns->item(i)->text() == "Records") f.lstColumns->item(i)->setCheckState(Qt::Unchecked);
+            f.Apply();
+        });
+        h.page->PickReportColumns();
+        QCOMPARE(h.state.ColumnExclude, QStringLiteral("Records"));
+        QCOMPARE(h.state.ColumnWidths, QString());
+        QCOMPARE(g_runs, 2);
+        QCOMPARE(h.lvReportSelect->column(2)->width(), 0.0);
+
+        h.state.ColumnWidths = "1|2|3";
+        onNextDialog([](QDialog& d) { static_cast<FrmColumns&>(d).Apply(); });
+        h.page->PickReportColumns();
+        QCOMPARE(h.state.ColumnWidths, QStringLiteral("1|2|3"));
+        QCOMPARE(g_runs, 2);
+
+        // With the report list hidden (the chart on show) the choice is kept, nothing runs.
+        h.lvReports->hide();
+        onNextDialog([](QDialog& d) {
+            auto& f = static_cast<FrmColumns&>(d);
+            f.SelectAll();
+            f.Apply();
+        });
+        h.page->PickReportColumns();
+        QCOMPARE(h.state.ColumnExclude, QString());
+        QCOMPARE(h.state.ColumnWidths, QStringLiteral("1|2|3"));
+        QCOMPARE(g_runs, 2);
+    }
+
+    // A custom report saved with the widths of its columns, then chosen
+    // again: its filters show and it runs once with its own widths.
+    void customReportRoundTrip() {
+        cvtest::PageHost& h = *m_host;
+        h.page->ReportsShow();
+        h.page->LoadReportTab(7);
+        h.lvReportSelect->column(1)->setWidth(2500);
+        h.state.FilterPayee = "1,2";
+        onNextDialog([](QDialog& d) {
+            auto& r = static_cast<FrmReport&>(d);
+            QCOMPARE(r.def.RReport, short(7));
+            QCOMPARE(r.def.RPayee, QStringLiteral("1,2"));
+            r.cmbReports->setEditText("Two payees");
+            r.Save();
+            r.Close();
+        });
+        h.page->ShowCustomReports();
+        QVERIFY(h.state.ColumnWidths.startsWith("2500|"));
+        QCOMPARE(h.state.CustomReportName, QStringLiteral("Two payees"));
+
+        // Another report shows its own widths.
+        h.page->ReportsShow();
+        h.page->LoadReportTab(2);
+        QVERIFY(h.lvReportSelect->column(1)->width() != 2500);
+
+        h.state = ReportFilters();
+        h.page->ReportsShow();
+        g_runs = 0;
+        onNextDialog([](QDialog& d) {
+            auto& r = static_cast<FrmReport&>(d);
+            r.cmbReports->setCurrentIndex(r.cmbReports->findText("Two payees"));
+            r.SelectReport();
+        });
+        h.page->ShowCustomReports();
+        QCOMPARE(g_runs, 1);
+        QCOMPARE(h.state.CustomReport, short(7));
+        QCOMPARE(h.lPayee->text(), QStringLiteral("Yes"));
+        QCOMPARE(selectedKeys(*h.lvReports), QStringList({"7*16"}));
+        QCOMPARE(h.lvReportSelect->column(1)->width(), 2500.0);
+        QCOMPARE(h.lvReportSelect->count(), 3);
+    }
+};
+
+QTEST_MAIN(TestReportPage)
+#include "test_reportpage.moc"
