@@ -50,7 +50,8 @@ int leadingNumber(const QString& text) {
 
 FrmImport::FrmImport(QWidget* parent) : ModalDialog(parent) {
     setObjectName(QStringLiteral("FrmImport"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // A sizable window without minimize and maximize buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setProperty("HelpContextID", 1600);
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPointSizeF(8.25);
@@ -99,9 +100,11 @@ FrmImport::FrmImport(QWidget* parent) : ModalDialog(parent) {
     txtSeparator = new QLineEdit(faImport2);
     txtSeparator->setObjectName(QStringLiteral("txtSeparator"));
     txtSeparator->setMaxLength(5);
+    txtSeparator->setFixedWidth(70);
     txtSkip = new QLineEdit(QStringLiteral("0"), faImport2);
     txtSkip->setObjectName(QStringLiteral("txtSkip"));
     txtSkip->setMaxLength(5);
+    txtSkip->setFixedWidth(70);
     cmbDateFormat[1]->setParent(faImport2);
     cmbColDate = makeCombo(faImport2, QStringLiteral("cmbColDate"));
     cmbColPayee = makeCombo(faImport2, QStringLiteral("cmbColPayee"));
@@ -144,9 +147,8 @@ FrmImport::FrmImport(QWidget* parent) : ModalDialog(parent) {
         auto* note = new QLabel(
             QStringLiteral("Set both Income and Expense to be the same if the data is in the same column."), faImport2);
         note->setWordWrap(true);
-        g->addWidget(note, 5, 2, 2, 2);
-        g->setColumnStretch(1, 1);
-        g->setColumnStretch(3, 1);
+        g->addWidget(note, 5, 2, 2, 3);
+        g->setColumnStretch(4, 1);
         v->addLayout(g);
         v->addWidget(lvFile, 1);
         auto* buttons = new QHBoxLayout;
@@ -160,7 +162,7 @@ FrmImport::FrmImport(QWidget* parent) : ModalDialog(parent) {
     StatusBar1->setSizeGripEnabled(true);
 
     auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(10, 10, 10, 0);
+    top->setContentsMargins(10, 10, 10, 10);
     top->addWidget(faImport1, 1);
     top->addWidget(faImport2, 1);
     top->addWidget(StatusBar1);
@@ -177,7 +179,7 @@ FrmImport::FrmImport(QWidget* parent) : ModalDialog(parent) {
     popDateFormat(1);
     faImport2->hide();
     StatusBar1->hide();
-    resize(420, 260);
+    resize(540, 280);
 
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Accept(); });
     connect(lstAccount, &QListWidget::itemDoubleClicked, this, [this] { Accept(); });
@@ -250,6 +252,7 @@ void FrmImport::showCsvPage() {
     faImport1->hide();
     faImport2->show();
     StatusBar1->show();
+    layout()->setContentsMargins(10, 10, 10, 0);
     resize(std::max(width(), 640), std::max(height(), 520));
 }
 
