@@ -1,7 +1,13 @@
 #include "shell/ShellToolWindows.h"
 
+#include <QApplication>
+#include <QCursor>
+
 #include "refdata/FrmLoan.h"
 #include "shell/FrmMain.h"
+#include "shell/Startup.h"
+#include "transfer/ui/FrmImport.h"
+#include "transfer/ui/ImportFile.h"
 
 namespace cv::shell {
 
@@ -9,6 +15,43 @@ void ShellToolWindows::ShowLoan(const QString& tag) {
     FrmLoan dialog(FrmMain::exists() ? &FrmMain::instance() : nullptr);
     dialog.Tag = tag;
     dialog.showModal();
+}
+
+void ShellToolWindows::ImportFile(const QString& path) {
+    static bool running = false;
+    if (running) return; // one import at a time
+    running = true;
+    QString remembered;
+    ImportFileHost host;
+    host.showOptions = [](const QString& file) {
+        FrmImport dialog(FrmMain::exists() ? &FrmMain::instance() : nullptr);
+        dialog.mImportFile = file;
+        dialog.accountAdd = [] {
+            if (FrmMain::exists()) FrmMain::instance().registers().AccountAdd();
+        };
+        dialog.showModal();
+    };
+    host.startedWithArguments = [] { return startedWithArguments(); };
+    host.refreshMainWindow = [] {
+        if (FrmMain::exists() && FrmMain::instance().isVisible()) FrmMain::instance().RefreshSelected();
+    };
+    host.setBusy = [&remembered](bool busy) {
+        if (!FrmMain::exists()) return;
+        FrmMain& main = FrmMain::instance();
+        if (busy) {
+            main.setEnabled(false);
+            remembered = main.StatusBarText();
+            main.SetStatusBar(QStringLiteral("Please wait processing file..."));
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        } else {
+            QApplication::restoreOverrideCursor();
+            main.SetStatusBar(remembered);
+            main.setEnabled(true);
+        }
+    };
+    ImportFileDriver(std::move(host)).ImportFile(path);
+    running = false;
 }
 
 } // namespace cv::shell

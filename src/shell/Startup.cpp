@@ -59,6 +59,8 @@ QString commandLineText(const QStringList& arguments) {
 
 void setCommandLine(const QString& text) { g_commandLine = text; }
 
+bool startedWithArguments() { return !g_commandLine.trimmed().isEmpty(); }
+
 void setStartApplication(std::function<bool()> start) { g_start = std::move(start); }
 void setImportFileHandler(std::function<void(const QString&)> import) { g_import = std::move(import); }
 void setUnloadMainWindow(std::function<void()> unload) { g_unload = std::move(unload); }

@@ -23,6 +23,9 @@ QString commandLineText(const QStringList& arguments);
 // the first run of Main only.
 void setCommandLine(const QString& text);
 
+// True when the program was started with command-line arguments (the
+// statement import then asks no question).
+bool startedWithArguments();
 // Runs the start. Returns the process exit code: 0, or 1 when the data file
 // could not be opened or a command-line backup failed. `*windowOpen` (when
 // given) tells whether the interactive program is up and the event loop

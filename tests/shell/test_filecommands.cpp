@@ -345,9 +345,10 @@ private slots:
         ReleaseDataConnection(); // as a new process would find it
         QCOMPARE(Main(nullptr), 0);
         setCommandLine(QString());
-        QCOMPARE(dialogs, QStringList{QStringLiteral("FrmPassword")});
-        QCOMPARE(boxes().size(), 1); // the import (still a stand-in here) was reached
-        QVERIFY(boxes().at(0).text.contains(QStringLiteral("Import")));
+        // The import was reached: its options dialog for the file (closed
+        // here, so nothing is read and no box is shown).
+        QCOMPARE(dialogs, (QStringList{QStringLiteral("FrmPassword"), QStringLiteral("FrmImport")}));
+        QVERIFY(boxes().isEmpty());
     }
 };
 

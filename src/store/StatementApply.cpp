@@ -1,0 +1,217 @@
+#include "store/StatementApply.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "common/ErrorReport.h"
+#include "platform/MessageService.h"
+#include "store/StoreSupport.h"
+#include "store/clsCorvanta.h"
+
+namespace cv {
+
+namespace {
+
+const QString kNoAccounts = QStringLiteral(
+    "File import can not continue, there are no accounts in this file. Create an Account before importing");
+
+// Counts the boxes shown while it is installed and passes everything on:
+// a refused date shows its own warning, except for a short single part,
+// which would otherwise end the import without a word.
+class BoxCounter : public IMessageService {
+public:
+    BoxCounter() : m_previous(setMessageService(this)) {}
+    ~BoxCounter() override { setMessageService(m_previous); }
+    BoxCounter(const BoxCounter&) = delete;
+    BoxCounter& operator=(const BoxCounter&) = delete;
+    int count() const { return m_count; }
+    int msgBox(const QString& text, int style, const QString& title) override {
+        ++m_count;
+        return target().msgBox(text, style, title);
+    }
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                     bool* accepted) override {
+        return target().inputBox(prompt, title, defaultText, accepted);
+    }
+    QString fileDialog(const FileDialogRequest& request) override { return target().fileDialog(request); }
+    QString folderDialog(const QString& title, const QString& initialFolder) override {
+        return target().folderDialog(title, initialFolder);
+    }
+    QString passwordBox(const QString& prompt, const QString& title, bool* accepted) override {
+        return target().passwordBox(prompt, title, accepted);
+    }
+
+private:
+    IMessageService& target() {
+        setMessageService(m_previous);
+        IMessageService& t = messages();
+        setMessageService(this);
+        return t;
+    }
+    IMessageService* m_previous;
+    int m_count = 0;
+};
+
+// One step of the file in line order: an account of the list to create, or a row.
+struct Step {
+    int line = 0;
+    enum Kind { ListedAccount, Transaction, Investment } kind = Transaction;
+    int index = 0;
+};
+
+std::vector<Step> stepsInLineOrder(const Statement& st, bool automatic) {
+    std::vector<Step> steps;
+    steps.reserve(size_t(st.transactions.size() + st.investments.size()));
+    if (automatic) {
+        for (int i = 0; i < st.accounts.size(); ++i)
+            if (st.accounts[i].role == StatementAccount::Role::Listed)
+                steps.push_back({st.accounts[i].line, Step::ListedAccount, i});
+    }
+    for (int i = 0; i < st.transactions.size(); ++i)
+        steps.push_back({st.transactions[i].line, Step::Transaction, i});
+    for (int i = 0; i < st.investments.size(); ++i)
+        steps.push_back({st.investments[i].line, Step::Investment, i});
+    std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.line < b.line; });
+    return steps;
+}
+
+class Applier {
+public:
+    Applier(clsCorvanta& data, const Statement& st, const ImportTarget& target)
+        : m_data(data), m_st(st), m_target(target), m_automatic(target.accountId == 0),
+          m_resolved(size_t(st.accounts.size()), -1) {}
+
+    // False when the import ends early (its message has been shown).
+    bool run(ImportOutcome& out) {
+        out.accountId = m_target.accountId;
+        for (const Step& step : stepsInLineOrder(m_st, m_automatic)) {
+            m_line = step.line;
+            if (step.kind == Step::ListedAccount) {
+                const QString& name = m_st.accounts[step.index].name;
+                if (m_data.SetAccount(name) == 0) m_data.AddImportAccount(name, QString());
+                continue;
+            }
+            const int account = step.kind == Step::Transaction ? rowAccount(m_st.transactions[step.index].account)
+                                                               : rowAccount(m_st.investments[step.index].account);
+            if (account == 0) {
+                QString text = kNoAccounts;
+                if (step.kind == Step::Transaction) text += QLatin1Char('.');
+                MsgBox(text, vbInformation, QStringLiteral("File Import"));
+                return false;
+            }
+            out.accountId = account;
+            BoxCounter boxes;
+            const bool ok = step.kind == Step::Transaction ? writeTransaction(account, m_st.transactions[step.index])
+                                                           : writeInvestment(account, m_st.investments[step.index]);
+            if (!ok) {
+                // The date conversion has given its warning, unless the text
+                // was too short to look like a date.
+                if (boxes.count() == 0) {
+                    const QString date = step.kind == Step::Transaction ? m_st.transactions[step.index].date
+                                                                        : m_st.investments[step.index].date;
+                    MsgBox(StatementError{m_line, QStringLiteral("The date \"") + date
+                                                      + QStringLiteral("\" does not read as a date.")}
+                               .describe(),
+                           vbInformation, QStringLiteral("File Import Warning"));
+                }
+                return false;
+            }
+            ++out.written;
+        }
+        if (m_target.pairTransfers) m_data.UpdateImportedTransfers();
+        return true;
+    }
+
+    int line() const { return m_line; }
+
+private:
+    int rowAccount(int index) {
+        if (!m_automatic) return m_target.accountId;
+        if (index < 0 || index >= m_st.accounts.size()) return 0;
+        int& id = m_resolved[size_t(index)];
+        if (id >= 0) return id;
+        const StatementAccount& a = m_st.accounts[index];
+        if (a.role == StatementAccount::Role::Numbered) {
+            id = m_data.SetAccount(a.number, true);
+            if (id == 0) {
+                m_data.AddImportAccount(a.number, a.number);
+                id = m_data.SetAccount(a.number, true);
+            }
+        } else {
+            id = m_data.SetAccount(a.name);
+        }
+        return id;
+    }
+
+    int order(int rowOrder) const { return rowOrder != 0 ? rowOrder : m_target.dateOrder; }
+
+    bool writeTransaction(int account, const StatementTransaction& t) {
+        QString date = t.date;
+        QString category = t.category;
+        QString sub = t.subCategory;
+        if (!t.transferAccount.isEmpty()) {
+            const int other = m_data.SetAccount(t.transferAccount);
+            if (other != 0 && other == account) {
+                category.clear();
+                sub.clear();
+            } else {
+                category = QStringLiteral("Account:") + t.transferAccount;
+            }
+        }
+        // The split lists count from index 1.
+        QStringList cats{QString()}, subs{QString()}, memos{QString()}, amounts{QString()};
+        for (const StatementSplit& s : t.splits) {
+            cats << s.category;
+            subs << s.subCategory;
+            memos << s.memo;
+            amounts << QString::number(s.amount, 'f', 10);
+        }
+        if (t.splits.isEmpty()) cats = subs = memos = amounts = QStringList();
+        return m_data.AddImportTransaction(account, date, order(t.dateOrder), t.amount, t.payee, category, sub,
+                                           t.description, t.reference, cats, subs, memos, amounts,
+                                           m_target.checkDuplicates);
+    }
+
+    bool writeInvestment(int account, const StatementInvestment& v) {
+        QString date = v.date;
+        QString action = v.action;
+        double transfer = v.transferAmount, price = v.price, quantity = v.quantity, commission = v.commission,
+               amount = v.amount;
+        return m_data.AddImportInvestment(account, date, order(v.dateOrder), transfer, action, v.security, price,
+                                          quantity, commission, amount, v.description, m_target.checkDuplicates);
+    }
+
+    clsCorvanta& m_data;
+    const Statement& m_st;
+    const ImportTarget& m_target;
+    const bool m_automatic;
+    std::vector<int> m_resolved; // account index -> id (-1: not yet resolved)
+    int m_line = 0;
+};
+
+} // namespace
+
+ImportOutcome applyStatement(clsCorvanta& data, const Statement& st, const ImportTarget& target) {
+    ImportOutcome out;
+    out.accountId = target.accountId;
+    if (!st.ok()) {
+        MsgBox(st.errors.first().describe(), vbInformation, QStringLiteral("File Import Warning"));
+        return out;
+    }
+    Applier applier(data, st, target);
+    try {
+        store::TransactionGuard unit;
+        if (!applier.run(out)) return out; // the guard rolls back
+        unit.commit();
+    } catch (const std::exception& e) {
+        StatementError failed{applier.line(), errorText(e)};
+        MsgBox(failed.describe(), vbInformation, QStringLiteral("File Import Warning"));
+        return out;
+    }
+    out.complete = true;
+    MsgBox(QStringLiteral("File Import Complete"), vbInformation, QStringLiteral("File Import"));
+    return out;
+}
+
+} // namespace cv

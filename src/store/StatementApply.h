@@ -1,0 +1,31 @@
+#pragma once
+// Applying a statement that a reader has turned into values: its accounts,
+// transactions and investment lines go into the ledger in one database
+// transaction, so that a file goes in whole or not at all.
+#include <QString>
+
+#include "transfer/Statement.h"
+
+namespace cv {
+class clsCorvanta;
+
+struct ImportTarget {
+    int accountId = 0;          // 0: every account as the file names it
+    int dateOrder = 0;          // the dialog's date order for rows that carry 0
+    bool checkDuplicates = true;
+    bool pairTransfers = false; // QIF: pair the imported transfers afterwards
+};
+
+struct ImportOutcome {
+    bool complete = false; // committed; "File Import Complete" was shown
+    int accountId = 0;     // the last account resolved (the target outside the automatic mode)
+    int written = 0;       // rows handed to the writes
+};
+
+// Applies st (which must have no errors) through the import writes. Every
+// message goes through the message service: "File Import Complete" only
+// after the commit; a refused date, a missing account or a failed write
+// rolls the whole file back.
+ImportOutcome applyStatement(clsCorvanta& data, const Statement& st, const ImportTarget& target);
+
+} // namespace cv

@@ -1,0 +1,97 @@
+#include "transfer/ui/ImportFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/FileDialogs.h"
+#include "common/ModCorvanta.h"
+#include "platform/MessageService.h"
+#include "store/StatementApply.h"
+#include "store/clsCorvanta.h"
+#include "transfer/Statement.h"
+
+namespace cv {
+
+namespace {
+
+QString accountName(int id) {
+    if (id == 0) return QStringLiteral("All Accounts");
+    db::RecordsetPtr rs = DataObject().GetAccount(id);
+    if (rs && !rs->Eof()) return rs->value(QStringLiteral("Account")).toString();
+    return QString();
+}
+
+QString fileName(const QString& path) {
+    const int slash = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+} // namespace
+
+void ImportFileDriver::ImportFile(const QString& pathIn) {
+    if (m_running) return; // a file is being applied: nothing else may write inside it
+    QString path = pathIn;
+    if (path.isEmpty()) {
+        QString folder;
+        path = ShowOpenFileDialog(QStringLiteral("Select File to Import"),
+                                  {QStringLiteral("*.ofx;*.qif;*.csv"), QStringLiteral("*.csv"),
+                                   QStringLiteral("*.ofx"), QStringLiteral("*.qif")},
+                                  {QStringLiteral("All Supported Files"), QStringLiteral("ASCII or Binary Text File"),
+                                   QStringLiteral("OFX Money or Quicken"), QStringLiteral("QIF Money or Quicken")},
+                                  folder);
+    } else {
+        path.remove(QLatin1Char('"'));
+    }
+    if (!path.trimmed().isEmpty()) {
+        mod::ImportAccountID = -1;
+        mod::ImportDateOrder = 0;
+        mod::CsvSeparator.clear();
+        mod::CsvColumnMap.clear();
+        mod::CsvSkipLines = 0;
+        mod::ImportCheckDuplicates = true;
+        if (m_host.showOptions) m_host.showOptions(path);
+    }
+    if (mod::ImportAccountID == -1) return;
+    if (!path.trimmed().isEmpty()) {
+        const QString account = accountName(mod::ImportAccountID);
+        bool go = true;
+        if (!(m_host.startedWithArguments && m_host.startedWithArguments())) {
+            go = MsgBox(QStringLiteral("Do you wish to import the file - ") + fileName(path)
+                            + QStringLiteral("\r\n Into - ") + account
+                            + QStringLiteral("? This process is not reversible."),
+                        vbYesNo | vbInformation, QStringLiteral("Import file to ") + account)
+                 == vbYes;
+        }
+        if (go) readAndApply(path);
+    }
+    if (m_host.refreshMainWindow) m_host.refreshMainWindow();
+}
+
+void ImportFileDriver::readAndApply(const QString& path) {
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        const QString why = QFileInfo(path).isDir() ? QStringLiteral("Is a directory") : file.errorString();
+        MsgBox(why + QStringLiteral("\r\n") + path, vbExclamation, QStringLiteral("Error Occured"));
+        return;
+    }
+    const QString ending = path.right(4).toLower();
+    const bool csv = ending == QLatin1String(".csv");
+    const bool ofx = ending == QLatin1String(".ofx") || ending == QLatin1String(".qfx");
+    const bool qif = ending == QLatin1String(".qif");
+    if (!csv && !ofx && !qif) return; // no reader for it: nothing is imported
+    m_running = true;
+    if (m_host.setBusy) m_host.setBusy(true);
+    const QByteArray bytes = file.readAll();
+    file.close();
+    Statement st;
+    if (csv) st = ImportCSVFile(bytes, CsvOptions{mod::CsvSeparator, mod::CsvSkipLines, mod::CsvColumnMap});
+    else if (ofx) st = ImportOFXFile(bytes);
+    else st = ImportQIFFile(bytes);
+    const ImportOutcome out = applyStatement(
+        DataObject(), st, ImportTarget{mod::ImportAccountID, mod::ImportDateOrder, mod::ImportCheckDuplicates, qif});
+    if (!csv) mod::ImportAccountID = out.accountId;
+    if (m_host.setBusy) m_host.setBusy(false);
+    m_running = false;
+}
+
+} // namespace cv

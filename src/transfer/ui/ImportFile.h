@@ -1,0 +1,38 @@
+#pragma once
+// The one entry to statement import: File > Import (empty path: the open
+// dialog asks) and the command-line import. It shows the import options,
+// asks before it writes, reads the file with the reader its ending names and
+// applies the statement as one unit.
+#include <QString>
+#include <functional>
+
+namespace cv {
+
+struct ImportFileHost {
+    // Shows the import options modally for `path`; the choice comes back
+    // through the hand-over values (ImportAccountID -1: closed without Accept).
+    std::function<void(const QString& path)> showOptions;
+    // True when the program was started with command-line arguments: the
+    // question is then not asked.
+    std::function<bool()> startedWithArguments;
+    // Rebuilds the main window's pane in view when the window is shown.
+    std::function<void()> refreshMainWindow;
+    // Shows and clears the wait state (status text, busy pointer) while a
+    // file is read and applied.
+    std::function<void(bool busy)> setBusy;
+};
+
+class ImportFileDriver {
+public:
+    explicit ImportFileDriver(ImportFileHost host) : m_host(std::move(host)) {}
+    void ImportFile(const QString& path);
+    // True while a file is read and applied; a second call then does nothing.
+    bool running() const { return m_running; }
+
+private:
+    void readAndApply(const QString& path);
+    ImportFileHost m_host;
+    bool m_running = false;
+};
+
+} // namespace cv

@@ -1,0 +1,163 @@
+// The import options dialog, offscreen, on a real data file: the account
+// list, both pages, the preview and the hand-over values.
+#include <QtTest>
+
+#include "support/DataFileFixture.h"
+#include "support/ScriptedMessages.h"
+#include "../../store/LedgerTestRows.h"
+#include "common/ModCorvanta.h"
+#include "platform/Locale.h"
+#include "platform/ui/ModalDialog.h"
+#include "transfer/ui/FrmImport.h"
+
+using namespace cvtest;
+
+namespace {
+
+QStringList listTexts(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
+
+void choose(QComboBox* box, int column) { box->setCurrentIndex(box->findData(column)); }
+
+} // namespace
+
+class TestFrmImport : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DataFileFixture> m_fx;
+    QTemporaryDir m_dir;
+    int m_alpha = 0;
+
+    QString write(const QString& name, const QByteArray& bytes) {
+        const QString path = m_dir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return QString();
+        return path;
+    }
+    // Shows the dialog for `file` and runs `drive` inside its modal loop.
+    void run(const QString& file, const std::function<void(cv::FrmImport&)>& drive) {
+        cv::FrmImport dialog;
+        dialog.mImportFile = file;
+        const cv::ModalHook previous = cv::setModalHook([&](QDialog& d) { drive(static_cast<cv::FrmImport&>(d)); });
+        dialog.showModal();
+        cv::setModalHook(previous);
+    }
+    static void pick(cv::FrmImport& d, const QString& text) {
+        const auto found = d.lstAccount->findItems(text, Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        d.lstAccount->setCurrentItem(found.first());
+    }
+
+private slots:
+    void init() {
+        m_fx = std::make_unique<DataFileFixture>(false);
+        cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        addAccount(QStringLiteral("Zeta"));
+        m_alpha = addAccount(QStringLiteral("alpha"));
+        cv::mod::ImportAccountID = -1;
+        cv::mod::ListSeparator = QStringLiteral(",");
+    }
+    void cleanup() {
+        m_fx.reset();
+        cv::clearTestLocale();
+    }
+
+    void accountPageOfAQifFile() {
+        ScriptedMessages boxes;
+        run(write(QStringLiteral("a.qif"), "!Type:Bank\r\n"), [&](cv::FrmImport& d) {
+            QCOMPARE(listTexts(d.lstAccount), (QStringList{QStringLiteral("<Import All Accounts Automatically>"),
+                                                          QStringLiteral("alpha"), QStringLiteral("Zeta")}));
+            QVERIFY(d.windowTitle().endsWith(QStringLiteral(" - Please Select Account to Import to")));
+            QVERIFY(!d.chkDuplicates->isChecked());
+            d.cmdAccept->click();
+            QCOMPARE(boxes.last().text, QStringLiteral("Please select an Account for the file import"));
+            QVERIFY(d.isVisible());
+            pick(d, QStringLiteral("alpha"));
+            d.cmbDateFormat[0]->setCurrentIndex(2);
+            d.chkDuplicates->setChecked(true);
+            d.cmdAccept->click();
+        });
+        QCOMPARE(cv::mod::ImportAccountID, m_alpha);
+        QCOMPARE(cv::mod::ImportDateOrder, 3);
+        QCOMPARE(cv::mod::ImportCheckDuplicates, true);
+    }
+
+    void closeHandsNothingOver() {
+        run(write(QStringLiteral("a.ofx"), "<OFX>"), [&](cv::FrmImport& d) {
+            pick(d, QStringLiteral("alpha"));
+            d.cmdClose->click();
+        });
+        QCOMPARE(cv::mod::ImportAccountID, -1);
+    }
+
+    // A title line above the header: the preview starts at the header (line
+    // 2); choosing the date column skips the header row (1), and Accept
+    // raises the count to the header's line (2) so the reader skips both.
+    void csvPageSkipOneThenTwo() {
+        ScriptedMessages boxes;
+        const QString file = write(QStringLiteral("bank.csv"),
+                                   "My Bank statement\r\nDate,Payee,Amount,Note\r\n"
+                                   "10/01/2024,\"Shop, Ltd\",-5.00,x\r\n11/01/2024,Bakery,-7.00\r\n");
+        run(file, [&](cv::FrmImport& d) {
+            QVERIFY(!listTexts(d.lstAccount).contains(QStringLiteral("<Import All Accounts Automatically>")));
+            pick(d, QStringLiteral("Zeta"));
+            d.cmdAccept->click();
+            QVERIFY(d.windowTitle().endsWith(QStringLiteral(" - Please Select Settings for CSV Import")));
+            QVERIFY(d.faImport2->isVisible() && !d.faImport1->isVisible() && d.StatusBar1->isVisible());
+            QCOMPARE(d.lvFile->headerItem()->text(4), QStringLiteral("col4"));
+            QCOMPARE(d.lvFile->topLevelItemCount(), 3);
+            QCOMPARE(d.lvFile->topLevelItem(0)->text(0), QStringLiteral("2"));
+            QCOMPARE(d.lvFile->topLevelItem(1)->text(2), QStringLiteral("Shop Ltd")); // a separator inside quotes goes
+            QCOMPARE(d.cmbColCategory->itemText(0), QString());
+            QCOMPARE(d.cmbColDate->currentIndex(), -1);
+            choose(d.cmbColDate, 1);
+            d.DateColumnChosen();
+            QCOMPARE(d.txtSkip->text(), QStringLiteral("1"));
+            d.cmdAcceptCSV->click();
+            QCOMPARE(boxes.last().text, QStringLiteral("Please select the column for the Payee Column"));
+            choose(d.cmbColPayee, 2);
+            choose(d.cmbColIncome, 3);
+            choose(d.cmbColExpense, 3);
+            d.cmdAcceptCSV->click();
+        });
+        QCOMPARE(cv::mod::ImportAccountID, scalar(QStringLiteral("Select AccountID from tblAccounts Where Account = 'Zeta'")).toInt());
+        QCOMPARE(cv::mod::CsvSkipLines, 2);
+        QCOMPARE(cv::mod::CsvColumnMap, QStringLiteral("DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3"));
+        QCOMPARE(cv::mod::CsvSeparator, QStringLiteral(","));
+        QCOMPARE(cv::mod::ImportDateOrder, 1);
+    }
+
+    void csvRowChecks_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("amount") << QByteArray("Date,Payee,Amount\r\n10/01/2024,Shop,five\r\n")
+                                << QStringLiteral("col 3 Is not a Numeric Column");
+        QTest::newRow("date") << QByteArray("Date,Payee,Amount\r\n10/01/2024,Shop,1\r\nsoon,Shop,1\r\n")
+                              << QStringLiteral("col 1 Is not a Date Column");
+    }
+    void csvRowChecks() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        ScriptedMessages boxes;
+        run(write(QStringLiteral("bank.csv"), bytes), [&](cv::FrmImport& d) {
+            pick(d, QStringLiteral("Zeta"));
+            d.cmdAccept->click();
+            d.txtSkip->setText(QStringLiteral("1"));
+            choose(d.cmbColDate, 1);
+            choose(d.cmbColPayee, 2);
+            choose(d.cmbColIncome, 3);
+            choose(d.cmbColExpense, 3);
+            d.cmdAcceptCSV->click();
+            QCOMPARE(boxes.last().text, message);
+            QCOMPARE(boxes.last().title, QStringLiteral("File Import"));
+            QVERIFY(d.isVisible());
+            d.cmdCloseCSV->click();
+        });
+        QCOMPARE(cv::mod::ImportAccountID, -1);
+    }
+};
+
+QTEST_MAIN(TestFrmImport)
+#include "test_frmimport.moc"

@@ -1,0 +1,164 @@
+// The import driver on a real data file: the question, the reader chosen by
+// the file's ending, the refresh, and the roads that import nothing.
+#include <QtTest>
+
+#include "support/DataFileFixture.h"
+#include "support/ScriptedMessages.h"
+#include "../../store/LedgerTestRows.h"
+#include "common/ModCorvanta.h"
+#include "platform/Locale.h"
+#include "transfer/ui/ImportFile.h"
+
+using namespace cvtest;
+
+namespace {
+
+const QByteArray kQif = "!Account\r\nNChecking\r\nTBank\r\n^\r\n!Type:Bank\r\n"
+                        "D01/10/2024\r\nT-5.00\r\nPShop\r\n^\r\nD01/11/2024\r\nT-7.00\r\nPBakery\r\n^\r\n";
+const QByteArray kCsv = "Date,Payee,Amount\r\n10/01/2024,Shop,-5.00\r\n11/01/2024,Bakery,-7.00\r\n";
+
+int rows() { return count(QStringLiteral("from tblTransactions")); }
+
+} // namespace
+
+class TestImportFile : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DataFileFixture> m_fx;
+    QTemporaryDir m_dir;
+    int m_options = 0, m_refreshes = 0;
+    bool m_arguments = false;
+    int m_accept = 0; // what the options dialog hands over (-1: closed)
+    QString m_optionsPath;
+
+    cv::ImportFileDriver driver() {
+        return cv::ImportFileDriver({[this](const QString& path) {
+                                         ++m_options;
+                                         m_optionsPath = path;
+                                         if (m_accept < 0) return;
+                                         cv::mod::ImportAccountID = m_accept;
+                                         cv::mod::ImportDateOrder = 2;
+                                         cv::mod::ImportCheckDuplicates = false;
+                                         cv::mod::CsvSeparator = QStringLiteral(",");
+                                         cv::mod::CsvSkipLines = 1;
+                                         cv::mod::CsvColumnMap =
+                                             QStringLiteral("DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3");
+                                     },
+                                     [this] { return m_arguments; }, [this] { ++m_refreshes; }, {}});
+    }
+    QString write(const QString& name, const QByteArray& bytes) {
+        const QString path = m_dir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return QString();
+        return path;
+    }
+
+private slots:
+    void init() {
+        m_fx = std::make_unique<DataFileFixture>(false);
+        cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        m_options = m_refreshes = 0;
+        m_arguments = false;
+        m_accept = 0;
+        cv::mod::ImportAccountID = 0;
+    }
+    void cleanup() {
+        m_fx.reset();
+        cv::clearTestLocale();
+    }
+
+    void questionThenImport_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("yes") << int(cv::vbYes) << 2;
+        QTest::newRow("no") << int(cv::vbNo) << 0;
+    }
+    void questionThenImport() {
+        QFETCH(int, answer);
+        QFETCH(int, rowsAfter);
+        addAccount(QStringLiteral("Checking"));
+        const QString path = write(QStringLiteral("a.qif"), kQif);
+        ScriptedMessages boxes;
+        boxes.answer(answer);
+        driver().ImportFile(path);
+        QCOMPARE(boxes.boxes().first().text, QStringLiteral("Do you wish to import the file - a.qif\r\n Into - All "
+                                                            "Accounts? This process is not reversible."));
+        QCOMPARE(boxes.boxes().first().title, QStringLiteral("Import file to All Accounts"));
+        QCOMPARE(boxes.boxes().first().style, int(cv::vbYesNo | cv::vbInformation));
+        QCOMPARE(rows(), rowsAfter);
+        QCOMPARE(m_refreshes, 1);
+        if (answer == cv::vbYes) {
+            QCOMPARE(boxes.last().text, QStringLiteral("File Import Complete"));
+            QCOMPARE(cv::mod::ImportAccountID, scalar(QStringLiteral("Select AccountID from tblAccounts")).toInt());
+        }
+    }
+
+    // The command line: quotes removed, no question, the ending in any case.
+    void commandLineAndEndings_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("quoted path with blanks") << QStringLiteral("my statement.qif") << kQif << 2;
+        QTest::newRow("capital CSV") << QStringLiteral("bank.CSV") << kCsv << 2;
+        QTest::newRow("several dots") << QStringLiteral("statement.2024.qif") << kQif << 2;
+        QTest::newRow("no reader for csvx") << QStringLiteral("bank.csvx") << kCsv << 0;
+    }
+    void commandLineAndEndings() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, rowsAfter);
+        m_arguments = true;
+        m_accept = addAccount(QStringLiteral("Checking"));
+        const QString path = write(name, bytes);
+        ScriptedMessages boxes;
+        driver().ImportFile(QLatin1Char('"') + path + QLatin1Char('"'));
+        QCOMPARE(m_optionsPath, path);
+        QCOMPARE(rows(), rowsAfter);
+        QCOMPARE(boxes.count(), rowsAfter > 0 ? 1 : 0); // only the completion
+        if (rowsAfter > 0) QCOMPARE(scalar(QStringLiteral("Select Sum(Amount) from tblTransactions")).toDouble(), -12.0);
+    }
+
+    void closedOptionsEndsQuietly() {
+        m_accept = -1;
+        const QString path = write(QStringLiteral("a.qif"), kQif);
+        ScriptedMessages boxes;
+        driver().ImportFile(path);
+        QCOMPARE(m_options, 1);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(m_refreshes, 0);
+        QCOMPARE(cv::mod::CsvSkipLines, 0);
+        QCOMPARE(cv::mod::ImportCheckDuplicates, true);
+    }
+
+    void blankPathAsksNothing() {
+        ScriptedMessages boxes;
+        cv::mod::ImportCheckDuplicates = false;
+        driver().ImportFile(QStringLiteral("   "));
+        QCOMPARE(m_options, 0);
+        QCOMPARE(cv::mod::ImportCheckDuplicates, false); // no reset
+        QCOMPARE(m_refreshes, 1);                         // ImportAccountID 0 from before
+    }
+
+    void unopenableFile() {
+        m_arguments = true;
+        ScriptedMessages boxes;
+        driver().ImportFile(m_dir.filePath(QStringLiteral("gone.ofx")));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, QStringLiteral("Error Occured"));
+        QCOMPARE(boxes.last().style, int(cv::vbExclamation));
+        QVERIFY(boxes.last().text.contains(QStringLiteral("gone.ofx")));
+        QCOMPARE(m_refreshes, 1);
+    }
+
+    void cancelledOpenDialog() {
+        ScriptedMessages boxes; // the file dialog answers Cancel
+        driver().ImportFile(QString());
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().kind, QStringLiteral("file"));
+        QCOMPARE(boxes.last().text, QStringLiteral("Select File to Import"));
+        QVERIFY(boxes.fileRequests.first().filter.startsWith(QStringLiteral("All Supported Files (*.ofx;*.qif;*.csv)")));
+        QCOMPARE(m_options, 0);
+    }
+};
+
+QTEST_MAIN(TestImportFile)
+#include "test_importfile.moc"
