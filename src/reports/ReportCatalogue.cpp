@@ -74,4 +74,28 @@ ReportGenerator reportGenerator(int number) {
     return it == generators().end() ? ReportGenerator() : it->second;
 }
 
+namespace {
+std::map<QString, ReportGenerator>& namedGenerators() {
+    static std::map<QString, ReportGenerator> table;
+    return table;
+}
+QString procedureKey(const QString& procedure) { return procedure.trimmed().toLower(); }
+} // namespace
+
+bool registerNamedReportGenerator(const QString& procedure, ReportGenerator generator) {
+    const QString key = procedureKey(procedure);
+    if (key.isEmpty()) return false;
+    namedGenerators()[key] = std::move(generator);
+    return true;
+}
+
+void unregisterNamedReportGenerator(const QString& procedure) {
+    namedGenerators().erase(procedureKey(procedure));
+}
+
+ReportGenerator namedReportGenerator(const QString& procedure) {
+    const auto it = namedGenerators().find(procedureKey(procedure));
+    return it == namedGenerators().end() ? ReportGenerator() : it->second;
+}
+
 } // namespace cv

@@ -40,4 +40,12 @@ void unregisterReportGenerator(int number);
 // The generator of a report; an empty function when none is registered.
 ReportGenerator reportGenerator(int number);
 
+// Listings no report number selects are found by their procedure name
+// ("DoReportNetIncome", ...), without regard to case; a later one replaces an
+// earlier one. False for an empty name.
+bool registerNamedReportGenerator(const QString& procedure, ReportGenerator generator);
+void unregisterNamedReportGenerator(const QString& procedure);
+// An empty function when none is registered under that name.
+ReportGenerator namedReportGenerator(const QString& procedure);
+
 } // namespace cv

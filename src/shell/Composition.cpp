@@ -16,6 +16,7 @@
 #include "refdata/ReferenceDialogs.h"
 #include "refdata/ReferenceLists.h"
 #include "registers/RowIcons.h"
+#include "reports/ReportGenerators.h"
 #include "shell/CloseRequestListener.h"
 #include "shell/EditCommands.h"
 #include "shell/FrmMain.h"
@@ -131,6 +132,7 @@ void InstallShell() {
     setProgramEndHandler(nullptr);
     store::setProgramEndHandler(nullptr);
     dialogFamilies();
+    registerReportGenerators();
     startCloseRequestListener();
 }
 

@@ -419,6 +419,25 @@ private slots:
         QCOMPARE(cv::reportNumberOfKey(QStringLiteral("11*24")), 11);
     }
 
+    void listingsAreFoundByProcedureNameOnly() {
+        int runs = 0;
+        QVERIFY(!cv::registerNamedReportGenerator(QStringLiteral("  "), [](cv::ReportContext&, cv::ReportTable&) {}));
+        QVERIFY(cv::registerNamedReportGenerator(QStringLiteral("DoReportNetIncome"),
+                                                 [&runs](cv::ReportContext&, cv::ReportTable&) { ++runs; }));
+        cv::ReportGenerator found = cv::namedReportGenerator(QStringLiteral("doreportnetincome "));
+        QVERIFY(bool(found));
+        cv::ReportContext context;
+        cv::ReportFilters state;
+        cv::ReportTable table(state.ReportTotalRows);
+        found(context, table);
+        QCOMPARE(runs, 1);
+        // No report name or number reaches a listing.
+        QCOMPARE(cv::reportNumber(QStringLiteral("DoReportNetIncome")), 0);
+        QVERIFY(!cv::namedReportGenerator(QStringLiteral("DoReportNetPayment")));
+        cv::unregisterNamedReportGenerator(QStringLiteral("DORePORTNETINCOME"));
+        QVERIFY(!cv::namedReportGenerator(QStringLiteral("DoReportNetIncome")));
+    }
+
     void aFailingGeneratorShowsOneErrorAndKeepsItsRows() {
         cvtest::ScriptedMessages boxes;
         QVERIFY(cv::registerReportGenerator(9, [](cv::ReportContext&, cv::ReportTable& table) {

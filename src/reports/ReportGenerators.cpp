@@ -1,0 +1,10 @@
+#include "reports/ReportGenerators.h"
+
+namespace cv {
+
+void registerReportGenerators() {
+    registerSummaryReports();
+    registerTransactionReports();
+}
+
+} // namespace cv
