@@ -75,6 +75,9 @@ public:
     // date boxes and the range without reading the register again.
     virtual RegisterPeriod registerPeriod() = 0;
     virtual void setRegisterPeriod(const RegisterPeriod& period) = 0;
+    // The register's date condition as its last refresh applied it:
+    // " Date Between #start# AND #end#" while the range is applied, else empty.
+    virtual QString registerDateClause() = 0;
 };
 
 // The payees pane and the categories and budget pane.

@@ -122,6 +122,13 @@ QString regionalListSeparator() {
     return regionalDecimalSeparator() == QLatin1String(",") ? QStringLiteral(";") : QStringLiteral(",");
 }
 
+QString regionalPlainNumber(double value) {
+    if (value == 0) return QStringLiteral("0"); // also -0
+    QLocale locale = regionalLocale();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 15);
+}
+
 QString regionalCurrencySymbol() { return regionalLocale().currencySymbol(QLocale::CurrencyIsoCode); }
 
 QString regionalMonthName(int month, QLocale::FormatType format) {

@@ -21,6 +21,10 @@ QString regionalDecimalSeparator();
 QString regionalThousandSeparator();
 // Qt knows no list separator: ";" when the decimal separator is ",", else ",".
 QString regionalListSeparator();
+// A number as the platform's default conversion writes it under the
+// user's settings: no grouping, the regional decimal separator, up to 15
+// significant digits, no trailing zeros ("-12.5", "100", "1234,56").
+QString regionalPlainNumber(double value);
 // The international currency symbol (ISO 4217 code), e.g. "EUR".
 QString regionalCurrencySymbol();
 // The regional number of decimals.

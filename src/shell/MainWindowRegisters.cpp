@@ -180,6 +180,8 @@ void MainWindowRegisters::setRegisterPeriod(const RegisterPeriod& period) {
     m.setRegisterDateFilter(period.applied);
 }
 
+QString MainWindowRegisters::registerDateClause() { return m_panes.registerPane().dateClause(); }
+
 // ---- IRegisterHost
 
 namespace {

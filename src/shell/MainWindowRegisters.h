@@ -66,6 +66,7 @@ public:
     ListView* paneList(int listCode) override;
     RegisterPeriod registerPeriod() override;
     void setRegisterPeriod(const RegisterPeriod& period) override;
+    QString registerDateClause() override;
 
     // ---- IRegisterHost
     ViewTicks viewTicks() const override;

@@ -91,6 +91,7 @@ public:
     ListView* paneList(int) override { return nullptr; }
     RegisterPeriod registerPeriod() override { return m_period; }
     void setRegisterPeriod(const RegisterPeriod& period) override { m_period = period; }
+    QString registerDateClause() override { return QString(); }
 
 private:
     RegisterPeriod m_period;

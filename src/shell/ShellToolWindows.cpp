@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QCursor>
 
+#include "common/ModCorvanta.h"
 #include "refdata/FrmLoan.h"
 #include "shell/FrmMain.h"
+#include "shell/FrmStatus.h"
+#include "shell/MainWidgets.h"
 #include "shell/Startup.h"
 #include "transfer/ui/FrmImport.h"
+#include "transfer/ui/ExportFiles.h"
 #include "transfer/ui/ImportFile.h"
 
 namespace cv::shell {
@@ -52,6 +56,29 @@ void ShellToolWindows::ImportFile(const QString& path) {
     };
     ImportFileDriver(std::move(host)).ImportFile(path);
     running = false;
+}
+
+void ShellToolWindows::DoExportFiles() {
+    if (!FrmMain::exists()) return;
+    FrmMain& main = FrmMain::instance();
+    // List codes of the main window: 3 register, 7 holdings, 8 investment
+    // transactions, 9 report rows.
+    ExportContext context;
+    context.registerList = main.ListForCode(3);
+    context.registerShown = FrmMain::ListShown(context.registerList);
+    context.reportList = main.ListForCode(9);
+    context.reportShown = FrmMain::ListShown(context.reportList);
+    context.investList = main.ListForCode(7);
+    context.investShown = FrmMain::ListShown(context.investList);
+    context.investTransList = main.ListForCode(8);
+    context.investTransShown = FrmMain::ListShown(context.investTransList);
+    if (const auto* tabs = main.findChild<TabStrip*>(QStringLiteral("tbInvest"))) context.investTab = tabs->selectedIndex();
+    context.ticks = ViewTicksFromCode(main.ViewFilterCode());
+    context.accountId = mod::CurrentAccountID;
+    context.accountName = mod::CurrentAccountName;
+    context.registerDateClause = main.registers().registerDateClause();
+    context.showStatus = [](const QString& text) { FrmStatus::showStatus(text); };
+    cv::DoExportFiles(context);
 }
 
 } // namespace cv::shell

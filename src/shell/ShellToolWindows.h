@@ -1,6 +1,6 @@
 #pragma once
 // The main window's tool windows as far as they are built: the loan and
-// mortgage calculator, and the statement import. The others are still the placeholder's; each tool
+// mortgage calculator, the statement import and File > Export. The others are still the placeholder's; each tool
 // that lands overrides its slot here.
 #include "shell/Placeholders.h"
 
@@ -13,6 +13,9 @@ public:
     // The statement import: FrmImport, the question, the reader and the
     // apply step; the main window takes no input while a file is applied.
     void ImportFile(const QString& path) override;
+    // File > Export: the list on screen, the View ticks, the current
+    // account and the register's date condition handed to the export command.
+    void DoExportFiles() override;
 };
 
 } // namespace cv::shell

@@ -42,6 +42,11 @@ QString GetInvestActionName(int actionCode) {
 QString GetInvestTransText(int transactionId) {
     db::RecordsetPtr rs = DataObject().GetTransaction(transactionId);
     if (!rs || rs->Eof()) return QString();
+    return InvestTransText(*rs);
+}
+
+QString InvestTransText(const db::Recordset& row) {
+    const db::Recordset* rs = &row;
     const db::Variant priceV = rs->value(QStringLiteral("Price"));
     const db::Variant sharesV = rs->value(QStringLiteral("Shares"));
     const db::Variant dividendV = rs->value(QStringLiteral("Dividend"));

@@ -71,6 +71,8 @@ struct SpyRegisterPanes : cv::IRegisterPanes {
     cv::ListView* paneList(int code) override { return lists.list(code); }
     cv::RegisterPeriod registerPeriod() override { return period; }
     void setRegisterPeriod(const cv::RegisterPeriod& p) override { period = p; }
+    QString registerDateClause() override { return dateClause; }
+    QString dateClause;
 };
 
 struct SpyPayeePanes : cv::IPayeePanes {

@@ -1,0 +1,119 @@
+#include "store/ExportRows.h"
+
+#include <QHash>
+
+#include "platform/db/Ado.h"
+#include "store/InvestText.h"
+#include "store/StoreSupport.h"
+#include "store/clsCorvanta.h"
+
+namespace cv::store {
+
+namespace {
+
+QString categoryText(const db::Variant& category, const db::Variant& sub) {
+    const QString s = sub.isNull() ? QString() : sub.toString();
+    return s.isEmpty() ? category.toString() : category.toString() + QLatin1Char(':') + s;
+}
+
+std::optional<QString> optionalText(const db::Variant& v) {
+    if (v.isNull() || v.isEmpty()) return std::nullopt;
+    return v.toString();
+}
+
+} // namespace
+
+std::optional<QList<ExportStatementRow>> statementRows(clsCorvanta& data, int accountId, const QString& dateClause,
+                                                       const QString& statusCondition) {
+    QString status = statusCondition;
+    // Alone, the status condition must not end in "AND ".
+    if (dateClause.isEmpty()) status.chop(4);
+    db::RecordsetPtr rs = data.GetTransactionByDate(accountId, dateClause, status, true, QString());
+    if (!rs) return std::nullopt;
+
+    QList<ExportStatementRow> rows;
+    rows.reserve(int(rs->RecordCount()));
+    bool anySplit = false, anyTransfer = false;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        ExportStatementRow r;
+        r.transactionId = rs->value(QStringLiteral("TransactionID")).toInt();
+        const db::Variant date = rs->value(QStringLiteral("Date"));
+        if (!date.isNull()) r.date = date.toDate();
+        const db::Variant amount = rs->value(QStringLiteral("Amount"));
+        if (amount.isNumeric()) r.amount = amount.toDouble();
+        r.reference = optionalText(rs->value(QStringLiteral("Reference")));
+        r.description = optionalText(rs->value(QStringLiteral("Description")));
+        const db::Variant payee = rs->value(QStringLiteral("Payee"));
+        r.payee = payee.isNull() ? QString() : payee.toString();
+        const db::Variant transfer = rs->value(QStringLiteral("TransferID"));
+        r.transfer = !transfer.isNull() && transfer.toLongLong() != 0;
+        const db::Variant action = rs->value(QStringLiteral("Action"));
+        r.investment = !action.isNull() && action.toInt() != 0;
+        if (r.investment) r.investText = InvestTransText(*rs);
+        else r.category = categoryText(rs->value(QStringLiteral("Category")), rs->value(QStringLiteral("SubCategory")));
+        r.allocated = rs->value(QStringLiteral("Allocated")).toBool();
+        anySplit = anySplit || r.allocated;
+        anyTransfer = anyTransfer || r.transfer;
+        if (r.transfer) r.transferAccount = QString::number(transfer.toLongLong()); // resolved below
+        rows.append(std::move(r));
+    }
+    if (rows.isEmpty()) return rows;
+
+    const QString account = sqlId(accountId);
+    if (anySplit) {
+        // Every split item of the account's split parents in one query, in the
+        // order they were written.
+        QHash<int, QList<ExportSplit>> splits;
+        db::RecordsetPtr items = read(
+            QStringLiteral("SELECT t.AllocatedItem, t.Amount, c.Category, c.SubCategory "
+                           "FROM tblTransactions t, tblCategory c WHERE t.CategoryID = c.CategoryID "
+                           "AND t.AllocatedItem IN (SELECT TransactionID FROM tblTransactions "
+                           "WHERE AccountID = ")
+            + account + QStringLiteral(" AND AllocatedItem = 0) ORDER BY t.TransactionID"));
+        for (; !items->Eof(); items->MoveNext()) {
+            ExportSplit s;
+            const db::Variant amount = items->value(QStringLiteral("Amount"));
+            if (amount.isNumeric()) s.amount = amount.toDouble();
+            s.category = categoryText(items->value(QStringLiteral("Category")), items->value(QStringLiteral("SubCategory")));
+            splits[items->value(QStringLiteral("AllocatedItem")).toInt()].append(s);
+        }
+        for (ExportStatementRow& r : rows)
+            if (r.allocated) r.splits = splits.value(r.transactionId);
+    }
+    if (anyTransfer) {
+        // The account holding the other side of each transfer; a side that no
+        // longer exists gives no name.
+        QHash<qint64, QString> names;
+        db::RecordsetPtr other = read(
+            QStringLiteral("SELECT t.TransactionID, a.Account FROM tblAccounts a INNER JOIN tblTransactions t "
+                           "ON a.AccountID = t.AccountID WHERE t.TransactionID IN (SELECT TransferID "
+                           "FROM tblTransactions WHERE AccountID = ")
+            + account + QStringLiteral(" AND TransferID <> 0)"));
+        for (; !other->Eof(); other->MoveNext())
+            names.insert(other->value(QStringLiteral("TransactionID")).toLongLong(),
+                         other->value(QStringLiteral("Account")).toString());
+        for (ExportStatementRow& r : rows)
+            if (r.transfer) r.transferAccount = names.value(r.transferAccount.toLongLong());
+    }
+    return rows;
+}
+
+ExportStatementHead statementHead(clsCorvanta& data, int accountId) {
+    ExportStatementHead head;
+    if (accountId == 0) return head; // no account: every value falls back
+    db::RecordsetPtr bank = data.GetBankByAccount(accountId);
+    if (bank && bank->State() != 0 && !bank->Eof()) {
+        const db::Variant code = bank->value(QStringLiteral("Sortcode"));
+        head.bankId = code.isNull() ? QString() : code.toString();
+    }
+    db::RecordsetPtr account = data.GetAccount(accountId);
+    if (account && !account->Eof()) {
+        const db::Variant number = account->value(QStringLiteral("AccountNo"));
+        head.accountNo = number.isNull() ? QString() : number.toString();
+        const db::Variant currency = account->value(QStringLiteral("Currency"));
+        head.currency = currency.isNull() ? QString() : currency.toString();
+    }
+    return head;
+}
+
+} // namespace cv::store

@@ -1,0 +1,84 @@
+#pragma once
+// What the export writers are given: statement rows of one account for the
+// QIF and OFX writers, and a list as shown on screen for the CSV and Excel
+// writers. The writers only turn these values into bytes (or, for the
+// workbook, a file); choosing the rows is the store's work.
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace cv {
+
+// One split item of a statement row.
+struct ExportSplit {
+    std::optional<double> amount; // none: the item's amount is null
+    QString category;             // "Category" or "Category:SubCategory"
+};
+
+// One top-level transaction of the exported account.
+struct ExportStatementRow {
+    int transactionId = 0;
+    QDate date;                      // invalid: no date
+    std::optional<double> amount;    // none: null
+    std::optional<QString> reference;
+    std::optional<QString> description;
+    QString payee;                   // the row's payee (empty when null)
+    bool transfer = false;           // TransferID is not 0
+    QString transferAccount;         // the other account's name; empty when it is gone
+    bool investment = false;         // Action is not 0
+    QString investText;              // the investment transaction in words
+    QString category;                // "Category" or "Category:SubCategory"
+    bool allocated = false;          // has split items
+    QList<ExportSplit> splits;
+};
+
+// The account's bank code, number and currency as stored (null or blank:
+// the OFX writer puts the export date in their place).
+struct ExportStatementHead {
+    QString bankId;
+    QString accountNo;
+    QString currency;
+};
+
+// A list as shown: its columns (header text, exported when its width is
+// above 0) and its rows, cell 0 the item's text and cell j its sub-item j.
+struct ExportListColumn {
+    QString header;
+    bool exported = true;
+};
+
+struct ExportList {
+    QList<ExportListColumn> columns;
+    QList<QStringList> rows;
+    // Column c (0-based) is exported; columns beyond the headers are not.
+    bool exported(int c) const { return c >= 0 && c < columns.size() && columns[c].exported; }
+};
+
+// ---- writers: rows in, bytes out (Windows-1252, LF line ends)
+
+// "!Type:Oth L" and one record per row.
+QByteArray qifStatementText(const QList<ExportStatementRow>& rows);
+// An OFX 1.02 SGML bank statement exported on `today`.
+QByteArray ofxStatementText(const ExportStatementHead& head, const QList<ExportStatementRow>& rows,
+                            const QDate& today);
+// One line per row that has an exported cell: every exported cell in double
+// quotes (a double quote inside doubled), the cells after the first
+// exported column each preceded by the separator.
+QByteArray csvListText(const ExportList& list, const QString& separator);
+
+// ---- files: written whole to a temporary file in the target's folder and
+// renamed over the target only when complete, so a failure leaves an
+// existing file as it was. False on failure, with the reason in *error.
+
+bool writeExportFile(const QString& path, const QByteArray& bytes, QString* error);
+// An .xlsx workbook of one sheet: the header row, then the rows; hidden
+// columns stay empty. A cell that reads wholly as a number in the user's
+// format is a number, a date text becomes its long form ("31 January 2024"),
+// every other cell is a string (never a formula).
+bool writeExcelWorkbook(const QString& path, const ExportList& list, QString* error);
+
+} // namespace cv

@@ -1,0 +1,59 @@
+// The delimited text writer: a list as shown on screen, one line per row,
+// every exported cell in double quotes.
+#include "transfer/ExportFormats.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "platform/TextCodec.h"
+
+namespace cv {
+
+QByteArray csvListText(const ExportList& list, const QString& separator) {
+    QString out;
+    QString row;
+    for (const QStringList& cells : list.rows) {
+        row.clear();
+        for (int c = 0; c < cells.size(); ++c) {
+            if (!list.exported(c)) continue;
+            // Each cell after the first column carries the separator in front
+            // of it, so a row whose first column is hidden begins with one.
+            if (c > 0) row += separator;
+            row += QLatin1Char('"');
+            // A double quote inside a cell is doubled: left single it would
+            // end the cell early and shift every later column for a reader.
+            QString cell = cells[c];
+            row += cell.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            row += QLatin1Char('"');
+        }
+        if (!row.isEmpty()) {
+            out += row;
+            out += QLatin1Char('\n');
+        }
+    }
+    return toWindows1252(out);
+}
+
+bool writeExportFile(const QString& path, const QByteArray& bytes, QString* error) {
+    // QSaveFile writes beside the target and renames over it on commit;
+    // without a direct-write fallback, a folder that refuses the temporary
+    // file fails the export instead of emptying the old file.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        if (error) *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace cv

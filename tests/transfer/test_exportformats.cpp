@@ -1,0 +1,240 @@
+// The export writers on their own: list texts and workbooks written to real
+// files and read back (the .xlsx unzipped), statement texts of given rows,
+// and writes that fail over an existing file.
+#include <QtTest>
+
+#include <unistd.h>
+#include <zip.h>
+
+#include "platform/Locale.h"
+#include "support/FileSizeLimit.h"
+#include "transfer/ExportFormats.h"
+
+using namespace cv;
+
+Q_DECLARE_METATYPE(cv::ExportList)
+
+namespace {
+
+ExportList threeColumns(bool secondShown = false) {
+    ExportList list;
+    list.columns = {{QStringLiteral("Date"), true}, {QStringLiteral("Payee"), secondShown},
+                    {QStringLiteral("Amount"), true}};
+    return list;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// One member of a zip file.
+QByteArray zipMember(const QString& path, const char* name) {
+    int err = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!archive) return QByteArray();
+    QByteArray out;
+    if (zip_file_t* f = zip_fopen(archive, name, 0)) {
+        char buf[65536];
+        zip_int64_t n;
+        while ((n = zip_fread(f, buf, sizeof buf)) > 0) out.append(buf, int(n));
+        zip_fclose(f);
+    }
+    zip_close(archive);
+    return out;
+}
+
+// The XML of cell `ref` ("B2") in the sheet, or empty.
+QString cellXml(const QString& sheet, const QString& ref) {
+    const QRegularExpression re(QStringLiteral("<c r=\"%1\"[^>]*?(/>|>.*?</c>)").arg(ref));
+    return re.match(sheet).captured(0);
+}
+
+} // namespace
+
+class TestExportFormats : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+private slots:
+    void init() { setTestLocale(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
+    void cleanup() { clearTestLocale(); }
+
+    void csvText_data() {
+        QTest::addColumn<ExportList>("list");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QByteArray>("expected");
+        ExportList hidden = threeColumns();
+        hidden.rows = {{"31/01/2024", "Grocer", "-12.50"}, {"01/02/2024", "Say \"hi\"", "1;5"}};
+        QTest::newRow("column 2 hidden, ';' kept inside quotes")
+            << hidden << ";" << QByteArray("\"31/01/2024\";\"-12.50\"\n\"01/02/2024\";\"1;5\"\n");
+        ExportList quotes = threeColumns(true);
+        quotes.rows = {{"a", "Market \"Hall\"", "b,c"}};
+        QTest::newRow("quotes doubled") << quotes << "," << QByteArray("\"a\",\"Market \"\"Hall\"\"\",\"b,c\"\n");
+        ExportList firstHidden = threeColumns(true);
+        firstHidden.columns[0].exported = false;
+        firstHidden.rows = {{"x", "y", "z"}};
+        QTest::newRow("first column hidden") << firstHidden << "," << QByteArray(",\"y\",\"z\"\n");
+        ExportList shortRow = threeColumns(true);
+        shortRow.rows = {{"only"}, {"é€"}};
+        QTest::newRow("short rows, ANSI bytes") << shortRow << "," << QByteArray("\"only\"\n\"\xE9\x80\"\n");
+        ExportList none = threeColumns();
+        for (auto& c : none.columns) c.exported = false;
+        none.rows = {{"x", "y", "z"}};
+        QTest::newRow("every column hidden") << none << "," << QByteArray();
+        QTest::newRow("no rows") << threeColumns() << "," << QByteArray();
+    }
+    void csvText() {
+        QFETCH(ExportList, list);
+        QFETCH(QString, separator);
+        QFETCH(QByteArray, expected);
+        const QString path = dir.filePath(QStringLiteral("list.csv"));
+        QString error;
+        QVERIFY(writeExportFile(path, csvListText(list, separator), &error));
+        QCOMPARE(readAll(path), expected);
+    }
+
+    void workbookReadsBack() {
+        ExportList list;
+        list.columns = {{"Date", true}, {"Payee", false}, {"Amount", true}, {"Memo", true}};
+        list.rows = {{"31/01/2024", "Grocer", "-12.50", "=1+1"},
+                     {"Total", "hidden", "1,234.56", "2024"},
+                     {"<b>&amp;</b>", "", "12 apples"}};
+        const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+        QString error;
+        QVERIFY2(writeExcelWorkbook(path, list, &error), qPrintable(error));
+        const QString sheet = QString::fromUtf8(zipMember(path, "xl/worksheets/sheet1.xml"));
+        QVERIFY(sheet.contains(QLatin1String("<sheetData>")));
+        // Header row of the exported columns; the hidden column stays empty.
+        QVERIFY(cellXml(sheet, "A1").contains(QLatin1String(">Date<")));
+        QVERIFY(cellXml(sheet, "D1").contains(QLatin1String(">Memo<")));
+        QVERIFY(!sheet.contains(QLatin1String("r=\"B")));
+        // A date text in the long form, numbers as numbers, the rest as text.
+        QVERIFY(cellXml(sheet, "A2").contains(QLatin1String("<t>31 January 2024</t>")));
+        QVERIFY(cellXml(sheet, "C2").contains(QLatin1String("<v>-12.5</v>")));
+        QVERIFY(cellXml(sheet, "C3").contains(QLatin1String("<v>1234.56</v>")));
+        QVERIFY(cellXml(sheet, "D3").contains(QLatin1String("<v>2024</v>")));
+        QVERIFY(cellXml(sheet, "D2").contains(QLatin1String("<t>=1+1</t>")));
+        QVERIFY(!sheet.contains(QLatin1String("<f>")));
+        QVERIFY(cellXml(sheet, "A3").contains(QLatin1String("<t>Total</t>")));
+        QVERIFY(cellXml(sheet, "A4").contains(QLatin1String("&lt;b&gt;&amp;amp;&lt;/b&gt;")));
+        QVERIFY(cellXml(sheet, "C4").contains(QLatin1String("<t>12 apples</t>")));
+        // Nothing of the temporary file is left beside the workbook.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("book")),
+                 QStringList{QStringLiteral("book.xlsx")});
+    }
+
+    void emptyWorkbookHasTheHeaderOnly() {
+        const QString path = dir.filePath(QStringLiteral("empty.xlsx"));
+        QString error;
+        QVERIFY(writeExcelWorkbook(path, threeColumns(), &error));
+        const QString sheet = QString::fromUtf8(zipMember(path, "xl/worksheets/sheet1.xml"));
+        QVERIFY(cellXml(sheet, "C1").contains(QLatin1String(">Amount<")));
+        QVERIFY(!sheet.contains(QLatin1String("r=\"A2\"")));
+    }
+
+    void decimalCommaNumbers() {
+        setTestLocale(QLocale(QLocale::German, QLocale::Germany));
+        ExportList list;
+        list.columns = {{"Betrag", true}, {"Datum", true}};
+        list.rows = {{"-12,5", "31.01.2024"}, {"1.234,56", "-12.5"}};
+        const QString path = dir.filePath(QStringLiteral("de.xlsx"));
+        QString error;
+        QVERIFY(writeExcelWorkbook(path, list, &error));
+        const QString sheet = QString::fromUtf8(zipMember(path, "xl/worksheets/sheet1.xml"));
+        QVERIFY(cellXml(sheet, "A2").contains(QLatin1String("<v>-12.5</v>")));
+        QVERIFY(cellXml(sheet, "A3").contains(QLatin1String("<v>1234.56</v>")));
+        QVERIFY(cellXml(sheet, "B2").contains(QLatin1String("<t>31 Januar 2024</t>")));
+    }
+
+    // A write that fails leaves the old file's bytes and says why.
+    void failedWritesKeepTheOldFile_data() {
+        QTest::addColumn<bool>("workbook");
+        QTest::newRow("text") << false;
+        QTest::newRow("workbook") << true;
+    }
+    void failedWritesKeepTheOldFile() {
+        QFETCH(bool, workbook);
+        const QString path = dir.filePath(workbook ? QStringLiteral("old.xlsx") : QStringLiteral("old.csv"));
+        const QByteArray old("old bytes\n");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        ExportList list = threeColumns(true);
+        for (int i = 0; i < 5000; ++i) list.rows.append({QString::number(i), QStringLiteral("Payee %1").arg(i), "1.5"});
+        QString error;
+        bool ok = true;
+        {
+            cvtest::FileSizeLimit full(4096);
+            ok = workbook ? writeExcelWorkbook(path, list, &error)
+                          : writeExportFile(path, csvListText(list, QStringLiteral(",")), &error);
+        }
+        QVERIFY(!ok);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(readAll(path), old);
+        // No temporary file is left beside it.
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")).isEmpty());
+    }
+
+    void missingFolderFails() {
+        QString error;
+        QVERIFY(!writeExportFile(dir.filePath(QStringLiteral("no/such/list.csv")), "x", &error));
+        QVERIFY(!error.isEmpty());
+        error.clear();
+        QVERIFY(!writeExcelWorkbook(dir.filePath(QStringLiteral("no/such/book.xlsx")), threeColumns(), &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void readOnlyFolderFails() {
+        if (geteuid() == 0) QSKIP("root writes into read-only folders");
+        QTemporaryDir ro;
+        const QString path = ro.filePath(QStringLiteral("kept.csv"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("kept");
+        }
+        QFile::setPermissions(ro.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QString error;
+        QVERIFY(!writeExportFile(path, "new", &error));
+        QVERIFY(!writeExcelWorkbook(ro.filePath(QStringLiteral("kept.xlsx")), threeColumns(), &error));
+        QFile::setPermissions(ro.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(readAll(path), QByteArray("kept"));
+    }
+
+    void emptyStatements() {
+        QCOMPARE(qifStatementText({}), QByteArray("!Type:Oth L\n"));
+        const QByteArray ofx = ofxStatementText({}, {}, QDate(2024, 1, 31));
+        const QList<QByteArray> lines = ofx.split('\n');
+        // 37 head lines, then the tail directly; no line feed after </OFX>.
+        QCOMPARE(lines.size(), 37 + 9);
+        QCOMPARE(lines[30], QByteArray("<BANKID>20240131</BANKID>"));
+        QCOMPARE(lines[31], QByteArray("<ACCTID>20240131</ACCTID>"));
+        QCOMPARE(lines[36], QByteArray("<DTEND>20240131120000[0:GMT]</DTEND>"));
+        QCOMPARE(lines[37], QByteArray("</BANKTRANLIST>"));
+        QCOMPARE(lines[39], QByteArray("<BALAMT>0</BALAMT>"));
+        QVERIFY(ofx.endsWith("</BANKMSGSRSV1>\n</OFX>"));
+    }
+
+    void ofxNamesAreEscapedAndNullAmountsLeftOut() {
+        ExportStatementRow r;
+        r.transactionId = 42;
+        r.date = QDate(2024, 3, 5);
+        r.payee = QStringLiteral("Marks & Spencer <M&S>");
+        ExportStatementRow paid = r;
+        paid.transactionId = 43;
+        paid.amount = -2.5;
+        const QByteArray ofx = ofxStatementText({QStringLiteral(" "), QStringLiteral("1234"), QStringLiteral("GBP")},
+                                                {r, paid}, QDate(2024, 3, 6));
+        QVERIFY(ofx.contains("<NAME>Marks &amp; Spencer &lt;M&amp;S&gt;</NAME>"));
+        QVERIFY(ofx.contains("<BANKID>20240306</BANKID>\n<ACCTID>1234</ACCTID>"));
+        QVERIFY(ofx.contains("<DTPOSTED>20240305000000</DTPOSTED>\n<FITID>42</FITID>"));
+        QVERIFY(ofx.contains("<TRNAMT>-2.5</TRNAMT>\n<FITID>43</FITID>"));
+        QVERIFY(ofx.contains("<BALAMT>-2.5</BALAMT>"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExportFormats)
+#include "test_exportformats.moc"
