@@ -180,6 +180,27 @@ private slots:
         }
     }
 
+    // A transfer whose other side is gone names no account; the row stays.
+    void vanishedTransferPartner() {
+        cvtest::exportledger::exec(QStringLiteral("DELETE FROM tblTransactions WHERE AccountID = %1").arg(ledger.savings));
+        const QString path = folder + QStringLiteral("/gone.qif");
+        QVERIFY(ExportQIFFile(ledger.current, path, QString(), store::statusClause(ViewTicks{}) + ' ', status));
+        QVERIFY(readAll(path).contains("D15/01/2024\nT100\nN\nP\nLTransfer In\n^\n"));
+    }
+
+    // The register query tells the user itself when it fails; the export then
+    // stops without a second box and leaves the old file alone.
+    void registerQueryFailure() {
+        const QString path = folder + QStringLiteral("/kept.qif");
+        writeFile(path, "old bytes");
+        cvtest::exportledger::exec(QStringLiteral("DROP TABLE tblPayments"));
+        QVERIFY(!ExportQIFFile(ledger.current, path, QString(), store::statusClause(ViewTicks{}) + ' ', status));
+        QCOMPARE(script->count(), 1);
+        QCOMPARE(script->last().title, QStringLiteral("Error Occured"));
+        QCOMPARE(readAll(path), QByteArray("old bytes"));
+        QVERIFY(statuses.isEmpty());
+    }
+
     // The status condition of the View ticks, and the register's date range.
     void statusConditionsAndDateRange_data() {
         QTest::addColumn<bool>("u");
