@@ -91,7 +91,6 @@ private slots:
             {"mnuViewInvestment", "", "Investments"},
             {"mnuToolsCur", "", "Currency Rates"},
             {"mnuToolsShar", "", "Stock Rates"},
-            {"mnuFileExport", "", "File Export"},
             {"", "4", "Payees"},
             {"", "5", "Categories"},
             {"", "6", "Schedule"},
