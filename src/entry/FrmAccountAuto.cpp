@@ -2,10 +2,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <cmath>
-#include <iterator>
 
 #include "common/ErrorReport.h"
 #include "common/Help.h"
@@ -50,16 +47,7 @@ void FrmAccountAuto::buildLayout() {
     cmbPayee = makeEntryCombo(false, this);
     cmbCategory = makeEntryCombo(false, this);
 
-    auto* typeBox = new QGroupBox(this);
-    auto* typeLayout = new QHBoxLayout(typeBox);
-    typeLayout->setContentsMargins(8, 2, 8, 2);
-    opType[0] = new QRadioButton(QStringLiteral("Expense"), typeBox);
-    opType[1] = new QRadioButton(QStringLiteral("Income"), typeBox);
-    for (QRadioButton* b : opType) {
-        b->setObjectName(QStringLiteral("opType"));
-        typeLayout->addWidget(b);
-    }
-    typeLayout->addStretch();
+    QGroupBox* typeBox = radioRow(this, {"Expense", "Income"}, "opType", opType);
 
     auto button = [this](const char* caption, const char* tip) { return dialogButton(this, caption, tip); };
     cmdAccept = button("&Save", "Save");
@@ -68,50 +56,28 @@ void FrmAccountAuto::buildLayout() {
     cmdCancel = button("&Close", "Close");
     cmdHelp = button("&Help", "Help");
     cmdAccept->setDefault(true);
-    const std::pair<QWidget*, const char*> names[] = {
-        {txtDate, "txtDate"},     {txtAmount, "txtAmount"}, {lblCurrency, "lblCurrency"},
-        {cmbPayee, "cmbPayee"},   {cmbCategory, "cmbCategory"}, {cmdAccept, "cmdAccept"},
-        {cmdNew, "cmdNew"},       {cmdFull, "cmdFull"},     {cmdCancel, "cmdCancel"},
-        {cmdHelp, "cmdHelp"}};
-    for (const auto& [w, name] : names) w->setObjectName(QString::fromLatin1(name));
+    nameWidgets({{txtDate, "txtDate"},     {txtAmount, "txtAmount"}, {lblCurrency, "lblCurrency"},
+                 {cmbPayee, "cmbPayee"},   {cmbCategory, "cmbCategory"}, {cmdAccept, "cmdAccept"},
+                 {cmdNew, "cmdNew"},       {cmdFull, "cmdFull"},     {cmdCancel, "cmdCancel"},
+                 {cmdHelp, "cmdHelp"}});
 
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
+    QGridLayout* grid = entryGrid();
     auto label = [this](const char* t) { return new QLabel(QString::fromLatin1(t), this); };
     grid->addWidget(label("Date"), 0, 0);
     grid->addWidget(txtDate, 0, 1);
     grid->addWidget(label("Amount"), 0, 2);
-    auto* amountRow = new QHBoxLayout;
-    amountRow->setSpacing(6);
-    amountRow->addWidget(txtAmount, 1);
-    amountRow->addWidget(lblCurrency);
-    grid->addLayout(amountRow, 0, 3);
+    grid->addLayout(amountWithCurrency(txtAmount, lblCurrency), 0, 3);
     grid->addWidget(typeBox, 1, 1, 1, 3);
     grid->addWidget(lblPayee, 2, 0);
     grid->addWidget(cmbPayee, 2, 1, 1, 3);
     grid->addWidget(label("Category"), 3, 0);
     grid->addWidget(cmbCategory, 3, 1, 1, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    grid->setColumnMinimumWidth(1, 140);
-    grid->setColumnMinimumWidth(3, 140);
+    stretchFieldColumns(grid, 140);
     grid->setRowStretch(4, 1);
 
-    QWidget* order[] = {txtDate, txtAmount, opType[0], opType[1], cmbPayee, cmbCategory,
-                        cmdAccept, cmdNew, cmdFull, cmdCancel, cmdHelp};
-    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
-
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {cmdAccept, cmdNew, cmdFull, cmdCancel}) buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(cmdHelp);
-
-    auto* top = new QHBoxLayout(this);
-    top->setContentsMargins(12, 12, 12, 12);
-    top->setSpacing(14);
-    top->addLayout(grid, 1);
-    top->addLayout(buttons);
+    chainTabOrder({txtDate, txtAmount, opType[0], opType[1], cmbPayee, cmbCategory, cmdAccept, cmdNew, cmdFull,
+                   cmdCancel, cmdHelp});
+    frameFieldsAndButtons(this, grid, buttonColumn({cmdAccept, cmdNew, cmdFull, cmdCancel}, cmdHelp));
 
     connect(cmbPayee, &QComboBox::currentIndexChanged, this, [this](int) { payeeChanged(); });
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
@@ -172,10 +138,7 @@ void FrmAccountAuto::fillFromTransaction() {
 }
 
 bool FrmAccountAuto::check(bool failed, const QString& message, QWidget* focus) {
-    if (!failed) return false;
-    MsgBox(message, vbOKOnly | vbInformation, kSaveWarning);
-    focus->setFocus();
-    return true;
+    return refuseSave(failed, message, focus);
 }
 
 void FrmAccountAuto::Save() {

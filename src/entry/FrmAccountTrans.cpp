@@ -4,12 +4,9 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 #include <cmath>
-#include <iterator>
 
 #include "common/DateFormats.h"
 #include "common/ErrorReport.h"
@@ -19,6 +16,7 @@
 #include "store/QuoteDownload.h"
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
+#include "entry/EntryCombos.h"
 #include "entry/EntryHandOffs.h"
 #include "entry/FrmAllocate.h"
 #include "entry/FrmCurrency.h"
@@ -37,7 +35,6 @@ namespace {
 EntryRegisterLink g_link;
 
 const QString kTransfer = QStringLiteral("Transfer");
-const QString kSaveWarning = QStringLiteral("Save Warning");
 
 // Runs a handler that only proposes or shows something as the user types
 // or moves on (the sub-categories of the category typed so far, the
@@ -105,36 +102,13 @@ void FrmAccountTrans::buildLayout() {
     cmbSubCategory = makeEntryCombo(true, this);
     txtReference = new QLineEdit(this);
     txtReference->setMaxLength(25);
-    txtDescription = new QPlainTextEdit(this);
-    txtDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Tab moves on to the status and the buttons (Enter makes a new line).
-    txtDescription->setTabChangesFocus(true);
-    txtDescription->setFixedHeight(64);
-    connect(txtDescription, &QPlainTextEdit::textChanged, this, [this] {
-        // At most 200 characters.
-        const QString t = txtDescription->toPlainText();
-        if (t.size() > 200) {
-            QSignalBlocker b(txtDescription);
-            txtDescription->setPlainText(t.left(200));
-            txtDescription->moveCursor(QTextCursor::End);
-        }
-    });
+    txtDescription = entryDescriptionBox(this);
     lblCurrency = new QLabel(this);
     lblCurrency->setMinimumWidth(40);
     lblAccount = new QLabel(QStringLiteral("Account"), this);
     lblPayee = new QLabel(QStringLiteral("Payee"), this);
 
-    const char* statusText[3] = {"Uncleared", "Cleared", "Reconciled"};
-    auto* statusBox = new QGroupBox(this);
-    auto* statusLayout = new QHBoxLayout(statusBox);
-    statusLayout->setContentsMargins(8, 2, 8, 2);
-    statusBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    for (int i = 0; i < 3; ++i) {
-        opPayment[i] = new QRadioButton(QString::fromLatin1(statusText[i]), statusBox);
-        opPayment[i]->setObjectName(QStringLiteral("opPayment"));
-        statusLayout->addWidget(opPayment[i]);
-    }
-    statusLayout->addStretch();
+    QGroupBox* statusBox = radioRow(this, {"Uncleared", "Cleared", "Reconciled"}, "opPayment", opPayment);
 
     auto button = [this](const char* caption, const char* tip) { return dialogButton(this, caption, tip); };
     cmdAccept = button("&Save", "Save");
@@ -147,28 +121,21 @@ void FrmAccountTrans::buildLayout() {
     cmdCurrencyLookup = button("C&urrency...", "Currency Lookup");
     cmdHelp = button("&Help", "Help");
     cmdAccept->setDefault(true);
-    const std::pair<QWidget*, const char*> names[] = {
-        {txtDate, "txtDate"}, {txtAmount, "txtAmount"}, {cmbType, "cmbType"}, {cmbAccount, "cmbAccount"},
-        {cmbAccountTo, "cmbAccountTo"}, {cmbPayee, "cmbPayee"}, {cmbPayment, "cmbPayment"},
-        {cmbCategory, "cmbCategory"}, {cmbSubCategory, "cmbSubCategory"}, {txtReference, "txtReference"},
-        {txtDescription, "txtDescription"}, {lblCurrency, "lblCurrency"}, {cmdAccept, "cmdAccept"},
-        {cmdCancel, "cmdCancel"}, {cmdNew, "cmdNew"}, {cmdDelete, "cmdDelete"}, {cmdAllocate, "cmdAllocate"},
-        {cmdAddSchedule, "cmdAddSchedule"}, {cmdAutoFill, "cmdAutoFill"},
-        {cmdCurrencyLookup, "cmdCurrencyLookup"}, {cmdHelp, "cmdHelp"}};
-    for (const auto& [w, name] : names) w->setObjectName(QString::fromLatin1(name));
+    nameWidgets({{txtDate, "txtDate"}, {txtAmount, "txtAmount"}, {cmbType, "cmbType"}, {cmbAccount, "cmbAccount"},
+                 {cmbAccountTo, "cmbAccountTo"}, {cmbPayee, "cmbPayee"}, {cmbPayment, "cmbPayment"},
+                 {cmbCategory, "cmbCategory"}, {cmbSubCategory, "cmbSubCategory"}, {txtReference, "txtReference"},
+                 {txtDescription, "txtDescription"}, {lblCurrency, "lblCurrency"}, {cmdAccept, "cmdAccept"},
+                 {cmdCancel, "cmdCancel"}, {cmdNew, "cmdNew"}, {cmdDelete, "cmdDelete"}, {cmdAllocate, "cmdAllocate"},
+                 {cmdAddSchedule, "cmdAddSchedule"}, {cmdAutoFill, "cmdAutoFill"},
+                 {cmdCurrencyLookup, "cmdCurrencyLookup"}, {cmdHelp, "cmdHelp"}});
 
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
+    QGridLayout* grid = entryGrid();
     int row = 0;
     auto label = [this](const char* t) { return new QLabel(QString::fromLatin1(t), this); };
     grid->addWidget(label("Date"), row, 0);
     grid->addWidget(txtDate, row, 1);
     grid->addWidget(label("Amount"), row, 2);
-    auto* amountRow = new QHBoxLayout;
-    amountRow->addWidget(txtAmount, 1);
-    amountRow->addWidget(lblCurrency);
-    grid->addLayout(amountRow, row++, 3);
+    grid->addLayout(amountWithCurrency(txtAmount, lblCurrency), row++, 3);
     grid->addWidget(label("Type"), row, 0);
     grid->addWidget(cmbType, row, 1);
     grid->addWidget(label("Payment Type"), row, 2);
@@ -190,44 +157,31 @@ void FrmAccountTrans::buildLayout() {
     grid->addWidget(label("Description"), row, 0, Qt::AlignTop);
     grid->addWidget(txtDescription, row++, 1, 1, 3);
     grid->addWidget(statusBox, row++, 0, 1, 4);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    grid->setColumnMinimumWidth(1, 170);
-    grid->setColumnMinimumWidth(3, 170);
+    stretchFieldColumns(grid, 170);
     cmbAccountTo->hide();
 
     // The keyboard goes through the fields as they stand on the window,
     // then the status and the buttons.
-    QWidget* order[] = {txtDate, txtAmount, cmbType, cmbPayment, cmbAccount, cmbPayee, cmbAccountTo,
-                        cmbCategory, cmbSubCategory, txtReference, txtDescription, opPayment[0],
-                        opPayment[1], opPayment[2], cmdAccept, cmdCancel, cmdNew, cmdDelete, cmdAllocate,
-                        cmdAddSchedule, cmdAutoFill, cmdCurrencyLookup, cmdHelp};
-    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
-
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {cmdAccept, cmdCancel, cmdNew, cmdDelete})
-        buttons->addWidget(b);
-    buttons->addSpacing(10);
-    for (QPushButton* b : {cmdAllocate, cmdAddSchedule, cmdAutoFill, cmdCurrencyLookup})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(cmdHelp);
-
-    auto* top = new QHBoxLayout(this);
-    top->setContentsMargins(12, 12, 12, 12);
-    top->setSpacing(14);
-    top->addLayout(grid, 1);
-    top->addLayout(buttons);
+    chainTabOrder({txtDate, txtAmount, cmbType, cmbPayment, cmbAccount, cmbPayee, cmbAccountTo, cmbCategory,
+                   cmbSubCategory, txtReference, txtDescription, opPayment[0], opPayment[1], opPayment[2], cmdAccept,
+                   cmdCancel, cmdNew, cmdDelete, cmdAllocate, cmdAddSchedule, cmdAutoFill, cmdCurrencyLookup,
+                   cmdHelp});
+    // The entry's own commands, a gap, then the helpers that open other windows.
+    frameFieldsAndButtons(this, grid,
+                          buttonColumn({cmdAccept, cmdCancel, cmdNew, cmdDelete, nullptr, cmdAllocate, cmdAddSchedule,
+                                        cmdAutoFill, cmdCurrencyLookup},
+                                       cmdHelp));
 
     connect(cmbType, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0) typeChanged();
     });
     connect(cmbAccount, &QComboBox::currentIndexChanged, this, [this](int) { accountChanged(); });
     connect(cmbCategory, &QComboBox::editTextChanged, this, [this](const QString&) { categoryChanged(); });
-    for (QComboBox* c : {cmbCategory, cmbPayee, cmbPayment, cmbSubCategory})
-        c->lineEdit()->installEventFilter(this);
+    completeWhileTyping({cmbCategory, cmbPayee, cmbPayment, cmbSubCategory});
+    // Leaving the payee proposes its usual category.
+    cmbPayee->lineEdit()->installEventFilter(this);
     cmbPayee->installEventFilter(this);
-    txtDescription->installEventFilter(this);
+    keepEnterInDescription(txtDescription, cmdAccept);
 
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
@@ -241,16 +195,7 @@ void FrmAccountTrans::buildLayout() {
 }
 
 bool FrmAccountTrans::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtDescription) {
-        // Enter makes a new line while the description has the focus.
-        if (event->type() == QEvent::FocusIn) cmdAccept->setDefault(false);
-        else if (event->type() == QEvent::FocusOut) cmdAccept->setDefault(true);
-    } else if (event->type() == QEvent::KeyRelease) {
-        for (QComboBox* c : {cmbCategory, cmbPayee, cmbPayment, cmbSubCategory})
-            if (watched == c->lineEdit())
-                ComboAutoComplete(c, static_cast<QKeyEvent*>(event)->key());
-    } else if (event->type() == QEvent::FocusOut
-               && (watched == cmbPayee || watched == cmbPayee->lineEdit())) {
+    if (event->type() == QEvent::FocusOut && (watched == cmbPayee || watched == cmbPayee->lineEdit())) {
         const auto* fe = static_cast<QFocusEvent*>(event);
         // Moving between the box and its own pop-up is no departure.
         if (fe->reason() != Qt::PopupFocusReason) payeeLeft();
@@ -264,14 +209,7 @@ void FrmAccountTrans::loadCategoryList(int type) {
 }
 
 void FrmAccountTrans::selectCategoryById(int categoryId) {
-    selectId(cmbCategory, categoryId);
-    if (cmbCategory->currentIndex() < 0) {
-        const int parent = data().GetParentCategoryID(categoryId);
-        if (parent != 0) {
-            selectId(cmbCategory, parent);
-            selectId(cmbSubCategory, categoryId);
-        }
-    }
+    selectCategoryId(cmbCategory, cmbSubCategory, categoryId, data());
 }
 
 void FrmAccountTrans::LoadAllData() {
@@ -400,22 +338,16 @@ void FrmAccountTrans::fillTransfer(int transferId, int ownAccountId, double ownA
 }
 
 void FrmAccountTrans::typeChanged() {
-    lblAccount->setText(QStringLiteral("Accounts"));
-    lblPayee->setText(QStringLiteral("Payee"));
-    cmbPayee->show();
-    cmbAccountTo->hide();
+    const bool transfer = cmbType->currentText() == kTransfer;
+    showTransferFields(transfer, lblAccount, lblPayee, cmbPayee, cmbAccountTo);
     cmdAllocate->setText(QStringLiteral("&Allocate..."));
     cmdAllocate->setToolTip(QStringLiteral("Allocate Item"));
     cmdAllocate->setEnabled(true);
     cmdAutoFill->setEnabled(true);
-    if (cmbType->currentText() == kTransfer) {
+    if (transfer) {
         cmdAutoFill->setEnabled(false);
         cmdAllocate->setText(QStringLiteral("&Transfer..."));
         cmdAllocate->setToolTip(QStringLiteral("Edit Transfer Item"));
-        lblAccount->setText(QStringLiteral("From"));
-        lblPayee->setText(QStringLiteral("To"));
-        cmbPayee->hide();
-        cmbAccountTo->show();
         loadCombo(cmbAccount, [&](IItemList* l) { data().LoadAccount(l); });
         loadCombo(cmbAccountTo, [&](IItemList* l) { data().LoadAccount(l); });
         selectId(cmbAccount, mod::CurrentAccountID);
@@ -468,10 +400,7 @@ int FrmAccountTrans::statusCode() const {
 }
 
 bool FrmAccountTrans::check(bool failed, const QString& message, QWidget* focus) {
-    if (!failed) return false;
-    MsgBox(message, vbOKOnly | vbInformation, kSaveWarning);
-    focus->setFocus();
-    return true;
+    return refuseSave(failed, message, focus);
 }
 
 bool FrmAccountTrans::entryRefused(bool isTransfer, double amount) {
@@ -584,16 +513,10 @@ void FrmAccountTrans::restoreTypedEntry(const TypedEntry& typed) {
 }
 
 void FrmAccountTrans::createTypedNames(int sign) {
-    if (SelectedIndex(cmbPayment) < 0 && !cmbPayment->currentText().isEmpty()) {
-        const int id = data().SetPayment(cmbPayment->currentText().trimmed());
-        loadCombo(cmbPayment, [&](IItemList* l) { data().LoadPayment(l); });
-        selectId(cmbPayment, id);
-    }
-    if (SelectedIndex(cmbPayee) < 0 && !cmbPayee->currentText().isEmpty()) {
-        const int id = data().SetPayee(cmbPayee->currentText().trimmed());
-        loadCombo(cmbPayee, [&](IItemList* l) { data().LoadPayee(l); });
-        selectId(cmbPayee, id);
-    }
+    createTypedName(cmbPayment, [&](const QString& name) { return data().SetPayment(name); },
+                    [&](IItemList* l) { data().LoadPayment(l); });
+    createTypedName(cmbPayee, [&](const QString& name) { return data().SetPayee(name); },
+                    [&](IItemList* l) { data().LoadPayee(l); });
     if (!cmbCategory->currentText().isEmpty()) {
         const QString category = cmbCategory->currentText().trimmed();
         const QString sub = cmbSubCategory->currentText().trimmed();

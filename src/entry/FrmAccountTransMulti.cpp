@@ -3,11 +3,6 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QVBoxLayout>
-#include <iterator>
 
 #include "common/ErrorReport.h"
 #include "common/Help.h"
@@ -21,10 +16,6 @@
 #include "store/clsCorvanta.h"
 
 namespace cv {
-
-namespace {
-const QString kSaveWarning = QStringLiteral("Save Warning");
-} // namespace
 
 FrmAccountTransMulti::FrmAccountTransMulti(const QList<int>& transactionIds, QWidget* parent)
     : ModalDialog(parent), m_ids(transactionIds) {
@@ -51,16 +42,7 @@ void FrmAccountTransMulti::buildLayout() {
     lblAccount = new QLabel(QStringLiteral("Account"), this);
     lblPayee = new QLabel(QStringLiteral("Payee"), this);
 
-    const char* statusText[3] = {"Uncleared", "Cleared", "Reconciled"};
-    auto* statusBox = new QGroupBox(this);
-    auto* statusLayout = new QHBoxLayout(statusBox);
-    statusLayout->setContentsMargins(8, 2, 8, 2);
-    for (int i = 0; i < 3; ++i) {
-        opPayment[i] = new QRadioButton(QString::fromLatin1(statusText[i]), statusBox);
-        opPayment[i]->setObjectName(QStringLiteral("opPayment"));
-        statusLayout->addWidget(opPayment[i]);
-    }
-    statusLayout->addStretch();
+    QGroupBox* statusBox = radioRow(this, {"Uncleared", "Cleared", "Reconciled"}, "opPayment", opPayment);
 
     auto button = [this](const char* caption, const char* tip) { return dialogButton(this, caption, tip); };
     cmdAccept = button("&Save", "Save");
@@ -68,16 +50,12 @@ void FrmAccountTransMulti::buildLayout() {
     cmdCancel = button("&Close", "Close");
     cmdHelp = button("&Help", "Help");
     cmdAccept->setDefault(true);
-    const std::pair<QWidget*, const char*> names[] = {
-        {cmbType, "cmbType"},         {cmbPayment, "cmbPayment"},   {cmbAccount, "cmbAccount"},
-        {cmbPayee, "cmbPayee"},       {cmbCategory, "cmbCategory"}, {cmbSubCategory, "cmbSubCategory"},
-        {cmdAccept, "cmdAccept"},     {cmdDelete, "cmdDelete"},     {cmdCancel, "cmdCancel"},
-        {cmdHelp, "cmdHelp"}};
-    for (const auto& [w, name] : names) w->setObjectName(QString::fromLatin1(name));
+    nameWidgets({{cmbType, "cmbType"},         {cmbPayment, "cmbPayment"},   {cmbAccount, "cmbAccount"},
+                 {cmbPayee, "cmbPayee"},       {cmbCategory, "cmbCategory"}, {cmbSubCategory, "cmbSubCategory"},
+                 {cmdAccept, "cmdAccept"},     {cmdDelete, "cmdDelete"},     {cmdCancel, "cmdCancel"},
+                 {cmdHelp, "cmdHelp"}});
 
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
+    QGridLayout* grid = entryGrid();
     auto label = [this](const char* t) { return new QLabel(QString::fromLatin1(t), this); };
     grid->addWidget(label("Type"), 0, 0);
     grid->addWidget(cmbType, 0, 1);
@@ -92,40 +70,19 @@ void FrmAccountTransMulti::buildLayout() {
     grid->addWidget(label("Sub Category"), 3, 2);
     grid->addWidget(cmbSubCategory, 3, 3);
     grid->addWidget(statusBox, 4, 0, 1, 4);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    grid->setColumnMinimumWidth(1, 160);
-    grid->setColumnMinimumWidth(3, 160);
+    stretchFieldColumns(grid, 160);
     grid->setRowStretch(5, 1);
 
-    QWidget* order[] = {cmbType, cmbPayment, cmbAccount, cmbPayee, cmbCategory, cmbSubCategory,
-                        opPayment[0], opPayment[1], opPayment[2], cmdAccept, cmdDelete, cmdCancel, cmdHelp};
-    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
-
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {cmdAccept, cmdDelete, cmdCancel}) buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(cmdHelp);
-
-    auto* top = new QHBoxLayout(this);
-    top->setContentsMargins(12, 12, 12, 12);
-    top->setSpacing(14);
-    top->addLayout(grid, 1);
-    top->addLayout(buttons);
+    chainTabOrder({cmbType, cmbPayment, cmbAccount, cmbPayee, cmbCategory, cmbSubCategory, opPayment[0],
+                   opPayment[1], opPayment[2], cmdAccept, cmdDelete, cmdCancel, cmdHelp});
+    frameFieldsAndButtons(this, grid, buttonColumn({cmdAccept, cmdDelete, cmdCancel}, cmdHelp));
 
     connect(cmbCategory, &QComboBox::editTextChanged, this, [this](const QString&) { categoryChanged(); });
-    for (QComboBox* c : {cmbCategory, cmbPayee, cmbPayment, cmbSubCategory}) c->lineEdit()->installEventFilter(this);
+    completeWhileTyping({cmbCategory, cmbPayee, cmbPayment, cmbSubCategory});
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(300); });
-}
-
-bool FrmAccountTransMulti::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyRelease)
-        for (QComboBox* c : {cmbCategory, cmbPayee, cmbPayment, cmbSubCategory})
-            if (watched == c->lineEdit()) ComboAutoComplete(c, static_cast<QKeyEvent*>(event)->key());
-    return ModalDialog::eventFilter(watched, event);
 }
 
 void FrmAccountTransMulti::fillCategoryList() {
@@ -175,10 +132,7 @@ void FrmAccountTransMulti::categoryChanged() {
 }
 
 bool FrmAccountTransMulti::check(bool failed, const QString& message, QWidget* focus) {
-    if (!failed) return false;
-    MsgBox(message, vbOKOnly | vbInformation, kSaveWarning);
-    focus->setFocus();
-    return true;
+    return refuseSave(failed, message, focus);
 }
 
 bool FrmAccountTransMulti::changeRefused() {
@@ -217,28 +171,15 @@ int FrmAccountTransMulti::typeCode() const {
 }
 
 void FrmAccountTransMulti::createTypedNames() {
-    if (SelectedIndex(cmbPayment) < 0 && !cmbPayment->currentText().isEmpty()) {
-        const int id = data().SetPayment(cmbPayment->currentText().trimmed());
-        loadCombo(cmbPayment, [&](IItemList* l) { data().LoadPayment(l); });
-        selectId(cmbPayment, id);
-    }
-    if (SelectedIndex(cmbPayee) < 0 && !cmbPayee->currentText().isEmpty()) {
-        const int id = data().SetPayee(cmbPayee->currentText().trimmed());
-        loadCombo(cmbPayee, [&](IItemList* l) { data().LoadPayee(l); });
-        selectId(cmbPayee, id);
-    }
+    createTypedName(cmbPayment, [&](const QString& name) { return data().SetPayment(name); },
+                    [&](IItemList* l) { data().LoadPayment(l); });
+    createTypedName(cmbPayee, [&](const QString& name) { return data().SetPayee(name); },
+                    [&](IItemList* l) { data().LoadPayee(l); });
     if (!cmbCategory->currentText().isEmpty()) {
         const int id =
             data().SetiSubCategory(cmbCategory->currentText().trimmed(), cmbSubCategory->currentText().trimmed());
         fillCategoryList();
-        selectId(cmbCategory, id);
-        if (cmbCategory->currentIndex() < 0) {
-            const int parent = data().GetParentCategoryID(id);
-            if (parent != 0) {
-                selectId(cmbCategory, parent);
-                selectId(cmbSubCategory, id);
-            }
-        }
+        selectCategoryId(cmbCategory, cmbSubCategory, id, data());
     }
 }
 
@@ -247,10 +188,7 @@ void FrmAccountTransMulti::Save() {
     const int type = typeCode();
     const int status = statusCode();
     // What the user typed, to put back when the change is rolled back.
-    const QString payment = cmbPayment->currentText(), payee = cmbPayee->currentText();
-    const QString category = cmbCategory->currentText(), sub = cmbSubCategory->currentText();
-    const int paymentIndex = SelectedIndex(cmbPayment), payeeIndex = SelectedIndex(cmbPayee);
-    const int categoryIndex = SelectedIndex(cmbCategory), subIndex = SelectedIndex(cmbSubCategory);
+    const TypedNames typed(cmbPayment, cmbPayee, cmbCategory, cmbSubCategory);
     try {
         WaitCursor wait;
         // The new names and every row change together or not at all.
@@ -274,10 +212,7 @@ void FrmAccountTransMulti::Save() {
         } catch (const std::exception&) {
             // The lists stay as they are; the change's own failure is the one reported.
         }
-        RestoreTyped(cmbPayment, payment, paymentIndex);
-        RestoreTyped(cmbPayee, payee, payeeIndex);
-        RestoreTyped(cmbCategory, category, categoryIndex);
-        RestoreTyped(cmbSubCategory, sub, subIndex);
+        typed.restore();
         reportError(e);
         return;
     }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStatusBar>
@@ -18,6 +17,7 @@
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
 #include "common/ui/AmountEdit.h"
+#include "entry/EntryCombos.h"
 #include "panes/DialogInterfaces.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
@@ -39,14 +39,6 @@ ReconcileLinks& links() {
     return l;
 }
 
-// The hourglass for the length of a step, whichever way it ends.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 void yieldOnce() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 QString cellText(const db::Variant& v) { return v.isNull() ? QString() : v.toString(); }
@@ -55,19 +47,6 @@ QString cellText(const db::Variant& v) { return v.isNull() ? QString() : v.toStr
 int keyId(const QString& key) {
     const double n = LeadingNumber(key);
     return n >= 1 && n <= 2147483647.0 ? int(n) : 0;
-}
-
-// The sort mark on a header, drawn with Qt's indicator: the program's "UP"
-// (descending) is Qt's ascending arrow.
-const char* kMarkProperty = "cvSortMark";
-const char* kMarkColumnProperty = "cvSortMarkColumn";
-
-void markSortHeader(ListView& lv, int column, bool descending) {
-    QHeaderView* h = lv.header();
-    h->setSortIndicatorShown(true);
-    h->setSortIndicator(column, descending ? Qt::AscendingOrder : Qt::DescendingOrder);
-    lv.setProperty(kMarkProperty, descending ? QStringLiteral("UP") : QStringLiteral("DOWN"));
-    lv.setProperty(kMarkColumnProperty, column);
 }
 
 // The settings value of a size, as the text of a single-precision number.
@@ -468,16 +447,12 @@ bool FrmReconcile::fillList(int account) {
 void FrmReconcile::ReloadlvBalanceColH() {
     const ReconcileState& st = reconcileState();
     if (st.mSortColumn != 0) SortListView(*lvBalance, st.mSortColumn, st.mSortDescending ? 1 : 0);
-    markSortHeader(*lvBalance, st.mSortColumn, st.mSortDescending);
+    MarkSortHeader(*lvBalance, st.mSortColumn, st.mSortDescending);
     int band = 1;
     SetListViewStyle(*lvBalance, band, false);
 }
 
-QString FrmReconcile::headerMark(int column0) const {
-    const QVariant col = lvBalance->property(kMarkColumnProperty);
-    if (!col.isValid() || col.toInt() != column0) return QString();
-    return lvBalance->property(kMarkProperty).toString();
-}
+QString FrmReconcile::headerMark(int column0) const { return SortHeaderMark(*lvBalance, column0); }
 
 // ---------------------------------------------------------------- figures
 

@@ -2,13 +2,10 @@
 
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 #include <cmath>
-#include <iterator>
 
 #include "common/ErrorReport.h"
 #include "common/Help.h"
@@ -31,7 +28,6 @@ namespace cv {
 namespace {
 
 const QString kTransfer = QStringLiteral("Transfer");
-const QString kSaveWarning = QStringLiteral("Save Warning");
 const QString kAllocateWarning = QStringLiteral("Allocate Item Warning");
 
 // The number a box holds; false for an empty box or a text that is no number.
@@ -85,18 +81,7 @@ void FrmSchedule::buildLayout() {
     // Digits and decimal separators only: a minus sign is never taken.
     txtNumber->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), txtNumber));
-    txtDescription = new QPlainTextEdit(this);
-    txtDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtDescription->setTabChangesFocus(true);
-    txtDescription->setFixedHeight(64);
-    connect(txtDescription, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = txtDescription->toPlainText();
-        if (t.size() > 200) {
-            QSignalBlocker b(txtDescription);
-            txtDescription->setPlainText(t.left(200));
-            txtDescription->moveCursor(QTextCursor::End);
-        }
-    });
+    txtDescription = entryDescriptionBox(this);
     txtReference = new QLineEdit(this);
     txtReference->setMaxLength(25);
     chkAutomated = new QCheckBox(QStringLiteral("Add to Account Automatically"), this);
@@ -111,28 +96,21 @@ void FrmSchedule::buildLayout() {
     cmdHelp = button("&Help", "Help");
     cmdAccept->setDefault(true);
 
-    const std::pair<QWidget*, const char*> names[] = {
-        {cmbType, "cmbType"}, {cmbAccount, "cmbAccount"}, {cmbAccountTo, "cmbAccountTo"}, {cmbPayee, "cmbPayee"},
-        {cmbPayment, "cmbPayment"}, {cmbCategory, "cmbCategory"}, {cmbSubCategory, "cmbSubCategory"},
-        {cmbPeriod, "cmbPeriod"}, {txtAmount, "txtAmount"}, {lblCurrency, "lblCurrency"}, {dtFrom, "dtFrom"},
-        {txtNumber, "txtNumber"}, {txtDescription, "txtDescription"}, {txtReference, "txtReference"},
-        {chkAutomated, "chkAutomated"}, {cmdAccept, "cmdAccept"}, {cmdNew, "cmdNew"},
-        {cmdAllocate, "cmdAllocate"}, {cmdDelete, "cmdDelete"}, {cmdCancel, "cmdCancel"}, {cmdHelp, "cmdHelp"}};
-    for (const auto& [w, name] : names) w->setObjectName(QString::fromLatin1(name));
+    nameWidgets({{cmbType, "cmbType"}, {cmbAccount, "cmbAccount"}, {cmbAccountTo, "cmbAccountTo"},
+                 {cmbPayee, "cmbPayee"}, {cmbPayment, "cmbPayment"}, {cmbCategory, "cmbCategory"},
+                 {cmbSubCategory, "cmbSubCategory"}, {cmbPeriod, "cmbPeriod"}, {txtAmount, "txtAmount"},
+                 {lblCurrency, "lblCurrency"}, {dtFrom, "dtFrom"}, {txtNumber, "txtNumber"},
+                 {txtDescription, "txtDescription"}, {txtReference, "txtReference"}, {chkAutomated, "chkAutomated"},
+                 {cmdAccept, "cmdAccept"}, {cmdNew, "cmdNew"}, {cmdAllocate, "cmdAllocate"}, {cmdDelete, "cmdDelete"},
+                 {cmdCancel, "cmdCancel"}, {cmdHelp, "cmdHelp"}});
 
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
+    QGridLayout* grid = entryGrid();
     auto label = [this](const char* t) { return new QLabel(QString::fromLatin1(t), this); };
     int row = 0;
     grid->addWidget(label("Type"), row, 0);
     grid->addWidget(cmbType, row, 1);
     grid->addWidget(label("Amount"), row, 2);
-    auto* amountRow = new QHBoxLayout;
-    amountRow->setSpacing(6);
-    amountRow->addWidget(txtAmount, 1);
-    amountRow->addWidget(lblCurrency);
-    grid->addLayout(amountRow, row++, 3);
+    grid->addLayout(amountWithCurrency(txtAmount, lblCurrency), row++, 3);
     grid->addWidget(lblAccount, row, 0);
     grid->addWidget(cmbAccount, row, 1);
     grid->addWidget(label("Payment Type"), row, 2);
@@ -158,29 +136,15 @@ void FrmSchedule::buildLayout() {
     grid->addWidget(label("Description"), row, 0, Qt::AlignTop);
     grid->addWidget(txtDescription, row++, 1, 1, 3);
     grid->addWidget(chkAutomated, row++, 1, 1, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    grid->setColumnMinimumWidth(1, 170);
-    grid->setColumnMinimumWidth(3, 170);
+    stretchFieldColumns(grid, 170);
     grid->setRowStretch(row, 1);
     cmbAccountTo->hide();
 
-    QWidget* order[] = {cmbType,     txtAmount,      cmbAccount,  cmbPayment,   cmbPayee,
-                        cmbAccountTo, cmbCategory,   cmbSubCategory, dtFrom,     cmbPeriod,
-                        txtNumber,   txtReference,   txtDescription, chkAutomated, cmdAccept,
-                        cmdNew,      cmdAllocate,    cmdDelete,   cmdCancel,    cmdHelp};
-    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
-
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {cmdAccept, cmdNew, cmdAllocate, cmdDelete, cmdCancel}) buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(cmdHelp);
-
-    auto* top = new QHBoxLayout(this);
-    top->setContentsMargins(12, 12, 12, 12);
-    top->setSpacing(14);
-    top->addLayout(grid, 1);
-    top->addLayout(buttons);
+    chainTabOrder({cmbType, txtAmount, cmbAccount, cmbPayment, cmbPayee, cmbAccountTo, cmbCategory, cmbSubCategory,
+                   dtFrom, cmbPeriod, txtNumber, txtReference, txtDescription, chkAutomated, cmdAccept, cmdNew,
+                   cmdAllocate, cmdDelete, cmdCancel, cmdHelp});
+    frameFieldsAndButtons(this, grid,
+                          buttonColumn({cmdAccept, cmdNew, cmdAllocate, cmdDelete, cmdCancel}, cmdHelp));
 
     connect(cmbType, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0) typeChanged();
@@ -188,8 +152,8 @@ void FrmSchedule::buildLayout() {
     connect(cmbAccount, &QComboBox::currentIndexChanged, this, [this](int) { accountChanged(); });
     connect(cmbCategory, &QComboBox::editTextChanged, this, [this](const QString&) { categoryChanged(); });
     connect(cmbPeriod, &QComboBox::currentIndexChanged, this, [this](int) { periodChanged(); });
-    for (QComboBox* c : {cmbCategory, cmbPayee, cmbPayment, cmbSubCategory}) c->lineEdit()->installEventFilter(this);
-    txtDescription->installEventFilter(this);
+    completeWhileTyping({cmbCategory, cmbPayee, cmbPayment, cmbSubCategory});
+    keepEnterInDescription(txtDescription, cmdAccept);
     txtNumber->installEventFilter(this);
 
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
@@ -201,11 +165,7 @@ void FrmSchedule::buildLayout() {
 }
 
 bool FrmSchedule::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtDescription) {
-        // Enter makes a new line while the description has the focus.
-        if (event->type() == QEvent::FocusIn) cmdAccept->setDefault(false);
-        else if (event->type() == QEvent::FocusOut) cmdAccept->setDefault(true);
-    } else if (watched == txtNumber) {
+    if (watched == txtNumber) {
         if (event->type() == QEvent::KeyPress) {
             // A second decimal separator is dropped, as in the amount box.
             const auto* key = static_cast<QKeyEvent*>(event);
@@ -214,9 +174,6 @@ bool FrmSchedule::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::FocusOut) {
             normaliseNumber();
         }
-    } else if (event->type() == QEvent::KeyRelease) {
-        for (QComboBox* c : {cmbCategory, cmbPayee, cmbPayment, cmbSubCategory})
-            if (watched == c->lineEdit()) ComboAutoComplete(c, static_cast<QKeyEvent*>(event)->key());
     }
     return ModalDialog::eventFilter(watched, event);
 }
@@ -238,15 +195,7 @@ void FrmSchedule::fillCategoryList() {
 }
 
 void FrmSchedule::selectCategoryById(int categoryId) {
-    selectId(cmbCategory, categoryId);
-    if (cmbCategory->currentIndex() < 0) {
-        // A sub-category: its parent in Category, itself in Sub Category.
-        const int parent = data().GetParentCategoryID(categoryId);
-        if (parent != 0) {
-            selectId(cmbCategory, parent);
-            selectId(cmbSubCategory, categoryId);
-        }
-    }
+    selectCategoryId(cmbCategory, cmbSubCategory, categoryId, data());
 }
 
 void FrmSchedule::LoadAllData() {
@@ -274,15 +223,9 @@ void FrmSchedule::LoadAllData() {
 }
 
 void FrmSchedule::typeChanged() {
-    lblAccount->setText(QStringLiteral("Accounts"));
-    lblPayee->setText(QStringLiteral("Payee"));
-    cmbPayee->show();
-    cmbAccountTo->hide();
-    if (cmbType->currentText() != kTransfer) return;
-    lblAccount->setText(QStringLiteral("From"));
-    lblPayee->setText(QStringLiteral("To"));
-    cmbPayee->hide();
-    cmbAccountTo->show();
+    const bool transfer = cmbType->currentText() == kTransfer;
+    showTransferFields(transfer, lblAccount, lblPayee, cmbPayee, cmbAccountTo);
+    if (!transfer) return;
     try {
         fillAccountList(cmbAccount);
         fillAccountList(cmbAccountTo);
@@ -380,10 +323,7 @@ int FrmSchedule::signOfType() const {
 }
 
 bool FrmSchedule::check(bool failed, const QString& message, QWidget* focus) {
-    if (!failed) return false;
-    MsgBox(message, vbOKOnly | vbInformation, kSaveWarning);
-    focus->setFocus();
-    return true;
+    return refuseSave(failed, message, focus);
 }
 
 bool FrmSchedule::entryRefused() {
@@ -418,10 +358,8 @@ bool FrmSchedule::entryRefused() {
 
 bool FrmSchedule::writeSchedule() {
     // What the user typed, to put back when the write is rolled back.
-    const QString payment = cmbPayment->currentText(), payee = cmbPayee->currentText();
+    const TypedNames typedNames(cmbPayment, cmbPayee, cmbCategory, cmbSubCategory);
     const QString category = cmbCategory->currentText(), sub = cmbSubCategory->currentText();
-    const int paymentIndex = SelectedIndex(cmbPayment), payeeIndex = SelectedIndex(cmbPayee);
-    const int categoryIndex = SelectedIndex(cmbCategory), subIndex = SelectedIndex(cmbSubCategory);
 
     const bool isTransfer = cmbType->currentText() == kTransfer;
     double typed = 0;
@@ -438,16 +376,10 @@ bool FrmSchedule::writeSchedule() {
     try {
         WaitCursor wait;
         store::TransactionGuard guard;
-        if (SelectedIndex(cmbPayment) < 0 && !payment.isEmpty()) {
-            const int id = data().SetPayment(payment.trimmed());
-            loadCombo(cmbPayment, [&](IItemList* l) { data().LoadPayment(l); });
-            selectId(cmbPayment, id);
-        }
-        if (SelectedIndex(cmbPayee) < 0 && !payee.isEmpty()) {
-            const int id = data().SetPayee(payee.trimmed());
-            loadCombo(cmbPayee, [&](IItemList* l) { data().LoadPayee(l); });
-            selectId(cmbPayee, id);
-        }
+        createTypedName(cmbPayment, [&](const QString& name) { return data().SetPayment(name); },
+                        [&](IItemList* l) { data().LoadPayment(l); });
+        createTypedName(cmbPayee, [&](const QString& name) { return data().SetPayee(name); },
+                        [&](IItemList* l) { data().LoadPayee(l); });
         if (!category.isEmpty()) {
             const int id = data().SetiSubCategory(category.trimmed(), sub.trimmed());
             fillCategoryList();
@@ -475,10 +407,7 @@ bool FrmSchedule::writeSchedule() {
             // The lists stay as they are; the typed texts go back below and
             // the save's own failure is the one reported.
         }
-        RestoreTyped(cmbPayment, payment, paymentIndex);
-        RestoreTyped(cmbPayee, payee, payeeIndex);
-        RestoreTyped(cmbCategory, category, categoryIndex);
-        RestoreTyped(cmbSubCategory, sub, subIndex);
+        typedNames.restore();
         reportError(e);
         return false;
     }

@@ -1,8 +1,11 @@
 #include "refdata/EditorControls.h"
 
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "common/ui/ModListView.h"
 
@@ -97,6 +100,23 @@ bool NameCombo::eventFilter(QObject* watched, QEvent* event) {
             return true;
     }
     return QComboBox::eventFilter(watched, event);
+}
+
+QFormLayout* recordForm() {
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return form;
+}
+
+void frameFormAndButtons(QWidget* editor, QLayout* form, std::initializer_list<QPushButton*> buttons) {
+    auto* column = new QVBoxLayout;
+    for (QPushButton* b : buttons) column->addWidget(b);
+    column->addStretch();
+
+    auto* top = new QHBoxLayout(editor);
+    top->addLayout(form, 1);
+    top->addSpacing(8);
+    top->addLayout(column);
 }
 
 } // namespace cv

@@ -1,13 +1,46 @@
 #pragma once
 // Controls the reference-data editors share: the multi-line description box
-// with its length limit, and a combo box that can be locked (shown as it
-// is, its text and choice unchangeable) as the editors lock a name.
+// with its length limit, a combo box that can be locked (shown as it is,
+// its text and choice unchangeable) as the editors lock a name, and the
+// command buttons and frame of a record editor.
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
-class QPushButton;
+#include <initializer_list>
+
+#include "common/Help.h"
+#include "platform/ui/ModalDialog.h"
+
+class QFormLayout;
+class QLayout;
 
 namespace cv {
+
+// The Save, Add New, Close, Delete and Help buttons of a record editor, in
+// its members cmdAccept, cmdNew, cmdCancel, cmdDelete and cmdHelp (which are
+// also their object names), each wired to the editor's Save, AddNew, reject,
+// Delete and the help page. Save is the default button; Delete waits for a
+// stored record.
+template <class Editor> void addRecordButtons(Editor* editor, int helpId) {
+    editor->cmdAccept = dialogButton(editor, "&Save", "Save", "cmdAccept");
+    editor->cmdNew = dialogButton(editor, "Add &New", "Add New", "cmdNew");
+    editor->cmdCancel = dialogButton(editor, "&Close", "Close", "cmdCancel");
+    editor->cmdDelete = dialogButton(editor, "&Delete", "Delete", "cmdDelete");
+    editor->cmdHelp = dialogButton(editor, "&Help", "Help", "cmdHelp");
+    editor->cmdAccept->setDefault(true);
+    editor->cmdDelete->setEnabled(false);
+    QObject::connect(editor->cmdAccept, &QPushButton::clicked, editor, [editor] { editor->Save(); });
+    QObject::connect(editor->cmdNew, &QPushButton::clicked, editor, [editor] { editor->AddNew(); });
+    QObject::connect(editor->cmdCancel, &QPushButton::clicked, editor, [editor] { editor->reject(); });
+    QObject::connect(editor->cmdDelete, &QPushButton::clicked, editor, [editor] { editor->Delete(); });
+    QObject::connect(editor->cmdHelp, &QPushButton::clicked, editor, [helpId] { ShowHelpContext(helpId); });
+}
+
+// The labelled fields of a record editor, the labels right-aligned.
+QFormLayout* recordForm();
+// A record editor's window: the form, and its buttons stacked at the right.
+void frameFormAndButtons(QWidget* editor, QLayout* form, std::initializer_list<QPushButton*> buttons);
 
 class DescriptionBox : public QPlainTextEdit {
     Q_OBJECT

@@ -16,6 +16,7 @@
 #include "platform/ui/ListView.h"
 #include "refdata/BankCommands.h"
 #include "refdata/EditorBoxes.h"
+#include "refdata/EditorControls.h"
 #include "store/clsCorvanta.h"
 #include "store/ui/ItemListAdapters.h"
 
@@ -79,29 +80,19 @@ void FrmAccounts::buildLayout() {
     txtDescription = refdata::descriptionBox(200, 3, this);
     chkClosed = new QCheckBox(QStringLiteral("Close Account"), this);
 
-    cmdAccept = dialogButton(this, "&Save", "Save");
-    cmdNew = dialogButton(this, "Add &New", "Add New");
-    cmdCancel = dialogButton(this, "&Close", "Close");
-    cmdDelete = dialogButton(this, "&Delete", "Delete");
-    cmdHelp = dialogButton(this, "&Help", "Help");
-    cmdAddBank = dialogButton(this, "Add / Edit &Bank", "Add / Edit Bank");
-    cmdAccept->setDefault(true);
-    cmdDelete->setEnabled(false);
+    addRecordButtons(this, HelpAccounts);
+    cmdAddBank = dialogButton(this, "Add / Edit &Bank", "Add / Edit Bank", "cmdAddBank");
+    connect(cmdAddBank, &QPushButton::clicked, this, [this] { AddEditBank(); });
 
-    const std::pair<QWidget*, const char*> names[] = {
-        {txtAccount, "txtAccount"}, {txtAccountNo, "txtAccountNo"}, {cmbAccountType, "cmbAccountType"},
-        {cmbBank, "cmbBank"}, {txtOpening, "txtOpening"}, {cmbCurrency, "cmbCurrency"},
-        {txtDescription, "txtDescription"}, {chkClosed, "chkClosed"}, {cmdAccept, "cmdAccept"},
-        {cmdNew, "cmdNew"}, {cmdCancel, "cmdCancel"}, {cmdDelete, "cmdDelete"}, {cmdHelp, "cmdHelp"},
-        {cmdAddBank, "cmdAddBank"}};
-    for (const auto& [w, name] : names) w->setObjectName(QString::fromLatin1(name));
+    nameWidgets({{txtAccount, "txtAccount"}, {txtAccountNo, "txtAccountNo"}, {cmbAccountType, "cmbAccountType"},
+                 {cmbBank, "cmbBank"}, {txtOpening, "txtOpening"}, {cmbCurrency, "cmbCurrency"},
+                 {txtDescription, "txtDescription"}, {chkClosed, "chkClosed"}});
 
     auto* bankRow = new QHBoxLayout;
     bankRow->addWidget(cmbBank, 1);
     bankRow->addWidget(cmdAddBank);
 
-    auto* form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFormLayout* form = recordForm();
     form->addRow(QStringLiteral("Account"), txtAccount);
     form->addRow(QStringLiteral("Account No"), txtAccountNo);
     form->addRow(QStringLiteral("Account Group"), cmbAccountType);
@@ -111,28 +102,14 @@ void FrmAccounts::buildLayout() {
     form->addRow(QStringLiteral("Description"), txtDescription);
     form->addRow(QString(), chkClosed);
 
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {cmdAccept, cmdNew, cmdCancel, cmdDelete, cmdHelp}) buttons->addWidget(b);
-    buttons->addStretch();
-
-    auto* top = new QHBoxLayout(this);
-    top->addLayout(form, 1);
-    top->addSpacing(8);
-    top->addLayout(buttons);
+    frameFormAndButtons(this, form, {cmdAccept, cmdNew, cmdCancel, cmdDelete, cmdHelp});
     setMinimumWidth(560);
 
-    QWidget* order[] = {txtAccount, txtAccountNo, cmbAccountType, cmbBank, cmdAddBank, txtOpening, cmbCurrency,
-                        txtDescription, chkClosed, cmdAccept, cmdNew, cmdCancel, cmdDelete, cmdHelp};
-    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    chainTabOrder({txtAccount, txtAccountNo, cmbAccountType, cmbBank, cmdAddBank, txtOpening, cmbCurrency,
+                   txtDescription, chkClosed, cmdAccept, cmdNew, cmdCancel, cmdDelete, cmdHelp});
 
     for (QComboBox* c : {cmbAccountType, cmbBank}) c->lineEdit()->installEventFilter(this);
 
-    connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
-    connect(cmdNew, &QPushButton::clicked, this, [this] { AddNew(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(HelpAccounts); });
-    connect(cmdAddBank, &QPushButton::clicked, this, [this] { AddEditBank(); });
 }
 
 bool FrmAccounts::eventFilter(QObject* watched, QEvent* event) {

@@ -13,6 +13,7 @@
 #include "platform/ui/FormCaption.h"
 #include "platform/ui/ModalDialog.h"
 #include "refdata/EditorBoxes.h"
+#include "refdata/EditorControls.h"
 #include "store/clsCorvanta.h"
 
 namespace cv {
@@ -53,23 +54,12 @@ void FrmBanks::buildLayout() {
     txtWeb = line(250);
     txtDescription = refdata::descriptionBox(200, 3, this);
 
-    cmdAccept = dialogButton(this, "&Save", "Save");
-    cmdNew = dialogButton(this, "Add &New", "Add New");
-    cmdCancel = dialogButton(this, "&Close", "Close");
-    cmdDelete = dialogButton(this, "&Delete", "Delete");
-    cmdHelp = dialogButton(this, "&Help", "Help");
-    cmdAccept->setDefault(true);
-    cmdDelete->setEnabled(false);
+    addRecordButtons(this, HelpAccounts);
+    nameWidgets({{txtBank, "txtBank"}, {txtAddress, "txtAddress"}, {txtPostcode, "txtPostcode"},
+                 {txtTelephone, "txtTelephone"}, {txtAccountNo, "txtAccountNo"}, {txtSortCode, "txtSortCode"},
+                 {txtWeb, "txtWeb"}, {txtDescription, "txtDescription"}});
 
-    const std::pair<QWidget*, const char*> names[] = {
-        {txtBank, "txtBank"}, {txtAddress, "txtAddress"}, {txtPostcode, "txtPostcode"},
-        {txtTelephone, "txtTelephone"}, {txtAccountNo, "txtAccountNo"}, {txtSortCode, "txtSortCode"},
-        {txtWeb, "txtWeb"}, {txtDescription, "txtDescription"}, {cmdAccept, "cmdAccept"}, {cmdNew, "cmdNew"},
-        {cmdCancel, "cmdCancel"}, {cmdDelete, "cmdDelete"}, {cmdHelp, "cmdHelp"}};
-    for (const auto& [w, name] : names) w->setObjectName(QString::fromLatin1(name));
-
-    auto* form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFormLayout* form = recordForm();
     form->addRow(QStringLiteral("Bank Name"), txtBank);
     form->addRow(QStringLiteral("Address"), txtAddress);
     form->addRow(QStringLiteral("Postcode / Zip"), txtPostcode);
@@ -79,25 +69,11 @@ void FrmBanks::buildLayout() {
     form->addRow(QStringLiteral("Web Address"), txtWeb);
     form->addRow(QStringLiteral("Description"), txtDescription);
 
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {cmdAccept, cmdNew, cmdCancel, cmdDelete, cmdHelp}) buttons->addWidget(b);
-    buttons->addStretch();
-
-    auto* top = new QHBoxLayout(this);
-    top->addLayout(form, 1);
-    top->addSpacing(8);
-    top->addLayout(buttons);
+    frameFormAndButtons(this, form, {cmdAccept, cmdNew, cmdCancel, cmdDelete, cmdHelp});
     setMinimumWidth(520);
 
-    QWidget* order[] = {txtBank, txtAddress, txtPostcode, txtTelephone, txtAccountNo, txtSortCode, txtWeb,
-                        txtDescription, cmdAccept, cmdNew, cmdCancel, cmdDelete, cmdHelp};
-    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
-
-    connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
-    connect(cmdNew, &QPushButton::clicked, this, [this] { AddNew(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(HelpAccounts); });
+    chainTabOrder({txtBank, txtAddress, txtPostcode, txtTelephone, txtAccountNo, txtSortCode, txtWeb,
+                   txtDescription, cmdAccept, cmdNew, cmdCancel, cmdDelete, cmdHelp});
 }
 
 bool FrmBanks::showBank(int bankId) {

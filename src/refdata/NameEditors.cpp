@@ -17,18 +17,6 @@ namespace {
 
 const QString kSaveWarning = QStringLiteral("Save Warning");
 
-QPushButton* button(const QString& caption, const QString& name, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    QString tip = caption;
-    tip.remove(QLatin1Char('&'));
-    if (tip.endsWith(QLatin1String("..."))) tip.chop(3);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(96);
-    return b;
-}
-
 // A write of the data-access class that throws on failure, reported here.
 template <typename F>
 bool reported(F&& write) {
@@ -62,20 +50,9 @@ FrmNameEditor::FrmNameEditor(const NameEditorKind& kind, QWidget* parent)
         txtDescription->setObjectName(QStringLiteral("txtDescription"));
         txtDescription->setFixedHeight(80);
     }
-    cmdAccept = button(QStringLiteral("&Save"), QStringLiteral("cmdAccept"), this);
-    cmdNew = button(QStringLiteral("Add &New"), QStringLiteral("cmdNew"), this);
-    cmdCancel = button(QStringLiteral("&Close"), QStringLiteral("cmdCancel"), this);
-    cmdDelete = button(QStringLiteral("&Delete"), QStringLiteral("cmdDelete"), this);
-    cmdHelp = button(QStringLiteral("&Help"), QStringLiteral("cmdHelp"), this);
-    cmdAccept->setDefault(true);
-    cmdDelete->setEnabled(false);
+    addRecordButtons(this, kind.helpId);
+    for (QPushButton* b : {cmdAccept, cmdNew, cmdCancel, cmdDelete, cmdHelp}) b->setMinimumWidth(96);
     if (txtDescription) txtDescription->releaseDefaultWhileFocused(cmdAccept);
-
-    connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
-    connect(cmdNew, &QPushButton::clicked, this, [this] { AddNew(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { ShowHelpContext(m_kind.helpId); });
 
     SetFormCaption(this, kind.caption);
     setProperty("HelpContextID", kind.helpId);
@@ -136,7 +113,7 @@ void FrmNameEditor::open(const QString& tag, int recordId) {
 void FrmNameEditor::onActivate() {
     try {
         db::RecordsetPtr row;
-        if (m_recordId != 0) row = readRow(m_recordId);
+        if (m_recordId != 0) row = m_kind.readRow(m_data, m_recordId);
         if (Tag == QLatin1String("EDIT") && m_recordId != 0) {
             if (row && !row->Eof()) {
                 txtName->setText(textOf(row, m_kind.nameColumn));
@@ -170,13 +147,13 @@ void FrmNameEditor::Save() {
         return;
     }
     int found = m_recordId;
-    if (!reported([&] { found = checkDuplicate(name.trimmed(), m_recordId); })) return;
+    if (!reported([&] { found = m_kind.checkDuplicate(m_data, name.trimmed(), m_recordId); })) return;
     if (found != m_recordId) {
         txtName->setFocus();
         return;
     }
     // A write that fails has been reported; the entries stay for another try.
-    if (!write(name, txtDescription ? txtDescription->text() : QString(), m_recordId)) return;
+    if (!m_kind.write(m_data, name, txtDescription ? txtDescription->text() : QString(), m_recordId)) return;
     accept();
 }
 
@@ -184,7 +161,7 @@ void FrmNameEditor::Delete() {
     if (Tag == QLatin1String("EDIT")) {
         const int answer = MsgBox(QStringLiteral("Do you wish to delete this item?"), vbYesNo | vbInformation,
                                   QStringLiteral("Delete Item?"));
-        if (answer == vbYes && !reported([&] { remove(m_recordId); })) return;
+        if (answer == vbYes && !reported([&] { m_kind.remove(m_data, m_recordId); })) return;
     }
     accept();
 }
@@ -194,36 +171,34 @@ void FrmNameEditor::Delete() {
 FrmAccountTypes::FrmAccountTypes(QWidget* parent)
     : FrmNameEditor({QStringLiteral("Account Groups"), HelpAccounts, QStringLiteral("txtAccountType"),
                      QStringLiteral("Account Group"), QStringLiteral("AccountType"), true,
-                     QStringLiteral("You need to enter an Account Group")},
+                     QStringLiteral("You need to enter an Account Group"),
+                     [](clsCorvanta& d, int id) { return d.GetAccountType(id); },
+                     [](clsCorvanta& d, const QString& name, int id) { return d.CheckDupAccountType(name, id); },
+                     [](clsCorvanta& d, const QString& name, const QString& description, int id) {
+                         return reported([&] { d.AddAccountType(name, description, id); });
+                     },
+                     [](clsCorvanta& d, int id) { d.DeleteAccountType(id); }},
                     parent) {
     setObjectName(QStringLiteral("FrmAccountTypes"));
     layOut();
 }
-
-db::RecordsetPtr FrmAccountTypes::readRow(int id) { return m_data.GetAccountType(id); }
-int FrmAccountTypes::checkDuplicate(const QString& name, int id) { return m_data.CheckDupAccountType(name, id); }
-bool FrmAccountTypes::write(const QString& name, const QString& description, int id) {
-    return reported([&] { m_data.AddAccountType(name, description, id); });
-}
-void FrmAccountTypes::remove(int id) { m_data.DeleteAccountType(id); }
 
 // ---------------------------------------------------------------- payment types
 
 FrmPayments::FrmPayments(QWidget* parent)
     : FrmNameEditor({QStringLiteral("Payments"), HelpPaymentTypes, QStringLiteral("txtPayment"),
                      QStringLiteral("Payment Type"), QStringLiteral("Payment"), true,
-                     QStringLiteral("You need to enter a Payment Type")},
+                     QStringLiteral("You need to enter a Payment Type"),
+                     [](clsCorvanta& d, int id) { return d.GetPayment(id); },
+                     [](clsCorvanta& d, const QString& name, int id) { return d.CheckDupPayment(name, id); },
+                     [](clsCorvanta& d, const QString& name, const QString& description, int id) {
+                         return reported([&] { d.AddPayment(name, description, id); });
+                     },
+                     [](clsCorvanta& d, int id) { d.DeletePayment(id); }},
                     parent) {
     setObjectName(QStringLiteral("FrmPayments"));
     layOut();
 }
-
-db::RecordsetPtr FrmPayments::readRow(int id) { return m_data.GetPayment(id); }
-int FrmPayments::checkDuplicate(const QString& name, int id) { return m_data.CheckDupPayment(name, id); }
-bool FrmPayments::write(const QString& name, const QString& description, int id) {
-    return reported([&] { m_data.AddPayment(name, description, id); });
-}
-void FrmPayments::remove(int id) { m_data.DeletePayment(id); }
 
 void FrmPayments::shownStored(const db::RecordsetPtr&) {
     // The import writes find their payment type by this name.
@@ -237,31 +212,34 @@ void FrmPayments::clearedForNew() { txtName->setReadOnly(false); }
 FrmKeywords::FrmKeywords(QWidget* parent)
     : FrmNameEditor({QStringLiteral("Transaction Keywords"), HelpKeywords, QStringLiteral("txtKeyword"),
                      QStringLiteral("Keywords"), QStringLiteral("Keyword"), false,
-                     QStringLiteral("You need to enter a Keyword")},
+                     QStringLiteral("You need to enter a Keyword"),
+                     [](clsCorvanta& d, int id) { return d.GetKeyword(id); },
+                     [](clsCorvanta& d, const QString& name, int id) { return d.CheckDupKeyword(name, id); },
+                     [](clsCorvanta& d, const QString& name, const QString&, int id) {
+                         return reported([&] { d.AddKeyword(name, id); });
+                     },
+                     [](clsCorvanta& d, int id) { d.DeleteKeyword(id); }},
                     parent) {
     setObjectName(QStringLiteral("FrmKeywords"));
     layOut();
 }
 
-db::RecordsetPtr FrmKeywords::readRow(int id) { return m_data.GetKeyword(id); }
-int FrmKeywords::checkDuplicate(const QString& name, int id) { return m_data.CheckDupKeyword(name, id); }
-bool FrmKeywords::write(const QString& name, const QString&, int id) {
-    return reported([&] { m_data.AddKeyword(name, id); });
-}
-void FrmKeywords::remove(int id) { m_data.DeleteKeyword(id); }
-
 // ---------------------------------------------------------------- payees
 
 FrmPayees::FrmPayees(IPayeeCategoryDialogs* merge, QWidget* parent)
     : FrmNameEditor({QStringLiteral("Payees"), HelpPayees, QStringLiteral("txtPayee"), QStringLiteral("Payee"),
-                     QStringLiteral("Payee"), true, QStringLiteral("You need to enter a Payee")},
+                     QStringLiteral("Payee"), true, QStringLiteral("You need to enter a Payee"),
+                     [](clsCorvanta& d, int id) { return d.GetPayee(id); },
+                     [](clsCorvanta& d, const QString& name, int id) { return d.CheckDupPayee(name, id); },
+                     // The payee write reports its own failure.
+                     [](clsCorvanta& d, const QString& name, const QString& description, int id) {
+                         return d.AddPayee(name, description, id);
+                     },
+                     [](clsCorvanta& d, int id) { d.DeletePayee(id); }},
                     parent),
       m_merge(merge) {
     setObjectName(QStringLiteral("FrmPayees"));
-    cmdMerge = new QPushButton(QStringLiteral("&Merge..."), this);
-    cmdMerge->setObjectName(QStringLiteral("cmdMerge"));
-    cmdMerge->setToolTip(QStringLiteral("Merge Payee"));
-    cmdMerge->setAutoDefault(false);
+    cmdMerge = dialogButton(this, "&Merge...", "Merge Payee", "cmdMerge");
     cmdMerge->setMinimumWidth(96);
     connect(cmdMerge, &QPushButton::clicked, this, [this] { Merge(); });
     layOut();
@@ -271,12 +249,6 @@ QList<QPushButton*> FrmPayees::buttonOrder() const {
     return {cmdAccept, cmdNew, cmdCancel, cmdMerge, cmdHelp, cmdDelete};
 }
 
-db::RecordsetPtr FrmPayees::readRow(int id) { return m_data.GetPayee(id); }
-int FrmPayees::checkDuplicate(const QString& name, int id) { return m_data.CheckDupPayee(name, id); }
-bool FrmPayees::write(const QString& name, const QString& description, int id) {
-    return m_data.AddPayee(name, description, id);
-}
-void FrmPayees::remove(int id) { m_data.DeletePayee(id); }
 void FrmPayees::shownStored(const db::RecordsetPtr&) { cmdMerge->setEnabled(true); }
 void FrmPayees::clearedForNew() { cmdMerge->setEnabled(false); }
 

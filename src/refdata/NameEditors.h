@@ -29,6 +29,12 @@ struct NameEditorKind {
     QString nameColumn;     // "AccountType"
     bool hasDescription = true;
     QString emptyMessage;   // "You need to enter an Account Group"
+    // The table's operations on the editor's data-access object. write
+    // reports its own failure and gives false.
+    db::RecordsetPtr (*readRow)(clsCorvanta& data, int id) = nullptr;
+    int (*checkDuplicate)(clsCorvanta& data, const QString& name, int id) = nullptr;
+    bool (*write)(clsCorvanta& data, const QString& name, const QString& description, int id) = nullptr;
+    void (*remove)(clsCorvanta& data, int id) = nullptr;
 };
 
 class FrmNameEditor : public ModalDialog {
@@ -57,11 +63,6 @@ public:
 
 protected:
     void onActivate() override;
-    // The table's operations. write() reports its own failure and gives false.
-    virtual db::RecordsetPtr readRow(int id) = 0;
-    virtual int checkDuplicate(const QString& name, int id) = 0;
-    virtual bool write(const QString& name, const QString& description, int id) = 0;
-    virtual void remove(int id) = 0;
     // After a stored row has been shown (the row, when it exists) / after Add New.
     virtual void shownStored(const db::RecordsetPtr& row) { (void)row; }
     virtual void clearedForNew() {}
@@ -78,12 +79,6 @@ class FrmAccountTypes : public FrmNameEditor {
     Q_OBJECT
 public:
     explicit FrmAccountTypes(QWidget* parent = nullptr);
-
-protected:
-    db::RecordsetPtr readRow(int id) override;
-    int checkDuplicate(const QString& name, int id) override;
-    bool write(const QString& name, const QString& description, int id) override;
-    void remove(int id) override;
 };
 
 class FrmPayments : public FrmNameEditor {
@@ -92,10 +87,6 @@ public:
     explicit FrmPayments(QWidget* parent = nullptr);
 
 protected:
-    db::RecordsetPtr readRow(int id) override;
-    int checkDuplicate(const QString& name, int id) override;
-    bool write(const QString& name, const QString& description, int id) override;
-    void remove(int id) override;
     // The payment type "Import" keeps its name.
     void shownStored(const db::RecordsetPtr& row) override;
     void clearedForNew() override;
@@ -105,12 +96,6 @@ class FrmKeywords : public FrmNameEditor {
     Q_OBJECT
 public:
     explicit FrmKeywords(QWidget* parent = nullptr);
-
-protected:
-    db::RecordsetPtr readRow(int id) override;
-    int checkDuplicate(const QString& name, int id) override;
-    bool write(const QString& name, const QString& description, int id) override;
-    void remove(int id) override;
 };
 
 class FrmPayees : public FrmNameEditor {
@@ -123,10 +108,6 @@ public:
     void Merge();
 
 protected:
-    db::RecordsetPtr readRow(int id) override;
-    int checkDuplicate(const QString& name, int id) override;
-    bool write(const QString& name, const QString& description, int id) override;
-    void remove(int id) override;
     void shownStored(const db::RecordsetPtr& row) override;
     void clearedForNew() override;
     QList<QPushButton*> buttonOrder() const override;

@@ -676,6 +676,42 @@ private slots:
         QCOMPARE(chainBack, (QStringList{"txtDescription", "txtReference"}));
     }
 
+    // A name typed into a box is completed from its list; Backspace takes
+    // the proposed rest away and leaves what was typed (it must not be
+    // completed again at once). While the description has the focus Save
+    // is not the default button, so Enter makes a new line there.
+    void typedNamesCompleteAndBackspaceKeepsTheTyping() {
+        QString completed, afterBackspace, description;
+        bool defaultInDescription = true, defaultAfterwards = false;
+        Scripts s;
+        s.trans = [&](FrmAccountTrans& d) {
+            QVERIFY(activate(d));
+            d.cmbPayee->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(d.cmbPayee->lineEdit(), QStringLiteral("Gas"));
+            completed = d.cmbPayee->currentText();
+            QTest::keyClick(d.cmbPayee->lineEdit(), Qt::Key_Backspace);
+            afterBackspace = d.cmbPayee->currentText();
+            d.txtDescription->setFocus(Qt::TabFocusReason);
+            defaultInDescription = d.cmdAccept->isDefault();
+            QTest::keyClicks(d.txtDescription, QStringLiteral("Tank"));
+            QTest::keyClick(d.txtDescription, Qt::Key_Return);
+            QTest::keyClicks(d.txtDescription, QStringLiteral("full"));
+            description = d.txtDescription->toPlainText();
+            d.txtReference->setFocus(Qt::TabFocusReason);
+            defaultAfterwards = d.cmdAccept->isDefault();
+            d.cmdCancel->click();
+        };
+        FrmAccountTrans dialog;
+        dialog.Tag = QStringLiteral("ADD");
+        dialog.showModal();
+        QCOMPARE(completed, QStringLiteral("Gas R US"));
+        QCOMPARE(afterBackspace, QStringLiteral("Gas"));
+        QVERIFY(!defaultInDescription);
+        QCOMPARE(description, QStringLiteral("Tank\nfull"));
+        QVERIFY(defaultAfterwards);
+        QCOMPARE(num("SELECT COUNT(*) FROM tblTransactions"), 0.0);
+    }
+
     // Letters typed into the amount stay in sight on leaving the box and
     // are refused by Save; a number typed afterwards is saved.
     void lettersInTheAmountAreRefused() {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -333,6 +334,27 @@ QString SortKeyFor(const QString& tagUpper, const QString& text) {
     // the digits inverted, so that the texts order as the numbers do.
     const QString digits = QString::asprintf("%061.30f", std::fabs(v));
     return v < 0 ? QLatin1Char('&') + InvertDigits(digits) : digits;
+}
+
+namespace {
+const char* kMarkProperty = "cvSortMark";
+const char* kMarkColumnProperty = "cvSortMarkColumn";
+} // namespace
+
+void MarkSortHeader(ListView& lv, int column, bool descending) {
+    QHeaderView* h = lv.header();
+    h->setSortIndicatorShown(true);
+    // Qt draws an up arrow for ascending; the program's marks are "UP" for
+    // descending and "DOWN" for ascending, drawn the same way here.
+    h->setSortIndicator(column, descending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    lv.setProperty(kMarkProperty, descending ? QStringLiteral("UP") : QStringLiteral("DOWN"));
+    lv.setProperty(kMarkColumnProperty, column);
+}
+
+QString SortHeaderMark(const ListView& lv, int column) {
+    const QVariant col = lv.property(kMarkColumnProperty);
+    if (!col.isValid() || col.toInt() != column) return QString();
+    return lv.property(kMarkProperty).toString();
 }
 
 void SortListView(ListView& lv, int column, int order) {

@@ -54,6 +54,11 @@ void CopySelectedItems(ListView& lv);
 void SortListView(ListView& lv, int column, int order);
 // The sort key of one cell for a header Tag (the cell's own text for text sorts).
 QString SortKeyFor(const QString& tagUpper, const QString& text);
+// Marks the header of `column` (from 0) "UP" when descending, "DOWN" when
+// not; every other header loses its mark.
+void MarkSortHeader(ListView& lv, int column, bool descending);
+// The mark of a header ("UP", "DOWN" or the empty text).
+QString SortHeaderMark(const ListView& lv, int column);
 // Grid lines from the option (off when noGrid) and, with ledger colours on,
 // the two-coloured row bands; bandCode 0 text rows, 1 rows with 16-pixel
 // icons, 2 rows with check boxes (set to 0 for an empty untagged list).

@@ -158,4 +158,13 @@ QPushButton* dialogButton(QWidget* parent, const char* caption, const char* tip,
     return b;
 }
 
+void nameWidgets(std::initializer_list<std::pair<QWidget*, const char*>> names) {
+    for (const auto& [w, name] : names) w->setObjectName(QString::fromLatin1(name));
+}
+
+void chainTabOrder(std::initializer_list<QWidget*> order) {
+    QWidget* const* w = order.begin();
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(w[i - 1], w[i]);
+}
+
 } // namespace cv

@@ -18,6 +18,8 @@
 #include <QPointer>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QPushButton;
 
@@ -92,5 +94,9 @@ bool isServiceDialog(const QWidget* window);
 // button; the tip and the object name are optional.
 QPushButton* dialogButton(QWidget* parent, const char* caption, const char* tip = nullptr,
                           const char* name = nullptr);
+// Object names of a window's controls, as its tests and scripts find them.
+void nameWidgets(std::initializer_list<std::pair<QWidget*, const char*>> names);
+// The keyboard goes through the widgets in this order.
+void chainTabOrder(std::initializer_list<QWidget*> order);
 
 } // namespace cv
