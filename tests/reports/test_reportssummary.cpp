@@ -404,6 +404,26 @@ private slots:
         m_rates.rates[QStringLiteral("EUR")] = 1.1;
     }
 
+    // A transaction with two keywords counts once under a keyword filter,
+    // in the grouped reports and in the investment reports alike.
+    void twoKeywordsCountOnce() {
+        cvtest::rows::exec(QStringLiteral("INSERT INTO tblKeywordLink (KeywordID, TransactionID) "
+                                          "SELECT KeywordID, %1 FROM tblKeywords").arg(buy));
+        cv::ReportFilters f = filters(View::OneCurrency);
+        f.FilterKeyword = QStringLiteral("%1,%2")
+                              .arg(int(sql(QStringLiteral("SELECT Min(KeywordID) FROM tblKeywords"))))
+                              .arg(int(sql(QStringLiteral("SELECT Max(KeywordID) FROM tblKeywords"))));
+        cv::ReportTable t(f.ReportTotalRows);
+        QVERIFY(run(10, f, inputs(View::OneCurrency), t).ok);
+        QCOMPARE(t.row(0).text(5), QStringLiteral("10.0000")); // the buy alone, once
+        QCOMPARE(t.row(0).text(7), QStringLiteral("110.0000")); // 10 x 61 - 500
+        QVERIFY(run(11, f, inputs(View::OneCurrency), t).ok);
+        QCOMPARE(t.dataRowCount(), 1);
+        QVERIFY(run(2, f, inputs(View::OneCurrency), t).ok);
+        QCOMPARE(t.rows().back().text(2), QStringLiteral("525.50")); // the buy and the dinner, once each
+        cvtest::rows::exec(QStringLiteral("DELETE FROM tblKeywordLink WHERE TransactionID = %1").arg(buy));
+    }
+
     // Report 10 with a report currency one investment currency has no rate
     // for: nothing converted, one total per currency, one box.
     void investmentsWithoutRateStayUnconverted() {
