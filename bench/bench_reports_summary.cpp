@@ -96,7 +96,10 @@ int main(int argc, char** argv) {
                           {8, false, true, false}, {10, false, false, false}, {11, false, false, false},
                           {2, false, false, true}};
     bool allWithin = true;
+    // CV_BENCH_REPORT=n times report n alone.
+    const int only = qEnvironmentVariableIntValue("CV_BENCH_REPORT");
     for (const Case& c : cases) {
+        if (only && c.report != only) continue;
         cv::ReportFilters state;
         state.FilterDate = c.dates;
         if (c.keyword) state.FilterKeyword = QStringLiteral("1");
@@ -106,14 +109,16 @@ int main(int argc, char** argv) {
         in.showTransfers = c.transfers;
         cv::ReportTable table(state.ReportTotalRows);
         cv::RunReport(c.report, state, in, table); // warm the statement cache once
-        double run = 1e9;
+        double run = 1e9, listFill = 1e9;
         for (int i = 0; i < 3; ++i) {
             queries.clear();
             QElapsedTimer t;
             t.start();
             cv::RunReport(c.report, state, in, table);
+            const double generated = ms(t);
             cv::FillReportList(lv, table);
             run = std::min(run, ms(t));
+            listFill = std::min(listFill, ms(t) - generated);
         }
         // The same SQL alone: the runner's currency queries and the generator's.
         const cv::ReportConditions conditions = cv::BuildReportConditions(state, in, c.report);
@@ -135,10 +140,10 @@ int main(int argc, char** argv) {
         const bool within = run <= 200 && run <= 10 * rawMs;
         allWithin = allWithin && within;
         std::printf("report %2d %-30s%s: %6.1f ms to the filled list, %4d rows (goal 200 ms); its SQL alone %6.1f ms "
-                    "(%d statements), ratio %.1f (goal 10) %s\n",
+                    "(%d statements), ratio %.1f (goal 10) %s; list fill %.1f ms\n",
                     c.report, qPrintable(cv::reportInfo(c.report)->name), c.keyword ? " (keyword)" : "", run,
                     table.rowCount(), rawMs, int(raw.size()), rawMs > 0 ? run / rawMs : 0.0,
-                    within ? "ok" : "OVER");
+                    within ? "ok" : "OVER", listFill);
     }
     cv::setReportQueryObserver({});
     return allWithin ? 0 : 1;
