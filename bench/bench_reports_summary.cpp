@@ -26,20 +26,12 @@
 #include "store/StoreSupport.h"
 #include "support/DataFileFixture.h"
 #include "BenchDataFile.h"
+#include "BenchReportLedger.h"
 
 namespace {
 
-double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
-
-long drain(const QString& sql) {
-    auto rs = cv::db::Recordset::open(sql, cv::DataConnection());
-    long n = 0;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        for (int i = 0; i < rs->FieldCount(); ++i) (void)rs->Fields(i).Value();
-        ++n;
-    }
-    return n;
-}
+using cvbench::drain;
+using cvbench::ms;
 
 // The queries of report 10 that the data-access class runs for each
 // investment (its transactions and its prices), written as it writes them.
@@ -71,9 +63,9 @@ int main(int argc, char** argv) {
 
     QElapsedTimer fill;
     fill.start();
-    cvbench::LedgerOptions options;
+    cvbench::ReportLedgerOptions options;
     options.splits = options.transfers = options.keywords = options.investments = true;
-    cvbench::fillLedger(file, options);
+    cvbench::fillReportLedger(file, options);
     std::printf("filled 100000 transactions (splits, transfers, keywords, investments) in %lld ms\n",
                 static_cast<long long>(fill.elapsed()));
 
