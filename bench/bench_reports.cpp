@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "BenchDataFile.h"
+#include "BenchReportLedger.h"
 #include "common/ModCorvanta.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/ListView.h"
@@ -58,31 +59,10 @@ const QString kListQuery = QStringLiteral(
 int main(int argc, char** argv) {
     cvbench::BenchApp app(argc, argv, QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
     cvtest::DataFileFixture file(false);
-    cv::db::Connection& conn = cv::DataConnection();
 
     QElapsedTimer fill;
     fill.start();
-    conn.BeginTrans();
-    conn.Execute(QStringLiteral("DELETE FROM tblAccounts"));
-    const cvbench::SeedIds seed = cvbench::seedIds(file);
-    for (int p = 1; p <= 200; ++p)
-        cvbench::insertPayee(9000 + p, QStringLiteral("Payee %1").arg(p, 3, 10, QLatin1Char('0')));
-    for (int a = 1; a <= 50; ++a)
-        cvbench::insertAccount(a, QStringLiteral("Account %1").arg(a, 2, 10, QLatin1Char('0')), 1, a % 2 ? 43 : 140);
-    const QDate start(2015, 1, 1);
-    for (int i = 1; i <= 100000; ++i) {
-        cvbench::BenchRow row;
-        row.id = i;
-        row.account = 1 + i % 50;
-        row.category = seed.category;
-        row.payment = seed.payment;
-        row.payee = 9001 + (i * 7) % 200;
-        row.amount = double((i % 200) - 100.25);
-        row.description = QStringLiteral("row %1").arg(i);
-        row.date = start.addDays(i % 3400);
-        cvbench::insertTransaction(row);
-    }
-    conn.CommitTrans();
+    cvbench::fillReportLedger(file);
     std::printf("filled 100000 transactions in %lld ms\n", static_cast<long long>(fill.elapsed()));
 
     // ---- a report run by payee
