@@ -25,6 +25,7 @@
 #include "store/StoreSupport.h"
 #include "reportframe/ReportPageHost.h"
 #include "support/DataFileFixture.h"
+#include "BenchDataFile.h"
 
 namespace {
 
@@ -76,29 +77,10 @@ int main(int argc, char** argv) {
     cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     cv::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
     cvtest::DataFileFixture file(false);
-    cv::db::Connection& conn = cv::DataConnection();
 
     QElapsedTimer fill;
     fill.start();
-    conn.BeginTrans();
-    conn.Execute(QStringLiteral("DELETE FROM tblAccounts"));
-    const int category = int(file.number(QStringLiteral("SELECT Min(CategoryID) FROM tblCategory")));
-    const int payment = int(file.number(QStringLiteral("SELECT Min(PaymentID) FROM tblPayments")));
-    for (int p = 1; p <= 200; ++p)
-        conn.Execute(QStringLiteral("INSERT INTO tblPayees (PayeeID, Payee, Investment) VALUES (?, ?, 0)"),
-                     {9000 + p, QStringLiteral("Payee %1").arg(p, 3, 10, QLatin1Char('0'))});
-    for (int a = 1; a <= 50; ++a)
-        conn.Execute(QStringLiteral("INSERT INTO tblAccounts (AccountID, Account, AccountTypeID, BankID, OpeningBalance, "
-                                    "CurrencyId, CloseAccount) VALUES (?, ?, 1, 0, 100, ?, 0)"),
-                     {a, QStringLiteral("Account %1").arg(a, 2, 10, QLatin1Char('0')), a % 2 ? 43 : 140});
-    const QDate start(2015, 1, 1);
-    for (int i = 1; i <= 100000; ++i)
-        conn.Execute(QStringLiteral("INSERT INTO tblTransactions (TransactionID, AccountID, TransferID, CategoryID, "
-                                    "PaymentID, PayeeID, AllocatedItem, Amount, Description, [Date], BankChk, BankRec, "
-                                    "BankSch, Action) VALUES (?, ?, 0, ?, ?, ?, 0, ?, ?, ?, 0, 0, 0, 0)"),
-                     {i, 1 + i % 50, category, payment, 9001 + (i * 7) % 200, double((i % 200) - 100.25),
-                      QStringLiteral("row %1").arg(i), start.addDays(i % 3400)});
-    conn.CommitTrans();
+    cvbench::fillLedger(file);
     std::printf("filled 100000 transactions in %lld ms\n", static_cast<long long>(fill.elapsed()));
 
     // ---- a report run by payee

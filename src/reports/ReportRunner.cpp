@@ -101,6 +101,13 @@ void fillCurrencies(ReportContext& ctx, const ReportFilters& filters, const Repo
     ctx.strSQLCcy = expression;
 }
 
+// The condition of a run without its date range.
+QString undatedWhere(const ReportFilters& filters, const ReportInputs& inputs, int reportNumber) {
+    ReportFilters undated = filters;
+    undated.FilterDate = false;
+    return BuildReportConditions(undated, inputs, reportNumber).sqlWhere;
+}
+
 ReportContext contextOf(int reportNumber, const ReportConditions& conditions, const ReportFilters& filters,
                         const ReportInputs& inputs) {
     ReportContext ctx;
@@ -154,6 +161,7 @@ ReportContext BuildReportContext(int reportNumber, const ReportFilters& filters,
                                  ReportCurrency& rates) {
     ReportContext ctx =
         contextOf(reportNumber, BuildReportConditions(filters, inputs, reportNumber), filters, inputs);
+    ctx.sqlWhereUndated = undatedWhere(filters, inputs, reportNumber);
     fillCurrencies(ctx, filters, inputs, rates);
     return ctx;
 }
@@ -164,6 +172,7 @@ ReportRunResult RunReport(int reportNumber, ReportFilters& filters, const Report
     filters.ReportTotalRows = 0;
     filters.CustomReport = static_cast<short>(reportNumber);
     const ReportConditions conditions = BuildReportConditions(filters, inputs, reportNumber);
+    const QString whereUndated = undatedWhere(filters, inputs, reportNumber);
     // The payment filter narrows this one run only.
     filters.FilterPayment.clear();
     if (reportNumber == 0) return result;
@@ -171,6 +180,7 @@ ReportRunResult RunReport(int reportNumber, ReportFilters& filters, const Report
     try {
         const ReportInfo* info = reportInfo(reportNumber);
         ReportContext ctx = contextOf(reportNumber, conditions, filters, inputs);
+        ctx.sqlWhereUndated = whereUndated;
         ReportCurrency rates(inputs.currencyText, reportRateSource());
         fillCurrencies(ctx, filters, inputs, rates);
         if (info) {

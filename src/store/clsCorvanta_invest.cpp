@@ -230,8 +230,10 @@ db::RecordsetPtr clsCorvanta::GetInvestTransReport(int lInvestmentID, const QStr
     if (lInvestmentID == 0) return read(QStringLiteral("tblTransactions"));
     QString sql = QStringLiteral("Select T.*, P.Payee, P.[Symbol], A.Account from ((tblTransactions T "
                                  "INNER JOIN tblPayees P ON P.PayeeID = T.PayeeID) "
-                                 "INNER JOIN tblAccounts A ON A.AccountID = T.AccountID) "
-                                 "LEFT JOIN tblKeywordLink AS K ON T.TransactionID = K.TransactionID ")
+                                 "INNER JOIN tblAccounts A ON A.AccountID = T.AccountID) ")
+                  // No join of the keyword links: the report condition selects
+                  // keywords with its own subquery, and a join would repeat a
+                  // transaction once per keyword it carries.
                   + sqlWhere + QStringLiteral(" AND P.PayeeID = ") + sqlId(lInvestmentID);
     if (!lFilterInvestAction.isEmpty())
         sql += QStringLiteral(" AND T.Action IN(") + store::requireIdList(lFilterInvestAction) + QStringLiteral(")");
