@@ -10,7 +10,7 @@ namespace cv {
 QStringList RegisterRowIconKeys() {
     return {QStringLiteral("SCHEDULE"), QStringLiteral("ALLOCATED"), QStringLiteral("TRANSFER"),
             QStringLiteral("BLANK"), QStringLiteral("ASCHEDULE"), QStringLiteral("AALLOCATED"),
-            QStringLiteral("ATRANSFER"), QStringLiteral("ATTACH")};
+            QStringLiteral("ATRANSFER"), QStringLiteral("ATTACH"), QStringLiteral("PLUS")};
 }
 
 namespace {
@@ -37,6 +37,17 @@ void drawTransfer(QPainter& p) {
     p.drawLine(QPointF(12.5, 5.5), QPointF(10, 3));
     p.drawLine(QPointF(13.5, 10.5), QPointF(3.5, 10.5));
     p.drawLine(QPointF(3.5, 10.5), QPointF(6, 13));
+}
+
+// The report rows' picture: a small boxed plus, the sign that the row
+// opens onto its transactions.
+void drawPlus(QPainter& p) {
+    p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1.0));
+    p.setBrush(QColor(0xfa, 0xfa, 0xfa));
+    p.drawRect(QRectF(3.5, 3.5, 9, 9));
+    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.2));
+    p.drawLine(QPointF(5.5, 8), QPointF(10.5, 8));
+    p.drawLine(QPointF(8, 5.5), QPointF(8, 10.5));
 }
 
 void drawClip(QPainter& p, bool small) {
@@ -71,6 +82,11 @@ QIcon makeIcon(const QString& key) {
     } else if (key.size() > 1 && key.startsWith(QLatin1Char('A')) && key != QLatin1String("ALLOCATED")) {
         base = key.mid(1);
         attach = true;
+    }
+    if (key == QLatin1String("PLUS")) {
+        drawPlus(p);
+        p.end();
+        return QIcon(pm);
     }
     if (base == QLatin1String("SCHEDULE")) drawClock(p);
     else if (base == QLatin1String("ALLOCATED")) drawSplit(p);

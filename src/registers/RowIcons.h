@@ -1,7 +1,7 @@
 #pragma once
 // The small pictures of the register's rows ("SCHEDULE", "ALLOCATED",
 // "TRANSFER", "BLANK" and their variants with an attachment "ASCHEDULE",
-// "AALLOCATED", "ATRANSFER", "ATTACH").
+// "AALLOCATED", "ATRANSFER", "ATTACH"), and "PLUS" of the report rows.
 #include <QIcon>
 #include <QString>
 #include <QStringList>

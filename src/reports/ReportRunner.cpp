@@ -101,6 +101,13 @@ void fillCurrencies(ReportContext& ctx, const ReportFilters& filters, const Repo
     ctx.strSQLCcy = expression;
 }
 
+// The condition of a run without its date range.
+QString undatedWhere(const ReportFilters& filters, const ReportInputs& inputs, int reportNumber) {
+    ReportFilters undated = filters;
+    undated.FilterDate = false;
+    return BuildReportConditions(undated, inputs, reportNumber).sqlWhere;
+}
+
 ReportContext contextOf(int reportNumber, const ReportConditions& conditions, const ReportFilters& filters,
                         const ReportInputs& inputs) {
     ReportContext ctx;
@@ -155,6 +162,7 @@ ReportContext BuildReportContext(int reportNumber, const ReportFilters& filters,
                                  ReportCurrency& rates) {
     ReportContext ctx =
         contextOf(reportNumber, BuildReportConditions(filters, inputs, reportNumber), filters, inputs);
+    ctx.sqlWhereUndated = undatedWhere(filters, inputs, reportNumber);
     fillCurrencies(ctx, filters, inputs, rates);
     return ctx;
 }
@@ -166,6 +174,7 @@ ReportRunResult RunReport(int reportNumber, ReportFilters& filters, const Report
     filters.CustomReport = static_cast<short>(reportNumber);
     const ReportConditions conditions = BuildReportConditions(filters, inputs, reportNumber);
     const QString usedPayment = readIdList(filters.FilterPayment);
+    const QString whereUndated = undatedWhere(filters, inputs, reportNumber);
     // The payment filter narrows this one run only.
     filters.FilterPayment.clear();
     if (reportNumber == 0) return result;
@@ -174,6 +183,7 @@ ReportRunResult RunReport(int reportNumber, ReportFilters& filters, const Report
         const ReportInfo* info = reportInfo(reportNumber);
         ReportContext ctx = contextOf(reportNumber, conditions, filters, inputs);
         ctx.filterPayment = usedPayment;
+        ctx.sqlWhereUndated = whereUndated;
         ReportCurrency rates(inputs.currencyText, reportRateSource());
         fillCurrencies(ctx, filters, inputs, rates);
         if (info) {

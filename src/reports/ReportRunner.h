@@ -24,6 +24,10 @@ struct ReportContext {
     QString sqlWhere;   // " WHERE ... " ending in a blank
     QString lBalSQL;    // the status condition alone
     QString lCloseSQL;  // "CloseAccount <> 1 AND " or ""
+    // sqlWhere built from the same parts without the date range (" WHERE
+    // ... " ending in a blank): balances brought forward add their own
+    // date condition to it.
+    QString sqlWhereUndated;
     // The exchange-rate expression over the column Currency:
     // "IIF(Currency='EUR',1.25,IIF(Currency='USD',1,1 ))"; "1 " with no currency.
     QString strSQLCcy;

@@ -138,6 +138,7 @@ public:
     // Sum over the slots 1..n of column c.
     double grandTotal(int column) const;
     int currencyCount() const { return int(m_codes.size()) - 1; }
+    int amountColumns() const { return m_slots.empty() ? 0 : int(m_slots.front().size()); }
 
     // The summary rows: per currency "Total (code)" for every code of
     // cCurrency (also one without records), or, converted, one "Total (code)"

@@ -4,6 +4,7 @@
 
 #include "platform/ui/DateBox.h"
 #include "platform/ui/Twips.h"
+#include "registers/RowIcons.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -196,6 +197,9 @@ void FrmMain::buildListFrame() {
     lvSchedule = list(fraMain, QStringLiteral("lvSchedule"));
     lvReports = list(fraMain, QStringLiteral("lvReports"));
     lvReportSelect = list(fraMain, QStringLiteral("lvReportSelect"));
+    // The report rows take their pictures ("PLUS" on data rows) from the
+    // window's row images.
+    for (const QString& key : RegisterRowIconKeys()) lvReportSelect->addSmallImage(key, RegisterRowIcon(key));
     lvInvest = list(fraMain, QStringLiteral("lvInvest"));
     lvInvestTrans = list(fraMain, QStringLiteral("lvInvestTrans"));
 
