@@ -10,6 +10,7 @@
 #include "platform/db/Ado.h"
 #include "reports/ReportConditions.h"
 #include "reports/ReportFilters.h"
+#include "reports/ReportFrame.h"
 #include "reports/ReportListingParts.h"
 #include "reports/ReportRunner.h"
 #include "reports/ReportTable.h"
@@ -50,7 +51,7 @@ std::map<int, std::vector<Booked>> bookedByCategory(const ReportContext& ctx) {
                   + QStringLiteral("GROUP BY C.CategoryID, Currency");
     if (ctx.strSQLCcy.trimmed() != QLatin1String("1")) sql += QStringLiteral(", ") + ctx.strSQLCcy;
     sql += QStringLiteral(" ORDER BY C.CategoryID, Currency");
-    for (auto rs = readQuery(sql); !rs->Eof(); rs->MoveNext())
+    for (auto rs = reportRead(sql); !rs->Eof(); rs->MoveNext())
         out[rs->value(QStringLiteral("CategoryID")).toInt()].push_back(
             Booked{rs->value(QStringLiteral("Currency")).toString(),
                    rs->value(QStringLiteral("sAmount")).toDouble() * rs->value(QStringLiteral("Exchange")).toDouble()});
@@ -82,7 +83,7 @@ int transactionSpan(const QString& accounts) {
                                  "INNER JOIN tblAccounts AS A ON T.AccountID = A.AccountID ");
     if (!accounts.isEmpty())
         sql += QStringLiteral("WHERE A.AccountID IN (") + store::requireIdList(accounts) + QStringLiteral(") ");
-    auto rs = readQuery(sql);
+    auto rs = reportRead(sql);
     if (rs->Eof()) return 0;
     const QDate d0 = rs->value(QStringLiteral("d0")).toDate(), d1 = rs->value(QStringLiteral("d1")).toDate();
     return d0.isValid() && d1.isValid() ? int(std::llabs(d0.daysTo(d1))) : 0;
@@ -133,7 +134,7 @@ void DoReportBudget(ReportContext& ctx, ReportTable& table) {
                                            "SubCategory");
 
     bool anyCategory = false;
-    for (auto rs = readQuery(categorySql); !rs->Eof(); rs->MoveNext()) {
+    for (auto rs = reportRead(categorySql); !rs->Eof(); rs->MoveNext()) {
         anyCategory = true;
         const QString categoryId = rs->value(QStringLiteral("CategoryID")).toString();
         const QString category = rs->value(QStringLiteral("Category")).toString();
@@ -221,7 +222,7 @@ void DoReportBudget(ReportContext& ctx, ReportTable& table) {
         ReportTable::setAmount(row, 3, actual, true);
         ReportTable::setAmount(row, 4, actual - budget, true);
     };
-    const QString converted = QStringLiteral("Total (") + convertedCode(ctx) + QLatin1Char(')');
+    const QString converted = QStringLiteral("Total (") + reportCurrencyCodeOf(ctx) + QLatin1Char(')');
     if (perCurrency && n == 1) {
         total(QStringLiteral("Total"), unallocated + budgetSum[1], actualSum[1]);
     } else if (perCurrency) {

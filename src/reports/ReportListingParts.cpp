@@ -1,7 +1,6 @@
 #include "reports/ReportListingParts.h"
 
 #include "reports/ReportConditions.h"
-#include "reports/ReportCurrency.h"
 #include "reports/ReportFilters.h"
 #include "reports/ReportRunner.h"
 #include "reports/ReportTable.h"
@@ -42,11 +41,6 @@ void fillTransactionCells(ReportRow& row, const QDate& date, int transferId, con
     ReportTable::setText(row, 3, action != 0 ? GetInvestTransText(transactionId) : categoryText(category, subCategory));
     ReportTable::setText(row, 4, reference);
     ReportTable::setText(row, 5, description);
-}
-
-QString convertedCode(const ReportContext& ctx) {
-    if (!ctx.reportCurrency.isEmpty()) return ctx.reportCurrency;
-    return ctx.inputs ? reportCurrencyCode(ctx.inputs->currencyText) : QString();
 }
 
 bool anyAccountList(const ReportContext& ctx) {
@@ -98,21 +92,3 @@ db::Variant FieldIndex::operator[](int i) const { return m_rs.Fields(m_index[siz
 
 } // namespace cv::reportparts
 
-#include "store/StoreSupport.h"
-
-namespace cv::reportparts {
-namespace {
-std::function<void(const QString&)>& observer() {
-    static std::function<void(const QString&)> o;
-    return o;
-}
-} // namespace
-
-std::shared_ptr<db::Recordset> readQuery(const QString& sql) {
-    if (observer()) observer()(sql);
-    return store::read(sql);
-}
-
-void setQueryObserver(std::function<void(const QString&)> o) { observer() = std::move(o); }
-
-} // namespace cv::reportparts

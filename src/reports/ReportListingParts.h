@@ -41,9 +41,6 @@ void fillTransactionCells(ReportRow& row, const QDate& date, int transferId, con
                           const QString& payee, int transactionId, int action, const QString& category,
                           const QString& subCategory, const QString& reference, const QString& description);
 
-// The code the converted totals name: the report currency of the run, or
-// the code in the report currency combo's text ("" when there is none).
-QString convertedCode(const ReportContext& ctx);
 // The number of currency groups: the upper index of cAccount when any of
 // its entries holds accounts, else 1 (everything in one group).
 int groupCount(const ReportContext& ctx);
@@ -88,13 +85,3 @@ private:
 };
 } // namespace cv::reportparts
 
-#include <functional>
-#include <memory>
-
-namespace cv::reportparts {
-// Runs one of the generators' queries (read-only, every row at once). An
-// observer, when set, sees each SQL text first (benchmarks time the same
-// statements alone).
-std::shared_ptr<db::Recordset> readQuery(const QString& sql);
-void setQueryObserver(std::function<void(const QString&)> observer);
-} // namespace cv::reportparts

@@ -13,6 +13,7 @@
 #include "platform/db/Ado.h"
 #include "reports/ReportConditions.h"
 #include "reports/ReportFilters.h"
+#include "reports/ReportFrame.h"
 #include "reports/ReportListingParts.h"
 #include "reports/ReportRunner.h"
 #include "reports/ReportTable.h"
@@ -89,7 +90,7 @@ void netListing(ReportContext& ctx, ReportTable& table, const QString& amountCon
         double running = 0;
         QString lastCurrency;
         bool seen = false;
-        for (auto rs = readQuery(listingQuery(ctx, amountCondition + groupAccounts(ctx, i))); !rs->Eof(); rs->MoveNext()) {
+        for (auto rs = reportRead(listingQuery(ctx, amountCondition + groupAccounts(ctx, i))); !rs->Eof(); rs->MoveNext()) {
             seen = true;
             ReportRow& row = addTransactionRow(table, *rs, false);
             const double amount = rs->value(QStringLiteral("Amount")).toDouble() * rs->value(QStringLiteral("Exchange")).toDouble();
@@ -101,7 +102,7 @@ void netListing(ReportContext& ctx, ReportTable& table, const QString& amountCon
         if (!seen) continue;
         const bool own = i < int(ctx.cAccount.size()) && !ctx.cAccount[size_t(i)].isEmpty();
         ReportRow& total =
-            addUncountedTotalRow(table, QStringLiteral("Total (") + (own ? lastCurrency : convertedCode(ctx)) + QLatin1Char(')'));
+            addUncountedTotalRow(table, QStringLiteral("Total (") + (own ? lastCurrency : reportCurrencyCodeOf(ctx)) + QLatin1Char(')'));
         ReportTable::setAmount(total, 7, running, true);
     }
 }
@@ -113,7 +114,7 @@ void DoReportClearedFunds_(ReportContext& ctx, ReportTable& table) {
     GroupSums groups(ctx.cCurrency, 2);
     double income = 0, expense = 0;
     bool rowsAdded = false;
-    for (auto rs = readQuery(listingQuery(ctx, QStringLiteral(" AND T.BankChk = 0 AND T.BankRec = 0 ")));
+    for (auto rs = reportRead(listingQuery(ctx, QStringLiteral(" AND T.BankChk = 0 AND T.BankRec = 0 ")));
          !rs->Eof(); rs->MoveNext()) {
         rowsAdded = true;
         const QString currency = rs->value(QStringLiteral("Currency")).toString();
@@ -130,7 +131,7 @@ void DoReportClearedFunds_(ReportContext& ctx, ReportTable& table) {
         if (n >= 2) ReportTable::setText(row, 8, currency);
     }
     if (!rowsAdded) return;
-    const QString code = convertedCode(ctx);
+    const QString code = reportCurrencyCodeOf(ctx);
     for (int j = 1; j <= n; ++j) {
         QString caption;
         if (ctx.mShowCurrency) caption = QStringLiteral("Total (") + code + QLatin1Char(')');
@@ -162,16 +163,16 @@ void DoReportReconciledFunds_(ReportContext& ctx, ReportTable& table) {
             accounts += group;
         }
         accounts += QStringLiteral(" GROUP BY Currency");
-        for (auto rs = readQuery(accounts); !rs->Eof(); rs->MoveNext())
+        for (auto rs = reportRead(accounts); !rs->Eof(); rs->MoveNext())
             recBal += rs->value(QStringLiteral("OB")).toDouble() * rs->value(QStringLiteral("Exchange")).toDouble();
         const QString reconciled = QStringLiteral("SELECT SUM(T.Amount) as RunBal, Currency, ") + ctx.strSQLCcy
                                    + QStringLiteral(" AS Exchange ") + reportSource() + ctx.sqlWhere
                                    + QStringLiteral(" AND T.BankRec = 1 AND T.AllocatedItem = 0 ") + group
                                    + QStringLiteral(" GROUP BY Currency");
-        for (auto rs = readQuery(reconciled); !rs->Eof(); rs->MoveNext())
+        for (auto rs = reportRead(reconciled); !rs->Eof(); rs->MoveNext())
             recBal += rs->value(QStringLiteral("RunBal")).toDouble() * rs->value(QStringLiteral("Exchange")).toDouble();
 
-        for (auto rs = readQuery(listingQuery(ctx, QStringLiteral(" AND T.BankChk = 0 AND T.BankRec = 0 ") + group));
+        for (auto rs = reportRead(listingQuery(ctx, QStringLiteral(" AND T.BankChk = 0 AND T.BankRec = 0 ") + group));
              !rs->Eof(); rs->MoveNext()) {
             rowsAdded = true;
             cur = rs->value(QStringLiteral("Currency")).toString();
@@ -184,7 +185,7 @@ void DoReportReconciledFunds_(ReportContext& ctx, ReportTable& table) {
             ReportTable::setAmount(row, 8, std::fabs(recBal));
         }
         if (!rowsAdded) continue;
-        const QString code = group.isEmpty() ? convertedCode(ctx) : cur;
+        const QString code = group.isEmpty() ? reportCurrencyCodeOf(ctx) : cur;
         ReportRow& total = addUncountedTotalRow(table, QStringLiteral("Total (") + code + QLatin1Char(')'));
         ReportTable::setAmount(total, 8, recBal, true);
     }
@@ -246,7 +247,7 @@ void DoReportScheduled_(ReportContext& ctx, ReportTable& table) {
                              "tblCurrency AS CC ON CC.CurrencyID = A.CurrencyId) LEFT JOIN tblPayees AS PP ON "
                              "PP.PayeeID = T.PayeeID ")
             + scheduleCondition(ctx) + group + QStringLiteral(" ORDER BY T.DateFrom, T.ScheduleID");
-        for (auto rs = readQuery(sql); !rs->Eof(); rs->MoveNext()) {
+        for (auto rs = reportRead(sql); !rs->Eof(); rs->MoveNext()) {
             ScheduleRecord r;
             r.account = rs->value(QStringLiteral("Account")).toString();
             r.id = rs->value(QStringLiteral("ScheduleID")).toString();
@@ -303,7 +304,7 @@ void DoReportScheduled_(ReportContext& ctx, ReportTable& table) {
             lastCurrency = r.currency;
         }
         ReportRow& total = addUncountedTotalRow(
-            table, QStringLiteral("Total (") + (group.isEmpty() ? convertedCode(ctx) : lastCurrency) + QLatin1Char(')'));
+            table, QStringLiteral("Total (") + (group.isEmpty() ? reportCurrencyCodeOf(ctx) : lastCurrency) + QLatin1Char(')'));
         ReportTable::setAmount(total, 8, running, true);
     }
 }

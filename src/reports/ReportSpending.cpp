@@ -7,6 +7,7 @@
 
 #include "platform/db/Ado.h"
 #include "reports/ReportFilters.h"
+#include "reports/ReportFrame.h"
 #include "reports/ReportListingParts.h"
 #include "reports/ReportRunner.h"
 #include "reports/ReportTable.h"
@@ -47,7 +48,7 @@ public:
     // (records, income, expense, total).
     void write(ReportTable& table, int cell) const {
         if (!m_read) return;
-        const QString code = convertedCode(m_ctx);
+        const QString code = reportCurrencyCodeOf(m_ctx);
         for (int i = 1; i <= m_rows; ++i) {
             QString caption;
             if (m_ctx.mShowCurrency) caption = QStringLiteral("Total (") + code + QLatin1Char(')');
@@ -105,7 +106,7 @@ void DoReportCategory(ReportContext& ctx, ReportTable& table) {
         + groupTail(ctx, parent ? QStringLiteral("C.Category, Currency")
                                 : QStringLiteral("C.CategoryID, C.Category, C.SubCategory, Currency"))
         + (parent ? QStringLiteral(" ORDER BY C.Category, Currency") : QStringLiteral(" ORDER BY C.Category, C.SubCategory, Currency"));
-    for (auto rs = readQuery(sql); !rs->Eof(); rs->MoveNext()) {
+    for (auto rs = reportRead(sql); !rs->Eof(); rs->MoveNext()) {
         const QString currency = rs->value(QStringLiteral("Currency")).toString();
         const double exchange = rs->value(QStringLiteral("Exchange")).toDouble();
         const double income = rs->value(QStringLiteral("Income")).toDouble() * exchange;
@@ -135,7 +136,7 @@ void DoReportPayee(ReportContext& ctx, ReportTable& table) {
                         + groupTail(ctx, QStringLiteral("PP.PayeeID, PP.Payee, Currency, ") + other)
                         + QStringLiteral(" ORDER BY PP.Payee, PP.PayeeID, Currency, OtherSide");
     clsCorvanta& data = DataObject();
-    for (auto rs = readQuery(sql); !rs->Eof(); rs->MoveNext()) {
+    for (auto rs = reportRead(sql); !rs->Eof(); rs->MoveNext()) {
         const QString currency = rs->value(QStringLiteral("Currency")).toString();
         const double exchange = rs->value(QStringLiteral("Exchange")).toDouble();
         const double income = rs->value(QStringLiteral("Income")).toDouble() * exchange;
@@ -160,7 +161,7 @@ void DoReportPayments(ReportContext& ctx, ReportTable& table) {
                         + QStringLiteral(" AND T.AllocatedItem = 0 ")
                         + groupTail(ctx, QStringLiteral("P.PaymentID, P.Payment, Currency"))
                         + QStringLiteral(" ORDER BY P.Payment, P.PaymentID, Currency");
-    for (auto rs = readQuery(sql); !rs->Eof(); rs->MoveNext()) {
+    for (auto rs = reportRead(sql); !rs->Eof(); rs->MoveNext()) {
         const QString currency = rs->value(QStringLiteral("Currency")).toString();
         const double exchange = rs->value(QStringLiteral("Exchange")).toDouble();
         const double income = rs->value(QStringLiteral("Income")).toDouble() * exchange;

@@ -9,6 +9,7 @@
 #include "platform/db/Ado.h"
 #include "reports/ReportConditions.h"
 #include "reports/ReportFilters.h"
+#include "reports/ReportFrame.h"
 #include "reports/ReportListingParts.h"
 #include "reports/ReportRunner.h"
 #include "reports/ReportTable.h"
@@ -34,10 +35,13 @@ bool carryStopped(const ReportContext& ctx) {
 // The run's condition without its date range, closed by "the day before the
 // start date": built again from the state's parts.
 QString broughtForwardCondition(const ReportContext& ctx) {
-    ReportFilters f = *ctx.filters;
-    f.FilterDate = false;
-    f.FilterPayment = ctx.filterPayment;
-    const QString where = BuildReportConditions(f, *ctx.inputs, ctx.reportNumber ? ctx.reportNumber : 3).sqlWhere;
+    QString where = ctx.sqlWhereUndated;
+    if (where.isEmpty()) {
+        ReportFilters f = *ctx.filters;
+        f.FilterDate = false;
+        f.FilterPayment = ctx.filterPayment;
+        where = BuildReportConditions(f, *ctx.inputs, ctx.reportNumber ? ctx.reportNumber : 3).sqlWhere;
+    }
     return where + QStringLiteral("AND T.[Date] <= #") + FormatSQLDate(ctx.sStartDate.addDays(-1))
            + QStringLiteral("# ");
 }
@@ -73,7 +77,7 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
                    + QStringLiteral(") ");
         sql += QStringLiteral("GROUP BY Currency");
         if (ctx.strSQLCcy.trimmed() != QLatin1String("1")) sql += QStringLiteral(", ") + ctx.strSQLCcy;
-        for (auto rs = readQuery(sql); !rs->Eof(); rs->MoveNext()) {
+        for (auto rs = reportRead(sql); !rs->Eof(); rs->MoveNext()) {
             const db::Variant bal = rs->value(QStringLiteral("RunBal"));
             cOBalance[size_t(k)] += rs->value(QStringLiteral("Exchange")).toDouble() * (bal.isNull() ? 0.0 : bal.toDouble());
             B = cOBalance[size_t(k)];
@@ -93,7 +97,7 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
     double incomeTotal = 0, expenseTotal = 0;
     bool rowsAdded = false;
     {
-        db::RecordsetPtr rs = readQuery(sql);
+        db::RecordsetPtr rs = reportRead(sql);
         enum { Account, Id, Amount, Date, Action, Reference, Description, Chk, Rec, Transfer, Other, Category, Sub,
                Payee, Currency, Exchange };
         const FieldIndex f(*rs, {QStringLiteral("Account"), QStringLiteral("TransactionID"), QStringLiteral("Amount"),
@@ -140,7 +144,7 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
     }
     if (!rowsAdded) return;
 
-    const QString code = convertedCode(ctx);
+    const QString code = reportCurrencyCodeOf(ctx);
     if (n == 1) {
         ReportRow& row = table.addSummaryRow(ctx.mShowCurrency ? QStringLiteral("Total (") + code + QLatin1Char(')')
                                                                : QStringLiteral("Total"));
