@@ -267,6 +267,8 @@ void ReportPage::LoadlvReportSelect() {
     // The run reads the report number from the marked row of the report list.
     const int number = selectedReport();
     const ReportRunResult result = RunReport(number, m_host.reportFilters(), reportInputs(), m_table);
+    // A generator that looked no further than a capped end date shows it.
+    if (m_table.endDateCap().isValid()) c.DTPickERep->setDate(m_table.endDateCap());
     if (!m_table.columns().empty()) AddReportHeader(m_table.titleList(), m_table.typeList());
     m_host.fillReportList(m_table);
     if (result.dataRows < 1 && m_host.reportTabCount() == 3) {
