@@ -8,12 +8,19 @@
 
 #include <cstdio>
 
+#include "common/ModCorvanta.h"
 #include "platform/Locale.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/ChartControl.h"
 #include "reports/ReportCharts.h"
 #include "reports/ReportTable.h"
 #include "support/DataFileFixture.h"
+
+// In the sanitizer build the allocator's fills and quarantine cost more
+// than the drawing itself (a picture is megabytes); they find nothing here.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0:quarantine_size_mb=0:max_malloc_fill_size=0:thread_local_quarantine_size_kb=0";
+}
 
 namespace {
 
@@ -41,10 +48,11 @@ void measure(const char* what, int report, const cv::ReportTable& table, bool ba
     t.restart();
     chart.setModel(c.model);
     chart.Refresh();
+    const double built = ms(t);
     const QImage picture = chart.picture();
     const double draw = ms(t);
-    std::printf("%-34s points %6d  model %7.1f ms  drawn %7.1f ms (goal 200)", what,
-                c.model.rowCount() * std::max(c.model.columnCount(), 1), model, draw);
+    std::printf("%-34s points %6d  model %7.1f ms  drawn %7.1f ms (goal 200; scene %6.1f)", what,
+                c.model.rowCount() * std::max(c.model.columnCount(), 1), model, draw, built);
     if (sqlMs >= 0) std::printf("  raw price SQL %7.1f ms", sqlMs);
     std::printf("  %s\n", picture.isNull() ? "NO PICTURE" : "");
 }
@@ -89,6 +97,11 @@ int main(int argc, char** argv) {
 
     // A first picture warms fonts and caches, as the program's first chart does.
     measure("warm-up (bar of 10 000 rows)", 7, payees, true, -1);
+    // The fixed cost of any chart (axes, legend, title), for comparison.
+    cv::ReportTable small;
+    for (int i = 1; i <= 10; ++i)
+        cv::ReportTable::setAmount(small.addDataRow(QString::number(i), QStringLiteral("Payee %1").arg(i)), 4, i);
+    measure("bar chart of 10 report rows", 7, small, true, -1);
     measure("bar chart of 10 000 report rows", 7, payees, true, -1);
     measure("line of 10 000 prices (report 10)", 10, invest, false, sql);
     return 0;

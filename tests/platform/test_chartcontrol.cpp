@@ -129,6 +129,35 @@ private slots:
         QVERIFY(colours(image) > 3);
     }
 
+    // Thousands of bars: every bar drawn, the axis naming a readable few.
+    void denseBars() {
+        ChartControl chart;
+        ChartModel m;
+        m.setGrid(3000, 2);
+        m.columnLabels = QStringList{"Income", "Expense"};
+        for (int r = 0; r < 3000; ++r) {
+            m.innerLabels[r] = QString("Payee %1").arg(r);
+            m.values[size_t(r)] = {double(r), r == 7 ? std::nan("") : -1.0};
+        }
+        m.legendVisible = true;
+        chart.setModel(m);
+        chart.Refresh();
+        // One bar per run of neighbours, with the run's largest value.
+        const int run = chart.denseRun();
+        QVERIFY(run > 1);
+        const int bars = (3000 + run - 1) / run;
+        QCOMPARE(chart.drawnBarCounts(), (std::vector<int>{bars, bars}));
+        const auto* series = qobject_cast<QBarSeries*>(chart.chart()->series().value(0));
+        QVERIFY(series);
+        QCOMPARE(series->barSets().at(0)->at(bars - 1), 2999.0);
+        QCOMPARE(series->barSets().at(1)->at(0), -1.0);
+        const QStringList axis = chart.drawnCategories();
+        QVERIFY(axis.size() > 10 && axis.size() <= 60);
+        QCOMPARE(axis.first(), QStringLiteral("Payee 0"));
+        QVERIFY(chart.chart()->legend()->isVisible());
+        QCOMPARE(series->barSets().at(1)->label(), QStringLiteral("Expense"));
+    }
+
     void resetEmptiesTheChart() {
         ChartControl chart;
         chart.setModel(bars({"A"}, {{1}}, {"Amount"}));

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QSet>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -23,6 +24,11 @@ namespace {
 
 // The zero-width space: invisible, but it tells two axis texts apart.
 const QChar kInvisible(0x200B);
+
+// More bars than this and one bar stands for a run of neighbouring
+// categories: a graphics item per bar costs seconds at ten thousand bars,
+// and bars narrower than a pixel or two show nothing more.
+constexpr int kDenseBars = 400;
 
 // More categories than this and the axis names every k-th one only: the
 // rest could not be read anyway, and each label costs drawing time.
@@ -143,6 +149,7 @@ QChart* ChartControl::chart() const { return m_view->chart(); }
 
 void ChartControl::build() {
     m_dirty = false;
+    m_denseRun = 1;
     auto* chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setTitle(m_model.title);
@@ -163,6 +170,10 @@ void ChartControl::build() {
 }
 
 void ChartControl::buildBars(QChart* chart) {
+    if (m_model.rowCount() * m_model.columnCount() > kDenseBars) {
+        buildDenseBars(chart);
+        return;
+    }
     auto* series = new QBarSeries;
     double lo = 0, hi = 0;
     for (int c = 0; c < m_model.columnCount(); ++c) {
@@ -188,6 +199,56 @@ void ChartControl::buildBars(QChart* chart) {
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
+}
+
+void ChartControl::buildDenseBars(QChart* chart) {
+    // Each bar stands for a run of neighbouring categories and shows the
+    // value of the largest size among them, sign kept: the outline of the
+    // chart is the same, at a cost the user does not wait for.
+    const int n = m_model.rowCount(), k = m_model.columnCount();
+    const int perSeries = std::max(1, kDenseBars / k);
+    const int run = (n + perSeries - 1) / perSeries;
+    const int buckets = (n + run - 1) / run;
+    auto* series = new QBarSeries;
+    series->setBarWidth(1.0);
+    double lo = 0, hi = 0;
+    for (int c = 0; c < k; ++c) {
+        auto* set = new QBarSet(m_model.columnLabels.at(c));
+        QList<qreal> values;
+        values.reserve(buckets);
+        for (int b = 0; b < buckets; ++b) {
+            double pick = 0;
+            for (int r = b * run; r < std::min(n, (b + 1) * run); ++r) {
+                const double v = m_model.value(r, c);
+                if (!std::isnan(v) && std::abs(v) > std::abs(pick)) pick = v;
+            }
+            values << pick;
+            lo = std::min(lo, pick);
+            hi = std::max(hi, pick);
+        }
+        set->append(values);
+        series->append(set);
+    }
+    chart->addSeries(series);
+    // The bars stand on a hidden axis of the runs; the axis the user reads
+    // names the categories themselves, over the same width.
+    auto* runs = new QValueAxis;
+    runs->setRange(-0.5, buckets - 0.5);
+    runs->setVisible(false);
+    QCategoryAxis* x = categoryAxis(m_model);
+    QValueAxis* y = valueAxis(m_model, lo, hi);
+    chart->addAxis(runs, Qt::AlignBottom);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(runs);
+    series->attachAxis(y);
+    // An empty line holds the category axis in place.
+    auto* holder = new QLineSeries;
+    chart->addSeries(holder);
+    holder->attachAxis(x);
+    holder->attachAxis(y);
+    chart->legend()->markers(holder).value(0)->setVisible(false);
+    m_denseRun = run;
 }
 
 void ChartControl::buildLine(QChart* chart) {
@@ -313,6 +374,17 @@ int ChartControl::drawnPointCount() const {
     for (QAbstractSeries* s : chart()->series())
         if (auto* line = qobject_cast<QLineSeries*>(s)) n += int(line->count());
     return n;
+}
+
+std::vector<int> ChartControl::drawnBarCounts() const {
+    std::vector<int> out;
+    if (!chart()) return out;
+    for (QAbstractSeries* s : chart()->series()) {
+        if (auto* bars = qobject_cast<QBarSeries*>(s))
+            for (QBarSet* set : bars->barSets()) out.push_back(int(set->count()));
+
+    }
+    return out;
 }
 
 } // namespace cv

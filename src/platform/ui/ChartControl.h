@@ -46,16 +46,22 @@ public:
     std::vector<int> hatchedSlices() const;
     // Points drawn of a line chart.
     int drawnPointCount() const;
+    // Bars drawn, per series; with thousands of categories one bar stands
+    // for a run of `denseRun()` neighbours (1 otherwise).
+    std::vector<int> drawnBarCounts() const;
+    int denseRun() const { return m_denseRun; }
 
 private:
     void build();
     void buildBars(QChart* chart);
+    void buildDenseBars(QChart* chart);
     void buildLine(QChart* chart);
     void buildPie(QChart* chart);
 
     ChartModel m_model;
     QChartView* m_view = nullptr;
     bool m_dirty = true;
+    int m_denseRun = 1;
 };
 
 // Texts made unique with invisible suffixes, so that a category axis keeps
