@@ -110,10 +110,23 @@ private slots:
         chart.setModel(m);
         chart.Refresh();
         QCOMPARE(chart.drawnPointCount(), 3);
-        // A run of one investment's points is one stretch of the axis; the
-        // same name after another keeps its own stretch.
-        QCOMPARE(chart.drawnCategories(), QStringList({"Acme", "Bolt", "Acme"}));
+        // A few points are named one by one, with both label levels.
+        QCOMPARE(chart.drawnCategories(),
+                 QStringList({"Acme 1/2/2024", "Acme 1/3/2024", "Bolt 1/2/2024", "Acme 1/9/2024"}));
         QVERIFY(!chart.chart()->legend()->isVisible());
+
+        // Many: a run of one investment's points is one stretch of the axis;
+        // the same name after another keeps its own stretch.
+        m.setGrid(100, 1);
+        for (int r = 0; r < 100; ++r) {
+            m.outerLabels[r] = r < 40 ? "Acme" : r < 70 ? "Bolt" : "Acme";
+            m.innerLabels[r] = QString::number(r);
+            m.values[size_t(r)][0] = r;
+        }
+        chart.setModel(m);
+        chart.Refresh();
+        QCOMPARE(chart.drawnPointCount(), 100);
+        QCOMPARE(chart.drawnCategories(), QStringList({"Acme", "Bolt", "Acme"}));
     }
 
     void copyPutsThePictureOnTheClipboard() {

@@ -33,6 +33,8 @@ constexpr int kDenseBars = 400;
 // More categories than this and the axis names every k-th one only: the
 // rest could not be read anyway, and each label costs drawing time.
 constexpr int kMaxAxisLabels = 60;
+// Up to this many categories each is named with both its label levels.
+constexpr int kPointLabels = 30;
 
 Qt::Alignment legendAlignment(int location) {
     switch (location) {
@@ -45,6 +47,13 @@ Qt::Alignment legendAlignment(int location) {
     case VtChLocationTypeBottomRight: return Qt::AlignBottom;
     default: return Qt::AlignRight;
     }
+}
+
+// Twelve colours (a year of months) that stay apart from each other, on screen and on paper.
+QColor seriesColour(int i) {
+    static const QRgb colours[] = {0x4e79a7, 0xf28e2b, 0xe15759, 0x76b7b2, 0x59a14f, 0xedc948,
+                                   0xb07aa1, 0xff9da7, 0x9c755f, 0xbab0ac, 0x2f4b7c, 0xa05195};
+    return QColor(colours[i % 12]);
 }
 
 QString signedAmount(double v) { return regionalLocale().toString(v, 'f', regionalDecimals()); }
@@ -61,8 +70,11 @@ QCategoryAxis* categoryAxis(const ChartModel& m) {
     axis->setStartValue(-0.5);
     axis->setTitleText(m.xAxisTitle);
     axis->setGridLineVisible(false);
+    // A few points are named one by one (investment and date); many are
+    // named by the runs of their outer label.
     bool outer = false;
-    for (const QString& s : m.outerLabels) outer = outer || !s.isEmpty();
+    if (n > kPointLabels)
+        for (const QString& s : m.outerLabels) outer = outer || !s.isEmpty();
     QStringList labels;
     QList<double> ends;
     if (outer) {
@@ -85,7 +97,8 @@ QCategoryAxis* categoryAxis(const ChartModel& m) {
     }
     const QStringList unique = distinctAxisLabels(labels);
     for (int i = 0; i < unique.size(); ++i) axis->append(unique.at(i), ends.at(i));
-    if (n > 12 && !outer) axis->setLabelsAngle(-60);
+    // Texts that would be cut short in their range are turned instead.
+    if (!outer && labels.size() > 6) axis->setLabelsAngle(labels.size() > 20 ? -90 : -45);
     return axis;
 }
 
@@ -163,6 +176,8 @@ void ChartControl::build() {
         else buildBars(chart);
     }
     chart->legend()->setVisible(m_model.legendVisible && !m_model.empty());
+    // A text cut short in the legend is shown whole under the pointer.
+    chart->legend()->setShowToolTips(true);
     chart->legend()->setAlignment(legendAlignment(m_model.legendLocation));
     QChart* old = m_view->chart();
     m_view->setChart(chart);
@@ -178,6 +193,8 @@ void ChartControl::buildBars(QChart* chart) {
     double lo = 0, hi = 0;
     for (int c = 0; c < m_model.columnCount(); ++c) {
         auto* set = new QBarSet(m_model.columnLabels.at(c));
+        set->setColor(seriesColour(c));
+        set->setBorderColor(seriesColour(c).darker(120));
         QList<qreal> values;
         values.reserve(m_model.rowCount());
         for (int r = 0; r < m_model.rowCount(); ++r) {
@@ -214,6 +231,8 @@ void ChartControl::buildDenseBars(QChart* chart) {
     double lo = 0, hi = 0;
     for (int c = 0; c < k; ++c) {
         auto* set = new QBarSet(m_model.columnLabels.at(c));
+        set->setColor(seriesColour(c));
+        set->setBorderColor(seriesColour(c));
         QList<qreal> values;
         values.reserve(buckets);
         for (int b = 0; b < buckets; ++b) {
@@ -267,8 +286,13 @@ void ChartControl::buildLine(QChart* chart) {
             hi = std::max(hi, v);
         }
         series->replace(points);
+        series->setColor(seriesColour(c));
+        QPen pen = series->pen();
+        pen.setWidthF(2);
+        series->setPen(pen);
         // A single price still shows as a point.
         series->setPointsVisible(points.size() < 50);
+        series->setMarkerSize(8);
         chart->addSeries(series);
         all << series;
     }
@@ -292,22 +316,22 @@ void ChartControl::buildPie(QChart* chart) {
         const double size = std::isnan(v) ? 0.0 : std::abs(v);
         const QString label = std::isnan(v) ? m_model.columnLabels.at(c)
                                             : m_model.columnLabels.at(c) + QStringLiteral("  ") + signedAmount(v);
-        QPieSlice* slice = series->append(label, size);
-        slice->setLabelVisible(n <= 12);
+        series->append(label, size);
     }
+    series->setPieSize(0.62);
     chart->addSeries(series);
-    // Colours come from the theme once the series is in the chart; a
-    // negative slice keeps its colour, hatched.
+    // A negative slice keeps its colour, hatched. Slices too thin to carry
+    // their label leave it to the legend.
     const QList<QPieSlice*> slices = series->slices();
     for (int c = 0; c < slices.size(); ++c) {
+        QPieSlice* s = slices.at(c);
+        const QColor colour = seriesColour(c);
         const double v = m_model.value(0, c);
-        if (!std::isnan(v) && v < 0) {
-            QPieSlice* s = slices.at(c);
-            const QColor colour = s->brush().color();
-            s->setBrush(QBrush(colour, Qt::BDiagPattern));
-            s->setBorderColor(colour.darker(130));
-            s->setBorderWidth(2);
-        }
+        const bool negative = !std::isnan(v) && v < 0;
+        s->setBrush(negative ? QBrush(colour, Qt::BDiagPattern) : QBrush(colour));
+        s->setBorderColor(negative ? colour.darker(130) : Qt::white);
+        s->setBorderWidth(negative ? 2 : 1);
+        s->setLabelVisible(s->percentage() >= 0.03);
     }
 }
 
