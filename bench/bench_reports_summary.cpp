@@ -26,20 +26,12 @@
 #include "store/StoreSupport.h"
 #include "support/DataFileFixture.h"
 #include "BenchDataFile.h"
+#include "BenchReportLedger.h"
 
 namespace {
 
-double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
-
-long drain(const QString& sql) {
-    auto rs = cv::db::Recordset::open(sql, cv::DataConnection());
-    long n = 0;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        for (int i = 0; i < rs->FieldCount(); ++i) (void)rs->Fields(i).Value();
-        ++n;
-    }
-    return n;
-}
+using cvbench::drain;
+using cvbench::ms;
 
 // The queries of report 10 that the data-access class runs for each
 // investment (its transactions and its prices), written as it writes them.
@@ -71,9 +63,9 @@ int main(int argc, char** argv) {
 
     QElapsedTimer fill;
     fill.start();
-    cvbench::LedgerOptions options;
+    cvbench::ReportLedgerOptions options;
     options.splits = options.transfers = options.keywords = options.investments = true;
-    cvbench::fillLedger(file, options);
+    cvbench::fillReportLedger(file, options);
     std::printf("filled 100000 transactions (splits, transfers, keywords, investments) in %lld ms\n",
                 static_cast<long long>(fill.elapsed()));
 
@@ -96,7 +88,10 @@ int main(int argc, char** argv) {
                           {8, false, true, false}, {10, false, false, false}, {11, false, false, false},
                           {2, false, false, true}};
     bool allWithin = true;
+    // CV_BENCH_REPORT=n times report n alone.
+    const int only = qEnvironmentVariableIntValue("CV_BENCH_REPORT");
     for (const Case& c : cases) {
+        if (only && c.report != only) continue;
         cv::ReportFilters state;
         state.FilterDate = c.dates;
         if (c.keyword) state.FilterKeyword = QStringLiteral("1");
@@ -106,14 +101,16 @@ int main(int argc, char** argv) {
         in.showTransfers = c.transfers;
         cv::ReportTable table(state.ReportTotalRows);
         cv::RunReport(c.report, state, in, table); // warm the statement cache once
-        double run = 1e9;
+        double run = 1e9, listFill = 1e9;
         for (int i = 0; i < 3; ++i) {
             queries.clear();
             QElapsedTimer t;
             t.start();
             cv::RunReport(c.report, state, in, table);
+            const double generated = ms(t);
             cv::FillReportList(lv, table);
             run = std::min(run, ms(t));
+            listFill = std::min(listFill, ms(t) - generated);
         }
         // The same SQL alone: the runner's currency queries and the generator's.
         const cv::ReportConditions conditions = cv::BuildReportConditions(state, in, c.report);
@@ -135,10 +132,10 @@ int main(int argc, char** argv) {
         const bool within = run <= 200 && run <= 10 * rawMs;
         allWithin = allWithin && within;
         std::printf("report %2d %-30s%s: %6.1f ms to the filled list, %4d rows (goal 200 ms); its SQL alone %6.1f ms "
-                    "(%d statements), ratio %.1f (goal 10) %s\n",
+                    "(%d statements), ratio %.1f (goal 10) %s; list fill %.1f ms\n",
                     c.report, qPrintable(cv::reportInfo(c.report)->name), c.keyword ? " (keyword)" : "", run,
                     table.rowCount(), rawMs, int(raw.size()), rawMs > 0 ? run / rawMs : 0.0,
-                    within ? "ok" : "OVER");
+                    within ? "ok" : "OVER", listFill);
     }
     cv::setReportQueryObserver({});
     return allWithin ? 0 : 1;

@@ -11,17 +11,16 @@ namespace cv {
 
 namespace {
 
-// The month of a record: "2024-03" from the stored ISO date gives the key
-// id "32024" (month without a leading zero, then the year) and the text
-// "2024 March".
+// The month of a record: 202403 gives the key id "32024" (month without a
+// leading zero, then the year) and the text "2024 March".
 struct Month {
     QString id;
     QString text;
 };
 
-Month monthOf(const QString& yearMonth) {
-    const QString year = yearMonth.left(4);
-    const int month = yearMonth.mid(5, 2).toInt();
+Month monthOf(long long yearMonth) {
+    const QString year = QString::number(yearMonth / 100).rightJustified(4, QLatin1Char('0'));
+    const int month = int(yearMonth % 100);
     return {QString::number(month) + year, year + QLatin1Char(' ') + regionalMonthName(month)};
 }
 
@@ -38,22 +37,25 @@ void writeMonthRow(ReportTable& table, const Month& m, double income, double exp
 void DoReportCashFlow(ReportContext& ctx, ReportTable& table) {
     // Slots hold income and the expense as a positive amount.
     ReportFrame frame(ctx, table, 2);
-    // The month as stored text ("yyyy-MM"), so no text is joined with "+".
-    const QString month = QStringLiteral("substr(T.[Date],1,7)");
+    // The month from the stored ISO date as the number yyyymm: no text is
+    // joined with "+", and grouping 100 000 rows compares integers, not
+    // texts under the case-blind collation.
+    const QString month =
+        QStringLiteral("(CAST(substr(T.[Date],1,4) AS INTEGER) * 100 + CAST(substr(T.[Date],6,2) AS INTEGER))");
     const QString sql = reportFrameQuery(
         ctx,
         month + QStringLiteral(" AS SYEAR, SUM(CASE WHEN T.Amount > 0 THEN T.Amount ELSE 0 END) AS Income, "
                                "SUM(CASE WHEN T.Amount < 0 THEN T.Amount ELSE 0 END) AS Expense, CC.Currency"),
-        QStringLiteral(" AND T.AllocatedItem = 0 "), month + QStringLiteral(", CC.Currency"),
-        QStringLiteral("ORDER BY ") + month + QStringLiteral(", CC.Currency"));
+        QStringLiteral(" AND T.AllocatedItem = 0 "), month + QStringLiteral(", CC.CurrencyID"),
+        QStringLiteral("ORDER BY SYEAR, CC.Currency"));
 
     const bool converted = frame.converted();
     const QString reportCode = frame.reportCurrencyCode();
-    QString previous;
+    long long previous = 0;
     Month previousMonth;
     double monthIncome = 0, monthExpense = 0;
     frame.walk(sql, [&](db::Recordset& rs) {
-        const QString yearMonth = reportText(rs, QStringLiteral("SYEAR"));
+        const long long yearMonth = rs.value(QStringLiteral("SYEAR")).toLongLong();
         const double income = reportNumber(rs, QStringLiteral("Income"));
         const double expense = std::fabs(reportNumber(rs, QStringLiteral("Expense")));
         const double exchange = reportNumber(rs, QStringLiteral("Exchange"));
@@ -69,13 +71,13 @@ void DoReportCashFlow(ReportContext& ctx, ReportTable& table) {
             monthExpense += expense * exchange;
             return;
         }
-        if (!previous.isEmpty()) writeMonthRow(table, previousMonth, monthIncome, monthExpense, reportCode);
+        if (previous != 0) writeMonthRow(table, previousMonth, monthIncome, monthExpense, reportCode);
         previous = yearMonth;
         previousMonth = monthOf(yearMonth);
         monthIncome = income * exchange;
         monthExpense = expense * exchange;
     });
-    if (converted && !previous.isEmpty())
+    if (converted && previous != 0)
         writeMonthRow(table, previousMonth, monthIncome, monthExpense, reportCode);
 
     if (!frame.dataRead()) return;

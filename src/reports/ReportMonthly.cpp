@@ -17,8 +17,11 @@ QString monthColumns() {
                                   "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     QString s;
     for (int m = 1; m <= 12; ++m) {
-        s += QStringLiteral("SUM(CASE WHEN substr(T.[Date],6,2) = '%1' THEN T.Amount ELSE 0 END) AS [%2], ")
-                 .arg(m, 2, 10, QLatin1Char('0'))
+        // Compared as numbers: the date column's case-blind collation would
+        // otherwise be called twelve times a row.
+        s += QStringLiteral("SUM(CASE WHEN CAST(substr(T.[Date],6,2) AS INTEGER) = %1 THEN T.Amount ELSE 0 END) AS "
+                            "[%2], ")
+                 .arg(m)
                  .arg(QLatin1String(names[m - 1]));
     }
     return s;
@@ -73,7 +76,7 @@ void DoReportCategoryMonthly(ReportContext& ctx, ReportTable& table) {
                                QStringLiteral("ORDER BY C.Category, CC.Currency"))
             : reportFrameQuery(ctx, monthColumns() + QStringLiteral("C.CategoryID, C.Category, C.SubCategory, "
                                                                     "CC.Currency"),
-                               ownCondition, QStringLiteral("C.CategoryID, CC.Currency"),
+                               ownCondition, QStringLiteral("C.CategoryID, CC.CurrencyID"),
                                QStringLiteral("ORDER BY C.Category, C.SubCategory, CC.Currency, C.CategoryID"));
     const bool showCurrency = frame.currencyCount() > 1 && !frame.converted();
     frame.walk(sql, [&](db::Recordset& rs) {
@@ -101,7 +104,7 @@ void DoReportPayeeMonthly(ReportContext& ctx, ReportTable& table) {
         ctx,
         monthColumns() + QStringLiteral("PP.PayeeID, PP.Payee, MIN(T.TransferID) AS TransferID, ") + otherAccount
             + QStringLiteral(" AS OtherAccount, CC.Currency"),
-        QStringLiteral(" AND T.AllocatedItem = 0 "), QStringLiteral("PP.PayeeID, CC.Currency, ") + otherAccount,
+        QStringLiteral(" AND T.AllocatedItem = 0 "), QStringLiteral("PP.PayeeID, CC.CurrencyID, ") + otherAccount,
         QStringLiteral("ORDER BY PP.Payee, CC.Currency, PP.PayeeID, OtherAccount"));
     const bool showCurrency = frame.currencyCount() > 1 && !frame.converted();
     clsCorvanta data;
