@@ -49,7 +49,6 @@ std::map<int, std::vector<Booked>> bookedByCategory(const ReportContext& ctx) {
     QString sql = QStringLiteral("SELECT C.CategoryID, SUM(T.Amount) as sAmount, Currency, ") + ctx.strSQLCcy
                   + QStringLiteral(" AS Exchange ") + reportSource() + ctx.sqlWhere + splitParentsCondition()
                   + QStringLiteral("GROUP BY C.CategoryID, Currency");
-    if (ctx.strSQLCcy.trimmed() != QLatin1String("1")) sql += QStringLiteral(", ") + ctx.strSQLCcy;
     sql += QStringLiteral(" ORDER BY C.CategoryID, Currency");
     for (auto rs = reportRead(sql); !rs->Eof(); rs->MoveNext())
         out[rs->value(QStringLiteral("CategoryID")).toInt()].push_back(

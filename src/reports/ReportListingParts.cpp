@@ -29,8 +29,9 @@ QString splitParentsCondition(const QString& filterKeyword) {
 }
 
 QString otherAccountColumn() {
-    return QStringLiteral("(SELECT XA.Account FROM tblTransactions AS XT INNER JOIN tblAccounts AS XA ON "
-                          "XA.AccountID = XT.AccountID WHERE XT.TransactionID = T.TransferID) AS OtherAccount");
+    return QStringLiteral("CASE WHEN T.TransferID <> 0 THEN (SELECT XA.Account FROM tblTransactions AS XT INNER "
+                          "JOIN tblAccounts AS XA ON XA.AccountID = XT.AccountID WHERE XT.TransactionID = "
+                          "T.TransferID) END AS OtherAccount");
 }
 
 void fillTransactionCells(ReportRow& row, const QDate& date, int transferId, const QString& otherAccount,

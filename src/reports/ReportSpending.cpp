@@ -75,14 +75,13 @@ private:
 
 // Count, expense and income of each group; every transaction once (the
 // keyword condition is a subquery, so several keywords multiply nothing).
-const QString kSums = QStringLiteral("Count(T.TransactionID) as NRecords, Sum(iif(T.Amount < 0,T.Amount,0)) as "
-                                     "[Expense], Sum(iif(T.Amount > 0,T.Amount,0)) as [Income], ");
+const QString kSums = QStringLiteral("Count(T.TransactionID) as NRecords, Sum(CASE WHEN T.Amount < 0 THEN T.Amount "
+                                     "ELSE 0 END) as [Expense], Sum(CASE WHEN T.Amount > 0 THEN T.Amount ELSE 0 END) "
+                                     "as [Income], ");
 
-QString groupTail(const ReportContext& ctx, const QString& groupBy) {
-    QString sql = QStringLiteral(" GROUP BY ") + groupBy;
-    if (ctx.strSQLCcy.trimmed() != QLatin1String("1")) sql += QStringLiteral(", ") + ctx.strSQLCcy;
-    return sql;
-}
+// The exchange expression is no grouping term: it follows the currency,
+// which every group holds (and would be worked out again for every row).
+QString groupTail(const ReportContext&, const QString& groupBy) { return QStringLiteral(" GROUP BY ") + groupBy; }
 
 // Writes one data row's count and amounts from `cell` on.
 void writeSums(ReportRow& row, int cell, long long records, double income, double expense, const QString& currencyCell) {

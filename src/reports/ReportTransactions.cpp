@@ -32,8 +32,8 @@ bool carryStopped(const ReportContext& ctx) {
            || !f.FilterInvestment.isEmpty() || !f.FilterPayee.isEmpty() || !f.FilterCategory.isEmpty();
 }
 
-// The run's condition without its date range, closed by "the day before the
-// start date": built again from the state's parts.
+// The run's condition without its date range, closed before the start
+// date: built from the state's parts.
 QString broughtForwardCondition(const ReportContext& ctx) {
     QString where = ctx.sqlWhereUndated;
     if (where.isEmpty()) {
@@ -42,8 +42,10 @@ QString broughtForwardCondition(const ReportContext& ctx) {
         f.FilterPayment = ctx.filterPayment;
         where = BuildReportConditions(f, *ctx.inputs, ctx.reportNumber ? ctx.reportNumber : 3).sqlWhere;
     }
-    return where + QStringLiteral("AND T.[Date] <= #") + FormatSQLDate(ctx.sStartDate.addDays(-1))
-           + QStringLiteral("# ");
+    // Before the start date ("< start" rather than "<= the day before", so
+    // that a row with a time of day on that day is not lost between the
+    // brought-forward balance and the period).
+    return where + QStringLiteral("AND T.[Date] < #") + FormatSQLDate(ctx.sStartDate) + QStringLiteral("# ");
 }
 
 } // namespace
@@ -76,7 +78,6 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
             sql += QStringLiteral(" AND A.AccountID IN (") + store::requireIdList(ctx.cAccount[size_t(k)])
                    + QStringLiteral(") ");
         sql += QStringLiteral("GROUP BY Currency");
-        if (ctx.strSQLCcy.trimmed() != QLatin1String("1")) sql += QStringLiteral(", ") + ctx.strSQLCcy;
         for (auto rs = reportRead(sql); !rs->Eof(); rs->MoveNext()) {
             const db::Variant bal = rs->value(QStringLiteral("RunBal"));
             cOBalance[size_t(k)] += rs->value(QStringLiteral("Exchange")).toDouble() * (bal.isNull() ? 0.0 : bal.toDouble());

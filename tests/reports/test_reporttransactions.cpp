@@ -502,6 +502,23 @@ private slots:
         QCOMPARE(totals, (QStringList{"Total (EUR)=2,300.00", "Total (USD)=100.00"}));
     }
 
+    // Nothing selected: no rows and no total rows (the chart tab goes).
+    void nothingSelectedWritesNoTotals_data() {
+        QTest::addColumn<int>("report");
+        for (int n : {3, 4, 5, 7, 9}) QTest::newRow(qPrintable(QString::number(n))) << n;
+    }
+    void nothingSelectedWritesNoTotals() {
+        QFETCH(int, report);
+        cv::ReportFilters f = dated();
+        f.FilterPayee = QStringLiteral("999999");
+        f.FilterCategory = report == 4 ? QStringLiteral("999999") : QString();
+        cv::ReportTable t(f.ReportTotalRows);
+        const cv::ReportRunResult r = cv::RunReport(report, f, inputs(), t);
+        QVERIFY(r.ok && r.generated);
+        QCOMPARE(t.rowCount(), 0);
+        QCOMPARE(f.ReportTotalRows, 0L);
+    }
+
     // A query the data file rejects: the one box, the rows kept, nothing changed.
     void aFailingQueryIsReported() {
         const double before = cvtest::rows::number(QStringLiteral("SELECT Sum(Amount) FROM tblTransactions"));
