@@ -3,7 +3,6 @@
 //   the investment report's line of 10 000 prices (goal: drawn within 200 ms),
 // each printed with the time of building its model from the table and, for
 // the prices, the time of the raw price query alone through the engine.
-#include <QApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "platform/Locale.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/ChartControl.h"
+#include "BenchDataFile.h"
 #include "reports/ReportCharts.h"
 #include "reports/ReportTable.h"
 #include "support/DataFileFixture.h"
@@ -24,17 +24,7 @@ extern "C" const char* __asan_default_options() {
 
 namespace {
 
-double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
-
-long drain(const QString& sql) {
-    auto rs = cv::db::Recordset::open(sql, cv::DataConnection());
-    long n = 0;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        for (int i = 0; i < rs->FieldCount(); ++i) (void)rs->Fields(i).Value();
-        ++n;
-    }
-    return n;
-}
+using cvbench::ms;
 
 // Model time, then the time from handing the model over to a finished picture.
 void measure(const char* what, int report, const cv::ReportTable& table, bool bar, double sqlMs) {
@@ -60,9 +50,7 @@ void measure(const char* what, int report, const cv::ReportTable& table, bool ba
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    cvbench::BenchApp app(argc, argv);
     cvtest::DataFileFixture file(false);
     cv::db::Connection& conn = cv::DataConnection();
 
@@ -89,10 +77,8 @@ int main(int argc, char** argv) {
     }
     conn.CommitTrans();
 
-    QElapsedTimer t;
-    t.start();
-    const long rows = drain(cv::investmentPriceQuery(invest));
-    const double sql = ms(t);
+    long rows = 0;
+    const double sql = cvbench::bestOf(3, [&](int) { rows = cvbench::drain(cv::investmentPriceQuery(invest)); }).wall;
     if (rows != 10000) std::printf("price query read %ld rows\n", rows);
 
     // A first picture warms fonts and caches, as the program's first chart does.
