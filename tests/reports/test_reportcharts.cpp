@@ -198,6 +198,16 @@ private slots:
         // Every amount 0: nothing to draw, as pie and as bars.
         for (bool bar : {false, true})
             QCOMPARE(BuildReportChart(7, payees({0, 0, 0}), bar).outcome, ReportChart::NotEnoughPoints);
+        // An amount cell that holds no number is no point either: a chart of
+        // such rows alone would draw nothing and call it a chart.
+        ReportTable blank = payees({0, 5});
+        ReportTable::setText(blank.row(0), 4, "n/a");
+        blank.row(0).cells[4].number = std::nan("");
+        const ReportChart one = BuildReportChart(7, blank, false);
+        QCOMPARE(one.model.columnLabels, QStringList({"Payee 2"}));
+        ReportTable::setText(blank.row(1), 4, "");
+        blank.row(1).cells[4].number = std::nan("");
+        QCOMPARE(BuildReportChart(7, blank, false).outcome, ReportChart::NotEnoughPoints);
     }
 
     void monthlySpending() {
