@@ -18,6 +18,7 @@ class QWidget;
 
 namespace cv {
 
+class ChartControl;
 class ListView;
 class ReportTable;
 
@@ -46,6 +47,10 @@ struct ReportControls {
     QLabel* lblInvestmentFilter = nullptr;
     QLabel* lblKeywordFilter = nullptr;
     QLabel* lblTextFilter = nullptr;
+    // The Charts tab: the chart, the pie/bar choice and the print button.
+    ChartControl* mscGraph = nullptr;
+    QComboBox* cmbChart = nullptr;
+    QPushButton* cmdPrintChart = nullptr;
 };
 
 class IReportHost {

@@ -11,12 +11,16 @@
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
 #include "platform/Locale.h"
+#include "platform/MessageService.h"
+#include "platform/ui/ChartControl.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Twips.h"
 #include "reportframe/FrmColumns.h"
 #include "reportframe/FrmFilter.h"
 #include "reportframe/FrmReport.h"
 #include "common/ModCorvanta.h"
 #include "reports/ReportCatalogue.h"
+#include "reports/ReportCharts.h"
 #include "reports/ReportRunner.h"
 #include "store/clsCorvanta.h"
 
@@ -263,6 +267,8 @@ void ReportPage::LoadlvReportSelect() {
     // The run reads the report number from the marked row of the report list.
     const int number = selectedReport();
     const ReportRunResult result = RunReport(number, m_host.reportFilters(), reportInputs(), m_table);
+    // A generator that looked no further than a capped end date shows it.
+    if (m_table.endDateCap().isValid()) c.DTPickERep->setDate(m_table.endDateCap());
     if (!m_table.columns().empty()) AddReportHeader(m_table.titleList(), m_table.typeList());
     m_host.fillReportList(m_table);
     if (result.dataRows < 1 && m_host.reportTabCount() == 3) {
@@ -326,6 +332,122 @@ void ReportPage::ShowCustomReports() {
     }
     dialog.showModal();
     LoadCustomReport();
+}
+
+// ---------------------------------------------------------------- charts
+
+void ReportPage::chartFallback() {
+    const ReportControls c = m_host.controls();
+    if (m_host.reportTabCount() == 3) m_host.removeReportTab(3);
+    c.fraReportsGraph->hide();
+    c.lvReportSelect->show();
+    c.lvReportSelect->raise();
+    LoadlvReportSelect();
+}
+
+void ReportPage::LoadReportGraph() {
+    const ReportControls c = m_host.controls();
+    {
+        const Busy busy(m_host);
+        if (m_table.dataRowCount() <= 0) {
+            // Only total rows (or none): nothing to draw. The run resets the
+            // pointer and records its own view.
+            if (m_host.reportTabCount() == 3) m_host.removeReportTab(3);
+            c.fraReportsGraph->hide();
+            c.lvReportSelect->show();
+            c.lvReportSelect->raise();
+            LoadlvReportSelect();
+            return;
+        }
+    }
+    bool drawn = false, notEnough = false;
+    {
+        const Busy busy(m_host);
+        c.cmbChart->hide();
+        c.fraReportsGraph->hide();
+        const ListView* lv = c.lvReports;
+        const ListItem* it = lv && lv->count() > 0 ? lv->selectedItem() : nullptr;
+        try {
+            // No report chosen in the list: there is no report to chart.
+            if (!it || !it->selected()) throw std::runtime_error("no report chosen");
+            const int number = reportNumberOfKey(it->key());
+            c.mscGraph->reset();
+            const ReportChart chart =
+                number == 0 ? ReportChart() : BuildReportChart(number, m_table, c.cmbChart->currentIndex() > 0);
+            if (chart.offersKind) c.cmbChart->show();
+            if (chart.outcome == ReportChart::NotEnoughPoints) {
+                notEnough = true;
+            } else {
+                c.mscGraph->setModel(chart.model);
+                drawn = true;
+            }
+        } catch (const std::exception&) {
+            // A chart that fails shows the report's rows instead, without a
+            // message: the rows are what the user asked for.
+        }
+    }
+    if (notEnough) MsgBox(chartNoPointsText(), vbOKOnly | vbInformation, chartNoPointsTitle());
+    if (!drawn) {
+        chartFallback();
+        return;
+    }
+    c.fraReportsGraph->show();
+    c.fraReportsGraph->raise();
+    // The print button stands where the hidden combo is, or beside it.
+    const QRect combo = c.cmbChart->geometry();
+    const int left = c.cmbChart->isHidden() ? combo.left() : combo.left() + combo.width() + twipsToPixels(100);
+    c.cmdPrintChart->move(left, c.cmdPrintChart->y());
+    QApplication::processEvents();
+    c.mscGraph->Refresh();
+    QApplication::processEvents();
+    m_host.addHistory(QStringLiteral("LoadReportChart"));
+}
+
+bool ReportPage::CopyChartToClipboard() {
+    ChartControl* chart = m_host.controls().mscGraph;
+    return chart && chart->EditCopy();
+}
+
+// ---------------------------------------------------------------- filters
+
+void ReportPage::InvestmentFilter() {
+    ShowFilterDialog(QStringLiteral("INVESTMENT"));
+    const ReportControls c = m_host.controls();
+    const ReportFilters& f = m_host.reportFilters();
+    if (f.FilterInvestment.isEmpty() && f.FilterInvestmentAction.isEmpty()) {
+        setFilterLabel(c.lblInvestmentFilter, false, QString());
+    } else {
+        QString description;
+        if (!f.FilterInvestment.isEmpty())
+            description = namesOf([&] { return data().GetInvestmentIN(f.FilterInvestment); });
+        // The action is named only as such.
+        if (!f.FilterInvestmentAction.isEmpty())
+            description = description.isEmpty() ? QStringLiteral("Action") : description + QStringLiteral(" + Action");
+        setFilterLabel(c.lblInvestmentFilter, true, description);
+    }
+    c.cmdNoFilter->setEnabled(true);
+    LoadlvReportSelect();
+}
+
+void ReportPage::KeywordFilter() {
+    ShowFilterDialog(QStringLiteral("KEYWORD"));
+    const ReportControls c = m_host.controls();
+    const ReportFilters& f = m_host.reportFilters();
+    setFilterLabel(c.lblKeywordFilter, !f.FilterKeyword.isEmpty(),
+                   f.FilterKeyword.isEmpty() ? QString()
+                                             : namesOf([&] { return data().GetKeywordIN(f.FilterKeyword); }));
+    c.cmdNoFilter->setEnabled(true);
+    LoadlvReportSelect();
+}
+
+void ReportPage::TextFilter() {
+    ReportFilters& f = m_host.reportFilters();
+    // Cancel gives the empty text, which clears the filter.
+    f.FilterText = InputBox(QStringLiteral("Please Enter Text Filter"), QStringLiteral("Filter by Text"), f.FilterText);
+    const ReportControls c = m_host.controls();
+    setFilterLabel(c.lblTextFilter, !f.FilterText.isEmpty(), f.FilterText);
+    c.cmdNoFilter->setEnabled(true);
+    LoadlvReportSelect();
 }
 
 void ReportPage::LoadCustomReport() {

@@ -33,6 +33,14 @@ public:
     // ---- the report tab
     void LoadlvReportSelect();
     void ReloadlvReportSelectColH();
+
+    // ---- the Charts tab
+    // Draws the chart of the report chosen in the report list from the
+    // report's data rows; a report without rows, with nothing to draw or
+    // whose chart fails is shown again as rows instead.
+    void LoadReportGraph();
+    // The chart's picture to the clipboard (printing); false when none.
+    bool CopyChartToClipboard();
     void AddReportHeader(const QString& names, const QString& types);
     void SetReportColumnHeaders(bool record);
 
@@ -41,6 +49,11 @@ public:
     void PickReportColumns();
     void ShowCustomReports();
     void LoadCustomReport();
+
+    // ---- the investment, keyword and text filters of the page
+    void InvestmentFilter();
+    void KeywordFilter();
+    void TextFilter();
 
     // What the page's controls and the options give a run.
     ReportInputs reportInputs() const;
@@ -53,6 +66,8 @@ public:
 
 private:
     ReportWidthsOwner widthsOwner() const;
+    // The chart cannot be drawn: the report's rows again, without the Charts tab.
+    void chartFallback();
     clsCorvanta& data();
 
     IReportHost& m_host;

@@ -119,6 +119,7 @@ ReportContext contextOf(int reportNumber, const ReportConditions& conditions, co
     ctx.sEndDate = inputs.end;
     ctx.filters = &filters;
     ctx.inputs = &inputs;
+    ctx.filterPayment = readIdList(filters.FilterPayment);
     ctx.cCurrency.assign(2, QString());
     ctx.cAccount.assign(2, QString());
     ctx.cOBalance.assign(2, 0.0);
@@ -172,6 +173,7 @@ ReportRunResult RunReport(int reportNumber, ReportFilters& filters, const Report
     filters.ReportTotalRows = 0;
     filters.CustomReport = static_cast<short>(reportNumber);
     const ReportConditions conditions = BuildReportConditions(filters, inputs, reportNumber);
+    const QString usedPayment = readIdList(filters.FilterPayment);
     const QString whereUndated = undatedWhere(filters, inputs, reportNumber);
     // The payment filter narrows this one run only.
     filters.FilterPayment.clear();
@@ -180,6 +182,7 @@ ReportRunResult RunReport(int reportNumber, ReportFilters& filters, const Report
     try {
         const ReportInfo* info = reportInfo(reportNumber);
         ReportContext ctx = contextOf(reportNumber, conditions, filters, inputs);
+        ctx.filterPayment = usedPayment;
         ctx.sqlWhereUndated = whereUndated;
         ReportCurrency rates(inputs.currencyText, reportRateSource());
         fillCurrencies(ctx, filters, inputs, rates);

@@ -50,6 +50,9 @@ struct ReportContext {
     // options they need: FilterCategoryParent, FilterDate, showTransfers...).
     const ReportFilters* filters = nullptr;
     const ReportInputs* inputs = nullptr;
+    // The one-run payment-type filter this run's condition holds (the
+    // state's FilterPayment is emptied before the generator runs).
+    QString filterPayment;
 
     // n: the upper index of the currency arrays.
     int currencyCount() const { return int(cCurrency.size()) - 1; }

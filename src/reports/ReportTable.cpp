@@ -74,6 +74,7 @@ void ReportTable::clear() {
     m_typeList.clear();
     m_counter = 0;
     *m_totalRows = 0;
+    m_endDateCap = QDate();
 }
 
 void ReportTable::setColumns(const QString& titleList, const QString& typeList) {

@@ -109,7 +109,14 @@ public:
     // with keys, the key and "|" first; a bold row ends in " [b]".
     QString dump(bool withKeys = false) const;
 
+    // A generator that had to move the report end date back (the scheduled
+    // items forecast looks ten years ahead at most) leaves the date it used
+    // here, for the page to show; invalid otherwise.
+    QDate endDateCap() const { return m_endDateCap; }
+    void setEndDateCap(const QDate& date) { m_endDateCap = date; }
+
 private:
+    QDate m_endDateCap;
     std::vector<ReportColumn> m_columns;
     QString m_titleList, m_typeList;
     std::vector<ReportRow> m_rows;

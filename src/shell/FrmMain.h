@@ -22,6 +22,7 @@
 #include "panes/ListSortState.h"
 #include "reports/ReportFilters.h"
 #include "shell/MainWidgets.h"
+#include "platform/ui/ChartControl.h"
 #include "platform/ui/StatusBar.h"
 #include "panes/PaneInterfaces.h"
 #include "store/clsCorvanta.h"
@@ -223,7 +224,7 @@ private:
                     *lvInvestTrans = nullptr;
     shell::TabStrip *tbReport = nullptr, *tbInvest = nullptr;
     QFrame *fraReportsToolbar = nullptr, *fraReportsGraph = nullptr;
-    QWidget* mscGraph = nullptr;
+    ChartControl* mscGraph = nullptr;
     QComboBox* cmbChart = nullptr;
     QPushButton* cmdPrintChart = nullptr;
     shell::MainCalendar* ucSchedule = nullptr;

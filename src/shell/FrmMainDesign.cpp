@@ -221,13 +221,17 @@ void FrmMain::buildListFrame() {
 
     fraReportsGraph = new QFrame(fraMain);
     fraReportsGraph->setObjectName(QStringLiteral("fraReportsGraph"));
-    mscGraph = new QWidget(fraReportsGraph);
+    mscGraph = new ChartControl(fraReportsGraph);
     mscGraph->setObjectName(QStringLiteral("mscGraph"));
     cmbChart = new QComboBox(fraReportsGraph);
     cmbChart->setObjectName(QStringLiteral("cmbChart"));
     cmbChart->addItems({tr("Pie Chart"), tr("Bar Chart")});
+    cmbChart->setToolTip(tr("Select Chart Type"));
+    cmbChart->setGeometry(twipsRect(0, 60, 1800, 330));
     cmdPrintChart = new QPushButton(tr("&Print"), fraReportsGraph);
     cmdPrintChart->setObjectName(QStringLiteral("cmdPrintChart"));
+    cmdPrintChart->setToolTip(tr("Print Chart"));
+    cmdPrintChart->setGeometry(twipsRect(0, 45, 1100, 360));
     fraReportsGraph->hide();
 
     ucSchedule = new shell::MainCalendar(fraMain);

@@ -89,8 +89,9 @@ void FrmMain::SizeControls(QWidget* fraLeft) {
     setWidth(fraReportsToolbar, Width(tbReport) - 240);
     place(fraReportsGraph, Left(lvReportSelect), Top(lvReportSelect), Width(lvReportSelect) - 120,
           Height(lvReportSelect));
-    place(mscGraph, Left(fraReportsGraph), Top(fraReportsGraph) - 1000, Width(fraReportsGraph) - 120,
-          Height(fraReportsGraph));
+    // The chart fills the frame below the row of the chart-kind combo and
+    // the print button.
+    place(mscGraph, 0, 480, Width(fraReportsGraph), std::max(Height(fraReportsGraph) - 480, 600.0));
     place(tbInvest, 0, 0, W - 120, H - 120);
     place(lvInvest, 120, 600, Width(tbInvest) - 240, Height(tbInvest) - 720);
     place(lvInvestTrans, Left(lvInvest), Top(lvInvest), Width(lvInvest), Height(lvInvest));

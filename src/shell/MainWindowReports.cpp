@@ -36,6 +36,11 @@ void MainWindowReports::ShowCustomReports() { m_page->ShowCustomReports(); }
 void MainWindowReports::PickReportColumns() { m_page->PickReportColumns(); }
 void MainWindowReports::ReloadlvReportSelectColH() { m_page->ReloadlvReportSelectColH(); }
 void MainWindowReports::ShowFilterDialog(const QString& kind) { m_page->ShowFilterDialog(kind); }
+void MainWindowReports::LoadReportGraph() { m_page->LoadReportGraph(); }
+void MainWindowReports::CopyChartToClipboard() { m_page->CopyChartToClipboard(); }
+void MainWindowReports::InvestmentFilter() { m_page->InvestmentFilter(); }
+void MainWindowReports::KeywordFilter() { m_page->KeywordFilter(); }
+void MainWindowReports::TextFilter() { m_page->TextFilter(); }
 
 // ---- IReportHost
 
@@ -67,6 +72,9 @@ ReportControls MainWindowReports::controls() {
     c.lblInvestmentFilter = m.lblInvestmentFilter;
     c.lblKeywordFilter = m.lblKeywordFilter;
     c.lblTextFilter = m.lblTextFilter;
+    c.mscGraph = m.mscGraph;
+    c.cmbChart = m.cmbChart;
+    c.cmdPrintChart = m.cmdPrintChart;
     return c;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // The reports page installed in the main window: the main window's
-// IReportPage, and the page's IReportHost on FrmMain. The chart and the
-// investment, keyword and text filters are not built yet and go, one by
-// one, to the placeholder.
+// IReportPage, and the page's IReportHost on FrmMain. A report whose
+// generator is not in the program yet is announced by the placeholder.
 #include <memory>
 
 #include "reportframe/IReportHost.h"
@@ -31,11 +30,11 @@ public:
     void PickReportColumns() override;
     void ReloadlvReportSelectColH() override;
     void ShowFilterDialog(const QString& kind) override;
-    void LoadReportGraph() override { m_notBuilt.LoadReportGraph(); }
-    void CopyChartToClipboard() override { m_notBuilt.CopyChartToClipboard(); }
-    void InvestmentFilter() override { m_notBuilt.InvestmentFilter(); }
-    void KeywordFilter() override { m_notBuilt.KeywordFilter(); }
-    void TextFilter() override { m_notBuilt.TextFilter(); }
+    void LoadReportGraph() override;
+    void CopyChartToClipboard() override;
+    void InvestmentFilter() override;
+    void KeywordFilter() override;
+    void TextFilter() override;
 
     // ---- IReportHost
     ReportFilters& reportFilters() override;

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "platform/ui/ChartControl.h"
 #include "platform/ui/ListView.h"
 #include "reportframe/ReportPage.h"
 #include "reports/ReportTable.h"
@@ -31,6 +32,14 @@ public:
         tabs = new QTabBar(this);
         tabs->addTab("Select Report");
         graph = new QWidget(this);
+        graph->setGeometry(0, 40, 800, 400);
+        cmbChart = new QComboBox(graph);
+        cmbChart->addItems({"Pie Chart", "Bar Chart"});
+        cmbChart->setGeometry(0, 4, 120, 22);
+        cmdPrintChart = new QPushButton("&Print", graph);
+        cmdPrintChart->setGeometry(0, 3, 73, 24);
+        mscGraph = new ChartControl(graph);
+        mscGraph->setGeometry(0, 32, 800, 368);
         fraReports = new QWidget(this);
         toolbar = new QWidget(this);
         start = new QDateEdit(QDate(2024, 1, 1), this);
@@ -59,6 +68,9 @@ public:
     ListView *lvReports, *lvReportSelect;
     QTabBar* tabs;
     QWidget *graph, *fraReports, *toolbar;
+    QComboBox* cmbChart;
+    QPushButton* cmdPrintChart;
+    ChartControl* mscGraph;
     QDateEdit *start, *end;
     QCheckBox *chkUnsetR, *chkTransfers, *chkDefaultCurrency;
     QComboBox* cmbCurrencyR;
@@ -70,9 +82,13 @@ public:
     ListSortState& listSort() override { return sort; }
     ViewTicks viewTicks() const override { return {}; }
     ReportControls controls() override {
-        return {lvReports, lvReportSelect, tabs, fraReports, toolbar, graph, start, end, chkUnsetR, chkTransfers,
-                chkDefaultCurrency, cmbCurrencyR, add, edit, del, noFilter, lAccount, lCategory, lPayee, lInvest,
-                lKeyword, lText};
+        ReportControls c{lvReports, lvReportSelect, tabs, fraReports, toolbar, graph, start, end, chkUnsetR,
+                         chkTransfers, chkDefaultCurrency, cmbCurrencyR, add, edit, del, noFilter, lAccount,
+                         lCategory, lPayee, lInvest, lKeyword, lText};
+        c.mscGraph = mscGraph;
+        c.cmbChart = cmbChart;
+        c.cmdPrintChart = cmdPrintChart;
+        return c;
     }
     int reportTabCount() const override { return tabs->count(); }
     void addReportTab(const QString& caption) override {
@@ -93,6 +109,14 @@ public:
         if (index == 2) {
             lvReportSelect->show();
             page->LoadlvReportSelect();
+        }
+        // The Charts tab opens on the pie.
+        if (index == 3) {
+            graph->show();
+            lvReportSelect->hide();
+            lvReports->hide();
+            cmbChart->setCurrentIndex(0);
+            page->LoadReportGraph();
         }
     }
     void fillReportList(const ReportTable& table) override { FillReportList(*lvReportSelect, table); }

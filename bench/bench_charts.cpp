@@ -1,0 +1,94 @@
+// Timings of the report charts on a real encrypted data file, offscreen:
+//   a bar chart of a report table of 10 000 rows (goal: drawn within 200 ms),
+//   the investment report's line of 10 000 prices (goal: drawn within 200 ms),
+// each printed with the time of building its model from the table and, for
+// the prices, the time of the raw price query alone through the engine.
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+#include "common/ModCorvanta.h"
+#include "platform/Locale.h"
+#include "platform/db/Ado.h"
+#include "platform/ui/ChartControl.h"
+#include "BenchDataFile.h"
+#include "reports/ReportCharts.h"
+#include "reports/ReportTable.h"
+#include "support/DataFileFixture.h"
+
+// In the sanitizer build the allocator's fills and quarantine cost more
+// than the drawing itself (a picture is megabytes); they find nothing here.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0:quarantine_size_mb=0:max_malloc_fill_size=0:thread_local_quarantine_size_kb=0";
+}
+
+namespace {
+
+using cvbench::ms;
+
+// Model time, then the time from handing the model over to a finished picture.
+void measure(const char* what, int report, const cv::ReportTable& table, bool bar, double sqlMs) {
+    cv::ChartControl chart;
+    chart.resize(1100, 700);
+    chart.show();
+    QElapsedTimer t;
+    t.start();
+    const cv::ReportChart c = cv::BuildReportChart(report, table, bar);
+    const double model = ms(t);
+    t.restart();
+    chart.setModel(c.model);
+    chart.Refresh();
+    const double built = ms(t);
+    const QImage picture = chart.picture();
+    const double draw = ms(t);
+    std::printf("%-34s points %6d  model %7.1f ms  drawn %7.1f ms (goal 200; scene %6.1f)", what,
+                c.model.rowCount() * std::max(c.model.columnCount(), 1), model, draw, built);
+    if (sqlMs >= 0) std::printf("  raw price SQL %7.1f ms", sqlMs);
+    std::printf("  %s\n", picture.isNull() ? "NO PICTURE" : "");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    cvbench::BenchApp app(argc, argv);
+    cvtest::DataFileFixture file(false);
+    cv::db::Connection& conn = cv::DataConnection();
+
+    // A payee report of 10 000 payees.
+    cv::ReportTable payees;
+    payees.setColumns(QStringLiteral("Payee,Records,Income,Expense,Total,Currency,"), QStringLiteral(",N,N,N,N,,"));
+    for (int i = 1; i <= 10000; ++i) {
+        cv::ReportRow& row = payees.addDataRow(QString::number(i), QStringLiteral("Payee %1").arg(i));
+        cv::ReportTable::setAmount(row, 4, (i % 500) - 250.5);
+    }
+    cv::ReportTable::setAmount(payees.addSummaryRow(QStringLiteral("Total (USD)")), 4, 0, true);
+
+    // Ten investments of 1 000 prices each.
+    conn.BeginTrans();
+    cv::ReportTable invest;
+    const QDate start(2000, 1, 1);
+    for (int p = 1; p <= 10; ++p) {
+        conn.Execute(QStringLiteral("INSERT INTO tblPayees (PayeeID, Payee, Investment) VALUES (?, ?, 1)"),
+                     {9000 + p, QStringLiteral("Fund %1").arg(p)});
+        invest.addDataRow(QString::number(9000 + p), QStringLiteral("Fund %1").arg(p));
+        for (int d = 0; d < 1000; ++d)
+            conn.Execute(QStringLiteral("INSERT INTO tblHistory (PayeeID, [Date], Price) VALUES (?, ?, ?)"),
+                         {9000 + p, start.addDays(d), 10.0 * p + (d % 37) * 0.25});
+    }
+    conn.CommitTrans();
+
+    long rows = 0;
+    const double sql = cvbench::bestOf(3, [&](int) { rows = cvbench::drain(cv::investmentPriceQuery(invest)); }).wall;
+    if (rows != 10000) std::printf("price query read %ld rows\n", rows);
+
+    // A first picture warms fonts and caches, as the program's first chart does.
+    measure("warm-up (bar of 10 000 rows)", 7, payees, true, -1);
+    // The fixed cost of any chart (axes, legend, title), for comparison.
+    cv::ReportTable small;
+    for (int i = 1; i <= 10; ++i)
+        cv::ReportTable::setAmount(small.addDataRow(QString::number(i), QStringLiteral("Payee %1").arg(i)), 4, i);
+    measure("bar chart of 10 report rows", 7, small, true, -1);
+    measure("bar chart of 10 000 report rows", 7, payees, true, -1);
+    measure("line of 10 000 prices (report 10)", 10, invest, false, sql);
+    return 0;
+}

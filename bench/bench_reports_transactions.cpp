@@ -1,0 +1,149 @@
+// Timings of the transaction reports (Account Transactions, Budget Report,
+// Spending by Category, by Payee, by Payment Type) on a real encrypted data
+// file of 100 000 transactions in 50 accounts of two currencies, some of
+// them split, transfers and keywords among them: each from the runner's call
+// to the filled table (goal: 200 ms), printed beside the time of the same
+// SQL statements drained alone through the engine (goal: within 10 times).
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "common/ModCorvanta.h"
+#include "platform/Clock.h"
+#include "platform/Locale.h"
+#include "platform/db/Ado.h"
+#include "reports/ReportFilters.h"
+#include "reports/ReportGenerators.h"
+#include "reports/ReportFrame.h"
+#include "reports/ReportRunner.h"
+#include "reports/ReportTable.h"
+#include "support/DataFileFixture.h"
+
+namespace {
+
+double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+// Processor time of this process: on a loaded machine wall time also counts
+// the waits for a core.
+double cpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+long drain(const QString& sql) {
+    auto rs = cv::db::Recordset::open(sql, cv::DataConnection());
+    long n = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        for (int i = 0; i < rs->FieldCount(); ++i) (void)rs->Fields(i).Value();
+        ++n;
+    }
+    return n;
+}
+
+// 100 000 transactions over ten years in 50 accounts (odd ones in euros,
+// even ones in dollars), 200 payees, 40 categories with monthly budgets,
+// three payment types; every 50th row a split parent with two items, every
+// 40th a transfer, every 25th tagged with a keyword.
+void fill(cvtest::DataFileFixture& file) {
+    cv::db::Connection& conn = cv::DataConnection();
+    conn.BeginTrans();
+    conn.Execute(QStringLiteral("DELETE FROM tblAccounts"));
+    const int month = int(file.number(QStringLiteral("SELECT PeriodID FROM tblPeriods WHERE [Period] = 'm'")));
+    for (int c = 1; c <= 40; ++c)
+        conn.Execute(QStringLiteral("INSERT INTO tblCategory (CategoryID, Category, SubCategory, Type, Budget, PeriodID) "
+                                    "VALUES (?, ?, ?, -1, 100, ?)"),
+                     {8000 + c, QStringLiteral("Cat %1").arg((c + 1) / 2, 2, 10, QLatin1Char('0')),
+                      c % 2 ? cv::db::Variant() : cv::db::Variant(QStringLiteral("Sub")), month});
+    for (int p = 1; p <= 3; ++p)
+        conn.Execute(QStringLiteral("INSERT INTO tblPayments (PaymentID, Payment) VALUES (?, ?)"),
+                     {7000 + p, QStringLiteral("Pay %1").arg(p)});
+    for (int p = 1; p <= 200; ++p)
+        conn.Execute(QStringLiteral("INSERT INTO tblPayees (PayeeID, Payee, Investment) VALUES (?, ?, 0)"),
+                     {9000 + p, QStringLiteral("Payee %1").arg(p, 3, 10, QLatin1Char('0'))});
+    for (int a = 1; a <= 50; ++a)
+        conn.Execute(QStringLiteral("INSERT INTO tblAccounts (AccountID, Account, AccountTypeID, BankID, OpeningBalance, "
+                                    "CurrencyId, CloseAccount) VALUES (?, ?, 1, 0, 100, ?, 0)"),
+                     {a, QStringLiteral("Account %1").arg(a, 2, 10, QLatin1Char('0')), a % 2 ? 43 : 140});
+    conn.Execute(QStringLiteral("INSERT INTO tblKeywords (KeywordID, Keyword) VALUES (1, 'tax')"));
+    const QDate start(2015, 1, 1);
+    for (int i = 1; i <= 100000; ++i) {
+        const bool item = i % 50 == 1 || i % 50 == 2; // items of the parent i - (i % 50)
+        const int parent = item ? i - (i % 50) : 0;
+        const int transfer = i % 40 == 0 ? i - 1 : (i % 40 == 39 ? i + 1 : 0);
+        conn.Execute(QStringLiteral("INSERT INTO tblTransactions (TransactionID, AccountID, TransferID, CategoryID, "
+                                    "PaymentID, PayeeID, AllocatedItem, Amount, Description, [Date], BankChk, BankRec, "
+                                    "BankSch, Action) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+                     {i, 1 + i % 50, transfer, 8001 + i % 40, 7001 + i % 3, 9001 + (i * 7) % 200, parent > 0 ? parent : 0,
+                      double((i % 200) - 100.25), QStringLiteral("row %1").arg(i), start.addDays(i % 3400),
+                      i % 3 ? 1 : 0, i % 6 ? 0 : 1});
+        if (i % 25 == 0)
+            conn.Execute(QStringLiteral("INSERT INTO tblKeywordLink (KeywordID, TransactionID) VALUES (1, ?)"), {i});
+    }
+    conn.CommitTrans();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    cv::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
+    cvtest::DataFileFixture file(false);
+    QElapsedTimer filling;
+    filling.start();
+    fill(file);
+    std::printf("filled 100000 transactions in %lld ms\n", static_cast<long long>(filling.elapsed()));
+    cv::registerReportGenerators();
+
+    struct Case { int number; const char* name; };
+    const Case cases[] = {{3, "Account Transactions"}, {4, "Budget Report"}, {5, "Spending by Category"},
+                          {7, "Spending by Payee"}, {9, "Spending by Payment Type"}};
+    bool met = true;
+    for (const Case& c : cases) {
+        cv::ReportFilters state;
+        state.FilterDate = true;
+        cv::ReportInputs in;
+        in.start = QDate(2015, 1, 1);
+        in.end = QDate(2024, 12, 31);
+        in.showTransfers = true;
+        cv::ReportTable table(state.ReportTotalRows);
+        QStringList queries;
+        cv::setReportQueryObserver([&](const QString& sql) { queries << sql; });
+        cv::RunReport(c.number, state, in, table); // warms the statement cache, collects the queries
+        cv::setReportQueryObserver({});
+        // CV_PLAN=1 prints each query's plan.
+        if (qEnvironmentVariableIsSet("CV_PLAN"))
+            for (const QString& sql : queries) {
+                std::printf("-- %s\n", qPrintable(sql.left(300)));
+                for (auto rs = cv::db::Recordset::open(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, cv::DataConnection());
+                     !rs->Eof(); rs->MoveNext())
+                    std::printf("   %s\n", qPrintable(rs->Fields(rs->FieldCount() - 1).Value().toString()));
+            }
+        double run = 1e9, runCpu = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const double c0 = cpuMs();
+            cv::RunReport(c.number, state, in, table);
+            run = std::min(run, ms(t));
+            runCpu = std::min(runCpu, cpuMs() - c0);
+        }
+        double raw = 1e9, rawCpu = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const double c0 = cpuMs();
+            for (const QString& sql : queries) drain(sql);
+            raw = std::min(raw, ms(t));
+            rawCpu = std::min(rawCpu, cpuMs() - c0);
+        }
+        const bool ok = run <= 200 && run <= 10 * raw;
+        met = met && ok;
+        std::printf("%-26s %6d rows  run %7.1f ms (cpu %7.1f)  raw SQL of its %d queries %7.1f ms (cpu %7.1f)  "
+                    "ratio %4.1f  %s\n",
+                    c.name, table.rowCount(), run, runCpu, int(queries.size()), raw, rawCpu, raw > 0 ? run / raw : 0.0,
+                    ok ? "ok" : "MISSED");
+    }
+    std::printf("goals (200 ms, 10 x raw SQL): %s\n", met ? "met" : "missed");
+    return 0;
+}

@@ -1,0 +1,95 @@
+#include "reports/ReportListingParts.h"
+
+#include "reports/ReportConditions.h"
+#include "reports/ReportFilters.h"
+#include "reports/ReportRunner.h"
+#include "reports/ReportTable.h"
+#include "store/InvestText.h"
+
+namespace cv::reportparts {
+
+QString categoryText(const QString& category, const QString& subCategory) {
+    return subCategory.isEmpty() ? category : category + QLatin1Char(':') + subCategory;
+}
+
+QString statusText(int bankChk, int bankRec) {
+    if (bankChk == 1 && bankRec == 0) return QStringLiteral("C");
+    if (bankChk == 1 && bankRec == 1) return QStringLiteral("R");
+    return QString();
+}
+
+QString splitParentsCondition(const QString& filterKeyword) {
+    QString parents = QStringLiteral("SELECT AllocatedItem FROM tblTransactions WHERE AllocatedItem <> 0");
+    const QString keywords = readIdList(filterKeyword);
+    if (!keywords.isEmpty())
+        parents += QStringLiteral(" AND AllocatedItem NOT IN (SELECT TransactionID FROM tblKeywordLink WHERE "
+                                  "KeywordID IN (")
+                   + keywords + QStringLiteral("))");
+    return QStringLiteral(" AND T.TransactionID NOT IN (") + parents + QStringLiteral(") ");
+}
+
+QString otherAccountColumn() {
+    return QStringLiteral("CASE WHEN T.TransferID <> 0 THEN (SELECT XA.Account FROM tblTransactions AS XT INNER "
+                          "JOIN tblAccounts AS XA ON XA.AccountID = XT.AccountID WHERE XT.TransactionID = "
+                          "T.TransferID) END AS OtherAccount");
+}
+
+void fillTransactionCells(ReportRow& row, const QDate& date, int transferId, const QString& otherAccount,
+                          const QString& payee, int transactionId, int action, const QString& category,
+                          const QString& subCategory, const QString& reference, const QString& description) {
+    ReportTable::setDate(row, 1, date);
+    ReportTable::setText(row, 2, transferId != 0 ? otherAccount : payee);
+    ReportTable::setText(row, 3, action != 0 ? GetInvestTransText(transactionId) : categoryText(category, subCategory));
+    ReportTable::setText(row, 4, reference);
+    ReportTable::setText(row, 5, description);
+}
+
+bool anyAccountList(const ReportContext& ctx) {
+    for (const QString& ids : ctx.cAccount)
+        if (!ids.isEmpty()) return true;
+    return false;
+}
+
+int groupCount(const ReportContext& ctx) {
+    return anyAccountList(ctx) ? std::max(1, int(ctx.cAccount.size()) - 1) : 1;
+}
+
+GroupSums::GroupSums(const std::vector<QString>& codes, int columns)
+    : m_codes(codes), m_sums(std::max<size_t>(codes.size(), 2), std::vector<double>(size_t(columns), 0.0)) {
+    m_codes.resize(m_sums.size());
+}
+
+void GroupSums::add(const QString& currency, const std::vector<double>& values) {
+    for (size_t i = 1; i < m_codes.size(); ++i) {
+        if (m_codes[i].compare(currency, Qt::CaseInsensitive) != 0) continue;
+        for (size_t c = 0; c < values.size() && c < m_sums[i].size(); ++c) m_sums[i][c] += values[c];
+    }
+}
+
+ReportRow& addUncountedTotalRow(ReportTable& table, const QString& text) {
+    ReportRow& row = table.addDataRow(QString(), text);
+    row.icon.clear();
+    row.bold = true;
+    return row;
+}
+
+} // namespace cv::reportparts
+
+#include "platform/db/Ado.h"
+
+namespace cv::reportparts {
+
+FieldIndex::FieldIndex(db::Recordset& rs, const std::vector<QString>& names) : m_rs(rs) {
+    for (const QString& name : names) {
+        int found = -1;
+        for (int i = 0; i < rs.FieldCount() && found < 0; ++i)
+            if (rs.Fields(i).Name().compare(name, Qt::CaseInsensitive) == 0) found = i;
+        if (found < 0) rs.Fields(name); // the engine's "item not found" failure
+        m_index.push_back(found);
+    }
+}
+
+db::Variant FieldIndex::operator[](int i) const { return m_rs.Fields(m_index[size_t(i)]).Value(); }
+
+} // namespace cv::reportparts
+

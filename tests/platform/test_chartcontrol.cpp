@@ -1,0 +1,186 @@
+#include <QtTest>
+
+#include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QClipboard>
+#include <QLegend>
+
+#include "platform/Locale.h"
+#include "platform/ui/ChartControl.h"
+
+using namespace cv;
+
+namespace {
+
+ChartModel bars(const QStringList& labels, const std::vector<std::vector<double>>& values, const QStringList& series) {
+    ChartModel m;
+    m.setGrid(int(labels.size()), int(series.size()));
+    m.innerLabels = labels;
+    m.columnLabels = series;
+    m.values = values;
+    return m;
+}
+
+// How many different colours a picture holds (a blank one holds one).
+int colours(const QImage& image) {
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4) seen.insert(image.pixel(x, y));
+    return int(seen.size());
+}
+
+} // namespace
+
+class TestChartControl : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void equalCategoryLabelsStayApart() {
+        // Two accounts of one name, and a month in two currencies: four
+        // groups of bars, not two.
+        ChartControl chart;
+        ChartModel m = bars({"Current", "Savings", "Current", "2024/03"},
+                            {{10, -5, 5}, {1, 2, 3}, {7, 0, 7}, {4, 4, 0}}, {"Income", "Expense", "Balance"});
+        m.title = "Account Summary";
+        m.xAxisTitle = "Account";
+        m.legendVisible = true;
+        m.legendLocation = VtChLocationTypeBottom;
+        chart.setModel(m);
+        chart.Refresh();
+        QCOMPARE(chart.drawnCategories(), QStringList({"Current", "Savings", "Current", "2024/03"}));
+        QCOMPARE(chart.chart()->title(), QStringLiteral("Account Summary"));
+        QVERIFY(chart.chart()->legend()->isVisible());
+        QCOMPARE(chart.chart()->legend()->alignment(), Qt::AlignBottom);
+        const auto* series = qobject_cast<QBarSeries*>(chart.chart()->series().value(0));
+        QVERIFY(series);
+        QCOMPARE(series->count(), 3);
+        QCOMPARE(series->barSets().at(2)->label(), QStringLiteral("Balance"));
+        QCOMPARE(series->barSets().at(1)->at(0), -5.0);
+        QCOMPARE(series->barSets().at(0)->count(), 4);
+        QCOMPARE(chart.chart()->axes(Qt::Horizontal).value(0)->titleText(), QStringLiteral("Account"));
+    }
+
+    void distinctLabels_data() {
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("plain") << QStringList{"a", "b"};
+        QTest::newRow("twins") << QStringList{"a", "a", "a"};
+        QTest::newRow("empty twins") << QStringList{"", "", "x"};
+        QTest::newRow("suffixed already") << QStringList{"a", QString("a") + QChar(0x200B), "a"};
+    }
+    void distinctLabels() {
+        QFETCH(QStringList, labels);
+        const QStringList out = distinctAxisLabels(labels);
+        QCOMPARE(out.size(), labels.size());
+        QCOMPARE(QSet<QString>(out.begin(), out.end()).size(), out.size());
+        for (int i = 0; i < out.size(); ++i) QCOMPARE(QString(out.at(i)).remove(QChar(0x200B)),
+                                                      QString(labels.at(i)).remove(QChar(0x200B)));
+    }
+
+    void negativePieSlices() {
+        ChartControl chart;
+        ChartModel m;
+        m.chartType = VtChChartType2dPie;
+        m.setGrid(1, 3);
+        m.columnLabels = QStringList{"Food", "Salary", "Rent"};
+        m.values = {{-120.5, 300, -80}};
+        m.legendVisible = true;
+        m.legendLocation = VtChLocationTypeBottom;
+        chart.setModel(m);
+        chart.Refresh();
+        // Sizes are the amounts' sizes; the texts and the model keep the signs.
+        QCOMPARE(chart.drawnSliceSizes(), (std::vector<double>{120.5, 300, 80}));
+        QCOMPARE(chart.drawnSliceLabels(), QStringList({"Food  -120.50", "Salary  300.00", "Rent  -80.00"}));
+        QCOMPARE(chart.hatchedSlices(), (std::vector<int>{0, 2}));
+        QCOMPARE(chart.model().value(0, 0), -120.5);
+        QCOMPARE(chart.chart()->legend()->alignment(), Qt::AlignBottom);
+    }
+
+    void lineSkipsCellsWithoutValue() {
+        ChartControl chart;
+        ChartModel m;
+        m.chartType = VtChChartType2dLine;
+        m.setGrid(4, 1);
+        m.outerLabels = QStringList{"Acme", "Acme", "Bolt", "Acme"};
+        m.innerLabels = QStringList{"1/2/2024", "1/3/2024", "1/2/2024", "1/9/2024"};
+        m.values = {{10}, {std::nan("")}, {3}, {11}};
+        chart.setModel(m);
+        chart.Refresh();
+        QCOMPARE(chart.drawnPointCount(), 3);
+        // A few points are named one by one, with both label levels.
+        QCOMPARE(chart.drawnCategories(),
+                 QStringList({"Acme 1/2/2024", "Acme 1/3/2024", "Bolt 1/2/2024", "Acme 1/9/2024"}));
+        QVERIFY(!chart.chart()->legend()->isVisible());
+
+        // Many: a run of one investment's points is one stretch of the axis;
+        // the same name after another keeps its own stretch.
+        m.setGrid(100, 1);
+        for (int r = 0; r < 100; ++r) {
+            m.outerLabels[r] = r < 40 ? "Acme" : r < 70 ? "Bolt" : "Acme";
+            m.innerLabels[r] = QString::number(r);
+            m.values[size_t(r)][0] = r;
+        }
+        chart.setModel(m);
+        chart.Refresh();
+        QCOMPARE(chart.drawnPointCount(), 100);
+        QCOMPARE(chart.drawnCategories(), QStringList({"Acme", "Bolt", "Acme"}));
+    }
+
+    void copyPutsThePictureOnTheClipboard() {
+        ChartControl chart;
+        chart.resize(500, 360);
+        chart.setModel(bars({"A", "B"}, {{1}, {2}}, {"Amount"}));
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QApplication::clipboard()->clear();
+        QVERIFY(chart.EditCopy());
+        const QImage image = QApplication::clipboard()->image();
+        QCOMPARE(image.size(), QSize(500, 360) * chart.devicePixelRatio());
+        QVERIFY(colours(image) > 3);
+    }
+
+    // Thousands of bars: every bar drawn, the axis naming a readable few.
+    void denseBars() {
+        ChartControl chart;
+        ChartModel m;
+        m.setGrid(3000, 2);
+        m.columnLabels = QStringList{"Income", "Expense"};
+        for (int r = 0; r < 3000; ++r) {
+            m.innerLabels[r] = QString("Payee %1").arg(r);
+            m.values[size_t(r)] = {double(r), r == 7 ? std::nan("") : -1.0};
+        }
+        m.legendVisible = true;
+        chart.setModel(m);
+        chart.Refresh();
+        // One bar per run of neighbours, with the run's largest value.
+        const int run = chart.denseRun();
+        QVERIFY(run > 1);
+        const int bars = (3000 + run - 1) / run;
+        QCOMPARE(chart.drawnBarCounts(), (std::vector<int>{bars, bars}));
+        const auto* series = qobject_cast<QBarSeries*>(chart.chart()->series().value(0));
+        QVERIFY(series);
+        QCOMPARE(series->barSets().at(0)->at(bars - 1), 2999.0);
+        QCOMPARE(series->barSets().at(1)->at(0), -1.0);
+        const QStringList axis = chart.drawnCategories();
+        QVERIFY(axis.size() > 10 && axis.size() <= 60);
+        QCOMPARE(axis.first(), QStringLiteral("Payee 0"));
+        QVERIFY(chart.chart()->legend()->isVisible());
+        QCOMPARE(series->barSets().at(1)->label(), QStringLiteral("Expense"));
+    }
+
+    void resetEmptiesTheChart() {
+        ChartControl chart;
+        chart.setModel(bars({"A"}, {{1}}, {"Amount"}));
+        chart.Refresh();
+        chart.reset();
+        chart.Refresh();
+        QVERIFY(chart.chart()->series().isEmpty());
+        QVERIFY(chart.model().empty());
+    }
+};
+
+QTEST_MAIN(TestChartControl)
+#include "test_chartcontrol.moc"
