@@ -5,15 +5,12 @@
 #include <QList>
 #include <QString>
 
+// MarkSortHeader and SortHeaderMark.
+#include "common/ui/ModListView.h"
+
 namespace cv {
 
 class ListView;
-
-// Marks the header of `column` (from 0) "UP" when descending, "DOWN" when
-// not; every other header loses its mark.
-void MarkSortHeader(ListView& lv, int column, bool descending);
-// The mark of a header ("UP", "DOWN" or the empty text).
-QString SortHeaderMark(const ListView& lv, int column);
 
 // Column widths of whichever of the lists is visible.
 void SaveVisibleColumns(const QList<ListView*>& lists);

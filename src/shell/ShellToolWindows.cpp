@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 
+#include "invest/InvestDialogs.h"
 #include "refdata/FrmLoan.h"
 #include "shell/FrmMain.h"
 #include "shell/Startup.h"
@@ -15,6 +16,10 @@ void ShellToolWindows::ShowLoan(const QString& tag) {
     FrmLoan dialog(FrmMain::exists() ? &FrmMain::instance() : nullptr);
     dialog.Tag = tag;
     dialog.showModal();
+}
+
+void ShellToolWindows::ShowStock(const QString& tag) {
+    ShowStockLookup(tag, FrmMain::exists() ? &FrmMain::instance() : nullptr);
 }
 
 void ShellToolWindows::ImportFile(const QString& path) {

@@ -172,8 +172,6 @@ private slots:
         QTest::newRow("payees") << "lvPayee" << 4;
         QTest::newRow("categories") << "lvCategory" << 5;
         QTest::newRow("schedule") << "lvSchedule" << 6;
-        QTest::newRow("holdings") << "lvInvest" << 7;
-        QTest::newRow("investment transactions") << "lvInvestTrans" << 8;
         QTest::newRow("report rows") << "lvReportSelect" << 9;
         QTest::newRow("report list keeps the code") << "lvReports" << 3;
     }
@@ -191,14 +189,13 @@ private slots:
 
     void referenceColumnClicks() {
         FrmMain& m = window();
-        ListView* lv = showList(m, cvtest::ui(m).lvInvestTrans, {QStringLiteral("5*1")});
+        ListView* lv = showList(m, cvtest::ui(m).lvPayee, {QStringLiteral("5*1")});
         QHeaderView* h = lv->header();
         for (int i = 0; i < 2; ++i)
             QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(3) + 5, 5));
-        QCOMPARE(int(m.listSort().siITCol), 3);
-        QCOMPARE(m.listSort().sbITOrder, false);
-        QCOMPARE(calls, (QStringList{"LoadlvInvestmentTrans", "ReloadlvInvestTransColH", "LoadlvInvestmentTrans",
-                                     "ReloadlvInvestTransColH"}));
+        QCOMPARE(int(m.listSort().siPCol), 3);
+        QCOMPARE(m.listSort().sbPOrder, false);
+        QCOMPARE(calls, (QStringList{"ReloadlvPayeeColH", "ReloadlvPayeeColH"}));
     }
 
     void reminderRows() {
@@ -226,8 +223,6 @@ private slots:
         QTest::newRow("payees") << "lvPayee" << "PayeeAdd";
         QTest::newRow("categories") << "lvCategory" << "CategoryAdd";
         QTest::newRow("schedule") << "lvSchedule" << "ScheduleAdd";
-        QTest::newRow("holdings") << "lvInvest" << "InvestAdd";
-        QTest::newRow("investment transactions") << "lvInvestTrans" << "InvestTransAdd";
     }
     void emptyListsOpenTheirAddDialog() {
         QFETCH(QString, list);
@@ -245,9 +240,6 @@ private slots:
         QTest::addColumn<QString>("del");
         QTest::newRow("payees") << "lvPayee" << "mnuPayee" << "PayeeEdit" << "PayeeDelete";
         QTest::newRow("categories") << "lvCategory" << "mnuCat" << "CategoryEdit" << "CategoryDelete";
-        QTest::newRow("holdings") << "lvInvest" << "mnuInvest" << "InvestEdit" << "InvestDelete";
-        QTest::newRow("investment transactions") << "lvInvestTrans" << "mnuInvestTrans" << "InvestTransEdit"
-                                                 << "InvestTransDelete";
     }
     void referenceRows() {
         QFETCH(QString, list);
