@@ -115,11 +115,11 @@ FrmStock::FrmStock(QWidget* parent) : ModalDialog(parent) {
     // Load.
     try {
         if (lvLookUp->columnCount() == 0) {
-            const double w = 1800;
-            lvLookUp->addColumn(QStringLiteral("Symbol"), w, lvwColumnLeft);
-            lvLookUp->addColumn(QStringLiteral("Value"), w, lvwColumnRight);
-            lvLookUp->addColumn(QStringLiteral("Date/Time"), w * 1.4, lvwColumnLeft);
-            lvLookUp->addColumn(QStringLiteral("Trend"), w, lvwColumnRight);
+            // Widths (twips) that fit the list's smallest size with its scroll bar.
+            lvLookUp->addColumn(QStringLiteral("Symbol"), 1700, lvwColumnLeft);
+            lvLookUp->addColumn(QStringLiteral("Value"), 1500, lvwColumnRight);
+            lvLookUp->addColumn(QStringLiteral("Date/Time"), 2100, lvwColumnLeft);
+            lvLookUp->addColumn(QStringLiteral("Trend"), 1200, lvwColumnRight);
         }
         SetColumnWidths(*lvLookUp, false);
         QString currency;

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -143,21 +144,25 @@ void InvestPane::buildDesign() {
     cmdDownload->setToolTip(QStringLiteral("Download Latest Prices"));
     cmdInvestReport = button("cmdInvestReport", "&Investment Report");
     left->addSpacing(10);
-    auto* filterRow = new QHBoxLayout;
-    auto* filterCaption = new QLabel(QStringLiteral("Filter:"), fraInvestment);
-    lblInvestiFilter = new QLabel(QStringLiteral("No"), fraInvestment);
+    // The caption and the indicator show and hide together.
+    m_filterBox = new QWidget(fraInvestment);
+    QWidget* filterBox = m_filterBox;
+    auto* filterRow = new QHBoxLayout(filterBox);
+    filterRow->setContentsMargins(0, 0, 0, 0);
+    auto* filterCaption = new QLabel(QStringLiteral("Filter:"), filterBox);
+    lblInvestiFilter = new QLabel(QStringLiteral("No"), filterBox);
     lblInvestiFilter->setObjectName(QStringLiteral("lblInvestiFilter"));
     QFont bold = lblInvestiFilter->font();
     bold.setBold(true);
     lblInvestiFilter->setFont(bold);
     filterRow->addWidget(filterCaption);
     filterRow->addWidget(lblInvestiFilter, 1);
-    left->addLayout(filterRow);
+    left->addWidget(filterBox);
     left->addStretch(1);
     for (QPushButton* b : {cmdNewInvest, cmdEditInvest, cmdDelInvest, cmdAddInvestTrans})
         b->setProperty("Tag", QStringLiteral("0"));
     lblInvestiFilter->setToolTip(QStringLiteral("Show All"));
-    lblInvestiFilter->hide();
+    m_filterBox->hide();
 
     auto* right = new QVBoxLayout;
     right->setContentsMargins(0, 0, 0, 0);
@@ -256,15 +261,22 @@ void InvestPane::selectTab(int index1) {
 }
 
 void InvestPane::tbInvestClick() {
+    // The shown list is laid out before it is filled: its columns take
+    // their widths from its own width.
+    auto layOut = [this] {
+        if (QLayout* l = layout()) l->activate();
+    };
     if (selectedTab() == 1) {
         lvInvestTrans->hide();
         lvInvest->show();
+        layOut();
         LoadlvInvestment();
         ReloadlvInvestColH();
         m_host.addHistory(QStringLiteral("InvestmentShow"));
     } else if (selectedTab() == 2) {
         lvInvest->hide();
         lvInvestTrans->show();
+        layOut();
         LoadlvInvestmentTrans();
         ReloadlvInvestTransColH();
         m_host.addHistory(QStringLiteral("InvestmentTransShow"));
@@ -343,7 +355,7 @@ void InvestPane::LoadlvInvestment() {
     try {
         Busy busy(m_host);
         setButtons(captions, tips, QStringLiteral("0"));
-        lblInvestiFilter->hide();
+        m_filterBox->hide();
         lvInvest->clear();
         createColumns(lvInvest, columns, 8);
         SetColumnWidths(*lvInvest, false);
@@ -438,7 +450,7 @@ void InvestPane::LoadlvInvestmentTrans() {
         ReportFilters& f = m_host.reportFilters();
         // "0" is the old word for every action.
         if (f.FilterInvestmentAction == QLatin1String("0")) f.FilterInvestmentAction.clear();
-        lblInvestiFilter->show();
+        m_filterBox->show();
         showFilterState(f.FilterInvestment.isEmpty() && f.FilterInvestmentAction.isEmpty()
                             ? QString()
                             : filterTip(m_data, f));

@@ -78,6 +78,8 @@ private:
 
     IInvestHost& m_host;
     clsCorvanta m_data;
+    // The "Filter:" caption with lblInvestiFilter (shown on the transactions tab).
+    QWidget* m_filterBox = nullptr;
 };
 
 } // namespace cv

@@ -88,14 +88,10 @@ private slots:
             {"mnuPayees", "", "Payees"},
             {"mnuCategory", "", "Categories & Budget"},
             {"mnuSchedule", "", "Schedule"},
-            {"mnuViewInvestment", "", "Investments"},
-            {"mnuToolsCur", "", "Currency Rates"},
-            {"mnuToolsShar", "", "Stock Rates"},
             {"mnuFileExport", "", "File Export"},
             {"", "4", "Payees"},
             {"", "5", "Categories"},
             {"", "6", "Schedule"},
-            {"", "7", "Investments"},
         };
         for (const auto& r : rows)
             QTest::newRow(*r.item ? r.item : qPrintable(QStringLiteral("ribbon ") + QLatin1String(r.words)))
