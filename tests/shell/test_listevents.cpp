@@ -9,6 +9,7 @@
 
 #include "common/ModCorvanta.h"
 #include "entry/FrmAccountTrans.h"
+#include "invest/FrmInvestTrans.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/ui/ModalDialog.h"
@@ -375,13 +376,14 @@ private slots:
         cvtest::ui(m).tbReport->setTabCaption(2, QStringLiteral("Account Transactions"));
         ListView* lv = showList(m, cvtest::ui(m).lvReportSelect,
                                 {QStringLiteral("1*%1").arg(item), QStringLiteral("2*%1").arg(buy), QStringLiteral("3*")});
-        int opened = -1;
+        int opened = -1, investOpened = -1;
         QString tag;
         setModalHook([&](QDialog& d) {
             if (auto* t = qobject_cast<FrmAccountTrans*>(&d)) {
                 opened = t->mReminderTransID;
                 tag = t->Tag;
             }
+            if (auto* t = qobject_cast<FrmInvestTrans*>(&d)) investOpened = t->mInvestTransID;
             d.reject();
         });
         // A split item opens its parent; the report runs again and the row stays selected.
@@ -395,7 +397,7 @@ private slots:
         opened = -1;
         dblClick(lv, 2);
         QCOMPARE(opened, -1);
-        QVERIFY(reached().contains(QStringLiteral("InvestTransDialog")));
+        QCOMPARE(investOpened, buy);
         // A total row opens nothing; a summary report opens nothing.
         calls.clear();
         dblClick(lv, 3);
