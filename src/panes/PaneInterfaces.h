@@ -142,6 +142,14 @@ public:
     virtual void InvestmentDownload() = 0;
     // The investment filter of the investment transactions tab.
     virtual void InvestmentTransFilter() = 0;
+    // The list the pane shows for a list code (7 holdings, 8 investment
+    // transactions); nullptr when the pane brings none.
+    virtual ListView* paneList(int listCode) { (void)listCode; return nullptr; }
+    // The pane's tabs (from 1): the selected one, a caption, and selecting
+    // one from code, which runs its click (0 and "" without tabs).
+    virtual int selectedTab() const { return 0; }
+    virtual QString tabCaption(int index1) const { (void)index1; return QString(); }
+    virtual void selectTab(int index1) { (void)index1; }
 };
 
 // The report page.

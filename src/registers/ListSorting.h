@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+// MarkSortHeader and SortHeaderMark.
 #include "common/ui/ModListView.h"
 
 namespace cv {

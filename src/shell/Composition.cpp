@@ -10,6 +10,7 @@
 #include "entry/FrmAccountTrans.h"
 #include "entry/FrmReconcile.h"
 #include "entry/ScheduleDialogs.h"
+#include "invest/InvestDialogs.h"
 #include "platform/MessageService.h"
 #include "platform/ui/QtMessageService.h"
 #include "refdata/BankCommands.h"
@@ -21,6 +22,7 @@
 #include "shell/EditCommands.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmStatus.h"
+#include "shell/MainWindowInvest.h"
 #include "shell/MainWindowRegisters.h"
 #include "shell/MainWindowReports.h"
 #include "shell/NavigationHistory.h"
@@ -83,7 +85,7 @@ DialogFamilies& dialogFamilies() {
             mainWindow, [] { return FrmMain::exists() ? &FrmMain::instance().schedule() : nullptr; },
             [](int accountId) { cv::ReconcileAccount(accountId); });
         d.reference = std::make_unique<refdata::ReferenceDialogs>(mainWindow);
-        d.invest = std::make_unique<PlaceholderInvestDialogs>();
+        d.invest = std::make_unique<InvestDialogs>(mainWindow);
         d.payeeCategory = std::make_unique<PayeeCategoryDialogs>(mainWindow);
         // The schedule family takes what the transaction dialog hands on
         // (the object stays where it is when `d` moves into place).
@@ -106,7 +108,7 @@ void composeMainWindow(FrmMain& main) {
         refdata::BankListEditor(tag, bankId, owner);
     });
     main.setReferenceLists(std::move(lists));
-    main.setInvestPanes(std::make_unique<PlaceholderInvestPanes>());
+    main.setInvestPanes(std::make_unique<MainWindowInvest>(main));
     main.setReportPage(std::make_unique<MainWindowReports>(main));
     main.setToolWindows(std::make_unique<ShellToolWindows>());
     main.setNavigation(std::make_unique<NavigationHistory>(main));

@@ -88,7 +88,7 @@ void FrmMain::setNavigation(std::unique_ptr<INavigation> p) { m_navigation = std
 void FrmMain::setEditCommands(std::unique_ptr<IEditCommands> p) { m_edit = std::move(p); }
 
 QList<QFrame*> FrmMain::leftPanels() const {
-    return {fraPayee, fraCategory, fraReports, fraInvestment};
+    return {fraPayee, fraCategory, fraReports};
 }
 
 int FrmMain::heightTwips() const { return int(pixelsToTwips(height())); }
@@ -154,7 +154,7 @@ void FrmMain::Load() {
     step([&] {
         cmdNoFilter->setEnabled(false);
         for (QLabel* l : {lblAccountFilter, lblCategoryFilter, lblPayeeFilter, lblInvestmentFilter,
-                          lblInvestiFilter, lblKeywordFilter, lblTextFilter}) {
+                          lblKeywordFilter, lblTextFilter}) {
             l->setText(QStringLiteral("No"));
             l->setToolTip(QStringLiteral("Show All"));
         }
@@ -312,7 +312,7 @@ void FrmMain::RefreshSelected() {
     } else if (shown(lvSchedule)) {
         again([&] { m_schedule->ScheduleShow(); });
         m_schedule->ReloadlvScheduleColH();
-    } else if (shown(lvInvest) || shown(lvInvestTrans)) {
+    } else if (shown(m_invest->paneList(7)) || shown(m_invest->paneList(8))) {
         again([&] { m_invest->InvestmentShow(); });
     }
 }
@@ -376,8 +376,8 @@ void FrmMain::DoPrinting(bool bPreview) {
         {lvPayee, QStringLiteral("Payees")},
         {lvCategory, QStringLiteral("Categories")},
         {lvSchedule, QStringLiteral("Schedule")},
-        {lvInvest, QStringLiteral("Investments")},
-        {lvInvestTrans, QStringLiteral("Investment Transactions")},
+        {m_invest->paneList(7), QStringLiteral("Investments")},
+        {m_invest->paneList(8), QStringLiteral("Investment Transactions")},
     };
     for (const auto& row : table) {
         if (shown(row.list)) {
@@ -390,9 +390,9 @@ void FrmMain::DoPrinting(bool bPreview) {
         lv = lvReportSelect;
         title = m_reportFilters.CustomReportName.isEmpty() ? tbReport->tabCaption(2) : m_reportFilters.CustomReportName;
     }
-    if (shown(lvInvestTrans) && tbInvest->selectedIndex() == 2) {
-        lv = lvInvestTrans;
-        title = tbInvest->tabCaption(2);
+    if (shown(m_invest->paneList(8)) && m_invest->selectedTab() == 2) {
+        lv = m_invest->paneList(8);
+        title = m_invest->tabCaption(2);
     }
     if (lv) shell::PrintList(lv, title, bPreview);
     // The chart is printed only while the report page shows it.

@@ -31,6 +31,7 @@ namespace cv {
 
 namespace shell {
 class MainWindowReports;
+class MainWindowInvest;
 }
 
 class FrmMain : public QMainWindow, public ILedgerHost {
@@ -113,7 +114,6 @@ public:
     void cmdPrintChartClick();
 
     // ---- tab strips
-    void tbInvestClick();
     void tbReportClick();
 
     // ---- commands of the shell
@@ -202,6 +202,7 @@ private:
     friend class ListEvents;
     friend class NavigationHistory;
     friend class shell::MainWindowReports;
+    friend class shell::MainWindowInvest;
 
     // The ListCode (1 lvAccounts ... 9 lvReportSelect) of the list that
     // last got the focus; never reset when it loses it.
@@ -218,11 +219,10 @@ private:
     QWidget* picBox = nullptr;
     QFrame* fraMain = nullptr;
     QFrame *fraPayee = nullptr,
-           *fraCategory = nullptr, *fraReports = nullptr, *fraInvestment = nullptr;
+           *fraCategory = nullptr, *fraReports = nullptr;
     shell::MainList *lvReminder = nullptr, *lvPayee = nullptr, *lvCategory = nullptr, *lvSchedule = nullptr,
-                    *lvReports = nullptr, *lvReportSelect = nullptr, *lvInvest = nullptr,
-                    *lvInvestTrans = nullptr;
-    shell::TabStrip *tbReport = nullptr, *tbInvest = nullptr;
+                    *lvReports = nullptr, *lvReportSelect = nullptr;
+    shell::TabStrip* tbReport = nullptr;
     QFrame *fraReportsToolbar = nullptr, *fraReportsGraph = nullptr;
     ChartControl* mscGraph = nullptr;
     QComboBox* cmbChart = nullptr;
@@ -244,10 +244,6 @@ private:
     QLabel *lblAccountFilter = nullptr, *lblCategoryFilter = nullptr, *lblPayeeFilter = nullptr,
            *lblInvestmentFilter = nullptr, *lblKeywordFilter = nullptr, *lblTextFilter = nullptr,
            *Label5 = nullptr, *Label7 = nullptr;
-    // fraInvestment
-    QPushButton *cmdNewInvest = nullptr, *cmdEditInvest = nullptr, *cmdDelInvest = nullptr,
-                *cmdAddInvestTrans = nullptr, *cmdDownload = nullptr, *cmdInvestReport = nullptr;
-    QLabel* lblInvestiFilter = nullptr;
     // fraReportsToolbar
     QPushButton *cmdPickColumns = nullptr, *cmdCustomReports = nullptr;
 
@@ -259,7 +255,6 @@ private:
     void buildDesign();
     void buildPayeeAndCategoryPanels();
     void buildReportsPanel();
-    void buildInvestmentPanel();
     void buildListFrame();
     void applyStyle();
     void buildMenus();

@@ -80,7 +80,6 @@ void FrmMain::buildDesign() {
 
     buildPayeeAndCategoryPanels();
     buildReportsPanel();
-    buildInvestmentPanel();
     buildListFrame();
 
     picBox = new QWidget(m_client);
@@ -160,25 +159,7 @@ void FrmMain::buildReportsPanel() {
     l->addStretch(1);
 }
 
-void FrmMain::buildInvestmentPanel() {
-    QVBoxLayout* l = nullptr;
-    fraInvestment = leftPanel(m_client, QStringLiteral("fraInvestment"), &l);
-    heading(fraInvestment, l, tr("Investments"));
-    cmdNewInvest = button(fraInvestment, l, QStringLiteral("cmdNewInvest"), tr("&Add Investment"));
-    cmdEditInvest = button(fraInvestment, l, QStringLiteral("cmdEditInvest"), tr("&Edit Investment"));
-    cmdDelInvest = button(fraInvestment, l, QStringLiteral("cmdDelInvest"), tr("&Delete Investment"));
-    cmdAddInvestTrans = button(fraInvestment, l, QStringLiteral("cmdAddInvestTrans"), tr("Add &Transaction"));
-    for (QPushButton* b : {cmdNewInvest, cmdEditInvest, cmdDelInvest, cmdAddInvestTrans})
-        b->setProperty("Tag", QStringLiteral("0"));
-    l->addSpacing(8);
-    cmdDownload = button(fraInvestment, l, QStringLiteral("cmdDownload"), tr("Do&wnload"));
-    cmdInvestReport = button(fraInvestment, l, QStringLiteral("cmdInvestReport"), tr("&Investment Report"));
-    lblInvestiFilter = label(fraInvestment, QStringLiteral("lblInvestiFilter"), QStringLiteral("No"));
-    l->addWidget(lblInvestiFilter);
-    l->addStretch(1);
-}
-
-// The frame of every list, with the report and investment tabs, the
+// The frame of every list, with the report tabs, the
 // report toolbar and chart, and the schedule's calendar.
 void FrmMain::buildListFrame() {
     fraMain = new QFrame(m_client);
@@ -187,10 +168,6 @@ void FrmMain::buildListFrame() {
     tbReport->setObjectName(QStringLiteral("tbReport"));
     tbReport->addTab(tr("Select Report"));
     tbReport->hide();
-    tbInvest = new shell::TabStrip(fraMain);
-    tbInvest->setObjectName(QStringLiteral("tbInvest"));
-    tbInvest->addTab(tr("Select Investment"));
-    tbInvest->hide();
     lvReminder = list(fraMain, QStringLiteral("lvReminder"));
     lvPayee = list(fraMain, QStringLiteral("lvPayee"));
     lvCategory = list(fraMain, QStringLiteral("lvCategory"));
@@ -200,8 +177,6 @@ void FrmMain::buildListFrame() {
     // The report rows take their pictures ("PLUS" on data rows) from the
     // window's row images.
     for (const QString& key : RegisterRowIconKeys()) lvReportSelect->addSmallImage(key, RegisterRowIcon(key));
-    lvInvest = list(fraMain, QStringLiteral("lvInvest"));
-    lvInvestTrans = list(fraMain, QStringLiteral("lvInvestTrans"));
 
     fraReportsToolbar = new QFrame(fraMain);
     fraReportsToolbar->setObjectName(QStringLiteral("fraReportsToolbar"));

@@ -92,20 +92,25 @@ void FrmMain::SizeControls(QWidget* fraLeft) {
     // The chart fills the frame below the row of the chart-kind combo and
     // the print button.
     place(mscGraph, 0, 480, Width(fraReportsGraph), std::max(Height(fraReportsGraph) - 480, 600.0));
-    place(tbInvest, 0, 0, W - 120, H - 120);
-    place(lvInvest, 120, 600, Width(tbInvest) - 240, Height(tbInvest) - 720);
-    place(lvInvestTrans, Left(lvInvest), Top(lvInvest), Width(lvInvest), Height(lvInvest));
 }
 
 void FrmMain::ReSetForm() {
     for (QWidget* w : std::initializer_list<QWidget*>{lvReminder, lvPayee, lvCategory,
-                                                      tbReport, lvReports, lvReportSelect, tbInvest, lvInvest,
-                                                      lvInvestTrans, ucSchedule, lvSchedule, pSplit})
+                                                      tbReport, lvReports, lvReportSelect, ucSchedule, lvSchedule, pSplit})
         w->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{fraPayee, fraCategory,
-                                                      fraReports, fraReportsToolbar, fraReportsGraph,
-                                                      fraInvestment})
+                                                      fraReports, fraReportsToolbar, fraReportsGraph})
         w->hide();
+    // The panes that bring their own lists are hidden whole.
+    const QList<QWidget*> paneLists{m_registers ? m_registers->paneList(1) : nullptr,
+                                    m_registers ? m_registers->paneList(3) : nullptr,
+                                    m_invest ? m_invest->paneList(7) : nullptr};
+    for (QWidget* list : paneLists)
+        for (QWidget* w = list; w; w = w->parentWidget())
+            if (w->parentWidget() == m_client) {
+                if (w != fraMain) w->hide();
+                break;
+            }
     QCoreApplication::processEvents();
 }
 

@@ -39,8 +39,8 @@ ListView* FrmMain::ListForCode(int listCode) {
     case 4: return lvPayee;
     case 5: return lvCategory;
     case 6: return lvSchedule;
-    case 7: return lvInvest;
-    case 8: return lvInvestTrans;
+    case 7:
+    case 8: return m_invest ? m_invest->paneList(listCode) : nullptr;
     case 9: return lvReportSelect;
     default: return nullptr;
     }
@@ -62,7 +62,10 @@ void ListEvents::setPopupHandler(void (*handler)(QMenu*)) { g_popupHandler = han
 bool ListEvents::IsDataRow(const ListItem* item) { return item && KeyId(item->key()) != 0; }
 
 void ListEvents::popup(const QString& menuName) {
-    QMenu* menu = m.menu(menuName);
+    popupMenu(m.menu(menuName));
+}
+
+void ListEvents::popupMenu(QMenu* menu) {
     if (!menu) return;
     if (g_popupHandler) g_popupHandler(menu);
     else menu->popup(QCursor::pos());
@@ -81,10 +84,10 @@ void ListEvents::wire() {
     connect(m.lvReminder, &ListView::itemClick, this, [this] { lvReminderItemClick(); });
     connect(m.lvReminder, &ListView::itemDblClick, this, [this] { m.schedule().ShowReminderItem(); });
 
-    // Payees, categories, schedule, holdings and investment transactions.
-    // (The window's own lists; a pane that shows its own list handles its events.)
-    ListView* const own[] = {m.lvPayee, m.lvCategory, m.lvSchedule, m.lvInvest, m.lvInvestTrans};
-    for (int code = 4; code <= 8; ++code) {
+    // Payees, categories and schedule. (The window's own lists; a pane that
+    // shows its own list handles its events.)
+    ListView* const own[] = {m.lvPayee, m.lvCategory, m.lvSchedule};
+    for (int code = 4; code <= 6; ++code) {
         ListView* lv = own[code - 4];
         connect(lv, &ListView::columnClick, this,
                 [this, code](ColumnHeader* c) { ReferenceColumnClick(code, c ? c->index() : 1); });
@@ -97,9 +100,7 @@ void ListEvents::wire() {
             switch (code) {
             case 4: m.payees().PayeeEdit(); break;
             case 5: m.payees().CategoryEdit(); break;
-            case 6: m.schedule().ScheduleEdit(); break;
-            case 7: m.invest().InvestEdit(); break;
-            default: m.invest().InvestTransEdit(); break;
+            default: m.schedule().ScheduleEdit(); break;
             }
         });
         connect(lv, &ListView::keyDown, this, [this, code, lv](int key, int) {
@@ -107,9 +108,7 @@ void ListEvents::wire() {
             switch (code) {
             case 4: m.payees().PayeeDelete(); break;
             case 5: m.payees().CategoryDelete(); break;
-            case 6: m.schedule().ScheduleDelete(); break;
-            case 7: m.invest().InvestDelete(); break;
-            default: m.invest().InvestTransDelete(); break;
+            default: m.schedule().ScheduleDelete(); break;
             }
         });
         connect(lv, &ListView::mouseDown, this,
@@ -158,7 +157,7 @@ void ListEvents::lvReminderItemClick() {
     if (sel && !IsDataRow(sel)) sel->setSelected(false);
 }
 
-// ---------------------------------------------------------------- payees, categories, schedule, investments
+// ---------------------------------------------------------------- payees, categories, schedule
 
 void ListEvents::ReferenceColumnClick(int listCode, int column1) {
     const short column = short(column1 - 1);
@@ -178,17 +177,6 @@ void ListEvents::ReferenceColumnClick(int listCode, int column1) {
         m.listSort().siSCol = column;
         m.schedule().ReloadlvScheduleColH();
         break;
-    case 7:
-        m.listSort().sbIOrder = !m.listSort().sbIOrder;
-        m.listSort().siICol = column;
-        m.invest().ReloadlvInvestColH();
-        break;
-    case 8:
-        m.listSort().sbITOrder = !m.listSort().sbITOrder;
-        m.listSort().siITCol = column;
-        m.invest().LoadlvInvestmentTrans();
-        m.invest().ReloadlvInvestTransColH();
-        break;
     default: break;
     }
 }
@@ -199,8 +187,7 @@ void ListEvents::ReferenceItemClick(int listCode) {
     switch (listCode) {
     case 4: edit = m.cmdEditPayee, del = m.cmdDelPayee; break;
     case 5: edit = m.cmdEditCategory, del = m.cmdDelCategory; break;
-    case 6: edit = m.cmdEditSchedule, del = m.cmdDelSchedule; break;
-    default: edit = m.cmdEditInvest, del = m.cmdDelInvest; break;
+    default: edit = m.cmdEditSchedule, del = m.cmdDelSchedule; break;
     }
     edit->setEnabled(rows);
     del->setEnabled(rows);
@@ -230,15 +217,13 @@ void ListEvents::ReferenceMouseDown(int listCode, int button, double x, double y
         switch (listCode) {
         case 4: m.payees().PayeeAdd(); break;
         case 5: m.payees().CategoryAdd(); break;
-        case 6: m.schedule().ScheduleAdd(); break;
-        case 7: m.invest().InvestAdd(); break;
-        default: m.invest().InvestTransAdd(); break;
+        default: m.schedule().ScheduleAdd(); break;
         }
         return;
     }
     if (button != vbRightButton || !IsDataRow(sel)) return;
     ListViewHitTestSelect(*lv, float(x), float(y));
-    static const char* const menus[] = {"mnuPayee", "mnuCat", "mnuSch", "mnuInvest", "mnuInvestTrans"};
+    static const char* const menus[] = {"mnuPayee", "mnuCat", "mnuSch"};
     popup(QString::fromLatin1(menus[listCode - 4]));
 }
 

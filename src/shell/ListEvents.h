@@ -27,7 +27,7 @@ public:
 
     // ---- reminders (the accounts and register panes handle their own lists)
     void lvReminderItemClick();
-    // ---- payees, categories, schedule, investments
+    // ---- payees, categories, schedule
     void lvScheduleItemClick();
     void ReferenceColumnClick(int listCode, int column1);
     void ReferenceItemClick(int listCode);
@@ -41,6 +41,8 @@ public:
 
     // Shows a pop-up menu at the pointer (tests replace it to read the menu).
     static void setPopupHandler(void (*handler)(QMenu*));
+    // Shows a menu as the lists' pop-up menus are shown.
+    static void popupMenu(QMenu* menu);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

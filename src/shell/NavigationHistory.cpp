@@ -168,13 +168,13 @@ void NavigationHistory::ReopenView(const QString& view) {
     } else if (view == QLatin1String("InvestmentShow")) {
         m.invest().InvestmentShow();
         m.SkipHistory = true;
-        m.tbInvest->selectTab(1);
+        m.invest().selectTab(1);
     } else if (view == QLatin1String("InvestmentTransShow")) {
         m.reports().UpdateFilterStatus();
         m.SkipHistory = true;
         m.invest().InvestmentShow();
         m.SkipHistory = true;
-        m.tbInvest->selectTab(2);
+        m.invest().selectTab(2);
     } else if (view == QLatin1String("LoadReport")) {
         m.reports().UpdateFilterStatus();
         m.SkipHistory = true;

@@ -115,31 +115,6 @@ void FrmMain::wirePaneButtons() {
     click(cmdCustomReports, [this] { m_reports->ShowCustomReports(); });
     connect(cmbChart, qOverload<int>(&QComboBox::activated), this, [this] { guarded([this] { cmbChartClick(); }); });
     click(cmdPrintChart, [this] { cmdPrintChartClick(); });
-    // Investments: the Tag tells the holdings ("0") from the transactions ("1").
-    auto tag = [](const QPushButton* b) { return b->property("Tag").toString().toInt(); };
-    click(cmdNewInvest, [this, tag] {
-        if (tag(cmdNewInvest) == 0) m_invest->InvestAdd();
-        else if (tag(cmdNewInvest) == 1) m_invest->InvestTransAdd();
-    });
-    click(cmdEditInvest, [this, tag] {
-        if (tag(cmdEditInvest) == 0) m_invest->InvestEdit();
-        else if (tag(cmdEditInvest) == 1) m_invest->InvestTransEdit();
-    });
-    click(cmdDelInvest, [this, tag] {
-        if (tag(cmdDelInvest) == 0) m_invest->InvestDelete();
-        else if (tag(cmdDelInvest) == 1) m_invest->InvestTransDelete();
-    });
-    click(cmdAddInvestTrans, [this, tag] {
-        if (tag(cmdAddInvestTrans) == 0) {
-            // The transactions tab shows first, then the new transaction.
-            if (tbInvest->tabCount() == 2) tbInvest->selectTab(2);
-            m_invest->InvestTransAdd();
-        } else if (tag(cmdAddInvestTrans) == 1) {
-            m_invest->InvestmentTransFilter();
-        }
-    });
-    click(cmdDownload, [this] { m_invest->InvestmentDownload(); });
-    click(cmdInvestReport, [this] { m_reports->ReportsShow(); m_reports->LoadReportTab(10); });
 }
 
 void FrmMain::chkUnsetRClick() {

@@ -4,6 +4,7 @@
 #include <QCursor>
 
 #include "common/ModCorvanta.h"
+#include "invest/InvestDialogs.h"
 #include "refdata/FrmLoan.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmStatus.h"
@@ -19,6 +20,10 @@ void ShellToolWindows::ShowLoan(const QString& tag) {
     FrmLoan dialog(FrmMain::exists() ? &FrmMain::instance() : nullptr);
     dialog.Tag = tag;
     dialog.showModal();
+}
+
+void ShellToolWindows::ShowStock(const QString& tag) {
+    ShowStockLookup(tag, FrmMain::exists() ? &FrmMain::instance() : nullptr);
 }
 
 void ShellToolWindows::ImportFile(const QString& path) {

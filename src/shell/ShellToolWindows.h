@@ -1,7 +1,8 @@
 #pragma once
 // The main window's tool windows as far as they are built: the loan and
-// mortgage calculator, the statement import and File > Export. The others are still the placeholder's; each tool
-// that lands overrides its slot here.
+// mortgage calculator, the quote lookup tool, the statement import and
+// File > Export. The others are still the placeholder's; each tool that
+// lands overrides its slot here.
 #include "shell/Placeholders.h"
 
 namespace cv::shell {
@@ -10,6 +11,8 @@ class ShellToolWindows : public PlaceholderToolWindows {
 public:
     // FrmLoan in mode "LOAN" or "MORT", modally, over the main window.
     void ShowLoan(const QString& tag) override;
+    // The quote lookup tool in mode "STOCKS" or "CURRENCY", modally.
+    void ShowStock(const QString& tag) override;
     // The statement import: FrmImport, the question, the reader and the
     // apply step; the main window takes no input while a file is applied.
     void ImportFile(const QString& path) override;

@@ -1,4 +1,4 @@
-// The tab strips of the investments pane and the reports page: a tab
+// The tab strip of the reports page: a tab
 // click brings its list (or the chart) to the front, loads it and records
 // the view.
 #include "shell/FrmMain.h"
@@ -8,25 +8,7 @@
 namespace cv {
 
 void FrmMain::wireTabStrips() {
-    connect(tbInvest, &shell::TabStrip::Click, this, [this] { shell::guarded([this] { tbInvestClick(); }); });
     connect(tbReport, &shell::TabStrip::Click, this, [this] { shell::guarded([this] { tbReportClick(); }); });
-}
-
-void FrmMain::tbInvestClick() {
-    if (tbInvest->selectedIndex() == 1) {
-        lvInvest->show();
-        lvInvest->raise();
-        m_invest->LoadlvInvestment();
-        m_invest->ReloadlvInvestColH();
-        AddHistory(QStringLiteral("InvestmentShow"));
-    }
-    if (tbInvest->selectedIndex() == 2) {
-        lvInvestTrans->show();
-        lvInvestTrans->raise();
-        m_invest->LoadlvInvestmentTrans();
-        m_invest->ReloadlvInvestTransColH();
-        AddHistory(QStringLiteral("InvestmentTransShow"));
-    }
 }
 
 void FrmMain::tbReportClick() {

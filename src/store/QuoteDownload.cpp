@@ -169,6 +169,10 @@ void LookupStockSymbol(int source) {
         if (!rs || rs->Eof()) return;
         const db::Variant page = rs->value(QStringLiteral("LookUpURL"));
         if (page.isNull() || page.toString().isEmpty()) return;
+        // The address comes from the data file: only a web page is opened,
+        // never a local file or program.
+        const QString scheme = QUrl(page.toString().trimmed()).scheme().toLower();
+        if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return;
         QString verb;
         ShellOpen(page.toString(), verb);
     } catch (const std::exception& e) {

@@ -172,6 +172,17 @@ public:
     db::RecordsetPtr GetAllInvestTrans(const QString& lFilterInvest, const QString& lFilterInvestAction,
                                        bool bShowClosed);
     db::RecordsetPtr GetStockHistory(int lInvestmentID, int lStockHistoryID = 0);
+    // For valuing every holding in one pass: PayeeID, Action, Shares and
+    // Amount of every transaction whose payee is an investment.
+    db::RecordsetPtr GetHoldingTransactions();
+    // The investment's newest price row (greatest Date, then greatest
+    // HistoryID); an empty recordset when it has none.
+    db::RecordsetPtr GetLastStockPrice(int lInvestmentID);
+    // Rewrites a picked price row (lStockHistID) with a new date and price;
+    // another row of the investment on that date goes, so that a date keeps
+    // one price. With lStockHistID 0 it is AddStockHistory's store by date.
+    // All or nothing.
+    void SaveStockHistoryRow(int lInvestmentID, double lPrice, const QString& lDate, int lStockHistID);
 
     // Accounts, banks, account types, keywords and payment types.
     db::RecordsetPtr GetAccount(int lAccountID);

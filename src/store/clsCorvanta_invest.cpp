@@ -261,4 +261,29 @@ db::RecordsetPtr clsCorvanta::GetStockHistory(int lInvestmentID, int lStockHisto
     return read(QStringLiteral("tblHistory"));
 }
 
+db::RecordsetPtr clsCorvanta::GetHoldingTransactions() {
+    return read(QStringLiteral("Select T.PayeeID, T.Action, T.Shares, T.Amount from tblTransactions T "
+                               "INNER JOIN tblPayees P ON P.PayeeID = T.PayeeID Where P.Investment = 1"));
+}
+
+db::RecordsetPtr clsCorvanta::GetLastStockPrice(int lInvestmentID) {
+    return read(QStringLiteral("Select TOP 1 HistoryID, [Date], Price from tblHistory Where PayeeID = ")
+                + sqlId(lInvestmentID) + QStringLiteral(" Order by [Date] Desc, HistoryID Desc"));
+}
+
+void clsCorvanta::SaveStockHistoryRow(int lInvestmentID, double lPrice, const QString& lDate, int lStockHistID) {
+    if (lStockHistID == 0) {
+        AddStockHistory(lInvestmentID, lPrice, lDate, 0);
+        return;
+    }
+    const QString when = store::sqlDate(lDate);
+    if (when.isEmpty() || lInvestmentID == 0)
+        throw db::AdoError(db::adErrUnspecified, QStringLiteral("Syntax error in date in query expression."));
+    TransactionGuard guard;
+    execute(QStringLiteral("Delete from tblHistory Where PayeeID = ") + sqlId(lInvestmentID)
+            + QStringLiteral(" AND [Date] = #") + when + QStringLiteral("# AND HistoryID <> ") + sqlId(lStockHistID));
+    AddStockHistory(lInvestmentID, lPrice, lDate, lStockHistID);
+    guard.commit();
+}
+
 } // namespace cv

@@ -133,11 +133,9 @@ struct SpyInvestPanes : cv::IInvestPanes {
         *log << "InvestmentShow";
         m.ReSetForm();
         hideRegisterLists(m);
-        cvtest::ui(m).tbInvest->show();
-        if (cvtest::ui(m).tbInvest->tabCount() == 1) cvtest::ui(m).tbInvest->addTab(QStringLiteral("Investment Transactions"));
-        cvtest::ui(m).fraInvestment->show();
-        m.SizeControls(cvtest::ui(m).fraInvestment);
-        m.tbInvestClick();
+        LoadlvInvestment();
+        ReloadlvInvestColH();
+        m.AddHistory(QStringLiteral("InvestmentShow"));
     }
     void LoadlvInvestment() override { *log << "LoadlvInvestment"; }
     void LoadlvInvestmentTrans() override { *log << "LoadlvInvestmentTrans"; }

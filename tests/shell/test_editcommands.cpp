@@ -282,7 +282,7 @@ private slots:
         QTest::addColumn<int>("focus");
         QTest::addColumn<int>("selectTarget");
         QTest::addColumn<int>("insertTarget");
-        const QStringList accounts{"lvAccounts", "lvReminder"}, invest{"lvInvest", "lvInvestTrans"};
+        const QStringList accounts{"lvAccounts", "lvReminder"};
         QTest::newRow("accounts, focus elsewhere") << accounts << 3 << 0 << 1;
         QTest::newRow("accounts, focus on accounts") << accounts << 1 << 1 << 1;
         QTest::newRow("accounts, focus on reminders") << accounts << 2 << 2 << 1;
@@ -291,9 +291,6 @@ private slots:
         QTest::newRow("categories") << QStringList{"lvCategory"} << 0 << 5 << 5;
         QTest::newRow("payees") << QStringList{"lvPayee"} << 0 << 4 << 4;
         QTest::newRow("schedule") << QStringList{"lvSchedule"} << 0 << 6 << 6;
-        QTest::newRow("holdings focused") << invest << 7 << 7 << 7;
-        QTest::newRow("investment transactions focused") << invest << 8 << 8 << 8;
-        QTest::newRow("investments, focus elsewhere") << invest << 3 << 0 << 0;
         QTest::newRow("report rows") << QStringList{"lvReportSelect"} << 9 << 9 << 0;
         QTest::newRow("nothing shown") << QStringList{} << 3 << 0 << 0;
     }
@@ -325,12 +322,6 @@ private slots:
         QTest::newRow("delete on an empty payee list") << QStringList{"lvPayee"} << 4 << "delete-empty" << QStringList{};
         QTest::newRow("insert on categories") << QStringList{"lvCategory"} << 5 << "insert" << QStringList{"CategoryAdd"};
         QTest::newRow("details on the schedule") << QStringList{"lvSchedule"} << 6 << "details" << QStringList{"ScheduleEdit"};
-        QTest::newRow("insert on holdings") << QStringList{"lvInvest", "lvInvestTrans"} << 7 << "insert"
-                                            << QStringList{"InvestAdd"};
-        QTest::newRow("delete on investment transactions") << QStringList{"lvInvest", "lvInvestTrans"} << 8 << "delete"
-                                                           << QStringList{"InvestTransDelete"};
-        QTest::newRow("details on investments, no focus") << QStringList{"lvInvest", "lvInvestTrans"} << 1 << "details"
-                                                          << QStringList{};
         QTest::newRow("details on report rows") << QStringList{"lvReportSelect"} << 9 << "details" << QStringList{};
     }
     void commandsReachThePanes() {

@@ -9,6 +9,7 @@
 
 #include "common/ModCorvanta.h"
 #include "entry/FrmAccountTrans.h"
+#include "invest/FrmInvestTrans.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/ui/ModalDialog.h"
@@ -172,8 +173,6 @@ private slots:
         QTest::newRow("payees") << "lvPayee" << 4;
         QTest::newRow("categories") << "lvCategory" << 5;
         QTest::newRow("schedule") << "lvSchedule" << 6;
-        QTest::newRow("holdings") << "lvInvest" << 7;
-        QTest::newRow("investment transactions") << "lvInvestTrans" << 8;
         QTest::newRow("report rows") << "lvReportSelect" << 9;
         QTest::newRow("report list keeps the code") << "lvReports" << 3;
     }
@@ -191,14 +190,13 @@ private slots:
 
     void referenceColumnClicks() {
         FrmMain& m = window();
-        ListView* lv = showList(m, cvtest::ui(m).lvInvestTrans, {QStringLiteral("5*1")});
+        ListView* lv = showList(m, cvtest::ui(m).lvPayee, {QStringLiteral("5*1")});
         QHeaderView* h = lv->header();
         for (int i = 0; i < 2; ++i)
             QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(3) + 5, 5));
-        QCOMPARE(int(m.listSort().siITCol), 3);
-        QCOMPARE(m.listSort().sbITOrder, false);
-        QCOMPARE(calls, (QStringList{"LoadlvInvestmentTrans", "ReloadlvInvestTransColH", "LoadlvInvestmentTrans",
-                                     "ReloadlvInvestTransColH"}));
+        QCOMPARE(int(m.listSort().siPCol), 3);
+        QCOMPARE(m.listSort().sbPOrder, false);
+        QCOMPARE(calls, (QStringList{"ReloadlvPayeeColH", "ReloadlvPayeeColH"}));
     }
 
     void reminderRows() {
@@ -226,8 +224,6 @@ private slots:
         QTest::newRow("payees") << "lvPayee" << "PayeeAdd";
         QTest::newRow("categories") << "lvCategory" << "CategoryAdd";
         QTest::newRow("schedule") << "lvSchedule" << "ScheduleAdd";
-        QTest::newRow("holdings") << "lvInvest" << "InvestAdd";
-        QTest::newRow("investment transactions") << "lvInvestTrans" << "InvestTransAdd";
     }
     void emptyListsOpenTheirAddDialog() {
         QFETCH(QString, list);
@@ -245,9 +241,6 @@ private slots:
         QTest::addColumn<QString>("del");
         QTest::newRow("payees") << "lvPayee" << "mnuPayee" << "PayeeEdit" << "PayeeDelete";
         QTest::newRow("categories") << "lvCategory" << "mnuCat" << "CategoryEdit" << "CategoryDelete";
-        QTest::newRow("holdings") << "lvInvest" << "mnuInvest" << "InvestEdit" << "InvestDelete";
-        QTest::newRow("investment transactions") << "lvInvestTrans" << "mnuInvestTrans" << "InvestTransEdit"
-                                                 << "InvestTransDelete";
     }
     void referenceRows() {
         QFETCH(QString, list);
@@ -383,13 +376,14 @@ private slots:
         cvtest::ui(m).tbReport->setTabCaption(2, QStringLiteral("Account Transactions"));
         ListView* lv = showList(m, cvtest::ui(m).lvReportSelect,
                                 {QStringLiteral("1*%1").arg(item), QStringLiteral("2*%1").arg(buy), QStringLiteral("3*")});
-        int opened = -1;
+        int opened = -1, investOpened = -1;
         QString tag;
         setModalHook([&](QDialog& d) {
             if (auto* t = qobject_cast<FrmAccountTrans*>(&d)) {
                 opened = t->mReminderTransID;
                 tag = t->Tag;
             }
+            if (auto* t = qobject_cast<FrmInvestTrans*>(&d)) investOpened = t->mInvestTransID;
             d.reject();
         });
         // A split item opens its parent; the report runs again and the row stays selected.
@@ -403,7 +397,7 @@ private slots:
         opened = -1;
         dblClick(lv, 2);
         QCOMPARE(opened, -1);
-        QVERIFY(reached().contains(QStringLiteral("InvestTransDialog")));
+        QCOMPARE(investOpened, buy);
         // A total row opens nothing; a summary report opens nothing.
         calls.clear();
         dblClick(lv, 3);

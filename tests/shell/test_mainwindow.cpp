@@ -149,7 +149,6 @@ private slots:
         QVERIFY(!m.reportFilters().FilterDate);
         QVERIFY(!cvtest::ui(m).cmdNoFilter->isEnabled());
         QCOMPARE(cvtest::ui(m).lblTextFilter->text(), QStringLiteral("No"));
-        QCOMPARE(cvtest::ui(m).lblInvestiFilter->toolTip(), QStringLiteral("Show All"));
         for (const char* paste : {"mnuEditPaste", "mnuTransPaste", "mnuSchPaste", "mnuInvestTransPaste"}) {
             const QList<QAction*> items = m.menuItemsNamed(paste);
             QVERIFY2(!items.isEmpty(), paste);

@@ -33,7 +33,7 @@ QStringList looks(FrmMain& m) {
     for (QWidget* w : m.leftPanels())
         if (w->isVisible()) out << w->objectName();
     for (QWidget* w : std::initializer_list<QWidget*>{cvtest::ui(m).lvPayee, cvtest::ui(m).lvCategory, cvtest::ui(m).lvSchedule, cvtest::ui(m).tbReport, cvtest::ui(m).lvReports,
-                                                      cvtest::ui(m).lvReportSelect, cvtest::ui(m).fraReportsToolbar, cvtest::ui(m).tbInvest, cvtest::ui(m).lvInvest,
+                                                      cvtest::ui(m).lvReportSelect, cvtest::ui(m).fraReportsToolbar,
                                                       cvtest::ui(m).ucSchedule, cvtest::ui(m).pSplit, cvtest::ui(m).cmbCurrencyR})
         if (w->isVisible()) out << w->objectName();
     auto* history = dynamic_cast<NavigationHistory*>(&m.navigation());
@@ -88,13 +88,9 @@ private slots:
             {"mnuPayees", "", "Payees"},
             {"mnuCategory", "", "Categories & Budget"},
             {"mnuSchedule", "", "Schedule"},
-            {"mnuViewInvestment", "", "Investments"},
-            {"mnuToolsCur", "", "Currency Rates"},
-            {"mnuToolsShar", "", "Stock Rates"},
             {"", "4", "Payees"},
             {"", "5", "Categories"},
             {"", "6", "Schedule"},
-            {"", "7", "Investments"},
         };
         for (const auto& r : rows)
             QTest::newRow(*r.item ? r.item : qPrintable(QStringLiteral("ribbon ") + QLatin1String(r.words)))

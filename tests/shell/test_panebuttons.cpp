@@ -104,17 +104,6 @@ private slots:
             {"4", "cmdAddSchedule", "", {}},
             {"8", "cmdPickColumns", "", {"PickReportColumns"}},
             {"8", "cmdCustomReports", "", {"ShowCustomReports"}},
-            {"7", "cmdNewInvest", "0", {"InvestAdd"}},
-            {"7", "cmdEditInvest", "0", {"InvestEdit"}},
-            {"7", "cmdDelInvest", "0", {"InvestDelete"}},
-            {"7", "cmdNewInvest", "1", {"InvestTransAdd"}},
-            {"7", "cmdEditInvest", "1", {"InvestTransEdit"}},
-            {"7", "cmdDelInvest", "1", {"InvestTransDelete"}},
-            {"7", "cmdAddInvestTrans", "1", {"InvestmentTransFilter"}},
-            {"7", "cmdAddInvestTrans", "0",
-             {"LoadlvInvestmentTrans", "ReloadlvInvestTransColH", "InvestTransAdd"}},
-            {"7", "cmdDownload", "", {"InvestmentDownload"}},
-            {"7", "cmdInvestReport", "", {"ReportsShow", "LoadReportTab 10", "LoadlvReportSelect"}},
         };
         for (const auto& r : rows)
             QTest::newRow(qPrintable(QStringLiteral("%1 on %2 tag %3").arg(r.button, r.pane, r.tag)))
@@ -306,22 +295,6 @@ private slots:
         spies.log->clear();
         cvtest::ui(*m).chkTransfers->setChecked(!cvtest::ui(*m).chkTransfers->isChecked());
         QCOMPARE(*spies.log, QStringList{"LoadlvReportSelect"});
-    }
-
-    void investmentTabs() {
-        m->RibbonButtonClick("7");
-        QCOMPARE(cvtest::ui(*m).tbInvest->tabCaption(1), QStringLiteral("Select Investment"));
-        spies.log->clear();
-        cvtest::ui(*m).tbInvest->selectTab(2);
-        cvtest::ui(*m).tbInvest->selectTab(1);
-        QCOMPARE(*spies.log, QStringList({"LoadlvInvestmentTrans", "ReloadlvInvestTransColH", "LoadlvInvestment",
-                                          "ReloadlvInvestColH"}));
-        QCOMPARE(views().mid(views().size() - 2), QStringList({"InvestmentTransShow", "InvestmentShow"}));
-        // With the skip set, the list reloads unrecorded.
-        const int count = nav().HistoryCount();
-        m->setSkipHistory(true);
-        cvtest::ui(*m).tbInvest->selectTab(2);
-        QCOMPARE(nav().HistoryCount(), count);
     }
 
     void reportTabsAndChart() {

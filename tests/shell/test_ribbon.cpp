@@ -77,7 +77,7 @@ private slots:
         auto list = [&](const char* name) { return m->findChild<shell::MainList*>(QString::fromLatin1(name)); };
         const struct { shell::MainList* list; int id; } help[] = {
             {list("lvAccounts"), 100}, {list("lvBank"), 300}, {cvtest::ui(*m).lvCategory, 400}, {cvtest::ui(*m).lvPayee, 500},
-            {cvtest::ui(*m).lvReports, 800}, {cvtest::ui(*m).lvSchedule, 900}, {cvtest::ui(*m).lvInvest, 1200}, {cvtest::ui(*m).lvInvestTrans, 1300}};
+            {cvtest::ui(*m).lvReports, 800}, {cvtest::ui(*m).lvSchedule, 900}, {list("lvInvest"), 1200}, {list("lvInvestTrans"), 1300}};
         for (const auto& h : help) QCOMPARE(h.list->property("HelpContextID").toInt(), h.id);
         QVERIFY(!cvtest::ui(*m).lvReminder->property("HelpContextID").isValid());
         QVERIFY(!cvtest::ui(*m).lvReportSelect->property("HelpContextID").isValid());

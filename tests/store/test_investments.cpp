@@ -431,6 +431,13 @@ private slots:
         cv::LookupStockSymbol(7); // no page: nothing opens
         cv::LookupStockSymbol(4242);
         QCOMPARE(desktop.opened.size(), 1);
+        // A page that is no web address (a local file or program) is not opened.
+        for (const char* page : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)"}) {
+            cvtest::rows::exec(QStringLiteral("UPDATE tblStockData SET LookUpURL = %1 WHERE DataID = 2")
+                                   .arg(cv::db::quoteText(QString::fromLatin1(page))));
+            cv::LookupStockSymbol(2);
+        }
+        QCOMPARE(desktop.opened.size(), 1);
     }
 
     void actionNames() {

@@ -1,0 +1,362 @@
+#include "invest/FrmInvest.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "common/ErrorReport.h"
+#include "common/Help.h"
+#include "common/ModCorvanta.h"
+#include "common/ui/AmountEdit.h"
+#include "invest/FrmHistory.h"
+#include "invest/InvestLinks.h"
+#include "platform/Clock.h"
+#include "platform/MessageService.h"
+#include "platform/db/Ado.h"
+#include "platform/ui/FormCaption.h"
+#include "store/QuoteDownload.h"
+#include "store/StoreSupport.h"
+#include "store/ui/ItemListAdapters.h"
+
+namespace cv {
+
+namespace {
+constexpr int kMaxDescription = 200;
+
+int comboIndexOf(const QComboBox* combo, int data) {
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemData(i).toInt() == data) return i;
+    return -1;
+}
+
+int selectedData(const QComboBox* combo) { return combo->currentIndex() >= 0 ? combo->currentData().toInt() : 0; }
+
+// Restores the pointer when the work ends, however it ends.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+} // namespace
+
+QString comboCurrencyCode(const QComboBox* combo) {
+    if (combo->currentIndex() < 0) return QString();
+    const QString t = combo->currentText();
+    const int open = t.lastIndexOf(QLatin1Char('('));
+    return open < 0 ? QString() : t.mid(open + 1, 3);
+}
+
+FrmInvest::FrmInvest(QWidget* parent) : ModalDialog(parent) {
+    setObjectName(QStringLiteral("FrmInvest"));
+    txtInvestment = new QLineEdit(this);
+    txtInvestment->setMaxLength(100);
+    txtSymbol = new QLineEdit(this);
+    txtSymbol->setMaxLength(40);
+    cmbDataSource = new QComboBox(this);
+    cmbCurrency = new QComboBox(this);
+    cmbCurrencyInvest = new QComboBox(this);
+    for (QComboBox* c : {cmbDataSource, cmbCurrency, cmbCurrencyInvest}) c->setMinimumWidth(240);
+    txtConvert = new FigureEdit(this, 10);
+    txtConvert->setZeroIsOne(true);
+    txtLastPrice = new QLineEdit(this);
+    txtLastDate = new QLineEdit(this);
+    for (QLineEdit* box : {txtLastPrice, txtLastDate}) {
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        box->setBackgroundRole(QPalette::Button);
+        box->setStyleSheet(QStringLiteral("QLineEdit { background: palette(button); }"));
+        box->setToolTip(QStringLiteral("To amend this value click on Price History"));
+    }
+    txtLastPrice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtDescription = new QPlainTextEdit(this);
+    txtDescription->setTabChangesFocus(true);
+    txtDescription->setFixedHeight(64);
+    txtDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtDescription->installEventFilter(this);
+
+    cmdAccept = dialogButton(this, "&Save", "Save", "cmdAccept");
+    cmdCancel = dialogButton(this, "&Close", "Close", "cmdCancel");
+    cmdNew = dialogButton(this, "Add &New", "Add New", "cmdNew");
+    cmdDelete = dialogButton(this, "&Delete", "Delete", "cmdDelete");
+    cmdHistory = dialogButton(this, "&Price History", "Edit/View price history", "cmdHistory");
+    cmdDownload = dialogButton(this, "Do&wnload", "Download latest rates", "cmdDownload");
+    cmdLookup = dialogButton(this, "&Lookup", "Lookup Stock Symbol", "cmdLookup");
+    cmdHelp = dialogButton(this, "&Help", "Help", "cmdHelp");
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    int row = 0;
+    auto line = [&](const char* label, QWidget* field, QWidget* extra = nullptr) {
+        grid->addWidget(new QLabel(QString::fromLatin1(label), this), row, 0);
+        grid->addWidget(field, row, 1);
+        if (extra) grid->addWidget(extra, row, 2);
+        ++row;
+    };
+    line("Investment Name", txtInvestment);
+    line("Symbol", txtSymbol, cmdLookup);
+    line("Data Source", cmbDataSource);
+    line("Account Currency", cmbCurrency);
+    line("Investment Currency", cmbCurrencyInvest);
+    line("Conversion Factor", txtConvert);
+    line("Latest Price", txtLastPrice, cmdDownload);
+    line("Date", txtLastDate);
+    grid->addWidget(new QLabel(QStringLiteral("Description"), this), row, 0, Qt::AlignTop);
+    grid->addWidget(txtDescription, row, 1, 1, 2);
+    grid->setColumnStretch(1, 1);
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {cmdAccept, cmdNew, cmdCancel, cmdDelete}) buttons->addWidget(b);
+    buttons->addSpacing(12);
+    buttons->addWidget(cmdHistory);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdHelp);
+    auto* top = new QHBoxLayout(this);
+    top->setContentsMargins(12, 12, 12, 12);
+    top->setSpacing(14);
+    top->addLayout(grid, 1);
+    top->addLayout(buttons);
+
+    connect(txtDescription, &QPlainTextEdit::textChanged, this, [this] {
+        const QString t = txtDescription->toPlainText();
+        if (t.size() > kMaxDescription) {
+            const QSignalBlocker quiet(txtDescription);
+            txtDescription->setPlainText(t.left(kMaxDescription));
+            txtDescription->moveCursor(QTextCursor::End);
+        }
+    });
+    connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(cmdNew, &QPushButton::clicked, this, [this] { AddNew(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
+    connect(cmdHistory, &QPushButton::clicked, this, [this] { PriceHistory(); });
+    connect(cmdDownload, &QPushButton::clicked, this, [this] { Download(); });
+    connect(cmdLookup, &QPushButton::clicked, this, [this] { LookupStockSymbol(selectedData(cmbDataSource)); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(HelpInvestments); });
+
+    setProperty("HelpContextID", int(HelpInvestments));
+    SetFormCaption(this, QStringLiteral("Investment"));
+    LoadAllData();
+}
+
+bool FrmInvest::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtDescription) {
+        if (event->type() == QEvent::FocusIn) cmdAccept->setDefault(false);
+        else if (event->type() == QEvent::FocusOut) cmdAccept->setDefault(true);
+    }
+    return ModalDialog::eventFilter(watched, event);
+}
+
+void FrmInvest::LoadAllData() {
+    try {
+        m_data.LoadCurrency(asItems(cmbCurrencyInvest).get());
+        m_data.LoadCurrency(asItems(cmbCurrency).get());
+        m_data.LoadDataSource(QStringLiteral("STOCK"), *asItems(cmbDataSource));
+        int currency = 0;
+        db::RecordsetPtr last = m_data.GetLastAccount();
+        if (last && !last->Eof()) currency = last->value(QStringLiteral("CurrencyID")).toInt();
+        else currency = m_data.GetCurrencyLocal();
+        cmbCurrency->setCurrentIndex(comboIndexOf(cmbCurrency, currency));
+        cmbCurrencyInvest->setCurrentIndex(comboIndexOf(cmbCurrencyInvest, currency));
+        cmbDataSource->setCurrentIndex(cmbDataSource->count() > 0 ? 0 : -1);
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+    cmdAccept->setDefault(true);
+    cmdHistory->setEnabled(true);
+    cmdDelete->setEnabled(false);
+    txtConvert->setValue(1);
+    for (QLineEdit* box : {txtSymbol, txtInvestment, txtLastPrice, txtLastDate}) box->clear();
+    txtDescription->clear();
+    m_pendingPrice = 0;
+}
+
+void FrmInvest::onActivate() {
+    // Coming back from the price history keeps what is shown (the history
+    // wrote the latest price and date into it).
+    if (m_loaded) return;
+    m_loaded = true;
+    if (const auto holding = selectedHolding()) mInvestID = *holding;
+    if (m_tag != QLatin1String("EDIT")) {
+        mInvestID = 0;
+        return;
+    }
+    try {
+        db::RecordsetPtr rs = mInvestID != 0 ? m_data.GetInvestment(mInvestID) : nullptr;
+        if (rs && !rs->Eof()) {
+            db::RecordsetPtr prices = m_data.GetLastStockPrice(mInvestID);
+            if (prices && !prices->Eof()) {
+                txtLastPrice->setText(InvestFigure(prices->value(QStringLiteral("Price")).toDouble()));
+                const db::Variant date = prices->value(QStringLiteral("Date"));
+                txtLastDate->setText(date.isNull() ? store::dateText(today())
+                                                   : store::dateText(store::variantDate(date).date()));
+            }
+            txtSymbol->setText(rs->value(QStringLiteral("Symbol")).toString());
+            txtInvestment->setText(rs->value(QStringLiteral("Investment")).toString());
+            const int currency = rs->value(QStringLiteral("CurrencyID")).toInt();
+            const db::Variant invest = rs->value(QStringLiteral("InvestCurrencyID"));
+            cmbCurrency->setCurrentIndex(comboIndexOf(cmbCurrency, currency));
+            cmbCurrencyInvest->setCurrentIndex(
+                comboIndexOf(cmbCurrencyInvest, invest.isNull() || invest.toInt() == 0 ? currency : invest.toInt()));
+            cmbDataSource->setCurrentIndex(comboIndexOf(cmbDataSource, rs->value(QStringLiteral("DataID")).toInt()));
+            const db::Variant factor = rs->value(QStringLiteral("Conversion"));
+            txtConvert->setValue(factor.isNull() ? 1 : factor.toDouble());
+            txtDescription->setPlainText(rs->value(QStringLiteral("Description")).toString());
+        }
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+    cmdHistory->setEnabled(true);
+    cmdDelete->setEnabled(true);
+}
+
+void FrmInvest::warn(const QString& text, QWidget* focus) {
+    MsgBox(text, vbInformation, QStringLiteral("Save Warning"));
+    if (focus) focus->setFocus();
+}
+
+bool FrmInvest::Save() { return store(false); }
+
+bool FrmInvest::store(bool thenHistory) {
+    if (txtSymbol->text().isEmpty()) {
+        warn(QStringLiteral("You need to enter a Symbol"), txtSymbol);
+        return false;
+    }
+    if (txtInvestment->text().isEmpty()) {
+        warn(QStringLiteral("You need to enter an Investment Name"), txtInvestment);
+        return false;
+    }
+    if (cmbCurrencyInvest->currentIndex() < 0) {
+        warn(QStringLiteral("You need to select an Investment Currency"), cmbCurrencyInvest);
+        return false;
+    }
+    if (cmbCurrency->currentIndex() < 0) {
+        warn(QStringLiteral("You need to select an Account Currency"), cmbCurrency);
+        return false;
+    }
+    if (cmbDataSource->currentIndex() < 0) {
+        warn(QStringLiteral("You need to select a Data Source"), cmbDataSource);
+        return false;
+    }
+    try {
+        if (m_data.CheckDupInvestment(txtInvestment->text().trimmed(), mInvestID) != mInvestID) {
+            txtInvestment->setFocus();
+            return false;
+        }
+        double factor = 0;
+        if (!ReadAmount(txtConvert->text(), factor) || factor < 0) {
+            factor = 1;
+            txtConvert->setValue(1);
+        }
+        const bool isNew = mInvestID == 0;
+        WaitCursor wait;
+        int id = mInvestID;
+        // A price downloaded before the first save is kept with the new investment.
+        m_data.AddInvestment(txtSymbol->text().trimmed(), txtInvestment->text().trimmed(), factor,
+                             selectedData(cmbCurrency), selectedData(cmbCurrencyInvest), selectedData(cmbDataSource),
+                             txtDescription->toPlainText().trimmed(), isNew ? m_pendingPrice : 0,
+                             isNew && m_pendingPrice != 0 ? txtLastDate->text() : QString(), id);
+        mInvestID = id;
+        m_pendingPrice = 0;
+    } catch (const std::exception& e) {
+        // Nothing is lost: the dialog stays open with the entry.
+        reportError(e);
+        return false;
+    }
+    cmdDelete->setEnabled(true);
+    if (thenHistory) return true;
+    accept();
+    return true;
+}
+
+void FrmInvest::Download() {
+    const int source = selectedData(cmbDataSource);
+    const QString accountCode = comboCurrencyCode(cmbCurrency);
+    const QString investCode = comboCurrencyCode(cmbCurrencyInvest);
+    const QString symbol = txtSymbol->text().trimmed();
+    if (symbol.isEmpty()) {
+        MsgBox(QStringLiteral("You need to enter a Symbol"), vbInformation, QStringLiteral("Save Warning"));
+        return;
+    }
+    QStringList values;
+    int used = source;
+    {
+        WaitCursor wait;
+        if (!DownloadStockPrice(symbol, values, used)) return;
+    }
+    if (values.size() < 2) {
+        MsgBox(QStringLiteral("Invalid Symbol ") + txtSymbol->text() + QStringLiteral(" entered"), vbInformation,
+               QStringLiteral("Download Warning"));
+        return;
+    }
+    double factor = 0;
+    if (!ReadAmount(txtConvert->text(), factor) || !(factor > 0)) factor = 1;
+    double price = 0;
+    if (ReadLocalisedNumber(values.at(1), price)) price *= factor;
+    else price = 0;
+    if (accountCode != investCode && !accountCode.isEmpty() && !investCode.isEmpty() && price != 0) {
+        QStringList rates;
+        double rate = 0;
+        bool ok = false;
+        {
+            WaitCursor wait;
+            ok = DownloadCurrencyRate(investCode, accountCode, rates, 0);
+        }
+        // A price left in the investment's currency would value the holding
+        // wrongly: without a rate nothing is shown or stored.
+        if (!ok || rates.size() < 2 || !ReadLocalisedNumber(rates.at(1), rate) || !(rate > 0)) {
+            MsgBox(QStringLiteral("Could not connect to website"), vbInformation, QStringLiteral("Download Warning"));
+            return;
+        }
+        price *= rate;
+    }
+    const QString date = store::dateText(today());
+    if (mInvestID > 0) {
+        try {
+            m_data.AddStockHistory(mInvestID, price, date, 0);
+        } catch (const std::exception& e) {
+            reportError(e);
+            return;
+        }
+    } else {
+        m_pendingPrice = price;
+    }
+    txtLastPrice->setText(InvestFigure(price));
+    txtLastDate->setText(date);
+}
+
+void FrmInvest::PriceHistory() {
+    if (mInvestID == 0) {
+        // A new investment is stored first; the history opens only for a stored one.
+        if (!store(true) || mInvestID == 0) return;
+    }
+    FrmHistory history(this);
+    history.mInvestmentID = mInvestID;
+    history.setEditorBoxes(txtLastPrice, txtLastDate);
+    history.showModal();
+}
+
+void FrmInvest::AddNew() {
+    mInvestID = 0;
+    m_tag = QStringLiteral("ADD");
+    LoadAllData();
+}
+
+void FrmInvest::Delete() {
+    if (m_tag == QLatin1String("EDIT")) {
+        if (MsgBox(QStringLiteral("Do you wish to delete this item?"), vbYesNo | vbInformation,
+                   QStringLiteral("Delete Item?")) == vbYes) {
+            try {
+                WaitCursor wait;
+                m_data.DeleteInvestment(mInvestID);
+            } catch (const std::exception& e) {
+                reportError(e);
+                return;
+            }
+        }
+    }
+    reject();
+}
+
+} // namespace cv

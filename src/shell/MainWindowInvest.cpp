@@ -1,0 +1,111 @@
+#include "shell/MainWindowInvest.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QEvent>
+#include <QLayout>
+#include <QPushButton>
+#include <QTimer>
+
+#include "invest/InvestPane.h"
+#include "shell/CommandGuard.h"
+#include "shell/FrmMain.h"
+#include "shell/ListEvents.h"
+
+namespace cv::shell {
+
+namespace {
+// A failure inside the pane is reported, never carried into the event loop.
+template <typename F>
+void guardedPane(F&& f) {
+    guarded([&] {
+        try {
+            f();
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
+    });
+}
+} // namespace
+
+MainWindowInvest::MainWindowInvest(FrmMain& main) : m(main) {
+    m_pane = new InvestPane(*this, main.clientArea());
+    m_pane->hide();
+    main.clientArea()->installEventFilter(this);
+}
+
+MainWindowInvest::~MainWindowInvest() = default;
+
+// ---- IInvestPanes
+
+void MainWindowInvest::InvestmentShow() { guardedPane([&] { m_pane->InvestmentShow(); }); }
+void MainWindowInvest::LoadlvInvestment() { guardedPane([&] { m_pane->LoadlvInvestment(); }); }
+void MainWindowInvest::LoadlvInvestmentTrans() { guardedPane([&] { m_pane->LoadlvInvestmentTrans(); }); }
+void MainWindowInvest::ReloadlvInvestColH() { guardedPane([&] { m_pane->ReloadlvInvestColH(); }); }
+void MainWindowInvest::ReloadlvInvestTransColH() { guardedPane([&] { m_pane->ReloadlvInvestTransColH(); }); }
+void MainWindowInvest::InvestAdd() { guardedPane([&] { m_pane->InvestAdd(); }); }
+void MainWindowInvest::InvestEdit() { guardedPane([&] { m_pane->InvestEdit(); }); }
+void MainWindowInvest::InvestDelete() { guardedPane([&] { m_pane->InvestDelete(); }); }
+void MainWindowInvest::InvestTransAdd() { guardedPane([&] { m_pane->InvestTransAdd(); }); }
+void MainWindowInvest::InvestTransEdit() { guardedPane([&] { m_pane->InvestTransEdit(); }); }
+void MainWindowInvest::InvestTransDelete() { guardedPane([&] { m_pane->InvestTransDelete(); }); }
+void MainWindowInvest::InvestmentDownload() { guardedPane([&] { m_pane->InvestmentDownload(); }); }
+void MainWindowInvest::InvestmentTransFilter() { guardedPane([&] { m_pane->InvestmentTransFilter(); }); }
+
+ListView* MainWindowInvest::paneList(int listCode) {
+    if (listCode == 7) return m_pane->lvInvest;
+    if (listCode == 8) return m_pane->lvInvestTrans;
+    return nullptr;
+}
+
+int MainWindowInvest::selectedTab() const { return m_pane->selectedTab(); }
+QString MainWindowInvest::tabCaption(int index1) const { return m_pane->tabCaption(index1); }
+void MainWindowInvest::selectTab(int index1) { guardedPane([&] { m_pane->selectTab(index1); }); }
+
+// ---- IInvestHost
+
+void MainWindowInvest::showPane(QWidget* pane) {
+    m.ReSetForm();
+    place();
+    pane->show();
+    pane->raise();
+    // Laid out now: the lists take their column widths from their own width.
+    if (QLayout* l = pane->layout()) {
+        l->activate();
+        l->setGeometry(pane->rect());
+    }
+}
+
+void MainWindowInvest::place() {
+    const QRect area = m.paneArea();
+    m_pane->setGeometry(area.x() + 4, area.y() + 4, area.width() - 8, std::max(0, area.height() - 8));
+}
+
+bool MainWindowInvest::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Resize && m_pane->isVisible()) QTimer::singleShot(0, this, [this] { place(); });
+    return QObject::eventFilter(watched, e);
+}
+
+void MainWindowInvest::addHistory(const QString& viewName) { m.AddHistory(viewName); }
+void MainWindowInvest::setBusy(bool busy) {
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+}
+ListSortState& MainWindowInvest::listSort() { return m.listSort(); }
+ReportFilters& MainWindowInvest::reportFilters() { return m.reportFilters(); }
+void MainWindowInvest::showFilterDialog(const QString& kind) { m.reports().ShowFilterDialog(kind); }
+void MainWindowInvest::enableRemoveFilters() { m.cmdNoFilter->setEnabled(true); }
+void MainWindowInvest::showInvestmentReport() {
+    m.reports().ReportsShow();
+    m.reports().LoadReportTab(10);
+}
+void MainWindowInvest::popupMenu(const QString& menuName) { ListEvents::popupMenu(m.menu(menuName)); }
+QString MainWindowInvest::statusBarText() const { return m.StatusBarText(); }
+void MainWindowInvest::setStatusBar(const QString& text) { m.SetStatusBar(text); }
+void MainWindowInvest::showProgress(int maximum) { m.showProgress(maximum); }
+void MainWindowInvest::updateProgress(int value) { m.updateProgress(value); }
+void MainWindowInvest::hideProgress() { m.hideProgress(); }
+void MainWindowInvest::setProgressMessage(const QString& text) { m.setProgressMessage(text); }
+
+} // namespace cv::shell
