@@ -30,6 +30,7 @@ namespace cv {
 
 namespace shell {
 class MainWindowReports;
+class MainWindowRegisters;
 }
 
 class FrmMain : public QMainWindow, public ILedgerHost {
@@ -201,6 +202,7 @@ private:
     friend class ListEvents;
     friend class NavigationHistory;
     friend class shell::MainWindowReports;
+    friend class shell::MainWindowRegisters;
 
     // The ListCode (1 lvAccounts ... 9 lvReportSelect) of the list that
     // last got the focus; never reset when it loses it.
@@ -218,8 +220,9 @@ private:
     QFrame* fraMain = nullptr;
     QFrame *fraPayee = nullptr,
            *fraCategory = nullptr, *fraReports = nullptr, *fraInvestment = nullptr;
-    shell::MainList *lvReminder = nullptr, *lvPayee = nullptr, *lvCategory = nullptr, *lvSchedule = nullptr,
-                    *lvReports = nullptr, *lvReportSelect = nullptr, *lvInvest = nullptr,
+    // The reminders, payees, categories and schedule lists are their panes'
+    // own (ListForCode 2, 4, 5, 6).
+    shell::MainList *lvReports = nullptr, *lvReportSelect = nullptr, *lvInvest = nullptr,
                     *lvInvestTrans = nullptr;
     shell::TabStrip *tbReport = nullptr, *tbInvest = nullptr;
     QFrame *fraReportsToolbar = nullptr, *fraReportsGraph = nullptr;

@@ -190,10 +190,6 @@ void FrmMain::buildListFrame() {
     tbInvest->setObjectName(QStringLiteral("tbInvest"));
     tbInvest->addTab(tr("Select Investment"));
     tbInvest->hide();
-    lvReminder = list(fraMain, QStringLiteral("lvReminder"));
-    lvPayee = list(fraMain, QStringLiteral("lvPayee"));
-    lvCategory = list(fraMain, QStringLiteral("lvCategory"));
-    lvSchedule = list(fraMain, QStringLiteral("lvSchedule"));
     lvReports = list(fraMain, QStringLiteral("lvReports"));
     lvReportSelect = list(fraMain, QStringLiteral("lvReportSelect"));
     lvInvest = list(fraMain, QStringLiteral("lvInvest"));

@@ -34,11 +34,8 @@ bool hasRows(const ListView* lv) { return lv && lv->count() > 0; }
 ListView* FrmMain::ListForCode(int listCode) {
     if (listCode >= 1 && listCode <= 6 && m_registers)
         if (ListView* own = m_registers->paneList(listCode)) return own;
+    // Codes 1 to 6 are the panes' own lists (the register panes answer them).
     switch (listCode) {
-    case 2: return lvReminder;
-    case 4: return lvPayee;
-    case 5: return lvCategory;
-    case 6: return lvSchedule;
     case 7: return lvInvest;
     case 8: return lvInvestTrans;
     case 9: return lvReportSelect;
@@ -61,8 +58,9 @@ void ListEvents::setPopupHandler(void (*handler)(QMenu*)) { g_popupHandler = han
 
 bool ListEvents::IsDataRow(const ListItem* item) { return item && KeyId(item->key()) != 0; }
 
-void ListEvents::popup(const QString& menuName) {
-    QMenu* menu = m.menu(menuName);
+void ListEvents::popup(const QString& menuName) { showPopup(m.menu(menuName)); }
+
+void ListEvents::showPopup(QMenu* menu) {
     if (!menu) return;
     if (g_popupHandler) g_popupHandler(menu);
     else menu->popup(QCursor::pos());
@@ -72,45 +70,29 @@ void ListEvents::wire() {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
 
     // The hand cursor over a selected data row.
-    for (ListView* lv : {m.lvReminder, m.lvReports}) {
+    for (ListView* lv : {m.lvReports}) {
         lv->viewport()->setMouseTracking(true);
         lv->viewport()->installEventFilter(this);
     }
 
-    // Reminders.
-    connect(m.lvReminder, &ListView::itemClick, this, [this] { lvReminderItemClick(); });
-    connect(m.lvReminder, &ListView::itemDblClick, this, [this] { m.schedule().ShowReminderItem(); });
-
-    // Payees, categories, schedule, holdings and investment transactions.
-    // (The window's own lists; a pane that shows its own list handles its events.)
-    ListView* const own[] = {m.lvPayee, m.lvCategory, m.lvSchedule, m.lvInvest, m.lvInvestTrans};
-    for (int code = 4; code <= 8; ++code) {
-        ListView* lv = own[code - 4];
+    // Holdings and investment transactions. (The payees, categories,
+    // schedule and reminders lists are their panes' own, which handle their
+    // events.)
+    ListView* const own[] = {m.lvInvest, m.lvInvestTrans};
+    for (int code = 7; code <= 8; ++code) {
+        ListView* lv = own[code - 7];
         connect(lv, &ListView::columnClick, this,
                 [this, code](ColumnHeader* c) { ReferenceColumnClick(code, c ? c->index() : 1); });
-        connect(lv, &ListView::itemClick, this, [this, code] {
-            if (code == 6) lvScheduleItemClick();
-            else ReferenceItemClick(code);
-        });
+        connect(lv, &ListView::itemClick, this, [this, code] { ReferenceItemClick(code); });
         connect(lv, &ListView::itemDblClick, this, [this, code, lv] {
             if (!lv->selectedItem()) return;
-            switch (code) {
-            case 4: m.payees().PayeeEdit(); break;
-            case 5: m.payees().CategoryEdit(); break;
-            case 6: m.schedule().ScheduleEdit(); break;
-            case 7: m.invest().InvestEdit(); break;
-            default: m.invest().InvestTransEdit(); break;
-            }
+            if (code == 7) m.invest().InvestEdit();
+            else m.invest().InvestTransEdit();
         });
         connect(lv, &ListView::keyDown, this, [this, code, lv](int key, int) {
             if (key != vbKeyDelete || !hasRows(lv)) return;
-            switch (code) {
-            case 4: m.payees().PayeeDelete(); break;
-            case 5: m.payees().CategoryDelete(); break;
-            case 6: m.schedule().ScheduleDelete(); break;
-            case 7: m.invest().InvestDelete(); break;
-            default: m.invest().InvestTransDelete(); break;
-            }
+            if (code == 7) m.invest().InvestDelete();
+            else m.invest().InvestTransDelete();
         });
         connect(lv, &ListView::mouseDown, this,
                 [this, code](int button, int, double x, double y) { ReferenceMouseDown(code, button, x, y); });
@@ -138,7 +120,7 @@ void ListEvents::onFocusChanged(QWidget* now) {
 
 bool ListEvents::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::MouseMove || e->type() == QEvent::Leave) {
-        for (ListView* lv : {m.lvReminder, m.lvReports}) {
+        for (ListView* lv : {m.lvReports}) {
             if (watched != lv->viewport()) continue;
             if (e->type() == QEvent::Leave) {
                 lv->viewport()->unsetCursor();
@@ -151,33 +133,11 @@ bool ListEvents::eventFilter(QObject* watched, QEvent* e) {
     return QObject::eventFilter(watched, e);
 }
 
-// ---------------------------------------------------------------- reminders
-
-void ListEvents::lvReminderItemClick() {
-    ListItem* sel = m.lvReminder->selectedItem();
-    if (sel && !IsDataRow(sel)) sel->setSelected(false);
-}
-
-// ---------------------------------------------------------------- payees, categories, schedule, investments
+// ---------------------------------------------------------------- investments
 
 void ListEvents::ReferenceColumnClick(int listCode, int column1) {
     const short column = short(column1 - 1);
     switch (listCode) {
-    case 4:
-        m.listSort().sbPOrder = !m.listSort().sbPOrder;
-        m.listSort().siPCol = column;
-        m.payees().ReloadlvPayeeColH();
-        break;
-    case 5:
-        m.listSort().sbCOrder = !m.listSort().sbCOrder;
-        m.listSort().siCCol = column;
-        m.payees().ReloadlvCatColH();
-        break;
-    case 6:
-        m.listSort().sbSOrder = !m.listSort().sbSOrder;
-        m.listSort().siSCol = column;
-        m.schedule().ReloadlvScheduleColH();
-        break;
     case 7:
         m.listSort().sbIOrder = !m.listSort().sbIOrder;
         m.listSort().siICol = column;
@@ -195,51 +155,21 @@ void ListEvents::ReferenceColumnClick(int listCode, int column1) {
 
 void ListEvents::ReferenceItemClick(int listCode) {
     const bool rows = hasRows(m.ListForCode(listCode));
-    QPushButton *edit = nullptr, *del = nullptr;
-    switch (listCode) {
-    case 4: edit = m.cmdEditPayee, del = m.cmdDelPayee; break;
-    case 5: edit = m.cmdEditCategory, del = m.cmdDelCategory; break;
-    case 6: edit = m.cmdEditSchedule, del = m.cmdDelSchedule; break;
-    default: edit = m.cmdEditInvest, del = m.cmdDelInvest; break;
-    }
-    edit->setEnabled(rows);
-    del->setEnabled(rows);
-}
-
-void ListEvents::lvScheduleItemClick() {
-    ReferenceItemClick(6);
-    QDate end(1899, 12, 30);
-    if (mod::ScheduleMonthsAhead >= 1 && mod::ScheduleMonthsAhead <= 120)
-        end = cv::today().addMonths(mod::ScheduleMonthsAhead);
-    ListView* lv = m.ListForCode(6);
-    ListItem* sel = lv ? lv->selectedItem() : nullptr;
-    if (!sel) return;
-    QStringList dates;
-    m.Data().GetScheduleArray(KeyId(sel->key()), dates, end);
-    // No instances (the store answers a single empty entry): the marks stay.
-    bool any = false;
-    for (const QString& d : dates) any = any || !d.isEmpty();
-    if (!any) return;
-    m.ucSchedule->SetDateArray(dates);
+    m.cmdEditInvest->setEnabled(rows);
+    m.cmdDelInvest->setEnabled(rows);
 }
 
 void ListEvents::ReferenceMouseDown(int listCode, int button, double x, double y) {
     ListView* lv = m.ListForCode(listCode);
     ListItem* sel = lv ? lv->selectedItem() : nullptr;
     if (!sel) {
-        switch (listCode) {
-        case 4: m.payees().PayeeAdd(); break;
-        case 5: m.payees().CategoryAdd(); break;
-        case 6: m.schedule().ScheduleAdd(); break;
-        case 7: m.invest().InvestAdd(); break;
-        default: m.invest().InvestTransAdd(); break;
-        }
+        if (listCode == 7) m.invest().InvestAdd();
+        else m.invest().InvestTransAdd();
         return;
     }
     if (button != vbRightButton || !IsDataRow(sel)) return;
     ListViewHitTestSelect(*lv, float(x), float(y));
-    static const char* const menus[] = {"mnuPayee", "mnuCat", "mnuSch", "mnuInvest", "mnuInvestTrans"};
-    popup(QString::fromLatin1(menus[listCode - 4]));
+    popup(QString::fromLatin1(listCode == 7 ? "mnuInvest" : "mnuInvestTrans"));
 }
 
 // ---------------------------------------------------------------- reports

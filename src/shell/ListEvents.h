@@ -25,10 +25,7 @@ public:
     // A row whose key's leading number is not 0.
     static bool IsDataRow(const ListItem* item);
 
-    // ---- reminders (the accounts and register panes handle their own lists)
-    void lvReminderItemClick();
-    // ---- payees, categories, schedule, investments
-    void lvScheduleItemClick();
+    // ---- investments (the panes handle their own lists)
     void ReferenceColumnClick(int listCode, int column1);
     void ReferenceItemClick(int listCode);
     void ReferenceMouseDown(int listCode, int button, double x, double y);
@@ -41,6 +38,7 @@ public:
 
     // Shows a pop-up menu at the pointer (tests replace it to read the menu).
     static void setPopupHandler(void (*handler)(QMenu*));
+    static void showPopup(QMenu* menu);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -1,6 +1,6 @@
 // The main window's lists under the mouse and the keyboard: focus codes,
 // row clicks and their buttons, the pop-up menus and what they show, the
-// Delete key, column sorts, the schedule's calendar marks, choosing a
+// Delete key, column sorts, choosing a
 // report and the report drill-down, on a real data file.
 #include <QtTest>
 
@@ -201,31 +201,9 @@ private slots:
                                      "ReloadlvInvestTransColH"}));
     }
 
-    void reminderRows() {
-        FrmMain& m = window();
-        ListView* lv = showList(m, cvtest::ui(m).lvReminder, {QStringLiteral("0*Overdue"), QStringLiteral("12*1")});
-        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 2));
-        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 1));
-        QVERIFY(!lv->item(1)->selected());
-        // No hand over a heading row.
-        QTest::mouseMove(lv->viewport(), rowPoint(lv, 1));
-        QVERIFY(lv->viewport()->cursor().shape() != Qt::PointingHandCursor);
-        dblClick(lv, 2);
-        QVERIFY(reached().contains(QStringLiteral("ShowReminderItem")));
-        // The reminders react to no key and no mouse press of their own.
-        lv->setFocus();
-        QTest::keyClick(lv, Qt::Key_Delete);
-        QTest::mousePress(lv->viewport(), Qt::RightButton, {}, rowPoint(lv, 2));
-        QVERIFY(reached().isEmpty());
-        QVERIFY(g_popup.isEmpty());
-    }
-
     void emptyListsOpenTheirAddDialog_data() {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("command");
-        QTest::newRow("payees") << "lvPayee" << "PayeeAdd";
-        QTest::newRow("categories") << "lvCategory" << "CategoryAdd";
-        QTest::newRow("schedule") << "lvSchedule" << "ScheduleAdd";
         QTest::newRow("holdings") << "lvInvest" << "InvestAdd";
         QTest::newRow("investment transactions") << "lvInvestTrans" << "InvestTransAdd";
     }
@@ -243,8 +221,6 @@ private slots:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("del");
-        QTest::newRow("payees") << "lvPayee" << "mnuPayee" << "PayeeEdit" << "PayeeDelete";
-        QTest::newRow("categories") << "lvCategory" << "mnuCat" << "CategoryEdit" << "CategoryDelete";
         QTest::newRow("holdings") << "lvInvest" << "mnuInvest" << "InvestEdit" << "InvestDelete";
         QTest::newRow("investment transactions") << "lvInvestTrans" << "mnuInvestTrans" << "InvestTransEdit"
                                                  << "InvestTransDelete";
@@ -267,22 +243,6 @@ private slots:
         lv->setFocus();
         QTest::keyClick(lv, Qt::Key_Delete);
         QCOMPARE(reached(), QStringList{del});
-    }
-
-    void scheduleRowMarksTheCalendar() {
-        const int weekly = rows::schedule(account, QStringLiteral("ww"), QDate(2026, 3, 20), 10);
-        const int later = rows::schedule(account, QStringLiteral("m"), QDate(2028, 1, 1), 3);
-        mod::ScheduleMonthsAhead = 1;
-        FrmMain& m = window();
-        ListView* lv = showList(m, cvtest::ui(m).lvSchedule, {QStringLiteral("%1*1").arg(weekly), QStringLiteral("%1*2").arg(later)});
-        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 1));
-        QVERIFY(cvtest::ui(m).cmdEditSchedule->isEnabled());
-        QVERIFY(cvtest::ui(m).ucSchedule->dayLook(20).bold);
-        QVERIFY(cvtest::ui(m).ucSchedule->dayLook(27).bold);
-        QVERIFY(!cvtest::ui(m).ucSchedule->dayLook(21).bold);
-        // A schedule with no date inside the horizon leaves the marks.
-        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 2));
-        QVERIFY(cvtest::ui(m).ucSchedule->dayLook(27).bold);
     }
 
     void choosingAReport() {

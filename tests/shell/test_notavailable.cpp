@@ -85,16 +85,10 @@ private slots:
         QTest::addColumn<QString>("ribbonKey");
         QTest::addColumn<QString>("words");
         const struct { const char* item; const char* ribbon; const char* words; } rows[] = {
-            {"mnuPayees", "", "Payees"},
-            {"mnuCategory", "", "Categories & Budget"},
-            {"mnuSchedule", "", "Schedule"},
             {"mnuViewInvestment", "", "Investments"},
             {"mnuToolsCur", "", "Currency Rates"},
             {"mnuToolsShar", "", "Stock Rates"},
             {"mnuFileExport", "", "File Export"},
-            {"", "4", "Payees"},
-            {"", "5", "Categories"},
-            {"", "6", "Schedule"},
             {"", "7", "Investments"},
         };
         for (const auto& r : rows)
