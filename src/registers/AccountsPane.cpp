@@ -94,7 +94,8 @@ void AccountsPane::buildDesign() {
     fraAccounts->setObjectName(QStringLiteral("fraAccounts"));
     fraAccounts->setFixedWidth(200);
     // The buttons' access keys keep clear of the menu bar's (Alt+T is Tools,
-    // Alt+A Accounts, Alt+E Edit): each marks another letter of its caption.
+    // Alt+A Accounts, Alt+E Edit, Alt+R Reports): each marks another letter of
+    // its caption.
     auto* left = new QVBoxLayout(fraAccounts);
     left->setContentsMargins(8, 8, 8, 8);
     left->setSpacing(6);
@@ -106,7 +107,7 @@ void AccountsPane::buildDesign() {
     cmdEditBank = new QPushButton(QStringLiteral("Edit Ba&nk"), fraAccounts);
     cmdBankWebsiteA = new QPushButton(QStringLiteral("Bank &Website"), fraAccounts);
     cmdAddBank = new QPushButton(QStringLiteral("Add &Bank"), fraAccounts);
-    cmdEditReminder = new QPushButton(QStringLiteral("Edit &Reminder"), fraAccounts);
+    cmdEditReminder = new QPushButton(QStringLiteral("Edit Re&minder"), fraAccounts);
     cmdAddBank->setObjectName(QStringLiteral("cmdAddBank"));
     cmdEditReminder->setObjectName(QStringLiteral("cmdEditReminder"));
     cmdAccountTrans->setObjectName(QStringLiteral("cmdAccountTrans"));

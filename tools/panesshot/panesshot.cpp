@@ -24,13 +24,15 @@ int main(int argc, char** argv) {
     cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
     cvtest::DataFileFixture file(true);
     cv::shell::setProgramEndHandler([] { QCoreApplication::quit(); });
+
+    cv::FrmMain& m = cv::FrmMain::instance();
+    // The window's load has read the options: reminders for 90 days, with
+    // the overdue ones, and the calendar beside the schedule.
     cv::mod::ReminderAdvance = 6;
     cv::mod::ShowOverdue = true;
     cv::mod::ShowCalendar = true;
     cv::mod::CurrentAccountID = 0;
-
-    cv::FrmMain& m = cv::FrmMain::instance();
-    m.resize(1200, 760);
+    m.setGeometry(20, 40, 1200, 780);
     m.show();
     if (pane == QLatin1String("payees")) {
         m.payees().PayeeShow();
