@@ -21,6 +21,7 @@
 #include "platform/db/Ado.h"
 #include "platform/ui/ListView.h"
 #include "registers/RegisterCommon.h"
+#include "registers/Reminders.h"
 #include "store/RegisterFilter.h"
 
 namespace cv {
@@ -41,7 +42,20 @@ AccountsPane::AccountsPane(IRegisterHost& host, QWidget* parent) : QWidget(paren
     setObjectName(QStringLiteral("AccountsPane"));
     buildDesign();
     lvAccounts->installEventFilter(this);
+    lvReminder->viewport()->setMouseTracking(true);
+    lvReminder->viewport()->installEventFilter(this);
+    m_reminders = std::make_unique<Reminders>(host, *lvReminder, cmdEditReminder);
+    connect(lvReminder, &ListView::itemClick, this, [this](ListItem*) { m_reminders->onItemClick(); });
+    connect(lvReminder, &ListView::itemDblClick, this, [this](ListItem*) { ShowReminderItem(); });
+    connect(cmdEditReminder, &QPushButton::clicked, this, [this] { ShowReminderItem(); });
 }
+
+void AccountsPane::LoadlvReminder() {
+    lvReminder->setVisible(mod::ReminderAdvance != 0);
+    m_reminders->LoadlvReminder(SelectedAccountID());
+}
+
+void AccountsPane::ShowReminderItem() { m_reminders->ShowReminderItem(SelectedAccountID()); }
 
 bool AccountsPane::eventFilter(QObject* watched, QEvent* e) {
     // The name and balance columns take a third of the list each, as the
@@ -50,6 +64,21 @@ bool AccountsPane::eventFilter(QObject* watched, QEvent* e) {
         const double third = lvAccounts->widthTwips() / 3;
         lvAccounts->column(1)->setWidth(third);
         lvAccounts->column(2)->setWidth(third);
+    }
+    if (watched == lvReminder && e->type() == QEvent::Resize && lvReminder->columnCount() >= 4) {
+        const double w = lvReminder->widthTwips();
+        const double widths[] = {w / 6, w / 5, w / 6, w / 6};
+        for (int k = 1; k <= 4; ++k) lvReminder->column(k)->setWidth(widths[k - 1]);
+    }
+    // The hand over a selected reminder: a double click opens it.
+    if (watched == lvReminder->viewport()) {
+        if (e->type() == QEvent::Leave) {
+            lvReminder->viewport()->unsetCursor();
+        } else if (e->type() == QEvent::MouseMove) {
+            ListItem* sel = lvReminder->count() > 0 ? lvReminder->selectedItem() : nullptr;
+            if (sel && sel->selected() && KeyId(sel->key()) != 0)
+                lvReminder->viewport()->setCursor(Qt::PointingHandCursor);
+        }
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -65,7 +94,8 @@ void AccountsPane::buildDesign() {
     fraAccounts->setObjectName(QStringLiteral("fraAccounts"));
     fraAccounts->setFixedWidth(200);
     // The buttons' access keys keep clear of the menu bar's (Alt+T is Tools,
-    // Alt+A Accounts, Alt+E Edit): each marks another letter of its caption.
+    // Alt+A Accounts, Alt+E Edit, Alt+R Reports): each marks another letter of
+    // its caption.
     auto* left = new QVBoxLayout(fraAccounts);
     left->setContentsMargins(8, 8, 8, 8);
     left->setSpacing(6);
@@ -76,6 +106,10 @@ void AccountsPane::buildDesign() {
     cmdDeleteAccount = new QPushButton(QStringLiteral("&Delete Account"), fraAccounts);
     cmdEditBank = new QPushButton(QStringLiteral("Edit Ba&nk"), fraAccounts);
     cmdBankWebsiteA = new QPushButton(QStringLiteral("Bank &Website"), fraAccounts);
+    cmdAddBank = new QPushButton(QStringLiteral("Add &Bank"), fraAccounts);
+    cmdEditReminder = new QPushButton(QStringLiteral("Edit Re&minder"), fraAccounts);
+    cmdAddBank->setObjectName(QStringLiteral("cmdAddBank"));
+    cmdEditReminder->setObjectName(QStringLiteral("cmdEditReminder"));
     cmdAccountTrans->setObjectName(QStringLiteral("cmdAccountTrans"));
     cmdABalanceAccount->setObjectName(QStringLiteral("cmdABalanceAccount"));
     cmdNewAccount->setObjectName(QStringLiteral("cmdNewAccount"));
@@ -87,7 +121,9 @@ void AccountsPane::buildDesign() {
     left->addSpacing(10);
     for (QPushButton* b : {cmdNewAccount, cmdEditAccount, cmdDeleteAccount}) left->addWidget(b);
     left->addSpacing(10);
-    for (QPushButton* b : {cmdEditBank, cmdBankWebsiteA}) left->addWidget(b);
+    for (QPushButton* b : {cmdAddBank, cmdEditBank, cmdBankWebsiteA}) left->addWidget(b);
+    left->addSpacing(10);
+    left->addWidget(cmdEditReminder);
     left->addStretch(1);
 
     lvAccounts = new ListView(this);
@@ -99,8 +135,23 @@ void AccountsPane::buildDesign() {
     lvAccounts->setFullRowSelect(true);
     lvAccounts->setHideSelection(false);
 
+    lvReminder = new ListView(this);
+    lvReminder->setObjectName(QStringLiteral("lvReminder"));
+    lvReminder->setFont(f);
+    lvReminder->header()->setVisible(false);
+    lvReminder->setFullRowSelect(true);
+    lvReminder->installEventFilter(this);
+    lvReminder->setVisible(false);
+    cmdEditReminder->setEnabled(false);
+
+    // The accounts take the upper two thirds, the reminders the rest.
+    auto* lists = new QVBoxLayout;
+    lists->setContentsMargins(0, 0, 0, 0);
+    lists->setSpacing(6);
+    lists->addWidget(lvAccounts, 2);
+    lists->addWidget(lvReminder, 1);
     outer->addWidget(fraAccounts);
-    outer->addWidget(lvAccounts, 1);
+    outer->addLayout(lists, 1);
 
     mnuAccount = new QMenu(this);
     mnuAccountEdit = mnuAccount->addAction(QStringLiteral("&Edit..."));
@@ -118,6 +169,7 @@ void AccountsPane::buildDesign() {
     connect(cmdDeleteAccount, &QPushButton::clicked, this, [this] { AccountDelete(); });
     connect(cmdEditBank, &QPushButton::clicked, this, [this] { BankEdit(); });
     connect(cmdBankWebsiteA, &QPushButton::clicked, this, [this] { emit bankWebSiteRequested(); });
+    connect(cmdAddBank, &QPushButton::clicked, this, [this] { emit bankAddRequested(); });
     connect(mnuAccountEdit, &QAction::triggered, this, [this] { AccountEdit(); });
     connect(mnuAccountNew, &QAction::triggered, this, [this] { AccountAdd(); });
     connect(mnuAccountDel, &QAction::triggered, this, [this] { AccountDelete(); });
@@ -157,6 +209,7 @@ void AccountsPane::AccountShow() {
 
 void AccountsPane::LoadlvAccounts() {
     setAccountButtons(false);
+    lvReminder->setVisible(mod::ReminderAdvance != 0);
     m_host.setBusy(true);
     int n = 0;
     auto add = [&](int id, const QString& col1, const QString& col2) {

@@ -3,6 +3,7 @@
 // balance in its own currency, totals per currency for each group and
 // over all groups, and the commands on the selected account.
 #include <QHash>
+#include <memory>
 #include <QString>
 #include <QWidget>
 
@@ -18,6 +19,7 @@ class QPushButton;
 namespace cv {
 
 class ListItem;
+class Reminders;
 class ListView;
 
 class AccountsPane : public QWidget {
@@ -47,11 +49,17 @@ public:
     // The account id of the selected row (0 for none or a non-account row).
     int SelectedAccountID() const;
 
+    // The reminders of the selected account (or of all), below the
+    // accounts while reminders are on.
+    void LoadlvReminder();
+    void ShowReminderItem();
+
     ListView* lvAccounts = nullptr;
+    ListView* lvReminder = nullptr;
     QFrame* fraAccounts = nullptr;
     QPushButton *cmdAccountTrans = nullptr, *cmdABalanceAccount = nullptr, *cmdDeleteAccount = nullptr,
                 *cmdEditAccount = nullptr, *cmdEditBank = nullptr, *cmdBankWebsiteA = nullptr,
-                *cmdNewAccount = nullptr;
+                *cmdNewAccount = nullptr, *cmdEditReminder = nullptr, *cmdAddBank = nullptr;
     QMenu* mnuAccount = nullptr;
     QAction *mnuAccountEdit = nullptr, *mnuAccountNew = nullptr, *mnuAccountDel = nullptr;
 
@@ -60,6 +68,8 @@ signals:
     void registerRequested();
     // The user asked for the web site of the selected account's bank.
     void bankWebSiteRequested();
+    // The user asked for a new bank.
+    void bankAddRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -72,6 +82,7 @@ private:
 
     IRegisterHost& m_host;
     clsCorvanta m_data;
+    std::unique_ptr<Reminders> m_reminders;
 };
 
 } // namespace cv

@@ -23,6 +23,7 @@
 #include "shell/FrmMain.h"
 #include "shell/FrmStatus.h"
 #include "shell/MainWindowInvest.h"
+#include "shell/MainWindowPanes.h"
 #include "shell/MainWindowRegisters.h"
 #include "shell/MainWindowReports.h"
 #include "shell/NavigationHistory.h"
@@ -100,9 +101,11 @@ void composeMainWindow(FrmMain& main) {
     auto registers = std::make_unique<MainWindowRegisters>(main);
     setEntryRegisterLink(registers->entryRegisterLink());
     linkReconciliation(registers.get());
+    // The payees, categories and schedule panes live with the register
+    // panes (the window keeps them until after these two go).
+    main.setPayeePanes(std::make_unique<MainWindowPayees>(*registers));
+    main.setSchedulePanes(std::make_unique<MainWindowSchedule>(*registers));
     main.setRegisterPanes(std::move(registers));
-    main.setPayeePanes(std::make_unique<PlaceholderPayeePanes>());
-    main.setSchedulePanes(std::make_unique<PlaceholderSchedulePanes>());
     auto lists = std::make_unique<ReferenceLists>(mainWindow);
     lists->setBankEditor([](QWidget* owner, const QString& tag, int bankId) {
         refdata::BankListEditor(tag, bankId, owner);

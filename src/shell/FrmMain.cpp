@@ -303,13 +303,13 @@ void FrmMain::RefreshSelected() {
         again([&] { m_registers->AccountShow(); });
     } else if (shown(registerList())) {
         again([&] { m_registers->TransactionShow(); });
-    } else if (shown(lvCategory)) {
+    } else if (shown(ListForCode(5))) {
         again([&] { m_payees->CategoryShow(); });
         m_payees->ReloadlvCatColH();
-    } else if (shown(lvPayee)) {
+    } else if (shown(ListForCode(4))) {
         again([&] { m_payees->PayeeShow(); });
         m_payees->ReloadlvPayeeColH();
-    } else if (shown(lvSchedule)) {
+    } else if (shown(ListForCode(6))) {
         again([&] { m_schedule->ScheduleShow(); });
         m_schedule->ReloadlvScheduleColH();
     } else if (shown(m_invest->paneList(7)) || shown(m_invest->paneList(8))) {
@@ -373,9 +373,9 @@ void FrmMain::DoPrinting(bool bPreview) {
     const struct { shell::MainList* list; QString title; } table[] = {
         {accountsList(), QStringLiteral("Accounts")},
         {registerList(), mod::CurrentAccountName + QStringLiteral(" - Account Transactions")},
-        {lvPayee, QStringLiteral("Payees")},
-        {lvCategory, QStringLiteral("Categories")},
-        {lvSchedule, QStringLiteral("Schedule")},
+        {ListForCode(4), QStringLiteral("Payees")},
+        {ListForCode(5), QStringLiteral("Categories")},
+        {ListForCode(6), QStringLiteral("Schedule")},
         {m_invest->paneList(7), QStringLiteral("Investments")},
         {m_invest->paneList(8), QStringLiteral("Investment Transactions")},
     };

@@ -32,6 +32,7 @@ namespace cv {
 namespace shell {
 class MainWindowReports;
 class MainWindowInvest;
+class MainWindowRegisters;
 }
 
 class FrmMain : public QMainWindow, public ILedgerHost {
@@ -203,6 +204,7 @@ private:
     friend class NavigationHistory;
     friend class shell::MainWindowReports;
     friend class shell::MainWindowInvest;
+    friend class shell::MainWindowRegisters;
 
     // The ListCode (1 lvAccounts ... 9 lvReportSelect) of the list that
     // last got the focus; never reset when it loses it.
@@ -220,8 +222,9 @@ private:
     QFrame* fraMain = nullptr;
     QFrame *fraPayee = nullptr,
            *fraCategory = nullptr, *fraReports = nullptr;
-    shell::MainList *lvReminder = nullptr, *lvPayee = nullptr, *lvCategory = nullptr, *lvSchedule = nullptr,
-                    *lvReports = nullptr, *lvReportSelect = nullptr;
+    // The reminders, payees, categories and schedule lists are their panes'
+    // own (ListForCode 2, 4, 5, 6).
+    shell::MainList *lvReports = nullptr, *lvReportSelect = nullptr;
     shell::TabStrip* tbReport = nullptr;
     QFrame *fraReportsToolbar = nullptr, *fraReportsGraph = nullptr;
     ChartControl* mscGraph = nullptr;

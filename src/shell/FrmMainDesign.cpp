@@ -168,10 +168,6 @@ void FrmMain::buildListFrame() {
     tbReport->setObjectName(QStringLiteral("tbReport"));
     tbReport->addTab(tr("Select Report"));
     tbReport->hide();
-    lvReminder = list(fraMain, QStringLiteral("lvReminder"));
-    lvPayee = list(fraMain, QStringLiteral("lvPayee"));
-    lvCategory = list(fraMain, QStringLiteral("lvCategory"));
-    lvSchedule = list(fraMain, QStringLiteral("lvSchedule"));
     lvReports = list(fraMain, QStringLiteral("lvReports"));
     lvReportSelect = list(fraMain, QStringLiteral("lvReportSelect"));
     // The report rows take their pictures ("PLUS" on data rows) from the

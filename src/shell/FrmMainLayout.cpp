@@ -56,29 +56,24 @@ void FrmMain::SizeControls(QWidget* fraLeft) {
     const double W = Width(fraMain);
     const double H = Height(fraMain);
 
-    // The reminders take the lower third, below where the accounts list ends.
-    if (mod::ReminderAdvance != 0) place(lvReminder, 0, 2 * H / 3 - 30, W - 120, H / 3 - 90);
-    if (shell::ListColumnCount(lvReminder) >= 1) {
-        const double rw = Width(lvReminder);
-        shell::SetListColumnWidth(lvReminder, 1, rw / 6);
-        shell::SetListColumnWidth(lvReminder, 2, rw / 5);
-        shell::SetListColumnWidth(lvReminder, 3, rw / 6);
-        shell::SetListColumnWidth(lvReminder, 4, rw / 6);
-    }
-    place(lvPayee, 0, 0, W - 120, H - 120);
-    place(lvCategory, 0, 0, W - 120, H - 120);
+    // The payees, categories and schedule lists are their panes' own (the
+    // reminders stand in the accounts pane, which lays itself out).
+    for (int code : {4, 5})
+        if (QWidget* lv = ListForCode(code)) place(lv, 0, 0, W - 120, H - 120);
 
     setTop(pSplit, 0);
     const bool calendarVisible = !ucSchedule->isHidden();
-    place(lvSchedule, 0, 0,
-          calendarVisible ? W - (Width(ucSchedule) + 240) - Width(pSplit) : W - 220 - Width(pSplit), H - 120);
-    if (calendarVisible) {
-        setLeft(ucSchedule, Width(lvSchedule) + 60 + Width(pSplit));
-        setTop(ucSchedule, 0);
+    if (QWidget* lvSchedule = ListForCode(6)) {
+        place(lvSchedule, 0, 0,
+              calendarVisible ? W - (Width(ucSchedule) + 240) - Width(pSplit) : W - 220 - Width(pSplit), H - 120);
+        if (calendarVisible) {
+            setLeft(ucSchedule, Width(lvSchedule) + 60 + Width(pSplit));
+            setTop(ucSchedule, 0);
+        }
+        setLeft(pSplit, Width(lvSchedule) + 30);
+        setTop(pSplit, 0);
+        setHeight(pSplit, Height(lvSchedule));
     }
-    setLeft(pSplit, Width(lvSchedule) + 30);
-    setTop(pSplit, 0);
-    setHeight(pSplit, Height(lvSchedule));
 
     const double T = Height(fraReportsToolbar);
     place(tbReport, 0, 0, W - 120, H - 120);
@@ -95,8 +90,9 @@ void FrmMain::SizeControls(QWidget* fraLeft) {
 }
 
 void FrmMain::ReSetForm() {
-    for (QWidget* w : std::initializer_list<QWidget*>{lvReminder, lvPayee, lvCategory,
-                                                      tbReport, lvReports, lvReportSelect, ucSchedule, lvSchedule, pSplit})
+    for (int code : {4, 5, 6})
+        if (QWidget* lv = ListForCode(code)) lv->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{tbReport, lvReports, lvReportSelect, ucSchedule, pSplit})
         w->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{fraPayee, fraCategory,
                                                       fraReports, fraReportsToolbar, fraReportsGraph})

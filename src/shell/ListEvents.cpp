@@ -22,7 +22,6 @@ namespace {
 
 void (*g_popupHandler)(QMenu*) = nullptr;
 
-constexpr int vbKeyDelete = 46;
 constexpr int vbRightButton = 2;
 
 bool hasRows(const ListView* lv) { return lv && lv->count() > 0; }
@@ -34,11 +33,8 @@ bool hasRows(const ListView* lv) { return lv && lv->count() > 0; }
 ListView* FrmMain::ListForCode(int listCode) {
     if (listCode >= 1 && listCode <= 6 && m_registers)
         if (ListView* own = m_registers->paneList(listCode)) return own;
+    // Codes 1 to 6 are the panes' own lists (the register panes answer them).
     switch (listCode) {
-    case 2: return lvReminder;
-    case 4: return lvPayee;
-    case 5: return lvCategory;
-    case 6: return lvSchedule;
     case 7:
     case 8: return m_invest ? m_invest->paneList(listCode) : nullptr;
     case 9: return lvReportSelect;
@@ -61,11 +57,8 @@ void ListEvents::setPopupHandler(void (*handler)(QMenu*)) { g_popupHandler = han
 
 bool ListEvents::IsDataRow(const ListItem* item) { return item && KeyId(item->key()) != 0; }
 
-void ListEvents::popup(const QString& menuName) {
-    popupMenu(m.menu(menuName));
-}
 
-void ListEvents::popupMenu(QMenu* menu) {
+void ListEvents::showPopup(QMenu* menu) {
     if (!menu) return;
     if (g_popupHandler) g_popupHandler(menu);
     else menu->popup(QCursor::pos());
@@ -75,44 +68,9 @@ void ListEvents::wire() {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
 
     // The hand cursor over a selected data row.
-    for (ListView* lv : {m.lvReminder, m.lvReports}) {
+    for (ListView* lv : {m.lvReports}) {
         lv->viewport()->setMouseTracking(true);
         lv->viewport()->installEventFilter(this);
-    }
-
-    // Reminders.
-    connect(m.lvReminder, &ListView::itemClick, this, [this] { lvReminderItemClick(); });
-    connect(m.lvReminder, &ListView::itemDblClick, this, [this] { m.schedule().ShowReminderItem(); });
-
-    // Payees, categories and schedule. (The window's own lists; a pane that
-    // shows its own list handles its events.)
-    ListView* const own[] = {m.lvPayee, m.lvCategory, m.lvSchedule};
-    for (int code = 4; code <= 6; ++code) {
-        ListView* lv = own[code - 4];
-        connect(lv, &ListView::columnClick, this,
-                [this, code](ColumnHeader* c) { ReferenceColumnClick(code, c ? c->index() : 1); });
-        connect(lv, &ListView::itemClick, this, [this, code] {
-            if (code == 6) lvScheduleItemClick();
-            else ReferenceItemClick(code);
-        });
-        connect(lv, &ListView::itemDblClick, this, [this, code, lv] {
-            if (!lv->selectedItem()) return;
-            switch (code) {
-            case 4: m.payees().PayeeEdit(); break;
-            case 5: m.payees().CategoryEdit(); break;
-            default: m.schedule().ScheduleEdit(); break;
-            }
-        });
-        connect(lv, &ListView::keyDown, this, [this, code, lv](int key, int) {
-            if (key != vbKeyDelete || !hasRows(lv)) return;
-            switch (code) {
-            case 4: m.payees().PayeeDelete(); break;
-            case 5: m.payees().CategoryDelete(); break;
-            default: m.schedule().ScheduleDelete(); break;
-            }
-        });
-        connect(lv, &ListView::mouseDown, this,
-                [this, code](int button, int, double x, double y) { ReferenceMouseDown(code, button, x, y); });
     }
 
     // Reports.
@@ -137,7 +95,7 @@ void ListEvents::onFocusChanged(QWidget* now) {
 
 bool ListEvents::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::MouseMove || e->type() == QEvent::Leave) {
-        for (ListView* lv : {m.lvReminder, m.lvReports}) {
+        for (ListView* lv : {m.lvReports}) {
             if (watched != lv->viewport()) continue;
             if (e->type() == QEvent::Leave) {
                 lv->viewport()->unsetCursor();
@@ -148,83 +106,6 @@ bool ListEvents::eventFilter(QObject* watched, QEvent* e) {
         }
     }
     return QObject::eventFilter(watched, e);
-}
-
-// ---------------------------------------------------------------- reminders
-
-void ListEvents::lvReminderItemClick() {
-    ListItem* sel = m.lvReminder->selectedItem();
-    if (sel && !IsDataRow(sel)) sel->setSelected(false);
-}
-
-// ---------------------------------------------------------------- payees, categories, schedule
-
-void ListEvents::ReferenceColumnClick(int listCode, int column1) {
-    const short column = short(column1 - 1);
-    switch (listCode) {
-    case 4:
-        m.listSort().sbPOrder = !m.listSort().sbPOrder;
-        m.listSort().siPCol = column;
-        m.payees().ReloadlvPayeeColH();
-        break;
-    case 5:
-        m.listSort().sbCOrder = !m.listSort().sbCOrder;
-        m.listSort().siCCol = column;
-        m.payees().ReloadlvCatColH();
-        break;
-    case 6:
-        m.listSort().sbSOrder = !m.listSort().sbSOrder;
-        m.listSort().siSCol = column;
-        m.schedule().ReloadlvScheduleColH();
-        break;
-    default: break;
-    }
-}
-
-void ListEvents::ReferenceItemClick(int listCode) {
-    const bool rows = hasRows(m.ListForCode(listCode));
-    QPushButton *edit = nullptr, *del = nullptr;
-    switch (listCode) {
-    case 4: edit = m.cmdEditPayee, del = m.cmdDelPayee; break;
-    case 5: edit = m.cmdEditCategory, del = m.cmdDelCategory; break;
-    default: edit = m.cmdEditSchedule, del = m.cmdDelSchedule; break;
-    }
-    edit->setEnabled(rows);
-    del->setEnabled(rows);
-}
-
-void ListEvents::lvScheduleItemClick() {
-    ReferenceItemClick(6);
-    QDate end(1899, 12, 30);
-    if (mod::ScheduleMonthsAhead >= 1 && mod::ScheduleMonthsAhead <= 120)
-        end = cv::today().addMonths(mod::ScheduleMonthsAhead);
-    ListView* lv = m.ListForCode(6);
-    ListItem* sel = lv ? lv->selectedItem() : nullptr;
-    if (!sel) return;
-    QStringList dates;
-    m.Data().GetScheduleArray(KeyId(sel->key()), dates, end);
-    // No instances (the store answers a single empty entry): the marks stay.
-    bool any = false;
-    for (const QString& d : dates) any = any || !d.isEmpty();
-    if (!any) return;
-    m.ucSchedule->SetDateArray(dates);
-}
-
-void ListEvents::ReferenceMouseDown(int listCode, int button, double x, double y) {
-    ListView* lv = m.ListForCode(listCode);
-    ListItem* sel = lv ? lv->selectedItem() : nullptr;
-    if (!sel) {
-        switch (listCode) {
-        case 4: m.payees().PayeeAdd(); break;
-        case 5: m.payees().CategoryAdd(); break;
-        default: m.schedule().ScheduleAdd(); break;
-        }
-        return;
-    }
-    if (button != vbRightButton || !IsDataRow(sel)) return;
-    ListViewHitTestSelect(*lv, float(x), float(y));
-    static const char* const menus[] = {"mnuPayee", "mnuCat", "mnuSch"};
-    popup(QString::fromLatin1(menus[listCode - 4]));
 }
 
 // ---------------------------------------------------------------- reports

@@ -25,13 +25,6 @@ public:
     // A row whose key's leading number is not 0.
     static bool IsDataRow(const ListItem* item);
 
-    // ---- reminders (the accounts and register panes handle their own lists)
-    void lvReminderItemClick();
-    // ---- payees, categories, schedule
-    void lvScheduleItemClick();
-    void ReferenceColumnClick(int listCode, int column1);
-    void ReferenceItemClick(int listCode);
-    void ReferenceMouseDown(int listCode, int button, double x, double y);
     // ---- reports
     void lvReportsDblClick();
     void lvReportsItemClick();
@@ -42,14 +35,13 @@ public:
     // Shows a pop-up menu at the pointer (tests replace it to read the menu).
     static void setPopupHandler(void (*handler)(QMenu*));
     // Shows a menu as the lists' pop-up menus are shown.
-    static void popupMenu(QMenu* menu);
+    static void showPopup(QMenu* menu);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void wire();
-    void popup(const QString& menuName);
     void onFocusChanged(QWidget* now);
     // The filter labels: tool tip from the names (first 40 characters and
     // "..."), caption "Yes"; the Remove Filters button enabled.

@@ -100,7 +100,7 @@ void MainWindowInvest::showInvestmentReport() {
     m.reports().ReportsShow();
     m.reports().LoadReportTab(10);
 }
-void MainWindowInvest::popupMenu(const QString& menuName) { ListEvents::popupMenu(m.menu(menuName)); }
+void MainWindowInvest::popupMenu(const QString& menuName) { ListEvents::showPopup(m.menu(menuName)); }
 QString MainWindowInvest::statusBarText() const { return m.StatusBarText(); }
 void MainWindowInvest::setStatusBar(const QString& text) { m.SetStatusBar(text); }
 void MainWindowInvest::showProgress(int maximum) { m.showProgress(maximum); }

@@ -15,12 +15,14 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/StatusBar.h"
 #include "registers/AccountsPane.h"
+#include "registers/ListSorting.h"
 #include "registers/RegisterCommon.h"
 #include "refdata/BankCommands.h"
 #include "registers/RegisterPane.h"
 #include "shell/CommandGuard.h"
 #include "shell/Composition.h"
 #include "shell/FrmMain.h"
+#include "shell/ListEvents.h"
 
 namespace cv::shell {
 
@@ -45,6 +47,11 @@ void guardedPane(F&& f) {
 MainWindowRegisters::MainWindowRegisters(FrmMain& main) : m(main), m_panes(*this, main.clientArea()) {
     main.clientArea()->installEventFilter(this);
     connect(&m_panes.accounts(), &AccountsPane::bankWebSiteRequested, this, [this] { BankWebSite(); });
+    connect(&m_panes.accounts(), &AccountsPane::bankAddRequested, this, [this] { BankAdd(); });
+    m_payee = std::make_unique<PayeePane>(*this, *this);
+    m_category = std::make_unique<CategoryPane>(*this, *this);
+    m_schedule = std::make_unique<SchedulePane>(*this, *this);
+    m_attachments = std::make_unique<cv::TransactionAttachments>(*this, m_panes.registerPane());
 }
 
 MainWindowRegisters::~MainWindowRegisters() {
@@ -75,9 +82,19 @@ void MainWindowRegisters::TransactionShow() { guardedPane([&] { m_panes.Transact
 
 void MainWindowRegisters::RefreshDateSelected() { guardedPane([&] { m_panes.RefreshDateSelected(); }); }
 void MainWindowRegisters::ReloadlvBankColH() { guardedPane([&] { m_panes.ReloadlvBankColH(); }); }
-void MainWindowRegisters::FitVisibleColumns() { m_panes.FitVisibleColumns(); }
-void MainWindowRegisters::LoadVisibleColumns() { m_panes.LoadVisibleColumns(); }
-void MainWindowRegisters::SaveVisibleColumns() { m_panes.SaveVisibleColumns(); }
+// The payees, categories and schedule lists keep their widths as the register does.
+void MainWindowRegisters::FitVisibleColumns() {
+    m_panes.FitVisibleColumns();
+    cv::FitVisibleColumns({paneList(4), paneList(5), paneList(6)});
+}
+void MainWindowRegisters::LoadVisibleColumns() {
+    m_panes.LoadVisibleColumns();
+    cv::LoadVisibleColumns({paneList(4), paneList(5), paneList(6)});
+}
+void MainWindowRegisters::SaveVisibleColumns() {
+    m_panes.SaveVisibleColumns();
+    cv::SaveVisibleColumns({paneList(4), paneList(5), paneList(6)});
+}
 
 void MainWindowRegisters::LoadAccountMenu() {
     QAction* first = m.menuItem(QStringLiteral("mnuAccountList"));
@@ -160,10 +177,69 @@ int MainWindowRegisters::reconcileDialogAccount() {
 }
 
 ListView* MainWindowRegisters::paneList(int listCode) {
-    if (listCode == 1) return m_panes.accounts().lvAccounts;
-    if (listCode == 3) return m_panes.registerPane().lvBank;
-    return nullptr;
+    switch (listCode) {
+    case 1: return m_panes.accounts().lvAccounts;
+    case 2: return m_panes.accounts().lvReminder;
+    case 3: return m_panes.registerPane().lvBank;
+    case 4: return m_payee ? m_payee->list() : nullptr;
+    case 5: return m_category ? m_category->list() : nullptr;
+    case 6: return m_schedule ? m_schedule->list() : nullptr;
+    default: return nullptr;
+    }
 }
+
+void MainWindowRegisters::TransactionKeywords(int index) { guardedPane([&] { m_attachments->Keywords(index); }); }
+void MainWindowRegisters::TransactionAttachments(int index) {
+    guardedPane([&] { m_attachments->Attachments(index); });
+}
+void MainWindowRegisters::SetAttachmentMenu(int transactionId) {
+    guardedPane([&] { m_attachments->SetAttachmentMenu(transactionId); });
+}
+void MainWindowRegisters::SetKeywordMenu(int transactionId) {
+    guardedPane([&] { m_attachments->SetKeywordMenu(transactionId); });
+}
+
+// ---- IPaneHost
+
+QWidget* MainWindowRegisters::listFrame() { return m.fraMain; }
+
+PaneControls MainWindowRegisters::paneControls() {
+    PaneControls c;
+    c.cmdEditPayee = m.cmdEditPayee;
+    c.cmdDelPayee = m.cmdDelPayee;
+    c.cmdEditCategory = m.cmdEditCategory;
+    c.cmdDelCategory = m.cmdDelCategory;
+    c.DTPickSRep = m.DTPickSRep;
+    c.DTPickERep = m.DTPickERep;
+    c.chkUnsetR = m.chkUnsetR;
+    c.cmdAddSchedule = m.cmdAddSchedule;
+    c.cmdEditSchedule = m.cmdEditSchedule;
+    c.cmdDelSchedule = m.cmdDelSchedule;
+    c.reportOnly = {m.lblInvestmentFilter, m.lblKeywordFilter, m.lblTextFilter,
+                    m.chkTransfers,        m.chkDefaultCurrency, m.cmbCurrencyR};
+    c.ucSchedule = m.ucSchedule;
+    c.pSplit = m.pSplit;
+    return c;
+}
+
+void MainWindowRegisters::showListPane(ListView* list, const QString& panelName) {
+    m.ReSetForm();
+    hidePanes();
+    list->show();
+    if (m_schedule && list == m_schedule->list()) {
+        m.pSplit->show();
+        m.ucSchedule->setVisible(mod::ShowCalendar);
+    }
+    QFrame* panel = m.clientArea()->findChild<QFrame*>(panelName);
+    if (!panel) return;
+    m.SizeControls(panel);
+    panel->show();
+}
+
+ReportFilters& MainWindowRegisters::reportFilters() { return m.reportFilters(); }
+ListSortState& MainWindowRegisters::listSort() { return m.listSort(); }
+void MainWindowRegisters::popupMenu(const QString& name) { ListEvents::showPopup(m.menu(name)); }
+IPayeeCategoryDialogs& MainWindowRegisters::payeeCategoryDialogs() { return *dialogFamilies().payeeCategory; }
 
 RegisterPeriod MainWindowRegisters::registerPeriod() {
     const RegisterPane& reg = m_panes.registerPane();

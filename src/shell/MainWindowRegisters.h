@@ -5,8 +5,15 @@
 // to the placeholder.
 #include <QList>
 
+#include <memory>
+
 #include "entry/FrmAccountTrans.h"
+#include "registers/CategoryPane.h"
+#include "registers/IPaneHost.h"
 #include "registers/IRegisterHost.h"
+#include "registers/PayeePanes.h"
+#include "registers/SchedulePane.h"
+#include "registers/TransactionAttachments.h"
 #include "registers/RegisterPanes.h"
 #include "shell/Placeholders.h"
 
@@ -18,7 +25,7 @@ class FrmMain;
 
 namespace cv::shell {
 
-class MainWindowRegisters : public QObject, public IRegisterPanes, public IRegisterHost {
+class MainWindowRegisters : public QObject, public IRegisterPanes, public IRegisterHost, public IPaneHost {
 public:
     explicit MainWindowRegisters(FrmMain& main);
     ~MainWindowRegisters() override;
@@ -58,11 +65,10 @@ public:
     int reconcileDialogAccount();
     void BankAdd() override;
     void BankWebSite() override;
-    // Not built yet: a transaction's keywords and attachments.
-    void TransactionKeywords(int index) override { m_notBuilt.TransactionKeywords(index); }
-    void TransactionAttachments(int index) override { m_notBuilt.TransactionAttachments(index); }
-    void SetAttachmentMenu(int transactionId) override { m_notBuilt.SetAttachmentMenu(transactionId); }
-    void SetKeywordMenu(int transactionId) override { m_notBuilt.SetKeywordMenu(transactionId); }
+    void TransactionKeywords(int index) override;
+    void TransactionAttachments(int index) override;
+    void SetAttachmentMenu(int transactionId) override;
+    void SetKeywordMenu(int transactionId) override;
     ListView* paneList(int listCode) override;
     RegisterPeriod registerPeriod() override;
     void setRegisterPeriod(const RegisterPeriod& period) override;
@@ -100,6 +106,21 @@ public:
     IReferenceDialogs& referenceDialogs() override;
     IInvestDialogs& investDialogs() override;
 
+    // ---- IPaneHost
+    QWidget* listFrame() override;
+    PaneControls paneControls() override;
+    void showListPane(ListView* list, const QString& panelName) override;
+    ReportFilters& reportFilters() override;
+    ListSortState& listSort() override;
+    void popupMenu(const QString& name) override;
+    IPayeeCategoryDialogs& payeeCategoryDialogs() override;
+
+    // The payees, categories and schedule panes, and the accounts pane's reminders.
+    PayeePane& payeePane() { return *m_payee; }
+    CategoryPane& categoryPane() { return *m_category; }
+    SchedulePane& schedulePane() { return *m_schedule; }
+    AccountsPane& accountsPane() { return m_panes.accounts(); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -112,8 +133,11 @@ private:
     void placeVisible();
 
     FrmMain& m;
-    PlaceholderRegisterPanes m_notBuilt;
     RegisterPanes m_panes;
+    std::unique_ptr<PayeePane> m_payee;
+    std::unique_ptr<CategoryPane> m_category;
+    std::unique_ptr<SchedulePane> m_schedule;
+    std::unique_ptr<cv::TransactionAttachments> m_attachments;
     QWidget* m_visible = nullptr;
     QList<QAction*> m_menuItems;
 };

@@ -88,7 +88,7 @@ void FrmMain::wirePaneButtons() {
     // Schedule and reports: the three schedule buttons serve the report
     // page's investment, keyword and text filters as well.
     auto scheduleOrReport = [this](auto schedule, auto report) {
-        if (shown(lvSchedule))
+        if (shown(ListForCode(6)))
             schedule();
         else if (shown(lvReportSelect) || shown(lvReports) || shown(fraReportsGraph))
             report();
@@ -120,7 +120,7 @@ void FrmMain::wirePaneButtons() {
 void FrmMain::chkUnsetRClick() {
     m_reportFilters.FilterDate = chkUnsetR->isChecked();
     shell::SaveSetting(QStringLiteral("SetReportDate"), boxText(chkUnsetR));
-    if (shown(lvSchedule))
+    if (shown(ListForCode(6)))
         m_schedule->LoadlvSchedule();
     else if (shown(lvReports) && rowCount(lvReports) > 0)
         m_reports->LoadlvReportSelect();
@@ -129,7 +129,7 @@ void FrmMain::chkUnsetRClick() {
 void FrmMain::cmdApplyDateRepClick() {
     setBox(chkUnsetR, true);
     m_reportFilters.FilterDate = true;
-    if (shown(lvSchedule))
+    if (shown(ListForCode(6)))
         m_schedule->LoadlvSchedule();
     else if (shown(lvReports))
         m_reports->LoadlvReportSelect();
@@ -150,7 +150,7 @@ void FrmMain::FilterButtonClick(const QString& kind) {
         setFilterLabel(lblPayeeFilter, set, set ? m_data.GetPayeeIN(m_reportFilters.FilterPayee) : QString());
     }
     cmdNoFilter->setEnabled(true);
-    if (shown(lvSchedule))
+    if (shown(ListForCode(6)))
         m_schedule->LoadlvSchedule();
     else if (shown(lvReports))
         m_reports->LoadlvReportSelect();
@@ -169,7 +169,7 @@ void FrmMain::cmdNoFilterClick() {
     for (QLabel* l : {lblAccountFilter, lblCategoryFilter, lblPayeeFilter, lblInvestmentFilter, lblKeywordFilter,
                       lblTextFilter})
         setFilterLabel(l, false, QString());
-    if (shown(lvSchedule))
+    if (shown(ListForCode(6)))
         m_schedule->LoadlvSchedule();
     else if (shown(lvReports))
         m_reports->LoadlvReportSelect();

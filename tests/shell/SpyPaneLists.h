@@ -18,6 +18,9 @@ namespace cvtest {
 struct SpyPaneLists {
     QPointer<QFrame> fraAccounts, fraTransactions;
     QPointer<cv::ListView> lvAccounts, lvBank;
+    // The reminders, payees, categories and schedule lists are their panes'
+    // own as well.
+    QPointer<cv::ListView> lvReminder, lvPayee, lvCategory, lvSchedule;
 
     explicit SpyPaneLists(cv::FrmMain& m) {
         QWidget* client = m.clientArea();
@@ -25,6 +28,10 @@ struct SpyPaneLists {
         fraTransactions = panel(client, "fraTransactions");
         lvAccounts = list(cvtest::ui(m).fraMain, "lvAccounts");
         lvBank = list(cvtest::ui(m).fraMain, "lvBank");
+        lvReminder = list(cvtest::ui(m).fraMain, "lvReminder");
+        lvPayee = list(cvtest::ui(m).fraMain, "lvPayee");
+        lvCategory = list(cvtest::ui(m).fraMain, "lvCategory");
+        lvSchedule = list(cvtest::ui(m).fraMain, "lvSchedule");
         auto* mnuTrans = new QMenu(lvBank);
         mnuTrans->setObjectName(QStringLiteral("mnuTrans"));
         QAction* paste = mnuTrans->addAction(QStringLiteral("&Paste"));
@@ -34,14 +41,29 @@ struct SpyPaneLists {
     ~SpyPaneLists() {
         delete lvAccounts;
         delete lvBank;
+        delete lvReminder;
+        delete lvPayee;
+        delete lvCategory;
+        delete lvSchedule;
         delete fraAccounts;
         delete fraTransactions;
     }
     SpyPaneLists(const SpyPaneLists&) = delete;
     SpyPaneLists& operator=(const SpyPaneLists&) = delete;
 
-    // The list for a list code (1 accounts, 3 register).
-    cv::ListView* list(int code) const { return code == 1 ? lvAccounts.data() : code == 3 ? lvBank.data() : nullptr; }
+    // The list for a list code (1 accounts, 2 reminders, 3 register, 4
+    // payees, 5 categories, 6 schedule).
+    cv::ListView* list(int code) const {
+        switch (code) {
+        case 1: return lvAccounts.data();
+        case 2: return lvReminder.data();
+        case 3: return lvBank.data();
+        case 4: return lvPayee.data();
+        case 5: return lvCategory.data();
+        case 6: return lvSchedule.data();
+        default: return nullptr;
+        }
+    }
     // Hides both panels and lists (another pane is shown).
     void hide() {
         for (QWidget* w : {static_cast<QWidget*>(fraAccounts), static_cast<QWidget*>(fraTransactions),

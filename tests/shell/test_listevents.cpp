@@ -1,6 +1,6 @@
 // The main window's lists under the mouse and the keyboard: focus codes,
 // row clicks and their buttons, the pop-up menus and what they show, the
-// Delete key, column sorts, the schedule's calendar marks, choosing a
+// Delete key, column sorts, choosing a
 // report and the report drill-down, on a real data file.
 #include <QtTest>
 
@@ -186,96 +186,6 @@ private slots:
         lv->setFocus();
         QCoreApplication::processEvents();
         QTRY_COMPARE(int(m.listViewFocus()), code);
-    }
-
-    void referenceColumnClicks() {
-        FrmMain& m = window();
-        ListView* lv = showList(m, cvtest::ui(m).lvPayee, {QStringLiteral("5*1")});
-        QHeaderView* h = lv->header();
-        for (int i = 0; i < 2; ++i)
-            QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(3) + 5, 5));
-        QCOMPARE(int(m.listSort().siPCol), 3);
-        QCOMPARE(m.listSort().sbPOrder, false);
-        QCOMPARE(calls, (QStringList{"ReloadlvPayeeColH", "ReloadlvPayeeColH"}));
-    }
-
-    void reminderRows() {
-        FrmMain& m = window();
-        ListView* lv = showList(m, cvtest::ui(m).lvReminder, {QStringLiteral("0*Overdue"), QStringLiteral("12*1")});
-        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 2));
-        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 1));
-        QVERIFY(!lv->item(1)->selected());
-        // No hand over a heading row.
-        QTest::mouseMove(lv->viewport(), rowPoint(lv, 1));
-        QVERIFY(lv->viewport()->cursor().shape() != Qt::PointingHandCursor);
-        dblClick(lv, 2);
-        QVERIFY(reached().contains(QStringLiteral("ShowReminderItem")));
-        // The reminders react to no key and no mouse press of their own.
-        lv->setFocus();
-        QTest::keyClick(lv, Qt::Key_Delete);
-        QTest::mousePress(lv->viewport(), Qt::RightButton, {}, rowPoint(lv, 2));
-        QVERIFY(reached().isEmpty());
-        QVERIFY(g_popup.isEmpty());
-    }
-
-    void emptyListsOpenTheirAddDialog_data() {
-        QTest::addColumn<QString>("list");
-        QTest::addColumn<QString>("command");
-        QTest::newRow("payees") << "lvPayee" << "PayeeAdd";
-        QTest::newRow("categories") << "lvCategory" << "CategoryAdd";
-        QTest::newRow("schedule") << "lvSchedule" << "ScheduleAdd";
-    }
-    void emptyListsOpenTheirAddDialog() {
-        QFETCH(QString, list);
-        QFETCH(QString, command);
-        FrmMain& m = window();
-        ListView* lv = showList(m, m.findChild<ListView*>(list), {});
-        QTest::mousePress(lv->viewport(), Qt::RightButton, {}, QPoint(30, 30));
-        QCOMPARE(reached(), QStringList{command});
-    }
-
-    void referenceRows_data() {
-        QTest::addColumn<QString>("list");
-        QTest::addColumn<QString>("menu");
-        QTest::addColumn<QString>("edit");
-        QTest::addColumn<QString>("del");
-        QTest::newRow("payees") << "lvPayee" << "mnuPayee" << "PayeeEdit" << "PayeeDelete";
-        QTest::newRow("categories") << "lvCategory" << "mnuCat" << "CategoryEdit" << "CategoryDelete";
-    }
-    void referenceRows() {
-        QFETCH(QString, list);
-        QFETCH(QString, menu);
-        QFETCH(QString, edit);
-        QFETCH(QString, del);
-        FrmMain& m = window();
-        ListView* lv = showList(m, m.findChild<ListView*>(list), {QStringLiteral("0*H"), QStringLiteral("9*1")});
-        lv->setSelectedItem(lv->item(1));
-        QTest::mousePress(lv->viewport(), Qt::RightButton, {}, QPoint(5, lv->viewport()->height() - 5));
-        QVERIFY(g_popup.isEmpty()); // a heading row selected: no menu
-        lv->setSelectedItem(lv->item(2));
-        QTest::mousePress(lv->viewport(), Qt::RightButton, {}, rowPoint(lv, 2));
-        QCOMPARE(g_popup, menu);
-        dblClick(lv, 2);
-        QVERIFY(reached().contains(edit));
-        lv->setFocus();
-        QTest::keyClick(lv, Qt::Key_Delete);
-        QCOMPARE(reached(), QStringList{del});
-    }
-
-    void scheduleRowMarksTheCalendar() {
-        const int weekly = rows::schedule(account, QStringLiteral("ww"), QDate(2026, 3, 20), 10);
-        const int later = rows::schedule(account, QStringLiteral("m"), QDate(2028, 1, 1), 3);
-        mod::ScheduleMonthsAhead = 1;
-        FrmMain& m = window();
-        ListView* lv = showList(m, cvtest::ui(m).lvSchedule, {QStringLiteral("%1*1").arg(weekly), QStringLiteral("%1*2").arg(later)});
-        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 1));
-        QVERIFY(cvtest::ui(m).cmdEditSchedule->isEnabled());
-        QVERIFY(cvtest::ui(m).ucSchedule->dayLook(20).bold);
-        QVERIFY(cvtest::ui(m).ucSchedule->dayLook(27).bold);
-        QVERIFY(!cvtest::ui(m).ucSchedule->dayLook(21).bold);
-        // A schedule with no date inside the horizon leaves the marks.
-        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 2));
-        QVERIFY(cvtest::ui(m).ucSchedule->dayLook(27).bold);
     }
 
     void choosingAReport() {

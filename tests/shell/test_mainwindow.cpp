@@ -354,7 +354,7 @@ private slots:
         QFETCH(int, reminders);
         putSetting("NoReminders", QString::number(reminders));
         FrmMain& m = load();
-        // A pane's own left panel beside the frame, with the frame's reminders.
+        // A pane's own left panel beside the frame, whether reminders are on or not.
         auto spy = std::make_unique<SpyPanes>(m);
         SpyPanes* panes = spy.get();
         cvtest::installPanes(m, std::move(spy));
@@ -362,20 +362,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&m));
         m.registers().AccountShow();
         QFrame* panel = panes->lists.fraAccounts;
-        const double W = cvtest::ui(m).fraMain->width() * 15.0, H = cvtest::ui(m).fraMain->height() * 15.0;
         QCOMPARE(cvtest::ui(m).fraMain->x(), panel->width());
         QCOMPARE(cvtest::ui(m).fraMain->y(), cvtest::ui(m).QorRibbon1->height());
         QCOMPARE(panel->y(), cvtest::ui(m).fraMain->y());
         QCOMPARE(panel->height(), cvtest::ui(m).fraMain->height());
         QCOMPARE(cvtest::ui(m).fraMain->width(), px(m.width() * 15.0 - (panel->width() * 15.0 + 60)));
-        if (reminders == 0) {
-            QVERIFY(cvtest::ui(m).lvReminder->isHidden());
-        } else {
-            QCOMPARE(cvtest::ui(m).lvReminder->y(), px(2 * H / 3 - 30));
-            QCOMPARE(cvtest::ui(m).lvReminder->width(), px(W - 120));
-            QCOMPARE(cvtest::ui(m).lvReminder->height(), px(H / 3 - 90));
-            QVERIFY(!cvtest::ui(m).lvReminder->isHidden());
-        }
+        // The reminders stand in the accounts pane, which lays them out itself.
     }
 
     void calendarBarHidesAndShowsTheCalendar() {

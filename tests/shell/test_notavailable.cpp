@@ -1,7 +1,6 @@
-// The commands whose panes and windows are not in the program yet, from
-// the menus and the ribbon of the real main window on the sample data
-// file: each says so in the words the user chose, once, and the window
-// stays as it was.
+// The stand-ins for commands that are not in the program yet tell the user
+// once, in the words the user chose; the record lists' menu items of the real
+// main window on the sample data file open their lists and tell nothing.
 #include <QtTest>
 #include <QListWidget>
 
@@ -21,31 +20,6 @@
 using namespace cv;
 
 namespace {
-
-// What the user sees of the window, as one text per part.
-QStringList looks(FrmMain& m) {
-    QStringList out;
-    auto* reg = m.findChild<RegisterPane*>();
-    auto* accounts = m.findChild<AccountsPane*>();
-    out << QStringLiteral("register %1 rows %2").arg(reg->isVisible()).arg(reg->lvBank->count());
-    out << QStringLiteral("accounts %1").arg(accounts->isVisible());
-    // The frame's panels and lists: none of them is drawn over the panes.
-    for (QWidget* w : m.leftPanels())
-        if (w->isVisible()) out << w->objectName();
-    for (QWidget* w : std::initializer_list<QWidget*>{cvtest::ui(m).lvPayee, cvtest::ui(m).lvCategory, cvtest::ui(m).lvSchedule, cvtest::ui(m).tbReport, cvtest::ui(m).lvReports,
-                                                      cvtest::ui(m).lvReportSelect, cvtest::ui(m).fraReportsToolbar,
-                                                      cvtest::ui(m).ucSchedule, cvtest::ui(m).pSplit, cvtest::ui(m).cmbCurrencyR})
-        if (w->isVisible()) out << w->objectName();
-    auto* history = dynamic_cast<NavigationHistory*>(&m.navigation());
-    out << QStringLiteral("history %1 at %2 back %3 forward %4")
-               .arg(history->HistoryCount())
-               .arg(history->HistoryPosition())
-               .arg(m.navigation().BackEnabled())
-               .arg(m.navigation().ForwardEnabled());
-    out << QStringLiteral("status ") + m.StatusBarText();
-    out << QStringLiteral("account %1").arg(mod::CurrentAccountID);
-    return out;
-}
 
 } // namespace
 
@@ -78,51 +52,6 @@ private slots:
         clearTestLocale();
         script.reset();
         fx.reset();
-    }
-
-    void saysSoAndLeavesTheWindow_data() {
-        QTest::addColumn<QString>("menuItem");  // else the ribbon button
-        QTest::addColumn<QString>("ribbonKey");
-        QTest::addColumn<QString>("words");
-        const struct { const char* item; const char* ribbon; const char* words; } rows[] = {
-            {"mnuPayees", "", "Payees"},
-            {"mnuCategory", "", "Categories & Budget"},
-            {"mnuSchedule", "", "Schedule"},
-            {"", "4", "Payees"},
-            {"", "5", "Categories"},
-            {"", "6", "Schedule"},
-        };
-        for (const auto& r : rows)
-            QTest::newRow(*r.item ? r.item : qPrintable(QStringLiteral("ribbon ") + QLatin1String(r.words)))
-                << QString::fromLatin1(r.item) << QString::fromLatin1(r.ribbon) << QString::fromLatin1(r.words);
-    }
-    void saysSoAndLeavesTheWindow() {
-        QFETCH(QString, menuItem);
-        QFETCH(QString, ribbonKey);
-        QFETCH(QString, words);
-        FrmMain& m = FrmMain::instance();
-        m.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&m));
-        // The user is in the register of the sample account, having come from the accounts.
-        m.registers().AccountShow();
-        m.registers().LoadAccountMenu();
-        m.registers().LoadMnuAccounts(0);
-        m.SetStatusBar(QStringLiteral("Account Transactions"));
-        script->clear();
-        const QStringList before = looks(m);
-        QVERIFY2(before.first().startsWith(QStringLiteral("register 1")), qPrintable(before.join(" / ")));
-
-        if (!menuItem.isEmpty())
-            m.menuItem(menuItem)->trigger();
-        else
-            emit cvtest::ui(m).QorRibbon1->ButtonClick(ribbonKey, QString());
-
-        QCOMPARE(script->count(), 1);
-        QCOMPARE(script->last().text, words + QStringLiteral(" is not available yet."));
-        QCOMPARE(script->last().title, words);
-        QCOMPARE(script->last().style, int(vbOKOnly | vbInformation));
-        QVERIFY(modals.isEmpty());
-        QCOMPARE(looks(m), before);
     }
 
     // The record lists are in the program: their menu items open the list

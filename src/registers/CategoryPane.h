@@ -1,0 +1,25 @@
+#pragma once
+// The categories and budget pane: every category and sub-category with its
+// budget under Income or Expense, its budget period, description and the
+// number of transactions that use it.
+#include "registers/PayeePanes.h"
+
+namespace cv {
+
+class CategoryPane : public ReferencePane {
+    Q_OBJECT
+public:
+    CategoryPane(IRegisterHost& host, IPaneHost& panes);
+
+protected:
+    void addColumns() override;
+    db::RecordsetPtr query() override;
+    void addRow(const db::Recordset& rs) override;
+    void openEditor(const QString& tag, int id) override;
+    void deleteRecord(int id) override;
+    short& sortColumn() override;
+    bool& sortDescending() override;
+    void setEditButtons(bool enabled) override;
+};
+
+} // namespace cv

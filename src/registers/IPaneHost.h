@@ -1,0 +1,56 @@
+#pragma once
+// What the payees, categories and schedule panes need of the main window
+// beyond IRegisterHost: the frame their lists stand in, the left panels and
+// buttons the window keeps for them, the report page's frame and state that
+// the schedule list shares, the pop-up menus and the dialogs they open.
+#include <QList>
+#include <QString>
+
+#include "panes/DialogInterfaces.h"
+#include "panes/ListSortState.h"
+#include "reports/ReportFilters.h"
+
+class QCheckBox;
+class QDateEdit;
+class QPushButton;
+class QWidget;
+
+namespace cv {
+
+class ListView;
+class ucCalendar;
+
+// The window's controls that the panes drive (names as designed; any may be
+// nullptr when the window has none).
+struct PaneControls {
+    QPushButton *cmdEditPayee = nullptr, *cmdDelPayee = nullptr;
+    QPushButton *cmdEditCategory = nullptr, *cmdDelCategory = nullptr;
+    // The report frame in schedule mode.
+    QDateEdit *DTPickSRep = nullptr, *DTPickERep = nullptr;
+    QCheckBox* chkUnsetR = nullptr;
+    QPushButton *cmdAddSchedule = nullptr, *cmdEditSchedule = nullptr, *cmdDelSchedule = nullptr;
+    // The report page's own controls, hidden while the schedule shows.
+    QList<QWidget*> reportOnly;
+    ucCalendar* ucSchedule = nullptr;
+    QWidget* pSplit = nullptr;
+};
+
+class IPaneHost {
+public:
+    virtual ~IPaneHost() = default;
+    // The frame the panes' lists stand in (their parent).
+    virtual QWidget* listFrame() = 0;
+    virtual PaneControls paneControls() = 0;
+    // Hides every pane (ReSetForm), shows the list (and for the schedule
+    // the calendar bar and calendar), lays the window out with the left
+    // panel of that name ("fraPayee", "fraCategory", "fraReports") and
+    // shows the panel.
+    virtual void showListPane(ListView* list, const QString& panelName) = 0;
+    virtual ReportFilters& reportFilters() = 0;
+    virtual ListSortState& listSort() = 0;
+    // Shows one of the window's pop-up menus ("mnuPayee", "mnuCat", "mnuSch").
+    virtual void popupMenu(const QString& name) = 0;
+    virtual IPayeeCategoryDialogs& payeeCategoryDialogs() = 0;
+};
+
+} // namespace cv

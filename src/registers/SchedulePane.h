@@ -1,0 +1,43 @@
+#pragma once
+// The schedule pane: one row per scheduled transaction (split items
+// never), under the report page's date range and account, category and
+// payee filters, with the month calendar beside it marking the selected
+// schedule's due dates; and its commands (add, edit, delete).
+#include "registers/ListPane.h"
+#include "store/clsCorvanta.h"
+
+namespace cv {
+
+class ListItem;
+
+class SchedulePane : public ListPane {
+    Q_OBJECT
+public:
+    SchedulePane(IRegisterHost& host, IPaneHost& panes);
+
+    // Puts the report frame into schedule mode and refills the list;
+    // records the view "LoadSchedule".
+    void LoadlvSchedule();
+    void ScheduleShow();
+    void ScheduleAdd();
+    void ScheduleEdit();
+    void ScheduleDelete();
+    void ReloadlvScheduleColH();
+    // A row click: the Edit and Delete buttons, and the calendar marks the
+    // selected schedule's due dates.
+    void onItemClick();
+    void onColumnClick(int column0);
+    // A row's tool tip: the payee (or destination account), and " | " and
+    // the description when it has one.
+    static QString ScheduleToolTip(const ListItem& row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void setScheduleMode();
+    void onMouseDown(int button, double x, double y);
+    clsCorvanta m_data;
+};
+
+} // namespace cv

@@ -1,0 +1,46 @@
+#include "shell/MainWindowPanes.h"
+
+#include <QApplication>
+
+#include "registers/AccountsPane.h"
+#include "shell/CommandGuard.h"
+#include "shell/MainWindowRegisters.h"
+
+namespace cv::shell {
+
+namespace {
+// A busy cursor the pane had set goes with a failure.
+template <typename F> void run(const QPointer<MainWindowRegisters>& panes, F&& f) {
+    if (!panes) return;
+    guarded([&] {
+        try {
+            f();
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
+    });
+}
+} // namespace
+
+void MainWindowPayees::PayeeShow() { run(m, [&] { m->payeePane().Show(); }); }
+void MainWindowPayees::CategoryShow() { run(m, [&] { m->categoryPane().Show(); }); }
+void MainWindowPayees::ReloadlvPayeeColH() { run(m, [&] { m->payeePane().ReloadColH(); }); }
+void MainWindowPayees::ReloadlvCatColH() { run(m, [&] { m->categoryPane().ReloadColH(); }); }
+void MainWindowPayees::PayeeAdd() { run(m, [&] { m->payeePane().Add(); }); }
+void MainWindowPayees::PayeeEdit() { run(m, [&] { m->payeePane().Edit(); }); }
+void MainWindowPayees::PayeeDelete() { run(m, [&] { m->payeePane().Delete(); }); }
+void MainWindowPayees::CategoryAdd() { run(m, [&] { m->categoryPane().Add(); }); }
+void MainWindowPayees::CategoryEdit() { run(m, [&] { m->categoryPane().Edit(); }); }
+void MainWindowPayees::CategoryDelete() { run(m, [&] { m->categoryPane().Delete(); }); }
+
+void MainWindowSchedule::ScheduleShow() { run(m, [&] { m->schedulePane().ScheduleShow(); }); }
+void MainWindowSchedule::LoadlvSchedule() { run(m, [&] { m->schedulePane().LoadlvSchedule(); }); }
+void MainWindowSchedule::LoadlvReminder() { run(m, [&] { m->accountsPane().LoadlvReminder(); }); }
+void MainWindowSchedule::ReloadlvScheduleColH() { run(m, [&] { m->schedulePane().ReloadlvScheduleColH(); }); }
+void MainWindowSchedule::ScheduleAdd() { run(m, [&] { m->schedulePane().ScheduleAdd(); }); }
+void MainWindowSchedule::ScheduleEdit() { run(m, [&] { m->schedulePane().ScheduleEdit(); }); }
+void MainWindowSchedule::ScheduleDelete() { run(m, [&] { m->schedulePane().ScheduleDelete(); }); }
+void MainWindowSchedule::ShowReminderItem() { run(m, [&] { m->accountsPane().ShowReminderItem(); }); }
+
+} // namespace cv::shell
