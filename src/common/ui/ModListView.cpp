@@ -420,25 +420,4 @@ void SetListViewStyle(ListView& lv, int& bandCode, bool noGrid) {
     if (lv.isVisible() && lv.count() > 0) lv.raise();
 }
 
-namespace {
-const char* kMarkProperty = "cvSortMark";
-const char* kMarkColumnProperty = "cvSortMarkColumn";
-} // namespace
-
-void MarkSortHeader(ListView& lv, int column, bool descending) {
-    QHeaderView* h = lv.header();
-    h->setSortIndicatorShown(true);
-    // Qt draws an up arrow for ascending; the program's marks are "UP" for
-    // descending and "DOWN" for ascending, drawn the same way here.
-    h->setSortIndicator(column, descending ? Qt::AscendingOrder : Qt::DescendingOrder);
-    lv.setProperty(kMarkProperty, descending ? QStringLiteral("UP") : QStringLiteral("DOWN"));
-    lv.setProperty(kMarkColumnProperty, column);
-}
-
-QString SortHeaderMark(const ListView& lv, int column) {
-    const QVariant col = lv.property(kMarkColumnProperty);
-    if (!col.isValid() || col.toInt() != column) return QString();
-    return lv.property(kMarkProperty).toString();
-}
-
 } // namespace cv

@@ -63,11 +63,6 @@ QString SortHeaderMark(const ListView& lv, int column);
 // the two-coloured row bands; bandCode 0 text rows, 1 rows with 16-pixel
 // icons, 2 rows with check boxes (set to 0 for an empty untagged list).
 void SetListViewStyle(ListView& lv, int& bandCode, bool noGrid = false);
-// Marks the header of `column` (from 0) "UP" when descending, "DOWN" when
-// not; every other header loses its mark.
-void MarkSortHeader(ListView& lv, int column, bool descending);
-// The mark of a header ("UP", "DOWN" or the empty text).
-QString SortHeaderMark(const ListView& lv, int column);
 // Each digit d becomes 9 - d and "-" a blank.
 QString InvertDigits(const QString& text);
 // The number at the start of a text (Val): "123*4" gives 123, "abc" 0.
