@@ -4,6 +4,7 @@
 #include "reports/ReportTransactionGenerators.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "common/DateFormats.h"
 #include "platform/db/Ado.h"
@@ -94,6 +95,13 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
         + ctx.strSQLCcy + QStringLiteral(" AS Exchange ") + reportSource() + ctx.sqlWhere
         + splitParentsCondition(keywords) + QStringLiteral(" ORDER BY T.[Date], T.TransactionID");
 
+    std::unordered_map<qint64, QString> dayTexts;
+    const QString zeroText = reportAmountText(0);
+    auto setAmountOnce = [&](ReportRow& row, int cell, double value) {
+        if (value != 0) return ReportTable::setAmount(row, cell, value);
+        ReportTable::setText(row, cell, zeroText);
+        row.cells[size_t(cell)].number = 0;
+    };
     GroupSums groups(ctx.cCurrency, 2);
     double incomeTotal = 0, expenseTotal = 0;
     bool rowsAdded = false;
@@ -126,12 +134,25 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
             const int id = f[Id].toInt();
             ReportRow& row = table.addDataRow(QString::number(id), f[Account].toString());
             row.icon = QStringLiteral("BLANK");
-            fillTransactionCells(row, f[Date].toDate(), f[Transfer].toInt(), f[Other].toString(), f[Payee].toString(),
+            fillTransactionCells(row, QDate(), f[Transfer].toInt(), f[Other].toString(), f[Payee].toString(),
                                  id, f[Action].toInt(), f[Category].toString(), f[Sub].toString(),
                                  f[Reference].toString(), f[Description].toString());
             ReportTable::setText(row, 6, statusText(f[Chk].toInt(), f[Rec].toInt()));
-            ReportTable::setAmount(row, 7, income * exchange);
-            ReportTable::setAmount(row, 8, std::fabs(expense) * exchange);
+            // Most rows carry a zero in one of the two cells, and many rows
+            // share a date: their texts are made once per run.
+            setAmountOnce(row, 7, income * exchange);
+            setAmountOnce(row, 8, std::fabs(expense) * exchange);
+            const QDate day = f[Date].toDate();
+            if (day.isValid()) {
+                auto known = dayTexts.find(day.toJulianDay());
+                if (known == dayTexts.end()) {
+                    ReportTable::setDate(row, 1, day);
+                    dayTexts.emplace(day.toJulianDay(), row.cells[1].text);
+                } else {
+                    row.cells[1].text = known->second;
+                    row.cells[1].number = double(day.toJulianDay());
+                }
+            }
             if (n == 1) {
                 ReportTable::setAmount(row, 9, B);
                 ReportTable::setText(row, 10, QString());
