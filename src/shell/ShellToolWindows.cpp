@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 
+#include "platform/ui/StatusBar.h"
 #include "refdata/FrmLoan.h"
 #include "shell/FrmMain.h"
 #include "shell/Startup.h"
@@ -49,6 +50,23 @@ void ShellToolWindows::ImportFile(const QString& path) {
             main.SetStatusBar(remembered);
             main.setEnabled(true);
         }
+    };
+    // The window repaints while the rows go in; it takes no input (it is
+    // disabled while busy, and input events wait).
+    const auto repaint = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    host.showProgress = [repaint](int maximum) {
+        if (!FrmMain::exists()) return;
+        FrmMain::instance().showProgress(maximum);
+        SetStatusPanelText(2, QStringLiteral("Please wait importing records..."));
+        repaint();
+    };
+    host.updateProgress = [repaint](int value) {
+        if (!FrmMain::exists()) return;
+        FrmMain::instance().updateProgress(value);
+        repaint();
+    };
+    host.hideProgress = [] {
+        if (FrmMain::exists()) FrmMain::instance().hideProgress();
     };
     ImportFileDriver(std::move(host)).ImportFile(path);
     running = false;
