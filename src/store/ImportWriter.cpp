@@ -120,7 +120,7 @@ struct Category {
 struct DupRow {
     int id = 0;
     int payeeId = 0;
-    QDateTime date;
+    db::Variant date;
     double amount = 0;
 };
 
@@ -180,6 +180,30 @@ struct ImportWriter::State {
 
     std::unordered_map<int, AccountRows> accounts;
     QHash<QString, int> accountNames;
+
+    // A file holds few distinct dates: each text is converted (and read
+    // as a date, which asks the time zone) once.
+    QHash<QString, QString> convertedDates; // order, "\n", file text -> regional text
+    QHash<QString, db::Variant> dateValues; // regional text -> the value stored
+
+    // CheckImportDate; a refused date is not remembered (it ends the file).
+    bool checkDate(QString& text, int order) {
+        const QString key = QString::number(order) + QLatin1Char('\n') + text;
+        const auto it = convertedDates.constFind(key);
+        if (it != convertedDates.constEnd()) {
+            text = it.value();
+            return true;
+        }
+        if (!runImportDateCheck(text, order)) return false;
+        convertedDates.insert(key, text);
+        return true;
+    }
+
+    db::Variant dateOf(const QString& text) {
+        const auto it = dateValues.constFind(text);
+        if (it != dateValues.constEnd()) return it.value();
+        return dateValues.insert(text, dateValue(text)).value();
+    }
 
     // ---- payees
 
@@ -321,7 +345,7 @@ struct ImportWriter::State {
         }
         if (p->ordinary && !amount.isNull() && !amount.isEmpty()) {
             if (const auto key = dupKey(amount.toDouble(), date))
-                a.dups.emplace(*key, DupRow{id, payeeId, variantDate(date), amount.toDouble()});
+                a.dups.emplace(*key, DupRow{id, payeeId, date, amount.toDouble()});
         }
     }
 
@@ -407,11 +431,11 @@ bool ImportWriter::addTransaction(int lAccountID, QString& strDate, int iDateId,
     if (strCategory.isEmpty()) d->autoCategory(lAccountID, strPayee, payeeId, strCategory, strSubCategory);
     const int categoryId = d->importCategory(dblAmount, strCategory, strSubCategory);
 
-    if (!runImportDateCheck(strDate, iDateId)) {
+    if (!d->checkDate(strDate, iDateId)) {
         strDate = dateText(today());
         return false;
     }
-    const db::Variant date = dateValue(strDate);
+    const db::Variant date = d->dateOf(strDate);
     AccountRows& account = d->rows(lAccountID);
 
     if (bDup) {
@@ -422,7 +446,7 @@ bool ImportWriter::addTransaction(int lAccountID, QString& strDate, int iDateId,
             const QString crlf2 = QStringLiteral("\r\n\r\n");
             const int answer =
                 MsgBox(QStringLiteral("Duplicate record found for ") + strPayee + crlf2 + QStringLiteral("Matching on ")
-                           + d->payees.value(dup.payeeId).name + QStringLiteral(" On ") + dateText(dup.date)
+                           + d->payees.value(dup.payeeId).name + QStringLiteral(" On ") + dateText(variantDate(dup.date))
                            + QStringLiteral(" for ") + sqlNumber(dup.amount) + crlf2
                            + QStringLiteral("Do you want to import duplicate record?"),
                        vbYesNo | vbInformation, appTitle());
@@ -469,12 +493,12 @@ bool ImportWriter::addInvestment(int lAccountID, QString& strDate, int iDateId, 
     const QString categoryName =
         importInvestmentValues(action, strTfrAmount, dblAmount, strQuantity, strPrice, strCommission);
 
-    if (!runImportDateCheck(strDate, iDateId)) {
+    if (!d->checkDate(strDate, iDateId)) {
         strDate = dateText(today());
         return false;
     }
     const int categoryId = d->setCategory(categoryName);
-    const db::Variant date = dateValue(strDate);
+    const db::Variant date = d->dateOf(strDate);
     AccountRows& account = d->rows(lAccountID);
     d->loadInvestmentKeys(account, lAccountID);
     const QString key = investKey(db::Variant(dblAmount), date, db::Variant(investment), db::Variant(categoryId),

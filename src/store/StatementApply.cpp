@@ -179,14 +179,16 @@ private:
             }
         }
         // The split lists count from index 1.
-        QStringList cats{QString()}, subs{QString()}, memos{QString()}, amounts{QString()};
-        for (const StatementSplit& s : t.splits) {
-            cats << s.category;
-            subs << s.subCategory;
-            memos << s.memo;
-            amounts << QString::number(s.amount, 'f', 10);
+        QStringList cats, subs, memos, amounts;
+        if (!t.splits.isEmpty()) {
+            cats = subs = memos = amounts = QStringList{QString()};
+            for (const StatementSplit& s : t.splits) {
+                cats << s.category;
+                subs << s.subCategory;
+                memos << s.memo;
+                amounts << QString::number(s.amount, 'f', 10);
+            }
         }
-        if (t.splits.isEmpty()) cats = subs = memos = amounts = QStringList();
         if (m_writer)
             return m_writer->addTransaction(account, date, order(t.dateOrder), t.amount, t.payee, category, sub,
                                             t.description, t.reference, cats, subs, memos, amounts,
