@@ -5,16 +5,11 @@
 //   a header-click sort of a 100 000-row report (goal: 200 ms), alone and with
 //   the refill of the report list;
 // each beside the time of the same SQL statements alone through the engine.
-#include <QApplication>
-#include <QElapsedTimer>
-
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
+#include "BenchDataFile.h"
 #include "common/ModCorvanta.h"
-#include "platform/Clock.h"
-#include "platform/Locale.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/ListView.h"
 #include "reports/ReportCatalogue.h"
@@ -28,18 +23,8 @@
 
 namespace {
 
-double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
-double cpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
-
-long drain(const QString& sql) {
-    auto rs = cv::db::Recordset::open(sql, cv::DataConnection());
-    long n = 0;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        for (int i = 0; i < rs->FieldCount(); ++i) (void)rs->Fields(i).Value();
-        ++n;
-    }
-    return n;
-}
+using cvbench::drain;
+using cvbench::ms;
 
 const QString kColumns = QStringLiteral("PP.PayeeID, PP.Payee, Currency, Count(*) AS Records, Sum(T.Amount) AS Total");
 const QString kOwn = QStringLiteral(" AND T.AllocatedItem = 0 ");
@@ -71,10 +56,7 @@ const QString kListQuery = QStringLiteral(
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    cv::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
+    cvbench::BenchApp app(argc, argv, QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
     cvtest::DataFileFixture file(false);
     cv::db::Connection& conn = cv::DataConnection();
 
@@ -82,22 +64,24 @@ int main(int argc, char** argv) {
     fill.start();
     conn.BeginTrans();
     conn.Execute(QStringLiteral("DELETE FROM tblAccounts"));
-    const int category = int(file.number(QStringLiteral("SELECT Min(CategoryID) FROM tblCategory")));
-    const int payment = int(file.number(QStringLiteral("SELECT Min(PaymentID) FROM tblPayments")));
+    const cvbench::SeedIds seed = cvbench::seedIds(file);
     for (int p = 1; p <= 200; ++p)
-        conn.Execute(QStringLiteral("INSERT INTO tblPayees (PayeeID, Payee, Investment) VALUES (?, ?, 0)"),
-                     {9000 + p, QStringLiteral("Payee %1").arg(p, 3, 10, QLatin1Char('0'))});
+        cvbench::insertPayee(9000 + p, QStringLiteral("Payee %1").arg(p, 3, 10, QLatin1Char('0')));
     for (int a = 1; a <= 50; ++a)
-        conn.Execute(QStringLiteral("INSERT INTO tblAccounts (AccountID, Account, AccountTypeID, BankID, OpeningBalance, "
-                                    "CurrencyId, CloseAccount) VALUES (?, ?, 1, 0, 100, ?, 0)"),
-                     {a, QStringLiteral("Account %1").arg(a, 2, 10, QLatin1Char('0')), a % 2 ? 43 : 140});
+        cvbench::insertAccount(a, QStringLiteral("Account %1").arg(a, 2, 10, QLatin1Char('0')), 1, a % 2 ? 43 : 140);
     const QDate start(2015, 1, 1);
-    for (int i = 1; i <= 100000; ++i)
-        conn.Execute(QStringLiteral("INSERT INTO tblTransactions (TransactionID, AccountID, TransferID, CategoryID, "
-                                    "PaymentID, PayeeID, AllocatedItem, Amount, Description, [Date], BankChk, BankRec, "
-                                    "BankSch, Action) VALUES (?, ?, 0, ?, ?, ?, 0, ?, ?, ?, 0, 0, 0, 0)"),
-                     {i, 1 + i % 50, category, payment, 9001 + (i * 7) % 200, double((i % 200) - 100.25),
-                      QStringLiteral("row %1").arg(i), start.addDays(i % 3400)});
+    for (int i = 1; i <= 100000; ++i) {
+        cvbench::BenchRow row;
+        row.id = i;
+        row.account = 1 + i % 50;
+        row.category = seed.category;
+        row.payment = seed.payment;
+        row.payee = 9001 + (i * 7) % 200;
+        row.amount = double((i % 200) - 100.25);
+        row.description = QStringLiteral("row %1").arg(i);
+        row.date = start.addDays(i % 3400);
+        cvbench::insertTransaction(row);
+    }
     conn.CommitTrans();
     std::printf("filled 100000 transactions in %lld ms\n", static_cast<long long>(fill.elapsed()));
 
@@ -109,30 +93,16 @@ int main(int argc, char** argv) {
     in.end = QDate(2024, 12, 31);
     cv::ReportTable table(state.ReportTotalRows);
     cv::RunReport(7, state, in, table); // warm the statement cache once
-    double run = 1e9, runCpu = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const double c0 = cpuMs();
-        cv::RunReport(7, state, in, table);
-        run = std::min(run, ms(t));
-        runCpu = std::min(runCpu, cpuMs() - c0);
-    }
+    const cvbench::Best run = cvbench::bestOf(3, [&](int) { cv::RunReport(7, state, in, table); });
     const int runRows = table.rowCount();
-    double rawRun = 1e9, rawRunCpu = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const double c0 = cpuMs();
+    const cvbench::Best rawRun = cvbench::bestOf(3, [&](int) {
         drain(QStringLiteral("SELECT Currency, CU.CurrencyID, Sum(OpeningBalance) as OpeningBalance From tblAccounts A "
                              "INNER JOIN tblCurrency CU ON A.CurrencyId = CU.CurrencyID  WHERE CloseAccount <> 1 GROUP BY "
                              "CU.CurrencyID, Currency"));
         drain(QStringLiteral("SELECT AccountID From tblAccounts WHERE CurrencyID = 43 AND CloseAccount <> 1 "));
         drain(QStringLiteral("SELECT AccountID From tblAccounts WHERE CurrencyID = 140 AND CloseAccount <> 1 "));
         drain(g_lastQuery);
-        rawRun = std::min(rawRun, ms(t));
-        rawRunCpu = std::min(rawRunCpu, cpuMs() - c0);
-    }
+    });
 
     // ---- a 100 000-row report: one row per transaction, sorted by a header click
     cv::ReportTable big;
@@ -166,25 +136,13 @@ int main(int argc, char** argv) {
         sink += rs->value(QStringLiteral("Currency")).toString().size();
     }
     const double reads = ms(readsOnly);
-    double rawList = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        drain(listSql);
-        rawList = std::min(rawList, ms(t));
-    }
+    const double rawList = cvbench::bestOf(3, [&](int) { drain(listSql); }).wall;
 
     struct Sort { const char* name; int cell; };
     const Sort sorts[] = {{"amount", 4}, {"description", 3}, {"date", 1}};
     double worstSort = 0;
     for (const Sort& s : sorts) {
-        double best = 1e9;
-        for (int i = 0; i < 3; ++i) {
-            QElapsedTimer t;
-            t.start();
-            big.sortDataRows(s.cell, i % 2 == 1);
-            best = std::min(best, ms(t));
-        }
+        const double best = cvbench::bestOf(3, [&](int i) { big.sortDataRows(s.cell, i % 2 == 1); }).wall;
         worstSort = std::max(worstSort, best);
         std::printf("sort of %d rows by %s: %.1f ms\n", big.dataRowCount(), s.name, best);
     }
@@ -193,18 +151,12 @@ int main(int argc, char** argv) {
     lv.resize(1200, 700);
     lv.show();
     cv::FillReportList(lv, big);
-    double click = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        cv::SortReportList(lv, big, 4, i % 2 == 0);
-        click = std::min(click, ms(t));
-    }
+    const double click = cvbench::bestOf(3, [&](int i) { cv::SortReportList(lv, big, 4, i % 2 == 0); }).wall;
     const bool totalsLast = lv.item(lv.count())->text() == QLatin1String("Total (USD)");
 
     std::printf("report by payee over 100000 transactions: %.1f ms, CPU %.1f ms, for %d rows (same SQL alone: %.1f ms, "
                 "CPU %.1f ms; the core's share %.1f ms)\n",
-                run, runCpu, runRows, rawRun, rawRunCpu, run - rawRun);
+                run.wall, run.cpu, runRows, rawRun.wall, rawRun.cpu, run.wall - rawRun.wall);
     std::printf("100000-row report: table built in %.1f ms (the same reads alone: %.1f ms, %ld; its SQL alone: %.1f ms); slowest header-click sort %.1f ms "
                 "(goal 200 ms); sort and refill of the list %.1f ms; totals last: %s\n",
                 built, reads, sink % 10, rawList, worstSort, click, totalsLast ? "yes" : "NO");
@@ -215,22 +167,13 @@ int main(int argc, char** argv) {
     host.show();
     QApplication::processEvents();
     host.page->ReportsShow();
-    double pageSwitch = 1e9, open = 1e9;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer t;
-        t.start();
-        host.page->ReportsShow();
-        pageSwitch = std::min(pageSwitch, ms(t));
-    }
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        host.page->ReportsShow();
-        host.page->LoadReportTab(7);
-        open = std::min(open, ms(t));
-    }
+    const double pageSwitch = cvbench::bestOf(5, [&](int) { host.page->ReportsShow(); }).wall;
+    const double open = cvbench::bestOf(3, [&](int) {
+                            host.page->ReportsShow();
+                            host.page->LoadReportTab(7);
+                        }).wall;
     std::printf("page switch (ReportsShow): %.1f ms (goal 100 ms; it runs no SQL); opening the report by payee "
                 "from it: %.1f ms for %d list rows (its SQL alone: %.1f ms)\n",
-                pageSwitch, open, host.lvReportSelect->count(), rawRun);
+                pageSwitch, open, host.lvReportSelect->count(), rawRun.wall);
     return worstSort <= 200 && totalsLast && pageSwitch <= 100 ? 0 : 1;
 }

@@ -2,22 +2,9 @@
 
 #include <QFontMetrics>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
 
-
 namespace cv::refdata {
-
-QPushButton* commandButton(const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    QString tip = caption;
-    tip.replace(QLatin1String("&&"), QLatin1String("\x01"));
-    tip.remove(QLatin1Char('&'));
-    tip.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
 
 void limitText(QPlainTextEdit* box, int maxChars) {
     const QString t = box->toPlainText();

@@ -12,6 +12,7 @@
 #include "common/ui/ModListView.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FormCaption.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/ListView.h"
 #include "refdata/BankCommands.h"
 #include "refdata/EditorBoxes.h"
@@ -20,7 +21,6 @@
 
 namespace cv {
 
-using refdata::commandButton;
 
 namespace {
 
@@ -79,12 +79,12 @@ void FrmAccounts::buildLayout() {
     txtDescription = refdata::descriptionBox(200, 3, this);
     chkClosed = new QCheckBox(QStringLiteral("Close Account"), this);
 
-    cmdAccept = commandButton(QStringLiteral("&Save"), this);
-    cmdNew = commandButton(QStringLiteral("Add &New"), this);
-    cmdCancel = commandButton(QStringLiteral("&Close"), this);
-    cmdDelete = commandButton(QStringLiteral("&Delete"), this);
-    cmdHelp = commandButton(QStringLiteral("&Help"), this);
-    cmdAddBank = commandButton(QStringLiteral("Add / Edit &Bank"), this);
+    cmdAccept = dialogButton(this, "&Save", "Save");
+    cmdNew = dialogButton(this, "Add &New", "Add New");
+    cmdCancel = dialogButton(this, "&Close", "Close");
+    cmdDelete = dialogButton(this, "&Delete", "Delete");
+    cmdHelp = dialogButton(this, "&Help", "Help");
+    cmdAddBank = dialogButton(this, "Add / Edit &Bank", "Add / Edit Bank");
     cmdAccept->setDefault(true);
     cmdDelete->setEnabled(false);
 

@@ -11,12 +11,12 @@
 #include "common/ui/ModForms.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FormCaption.h"
+#include "platform/ui/ModalDialog.h"
 #include "refdata/EditorBoxes.h"
 #include "store/clsCorvanta.h"
 
 namespace cv {
 
-using refdata::commandButton;
 
 FrmBanks::FrmBanks(QWidget* parent) : ModalDialog(parent) {
     buildLayout();
@@ -53,11 +53,11 @@ void FrmBanks::buildLayout() {
     txtWeb = line(250);
     txtDescription = refdata::descriptionBox(200, 3, this);
 
-    cmdAccept = commandButton(QStringLiteral("&Save"), this);
-    cmdNew = commandButton(QStringLiteral("Add &New"), this);
-    cmdCancel = commandButton(QStringLiteral("&Close"), this);
-    cmdDelete = commandButton(QStringLiteral("&Delete"), this);
-    cmdHelp = commandButton(QStringLiteral("&Help"), this);
+    cmdAccept = dialogButton(this, "&Save", "Save");
+    cmdNew = dialogButton(this, "Add &New", "Add New");
+    cmdCancel = dialogButton(this, "&Close", "Close");
+    cmdDelete = dialogButton(this, "&Delete", "Delete");
+    cmdHelp = dialogButton(this, "&Help", "Help");
     cmdAccept->setDefault(true);
     cmdDelete->setEnabled(false);
 

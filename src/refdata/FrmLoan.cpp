@@ -18,14 +18,13 @@
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FormCaption.h"
+#include "platform/ui/ModalDialog.h"
 #include "platform/ui/ListView.h"
-#include "refdata/EditorBoxes.h"
 #include "refdata/LoanMath.h"
 #include "reportframe/LVPrint.h"
 
 namespace cv {
 
-using refdata::commandButton;
 
 namespace {
 
@@ -154,10 +153,10 @@ void FrmLoan::buildLayout() {
     fraMort->setObjectName(QStringLiteral("fraMort"));
     fraMort->hide();
 
-    cmdApply = commandButton(QStringLiteral("&Apply"), this);
-    cmdPrint = commandButton(QStringLiteral("&Print"), this);
-    cmdCancel = commandButton(QStringLiteral("&Close"), this);
-    cmdHelp = commandButton(QStringLiteral("&Help"), this);
+    cmdApply = dialogButton(this, "&Apply", "Apply");
+    cmdPrint = dialogButton(this, "&Print", "Print");
+    cmdCancel = dialogButton(this, "&Close", "Close");
+    cmdHelp = dialogButton(this, "&Help", "Help");
     cmdApply->setDefault(true);
     const std::pair<QWidget*, const char*> names[] = {
         {cmdApply, "cmdApply"}, {cmdPrint, "cmdPrint"}, {cmdCancel, "cmdCancel"}, {cmdHelp, "cmdHelp"}};

@@ -1,0 +1,68 @@
+#include "BenchDataFile.h"
+
+#include <ctime>
+
+#include "platform/Clock.h"
+#include "platform/Locale.h"
+#include "platform/db/Ado.h"
+#include "common/ModCorvanta.h"
+#include "support/DataFileFixture.h"
+
+namespace cvbench {
+
+double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+double cpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+long drain(const QString& sql) { return drain(cv::db::Recordset::open(sql, cv::DataConnection())); }
+
+long drain(const cv::db::RecordsetPtr& rs) {
+    long n = 0;
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+        for (int i = 0; i < rs->FieldCount(); ++i) (void)rs->Fields(i).Value();
+        ++n;
+    }
+    return n;
+}
+
+int& BenchApp::offscreen(int& argc) {
+    // Before the QApplication exists: the platform is chosen when it is built.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return argc;
+}
+
+BenchApp::BenchApp(int& argc, char** argv, const QDateTime& now) : m_app(offscreen(argc), argv) {
+    cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    if (now.isValid()) cv::setFixedNow(now);
+}
+
+SeedIds seedIds(cvtest::DataFileFixture& file) {
+    SeedIds ids;
+    ids.currency = int(file.number(QStringLiteral("SELECT Min(CurrencyID) FROM tblCurrency")));
+    ids.category = int(file.number(QStringLiteral("SELECT Min(CategoryID) FROM tblCategory")));
+    ids.payment = int(file.number(QStringLiteral("SELECT Min(PaymentID) FROM tblPayments")));
+    return ids;
+}
+
+void insertPayee(int payeeId, const QString& payee) {
+    cv::DataConnection().Execute(QStringLiteral("INSERT INTO tblPayees (PayeeID, Payee, Investment) VALUES (?, ?, 0)"),
+                                 {payeeId, payee});
+}
+
+void insertAccount(int accountId, const QString& account, int accountTypeId, int currencyId) {
+    cv::DataConnection().Execute(QStringLiteral("INSERT INTO tblAccounts (AccountID, Account, AccountTypeID, BankID, "
+                                                "OpeningBalance, CurrencyId, CloseAccount) VALUES (?, ?, ?, 0, 100, ?, 0)"),
+                                 {accountId, account, accountTypeId, currencyId});
+}
+
+void insertTransaction(const BenchRow& r) {
+    cv::DataConnection().Execute(
+        QStringLiteral("INSERT INTO tblTransactions (TransactionID, AccountID, TransferID, CategoryID, PaymentID, PayeeID, "
+                       "AllocatedItem, Amount, Reference, Description, [Date], BankChk, BankRec, BankSch, Action) "
+                       "VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+        {r.id, r.account, r.category, r.payment, r.payee, r.allocatedItem, r.amount,
+         r.reference.isEmpty() ? cv::db::Variant::null() : cv::db::Variant(r.reference), r.description, r.date,
+         r.bankChk ? 1 : 0, r.bankRec ? 1 : 0});
+}
+
+} // namespace cvbench

@@ -1,0 +1,92 @@
+#pragma once
+// Shared set-up of the benchmarks that time windows and the report core on a
+// real encrypted data file (cvtest::DataFileFixture): the application on the
+// offscreen platform with a US English locale, the rows the file is filled
+// with, and the timing helpers that put each figure beside the time of the
+// same SQL statements alone through the engine.
+#include <QApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QString>
+
+#include <algorithm>
+
+#include "platform/db/Ado.h"
+
+namespace cvtest { class DataFileFixture; }
+
+namespace cvbench {
+
+// Wall time since the timer started, in ms (with the sub-millisecond part).
+double ms(const QElapsedTimer& t);
+// Processor time of this process in ms (the machine may be busy with other work).
+double cpuMs();
+
+// Runs a query and reads every row and field, as a list loader would; the number of rows.
+long drain(const QString& sql);
+// Reads every row and field of an open recordset (none when it is null).
+long drain(const cv::db::RecordsetPtr& rs);
+
+// The best wall and processor times of a few runs of the same work.
+struct Best {
+    double wall = 1e9;
+    double cpu = 1e9;
+};
+template <class Work>
+Best bestOf(int runs, Work&& work) {
+    Best best;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer t;
+        t.start();
+        const double c0 = cpuMs();
+        work(run);
+        best.wall = std::min(best.wall, ms(t));
+        best.cpu = std::min(best.cpu, cpuMs() - c0);
+    }
+    return best;
+}
+
+// The application of a window benchmark: the offscreen platform, the
+// US English locale, and the clock fixed at `now` when it is valid.
+class BenchApp {
+public:
+    BenchApp(int& argc, char** argv, const QDateTime& now = QDateTime());
+
+private:
+    static int& offscreen(int& argc);
+    QApplication m_app;
+};
+
+// The lowest currency, category and payment ids of the seed rows.
+struct SeedIds {
+    int currency = 0;
+    int category = 0;
+    int payment = 0;
+};
+SeedIds seedIds(cvtest::DataFileFixture& file);
+
+// Rows of the benchmark files, written through cv::DataConnection() (inside
+// the caller's transaction).
+void insertPayee(int payeeId, const QString& payee);
+// An open account with an opening balance of 100 and no bank.
+void insertAccount(int accountId, const QString& account, int accountTypeId, int currencyId);
+
+// A transaction row that is no transfer, no schedule and no investment action.
+struct BenchRow {
+    int id = 0;
+    int account = 0;
+    int category = 0;
+    int payment = 0;
+    int payee = 0;
+    int allocatedItem = 0;   // the row this one is a split item of, or 0
+    double amount = 0;
+    QString reference;       // empty: NULL
+    QString description;
+    QDate date;
+    bool bankChk = false;
+    bool bankRec = false;
+};
+void insertTransaction(const BenchRow& row);
+
+} // namespace cvbench
