@@ -110,8 +110,10 @@ int main(int argc, char** argv) {
     cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     const auto expected = manifest(folder);
     const Format formats[] = {{"bench-ofx1.ofx", 1}, {"bench-ofx2.ofx", 1}, {"bench.qif", 2}, {"bench.csv", 1}};
-    std::printf("%-16s %8s %9s %10s %10s %10s %10s %7s  %s\n", "file", "rows", "read ms", "import ms", "dup ms",
-                "raw ms", "10k ms", "ratio", "count and sum");
+    // "ratio": the import of all rows against the import of the first tenth
+    // (goal: within 12); "raw ratio": the same for the raw insert.
+    std::printf("%-16s %8s %9s %10s %10s %10s %10s %7s %10s %9s  %s\n", "file", "rows", "read ms", "import ms",
+                "dup ms", "raw ms", "10k ms", "ratio", "raw 10k ms", "raw ratio", "count and sum");
     for (const Format& f : formats) {
         const QString path = folder + QLatin1Char('/') + QLatin1String(f.file);
         QElapsedTimer read;
@@ -128,17 +130,22 @@ int main(int argc, char** argv) {
         cv::Statement tenth = st;
         tenth.transactions = st.transactions.mid(0, st.transactions.size() / 10);
         const Applied small = applyInto(tenth, f.dateOrder, false);
-        double raw = 0;
+        double raw = 0, rawSmall = 0;
         {
             cvtest::DataFileFixture rawFile(false);
             raw = rawInsert(st, 1);
         }
+        {
+            cvtest::DataFileFixture rawFile(false);
+            rawSmall = rawInsert(tenth, 1);
+        }
         const auto want = expected.value(QLatin1String(f.file));
         const bool sound = plain.complete && dup.complete && plain.rows == want.first
                            && qRound64(plain.sum * 100) == qRound64(want.second * 100);
-        std::printf("%-16s %8lld %9.0f %10.0f %10.0f %10.0f %10.0f %7.1f  %s\n", f.file,
+        std::printf("%-16s %8lld %9.0f %10.0f %10.0f %10.0f %10.0f %7.1f %10.0f %9.1f  %s\n", f.file,
                     qlonglong(st.transactions.size()), readMs, plain.ms, dup.ms, raw, small.ms,
-                    small.ms > 0 ? plain.ms / small.ms : 0.0, sound ? "ok" : "WRONG");
+                    small.ms > 0 ? plain.ms / small.ms : 0.0, rawSmall, rawSmall > 0 ? raw / rawSmall : 0.0,
+                    sound ? "ok" : "WRONG");
     }
     return 0;
 }
