@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 
 #include <cstdio>
 
@@ -54,6 +55,44 @@ double rawInsert(const cv::Statement& st, int account) {
     return ms(t);
 }
 
+// One import into a fresh data file: the time, and whether it completed with
+// the file's row count and sum.
+struct Applied {
+    double ms = 0;
+    bool complete = false;
+    long long rows = 0;
+    double sum = 0;
+};
+
+Applied applyInto(const cv::Statement& st, int dateOrder, bool checkDuplicates) {
+    cvtest::DataFileFixture file(false);
+    cvtest::ScriptedMessages boxes; // duplicate questions take their default
+    cv::DataConnection().Execute(QStringLiteral("INSERT INTO tblAccounts (Account, AccountTypeID, CurrencyID, "
+                                                "OpeningBalance) VALUES ('Bench', 1, 1, 0)"));
+    const int account = int(file.number(QStringLiteral("SELECT Max(AccountID) FROM tblAccounts")));
+    cv::clsCorvanta data;
+    QElapsedTimer t;
+    t.start();
+    Applied a;
+    a.complete = cv::applyStatement(data, st, {account, dateOrder, checkDuplicates, false}).complete;
+    a.ms = ms(t);
+    a.rows = qlonglong(file.number(QStringLiteral("SELECT Count(*) FROM tblTransactions")));
+    a.sum = file.number(QStringLiteral("SELECT Sum(Amount) FROM tblTransactions"));
+    return a;
+}
+
+// "name count sum" lines of the script's manifest.
+QHash<QString, QPair<long long, double>> manifest(const QString& folder) {
+    QHash<QString, QPair<long long, double>> out;
+    QFile f(folder + QStringLiteral("/statements.txt"));
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() == 3 && !line.startsWith('#')) out.insert(QString::fromLatin1(parts[0]), {parts[1].toLongLong(), parts[2].toDouble()});
+    }
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -69,8 +108,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto expected = manifest(folder);
     const Format formats[] = {{"bench-ofx1.ofx", 1}, {"bench-ofx2.ofx", 1}, {"bench.qif", 2}, {"bench.csv", 1}};
-    std::printf("%-16s %8s %12s %12s %12s %12s\n", "file", "rows", "read ms", "import ms", "dup ms", "raw ms");
+    // "ratio": the import of all rows against the import of the first tenth
+    // (goal: within 12); "raw ratio": the same for the raw insert.
+    std::printf("%-16s %8s %9s %10s %10s %10s %10s %7s %10s %9s  %s\n", "file", "rows", "read ms", "import ms",
+                "dup ms", "raw ms", "10k ms", "ratio", "raw 10k ms", "raw ratio", "count and sum");
     for (const Format& f : formats) {
         const QString path = folder + QLatin1Char('/') + QLatin1String(f.file);
         QElapsedTimer read;
@@ -81,27 +124,28 @@ int main(int argc, char** argv) {
             std::printf("%-16s does not read: %s\n", f.file, qPrintable(st.errors.first().describe()));
             continue;
         }
-        double times[2] = {0, 0};
-        for (int dup = 0; dup < 2; ++dup) {
-            cvtest::DataFileFixture file(false);
-            cvtest::ScriptedMessages boxes; // duplicate questions take their default
-            cv::DataConnection().Execute(QStringLiteral("INSERT INTO tblAccounts (Account, AccountTypeID, CurrencyID, "
-                                                        "OpeningBalance) VALUES ('Bench', 1, 1, 0)"));
-            const int account = int(file.number(QStringLiteral("SELECT Max(AccountID) FROM tblAccounts")));
-            cv::clsCorvanta data;
-            QElapsedTimer t;
-            t.start();
-            const cv::ImportOutcome out = cv::applyStatement(data, st, {account, f.dateOrder, dup == 1, false});
-            times[dup] = ms(t);
-            if (!out.complete) std::printf("%-16s import did not complete\n", f.file);
-        }
-        double raw = 0;
+        const Applied plain = applyInto(st, f.dateOrder, false);
+        const Applied dup = applyInto(st, f.dateOrder, true);
+        // The first tenth of the rows, for the growth from 10 000 to 100 000.
+        cv::Statement tenth = st;
+        tenth.transactions = st.transactions.mid(0, st.transactions.size() / 10);
+        const Applied small = applyInto(tenth, f.dateOrder, false);
+        double raw = 0, rawSmall = 0;
         {
             cvtest::DataFileFixture rawFile(false);
             raw = rawInsert(st, 1);
         }
-        std::printf("%-16s %8lld %12.0f %12.0f %12.0f %12.0f\n", f.file, qlonglong(st.transactions.size()), readMs,
-                    times[0], times[1], raw);
+        {
+            cvtest::DataFileFixture rawFile(false);
+            rawSmall = rawInsert(tenth, 1);
+        }
+        const auto want = expected.value(QLatin1String(f.file));
+        const bool sound = plain.complete && dup.complete && plain.rows == want.first
+                           && qRound64(plain.sum * 100) == qRound64(want.second * 100);
+        std::printf("%-16s %8lld %9.0f %10.0f %10.0f %10.0f %10.0f %7.1f %10.0f %9.1f  %s\n", f.file,
+                    qlonglong(st.transactions.size()), readMs, plain.ms, dup.ms, raw, small.ms,
+                    small.ms > 0 ? plain.ms / small.ms : 0.0, rawSmall, rawSmall > 0 ? raw / rawSmall : 0.0,
+                    sound ? "ok" : "WRONG");
     }
     return 0;
 }

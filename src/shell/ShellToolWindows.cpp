@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPalette>
+
+#include <optional>
 
 #include "common/ModCorvanta.h"
 #include "invest/InvestDialogs.h"
+#include "platform/ui/StatusBar.h"
 #include "refdata/FrmLoan.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmStatus.h"
@@ -58,6 +62,36 @@ void ShellToolWindows::ImportFile(const QString& path) {
             main.SetStatusBar(remembered);
             main.setEnabled(true);
         }
+    };
+    // The window repaints while the rows go in; it takes no input (it is
+    // disabled while busy, and input events wait).
+    const auto repaint = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    // The window is disabled while busy; the status bar keeps the colours of
+    // an enabled one, so that the bar and its message read as live.
+    std::optional<QPalette> statusPalette;
+    host.showProgress = [repaint, &statusPalette](int maximum) {
+        if (!FrmMain::exists()) return;
+        FrmMain::instance().showProgress(maximum);
+        SetStatusPanelText(2, QStringLiteral("Please wait importing records..."));
+        if (StatusBar* bar = StatusBar::progressHost(); bar && !statusPalette) {
+            statusPalette = bar->palette();
+            QPalette live = bar->palette();
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                live.setBrush(QPalette::Disabled, QPalette::ColorRole(role),
+                              live.brush(QPalette::Active, QPalette::ColorRole(role)));
+            bar->setPalette(live);
+        }
+        repaint();
+    };
+    host.updateProgress = [repaint](int value) {
+        if (!FrmMain::exists()) return;
+        FrmMain::instance().updateProgress(value);
+        repaint();
+    };
+    host.hideProgress = [&statusPalette] {
+        if (StatusBar* bar = StatusBar::progressHost(); bar && statusPalette) bar->setPalette(*statusPalette);
+        statusPalette.reset();
+        if (FrmMain::exists()) FrmMain::instance().hideProgress();
     };
     ImportFileDriver(std::move(host)).ImportFile(path);
     running = false;

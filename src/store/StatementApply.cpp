@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "common/ErrorReport.h"
 #include "platform/MessageService.h"
+#include "store/ImportWriter.h"
 #include "store/StoreSupport.h"
 #include "store/clsCorvanta.h"
 
@@ -80,16 +82,23 @@ class Applier {
 public:
     Applier(clsCorvanta& data, const Statement& st, const ImportTarget& target)
         : m_data(data), m_st(st), m_target(target), m_automatic(target.accountId == 0),
-          m_resolved(size_t(st.accounts.size()), -1) {}
+          m_resolved(size_t(st.accounts.size()), -1) {
+        if (!target.rowByRow) m_writer = std::make_unique<ImportWriter>(data);
+    }
 
     // False when the import ends early (its message has been shown).
     bool run(ImportOutcome& out) {
         out.accountId = m_target.accountId;
-        for (const Step& step : stepsInLineOrder(m_st, m_automatic)) {
+        const std::vector<Step> steps = stepsInLineOrder(m_st, m_automatic);
+        const int total = int(steps.size());
+        int done = 0;
+        for (const Step& step : steps) {
             m_line = step.line;
+            if (m_target.progress) m_target.progress(done, total);
+            ++done;
             if (step.kind == Step::ListedAccount) {
                 const QString& name = m_st.accounts[step.index].name;
-                if (m_data.SetAccount(name) == 0) m_data.AddImportAccount(name, QString());
+                if (accountByName(name) == 0) addAccount(name, QString());
                 continue;
             }
             const int account = step.kind == Step::Transaction ? rowAccount(m_st.transactions[step.index].account)
@@ -119,6 +128,7 @@ public:
             }
             ++out.written;
         }
+        if (m_target.progress) m_target.progress(total, total);
         if (m_target.pairTransfers) m_data.UpdateImportedTransfers();
         return true;
     }
@@ -126,6 +136,15 @@ public:
     int line() const { return m_line; }
 
 private:
+    int accountByName(const QString& name) {
+        return m_writer ? m_writer->accountByName(name) : m_data.SetAccount(name);
+    }
+
+    void addAccount(const QString& name, const QString& number) {
+        m_data.AddImportAccount(name, number);
+        if (m_writer) m_writer->accountsChanged();
+    }
+
     int rowAccount(int index) {
         if (!m_automatic) return m_target.accountId;
         if (index < 0 || index >= m_st.accounts.size()) return 0;
@@ -135,11 +154,11 @@ private:
         if (a.role == StatementAccount::Role::Numbered) {
             id = m_data.SetAccount(a.number, true);
             if (id == 0) {
-                m_data.AddImportAccount(a.number, a.number);
+                addAccount(a.number, a.number);
                 id = m_data.SetAccount(a.number, true);
             }
         } else {
-            id = m_data.SetAccount(a.name);
+            id = accountByName(a.name);
         }
         return id;
     }
@@ -151,7 +170,7 @@ private:
         QString category = t.category;
         QString sub = t.subCategory;
         if (!t.transferAccount.isEmpty()) {
-            const int other = m_data.SetAccount(t.transferAccount);
+            const int other = accountByName(t.transferAccount);
             if (other != 0 && other == account) {
                 category.clear();
                 sub.clear();
@@ -160,14 +179,20 @@ private:
             }
         }
         // The split lists count from index 1.
-        QStringList cats{QString()}, subs{QString()}, memos{QString()}, amounts{QString()};
-        for (const StatementSplit& s : t.splits) {
-            cats << s.category;
-            subs << s.subCategory;
-            memos << s.memo;
-            amounts << QString::number(s.amount, 'f', 10);
+        QStringList cats, subs, memos, amounts;
+        if (!t.splits.isEmpty()) {
+            cats = subs = memos = amounts = QStringList{QString()};
+            for (const StatementSplit& s : t.splits) {
+                cats << s.category;
+                subs << s.subCategory;
+                memos << s.memo;
+                amounts << QString::number(s.amount, 'f', 10);
+            }
         }
-        if (t.splits.isEmpty()) cats = subs = memos = amounts = QStringList();
+        if (m_writer)
+            return m_writer->addTransaction(account, date, order(t.dateOrder), t.amount, t.payee, category, sub,
+                                            t.description, t.reference, cats, subs, memos, amounts,
+                                            m_target.checkDuplicates);
         return m_data.AddImportTransaction(account, date, order(t.dateOrder), t.amount, t.payee, category, sub,
                                            t.description, t.reference, cats, subs, memos, amounts,
                                            m_target.checkDuplicates);
@@ -178,6 +203,9 @@ private:
         QString action = v.action;
         double transfer = v.transferAmount, price = v.price, quantity = v.quantity, commission = v.commission,
                amount = v.amount;
+        if (m_writer)
+            return m_writer->addInvestment(account, date, order(v.dateOrder), transfer, action, v.security, price,
+                                           quantity, commission, amount, v.description, m_target.checkDuplicates);
         return m_data.AddImportInvestment(account, date, order(v.dateOrder), transfer, action, v.security, price,
                                           quantity, commission, amount, v.description, m_target.checkDuplicates);
     }
@@ -187,6 +215,7 @@ private:
     const ImportTarget& m_target;
     const bool m_automatic;
     std::vector<int> m_resolved; // account index -> id (-1: not yet resolved)
+    std::unique_ptr<ImportWriter> m_writer; // none: row by row
     int m_line = 0;
 };
 

@@ -4,6 +4,8 @@
 // transaction, so that a file goes in whole or not at all.
 #include <QString>
 
+#include <functional>
+
 #include "transfer/Statement.h"
 
 namespace cv {
@@ -14,6 +16,13 @@ struct ImportTarget {
     int dateOrder = 0;          // the dialog's date order for rows that carry 0
     bool checkDuplicates = true;
     bool pairTransfers = false; // QIF: pair the imported transfers afterwards
+    // Told after each step of the file (an account of a list, a row): the
+    // steps done and the steps in all. It must not write to the data file.
+    std::function<void(int done, int total)> progress;
+    // Every row through the ledger's own row-by-row import members, with
+    // their look-ups in SQL: slower, and the reference the normal road is
+    // checked against.
+    bool rowByRow = false;
 };
 
 struct ImportOutcome {

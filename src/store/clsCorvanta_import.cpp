@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "store/ImportChecks.h"
+#include "store/ImportWriter.h"
 #include "store/StoreSupport.h"
 
 namespace cv {
@@ -69,7 +70,9 @@ bool clsCorvanta::AddImportTransaction(int lAccountID, QString& strDate, int iDa
                            "T.PayeeId = P.PayeeID Where")
             + QStringLiteral(" [AccountID] = ") + sqlId(lAccountID) + QStringLiteral(" AND [Amount] = ")
             + sqlNumber(dblAmount) + QStringLiteral(" AND [Date] = #") + sqlDate(strDate)
-            + QStringLiteral("# AND P.[Investment] = 0 AND AllocatedItem = 0"));
+            + QStringLiteral("# AND P.[Investment] = 0 AND AllocatedItem = 0")
+            // The oldest such row is the one asked about.
+            + QStringLiteral(" ORDER BY T.TransactionID"));
         if (!dup->Eof()) {
             const QString crlf2 = QStringLiteral("\r\n\r\n");
             const int answer = MsgBox(
@@ -140,24 +143,7 @@ bool clsCorvanta::AddImportInvestment(int lAccountID, QString& strDate, int iDat
     double& shares = strQuantity;
     double& price = strPrice;
     double& commission = strCommission;
-    QString category = QStringLiteral("Credit");
-    int s = 1;
-    switch (action) {
-    case 1: category = QStringLiteral("Debit"); s = -1; dividend = 0; break;
-    case 2: s = 1; dividend = 0; break;
-    case 3:
-        s = 1;
-        if (dividend == 0) { dividend = amountV; shares = 0; price = 0; }
-        break;
-    case 4: s = -1; std::swap(dividend, amountV); break;
-    case 6: category = QStringLiteral("Debit"); s = -1; dividend = amountV = price = commission = 0; break;
-    default: s = 1; dividend = amountV = price = commission = 0; break; // 5
-    }
-    amountV = shares * price - s * commission;
-    if (dividend > 0) amountV = s * amountV + dividend;
-    amountV = std::fabs(amountV);
-    if (action == 1 || action == 6) amountV = -amountV;
-    if (amountV == 0) amountV = 0; // no negative zero
+    const QString category = importInvestmentValues(action, dividend, amountV, shares, price, commission);
 
     if (!runImportDateCheck(strDate, iDateId)) {
         strDate = dateText(today());

@@ -1,5 +1,6 @@
 #include "transfer/ui/ImportFile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,6 +21,36 @@ QString accountName(int id) {
     if (rs && !rs->Eof()) return rs->value(QStringLiteral("Account")).toString();
     return QString();
 }
+
+// The progress bar of one apply: put up at the first step (which knows how
+// many there are) and brought down when it goes, whatever ended the apply.
+// Moves are sent at most every 50 ms and at the end, so that repainting does
+// not slow a large file.
+class ProgressShown {
+public:
+    explicit ProgressShown(const ImportFileHost& host) : m_host(host) {}
+    ~ProgressShown() {
+        if (m_shown && m_host.hideProgress) m_host.hideProgress();
+    }
+    ProgressShown(const ProgressShown&) = delete;
+    ProgressShown& operator=(const ProgressShown&) = delete;
+    void moved(int done, int total) {
+        if (!m_shown) {
+            m_shown = true;
+            if (m_host.showProgress) m_host.showProgress(total);
+            m_clock.start();
+        }
+        if (!m_host.updateProgress) return;
+        if (done < total && m_clock.elapsed() < 50) return;
+        m_clock.restart();
+        m_host.updateProgress(done);
+    }
+
+private:
+    const ImportFileHost& m_host;
+    bool m_shown = false;
+    QElapsedTimer m_clock;
+};
 
 QString fileName(const QString& path) {
     const int slash = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
@@ -87,8 +118,13 @@ void ImportFileDriver::readAndApply(const QString& path) {
     if (csv) st = ImportCSVFile(bytes, CsvOptions{mod::CsvSeparator, mod::CsvSkipLines, mod::CsvColumnMap});
     else if (ofx) st = ImportOFXFile(bytes);
     else st = ImportQIFFile(bytes);
-    const ImportOutcome out = applyStatement(
-        DataObject(), st, ImportTarget{mod::ImportAccountID, mod::ImportDateOrder, mod::ImportCheckDuplicates, qif});
+    ImportTarget target{mod::ImportAccountID, mod::ImportDateOrder, mod::ImportCheckDuplicates, qif};
+    ImportOutcome out;
+    {
+        ProgressShown progress(m_host);
+        target.progress = [&progress](int done, int total) { progress.moved(done, total); };
+        out = applyStatement(DataObject(), st, target);
+    }
     if (!csv) mod::ImportAccountID = out.accountId;
     if (m_host.setBusy) m_host.setBusy(false);
     m_running = false;

@@ -20,6 +20,12 @@ struct ImportFileHost {
     // Shows and clears the wait state (status text, busy pointer) while a
     // file is read and applied.
     std::function<void(bool busy)> setBusy;
+    // The progress bar while the rows are applied: shown with the number of
+    // steps, moved on (the caller lets the window repaint, without input),
+    // and always brought down, whatever ends the import.
+    std::function<void(int maximum)> showProgress;
+    std::function<void(int value)> updateProgress;
+    std::function<void()> hideProgress;
 };
 
 class ImportFileDriver {

@@ -149,6 +149,41 @@ private slots:
         QCOMPARE(m_refreshes, 1);
     }
 
+    // The bar goes up with the number of steps, reaches the end when the
+    // file goes in, and comes down on every road, also when a line is
+    // refused midway.
+    void progressUpAndDown_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("file goes in") << kQif << true;
+        QTest::newRow("date refused midway") << QByteArray(kQif).replace("D01/11/2024", "D01/xx/2024") << false;
+    }
+    void progressUpAndDown() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, complete);
+        addAccount(QStringLiteral("Checking"));
+        ScriptedMessages boxes;
+        QStringList events;
+        cv::ImportFileHost host{[](const QString&) {
+                                    cv::mod::ImportAccountID = 0;
+                                    cv::mod::ImportDateOrder = 2;
+                                    cv::mod::ImportCheckDuplicates = false;
+                                },
+                                [] { return true; },
+                                {},
+                                {},
+                                [&events](int maximum) { events << QStringLiteral("show %1").arg(maximum); },
+                                [&events](int value) { events << QStringLiteral("move %1").arg(value); },
+                                [&events] { events << QStringLiteral("hide"); }};
+        cv::ImportFileDriver(host).ImportFile(write(QStringLiteral("bar.qif"), bytes));
+        QVERIFY2(events.size() >= 2, qPrintable(events.join(QLatin1Char(','))));
+        QCOMPARE(events.first(), QStringLiteral("show 2"));
+        QCOMPARE(events.last(), QStringLiteral("hide"));
+        QCOMPARE(int(events.count(QStringLiteral("hide"))), 1);
+        QCOMPARE(events.contains(QStringLiteral("move 2")), complete);
+        QCOMPARE(rows(), complete ? 2 : 0);
+    }
+
     void cancelledOpenDialog() {
         ScriptedMessages boxes; // the file dialog answers Cancel
         driver().ImportFile(QString());

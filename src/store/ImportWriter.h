@@ -1,0 +1,55 @@
+#pragma once
+// The import writes of one statement file, with their look-ups held in
+// memory. Payees and categories are read once per file, the automatic
+// category's newest row per payee and the duplicate keys once per account,
+// and every row goes in through a bound statement. What lands in the ledger
+// is what clsCorvanta's AddImportTransaction and AddImportInvestment write
+// when they are called row by row for the same lines (same rows, same ids,
+// same values, same questions); those members stay the reference.
+//
+// A writer serves one file inside that file's database transaction: what it
+// holds is not told about writes by anyone else, and it is thrown away with
+// the transaction when the file ends, whether committed or rolled back.
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace cv {
+
+class clsCorvanta;
+
+// The record rules of an imported investment line: by its action code the
+// category name ("Credit" or "Debit") and the amounts as they are stored.
+// Shared by the row-by-row write and the writer.
+QString importInvestmentValues(int action, double& dividend, double& amount, double& shares, double& price,
+                               double& commission);
+
+class ImportWriter {
+public:
+    explicit ImportWriter(clsCorvanta& data);
+    ~ImportWriter();
+    ImportWriter(const ImportWriter&) = delete;
+    ImportWriter& operator=(const ImportWriter&) = delete;
+
+    // As clsCorvanta::AddImportTransaction (arguments and result alike).
+    bool addTransaction(int lAccountID, QString& strDate, int iDateId, double dblAmount, const QString& strPayee,
+                        QString& strCategory, QString& strSubCategory, const QString& strDescription,
+                        const QString& strReference, const QStringList& strACategory,
+                        const QStringList& strASubCategory, const QStringList& strADescription,
+                        const QStringList& strAAmount, bool bDup);
+    // As clsCorvanta::AddImportInvestment.
+    bool addInvestment(int lAccountID, QString& strDate, int iDateId, double& strTfrAmount, QString& strAction,
+                       const QString& strInvestment, double& strPrice, double& strQuantity, double& strCommission,
+                       double& dblAmount, const QString& strDescription, bool bDup);
+    // As clsCorvanta::SetAccount by name, remembered until accountsChanged.
+    int accountByName(const QString& name);
+    // An account was added: names are looked up afresh.
+    void accountsChanged();
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+} // namespace cv
