@@ -118,7 +118,11 @@ void ImportFileDriver::readAndApply(const QString& path) {
     if (csv) st = ImportCSVFile(bytes, CsvOptions{mod::CsvSeparator, mod::CsvSkipLines, mod::CsvColumnMap});
     else if (ofx) st = ImportOFXFile(bytes);
     else st = ImportQIFFile(bytes);
-    ImportTarget target{mod::ImportAccountID, mod::ImportDateOrder, mod::ImportCheckDuplicates, qif};
+    ImportTarget target;
+    target.accountId = mod::ImportAccountID;
+    target.dateOrder = mod::ImportDateOrder;
+    target.checkDuplicates = mod::ImportCheckDuplicates;
+    target.pairTransfers = qif;
     ImportOutcome out;
     {
         ProgressShown progress(m_host);
