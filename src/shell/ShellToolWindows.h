@@ -1,8 +1,6 @@
 #pragma once
-// The main window's tool windows as far as they are built: the loan and
-// mortgage calculator, the quote lookup tool, the statement import and
-// File > Export. The others are still the placeholder's; each tool that
-// lands overrides its slot here.
+// The main window's tool windows: the loan and mortgage calculator, the
+// quote lookup tool, the statement import and File > Export.
 #include "shell/Placeholders.h"
 
 namespace cv::shell {
