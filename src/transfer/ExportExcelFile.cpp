@@ -34,7 +34,16 @@ struct CellValue {
     QByteArray text; // UTF-8
 };
 
-CellValue cellValue(const QString& text, const QLocale& locale) {
+bool hasDigit(const QString& text) {
+    for (const QChar c : text)
+        if (c.isDigit()) return true;
+    return false;
+}
+
+// Texts that read as dates are written in the long form. Reading a date is
+// the dear part of a cell, and a list repeats its dates, so each distinct
+// text is read once per workbook; a text without a digit is never a date.
+CellValue cellValue(const QString& text, const QLocale& locale, QHash<QString, QString>& dates) {
     CellValue cell;
     bool ok = false;
     const double v = locale.toDouble(text, &ok);
@@ -44,8 +53,15 @@ CellValue cellValue(const QString& text, const QLocale& locale) {
         return cell;
     }
     QString shown = text;
-    const QDateTime date = parseRegionalDateTime(text);
-    if (date.isValid()) shown = locale.toString(date.date(), QStringLiteral("dd MMMM yyyy"));
+    if (hasDigit(text)) {
+        auto it = dates.constFind(text);
+        if (it == dates.constEnd()) {
+            const QDateTime date = parseRegionalDateTime(text);
+            it = dates.insert(text, date.isValid() ? locale.toString(date.date(), QStringLiteral("dd MMMM yyyy"))
+                                                   : text);
+        }
+        shown = *it;
+    }
     if (shown.size() > kMaxCellText) shown.truncate(kMaxCellText);
     cell.text = shown.toUtf8();
     return cell;
@@ -107,6 +123,7 @@ bool writeExcelWorkbook(const QString& path, const ExportList& list, QString* er
     }
 
     const QLocale locale = regionalLocale();
+    QHash<QString, QString> dates;
     QList<int> widths(columnCount, 0);
     lxw_error code = LXW_NO_ERROR;
     int lastRow = 0; // 1-based number of the last row written
@@ -131,7 +148,7 @@ bool writeExcelWorkbook(const QString& path, const ExportList& list, QString* er
         const int n = std::min(int(cells.size()), columnCount);
         for (int c = 0; c < n; ++c) {
             if (!list.exported(c) || cells[c].isEmpty()) continue;
-            const CellValue cell = cellValue(cells[c], locale);
+            const CellValue cell = cellValue(cells[c], locale, dates);
             put(r, c, cell);
             widths[c] = std::max(widths[c], cell.number ? int(cells[c].size()) : int(cell.text.size()));
         }
