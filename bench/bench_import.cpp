@@ -124,12 +124,19 @@ int main(int argc, char** argv) {
             std::printf("%-16s does not read: %s\n", f.file, qPrintable(st.errors.first().describe()));
             continue;
         }
-        const Applied plain = applyInto(st, f.dateOrder, false);
-        const Applied dup = applyInto(st, f.dateOrder, true);
+        // The better of two runs: the first import of the process also pays
+        // for warming up the engine and the allocator.
+        auto best = [&f](const cv::Statement& s, bool checkDuplicates) {
+            const Applied first = applyInto(s, f.dateOrder, checkDuplicates);
+            const Applied second = applyInto(s, f.dateOrder, checkDuplicates);
+            return second.ms < first.ms ? second : first;
+        };
+        const Applied plain = best(st, false);
+        const Applied dup = best(st, true);
         // The first tenth of the rows, for the growth from 10 000 to 100 000.
         cv::Statement tenth = st;
         tenth.transactions = st.transactions.mid(0, st.transactions.size() / 10);
-        const Applied small = applyInto(tenth, f.dateOrder, false);
+        const Applied small = best(tenth, false);
         double raw = 0, rawSmall = 0;
         {
             cvtest::DataFileFixture rawFile(false);
