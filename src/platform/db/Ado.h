@@ -230,6 +230,42 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// A forward-only walk over the rows of a SELECT straight from the engine,
+// for long listings that are read once: no copy of the rows is kept and
+// numbers and texts are read without going through a Variant. Values read
+// as a Recordset reads them (DATETIME columns, and computed columns holding
+// ISO dates, as dates). The connection must stay open while it is read.
+class RowReader {
+public:
+    RowReader(const QString& sql, Connection& connection);
+    ~RowReader();
+    RowReader(const RowReader&) = delete;
+    RowReader& operator=(const RowReader&) = delete;
+
+    // Steps to the next row (the first on the first call); false after the
+    // last. Engine errors are thrown as AdoError.
+    bool next();
+    // The position of a column by name, in any case; adErrItemNotFound when
+    // there is none.
+    int column(const QString& name) const;
+    int columnCount() const;
+
+    bool isNull(int column) const;
+    // Null reads as 0 and "".
+    long long integer(int column) const;
+    double number(int column) const;
+    QString text(int column) const;
+    // The day and time of day of a date value; false (and no date) for
+    // Null or a value that is no date.
+    bool date(int column, QDate* day, QTime* time) const;
+    // Any value, as the Recordset gives it.
+    Variant value(int column) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
 // ADOX
 struct CatalogColumn {
     QString Name;

@@ -94,6 +94,18 @@ QString rowsOf(Connection& c, const QString& sql) {
     return rows.join(QLatin1Char(';'));
 }
 
+// Runs f and checks that it throws an AdoError of that number.
+template <typename F>
+void expectAdoError(F f, long number) {
+    long got = 0;
+    try {
+        f();
+    } catch (const AdoError& e) {
+        got = e.number();
+    }
+    QCOMPARE(got, number);
+}
+
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     if (!f.exists()) return QByteArray();
@@ -219,6 +231,113 @@ private slots:
             return;
         }
         QCOMPARE(rowsOf(conn, sql), rows);
+    }
+
+    // Text orders and groups without regard to case, for plain ASCII names
+    // and for names with accents alike, and in the same order as the
+    // program's own case-insensitive comparisons.
+    void textOrdersAndGroupsWithoutCase() {
+        const QStringList names{QStringLiteral("abc"),   QStringLiteral("ABC"),    QStringLiteral("ab"),
+                                QStringLiteral("Ab_"),   QStringLiteral("ab["),    QStringLiteral("AB`"),
+                                QStringLiteral("école"), QStringLiteral("ÉCOLE"),  QStringLiteral("ecole"),
+                                QStringLiteral("Zoë"),   QStringLiteral("zoe"),    QStringLiteral("zoé b"),
+                                QStringLiteral("Z"),     QStringLiteral("straße"), QStringLiteral("STRASSE"),
+                                QStringLiteral("a1"),    QStringLiteral("A10"),    QStringLiteral("")};
+        conn.BeginTrans();
+        for (int i = 0; i < names.size(); ++i)
+            conn.Execute(QStringLiteral("INSERT INTO tblPayees (PayeeID, Payee) VALUES (?, ?)"), {900 + i, names[i]});
+        QStringList ordered;
+        for (auto rs = Recordset::open(QStringLiteral("Select Payee from tblPayees Where PayeeID >= 900 Order by Payee, PayeeID"), conn);
+             !rs->Eof(); rs->MoveNext())
+            ordered << rs->value(QStringLiteral("Payee")).toString();
+        QStringList expected = names;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        QStringList groups;
+        for (auto rs = Recordset::open(QStringLiteral("Select Min(PayeeID) AS P, Count(*) AS N from tblPayees Where PayeeID >= 900 "
+                                                      "Group by Payee Order by Min(PayeeID)"), conn);
+             !rs->Eof(); rs->MoveNext())
+            groups << QStringLiteral("%1x%2").arg(rs->value(QStringLiteral("P")).toInt() - 900).arg(rs->value(QStringLiteral("N")).toInt());
+        conn.RollbackTrans();
+        QCOMPARE(ordered, expected);
+        // abc/ABC, école/ÉCOLE one group each; ecole, zoe and straße apart.
+        QCOMPARE(groups.join(QLatin1Char(' ')),
+                 QStringLiteral("0x2 2x1 3x1 4x1 5x1 6x2 8x1 9x1 10x1 11x1 12x1 13x1 14x1 15x1 16x1 17x1"));
+    }
+
+    // The row reader gives every value as the recordset does (numbers,
+    // texts, Null, dates with and without a time, computed columns), and its
+    // plain readers agree with the values' conversions.
+    void rowReaderReadsAsTheRecordset() {
+        const QStringList statements{
+            QStringLiteral("Select * from tblTransactions Order by TransactionID"),
+            QStringLiteral("Select T.TransactionID, T.Amount * 2 AS Twice, P.Payee, T.[Date], DateAdd('d', 1, T.[Date]) AS Next, "
+                           "C.SubCategory, IIf(T.Amount > 0, 'in', Null) AS Way from (tblTransactions T INNER JOIN tblPayees P "
+                           "ON T.PayeeID = P.PayeeID) INNER JOIN tblCategory C ON T.CategoryID = C.CategoryID Order by T.TransactionID"),
+            QStringLiteral("Select * from tblVerification"),
+            QStringLiteral("Select Payee from tblPayees Where PayeeID = -1")};
+        for (const QString& sql : statements) {
+            Recordset rs;
+            rs.Open(sql, conn, adOpenStatic, adLockReadOnly);
+            RowReader reader(sql, conn);
+            QCOMPARE(reader.columnCount(), rs.FieldCount());
+            long rows = 0;
+            while (reader.next()) {
+                QVERIFY2(!rs.Eof(), qPrintable(sql));
+                for (int c = 0; c < rs.FieldCount(); ++c) {
+                    const Variant expected = rs.Fields(c).Value();
+                    const QString where = sql + QStringLiteral(" / ") + rs.Fields(c).Name();
+                    QCOMPARE(reader.column(rs.Fields(c).Name().toLower()), c);
+                    QCOMPARE(show(reader.value(c)), show(expected));
+                    QVERIFY2(reader.isNull(c) == expected.isNull(), qPrintable(where));
+                    if (expected.isNull()) {
+                        QCOMPARE(reader.integer(c), 0LL);
+                        QCOMPARE(reader.text(c), QString());
+                        continue;
+                    }
+                    QCOMPARE(reader.text(c), expected.toString());
+                    QDate day, expectedDay;
+                    QTime time, expectedTime;
+                    const bool isDate = expected.dateParts(&expectedDay, &expectedTime);
+                    QVERIFY2(reader.date(c, &day, &time) == (isDate && expectedDay.isValid()), qPrintable(where));
+                    if (isDate) {
+                        QCOMPARE(day, expectedDay);
+                        QCOMPARE(time.isValid() ? time.msecsSinceStartOfDay() : 0,
+                                 expectedTime.isValid() ? expectedTime.msecsSinceStartOfDay() : 0);
+                    }
+                    if (expected.kind() == Variant::Long || expected.kind() == Variant::Double) {
+                        QCOMPARE(reader.number(c), expected.toDouble());
+                        if (expected.kind() == Variant::Long) QCOMPARE(reader.integer(c), expected.toLongLong());
+                    }
+                }
+                rs.MoveNext();
+                ++rows;
+            }
+            QVERIFY2(rs.Eof(), qPrintable(sql));
+            QCOMPARE(rows, rs.RecordCount());
+            QVERIFY(!reader.next()); // stays at the end
+        }
+    }
+
+    // Misuse and engine errors are reported, not read as empty values.
+    void rowReaderRefusals() {
+        {
+            RowReader reader(QStringLiteral("Select Payee from tblPayees Order by PayeeID"), conn);
+            expectAdoError([&] { reader.text(0); }, adErrNoCurrentRecord); // before the first row
+            QVERIFY(reader.next());
+            QCOMPARE(reader.text(reader.column(QStringLiteral("PAYEE"))), QStringLiteral("Gas R US"));
+            expectAdoError([&] { reader.column(QStringLiteral("Nothing")); }, adErrItemNotFound);
+            expectAdoError([&] { reader.text(1); }, adErrItemNotFound);
+        }
+        bool threw = false;
+        try {
+            RowReader reader(QStringLiteral("Select NoSuchColumn from tblPayees"), conn);
+        } catch (const AdoError&) {
+            threw = true;
+        }
+        QVERIFY(threw);
+        Connection closed;
+        expectAdoError([&] { RowReader reader(QStringLiteral("Select 1"), closed); }, adErrOperationNotAllowed);
     }
 
     void fieldsByNameAnyCase() {

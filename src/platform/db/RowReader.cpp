@@ -1,0 +1,154 @@
+// The forward-only row reader: a prepared statement stepped row by row, its
+// columns read in place.
+#include <QDate>
+#include <QTime>
+
+#include <vector>
+
+#include "platform/db/EngineImpl.h"
+
+namespace cv::db {
+
+struct RowReader::Impl {
+    Connection::Impl* conn = nullptr;
+    std::unique_ptr<StmtHolder> stmt;
+    sqlite3_stmt* s = nullptr;
+    std::vector<QString> names;
+    std::vector<QString> declTypes;
+    // Texts of these columns are read as dates when they hold one.
+    std::vector<char> dateText;
+    bool onRow = false;
+    bool done = false;
+
+    void requireRow(int column) const {
+        if (!onRow)
+            throw AdoError(adErrNoCurrentRecord,
+                           QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                          "Requested operation requires a current record."));
+        if (column < 0 || column >= int(names.size()))
+            throw AdoError(adErrItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to "
+                                                             "the requested name or ordinal."));
+    }
+};
+
+RowReader::RowReader(const QString& sql, Connection& connection) : d(std::make_unique<Impl>()) {
+    if (connection.State() != adStateOpen)
+        throw AdoError(adErrOperationNotAllowed, QStringLiteral("Operation is not allowed when the object is closed."));
+    d->conn = connection.impl();
+    d->stmt = std::make_unique<StmtHolder>(d->conn, d->conn->translate(sql.trimmed()));
+    d->s = d->stmt->get();
+    const int n = sqlite3_column_count(d->s);
+    for (int i = 0; i < n; ++i) {
+        d->names.push_back(QString::fromUtf8(sqlite3_column_name(d->s, i)));
+        const char* decl = sqlite3_column_decltype(d->s, i);
+        d->declTypes.push_back(decl ? QString::fromUtf8(decl) : QString());
+        const QString& t = d->declTypes.back();
+        d->dateText.push_back(t.isEmpty() || t.startsWith(QLatin1String("DATETIME"), Qt::CaseInsensitive));
+    }
+}
+
+RowReader::~RowReader() = default;
+
+bool RowReader::next() {
+    if (d->done) return false;
+    const int rc = sqlite3_step(d->s);
+    if (rc == SQLITE_ROW) {
+        d->onRow = true;
+        return true;
+    }
+    d->onRow = false;
+    d->done = true;
+    if (rc != SQLITE_DONE) d->conn->fail(rc);
+    return false;
+}
+
+int RowReader::column(const QString& name) const {
+    for (size_t i = 0; i < d->names.size(); ++i)
+        if (d->names[i].compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    throw AdoError(adErrItemNotFound,
+                   QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+}
+
+int RowReader::columnCount() const { return int(d->names.size()); }
+
+bool RowReader::isNull(int column) const {
+    d->requireRow(column);
+    return sqlite3_column_type(d->s, column) == SQLITE_NULL;
+}
+
+Variant RowReader::value(int column) const {
+    d->requireRow(column);
+    return detail::columnVariant(d->s, column, d->declTypes[size_t(column)]);
+}
+
+long long RowReader::integer(int column) const {
+    d->requireRow(column);
+    switch (sqlite3_column_type(d->s, column)) {
+    case SQLITE_NULL: return 0;
+    case SQLITE_INTEGER: return sqlite3_column_int64(d->s, column);
+    default: return value(column).toLongLong();
+    }
+}
+
+double RowReader::number(int column) const {
+    d->requireRow(column);
+    switch (sqlite3_column_type(d->s, column)) {
+    case SQLITE_NULL: return 0;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return sqlite3_column_double(d->s, column);
+    default: return value(column).toDouble();
+    }
+}
+
+QString RowReader::text(int column) const {
+    d->requireRow(column);
+    switch (sqlite3_column_type(d->s, column)) {
+    case SQLITE_NULL: return QString();
+    case SQLITE_TEXT:
+        // A date text reads as the Recordset writes the date.
+        if (!d->dateText[size_t(column)]) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(d->s, column));
+            return QString::fromUtf8(p, sqlite3_column_bytes(d->s, column));
+        }
+        [[fallthrough]];
+    default: return value(column).toString();
+    }
+}
+
+bool RowReader::date(int column, QDate* day, QTime* time) const {
+    d->requireRow(column);
+    *day = QDate();
+    *time = QTime();
+    if (sqlite3_column_type(d->s, column) == SQLITE_NULL) return false;
+    if (sqlite3_column_type(d->s, column) == SQLITE_TEXT && d->dateText[size_t(column)]) {
+        // The stored form "yyyy-MM-dd" read in place; anything else as the
+        // Recordset reads it.
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(d->s, column));
+        if (sqlite3_column_bytes(d->s, column) == 10 && p[4] == '-' && p[7] == '-') {
+            int digits[8];
+            const int at[8] = {0, 1, 2, 3, 5, 6, 8, 9};
+            bool ok = true;
+            for (int i = 0; i < 8 && ok; ++i) {
+                digits[i] = p[at[i]] - '0';
+                ok = digits[i] >= 0 && digits[i] <= 9;
+            }
+            if (ok) {
+                const QDate d8(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3],
+                               digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]);
+                if (d8.isValid()) {
+                    *day = d8;
+                    *time = QTime(0, 0);
+                    return true;
+                }
+            }
+        }
+    }
+    QDate dd;
+    QTime tt;
+    if (!value(column).dateParts(&dd, &tt) || !dd.isValid()) return false;
+    *day = dd;
+    *time = tt;
+    return true;
+}
+
+} // namespace cv::db
