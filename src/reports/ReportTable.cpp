@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "platform/Locale.h"
@@ -30,17 +31,89 @@ double numberOfText(const QString& text) {
 
 // The regional locale and short date format, worked out again only when the
 // locale changes: a report writes the same formats for every row.
+//
+// Amounts are written for every row of long listings, and the locale's own
+// number formatting is slow: a plain writer (sign, digits grouped in threes,
+// decimal point) stands in for it once it has written a set of probe values
+// exactly as the locale does. A locale it cannot match (other grouping,
+// other digits) keeps the locale's formatting.
+struct AmountWriter {
+    bool usable = false;
+    QString point, group, minus;
+    bool grouped = false;
+
+    // units: the absolute value in 10^-decimals; false when too large.
+    QString write(long long units, bool negative, int decimals) const {
+        char digits[32];
+        int n = 0;
+        do {
+            digits[n++] = char('0' + units % 10);
+            units /= 10;
+        } while (units > 0 && n < 31);
+        while (n <= decimals) digits[n++] = '0';
+        QString out;
+        out.reserve(n + n / 3 + 4);
+        if (negative) out += minus;
+        for (int i = n - 1; i >= decimals; --i) {
+            out += QLatin1Char(digits[i]);
+            const int left = i - decimals; // integer digits still to come
+            if (grouped && left > 0 && left % 3 == 0) out += group;
+        }
+        if (decimals > 0) {
+            out += point;
+            for (int i = decimals - 1; i >= 0; --i) out += QLatin1Char(digits[i]);
+        }
+        return out;
+    }
+};
+
 struct RegionalFormats {
     QLocale locale = QLocale::c();
     QString dateFormat;
+    AmountWriter amounts;
     bool ready = false;
 };
+
+// The value rounded to the decimals, as the locale would be asked to write it.
+double roundedAmount(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    double rounded = std::round(value * scale) / scale;
+    if (rounded == 0 || !std::isfinite(rounded)) rounded = 0; // never "-0.00"
+    return rounded;
+}
+
+constexpr double kWriterLimit = 1e15; // units the plain writer takes exactly
+
+AmountWriter amountWriterFor(const QLocale& locale) {
+    AmountWriter w;
+    w.point = locale.decimalPoint();
+    w.group = locale.groupSeparator();
+    w.minus = locale.negativeSign();
+    w.grouped = !(locale.numberOptions() & QLocale::OmitGroupSeparator);
+    static const double probes[] = {0,       0.5,       -0.5,        1,           -1,           12.34,
+                                    -999.99, 1000,      -1234.5,     12345.678,   1234567.89,   -98765432.1,
+                                    0.001,   -0.004,    100000,      123456789012.34};
+    w.usable = true;
+    for (const int decimals : {0, 2, 4})
+        for (const double probe : probes) {
+            const double rounded = roundedAmount(probe, decimals);
+            const double scale = std::pow(10.0, decimals);
+            const long long units = std::llround(std::fabs(rounded) * scale);
+            if (w.write(units, rounded < 0, decimals) != locale.toString(rounded, 'f', decimals)) {
+                w.usable = false;
+                return w;
+            }
+        }
+    return w;
+}
+
 const RegionalFormats& regionalFormats() {
     static RegionalFormats formats;
     const QLocale now = regionalLocale();
-    if (!formats.ready || now != formats.locale) {
+    if (!formats.ready || now != formats.locale || now.numberOptions() != formats.locale.numberOptions()) {
         formats.locale = now;
         formats.dateFormat = regionalShortDateFormat();
+        formats.amounts = amountWriterFor(now);
         formats.ready = true;
     }
     return formats;
@@ -58,10 +131,13 @@ QString ReportRow::id() const {
 }
 
 QString reportAmountText(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    double rounded = std::round(value * scale) / scale;
-    if (rounded == 0 || !std::isfinite(rounded)) rounded = 0; // never "-0.00"
-    return regionalFormats().locale.toString(rounded, 'f', decimals);
+    const double rounded = roundedAmount(value, decimals);
+    const RegionalFormats& formats = regionalFormats();
+    if (formats.amounts.usable && decimals >= 0 && decimals <= 6) {
+        const double units = std::fabs(rounded) * std::pow(10.0, decimals);
+        if (units < kWriterLimit) return formats.amounts.write(std::llround(units), rounded < 0, decimals);
+    }
+    return formats.locale.toString(rounded, 'f', decimals);
 }
 
 ReportTable::ReportTable() : m_totalRows(&m_ownTotalRows) {}
@@ -92,6 +168,36 @@ ReportRow& ReportTable::addDataRow(const QString& id, const QString& text) {
     ++m_counter;
     ReportRow row;
     row.key = QString::number(m_counter) + QLatin1Char('*') + id;
+    row.icon = QStringLiteral("PLUS");
+    row.cells.reserve(std::max<size_t>(1, m_columns.size()));
+    row.cells.push_back(ReportCell{text});
+    m_rows.push_back(std::move(row));
+    return m_rows.back();
+}
+
+namespace {
+// Appends the decimal digits of a number (no allocation of its own).
+void appendNumber(QString& out, qint64 value) {
+    char digits[24];
+    int n = 0;
+    const bool negative = value < 0;
+    quint64 v = negative ? quint64(0) - quint64(value) : quint64(value);
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    if (negative) out += QLatin1Char('-');
+    while (n > 0) out += QLatin1Char(digits[--n]);
+}
+} // namespace
+
+ReportRow& ReportTable::addDataRow(qint64 id, const QString& text) {
+    ++m_counter;
+    ReportRow row;
+    row.key.reserve(24);
+    appendNumber(row.key, m_counter);
+    row.key += QLatin1Char('*');
+    appendNumber(row.key, id);
     row.icon = QStringLiteral("PLUS");
     row.cells.reserve(std::max<size_t>(1, m_columns.size()));
     row.cells.push_back(ReportCell{text});

@@ -73,6 +73,10 @@ public:
     // A data row keyed by the next counter value, "*" and id, with the icon
     // "PLUS". The reference stays valid until the next row is added.
     ReportRow& addDataRow(const QString& id, const QString& text);
+    // The same for a numeric id (long listings: the key is made in one go).
+    ReportRow& addDataRow(qint64 id, const QString& text);
+    // Room for this many more rows, made once before a long listing.
+    void reserveRows(size_t more) { m_rows.reserve(m_rows.size() + more); }
     // A bold summary row keyed by the next counter value and "*", no icon;
     // adds 1 to ReportTotalRows.
     ReportRow& addSummaryRow(const QString& text);

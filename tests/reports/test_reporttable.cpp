@@ -3,6 +3,8 @@
 // the totals last.
 #include <QtTest>
 
+#include <cmath>
+
 #include "platform/Locale.h"
 #include "reports/ReportTable.h"
 
@@ -84,6 +86,35 @@ private slots:
         QFETCH(QString, text);
         cv::setTestLocale(locale);
         QCOMPARE(cv::reportAmountText(value), text);
+    }
+
+    // Amounts are written as the locale writes them, also where its digits,
+    // signs or grouping are not the usual ones (Indian grouping, Arabic
+    // digits, a narrow space between groups, a locale without grouping).
+    void amountsAsTheLocaleWritesThem() {
+        QLocale noGroups(QLocale::English, QLocale::UnitedKingdom);
+        noGroups.setNumberOptions(QLocale::OmitGroupSeparator);
+        const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates),
+                                   QLocale(QLocale::German, QLocale::Switzerland),
+                                   QLocale(QLocale::French, QLocale::France),
+                                   QLocale(QLocale::Spanish, QLocale::Spain),
+                                   QLocale(QLocale::Hindi, QLocale::India),
+                                   QLocale(QLocale::Arabic, QLocale::Egypt),
+                                   QLocale(QLocale::Swedish, QLocale::Sweden),
+                                   QLocale::c(),
+                                   noGroups};
+        const double values[] = {0, 0.005, -0.005, 7, -7.1, 999.995, 1000, -1234.567, 98765.4321, 1234567.891,
+                                 -20000000.5, 987654321098.76, 5e15, -3e20};
+        for (const QLocale& locale : locales) {
+            cv::setTestLocale(locale);
+            for (const int decimals : {0, 2, 3})
+                for (const double value : values) {
+                    const double scale = std::pow(10.0, decimals);
+                    double rounded = std::round(value * scale) / scale;
+                    if (rounded == 0) rounded = 0;
+                    QCOMPARE(cv::reportAmountText(value, decimals), locale.toString(rounded, 'f', decimals));
+                }
+        }
     }
 
     void sortKeepsTheTotalsLast_data() {
