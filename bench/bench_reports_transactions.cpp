@@ -100,6 +100,8 @@ int main(int argc, char** argv) {
                           {7, "Spending by Payee"}, {9, "Spending by Payment Type"}};
     bool met = true;
     for (const Case& c : cases) {
+        // CV_ONLY=n: report n alone.
+        if (qEnvironmentVariableIsSet("CV_ONLY") && qEnvironmentVariableIntValue("CV_ONLY") != c.number) continue;
         cv::ReportFilters state;
         state.FilterDate = true;
         cv::ReportInputs in;
@@ -111,16 +113,21 @@ int main(int argc, char** argv) {
         cv::setReportQueryObserver([&](const QString& sql) { queries << sql; });
         cv::RunReport(c.number, state, in, table); // warms the statement cache, collects the queries
         cv::setReportQueryObserver({});
-        // CV_PLAN=1 prints each query's plan.
+        // CV_PLAN=1 prints each query with its time, rows and plan.
         if (qEnvironmentVariableIsSet("CV_PLAN"))
             for (const QString& sql : queries) {
-                std::printf("-- %s\n", qPrintable(sql.left(300)));
+                QElapsedTimer one;
+                one.start();
+                const long rows = drain(sql);
+                std::printf("-- %.1f ms, %ld rows: %s\n", ms(one), rows, qPrintable(sql));
                 for (auto rs = cv::db::Recordset::open(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, cv::DataConnection());
                      !rs->Eof(); rs->MoveNext())
                     std::printf("   %s\n", qPrintable(rs->Fields(rs->FieldCount() - 1).Value().toString()));
             }
         double run = 1e9, runCpu = 1e9;
-        for (int i = 0; i < 3; ++i) {
+        // CV_RUNS=n: the best of n runs (3 unless told) for each figure.
+        const int runs = std::max(3, qEnvironmentVariableIntValue("CV_RUNS"));
+        for (int i = 0; i < runs; ++i) {
             QElapsedTimer t;
             t.start();
             const double c0 = cpuMs();
@@ -129,7 +136,7 @@ int main(int argc, char** argv) {
             runCpu = std::min(runCpu, cpuMs() - c0);
         }
         double raw = 1e9, rawCpu = 1e9;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < runs; ++i) {
             QElapsedTimer t;
             t.start();
             const double c0 = cpuMs();

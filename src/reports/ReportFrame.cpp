@@ -1,5 +1,6 @@
 #include "reports/ReportFrame.h"
 
+#include "common/ModCorvanta.h"
 #include "reports/ReportConditions.h"
 #include "reports/ReportCurrency.h"
 #include "store/StoreSupport.h"
@@ -34,6 +35,11 @@ ReportQueryObserver& observer() {
 db::RecordsetPtr reportRead(const QString& sql) {
     if (observer()) observer()(sql);
     return store::read(sql);
+}
+
+std::unique_ptr<db::RowReader> reportRowReader(const QString& sql) {
+    if (observer()) observer()(sql);
+    return std::make_unique<db::RowReader>(sql, DataConnection());
 }
 
 ReportQueryObserver setReportQueryObserver(ReportQueryObserver o) {

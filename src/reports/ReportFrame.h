@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/db/Ado.h"
@@ -37,6 +38,8 @@ QString reportFrameQuery(const ReportContext& context, const QString& columns, c
 // Every query of the report generators goes through here: store::read,
 // and the observer (benchmarks set one to time the same SQL alone).
 db::RecordsetPtr reportRead(const QString& sql);
+// The same for a long listing read once, row by row (see db::RowReader).
+std::unique_ptr<db::RowReader> reportRowReader(const QString& sql);
 using ReportQueryObserver = std::function<void(const QString& sql)>;
 // Installs an observer (an empty one removes it); returns the previous one.
 ReportQueryObserver setReportQueryObserver(ReportQueryObserver observer);

@@ -2,6 +2,7 @@
 
 #include "reports/ReportConditions.h"
 #include "reports/ReportFilters.h"
+#include "reports/ReportFrame.h"
 #include "reports/ReportRunner.h"
 #include "reports/ReportTable.h"
 #include "store/InvestText.h"
@@ -18,20 +19,32 @@ QString statusText(int bankChk, int bankRec) {
     return QString();
 }
 
-QString splitParentsCondition(const QString& filterKeyword) {
+namespace {
+QString splitParentsQuery(const QString& filterKeyword) {
     QString parents = QStringLiteral("SELECT AllocatedItem FROM tblTransactions WHERE AllocatedItem <> 0");
     const QString keywords = readIdList(filterKeyword);
     if (!keywords.isEmpty())
         parents += QStringLiteral(" AND AllocatedItem NOT IN (SELECT TransactionID FROM tblKeywordLink WHERE "
                                   "KeywordID IN (")
                    + keywords + QStringLiteral("))");
-    return QStringLiteral(" AND T.TransactionID NOT IN (") + parents + QStringLiteral(") ");
+    return parents;
+}
+} // namespace
+
+QString splitParentsCondition(const QString& filterKeyword) {
+    return QStringLiteral(" AND T.TransactionID NOT IN (") + splitParentsQuery(filterKeyword) + QStringLiteral(") ");
 }
 
-QString otherAccountColumn() {
-    return QStringLiteral("CASE WHEN T.TransferID <> 0 THEN (SELECT XA.Account FROM tblTransactions AS XT INNER "
-                          "JOIN tblAccounts AS XA ON XA.AccountID = XT.AccountID WHERE XT.TransactionID = "
-                          "T.TransferID) END AS OtherAccount");
+std::unordered_set<int> splitParentIds(const QString& filterKeyword) {
+    std::unordered_set<int> ids;
+    for (auto rs = reportRead(splitParentsQuery(filterKeyword)); !rs->Eof(); rs->MoveNext())
+        ids.insert(int(reportNumber(*rs, QStringLiteral("AllocatedItem"))));
+    return ids;
+}
+
+QString otherAccountIdColumn() {
+    return QStringLiteral("CASE WHEN T.TransferID <> 0 THEN (SELECT XT.AccountID FROM tblTransactions AS XT WHERE "
+                          "XT.TransactionID = T.TransferID) END AS OtherAccountID");
 }
 
 void fillTransactionCells(ReportRow& row, const QDate& date, int transferId, const QString& otherAccount,

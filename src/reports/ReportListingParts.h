@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include <unordered_set>
 #include <vector>
 
 namespace cv {
@@ -27,12 +28,15 @@ QString statusText(int bankChk, int bankRec);
 // transaction that has split items is left out (its items stand for it). A
 // keyword filter keeps split parents that carry one of its keywords.
 QString splitParentsCondition(const QString& filterKeyword = QString());
+// The ids that condition leaves out, read once (long listings skip them
+// while reading instead of asking the engine for every row).
+std::unordered_set<int> splitParentIds(const QString& filterKeyword = QString());
 
-// A select-list column "OtherAccount": the name of the account that holds
-// the other side of T's transfer (Null when T is no transfer or the other
-// side is gone), as GetTransferAccount answers it. A subquery, not a join,
-// so that the runner's unqualified column names stay unambiguous.
-QString otherAccountColumn();
+// A select-list column "OtherAccountID": the account that holds the other
+// side of T's transfer (Null when T is no transfer or the other side is
+// gone). A subquery, not a join, so that the runner's unqualified column
+// names stay unambiguous.
+QString otherAccountIdColumn();
 
 // Cells 1 to 5 of a transaction row: date, payee (or the other account of a
 // transfer), category (or the investment text), reference and description.

@@ -3,8 +3,11 @@
 // currency group.
 #include "reports/ReportTransactionGenerators.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/DateFormats.h"
 #include "platform/db/Ado.h"
@@ -14,6 +17,7 @@
 #include "reports/ReportListingParts.h"
 #include "reports/ReportRunner.h"
 #include "reports/ReportTable.h"
+#include "store/InvestText.h"
 #include "store/StoreSupport.h"
 
 namespace cv {
@@ -49,9 +53,60 @@ QString broughtForwardCondition(const ReportContext& ctx) {
     return where + QStringLiteral("AND T.[Date] < #") + FormatSQLDate(ctx.sStartDate) + QStringLiteral("# ");
 }
 
+// The names behind the ids of the listing's rows, read once per run.
+class ListingNames {
+public:
+    QString account(int id) const { return find(m_accounts, id); }
+    QString currencyOf(int account) const { return find(m_currencies, account); }
+    // The run's exchange factor of an account's currency (1 when unknown).
+    double exchangeOf(int account) const {
+        const auto it = m_exchange.find(account);
+        return it == m_exchange.end() ? 1.0 : it->second;
+    }
+    QString payee(int id) const { return find(m_payees, id); }
+    // "Category" or "Category:SubCategory".
+    QString category(int id) const { return find(m_categories, id); }
+
+    friend ListingNames readListingNames(const ReportContext& ctx);
+
+private:
+    using Names = std::unordered_map<int, QString>;
+    static QString find(const Names& names, int id) {
+        const auto it = names.find(id);
+        return it == names.end() ? QString() : it->second;
+    }
+    Names m_accounts, m_currencies, m_payees, m_categories;
+    std::unordered_map<int, double> m_exchange;
+};
+
+// The exchange factor follows the account's currency alone, so it is
+// worked out per account here rather than for every row of the listing.
+ListingNames readListingNames(const ReportContext& ctx) {
+    ListingNames names;
+    for (auto rs = reportRead(QStringLiteral("SELECT A.AccountID, A.Account, CC.Currency, ") + ctx.strSQLCcy
+                              + QStringLiteral(" AS Exchange FROM tblAccounts AS A "
+                                               "LEFT JOIN tblCurrency AS CC ON A.CurrencyId = CC.CurrencyID"));
+         !rs->Eof(); rs->MoveNext()) {
+        const int id = int(reportNumber(*rs, QStringLiteral("AccountID")));
+        names.m_accounts.emplace(id, reportText(*rs, QStringLiteral("Account")));
+        names.m_currencies.emplace(id, reportText(*rs, QStringLiteral("Currency")));
+        names.m_exchange.emplace(id, reportNumber(*rs, QStringLiteral("Exchange")));
+    }
+    for (auto rs = reportRead(QStringLiteral("SELECT PayeeID, Payee FROM tblPayees")); !rs->Eof(); rs->MoveNext())
+        names.m_payees.emplace(int(reportNumber(*rs, QStringLiteral("PayeeID"))),
+                               reportText(*rs, QStringLiteral("Payee")));
+    for (auto rs = reportRead(QStringLiteral("SELECT CategoryID, Category, SubCategory FROM tblCategory")); !rs->Eof();
+         rs->MoveNext())
+        names.m_categories.emplace(int(reportNumber(*rs, QStringLiteral("CategoryID"))),
+                                   categoryText(reportText(*rs, QStringLiteral("Category")),
+                                                reportText(*rs, QStringLiteral("SubCategory"))));
+    return names;
+}
+
 } // namespace
 
 void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
+
     // Group count: every group merged into one when nothing names accounts.
     std::vector<double>& cOBalance = ctx.cOBalance;
     if (cOBalance.size() < 2) cOBalance.resize(2, 0.0);
@@ -74,7 +129,9 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
         if (!filterDate || !ctx.inputs) continue;
         QString sql = QStringLiteral("SELECT SUM(T.Amount) as RunBal, Currency, ") + ctx.strSQLCcy
                       + QStringLiteral(" AS Exchange ") + reportSource() + broughtForwardCondition(ctx)
-                      + QStringLiteral(" AND T.AllocatedItem = 0 ");
+                      // "+ 0": nearly every row has no allocated item, so the
+                      // engine is kept on the account and date index.
+                      + QStringLiteral(" AND T.AllocatedItem + 0 = 0 ");
         if (!merged && !ctx.cAccount[size_t(k)].isEmpty())
             sql += QStringLiteral(" AND A.AccountID IN (") + store::requireIdList(ctx.cAccount[size_t(k)])
                    + QStringLiteral(") ");
@@ -86,82 +143,138 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
         }
     }
 
-    // The listing: split items in place of their parents.
+    // The listing: split items in place of their parents. The rows are read
+    // with the ids behind their names and put in date order here: a listing
+    // of every transaction is read far faster without the sort and the
+    // name columns in the statement, and the names come from three small
+    // reads.
     const QString keywords = ctx.filters ? ctx.filters->FilterKeyword : QString();
     const QString sql =
-        QStringLiteral("SELECT A.Account, T.TransactionID, T.Amount, T.[Date], T.Action, T.Reference, T.Description, "
-                       "T.BankChk, T.BankRec, T.TransferID, C.Category, C.SubCategory, PP.Payee, Currency, ")
-        + otherAccountColumn() + QStringLiteral(", ")
-        + ctx.strSQLCcy + QStringLiteral(" AS Exchange ") + reportSource() + ctx.sqlWhere
-        + splitParentsCondition(keywords) + QStringLiteral(" ORDER BY T.[Date], T.TransactionID");
+        QStringLiteral("SELECT T.TransactionID, T.AccountID, T.CategoryID, T.PayeeID, T.Amount, T.[Date], T.Action, "
+                       "T.Reference, T.Description, T.BankChk, T.BankRec, T.TransferID, ")
+        + otherAccountIdColumn() + QLatin1Char(' ') + reportSource() + ctx.sqlWhere;
+    // Split parents are left out (their items stand for them), unless they
+    // carry a keyword the run filters on.
+    const std::unordered_set<int> splitParents = splitParentIds(keywords);
 
+    struct Line {
+        qint64 when; // day and time of day, for the date order
+        int id;
+        int account, category, payee, action, chk, rec, transfer, otherAccount;
+        double amount;
+        QDate day;
+        QString reference, description;
+    };
+    std::vector<Line> lines;
+    {
+        std::unique_ptr<db::RowReader> rs = reportRowReader(sql);
+        const int id = rs->column(QStringLiteral("TransactionID")), account = rs->column(QStringLiteral("AccountID")),
+                  category = rs->column(QStringLiteral("CategoryID")), payee = rs->column(QStringLiteral("PayeeID")),
+                  amount = rs->column(QStringLiteral("Amount")), date = rs->column(QStringLiteral("Date")),
+                  action = rs->column(QStringLiteral("Action")), reference = rs->column(QStringLiteral("Reference")),
+                  description = rs->column(QStringLiteral("Description")),
+                  chk = rs->column(QStringLiteral("BankChk")), rec = rs->column(QStringLiteral("BankRec")),
+                  transfer = rs->column(QStringLiteral("TransferID")),
+                  other = rs->column(QStringLiteral("OtherAccountID"));
+        while (rs->next()) {
+            Line l;
+            l.id = int(rs->integer(id));
+            if (splitParents.count(l.id)) continue;
+            QTime time;
+            rs->date(date, &l.day, &time);
+            // Rows without a date come first, as they do in the engine's order.
+            l.when = l.day.isValid() ? l.day.toJulianDay() * 86400000LL + (time.isValid() ? time.msecsSinceStartOfDay() : 0)
+                                     : std::numeric_limits<qint64>::min();
+            l.account = int(rs->integer(account));
+            l.category = int(rs->integer(category));
+            l.payee = int(rs->integer(payee));
+            l.action = int(rs->integer(action));
+            l.chk = int(rs->integer(chk));
+            l.rec = int(rs->integer(rec));
+            l.transfer = int(rs->integer(transfer));
+            l.otherAccount = rs->isNull(other) ? -1 : int(rs->integer(other));
+            l.amount = rs->number(amount);
+            l.reference = rs->text(reference);
+            l.description = rs->text(description);
+            lines.push_back(std::move(l));
+        }
+    }
+    std::sort(lines.begin(), lines.end(),
+              [](const Line& a, const Line& b) { return a.when != b.when ? a.when < b.when : a.id < b.id; });
+    const ListingNames names = readListingNames(ctx);
+
+    // The groups each currency's rows count in (codes matched without
+    // regard to case), worked out once per currency.
+    std::unordered_map<int, std::vector<int>> slotsOfAccount;
+    auto slotsOf = [&](int account) -> const std::vector<int>& {
+        auto known = slotsOfAccount.find(account);
+        if (known != slotsOfAccount.end()) return known->second;
+        std::vector<int> groupSlots;
+        const QString currency = names.currencyOf(account);
+        for (int j = 1; j <= n; ++j)
+            if (ctx.cCurrency[size_t(j)].compare(currency, Qt::CaseInsensitive) == 0) groupSlots.push_back(j);
+        return slotsOfAccount.emplace(account, std::move(groupSlots)).first->second;
+    };
+
+    // Many rows share a date or an amount (a zero in one of the two amount
+    // cells, the same rent every month): their texts are made once per run
+    // and shared.
     std::unordered_map<qint64, QString> dayTexts;
-    const QString zeroText = reportAmountText(0);
+    std::unordered_map<qint64, QString> amountTexts;
     auto setAmountOnce = [&](ReportRow& row, int cell, double value) {
-        if (value != 0) return ReportTable::setAmount(row, cell, value);
-        ReportTable::setText(row, cell, zeroText);
-        row.cells[size_t(cell)].number = 0;
+        const double cents = std::round(value * 100);
+        if (!(std::fabs(cents) < 1e15) || amountTexts.size() > 65536) return ReportTable::setAmount(row, cell, value);
+        auto known = amountTexts.find(qint64(cents));
+        if (known == amountTexts.end()) known = amountTexts.emplace(qint64(cents), reportAmountText(value)).first;
+        ReportTable::setText(row, cell, known->second);
+        row.cells[size_t(cell)].number = value;
     };
     GroupSums groups(ctx.cCurrency, 2);
     double incomeTotal = 0, expenseTotal = 0;
-    bool rowsAdded = false;
-    {
-        db::RecordsetPtr rs = reportRead(sql);
-        enum { Account, Id, Amount, Date, Action, Reference, Description, Chk, Rec, Transfer, Other, Category, Sub,
-               Payee, Currency, Exchange };
-        const FieldIndex f(*rs, {QStringLiteral("Account"), QStringLiteral("TransactionID"), QStringLiteral("Amount"),
-                                 QStringLiteral("Date"), QStringLiteral("Action"), QStringLiteral("Reference"),
-                                 QStringLiteral("Description"), QStringLiteral("BankChk"), QStringLiteral("BankRec"),
-                                 QStringLiteral("TransferID"), QStringLiteral("OtherAccount"),
-                                 QStringLiteral("Category"), QStringLiteral("SubCategory"), QStringLiteral("Payee"),
-                                 QStringLiteral("Currency"), QStringLiteral("Exchange")});
-        for (; !rs->Eof(); rs->MoveNext()) {
-            rowsAdded = true;
-            const QString currency = f[Currency].toString();
-            const double exchange = f[Exchange].toDouble();
-            const double amount = f[Amount].toDouble();
-            const double income = amount >= 0 ? amount : 0;
-            const double expense = amount < 0 ? amount : 0;
-            B += exchange * (income + expense);
-            incomeTotal += exchange * income;
-            expenseTotal += exchange * expense;
-            if (n >= 2) {
-                groups.add(currency, {exchange * income, exchange * expense});
-                for (int j = 1; j <= n; ++j)
-                    if (ctx.cCurrency[size_t(j)].compare(currency, Qt::CaseInsensitive) == 0)
-                        cOBalance[size_t(j)] += exchange * (income + expense);
+    const bool rowsAdded = !lines.empty();
+    table.reserveRows(lines.size() + size_t(n) + 1);
+    for (const Line& l : lines) {
+        const double exchange = names.exchangeOf(l.account);
+        const double income = l.amount >= 0 ? l.amount : 0;
+        const double expense = l.amount < 0 ? l.amount : 0;
+        B += exchange * (income + expense);
+        incomeTotal += exchange * income;
+        expenseTotal += exchange * expense;
+        const std::vector<int>* rowSlots = n >= 2 ? &slotsOf(l.account) : nullptr;
+        if (rowSlots)
+            for (int j : *rowSlots) {
+                groups.at(j, 0) += exchange * income;
+                groups.at(j, 1) += exchange * expense;
+                cOBalance[size_t(j)] += exchange * (income + expense);
             }
-            const int id = f[Id].toInt();
-            ReportRow& row = table.addDataRow(QString::number(id), f[Account].toString());
-            row.icon = QStringLiteral("BLANK");
-            fillTransactionCells(row, QDate(), f[Transfer].toInt(), f[Other].toString(), f[Payee].toString(),
-                                 id, f[Action].toInt(), f[Category].toString(), f[Sub].toString(),
-                                 f[Reference].toString(), f[Description].toString());
-            ReportTable::setText(row, 6, statusText(f[Chk].toInt(), f[Rec].toInt()));
-            // Most rows carry a zero in one of the two cells, and many rows
-            // share a date: their texts are made once per run.
-            setAmountOnce(row, 7, income * exchange);
-            setAmountOnce(row, 8, std::fabs(expense) * exchange);
-            const QDate day = f[Date].toDate();
-            if (day.isValid()) {
-                auto known = dayTexts.find(day.toJulianDay());
-                if (known == dayTexts.end()) {
-                    ReportTable::setDate(row, 1, day);
-                    dayTexts.emplace(day.toJulianDay(), row.cells[1].text);
-                } else {
-                    row.cells[1].text = known->second;
-                    row.cells[1].number = double(day.toJulianDay());
-                }
-            }
-            if (n == 1) {
-                ReportTable::setAmount(row, 9, B);
-                ReportTable::setText(row, 10, QString());
+        ReportRow& row = table.addDataRow(qint64(l.id), names.account(l.account));
+        row.icon = QStringLiteral("BLANK");
+        if (l.transfer != 0) ReportTable::setText(row, 2, names.account(l.otherAccount));
+        else ReportTable::setText(row, 2, names.payee(l.payee));
+        ReportTable::setText(row, 3, l.action != 0 ? GetInvestTransText(l.id) : names.category(l.category));
+        ReportTable::setText(row, 4, l.reference);
+        ReportTable::setText(row, 5, l.description);
+        ReportTable::setText(row, 6, statusText(l.chk, l.rec));
+        setAmountOnce(row, 7, income * exchange);
+        setAmountOnce(row, 8, std::fabs(expense) * exchange);
+        if (l.day.isValid()) {
+            auto known = dayTexts.find(l.day.toJulianDay());
+            if (known == dayTexts.end()) {
+                ReportTable::setDate(row, 1, l.day);
+                dayTexts.emplace(l.day.toJulianDay(), row.cells[1].text);
             } else {
-                for (int j = 1; j <= n; ++j)
-                    if (ctx.cCurrency[size_t(j)].compare(currency, Qt::CaseInsensitive) == 0)
-                        ReportTable::setAmount(row, 9, cOBalance[size_t(j)]);
-                ReportTable::setText(row, 10, currency);
+                row.cells[1].text = known->second;
+                row.cells[1].number = double(l.day.toJulianDay());
             }
+        } else {
+            ReportTable::setDate(row, 1, QDate());
+        }
+        if (n == 1) {
+            ReportTable::setAmount(row, 9, B);
+            ReportTable::setText(row, 10, QString());
+        } else {
+            if (!rowSlots->empty()) ReportTable::setAmount(row, 9, cOBalance[size_t(rowSlots->back())]);
+            ReportTable::setText(row, 10, names.currencyOf(l.account));
         }
     }
     if (!rowsAdded) return;
