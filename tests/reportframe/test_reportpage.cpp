@@ -18,6 +18,7 @@
 #include "reportframe/FrmReport.h"
 #include "reportframe/ReportPage.h"
 #include "reports/ReportCatalogue.h"
+#include "reports/ReportTransactionGenerators.h"
 #include "reports/ReportRunner.h"
 #include "reports/ReportTable.h"
 #include "reports/ui/ReportListView.h"
@@ -183,6 +184,25 @@ private slots:
         QCOMPARE(h.tabs->count(), 1);
         QVERIFY(h.lvReportSelect->isHidden());
         QVERIFY(h.graph->isHidden());
+    }
+
+    // A generator that looks no further than a capped end date (the
+    // scheduled items forecast: ten years) leaves the date in the page's
+    // end-date box; a run within the cap leaves the box alone.
+    void cappedEndDateReachesThePage() {
+        unregisterReportGenerator(7);
+        QVERIFY(registerReportGenerator(7, DoReportScheduled_));
+        cvtest::PageHost& h = *m_host;
+        h.page->ReportsShow();
+        h.start->setDate(QDate(2024, 1, 1));
+        h.end->setDate(QDate(2040, 6, 30));
+        h.page->LoadReportTab(7);
+        QCOMPARE(h.end->date(), QDate(2034, 1, 1));
+        h.end->setDate(QDate(2030, 6, 30));
+        h.page->LoadlvReportSelect();
+        QCOMPARE(h.end->date(), QDate(2030, 6, 30));
+        unregisterReportGenerator(7);
+        QVERIFY(registerReportGenerator(7, payeeSpy));
     }
 
     // A report without data rows loses its Charts tab.
