@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -13,11 +12,13 @@
 #include "common/ErrorReport.h"
 #include "common/Help.h"
 #include "common/ModCorvanta.h"
+#include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
 #include "invest/FigureEdit.h"
 #include "invest/FrmInvest.h"
 #include "platform/MessageService.h"
 #include "platform/ModRegAPI.h"
+#include "platform/ui/DialogLayout.h"
 #include "platform/ui/FormCaption.h"
 #include "platform/ui/ListView.h"
 #include "reportframe/LVPrint.h"
@@ -29,12 +30,6 @@ namespace cv {
 namespace {
 
 const QString kSettings = QString::fromLatin1(mod::SettingsKey);
-
-int comboIndexOf(const QComboBox* combo, int data) {
-    for (int i = 0; i < combo->count(); ++i)
-        if (combo->itemData(i).toInt() == data) return i;
-    return -1;
-}
 
 // A reply that cannot be shown ends the whole download run.
 struct DownloadFailure {};
@@ -78,26 +73,15 @@ FrmStock::FrmStock(QWidget* parent) : ModalDialog(parent) {
     entry->addWidget(cmbCurrencyOut, 1);
     entry->addWidget(cmdNew);
     entry->addWidget(cmdLookup);
-    auto* sources = new QGridLayout;
-    sources->addWidget(new QLabel(QStringLiteral("Currency In:"), this), 0, 0);
-    sources->addWidget(cmbCurrencyIn, 0, 1);
-    sources->addWidget(new QLabel(QStringLiteral("Data Source:"), this), 1, 0);
-    sources->addWidget(cmbDataSource, 1, 1);
-    sources->setColumnStretch(1, 1);
+    FieldGrid sources(this);
+    sources.addRow("Currency In:", cmbCurrencyIn);
+    sources.addRow("Data Source:", cmbDataSource);
     auto* left = new QVBoxLayout;
     left->addLayout(entry);
     left->addWidget(lvLookUp, 1);
-    left->addLayout(sources);
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {cmdDowload, cmdSelect, cmdDSelect, cmdDelete, cmdPrint}) buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdHelp);
-    auto* top = new QHBoxLayout(this);
-    top->setContentsMargins(12, 12, 12, 12);
-    top->setSpacing(14);
-    top->addLayout(left, 1);
-    top->addLayout(buttons);
+    left->addLayout(sources.layout());
+    frameWithCommands(this, left,
+                      commandColumn({cmdDowload, cmdSelect, cmdDSelect, cmdDelete, cmdPrint}, {cmdCancel, cmdHelp}));
     cmbCurrencyOut->hide();
 
     connect(cmdNew, &QPushButton::clicked, this, [this] { Add(); });
@@ -128,7 +112,7 @@ FrmStock::FrmStock(QWidget* parent) : ModalDialog(parent) {
         cmbCurrencyIn->setCurrentIndex(-1);
         bool number = false;
         const int id = currency.trimmed().toInt(&number);
-        if (number) cmbCurrencyIn->setCurrentIndex(comboIndexOf(cmbCurrencyIn, id));
+        if (number) cmbCurrencyIn->setCurrentIndex(GetComboIndexByItemData(cmbCurrencyIn, id));
         lvLookUp->setTag(QStringLiteral("0"));
         int band = 0;
         SetListViewStyle(*lvLookUp, band);
