@@ -7,10 +7,10 @@
 #include "common/ModCorvanta.h"
 #include "common/ui/AmountEdit.h"
 #include "common/ui/ModListView.h"
+#include "invest/InvestColumns.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
-#include "platform/ModRegAPI.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FormCaption.h"
@@ -95,12 +95,11 @@ void FrmHistory::RefreshLVHistory() {
             lvHistory->addColumn(QStringLiteral("Price"), third, lvwColumnRight);
         }
         SetColumnWidths(*lvHistory, false);
-        // Without stored widths the two columns share the list's width.
-        QString stored;
-        if (!QueryRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), ColumnWidthsValueName(*lvHistory),
-                            stored) ||
-            stored.isEmpty())
-            for (int i = 1; i <= 2; ++i) lvHistory->column(i)->setWidth((lvHistory->widthTwips() - 400) / 2);
+        // Without kept widths the two columns share the list's width.
+        if (!hasStoredColumnWidths(*lvHistory)) {
+            for (int i = 1; i <= 2; ++i) lvHistory->column(i)->setWidth(1);
+            fitColumnsToWidth(*lvHistory);
+        }
         lvHistory->clear();
         db::RecordsetPtr rs = m_data.GetStockHistory(mInvestmentID);
         bool first = true;

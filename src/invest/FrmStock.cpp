@@ -16,6 +16,7 @@
 #include "common/ui/ModListView.h"
 #include "invest/FigureEdit.h"
 #include "invest/FrmInvest.h"
+#include "invest/InvestColumns.h"
 #include "platform/MessageService.h"
 #include "platform/ModRegAPI.h"
 #include "platform/ui/DialogLayout.h"
@@ -30,6 +31,9 @@ namespace cv {
 namespace {
 
 const QString kSettings = QString::fromLatin1(mod::SettingsKey);
+
+// The columns' shares of the list's width until the user's widths are kept.
+constexpr double kColumnShares[] = {1700, 1500, 2100, 1200};
 
 // A reply that cannot be shown ends the whole download run.
 struct DownloadFailure {};
@@ -99,11 +103,10 @@ FrmStock::FrmStock(QWidget* parent) : ModalDialog(parent) {
     // Load.
     try {
         if (lvLookUp->columnCount() == 0) {
-            // Widths (twips) that fit the list's smallest size with its scroll bar.
-            lvLookUp->addColumn(QStringLiteral("Symbol"), 1700, lvwColumnLeft);
-            lvLookUp->addColumn(QStringLiteral("Value"), 1500, lvwColumnRight);
-            lvLookUp->addColumn(QStringLiteral("Date/Time"), 2100, lvwColumnLeft);
-            lvLookUp->addColumn(QStringLiteral("Trend"), 1200, lvwColumnRight);
+            lvLookUp->addColumn(QStringLiteral("Symbol"), kColumnShares[0], lvwColumnLeft);
+            lvLookUp->addColumn(QStringLiteral("Value"), kColumnShares[1], lvwColumnRight);
+            lvLookUp->addColumn(QStringLiteral("Date/Time"), kColumnShares[2], lvwColumnLeft);
+            lvLookUp->addColumn(QStringLiteral("Trend"), kColumnShares[3], lvwColumnRight);
         }
         SetColumnWidths(*lvLookUp, false);
         QString currency;
@@ -130,6 +133,16 @@ QString FrmStock::RegKey(const QString& strType) {
 
 void FrmStock::onActivate() {
     setProperty("HelpContextID", 1000);
+    if (!m_columnsFitted) {
+        // Laid out now: without kept widths the columns share the list's
+        // width and need no horizontal scroll bar.
+        m_columnsFitted = true;
+        if (!hasStoredColumnWidths(*lvLookUp)) {
+            for (int i = 1; i <= lvLookUp->columnCount() && i <= 4; ++i)
+                lvLookUp->column(i)->setWidth(kColumnShares[i - 1]);
+            fitColumnsToWidth(*lvLookUp);
+        }
+    }
     const bool stocks = m_tag == QLatin1String("STOCKS");
     if (stocks || m_tag == QLatin1String("CURRENCY")) {
         try {

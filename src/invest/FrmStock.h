@@ -62,6 +62,7 @@ private:
 
     clsCorvanta m_data;
     QString m_tag;
+    bool m_columnsFitted = false;
 };
 
 } // namespace cv

@@ -167,6 +167,36 @@ private slots:
         FrmStock again;
         QCOMPARE(again.cmbCurrencyIn->currentData().toInt(), 17);
     }
+
+    // A long list opens without a horizontal scroll bar, its columns in the
+    // designed proportions; widths the user kept are used as they are.
+    void listFitsOnFirstShow() {
+        for (int i = 1; i <= 40; ++i) SetRegString(HKEY_CURRENT_USER, kStocks, QStringLiteral("Item%1").arg(i), QStringLiteral("SYM%1").arg(i));
+        cvtest::ScriptedMessages script;
+        {
+            FrmStock d;
+            d.setTag("STOCKS");
+            open(d);
+            ListView* lv = d.lvLookUp;
+            QCOMPARE(lv->count(), 40);
+            QTRY_VERIFY(lv->verticalScrollBar()->isVisible());
+            QVERIFY(!lv->horizontalScrollBar()->isVisible());
+            QVERIFY(lv->header()->length() <= lv->viewport()->width());
+            QVERIFY(lv->header()->length() >= lv->viewport()->width() - 4);
+            // Date/Time is the widest, Trend the narrowest.
+            QVERIFY(lv->column(3)->width() > lv->column(1)->width());
+            QVERIFY(lv->column(4)->width() < lv->column(2)->width());
+            d.reject();
+        }
+        QString kept;
+        QVERIFY(QueryRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), "chL", kept));
+        SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), "chL", "1500|1500|1500|9000");
+        FrmStock again;
+        again.setTag("STOCKS");
+        open(again);
+        QCOMPARE(again.lvLookUp->column(4)->width(), 9000.0);
+        QCOMPARE(again.lvLookUp->column(1)->width(), 1500.0);
+    }
 };
 
 QTEST_MAIN(TestStockLookup)
