@@ -17,8 +17,10 @@
 #include "invest/FigureEdit.h"
 #include "invest/FrmInvest.h"
 #include "invest/InvestColumns.h"
+#include "invest/InvestLinks.h"
 #include "platform/MessageService.h"
 #include "platform/ModRegAPI.h"
+#include "platform/db/Ado.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FormCaption.h"
 #include "platform/ui/ListView.h"
@@ -116,6 +118,16 @@ FrmStock::FrmStock(QWidget* parent) : ModalDialog(parent) {
         bool number = false;
         const int id = currency.trimmed().toInt(&number);
         if (number) cmbCurrencyIn->setCurrentIndex(GetComboIndexByItemData(cmbCurrencyIn, id));
+        // Until a "Currency In" is kept (or when the kept one is gone), the
+        // box starts on the likeliest base rather than empty.
+        if (cmbCurrencyIn->currentIndex() < 0) {
+            try {
+                cmbCurrencyIn->setCurrentIndex(GetComboIndexByItemData(cmbCurrencyIn, defaultCurrencyIn()));
+            } catch (const std::exception& e) {
+                // Reported; the box stays empty and the rest of the load goes on.
+                reportError(e);
+            }
+        }
         lvLookUp->setTag(QStringLiteral("0"));
         int band = 0;
         SetListViewStyle(*lvLookUp, band);
@@ -125,6 +137,24 @@ FrmStock::FrmStock(QWidget* parent) : ModalDialog(parent) {
 }
 
 FrmStock::~FrmStock() = default;
+
+int FrmStock::defaultCurrencyIn() {
+    // The currency of the investment selected in the investments list.
+    if (const auto holding = selectedHolding(); holding && *holding != 0) {
+        db::RecordsetPtr rs = m_data.GetInvestment(*holding);
+        if (rs && !rs->Eof()) {
+            const db::Variant invest = rs->value(QStringLiteral("InvestCurrencyID"));
+            if (!invest.isNull() && invest.toInt() != 0) return invest.toInt();
+            const int account = rs->value(QStringLiteral("CurrencyID")).toInt();
+            if (account != 0) return account;
+        }
+    }
+    // Otherwise the default currency of a new investment: the newest
+    // account's, or the locale's when there is no account.
+    db::RecordsetPtr last = m_data.GetLastAccount();
+    if (last && !last->Eof()) return last->value(QStringLiteral("CurrencyID")).toInt();
+    return m_data.GetCurrencyLocal();
+}
 
 QString FrmStock::RegKey(const QString& strType) {
     return strType == QLatin1String("CURRENCY") ? QStringLiteral("Software\\Corvanta 2.0\\Currency")
