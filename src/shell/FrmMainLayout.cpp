@@ -136,6 +136,11 @@ void FrmMain::onResize() {
     QorRibbon1->setGeometry(0, 0, m_client->width(), QorRibbon1->height());
     sbStatusBar->setGeometry(0, m_client->height() - sbStatusBar->height(), m_client->width(),
                              sbStatusBar->height());
+    // The frame of the lists always lies in the pane area, also while a pane
+    // that lays itself out covers it: left where it was made, it would sit
+    // over the ribbon's corner. A pane with a left panel of the frame places
+    // it again below.
+    fraMain->setGeometry(paneArea());
     for (QFrame* panel : leftPanels()) {
         if (!panel->isHidden()) {
             SizeControls(panel);

@@ -370,6 +370,24 @@ private slots:
         // The reminders stand in the accounts pane, which lays them out itself.
     }
 
+    // The frame of the lists never lies over the ribbon, also while a pane
+    // that lays itself out (the accounts pane at start, the investments
+    // pane) covers the pane area and after the window changes size.
+    void listFrameStaysBelowTheRibbon() {
+        FrmMain& m = load();
+        m.resize(1000, 700);
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        QFrame* frame = cvtest::ui(m).fraMain;
+        QWidget* ribbon = cvtest::ui(m).QorRibbon1;
+        auto below = [&] { return frame->y() >= ribbon->geometry().bottom() + 1 && !frame->geometry().intersects(ribbon->geometry()); };
+        QVERIFY(below());
+        m.invest().InvestmentShow();
+        QVERIFY(below());
+        m.resize(1100, 760);
+        QTRY_VERIFY(m.width() == 1100 && below());
+    }
+
     void calendarBarHidesAndShowsTheCalendar() {
         FrmMain& m = load();
         m.show();
