@@ -271,6 +271,10 @@ void ReportPage::LoadlvReportSelect() {
     if (m_table.endDateCap().isValid()) c.DTPickERep->setDate(m_table.endDateCap());
     if (!m_table.columns().empty()) AddReportHeader(m_table.titleList(), m_table.typeList());
     m_host.fillReportList(m_table);
+    // Columns a saved report keeps its own widths for stay as the user left
+    // them; any other report's columns are fitted to the list's width.
+    if (!m_table.columns().empty() && !StoredWidthsApply(m_host.reportFilters(), widthsOwner()))
+        FitReportColumns(*lv, m_table);
     if (result.dataRows < 1 && m_host.reportTabCount() == 3) {
         m_host.removeReportTab(3);
         lv->show();
