@@ -93,6 +93,8 @@ void hideExcluded(ListView& lv, const QString& columnExclude) {
 
 // Room around a cell's text: the item's margins and the focus frame.
 constexpr int CellPadding = 14;
+// The untitled, empty column after the last title.
+constexpr int EmptyColumn = 4;
 // The narrowest a long text column is squeezed to before the scroll bar shows.
 constexpr int LongTextMinimum = 60;
 // Texts measured per column: the longest by character count. A report of
@@ -237,7 +239,7 @@ void FitReportColumns(ListView& lv, const ReportTable& table) {
         if (i == 0) need += iconRoom;
         f.need = std::max(need, f.minimum);
         // The untitled column after the last title holds nothing.
-        if (c->text().trimmed().isEmpty() && longest[size_t(i)].empty()) f.need = f.minimum = CellPadding;
+        if (c->text().trimmed().isEmpty() && longest[size_t(i)].empty()) f.need = f.minimum = EmptyColumn;
         f.stretch = isLongText(c->text());
         anyLongText = anyLongText || f.stretch;
     }
@@ -251,10 +253,14 @@ void FitReportColumns(ListView& lv, const ReportTable& table) {
         }
     }
 
-    // The room inside the frame, less a vertical scroll bar, which a long
-    // report shows (reserved always: a few pixels are cheaper than a
-    // horizontal bar hiding the last column).
-    const int scrollBar = lv.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &lv);
+    // The room inside the frame, less a vertical scroll bar when the rows
+    // will need one (the row height taken generously, so that a bar that
+    // shows after all never pushes the last column out of sight).
+    const int rowHeight = std::max({lv.rowHeightPixels(), lv.iconSize().height(), bold.height()}) + 4;
+    const int rowsHeight = rowHeight * lv.count();
+    const int headerHeight = lv.header()->sizeHint().height();
+    const bool needsBar = rowsHeight > lv.height() - 2 * lv.frameWidth() - headerHeight - 4;
+    const int scrollBar = needsBar ? lv.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &lv) : 0;
     const int room = lv.width() - 2 * lv.frameWidth() - scrollBar - 2;
     // A list not laid out yet keeps the columns' shares of its width.
     if (room < 200) return;

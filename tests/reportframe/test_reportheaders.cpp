@@ -250,7 +250,7 @@ private slots:
         for (int i = 3; i <= 6; ++i)
             for (const ReportRow& r : table.rows())
                 QVERIFY(lv.column(i)->width() / 15 > bold.horizontalAdvance(r.text(i - 1)));
-        QVERIFY(lv.column(7)->width() / 15 <= 20);
+        QVERIFY(lv.column(7)->width() / 15 <= 8);
         const double payee = lv.column(1)->width() / 15;
         if (width == 800) {
             // Everything fits; the payee takes the room that is left.

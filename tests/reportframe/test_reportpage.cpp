@@ -402,6 +402,36 @@ private slots:
         if (optionColumns) QVERIFY(description >= 60);
     }
 
+    // The window made wider (maximized): the fitted columns fill the list
+    // again. Once the user has dragged a column, a resize leaves every
+    // width as it is.
+    void columnsFollowTheListsWidth() {
+        cvtest::PageHost& h = *m_host;
+        h.resize(1340, 700);
+        ListView& lv = *h.lvReportSelect;
+        lv.setGeometry(0, 40, 800, 500);
+        h.page->ReportsShow();
+        h.page->LoadReportTab(3);
+        QCoreApplication::processEvents();
+        const int narrow = lv.header()->length();
+        QVERIFY(narrow <= lv.viewport()->width());
+
+        lv.setGeometry(0, 40, 1300, 500);
+        QCoreApplication::processEvents();
+        QVERIFY(lv.header()->length() > narrow + 400);
+        QVERIFY(lv.header()->length() <= lv.viewport()->width());
+        QVERIFY(lv.header()->length() >= lv.viewport()->width() - 30);
+
+        lv.column(3)->setWidth(3000);
+        QStringList before;
+        for (int i = 1; i <= lv.columnCount(); ++i) before << QString::number(lv.column(i)->width());
+        lv.setGeometry(0, 40, 900, 500);
+        QCoreApplication::processEvents();
+        QStringList after;
+        for (int i = 1; i <= lv.columnCount(); ++i) after << QString::number(lv.column(i)->width());
+        QCOMPARE(after, before);
+    }
+
     // A custom report saved with the widths of its columns, then chosen
     // again: its filters show and it runs once with its own widths.
     void customReportRoundTrip() {
