@@ -18,6 +18,7 @@
 #include "reports/ReportRunner.h"
 #include "reports/ReportTable.h"
 #include "reports/ui/ReportListView.h"
+#include "reportframe/ReportHeaders.h"
 #include "store/StoreSupport.h"
 #include "reportframe/ReportPageHost.h"
 #include "support/DataFileFixture.h"
@@ -131,6 +132,10 @@ int main(int argc, char** argv) {
     lv.resize(1200, 700);
     lv.show();
     cv::FillReportList(lv, big);
+    // Fitting the columns to the list reads every cell's length once and
+    // measures a few dozen texts per column.
+    const double fit = cvbench::bestOf(3, [&](int) { cv::FitReportColumns(lv, big); }).wall;
+    std::printf("columns of the %d-row list fitted to its width: %.1f ms\n", lv.count(), fit);
     const double click = cvbench::bestOf(3, [&](int i) { cv::SortReportList(lv, big, 4, i % 2 == 0); }).wall;
     const bool totalsLast = lv.item(lv.count())->text() == QLatin1String("Total (USD)");
 

@@ -12,6 +12,7 @@
 namespace cv {
 
 class ListView;
+class ReportTable;
 
 // Which report the list shows, and which report the stored widths
 // (ColumnWidths) were recorded on: widths are applied only to their own
@@ -35,6 +36,21 @@ void AddReportHeader(ListView& lv, const QString& names, const QString& types, c
 // becomes the present widths and the hidden Description, Ref and Status
 // columns are shown again at a tenth of the list's width.
 void SetReportColumnHeaders(ListView& lv, bool record, ReportFilters& state, const ReportWidthsOwner& owner);
+
+// Whether the stored widths (ColumnWidths) are the shown report's own, so
+// that they size its columns.
+bool StoredWidthsApply(const ReportFilters& state, const ReportWidthsOwner& owner);
+
+// Sizes the shown columns (width above 0) from their header and cell texts
+// so that together they fit the list's width without a horizontal scroll
+// bar: dates, amounts and short texts get what their longest text needs
+// (a short text column at most a quarter of the list), the long text
+// columns (Description and Payee; without them every text column) share
+// what is left. Each column keeps at least its header's width; when even
+// that does not fit, the long text columns give way first and the scroll
+// bar stays. Hidden columns (width 0) stay hidden; a list narrower than
+// 200 pixels (not laid out yet) keeps its widths.
+void FitReportColumns(ListView& lv, const ReportTable& table);
 
 // Widths as ColumnWidths keeps them: single precision, "." as the decimal
 // point, joined by "|".

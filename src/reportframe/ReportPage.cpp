@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -66,7 +67,45 @@ QString namesOf(const std::function<QString()>& lookUp) {
     }
 }
 
+QList<double> columnWidths(const ListView& lv) {
+    QList<double> widths;
+    for (int i = 1; i <= lv.columnCount(); ++i) widths << lv.column(i)->width();
+    return widths;
+}
+
 } // namespace
+
+// Fits the report list's columns again when the list changes width (the
+// window resized or maximized), as long as they are as the last fit left
+// them: a column the user has dragged, or widths a saved report brought,
+// stay as they are.
+class ReportColumnRefit : public QObject {
+public:
+    ReportColumnRefit(ListView& lv, const ReportTable& table) : m_lv(lv), m_table(table) {
+        lv.installEventFilter(this);
+    }
+    void fitted() {
+        m_widths = columnWidths(m_lv);
+        m_active = true;
+    }
+    void stop() { m_active = false; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == &m_lv && e->type() == QEvent::Resize && m_active && m_lv.columnCount() > 0 &&
+            columnWidths(m_lv) == m_widths) {
+            FitReportColumns(m_lv, m_table);
+            m_widths = columnWidths(m_lv);
+        }
+        return false;
+    }
+
+private:
+    ListView& m_lv;
+    const ReportTable& m_table;
+    QList<double> m_widths;
+    bool m_active = false;
+};
 
 ReportPage::ReportPage(IReportHost& host) : m_host(host), m_table(host.reportFilters().ReportTotalRows) {}
 ReportPage::~ReportPage() = default;
@@ -271,6 +310,18 @@ void ReportPage::LoadlvReportSelect() {
     if (m_table.endDateCap().isValid()) c.DTPickERep->setDate(m_table.endDateCap());
     if (!m_table.columns().empty()) AddReportHeader(m_table.titleList(), m_table.typeList());
     m_host.fillReportList(m_table);
+    // Columns a saved report keeps its own widths for stay as the user left
+    // them; any other report's columns are fitted to the list's width.
+    if (!m_refit || m_refitList != lv) {
+        m_refit = std::make_unique<ReportColumnRefit>(*lv, m_table);
+        m_refitList = lv;
+    }
+    if (!m_table.columns().empty() && !StoredWidthsApply(m_host.reportFilters(), widthsOwner())) {
+        FitReportColumns(*lv, m_table);
+        m_refit->fitted();
+    } else {
+        m_refit->stop();
+    }
     if (result.dataRows < 1 && m_host.reportTabCount() == 3) {
         m_host.removeReportTab(3);
         lv->show();

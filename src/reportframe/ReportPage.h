@@ -15,6 +15,7 @@
 namespace cv {
 
 class clsCorvanta;
+class ReportColumnRefit;
 
 class ReportPage {
 public:
@@ -77,6 +78,9 @@ private:
     int m_widthsReport = 0;
     // LoadReportTab is opening a report.
     bool m_opening = false;
+    // Fits the report list's columns to its width again when it changes.
+    std::unique_ptr<ReportColumnRefit> m_refit;
+    const ListView* m_refitList = nullptr;
 };
 
 } // namespace cv

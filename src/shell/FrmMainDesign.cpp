@@ -4,6 +4,7 @@
 
 #include "platform/ui/DateBox.h"
 #include "platform/ui/Twips.h"
+#include "reportframe/FilterStatusPanel.h"
 #include "registers/RowIcons.h"
 
 #include <QApplication>
@@ -122,13 +123,15 @@ void FrmMain::buildReportsPanel() {
     cmdEditSchedule = button(fraReports, l, QStringLiteral("cmdEditSchedule"), tr("&Edit Schedule"));
     cmdDelSchedule = button(fraReports, l, QStringLiteral("cmdDelSchedule"), tr("&Delete Schedule"));
     l->addSpacing(8);
-    Label5 = label(fraReports, QStringLiteral("Label5"), tr("From:"));
+    Label5 = label(fraReports, QStringLiteral("Label5"), tr("Start Date"));
     l->addWidget(Label5);
     DTPickSRep = datePicker(fraReports, QStringLiteral("DTPickSRep"));
+    DTPickSRep->setToolTip(tr("Select Start Date"));
     l->addWidget(DTPickSRep);
-    Label7 = label(fraReports, QStringLiteral("Label7"), tr("To:"));
+    Label7 = label(fraReports, QStringLiteral("Label7"), tr("End Date"));
     l->addWidget(Label7);
     DTPickERep = datePicker(fraReports, QStringLiteral("DTPickERep"));
+    DTPickERep->setToolTip(tr("Select End Date"));
     l->addWidget(DTPickERep);
     chkUnsetR = check(fraReports, QStringLiteral("chkUnsetR"), tr("Set"));
     l->addWidget(chkUnsetR);
@@ -144,9 +147,17 @@ void FrmMain::buildReportsPanel() {
     lblInvestmentFilter = label(fraReports, QStringLiteral("lblInvestmentFilter"), QStringLiteral("No"));
     lblKeywordFilter = label(fraReports, QStringLiteral("lblKeywordFilter"), QStringLiteral("No"));
     lblTextFilter = label(fraReports, QStringLiteral("lblTextFilter"), QStringLiteral("No"));
-    for (QLabel* t : {lblAccountFilter, lblCategoryFilter, lblPayeeFilter, lblInvestmentFilter,
-                      lblKeywordFilter, lblTextFilter})
-        l->addWidget(t);
+    {
+        const QList<QString> captions = ReportFilterCaptions();
+        QList<FilterStatusRow> rows;
+        int i = 0;
+        for (QLabel* t : {lblAccountFilter, lblCategoryFilter, lblPayeeFilter, lblInvestmentFilter,
+                          lblKeywordFilter, lblTextFilter})
+            rows.append({t, captions.at(i++)});
+        l->addSpacing(4);
+        l->addWidget(FilterStatusPanel(fraReports, rows));
+        l->addSpacing(4);
+    }
     chkTransfers = check(fraReports, QStringLiteral("chkTransfers"), tr("Show Transfers"));
     l->addWidget(chkTransfers);
     cmbCurrencyR = new QComboBox(fraReports);
@@ -157,6 +168,17 @@ void FrmMain::buildReportsPanel() {
     chkDefaultCurrency->setChecked(true);
     l->addWidget(chkDefaultCurrency);
     l->addStretch(1);
+    const std::pair<QWidget*, const char*> tips[] = {
+        {chkUnsetR, "Check/UnCheck to Unset Dates"},
+        {cmdApplyDateRep, "Apply Dates"},
+        {cmdAccountFilter, "Edit Account Filter"},
+        {cmdCategoryFilter, "Edit Category Filter"},
+        {cmdPayeeFilter, "Edit Payee Filter"},
+        {cmdNoFilter, "Remove All Filters"},
+        {chkTransfers, "Check/UnCheck to Show Account Transfers"},
+        {chkDefaultCurrency, "Check/UnCheck to set Currency for Reports"}};
+    for (const auto& [w, tip] : tips)
+        if (w->toolTip().isEmpty()) w->setToolTip(tr(tip));
 }
 
 // The frame of every list, with the report tabs, the

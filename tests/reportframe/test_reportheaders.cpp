@@ -4,6 +4,7 @@
 #include "platform/ui/ListView.h"
 #include "reportframe/ReportHeaders.h"
 #include "reports/ReportCatalogue.h"
+#include "reports/ReportTable.h"
 #include "support/ScriptedMessages.h"
 
 using namespace cv;
@@ -201,6 +202,66 @@ private slots:
         freshList();
         SetReportColumnHeaders(*m_lv, true, m_state, {3, 3});
         QCOMPARE(m_state.ColumnWidths, QStringLiteral("5|6"));
+    }
+    // Spending by payee, the Records column hidden by the user: fitted at
+    // 800, 420 and 150 pixels. The payee takes what is left when there is
+    // room; squeezed, the payee gives way and the amounts stay whole; the
+    // hidden column stays hidden; a list not laid out keeps its shares.
+    void fitToTheList_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("roomy") << 800;
+        QTest::newRow("squeezed") << 420;
+        QTest::newRow("not laid out") << 150;
+    }
+    void fitToTheList() {
+        QFETCH(int, width);
+        m_state.ColumnExclude = "Records";
+        ReportTable table;
+        table.setColumns("Payee,Records,Income,Expense,Total,Currency,", ",N,N,N,N,,");
+        const struct { const char* payee; double income, expense; } rows[] = {
+            {"A payee with a name much too long for any column of this list", 0, -1234567.89},
+            {"Shop", 12.5, -3}, {"Zoo", 0, -70}};
+        for (const auto& r : rows) {
+            ReportRow& row = table.addDataRow(QString::number(&r - rows + 1), r.payee);
+            ReportTable::setCount(row, 1, 1);
+            ReportTable::setAmount(row, 2, r.income);
+            ReportTable::setAmount(row, 3, r.expense);
+            ReportTable::setAmount(row, 4, r.income + r.expense);
+            ReportTable::setText(row, 5, "GBP");
+        }
+        ReportRow& total = table.addSummaryRow("Total (British Pound (GBP))");
+        ReportTable::setAmount(total, 4, -1234628.39, true);
+        ListView& lv = freshList();
+        lv.resize(width, 300);
+        AddReportHeader(lv, table.titleList(), table.typeList(), m_state, {});
+        const QString before = widths(lv);
+        FitReportColumns(lv, table);
+        if (width < 200) {
+            QCOMPARE(widths(lv), before);
+            return;
+        }
+        QCOMPARE(lv.column(2)->width(), 0.0);
+        QFont boldFont = lv.font();
+        boldFont.setBold(true);
+        const QFontMetrics bold(boldFont);
+        double sum = 0;
+        for (int i = 1; i <= lv.columnCount(); ++i) sum += lv.column(i)->width() / 15;
+        // Amounts and the currency whole, the trailing untitled column narrow.
+        for (int i = 3; i <= 6; ++i)
+            for (const ReportRow& r : table.rows())
+                QVERIFY(lv.column(i)->width() / 15 > bold.horizontalAdvance(r.text(i - 1)));
+        QVERIFY(lv.column(7)->width() / 15 <= 8);
+        const double payee = lv.column(1)->width() / 15;
+        if (width == 800) {
+            // Everything fits; the payee takes the room that is left.
+            QVERIFY(sum <= width - 2 * lv.frameWidth());
+            QVERIFY(sum >= width - 2 * lv.frameWidth() - 30);
+            QVERIFY(payee > QFontMetrics(lv.font()).horizontalAdvance(rows[0].payee));
+        } else {
+            // The payee gives way, to no less than its header.
+            QVERIFY(payee < QFontMetrics(lv.font()).horizontalAdvance(rows[0].payee));
+            QVERIFY(payee >= QFontMetrics(lv.font()).horizontalAdvance("Payee"));
+        }
     }
 };
 

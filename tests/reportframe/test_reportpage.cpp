@@ -4,7 +4,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 
 #include "common/ModCorvanta.h"
@@ -102,9 +105,11 @@ private slots:
         m_file = std::make_unique<cvtest::DataFileFixture>(false);
         writeLedger();
         QVERIFY(registerReportGenerator(7, payeeSpy));
+        QVERIFY(registerReportGenerator(3, DoReportTransactions));
     }
     void cleanupTestCase() {
         unregisterReportGenerator(7);
+        unregisterReportGenerator(3);
         m_file.reset();
     }
     void init() {
@@ -320,6 +325,111 @@ private slots:
         QCOMPARE(h.state.ColumnExclude, QString());
         QCOMPARE(h.state.ColumnWidths, QStringLiteral("1|2|3"));
         QCOMPARE(g_runs, 2);
+    }
+
+    // Account Transactions at the widths a user first sees, with a long
+    // account name, payee and description: the last column (Currency)
+    // inside the list, no horizontal scroll bar, every date, amount and
+    // reference whole, and the text columns sharing the room that is left.
+    void accountTransactionsFitTheList_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("optionColumns");
+        // The report list's width in a window of 1024 and 1280 pixels.
+        QTest::newRow("1024, all columns") << 800 << true;
+        QTest::newRow("1280, all columns") << 1056 << true;
+        QTest::newRow("1024, without description, ref, status") << 800 << false;
+    }
+    void accountTransactionsFitTheList() {
+        QFETCH(int, width);
+        QFETCH(bool, optionColumns);
+        cvtest::PageHost& h = *m_host;
+        db::Connection& c = DataConnection();
+        c.Execute("INSERT INTO tblPayees (PayeeID, Payee, Investment) "
+                  "VALUES (40, 'The Borough Council of Somewhere Quite Far Away', 0)");
+        c.Execute("INSERT INTO tblTransactions (TransactionID, AccountID, TransferID, CategoryID, PaymentID, PayeeID, "
+                  "AllocatedItem, Amount, [Date], BankChk, BankRec, BankSch, Action, Description, Reference) "
+                  "VALUES (40, 2, 0, 1, 1, 40, 0, -12345.67, '2024-03-02', 1, 0, 0, 0, ?, 'CHQ 100234')",
+                  {QStringLiteral("Council tax for the whole year, paid at once, with the arrears of the last one")});
+        const bool desc = mod::ShowDescColumn, ref = mod::ShowRefColumn, status = mod::ShowStatusColumn;
+        mod::ShowDescColumn = mod::ShowRefColumn = mod::ShowStatusColumn = optionColumns;
+        const auto restore = qScopeGuard([&] {
+            mod::ShowDescColumn = desc;
+            mod::ShowRefColumn = ref;
+            mod::ShowStatusColumn = status;
+            c.Execute("DELETE FROM tblTransactions WHERE TransactionID = 40");
+            c.Execute("DELETE FROM tblPayees WHERE PayeeID = 40");
+        });
+        h.resize(width + 40, 700);
+        h.lvReportSelect->setGeometry(0, 40, width, 500);
+        h.page->ReportsShow();
+        h.page->LoadReportTab(3);
+        ListView& lv = *h.lvReportSelect;
+        QVERIFY(!lv.isHidden());
+        QVERIFY2(lv.count() >= 6, qPrintable(lv.dump()));
+        QCOMPARE(lv.column(lv.columnCount())->text(), QStringLiteral("Currency"));
+        QCoreApplication::processEvents();
+
+        QCOMPARE(lv.horizontalScrollBar()->maximum(), 0);
+        // The columns fill the list: the long texts took what was left.
+        QVERIFY(lv.header()->length() <= lv.viewport()->width());
+        QVERIFY(lv.header()->length() >= lv.viewport()->width() - 30);
+        const QFontMetrics plain(lv.font());
+        QFont boldFont = lv.font();
+        boldFont.setBold(true);
+        const QFontMetrics bold(boldFont);
+        int payee = 0, description = 0;
+        for (int i = 1; i <= lv.columnCount(); ++i) {
+            const QString title = lv.column(i)->text();
+            const int w = lv.header()->sectionSize(i - 1);
+            if (!optionColumns && (title == "Description" || title == "Ref" || title == "Status")) {
+                QCOMPARE(w, 0);
+                continue;
+            }
+            QVERIFY2(w >= plain.horizontalAdvance(title), qPrintable(title));
+            if (title == "Payee") payee = w;
+            else if (title == "Description") description = w;
+            else if (title != "Account" && title != "Category") {
+                // Dates, amounts, references, status and currency: every text whole.
+                for (int r = 1; r <= lv.count(); ++r) {
+                    const ListItem* it = lv.item(r);
+                    const QString text = i == 1 ? it->text() : it->subItem(i - 1);
+                    QVERIFY2(w > bold.horizontalAdvance(text), qPrintable(title + ": " + text));
+                }
+            }
+        }
+        // Squeezed, the long texts keep a readable width.
+        QVERIFY(payee >= 60);
+        if (optionColumns) QVERIFY(description >= 60);
+    }
+
+    // The window made wider (maximized): the fitted columns fill the list
+    // again. Once the user has dragged a column, a resize leaves every
+    // width as it is.
+    void columnsFollowTheListsWidth() {
+        cvtest::PageHost& h = *m_host;
+        h.resize(1340, 700);
+        ListView& lv = *h.lvReportSelect;
+        lv.setGeometry(0, 40, 800, 500);
+        h.page->ReportsShow();
+        h.page->LoadReportTab(3);
+        QCoreApplication::processEvents();
+        const int narrow = lv.header()->length();
+        QVERIFY(narrow <= lv.viewport()->width());
+
+        lv.setGeometry(0, 40, 1300, 500);
+        QCoreApplication::processEvents();
+        QVERIFY(lv.header()->length() > narrow + 400);
+        QVERIFY(lv.header()->length() <= lv.viewport()->width());
+        QVERIFY(lv.header()->length() >= lv.viewport()->width() - 30);
+
+        lv.column(3)->setWidth(3000);
+        QStringList before;
+        for (int i = 1; i <= lv.columnCount(); ++i) before << QString::number(lv.column(i)->width());
+        lv.setGeometry(0, 40, 900, 500);
+        QCoreApplication::processEvents();
+        QStringList after;
+        for (int i = 1; i <= lv.columnCount(); ++i) after << QString::number(lv.column(i)->width());
+        QCOMPARE(after, before);
     }
 
     // A custom report saved with the widths of its columns, then chosen

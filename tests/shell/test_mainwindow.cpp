@@ -12,6 +12,7 @@
 #include "support/ScriptedMessages.h"
 #include "registers/AccountsPane.h"
 #include "registers/RegisterPane.h"
+#include "reportframe/FilterStatusPanel.h"
 #include "shell/Placeholders.h"
 #include "support/DataFileFixture.h"
 #include "support/Settings.h"
@@ -149,6 +150,10 @@ private slots:
         QVERIFY(!m.reportFilters().FilterDate);
         QVERIFY(!cvtest::ui(m).cmdNoFilter->isEnabled());
         QCOMPARE(cvtest::ui(m).lblTextFilter->text(), QStringLiteral("No"));
+        // Each filter's status stands beside the filter's name.
+        QVERIFY(FilterStatusCaption(cvtest::ui(m).lblTextFilter));
+        QCOMPARE(FilterStatusCaption(cvtest::ui(m).lblTextFilter)->text(), QStringLiteral("Text Filter:"));
+        QCOMPARE(FilterStatusCaption(cvtest::ui(m).lblAccountFilter)->text(), QStringLiteral("Account Filter:"));
         for (const char* paste : {"mnuEditPaste", "mnuTransPaste", "mnuSchPaste", "mnuInvestTransPaste"}) {
             const QList<QAction*> items = m.menuItemsNamed(paste);
             QVERIFY2(!items.isEmpty(), paste);
