@@ -36,8 +36,18 @@ bool shown(const QWidget* w) { return FrmMain::ListShown(w); }
 
 FrmMain& FrmMain::instance() {
     if (!g_main) {
-        g_main = new FrmMain();
-        g_main->Load();
+        FrmMain* w = new FrmMain();
+        g_main = w;
+        // Loading yields to the event loop, where a close request (from the
+        // update program) can ask to unload the window: the window is not
+        // torn down under its own load, it is unloaded once the load is done.
+        // The caller then still gets a live object (it goes with the event
+        // loop) and checks exists() before it goes on.
+        w->m_loading = true;
+        w->Load();
+        w->m_loading = false;
+        if (w->m_unloadAfterLoad) unloadInstance();
+        return *w;
     }
     return *g_main;
 }
@@ -47,6 +57,10 @@ bool FrmMain::exists() { return !g_main.isNull(); }
 void FrmMain::unloadInstance() {
     if (!g_main) return;
     FrmMain* w = g_main;
+    if (w->m_loading) {
+        w->m_unloadAfterLoad = true;
+        return;
+    }
     w->Unload();
     g_main = nullptr;
     w->hide();

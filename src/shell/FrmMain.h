@@ -292,6 +292,9 @@ private:
     QWidget* m_client = nullptr;
     bool m_unloaded = false;
     bool m_inResize = false;
+    // An unload asked for while the window loads waits for the load's end.
+    bool m_loading = false;
+    bool m_unloadAfterLoad = false;
 };
 
 } // namespace cv

@@ -58,6 +58,7 @@ bool RunStartApplication() {
     if (mod::SwitchingDataFile) {
         mod::LoginAccepted = false;
         FrmMain& main = FrmMain::instance();
+        if (!FrmMain::exists()) return false; // loading ended the program
         main.show();
         setMainCaption();
         main.RefreshSelected();
@@ -88,6 +89,7 @@ bool RunStartApplication() {
 
     mod::LoginAccepted = false;
     FrmMain& main = FrmMain::instance();
+    if (!FrmMain::exists()) return false; // loading ended the program
     main.show();
     setMainCaption();
     if (GetShowTips()) FrmTips::showTips();

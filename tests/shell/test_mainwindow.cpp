@@ -1,6 +1,8 @@
 // The main window on an empty or prepared settings store: what its load
 // reads, its geometry and layout, its keys, and what its unload writes.
 #include <QtTest>
+#include <QPointer>
+#include <QTimer>
 
 #include "common/ModCorvanta.h"
 #include "platform/ModRegAPI.h"
@@ -373,6 +375,23 @@ private slots:
         QCOMPARE(panel->height(), cvtest::ui(m).fraMain->height());
         QCOMPARE(cvtest::ui(m).fraMain->width(), px(m.width() * 15.0 - (panel->width() * 15.0 + 60)));
         // The reminders stand in the accounts pane, which lays them out itself.
+    }
+
+    // A close request while the window loads (the update program's) ends
+    // the program inside Load: the caller gets a live object, told by
+    // exists() that the window is gone, and no second window is made.
+    void programEndedWhileLoading() {
+        QPointer<FrmMain> unloaded;
+        QTimer::singleShot(0, [&unloaded] {
+            unloaded = &FrmMain::instance();
+            FrmMain::unloadInstance();
+        });
+        FrmMain& m = FrmMain::instance();
+        QVERIFY(!FrmMain::exists());
+        QCOMPARE(&m, unloaded.data());
+        QVERIFY(ends >= 1);
+        QTRY_VERIFY(unloaded.isNull()); // it goes with the event loop
+        QVERIFY(!FrmMain::exists());
     }
 
     // The frame of the lists never lies over the ribbon, also while a pane
