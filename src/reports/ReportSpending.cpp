@@ -83,13 +83,24 @@ const QString kSums = QStringLiteral("Count(T.TransactionID) as NRecords, Sum(CA
 // which every group holds (and would be worked out again for every row).
 QString groupTail(const ReportContext&, const QString& groupBy) { return QStringLiteral(" GROUP BY ") + groupBy; }
 
-// Writes one data row's count and amounts from `cell` on.
-void writeSums(ReportRow& row, int cell, long long records, double income, double expense, const QString& currencyCell) {
+// One data row of a group: key id, row text, then from `cell` on the count
+// and the converted income, expense and balance of the record (and the
+// currency when there are several totals); its sums go to the totals.
+ReportRow& addSumsRow(ReportTable& table, SpendingTotals& totals, const db::Recordset& rs, const QString& id,
+                      const QString& text, int cell) {
+    const QString currency = rs.value(QStringLiteral("Currency")).toString();
+    const double exchange = rs.value(QStringLiteral("Exchange")).toDouble();
+    const double income = rs.value(QStringLiteral("Income")).toDouble() * exchange;
+    const double expense = rs.value(QStringLiteral("Expense")).toDouble() * exchange;
+    const long long records = rs.value(QStringLiteral("NRecords")).toLongLong();
+    ReportRow& row = table.addDataRow(id, text);
     ReportTable::setCount(row, cell, records);
     ReportTable::setAmount(row, cell + 1, income);
     ReportTable::setAmount(row, cell + 2, std::fabs(expense));
     ReportTable::setAmount(row, cell + 3, income + expense);
-    ReportTable::setText(row, cell + 4, currencyCell);
+    ReportTable::setText(row, cell + 4, totals.currencyCell(currency));
+    totals.add(currency, records, income, expense);
+    return row;
 }
 
 } // namespace
@@ -106,16 +117,9 @@ void DoReportCategory(ReportContext& ctx, ReportTable& table) {
                                 : QStringLiteral("C.CategoryID, C.Category, C.SubCategory, Currency"))
         + (parent ? QStringLiteral(" ORDER BY C.Category, Currency") : QStringLiteral(" ORDER BY C.Category, C.SubCategory, Currency"));
     for (auto rs = reportRead(sql); !rs->Eof(); rs->MoveNext()) {
-        const QString currency = rs->value(QStringLiteral("Currency")).toString();
-        const double exchange = rs->value(QStringLiteral("Exchange")).toDouble();
-        const double income = rs->value(QStringLiteral("Income")).toDouble() * exchange;
-        const double expense = rs->value(QStringLiteral("Expense")).toDouble() * exchange;
-        const long long records = rs->value(QStringLiteral("NRecords")).toLongLong();
-        ReportRow& row = table.addDataRow(rs->value(QStringLiteral("CategoryID")).toString(),
-                                          rs->value(QStringLiteral("Category")).toString());
+        ReportRow& row = addSumsRow(table, totals, *rs, rs->value(QStringLiteral("CategoryID")).toString(),
+                                    rs->value(QStringLiteral("Category")).toString(), 2);
         ReportTable::setText(row, 1, rs->value(QStringLiteral("SubCategory")).toString());
-        writeSums(row, 2, records, income, expense, totals.currencyCell(currency));
-        totals.add(currency, records, income, expense);
     }
     totals.write(table, 2);
 }
@@ -136,18 +140,11 @@ void DoReportPayee(ReportContext& ctx, ReportTable& table) {
                         + QStringLiteral(" ORDER BY PP.Payee, PP.PayeeID, Currency, OtherSide");
     clsCorvanta& data = DataObject();
     for (auto rs = reportRead(sql); !rs->Eof(); rs->MoveNext()) {
-        const QString currency = rs->value(QStringLiteral("Currency")).toString();
-        const double exchange = rs->value(QStringLiteral("Exchange")).toDouble();
-        const double income = rs->value(QStringLiteral("Income")).toDouble() * exchange;
-        const double expense = rs->value(QStringLiteral("Expense")).toDouble() * exchange;
-        const long long records = rs->value(QStringLiteral("NRecords")).toLongLong();
         const int otherSide = rs->value(QStringLiteral("OtherSide")).toInt();
         const QString label = otherSide == 0 ? rs->value(QStringLiteral("Payee")).toString()
                               : otherSide < 0 ? QString()
                                               : data.GetTransferAccount(rs->value(QStringLiteral("TransferID")).toInt(), 0);
-        ReportRow& row = table.addDataRow(rs->value(QStringLiteral("PayeeID")).toString(), label);
-        writeSums(row, 1, records, income, expense, totals.currencyCell(currency));
-        totals.add(currency, records, income, expense);
+        addSumsRow(table, totals, *rs, rs->value(QStringLiteral("PayeeID")).toString(), label, 1);
     }
     totals.write(table, 1);
 }
@@ -160,17 +157,9 @@ void DoReportPayments(ReportContext& ctx, ReportTable& table) {
                         + QStringLiteral(" AND T.AllocatedItem = 0 ")
                         + groupTail(ctx, QStringLiteral("P.PaymentID, P.Payment, Currency"))
                         + QStringLiteral(" ORDER BY P.Payment, P.PaymentID, Currency");
-    for (auto rs = reportRead(sql); !rs->Eof(); rs->MoveNext()) {
-        const QString currency = rs->value(QStringLiteral("Currency")).toString();
-        const double exchange = rs->value(QStringLiteral("Exchange")).toDouble();
-        const double income = rs->value(QStringLiteral("Income")).toDouble() * exchange;
-        const double expense = rs->value(QStringLiteral("Expense")).toDouble() * exchange;
-        const long long records = rs->value(QStringLiteral("NRecords")).toLongLong();
-        ReportRow& row = table.addDataRow(rs->value(QStringLiteral("PaymentID")).toString(),
-                                          rs->value(QStringLiteral("Payment")).toString());
-        writeSums(row, 1, records, income, expense, totals.currencyCell(currency));
-        totals.add(currency, records, income, expense);
-    }
+    for (auto rs = reportRead(sql); !rs->Eof(); rs->MoveNext())
+        addSumsRow(table, totals, *rs, rs->value(QStringLiteral("PaymentID")).toString(),
+                   rs->value(QStringLiteral("Payment")).toString(), 1);
     totals.write(table, 1);
 }
 

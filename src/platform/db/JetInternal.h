@@ -15,6 +15,9 @@ QString isoText(const QDate& date, const QTime& time);
 // Reads "yyyy-MM-dd", "yyyy-MM-dd HH:mm[:ss]" or "yyyy-MM-ddTHH:mm:ss";
 // false when the text is not of that form or not a real date.
 bool parseIso(const QString& text, QDate* date, QTime* time, bool* hasTime = nullptr);
+// The same for the engine's bytes of a stored text (no copy for the stored
+// forms "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss").
+bool parseIsoBytes(const char* text, int size, QDate* date, QTime* time);
 // Jet's literal "#m/d/yyyy[ h:nn[:ss] [AM|PM]]#" body (also "yyyy-mm-dd").
 bool parseJetDateLiteral(const QString& body, QDate* date, QTime* time);
 // Dates as OLE Automation serial numbers (days since 30 Dec 1899).

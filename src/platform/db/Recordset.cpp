@@ -368,10 +368,10 @@ struct Recordset::Impl {
         default: {
             const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
             const int n = sqlite3_column_bytes(stmt, i);
-            if (dateText && n >= 8) {
+            if (dateText) {
                 QDate d;
                 QTime t;
-                if (parseIso(QString::fromLatin1(p, n), &d, &t)) return dateCell(d, t);
+                if (parseIsoBytes(p, n, &d, &t)) return dateCell(d, t);
             }
             return textCell(p, static_cast<size_t>(n));
         }

@@ -121,26 +121,13 @@ bool RowReader::date(int column, QDate* day, QTime* time) const {
     *time = QTime();
     if (sqlite3_column_type(d->s, column) == SQLITE_NULL) return false;
     if (sqlite3_column_type(d->s, column) == SQLITE_TEXT && d->dateText[size_t(column)]) {
-        // The stored form "yyyy-MM-dd" read in place; anything else as the
-        // Recordset reads it.
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(d->s, column));
-        if (sqlite3_column_bytes(d->s, column) == 10 && p[4] == '-' && p[7] == '-') {
-            int digits[8];
-            const int at[8] = {0, 1, 2, 3, 5, 6, 8, 9};
-            bool ok = true;
-            for (int i = 0; i < 8 && ok; ++i) {
-                digits[i] = p[at[i]] - '0';
-                ok = digits[i] >= 0 && digits[i] <= 9;
-            }
-            if (ok) {
-                const QDate d8(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3],
-                               digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]);
-                if (d8.isValid()) {
-                    *day = d8;
-                    *time = QTime(0, 0);
-                    return true;
-                }
-            }
+        QDate dd;
+        QTime tt;
+        if (detail::parseIsoBytes(p, sqlite3_column_bytes(d->s, column), &dd, &tt)) {
+            *day = dd;
+            *time = tt;
+            return true;
         }
     }
     QDate dd;

@@ -111,6 +111,36 @@ bool parseIso(const QString& text, QDate* date, QTime* time, bool* hasTime) {
     return true;
 }
 
+bool parseIsoBytes(const char* p, int n, QDate* date, QTime* time) {
+    // The two forms the engine stores, "yyyy-MM-dd" and "yyyy-MM-dd
+    // HH:mm:ss", are read in place: reading every date of a long listing
+    // through a QString costs more than the rest of the row.
+    auto digitsAt = [p](int at, int count, int* out) {
+        int v = 0;
+        for (int i = at; i < at + count; ++i) {
+            const int d = p[i] - '0';
+            if (d < 0 || d > 9) return false;
+            v = v * 10 + d;
+        }
+        *out = v;
+        return true;
+    };
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+    if ((n == 10 || n == 19) && p[4] == '-' && p[7] == '-' && digitsAt(0, 4, &y) && digitsAt(5, 2, &mo) &&
+        digitsAt(8, 2, &d) &&
+        (n == 10 || ((p[10] == ' ' || p[10] == 'T') && p[13] == ':' && p[16] == ':' && digitsAt(11, 2, &h) &&
+                     digitsAt(14, 2, &mi) && digitsAt(17, 2, &se)))) {
+        const QDate dd(y, mo, d);
+        const QTime t(h, mi, se);
+        if (!dd.isValid() || !t.isValid()) return false;
+        if (date) *date = dd;
+        if (time) *time = t;
+        return true;
+    }
+    if (n < 8) return false;
+    return parseIso(QString::fromLatin1(p, n), date, time);
+}
+
 static int expandYear(int y, int digits) {
     if (digits > 2) return y;
     // Jet's window: 00-29 is 2000-2029, 30-99 is 1930-1999.

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "platform/db/Ado.h"
+#include "platform/db/JetInternal.h"
 
 #include <ctime>
 
@@ -23,6 +24,26 @@ private slots:
         QVERIFY(!(Variant::null() == blank));
         QVERIFY(Variant::fromQVariant(Variant::null().toQVariant()).isNull());
         QVERIFY(Variant::fromQVariant(QVariant()).isEmpty());
+    }
+
+    // Stored date texts read from the engine's bytes exactly as from text:
+    // the stored forms in place, every other form through the full reading.
+    void storedDateBytes() {
+        const char* texts[] = {"2024-02-29", "2023-02-29", "2024-13-01", "2024-02-01 13:45:10",
+                               "2024-02-01T13:45:10", "2024-02-01 24:00:00", "2024-02-01 13:45",
+                               "2024-2-1", " 2024-02-01", "2024-02-01 13:45:10.5", "20x4-02-01",
+                               "2024-02-01 13:4x:10", "0001-01-01", "9999-12-31 23:59:59", "", "2024", "abc",
+                               "12/31/2024"};
+        for (const char* text : texts) {
+            QDate expectedDay, day;
+            QTime expectedTime, time;
+            const bool expected = cv::db::detail::parseIso(QString::fromLatin1(text), &expectedDay, &expectedTime);
+            const bool got = cv::db::detail::parseIsoBytes(text, int(qstrlen(text)), &day, &time);
+            QVERIFY2(got == expected, text);
+            if (!expected) continue;
+            QCOMPARE(day, expectedDay);
+            QCOMPARE(time, expectedTime);
+        }
     }
 
     void toInt_data() {
