@@ -1,7 +1,5 @@
 #include "invest/FrmHistory.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "common/ErrorReport.h"
@@ -9,11 +7,12 @@
 #include "common/ModCorvanta.h"
 #include "common/ui/AmountEdit.h"
 #include "common/ui/ModListView.h"
+#include "invest/InvestColumns.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
-#include "platform/ModRegAPI.h"
 #include "platform/db/Ado.h"
+#include "platform/ui/DialogLayout.h"
 #include "platform/ui/FormCaption.h"
 #include "platform/ui/ListView.h"
 #include "store/StoreSupport.h"
@@ -41,32 +40,17 @@ FrmHistory::FrmHistory(QWidget* parent) : ModalDialog(parent) {
     cmdHelp = dialogButton(this, "&Help", "Help", "cmdHelp");
     cmdAccept->setDefault(true);
 
-    auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("Date"), this), 0, 0);
-    fields->addWidget(dtStock, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Price"), this), 1, 0);
-    fields->addWidget(txtPrice, 1, 1);
-    fields->addWidget(cmdDownload, 1, 2);
-    fields->setColumnStretch(1, 1);
+    FieldGrid fields(this);
+    fields.addRow("Date", dtStock);
+    fields.addRow("Price", txtPrice, cmdDownload);
     auto* left = new QVBoxLayout;
-    left->addLayout(fields);
+    left->addLayout(fields.layout());
     left->addSpacing(6);
     left->addWidget(lblInvestment);
     left->addWidget(lvHistory, 1);
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {cmdAccept, cmdNew, cmdCancel, cmdDelete}) buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdHelp);
-    auto* top = new QHBoxLayout(this);
-    top->setContentsMargins(12, 12, 12, 12);
-    top->setSpacing(14);
-    top->addLayout(left, 1);
-    top->addLayout(buttons);
+    frameWithCommands(this, left, commandColumn({cmdAccept, cmdNew, cmdCancel, cmdDelete}, {cmdHelp}));
 
-    setTabOrder(dtStock, txtPrice);
-    setTabOrder(txtPrice, cmdDownload);
-    setTabOrder(cmdDownload, lvHistory);
-    setTabOrder(lvHistory, cmdAccept);
+    chainTabOrder({dtStock, txtPrice, cmdDownload, lvHistory, cmdAccept});
 
     connect(lvHistory, &ListView::itemClick, this, [this] { PickRow(); });
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
@@ -111,12 +95,11 @@ void FrmHistory::RefreshLVHistory() {
             lvHistory->addColumn(QStringLiteral("Price"), third, lvwColumnRight);
         }
         SetColumnWidths(*lvHistory, false);
-        // Without stored widths the two columns share the list's width.
-        QString stored;
-        if (!QueryRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), ColumnWidthsValueName(*lvHistory),
-                            stored) ||
-            stored.isEmpty())
-            for (int i = 1; i <= 2; ++i) lvHistory->column(i)->setWidth((lvHistory->widthTwips() - 400) / 2);
+        // Without kept widths the two columns share the list's width.
+        if (!hasStoredColumnWidths(*lvHistory)) {
+            for (int i = 1; i <= 2; ++i) lvHistory->column(i)->setWidth(1);
+            fitColumnsToWidth(*lvHistory);
+        }
         lvHistory->clear();
         db::RecordsetPtr rs = m_data.GetStockHistory(mInvestmentID);
         bool first = true;

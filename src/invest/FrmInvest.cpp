@@ -1,21 +1,18 @@
 #include "invest/FrmInvest.h"
 
 #include <QApplication>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include "common/ErrorReport.h"
 #include "common/Help.h"
 #include "common/ModCorvanta.h"
 #include "common/ui/AmountEdit.h"
+#include "common/ui/ModForms.h"
 #include "invest/FrmHistory.h"
 #include "invest/InvestLinks.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"
+#include "platform/ui/DialogLayout.h"
 #include "platform/ui/FormCaption.h"
 #include "store/QuoteDownload.h"
 #include "store/StoreSupport.h"
@@ -25,12 +22,6 @@ namespace cv {
 
 namespace {
 constexpr int kMaxDescription = 200;
-
-int comboIndexOf(const QComboBox* combo, int data) {
-    for (int i = 0; i < combo->count(); ++i)
-        if (combo->itemData(i).toInt() == data) return i;
-    return -1;
-}
 
 int selectedData(const QComboBox* combo) { return combo->currentIndex() >= 0 ? combo->currentData().toInt() : 0; }
 
@@ -70,12 +61,7 @@ FrmInvest::FrmInvest(QWidget* parent) : ModalDialog(parent) {
         box->setToolTip(QStringLiteral("To amend this value click on Price History"));
     }
     txtLastPrice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtDescription = new QPlainTextEdit(this);
-    txtDescription->setTabChangesFocus(true);
-    txtDescription->setFixedHeight(64);
-    txtDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtDescription->installEventFilter(this);
-
+    txtDescription = descriptionBox(this, kMaxDescription, 64);
     cmdAccept = dialogButton(this, "&Save", "Save", "cmdAccept");
     cmdCancel = dialogButton(this, "&Close", "Close", "cmdCancel");
     cmdNew = dialogButton(this, "Add &New", "Add New", "cmdNew");
@@ -84,48 +70,22 @@ FrmInvest::FrmInvest(QWidget* parent) : ModalDialog(parent) {
     cmdDownload = dialogButton(this, "Do&wnload", "Download latest rates", "cmdDownload");
     cmdLookup = dialogButton(this, "&Lookup", "Lookup Stock Symbol", "cmdLookup");
     cmdHelp = dialogButton(this, "&Help", "Help", "cmdHelp");
+    // Enter saves, except in the description, where it makes a new line.
+    releaseDefaultWhileFocused(txtDescription, cmdAccept);
 
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(10);
-    int row = 0;
-    auto line = [&](const char* label, QWidget* field, QWidget* extra = nullptr) {
-        grid->addWidget(new QLabel(QString::fromLatin1(label), this), row, 0);
-        grid->addWidget(field, row, 1);
-        if (extra) grid->addWidget(extra, row, 2);
-        ++row;
-    };
-    line("Investment Name", txtInvestment);
-    line("Symbol", txtSymbol, cmdLookup);
-    line("Data Source", cmbDataSource);
-    line("Account Currency", cmbCurrency);
-    line("Investment Currency", cmbCurrencyInvest);
-    line("Conversion Factor", txtConvert);
-    line("Latest Price", txtLastPrice, cmdDownload);
-    line("Date", txtLastDate);
-    grid->addWidget(new QLabel(QStringLiteral("Description"), this), row, 0, Qt::AlignTop);
-    grid->addWidget(txtDescription, row, 1, 1, 2);
-    grid->setColumnStretch(1, 1);
+    FieldGrid grid(this);
+    grid.addRow("Investment Name", txtInvestment);
+    grid.addRow("Symbol", txtSymbol, cmdLookup);
+    grid.addRow("Data Source", cmbDataSource);
+    grid.addRow("Account Currency", cmbCurrency);
+    grid.addRow("Investment Currency", cmbCurrencyInvest);
+    grid.addRow("Conversion Factor", txtConvert);
+    grid.addRow("Latest Price", txtLastPrice, cmdDownload);
+    grid.addRow("Date", txtLastDate);
+    grid.addWideRow("Description", txtDescription);
+    frameWithCommands(this, grid.layout(),
+                      commandColumn({cmdAccept, cmdNew, cmdCancel, cmdDelete, nullptr, cmdHistory}, {cmdHelp}));
 
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {cmdAccept, cmdNew, cmdCancel, cmdDelete}) buttons->addWidget(b);
-    buttons->addSpacing(12);
-    buttons->addWidget(cmdHistory);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdHelp);
-    auto* top = new QHBoxLayout(this);
-    top->setContentsMargins(12, 12, 12, 12);
-    top->setSpacing(14);
-    top->addLayout(grid, 1);
-    top->addLayout(buttons);
-
-    connect(txtDescription, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = txtDescription->toPlainText();
-        if (t.size() > kMaxDescription) {
-            const QSignalBlocker quiet(txtDescription);
-            txtDescription->setPlainText(t.left(kMaxDescription));
-            txtDescription->moveCursor(QTextCursor::End);
-        }
-    });
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(cmdNew, &QPushButton::clicked, this, [this] { AddNew(); });
@@ -140,14 +100,6 @@ FrmInvest::FrmInvest(QWidget* parent) : ModalDialog(parent) {
     LoadAllData();
 }
 
-bool FrmInvest::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtDescription) {
-        if (event->type() == QEvent::FocusIn) cmdAccept->setDefault(false);
-        else if (event->type() == QEvent::FocusOut) cmdAccept->setDefault(true);
-    }
-    return ModalDialog::eventFilter(watched, event);
-}
-
 void FrmInvest::LoadAllData() {
     try {
         m_data.LoadCurrency(asItems(cmbCurrencyInvest).get());
@@ -157,8 +109,8 @@ void FrmInvest::LoadAllData() {
         db::RecordsetPtr last = m_data.GetLastAccount();
         if (last && !last->Eof()) currency = last->value(QStringLiteral("CurrencyID")).toInt();
         else currency = m_data.GetCurrencyLocal();
-        cmbCurrency->setCurrentIndex(comboIndexOf(cmbCurrency, currency));
-        cmbCurrencyInvest->setCurrentIndex(comboIndexOf(cmbCurrencyInvest, currency));
+        cmbCurrency->setCurrentIndex(GetComboIndexByItemData(cmbCurrency, currency));
+        cmbCurrencyInvest->setCurrentIndex(GetComboIndexByItemData(cmbCurrencyInvest, currency));
         cmbDataSource->setCurrentIndex(cmbDataSource->count() > 0 ? 0 : -1);
     } catch (const std::exception& e) {
         reportError(e);
@@ -196,10 +148,10 @@ void FrmInvest::onActivate() {
             txtInvestment->setText(rs->value(QStringLiteral("Investment")).toString());
             const int currency = rs->value(QStringLiteral("CurrencyID")).toInt();
             const db::Variant invest = rs->value(QStringLiteral("InvestCurrencyID"));
-            cmbCurrency->setCurrentIndex(comboIndexOf(cmbCurrency, currency));
+            cmbCurrency->setCurrentIndex(GetComboIndexByItemData(cmbCurrency, currency));
             cmbCurrencyInvest->setCurrentIndex(
-                comboIndexOf(cmbCurrencyInvest, invest.isNull() || invest.toInt() == 0 ? currency : invest.toInt()));
-            cmbDataSource->setCurrentIndex(comboIndexOf(cmbDataSource, rs->value(QStringLiteral("DataID")).toInt()));
+                GetComboIndexByItemData(cmbCurrencyInvest, invest.isNull() || invest.toInt() == 0 ? currency : invest.toInt()));
+            cmbDataSource->setCurrentIndex(GetComboIndexByItemData(cmbDataSource, rs->value(QStringLiteral("DataID")).toInt()));
             const db::Variant factor = rs->value(QStringLiteral("Conversion"));
             txtConvert->setValue(factor.isNull() ? 1 : factor.toDouble());
             txtDescription->setPlainText(rs->value(QStringLiteral("Description")).toString());

@@ -51,7 +51,6 @@ public:
 
 protected:
     void onActivate() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool store(bool thenHistory);

@@ -1,10 +1,8 @@
 #include "invest/FrmInvestTrans.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -16,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"
+#include "platform/ui/DialogLayout.h"
 #include "platform/ui/FormCaption.h"
 #include "platform/ui/ModalDialog.h"
 #include "store/StoreSupport.h"
@@ -25,12 +24,6 @@ namespace cv {
 
 namespace {
 constexpr int kMaxDescription = 200;
-
-int comboIndexOf(const QComboBox* combo, int data) {
-    for (int i = 0; i < combo->count(); ++i)
-        if (combo->itemData(i).toInt() == data) return i;
-    return -1;
-}
 } // namespace
 
 FrmInvestTrans::FrmInvestTrans(QWidget* parent) : ModalDialog(parent) {
@@ -49,10 +42,7 @@ FrmInvestTrans::FrmInvestTrans(QWidget* parent) : ModalDialog(parent) {
     txtPrice = new FigureEdit(this);
     txtCommission = new FigureEdit(this);
     txtTotal = new FigureEdit(this);
-    txtDescription = new QPlainTextEdit(this);
-    txtDescription->setTabChangesFocus(true);
-    txtDescription->setFixedHeight(60);
-    txtDescription->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtDescription = descriptionBox(this, kMaxDescription, 60);
     const char* const status[] = {"Uncleared", "Cleared", "Reconciled"};
     for (int i = 0; i < 3; ++i) opPayment[i] = new QRadioButton(QString::fromLatin1(status[i]), this);
     cmdAccept = dialogButton(this, "&Save", "Save", "cmdAccept");
@@ -62,69 +52,33 @@ FrmInvestTrans::FrmInvestTrans(QWidget* parent) : ModalDialog(parent) {
     cmdHelp = dialogButton(this, "&Help", "Help", "cmdHelp");
     cmdAccept->setDefault(true);
 
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(10);
-    int row = 0;
-    auto line = [&](const char* label, QWidget* field, QWidget* extra = nullptr) {
-        grid->addWidget(new QLabel(QString::fromLatin1(label), this), row, 0);
-        grid->addWidget(field, row, 1);
-        if (extra) grid->addWidget(extra, row, 2);
-        ++row;
-    };
-    line("Date", dtInvest);
-    line("Account", cmbAccount, lblCurrAccount);
-    line("Investment", cmbInvestment, lblCurrInvest);
-    line("Action", cmbAction);
-    line("Dividend", txtDividend);
-    line("No Shares", txtShares);
-    line("Price", txtPrice);
-    line("Commission", txtCommission);
-    line("Total", txtTotal);
-    grid->addWidget(new QLabel(QStringLiteral("Description"), this), row, 0, Qt::AlignTop);
-    grid->addWidget(txtDescription, row, 1, 1, 2);
-    ++row;
+    FieldGrid grid(this);
+    grid.addRow("Date", dtInvest);
+    grid.addRow("Account", cmbAccount, lblCurrAccount);
+    grid.addRow("Investment", cmbInvestment, lblCurrInvest);
+    grid.addRow("Action", cmbAction);
+    grid.addRow("Dividend", txtDividend);
+    grid.addRow("No Shares", txtShares);
+    grid.addRow("Price", txtPrice);
+    grid.addRow("Commission", txtCommission);
+    grid.addRow("Total", txtTotal);
+    grid.addWideRow("Description", txtDescription);
     auto* statusRow = new QHBoxLayout;
     for (QRadioButton* r : opPayment) statusRow->addWidget(r);
     statusRow->addStretch(1);
-    grid->addLayout(statusRow, row, 1, 1, 2);
-    grid->setColumnStretch(1, 1);
+    grid.addWideRow(statusRow);
+    frameWithCommands(this, grid.layout(), commandColumn({cmdAccept, cmdNew, cmdCancel, cmdDelete}, {cmdHelp}));
 
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {cmdAccept, cmdNew, cmdCancel, cmdDelete}) buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdHelp);
-    auto* top = new QHBoxLayout(this);
-    top->setContentsMargins(12, 12, 12, 12);
-    top->setSpacing(14);
-    top->addLayout(grid, 1);
-    top->addLayout(buttons);
-
-    setTabOrder(dtInvest, cmbAccount);
-    setTabOrder(cmbAccount, cmbInvestment);
-    setTabOrder(cmbInvestment, cmbAction);
-    setTabOrder(cmbAction, txtDividend);
-    setTabOrder(txtDividend, txtShares);
-    setTabOrder(txtShares, txtPrice);
-    setTabOrder(txtPrice, txtCommission);
-    setTabOrder(txtCommission, txtTotal);
-    setTabOrder(txtTotal, txtDescription);
-    setTabOrder(txtDescription, opPayment[0]);
+    chainTabOrder({dtInvest, cmbAccount, cmbInvestment, cmbAction, txtDividend, txtShares, txtPrice, txtCommission,
+                   txtTotal, txtDescription, opPayment[0]});
 
     connect(cmbAccount, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { accountSelected(); });
     connect(cmbInvestment, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { investmentSelected(); });
     connect(cmbAction, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { actionSelected(); });
     for (FigureEdit* box : {txtDividend, txtShares, txtPrice, txtCommission})
         connect(box, &FigureEdit::left, this, [this] { CalculateTotal(); });
-    connect(txtDescription, &QPlainTextEdit::textChanged, this, [this] {
-        // At most 200 characters, as typed or pasted.
-        const QString t = txtDescription->toPlainText();
-        if (t.size() > kMaxDescription) {
-            const QSignalBlocker quiet(txtDescription);
-            txtDescription->setPlainText(t.left(kMaxDescription));
-            txtDescription->moveCursor(QTextCursor::End);
-        }
-    });
-    txtDescription->installEventFilter(this);
+    // Enter makes a new line in the description instead of saving.
+    releaseDefaultWhileFocused(txtDescription, cmdAccept);
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
     connect(cmdNew, &QPushButton::clicked, this, [this] { AddNew(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
@@ -138,15 +92,6 @@ FrmInvestTrans::FrmInvestTrans(QWidget* parent) : ModalDialog(parent) {
     SetFormCaption(this, QStringLiteral("Investment Transaction"));
     dtInvest->setDate(today());
     LoadAllData();
-}
-
-bool FrmInvestTrans::eventFilter(QObject* watched, QEvent* event) {
-    // Enter makes a new line in the description instead of saving.
-    if (watched == txtDescription) {
-        if (event->type() == QEvent::FocusIn) cmdAccept->setDefault(false);
-        else if (event->type() == QEvent::FocusOut) cmdAccept->setDefault(true);
-    }
-    return ModalDialog::eventFilter(watched, event);
 }
 
 int FrmInvestTrans::selectedData(const QComboBox* combo) const {
@@ -175,7 +120,7 @@ void FrmInvestTrans::LoadAllData() {
         opPayment[status == 1 ? 1 : status == 2 ? 2 : 0]->setChecked(true);
         if (cmbAccount->count() == 1) cmbAccount->setCurrentIndex(0);
         if (cmbInvestment->count() == 1) cmbInvestment->setCurrentIndex(0);
-        if (mPresetInvestID != 0) cmbInvestment->setCurrentIndex(comboIndexOf(cmbInvestment, mPresetInvestID));
+        if (mPresetInvestID != 0) cmbInvestment->setCurrentIndex(GetComboIndexByItemData(cmbInvestment, mPresetInvestID));
         if (cmbAction->count() > 0) cmbAction->setCurrentIndex(0);
     } catch (const std::exception& e) {
         reportError(e);
@@ -246,7 +191,7 @@ void FrmInvestTrans::onActivate() {
         mInvestTransID = 0;
         // The holding selected in the main window is preselected.
         if (mPresetInvestID != 0) {
-            const int i = comboIndexOf(cmbInvestment, mPresetInvestID);
+            const int i = GetComboIndexByItemData(cmbInvestment, mPresetInvestID);
             if (i >= 0) cmbInvestment->setCurrentIndex(i);
         }
         return;
@@ -260,9 +205,9 @@ void FrmInvestTrans::onActivate() {
         if (!rs || rs->Eof()) return;
         const QDateTime when = store::variantDate(rs->value(QStringLiteral("Date")));
         if (when.isValid()) dtInvest->setDate(when.date());
-        cmbInvestment->setCurrentIndex(comboIndexOf(cmbInvestment, rs->value(QStringLiteral("PayeeID")).toInt()));
-        cmbAccount->setCurrentIndex(comboIndexOf(cmbAccount, rs->value(QStringLiteral("AccountID")).toInt()));
-        cmbAction->setCurrentIndex(comboIndexOf(cmbAction, rs->value(QStringLiteral("Action")).toInt()));
+        cmbInvestment->setCurrentIndex(GetComboIndexByItemData(cmbInvestment, rs->value(QStringLiteral("PayeeID")).toInt()));
+        cmbAccount->setCurrentIndex(GetComboIndexByItemData(cmbAccount, rs->value(QStringLiteral("AccountID")).toInt()));
+        cmbAction->setCurrentIndex(GetComboIndexByItemData(cmbAction, rs->value(QStringLiteral("Action")).toInt()));
         txtTotal->setValue(std::fabs(rs->value(QStringLiteral("Amount")).toDouble()));
         txtCommission->setValue(rs->value(QStringLiteral("Commission")).toDouble());
         txtShares->setValue(rs->value(QStringLiteral("Shares")).toDouble());

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -13,11 +12,16 @@
 #include "common/ErrorReport.h"
 #include "common/Help.h"
 #include "common/ModCorvanta.h"
+#include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
 #include "invest/FigureEdit.h"
 #include "invest/FrmInvest.h"
+#include "invest/InvestColumns.h"
+#include "invest/InvestLinks.h"
 #include "platform/MessageService.h"
 #include "platform/ModRegAPI.h"
+#include "platform/db/Ado.h"
+#include "platform/ui/DialogLayout.h"
 #include "platform/ui/FormCaption.h"
 #include "platform/ui/ListView.h"
 #include "reportframe/LVPrint.h"
@@ -30,11 +34,8 @@ namespace {
 
 const QString kSettings = QString::fromLatin1(mod::SettingsKey);
 
-int comboIndexOf(const QComboBox* combo, int data) {
-    for (int i = 0; i < combo->count(); ++i)
-        if (combo->itemData(i).toInt() == data) return i;
-    return -1;
-}
+// The columns' shares of the list's width until the user's widths are kept.
+constexpr double kColumnShares[] = {1700, 1500, 2100, 1200};
 
 // A reply that cannot be shown ends the whole download run.
 struct DownloadFailure {};
@@ -78,26 +79,15 @@ FrmStock::FrmStock(QWidget* parent) : ModalDialog(parent) {
     entry->addWidget(cmbCurrencyOut, 1);
     entry->addWidget(cmdNew);
     entry->addWidget(cmdLookup);
-    auto* sources = new QGridLayout;
-    sources->addWidget(new QLabel(QStringLiteral("Currency In:"), this), 0, 0);
-    sources->addWidget(cmbCurrencyIn, 0, 1);
-    sources->addWidget(new QLabel(QStringLiteral("Data Source:"), this), 1, 0);
-    sources->addWidget(cmbDataSource, 1, 1);
-    sources->setColumnStretch(1, 1);
+    FieldGrid sources(this);
+    sources.addRow("Currency In:", cmbCurrencyIn);
+    sources.addRow("Data Source:", cmbDataSource);
     auto* left = new QVBoxLayout;
     left->addLayout(entry);
     left->addWidget(lvLookUp, 1);
-    left->addLayout(sources);
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {cmdDowload, cmdSelect, cmdDSelect, cmdDelete, cmdPrint}) buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdHelp);
-    auto* top = new QHBoxLayout(this);
-    top->setContentsMargins(12, 12, 12, 12);
-    top->setSpacing(14);
-    top->addLayout(left, 1);
-    top->addLayout(buttons);
+    left->addLayout(sources.layout());
+    frameWithCommands(this, left,
+                      commandColumn({cmdDowload, cmdSelect, cmdDSelect, cmdDelete, cmdPrint}, {cmdCancel, cmdHelp}));
     cmbCurrencyOut->hide();
 
     connect(cmdNew, &QPushButton::clicked, this, [this] { Add(); });
@@ -115,11 +105,10 @@ FrmStock::FrmStock(QWidget* parent) : ModalDialog(parent) {
     // Load.
     try {
         if (lvLookUp->columnCount() == 0) {
-            // Widths (twips) that fit the list's smallest size with its scroll bar.
-            lvLookUp->addColumn(QStringLiteral("Symbol"), 1700, lvwColumnLeft);
-            lvLookUp->addColumn(QStringLiteral("Value"), 1500, lvwColumnRight);
-            lvLookUp->addColumn(QStringLiteral("Date/Time"), 2100, lvwColumnLeft);
-            lvLookUp->addColumn(QStringLiteral("Trend"), 1200, lvwColumnRight);
+            lvLookUp->addColumn(QStringLiteral("Symbol"), kColumnShares[0], lvwColumnLeft);
+            lvLookUp->addColumn(QStringLiteral("Value"), kColumnShares[1], lvwColumnRight);
+            lvLookUp->addColumn(QStringLiteral("Date/Time"), kColumnShares[2], lvwColumnLeft);
+            lvLookUp->addColumn(QStringLiteral("Trend"), kColumnShares[3], lvwColumnRight);
         }
         SetColumnWidths(*lvLookUp, false);
         QString currency;
@@ -128,7 +117,17 @@ FrmStock::FrmStock(QWidget* parent) : ModalDialog(parent) {
         cmbCurrencyIn->setCurrentIndex(-1);
         bool number = false;
         const int id = currency.trimmed().toInt(&number);
-        if (number) cmbCurrencyIn->setCurrentIndex(comboIndexOf(cmbCurrencyIn, id));
+        if (number) cmbCurrencyIn->setCurrentIndex(GetComboIndexByItemData(cmbCurrencyIn, id));
+        // Until a "Currency In" is kept (or when the kept one is gone), the
+        // box starts on the likeliest base rather than empty.
+        if (cmbCurrencyIn->currentIndex() < 0) {
+            try {
+                cmbCurrencyIn->setCurrentIndex(GetComboIndexByItemData(cmbCurrencyIn, defaultCurrencyIn()));
+            } catch (const std::exception& e) {
+                // Reported; the box stays empty and the rest of the load goes on.
+                reportError(e);
+            }
+        }
         lvLookUp->setTag(QStringLiteral("0"));
         int band = 0;
         SetListViewStyle(*lvLookUp, band);
@@ -139,6 +138,24 @@ FrmStock::FrmStock(QWidget* parent) : ModalDialog(parent) {
 
 FrmStock::~FrmStock() = default;
 
+int FrmStock::defaultCurrencyIn() {
+    // The currency of the investment selected in the investments list.
+    if (const auto holding = selectedHolding(); holding && *holding != 0) {
+        db::RecordsetPtr rs = m_data.GetInvestment(*holding);
+        if (rs && !rs->Eof()) {
+            const db::Variant invest = rs->value(QStringLiteral("InvestCurrencyID"));
+            if (!invest.isNull() && invest.toInt() != 0) return invest.toInt();
+            const int account = rs->value(QStringLiteral("CurrencyID")).toInt();
+            if (account != 0) return account;
+        }
+    }
+    // Otherwise the default currency of a new investment: the newest
+    // account's, or the locale's when there is no account.
+    db::RecordsetPtr last = m_data.GetLastAccount();
+    if (last && !last->Eof()) return last->value(QStringLiteral("CurrencyID")).toInt();
+    return m_data.GetCurrencyLocal();
+}
+
 QString FrmStock::RegKey(const QString& strType) {
     return strType == QLatin1String("CURRENCY") ? QStringLiteral("Software\\Corvanta 2.0\\Currency")
                                                 : QStringLiteral("Software\\Corvanta 2.0\\Stocks");
@@ -146,6 +163,16 @@ QString FrmStock::RegKey(const QString& strType) {
 
 void FrmStock::onActivate() {
     setProperty("HelpContextID", 1000);
+    if (!m_columnsFitted) {
+        // Laid out now: without kept widths the columns share the list's
+        // width and need no horizontal scroll bar.
+        m_columnsFitted = true;
+        if (!hasStoredColumnWidths(*lvLookUp)) {
+            for (int i = 1; i <= lvLookUp->columnCount() && i <= 4; ++i)
+                lvLookUp->column(i)->setWidth(kColumnShares[i - 1]);
+            fitColumnsToWidth(*lvLookUp);
+        }
+    }
     const bool stocks = m_tag == QLatin1String("STOCKS");
     if (stocks || m_tag == QLatin1String("CURRENCY")) {
         try {

@@ -58,10 +58,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The "Currency In" when none is kept: the selected investment's
+    // currency, else the newest account's, else the locale's.
+    int defaultCurrencyIn();
     void tickAll(bool on);
 
     clsCorvanta m_data;
     QString m_tag;
+    bool m_columnsFitted = false;
 };
 
 } // namespace cv

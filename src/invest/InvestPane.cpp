@@ -23,6 +23,7 @@
 #include "common/ui/ModListView.h"
 #include "invest/FrmInvest.h"
 #include "invest/FrmInvestTrans.h"
+#include "invest/InvestColumns.h"
 #include "invest/InvestLinks.h"
 #include "invest/InvestValuation.h"
 #include "platform/MessageService.h"
@@ -457,6 +458,7 @@ void InvestPane::LoadlvInvestmentTrans() {
         lvInvestTrans->clear();
         createColumns(lvInvestTrans, columns, 9);
         SetColumnWidths(*lvInvestTrans, false);
+        fitColumnsUntilStored(*lvInvestTrans);
 
         db::RecordsetPtr rs =
             m_data.GetAllInvestTrans(f.FilterInvestment, f.FilterInvestmentAction, mod::ShowClosedAccounts);

@@ -302,6 +302,27 @@ private slots:
         QCOMPARE(number("SELECT COUNT(*) FROM tblPayees WHERE Payee = 'Other'"), 0.0);
     }
 
+    // A long history opens without a horizontal scroll bar: its two columns
+    // share the list's width.
+    void priceHistoryFitsOnFirstShow() {
+        const int inv = cvtest::rows::payee("Acme", true, "ACM");
+        for (int i = 1; i <= 30; ++i)
+            cvtest::rows::exec(QStringLiteral("INSERT INTO tblHistory (PayeeID, [Date], Price) VALUES (%1, #05/%2/2024#, %3)")
+                                   .arg(inv)
+                                   .arg(i)
+                                   .arg(100 + i));
+        cvtest::ScriptedMessages script;
+        FrmHistory h;
+        h.mInvestmentID = inv;
+        open(h);
+        ListView* lv = h.lvHistory;
+        QCOMPARE(lv->count(), 30);
+        QTRY_VERIFY(lv->verticalScrollBar()->isVisible());
+        QVERIFY(!lv->horizontalScrollBar()->isVisible());
+        QVERIFY(lv->header()->length() <= lv->viewport()->width());
+        QVERIFY(std::abs(lv->column(1)->width() - lv->column(2)->width()) <= 15);
+    }
+
     void priceHistory() {
         const int inv = cvtest::rows::payee("Acme", true, "ACM");
         QLineEdit lastPrice, lastDate;

@@ -243,6 +243,26 @@ private slots:
         QCOMPARE(m_host->busyDepth, 0);
     }
 
+    // On first use (no widths kept) the transactions list fits the pane:
+    // no horizontal scroll bar, however many rows it shows.
+    void transactionsListFitsOnFirstUse() {
+        m_file = std::make_unique<cvtest::DataFileFixture>(false);
+        const int acc = cvtest::rows::account("Broker");
+        const int inv = cvtest::rows::payee("Alpha", true, "ALP");
+        for (int i = 0; i < 40; ++i)
+            cvtest::rows::txn(cvtest::rows::Txn{.account = acc, .amount = -10.0 - i, .date = QDate(2024, 1, 1).addDays(i),
+                                                .payee = inv, .action = 1, .shares = 1});
+        InvestPane& p = pane();
+        p.InvestmentShow();
+        p.selectTab(2);
+        QCoreApplication::processEvents();
+        ListView* lv = p.lvInvestTrans;
+        QCOMPARE(lv->count(), 40);
+        QTRY_VERIFY(lv->verticalScrollBar()->isVisible());
+        QVERIFY(!lv->horizontalScrollBar()->isVisible());
+        QVERIFY(lv->header()->length() <= lv->viewport()->width());
+    }
+
     void columnClicksSortAndFlip() {
         m_file = std::make_unique<cvtest::DataFileFixture>(true);
         InvestPane& p = pane();

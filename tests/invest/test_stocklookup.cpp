@@ -6,6 +6,7 @@
 #include "common/LocalQuoteServer.h"
 #include "common/ModCorvanta.h"
 #include "invest/FrmStock.h"
+#include "invest/InvestLinks.h"
 #include "platform/Locale.h"
 #include "platform/ModRegAPI.h"
 #include "platform/UrlDownload.h"
@@ -166,6 +167,82 @@ private slots:
         QCOMPARE(stored, QStringLiteral("17"));
         FrmStock again;
         QCOMPARE(again.cmbCurrencyIn->currentData().toInt(), 17);
+    }
+
+    // With no "Currency In" kept, the box opens on the selected investment's
+    // currency, else the newest account's, else the locale's (USD here); a
+    // kept one wins.
+    void currencyInStartsOnTheLikeliestBase_data() {
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("withAccount");
+        QTest::addColumn<int>("selectedInvestCurrency"); // -1: no investment selected
+        QTest::addColumn<int>("expected");
+        QTest::newRow("nothing: the locale's") << QString() << false << -1 << 140;
+        QTest::newRow("the newest account's") << QString() << true << -1 << 17;
+        QTest::newRow("the selected investment's") << QString() << true << 49 << 49;
+        QTest::newRow("an investment without its own currency") << QString() << true << 0 << 52;
+        QTest::newRow("kept wins") << QStringLiteral("3") << true << 49 << 3;
+        QTest::newRow("kept text is no number") << QStringLiteral("GBP") << true << -1 << 17;
+        QTest::newRow("kept currency is gone") << QStringLiteral("99999") << false << -1 << 140;
+    }
+    void currencyInStartsOnTheLikeliestBase() {
+        QFETCH(QString, kept);
+        QFETCH(bool, withAccount);
+        QFETCH(int, selectedInvestCurrency);
+        QFETCH(int, expected);
+        if (!kept.isEmpty()) SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), "Currency", kept);
+        if (withAccount) {
+            cvtest::rows::account("Older", 0, 140);
+            cvtest::rows::account("Newest", 0, 17);
+        }
+        ListView holdings;
+        holdings.addColumn("Name");
+        if (selectedInvestCurrency >= 0) {
+            const int inv = cvtest::rows::payee("Acme", true, "ACM", 52, selectedInvestCurrency);
+            holdings.addItem(QString::number(inv) + "*", "Acme");
+            holdings.setSelectedItem(holdings.item(1));
+        }
+        setInvestLists(&holdings, nullptr);
+        struct Unregister {
+            ~Unregister() { setInvestLists(nullptr, nullptr); }
+        } unregister;
+        cvtest::ScriptedMessages script;
+        FrmStock d;
+        d.setTag("CURRENCY");
+        open(d);
+        QCOMPARE(d.cmbCurrencyIn->currentData().toInt(), expected);
+        QVERIFY(!d.cmbCurrencyIn->currentText().isEmpty());
+        QCOMPARE(script.count(), 0);
+    }
+
+    // A long list opens without a horizontal scroll bar, its columns in the
+    // designed proportions; widths the user kept are used as they are.
+    void listFitsOnFirstShow() {
+        for (int i = 1; i <= 40; ++i) SetRegString(HKEY_CURRENT_USER, kStocks, QStringLiteral("Item%1").arg(i), QStringLiteral("SYM%1").arg(i));
+        cvtest::ScriptedMessages script;
+        {
+            FrmStock d;
+            d.setTag("STOCKS");
+            open(d);
+            ListView* lv = d.lvLookUp;
+            QCOMPARE(lv->count(), 40);
+            QTRY_VERIFY(lv->verticalScrollBar()->isVisible());
+            QVERIFY(!lv->horizontalScrollBar()->isVisible());
+            QVERIFY(lv->header()->length() <= lv->viewport()->width());
+            QVERIFY(lv->header()->length() >= lv->viewport()->width() - 4);
+            // Date/Time is the widest, Trend the narrowest.
+            QVERIFY(lv->column(3)->width() > lv->column(1)->width());
+            QVERIFY(lv->column(4)->width() < lv->column(2)->width());
+            d.reject();
+        }
+        QString kept;
+        QVERIFY(QueryRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), "chL", kept));
+        SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), "chL", "1500|1500|1500|9000");
+        FrmStock again;
+        again.setTag("STOCKS");
+        open(again);
+        QCOMPARE(again.lvLookUp->column(4)->width(), 9000.0);
+        QCOMPARE(again.lvLookUp->column(1)->width(), 1500.0);
     }
 };
 
