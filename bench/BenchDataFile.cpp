@@ -44,9 +44,10 @@ SeedIds seedIds(cvtest::DataFileFixture& file) {
     return ids;
 }
 
-void insertPayee(int payeeId, const QString& payee) {
-    cv::DataConnection().Execute(QStringLiteral("INSERT INTO tblPayees (PayeeID, Payee, Investment) VALUES (?, ?, 0)"),
-                                 {payeeId, payee});
+void insertPayee(int payeeId, const QString& payee, const QString& description) {
+    cv::DataConnection().Execute(
+        QStringLiteral("INSERT INTO tblPayees (PayeeID, Payee, Description, Investment) VALUES (?, ?, ?, 0)"),
+        {payeeId, payee, description.isEmpty() ? cv::db::Variant::null() : cv::db::Variant(description)});
 }
 
 void insertAccount(int accountId, const QString& account, int accountTypeId, int currencyId) {

@@ -68,7 +68,8 @@ SeedIds seedIds(cvtest::DataFileFixture& file);
 
 // Rows of the benchmark files, written through cv::DataConnection() (inside
 // the caller's transaction).
-void insertPayee(int payeeId, const QString& payee);
+// A payee that is no investment; an empty description stays NULL.
+void insertPayee(int payeeId, const QString& payee, const QString& description = QString());
 // An open account with an opening balance of 100 and no bank.
 void insertAccount(int accountId, const QString& account, int accountTypeId, int currencyId);
 

@@ -1,10 +1,11 @@
 #pragma once
-// The ledger the report benchmarks run on, written into a fresh data file
-// with the shared rows of BenchDataFile: 200 payees, 50 accounts (odd ids in
-// EUR, even in USD, opening balance 100) and 100 000 transactions spread
-// over 3 400 days from 2015-01-01. Asked for, some rows become split parents
-// with two items, transfer pairs, transactions with two keywords, and
-// investment actions of five investments with a price history.
+// The ledger the report and pane benchmarks run on, written into a fresh
+// data file with the shared rows of BenchDataFile: 200 payees, 50 accounts
+// (odd ids in EUR, even in USD, opening balance 100) and 100 000
+// transactions spread over 3 400 days from 2015-01-01. Asked for, there are
+// more payees, categories of its own with budgets, and some rows become
+// split parents with two items, transfer pairs, transactions with two
+// keywords, and investment actions of five investments with a price history.
 #include <QDate>
 #include <QString>
 
@@ -20,6 +21,14 @@ struct ReportLedgerOptions {
     bool transfers = false;   // rows 10 and 11 of every 50 a transfer pair between USD accounts
     bool keywords = false;    // every 20th row two keywords
     bool investments = false; // every 100th row an investment action
+    int payees = 200;          // "Payee 001", ... (ids from 9001), the rows spread over them
+    bool payeeDescriptions = false; // each payee a description, "shop 1"
+    // 0: every row in the seed's first category. More: that many categories
+    // of its own (ids from 9001), ten to a name ("Category 01", then
+    // "Category 01:Sub 2" to ":Sub 10"), income and expense in turn with a
+    // monthly budget, the rows spread over them.
+    int categories = 0;
+    bool ownNamesOnly = false; // the seed's payees and categories deleted first
 };
 
 inline void fillReportLedger(cvtest::DataFileFixture& file, const ReportLedgerOptions& o = {},
@@ -29,7 +38,20 @@ inline void fillReportLedger(cvtest::DataFileFixture& file, const ReportLedgerOp
     conn.Execute(QStringLiteral("DELETE FROM tblAccounts"));
     const SeedIds seed = seedIds(file);
     const int investCategory = int(file.number(QStringLiteral("SELECT Max(CategoryID) FROM tblCategory")));
-    for (int p = 1; p <= 200; ++p) insertPayee(9000 + p, QStringLiteral("Payee %1").arg(p, 3, 10, QLatin1Char('0')));
+    if (o.ownNamesOnly) {
+        conn.Execute(QStringLiteral("DELETE FROM tblPayees"));
+        conn.Execute(QStringLiteral("DELETE FROM tblCategory"));
+    }
+    const int payeeDigits = int(QString::number(o.payees).size());
+    for (int p = 1; p <= o.payees; ++p)
+        insertPayee(9000 + p, QStringLiteral("Payee %1").arg(p, payeeDigits, 10, QLatin1Char('0')),
+                    o.payeeDescriptions ? QStringLiteral("shop %1").arg(p) : QString());
+    for (int c = 1; c <= o.categories; ++c)
+        conn.Execute(QStringLiteral("INSERT INTO tblCategory (CategoryID, Category, SubCategory, Type, Budget, PeriodID) "
+                                    "VALUES (?, ?, ?, ?, ?, 6)"),
+                     {9000 + c, QStringLiteral("Category %1").arg((c + 9) / 10, 2, 10, QLatin1Char('0')),
+                      c % 10 == 1 ? cv::db::Variant::null() : cv::db::Variant(QStringLiteral("Sub %1").arg(c)),
+                      c % 2 ? 1 : -1, double(c * 10)});
     for (int a = 1; a <= 50; ++a)
         insertAccount(a, QStringLiteral("Account %1").arg(a, 2, 10, QLatin1Char('0')), 1, a % 2 ? 43 : 140);
     if (o.investments)
@@ -51,9 +73,9 @@ inline void fillReportLedger(cvtest::DataFileFixture& file, const ReportLedgerOp
         BenchRow row;
         row.id = i;
         row.account = 1 + i % 50;
-        row.category = seed.category;
+        row.category = o.categories > 0 ? 9001 + i % o.categories : seed.category;
         row.payment = seed.payment;
-        row.payee = 9001 + (i * 7) % 200;
+        row.payee = 9001 + (i * 7) % o.payees;
         row.amount = double((i % 200) - 100.25);
         row.description = QStringLiteral("row %1").arg(i);
         row.date = start.addDays(i % 3400);

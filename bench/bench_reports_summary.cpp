@@ -5,15 +5,12 @@
 // keywords and investment actions: each from the runner's call to the filled
 // report list (goal 200 ms), beside the time of the same SQL statements
 // alone through the engine (goal: within 10 times).
-#include <QApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
 
 #include "common/ModCorvanta.h"
-#include "platform/Clock.h"
-#include "platform/Locale.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/ListView.h"
 #include "reports/ReportCatalogue.h"
@@ -54,10 +51,7 @@ QStringList investmentQueries(const QString& sqlWhere) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    cv::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
+    cvbench::BenchApp app(argc, argv, QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
     cv::mod::InvestmentDecimals = 4;
     cvtest::DataFileFixture file(false);
 

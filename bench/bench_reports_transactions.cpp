@@ -4,16 +4,12 @@
 // them split, transfers and keywords among them: each from the runner's call
 // to the filled table (goal: 200 ms), printed beside the time of the same
 // SQL statements drained alone through the engine (goal: within 10 times).
-#include <QApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 #include "common/ModCorvanta.h"
-#include "platform/Clock.h"
-#include "platform/Locale.h"
 #include "platform/db/Ado.h"
 #include "reports/ReportFilters.h"
 #include "reports/ReportGenerators.h"
@@ -21,23 +17,13 @@
 #include "reports/ReportRunner.h"
 #include "reports/ReportTable.h"
 #include "support/DataFileFixture.h"
+#include "BenchDataFile.h"
 
 namespace {
 
-double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
-// Processor time of this process: on a loaded machine wall time also counts
-// the waits for a core.
-double cpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
-
-long drain(const QString& sql) {
-    auto rs = cv::db::Recordset::open(sql, cv::DataConnection());
-    long n = 0;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        for (int i = 0; i < rs->FieldCount(); ++i) (void)rs->Fields(i).Value();
-        ++n;
-    }
-    return n;
-}
+using cvbench::cpuMs;
+using cvbench::drain;
+using cvbench::ms;
 
 // 100 000 transactions over ten years in 50 accounts (odd ones in euros,
 // even ones in dollars), 200 payees, 40 categories with monthly budgets,
@@ -84,10 +70,7 @@ void fill(cvtest::DataFileFixture& file) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    cv::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
+    cvbench::BenchApp app(argc, argv, QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
     cvtest::DataFileFixture file(false);
     QElapsedTimer filling;
     filling.start();

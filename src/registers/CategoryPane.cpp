@@ -1,7 +1,5 @@
 #include "registers/CategoryPane.h"
 
-#include <QPushButton>
-
 #include "platform/ui/ListView.h"
 #include "registers/RegisterCommon.h"
 #include "store/PaneQueries.h"
@@ -9,15 +7,16 @@
 namespace cv {
 
 namespace {
-QString text(const db::Variant& v) { return v.isNull() ? QString() : v.toString(); }
 // A single blank stands in for a missing period or description.
 QString orBlank(const db::Variant& v) { return v.isNull() ? QStringLiteral(" ") : v.toString(); }
 } // namespace
 
 CategoryPane::CategoryPane(IRegisterHost& host, IPaneHost& panes)
     : ReferencePane(host, panes,
-                    {QStringLiteral("lvCategory"), QStringLiteral("fraCategory"), QStringLiteral("CategoryShow"),
-                     QStringLiteral("mnuCat")}) {}
+                    {QStringLiteral("lvCategory"), QStringLiteral("fraCategory"), QStringLiteral("mnuCat"),
+                     &ListSortState::siCCol, &ListSortState::sbCOrder, &PaneControls::cmdEditCategory,
+                     &PaneControls::cmdDelCategory},
+                    QStringLiteral("CategoryShow")) {}
 
 void CategoryPane::addColumns() {
     const double w = m_list->widthTwips();
@@ -33,8 +32,8 @@ void CategoryPane::addColumns() {
 db::RecordsetPtr CategoryPane::query() { return store::GetCategoryList(); }
 
 void CategoryPane::addRow(const db::Recordset& rs) {
-    QString name = text(rs.value(QStringLiteral("Category")));
-    const QString sub = text(rs.value(QStringLiteral("SubCategory")));
+    QString name = cellText(rs.value(QStringLiteral("Category")));
+    const QString sub = cellText(rs.value(QStringLiteral("SubCategory")));
     if (!sub.isEmpty()) name += QStringLiteral(":") + sub;
     ListItem* it =
         m_list->addItem(QString::number(rs.value(QStringLiteral("CategoryID")).toInt()) + QStringLiteral("*"), name);
@@ -55,13 +54,5 @@ void CategoryPane::addRow(const db::Recordset& rs) {
 
 void CategoryPane::openEditor(const QString& tag, int id) { m_panes.payeeCategoryDialogs().CategoryDialog(tag, id); }
 void CategoryPane::deleteRecord(int id) { m_data.DeleteCategory(id); }
-short& CategoryPane::sortColumn() { return m_panes.listSort().siCCol; }
-bool& CategoryPane::sortDescending() { return m_panes.listSort().sbCOrder; }
-
-void CategoryPane::setEditButtons(bool enabled) {
-    const PaneControls c = m_panes.paneControls();
-    for (QPushButton* b : {c.cmdEditCategory, c.cmdDelCategory})
-        if (b) b->setEnabled(enabled);
-}
 
 } // namespace cv

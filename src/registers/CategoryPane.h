@@ -17,9 +17,6 @@ protected:
     void addRow(const db::Recordset& rs) override;
     void openEditor(const QString& tag, int id) override;
     void deleteRecord(int id) override;
-    short& sortColumn() override;
-    bool& sortDescending() override;
-    void setEditButtons(bool enabled) override;
 };
 
 } // namespace cv

@@ -1,6 +1,7 @@
 #include "registers/ListPane.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 
 #include <exception>
 
@@ -14,14 +15,29 @@
 
 namespace cv {
 
-ListPane::ListPane(IRegisterHost& host, IPaneHost& panes, const QString& listName)
-    : m_host(host), m_panes(panes) {
+namespace {
+constexpr int vbKeyDelete = 46;
+constexpr int vbRightButton = 2;
+} // namespace
+
+ListPane::ListPane(IRegisterHost& host, IPaneHost& panes, const Setup& setup)
+    : m_host(host), m_panes(panes), m_setup(setup) {
     m_list = new ListView(panes.listFrame());
-    m_list->setObjectName(listName);
+    m_list->setObjectName(setup.list);
     m_list->setMultiSelect(true);
     m_list->setFullRowSelect(true);
     m_list->setHideSelection(false);
     m_list->hide();
+    connect(m_list, &ListView::columnClick, this, [this](ColumnHeader* c) { onColumnClick(c ? c->index() - 1 : 0); });
+    connect(m_list, &ListView::itemClick, this, [this](ListItem*) { onItemClick(); });
+    connect(m_list, &ListView::itemDblClick, this, [this](ListItem*) {
+        if (m_list->selectedItem()) editSelectedRow();
+    });
+    connect(m_list, &ListView::keyDown, this, [this](int key, int) {
+        if (key == vbKeyDelete && m_list->count() > 0) deleteSelectedRows();
+    });
+    connect(m_list, &ListView::mouseDown, this,
+            [this](int button, int, double x, double y) { onMouseDown(button, x, y); });
 }
 
 ListPane::~ListPane() { delete m_list; }
@@ -32,6 +48,77 @@ QString ListPane::selectedKey() const {
 }
 
 int ListPane::selectedId() const { return KeyId(selectedKey()); }
+
+QString ListPane::cellText(const db::Variant& v) { return v.isNull() ? QString() : v.toString(); }
+
+void ListPane::onMouseDown(int button, double x, double y) {
+    ListItem* sel = m_list->selectedItem();
+    if (!sel) {
+        Add();
+        return;
+    }
+    if (button != vbRightButton || KeyId(sel->key()) == 0) return;
+    ListViewHitTestSelect(*m_list, float(x), float(y));
+    m_panes.popupMenu(m_setup.menu);
+}
+
+void ListPane::onItemClick() { setEditButtons(m_list->count() > 0); }
+
+void ListPane::setEditButtons(bool enabled) {
+    const PaneControls c = m_panes.paneControls();
+    for (QPushButton* b : {c.*m_setup.editButton, c.*m_setup.deleteButton})
+        if (b) b->setEnabled(enabled);
+}
+
+void ListPane::onColumnClick(int column0) {
+    ListSortState& s = m_panes.listSort();
+    s.*m_setup.sortDescending = !(s.*m_setup.sortDescending);
+    s.*m_setup.sortColumn = short(column0);
+    ReloadColH();
+}
+
+void ListPane::ReloadColH() {
+    const ListSortState& s = m_panes.listSort();
+    resort(s.*m_setup.sortColumn, s.*m_setup.sortDescending);
+}
+
+void ListPane::showList() {
+    m_panes.showListPane(m_list, m_setup.panel);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ListPane::loadRows() {
+    m_list->clear();
+    if (m_list->columnCount() == 0) addColumns();
+    SetColumnWidths(*m_list, false);
+    db::RecordsetPtr rs = query();
+    bool yielded = false;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        addRow(*rs);
+        yieldOnceBelowView(yielded);
+    }
+    rs.reset();
+    if (m_list->count() > 0)
+        if (ListItem* it = m_list->selectedItem()) it->ensureVisible();
+    setEditButtons(false);
+}
+
+void ListPane::Add() {
+    openEditor(QStringLiteral("ADD"), 0);
+    showPane();
+    ReloadColH();
+}
+
+void ListPane::askAndDeleteSelected(const QString& pluralTail, const QString& singleTail) {
+    m_host.setBusy(true);
+    QList<int> rows;
+    const int n = GetSelectedItems(*m_list, rows);
+    if (AskDeleteRows(n, pluralTail, singleTail) && n >= 1)
+        deleteSelected(rows.mid(0, n), [this](int id) { deleteRecord(id); });
+    m_host.setBusy(false);
+    showPane();
+    ReloadColH();
+}
 
 void ListPane::resort(int column, bool descending) {
     SortListView(*m_list, column, descending ? 1 : 0);

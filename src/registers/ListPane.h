@@ -1,16 +1,19 @@
 #pragma once
 // What the payees, categories and schedule panes share: their own list in
-// the window's list frame, showing and reloading the pane, re-sorting by
-// the remembered column with its header mark, and deleting the selected
-// rows in one go with the progress bar.
+// the window's list frame with its events (header and row clicks, double
+// clicks, the Delete key, the pop-up menu), showing and filling the pane,
+// adding a record in its editor, re-sorting by the remembered column with
+// its header mark, and deleting the selected rows in one go with the
+// progress bar.
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 
-#include "registers/IPaneHost.h"
+#include "platform/db/Ado.h"
 #include "platform/ui/ListView.h"
+#include "registers/IPaneHost.h"
 #include "registers/IRegisterHost.h"
 
 namespace cv {
@@ -18,9 +21,19 @@ namespace cv {
 class ListPane : public QObject {
     Q_OBJECT
 public:
-    // The list is made a child of the host's list frame, named `listName`
-    // (its column widths are kept in the settings under that name).
-    ListPane(IRegisterHost& host, IPaneHost& panes, const QString& listName);
+    // Where a pane keeps its things in the main window.
+    struct Setup {
+        QString list;   // the list's name, "lvPayee" (its column widths are kept under it)
+        QString panel;  // the left panel shown with it, "fraPayee"
+        QString menu;   // the pop-up menu of a right click on a row, "mnuPayee"
+        short ListSortState::*sortColumn;
+        bool ListSortState::*sortDescending;
+        QPushButton* PaneControls::*editButton;
+        QPushButton* PaneControls::*deleteButton;
+    };
+    // The list is made a child of the host's list frame and wired to the
+    // pane's commands.
+    ListPane(IRegisterHost& host, IPaneHost& panes, const Setup& setup);
     ~ListPane() override;
 
     ListView* list() const { return m_list; }
@@ -30,7 +43,48 @@ public:
     // The record id of the selected row, 0 for none.
     int selectedId() const;
 
+    // Opens the editor on a new record, then shows the pane again, re-sorted.
+    void Add();
+    // Re-sorts by the remembered column and direction.
+    void ReloadColH();
+    // A header click: flips the direction, remembers the column, re-sorts.
+    void onColumnClick(int column0);
+    // A row click: the Edit and Delete buttons follow whether there are rows.
+    virtual void onItemClick();
+
 protected:
+    // What each pane does its own way.
+    virtual void showPane() = 0;           // shows and reloads the pane
+    virtual void editSelectedRow() = 0;    // a double click on a row
+    virtual void deleteSelectedRows() = 0; // the Delete key
+    virtual void openEditor(const QString& tag, int id) = 0;
+    virtual void deleteRecord(int id) = 0;
+    // The columns of a first load, the records and one row per record.
+    virtual void addColumns() = 0;
+    virtual db::RecordsetPtr query() = 0;
+    virtual void addRow(const db::Recordset& rs) = 0;
+
+    // Shows the list with the pane's left panel and lets it paint.
+    void showList();
+    // Empties the list and fills it again (the columns on a first load),
+    // yielding once when the rows pass below the visible part; the selected
+    // row is scrolled into view and the Edit and Delete buttons go grey.
+    // What the query throws reaches the caller with the rows so far kept.
+    void loadRows();
+    void setEditButtons(bool enabled);
+    // Asks whether to delete the selected rows (each question followed by
+    // its tail, see AskDeleteRows) and on Yes deletes them with
+    // deleteRecord; then shows the pane again, re-sorted.
+    void askAndDeleteSelected(const QString& pluralTail, const QString& singleTail);
+    // A field's text, the empty text for Null.
+    static QString cellText(const db::Variant& v);
+
+    IRegisterHost& m_host;
+    IPaneHost& m_panes;
+    QPointer<ListView> m_list;
+
+private:
+    void onMouseDown(int button, double x, double y);
     // Sorts by the column (from 0), descending or not, marks that header and
     // applies the list style again.
     void resort(int column, bool descending);
@@ -44,9 +98,7 @@ protected:
     // True when every delete ran.
     bool deleteSelected(const QList<int>& rows, const std::function<void(int)>& del);
 
-    IRegisterHost& m_host;
-    IPaneHost& m_panes;
-    QPointer<ListView> m_list;
+    Setup m_setup;
 };
 
 // The plural or single delete question: "Do you wish to delete these 3

@@ -1,9 +1,8 @@
 #pragma once
 // The payees pane and the frame of the two reference panes it shares with
 // the categories pane (CategoryPane.h): showing and loading the list,
-// editing, adding and deleting the selected records in their editors, the
-// re-sort by the remembered column, and the list's own events (clicks,
-// double clicks, the Delete key, header clicks and the pop-up menu).
+// editing and deleting the selected records in their editors (records in
+// use stay); the list's own events and the re-sort come with ListPane.
 #include "registers/ListPane.h"
 #include "store/clsCorvanta.h"
 
@@ -12,44 +11,26 @@ namespace cv {
 class ReferencePane : public ListPane {
     Q_OBJECT
 public:
-    struct Names {
-        QString list;     // "lvPayee"
-        QString panel;    // "fraPayee"
-        QString view;     // "PayeeShow"
-        QString menu;     // "mnuPayee"
-    };
-    ReferencePane(IRegisterHost& host, IPaneHost& panes, const Names& names);
+    // `view` is the name the shown pane is recorded under ("PayeeShow").
+    ReferencePane(IRegisterHost& host, IPaneHost& panes, const Setup& setup, const QString& view);
 
     // Fills the list from the data file (the pane's loader).
     void Load();
     // Shows the pane, loads it and records its view.
     void Show();
     void Edit();
-    void Add();
     // Deletes the selected rows after a question; records in use stay.
     void Delete();
-    // Re-sorts by the remembered column and direction.
-    void ReloadColH();
-    // A header click: flips the direction, remembers the column, re-sorts.
-    void onColumnClick(int column0);
 
 protected:
-    // The columns of a first load, and one row per record.
-    virtual void addColumns() = 0;
-    virtual db::RecordsetPtr query() = 0;
-    virtual void addRow(const db::Recordset& rs) = 0;
-    virtual void openEditor(const QString& tag, int id) = 0;
-    virtual void deleteRecord(int id) = 0;
-    virtual short& sortColumn() = 0;
-    virtual bool& sortDescending() = 0;
-    virtual void setEditButtons(bool enabled) = 0;
+    void showPane() override { Show(); }
+    void editSelectedRow() override { Edit(); }
+    void deleteSelectedRows() override { Delete(); }
 
     clsCorvanta m_data;
 
 private:
-    void wire();
-    void onMouseDown(int button, double x, double y);
-    Names m_names;
+    QString m_view;
 };
 
 class PayeePane : public ReferencePane {
@@ -63,9 +44,6 @@ protected:
     void addRow(const db::Recordset& rs) override;
     void openEditor(const QString& tag, int id) override;
     void deleteRecord(int id) override;
-    short& sortColumn() override;
-    bool& sortDescending() override;
-    void setEditButtons(bool enabled) override;
 };
 
 } // namespace cv

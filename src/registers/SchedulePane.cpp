@@ -1,7 +1,6 @@
 #include "registers/SchedulePane.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QHelpEvent>
 #include <QPushButton>
@@ -12,7 +11,6 @@
 #include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "common/ui/ModForms.h"
-#include "common/ui/ModListView.h"
 #include "controls/ucCalendar.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
@@ -22,24 +20,11 @@
 
 namespace cv {
 
-namespace {
-constexpr int vbKeyDelete = 46;
-constexpr int vbRightButton = 2;
-QString text(const db::Variant& v) { return v.isNull() ? QString() : v.toString(); }
-} // namespace
-
 SchedulePane::SchedulePane(IRegisterHost& host, IPaneHost& panes)
-    : ListPane(host, panes, QStringLiteral("lvSchedule")) {
-    connect(m_list, &ListView::columnClick, this, [this](ColumnHeader* c) { onColumnClick(c ? c->index() - 1 : 0); });
-    connect(m_list, &ListView::itemClick, this, [this](ListItem*) { onItemClick(); });
-    connect(m_list, &ListView::itemDblClick, this, [this](ListItem*) {
-        if (m_list->selectedItem()) ScheduleEdit();
-    });
-    connect(m_list, &ListView::keyDown, this, [this](int key, int) {
-        if (key == vbKeyDelete && m_list->count() > 0) ScheduleDelete();
-    });
-    connect(m_list, &ListView::mouseDown, this,
-            [this](int button, int, double x, double y) { onMouseDown(button, x, y); });
+    : ListPane(host, panes,
+               {QStringLiteral("lvSchedule"), QStringLiteral("fraReports"), QStringLiteral("mnuSch"),
+                &ListSortState::siSCol, &ListSortState::sbSOrder, &PaneControls::cmdEditSchedule,
+                &PaneControls::cmdDelSchedule}) {
     m_list->viewport()->installEventFilter(this);
 }
 
@@ -56,35 +41,12 @@ bool SchedulePane::eventFilter(QObject* watched, QEvent* e) {
 
 QString SchedulePane::ScheduleToolTip(const ListItem& row) { return row.tag(); }
 
-void SchedulePane::onMouseDown(int button, double x, double y) {
-    ListItem* sel = m_list->selectedItem();
-    if (!sel) {
-        ScheduleAdd();
-        return;
-    }
-    if (button != vbRightButton || KeyId(sel->key()) == 0) return;
-    ListViewHitTestSelect(*m_list, float(x), float(y));
-    m_panes.popupMenu(QStringLiteral("mnuSch"));
-}
-
-void SchedulePane::onColumnClick(int column0) {
-    ListSortState& s = m_panes.listSort();
-    s.sbSOrder = !s.sbSOrder;
-    s.siSCol = short(column0);
-    ReloadlvScheduleColH();
-}
-
-void SchedulePane::ReloadlvScheduleColH() {
-    const ListSortState& s = m_panes.listSort();
-    resort(s.siSCol, s.sbSOrder);
-}
+void SchedulePane::ReloadlvScheduleColH() { ReloadColH(); }
 
 void SchedulePane::onItemClick() {
+    ListPane::onItemClick();
     const PaneControls c = m_panes.paneControls();
-    const bool rows = m_list->count() > 0;
-    for (QPushButton* b : {c.cmdEditSchedule, c.cmdDelSchedule})
-        if (b) b->setEnabled(rows);
-    ListItem* sel = rows ? m_list->selectedItem() : nullptr;
+    ListItem* sel = m_list->count() > 0 ? m_list->selectedItem() : nullptr;
     if (!sel || !c.ucSchedule) return;
     QDate end;
     if (mod::ScheduleMonthsAhead >= 1 && mod::ScheduleMonthsAhead <= 120)
@@ -129,61 +91,7 @@ void SchedulePane::LoadlvSchedule() {
     m_host.setBusy(true);
     try {
         setScheduleMode();
-        const PaneControls c = m_panes.paneControls();
-        const ReportFilters& f = m_panes.reportFilters();
-        store::ScheduleListFilter filter;
-        filter.showClosed = mod::ShowClosedAccounts;
-        filter.filterDate = f.FilterDate;
-        if (c.DTPickSRep) filter.from = c.DTPickSRep->date();
-        if (c.DTPickERep) filter.to = c.DTPickERep->date();
-        filter.accounts = f.FilterAccount;
-        filter.categories = f.FilterCategory;
-        filter.payees = f.FilterPayee;
-
-        m_list->clear();
-        if (m_list->columnCount() == 0) {
-            const double w = m_list->widthTwips();
-            m_list->addColumn(QStringLiteral("Account"), w / 9);
-            m_list->addColumn(QStringLiteral("Date"), w / 10)->setTag(QStringLiteral("Date"));
-            m_list->addColumn(QStringLiteral("Period"), w / 10);
-            m_list->addColumn(QStringLiteral("Payee"), w / 9);
-            m_list->addColumn(QStringLiteral("Category"), w / 8);
-            m_list->addColumn(QStringLiteral("Ref"), w / 13);
-            m_list->addColumn(QStringLiteral("Description"), w / 8);
-            m_list->addColumn(QStringLiteral("Amount"), w / 10, lvwColumnRight)->setTag(QStringLiteral("Numeric"));
-        }
-        SetColumnWidths(*m_list, false);
-
-        db::RecordsetPtr rs = store::GetScheduleList(filter);
-        bool yielded = false;
-        for (; !rs->Eof(); rs->MoveNext()) {
-            const int id = rs->value(QStringLiteral("ScheduleID")).toInt();
-            ListItem* it = m_list->addItem(QString::number(id) + QStringLiteral("*"), text(rs->value(QStringLiteral("Account"))));
-            it->setSubItem(1, formatShortDate(rs->value(QStringLiteral("DateFrom")).toDate()));
-            it->setSubItem(2, text(rs->value(QStringLiteral("Period"))));
-            QString party = text(rs->value(QStringLiteral("Payee")));
-            if (rs->value(QStringLiteral("TfrAccountID")).toInt() != 0) {
-                const QString destination = m_data.GetTransferAccount(id, 1);
-                if (!destination.isEmpty()) party = destination;
-            }
-            it->setSubItem(3, party);
-            const QString description = text(rs->value(QStringLiteral("sDesc")));
-            // The row's tool tip rides in its tag (shown by the event filter).
-            it->setTag(description.isEmpty() ? party : party + QStringLiteral(" | ") + description);
-            QString category = text(rs->value(QStringLiteral("Category")));
-            const QString sub = text(rs->value(QStringLiteral("SubCategory")));
-            if (!sub.isEmpty()) category += QStringLiteral(":") + sub;
-            it->setSubItem(4, category);
-            it->setSubItem(5, text(rs->value(QStringLiteral("Reference"))));
-            it->setSubItem(6, text(rs->value(QStringLiteral("Description"))));
-            it->setSubItem(7, FormatRegionalNumber(rs->value(QStringLiteral("Amount")).toDouble()));
-            yieldOnceBelowView(yielded);
-        }
-        rs.reset();
-        if (m_list->count() > 0)
-            if (ListItem* it = m_list->selectedItem()) it->ensureVisible();
-        for (QPushButton* b : {c.cmdEditSchedule, c.cmdDelSchedule})
-            if (b) b->setEnabled(false);
+        loadRows();
         m_host.addHistory(QStringLiteral("LoadSchedule"));
         m_host.setBusy(false);
     } catch (const std::exception& e) {
@@ -193,37 +101,76 @@ void SchedulePane::LoadlvSchedule() {
     }
 }
 
+void SchedulePane::addColumns() {
+    const double w = m_list->widthTwips();
+    m_list->addColumn(QStringLiteral("Account"), w / 9);
+    m_list->addColumn(QStringLiteral("Date"), w / 10)->setTag(QStringLiteral("Date"));
+    m_list->addColumn(QStringLiteral("Period"), w / 10);
+    m_list->addColumn(QStringLiteral("Payee"), w / 9);
+    m_list->addColumn(QStringLiteral("Category"), w / 8);
+    m_list->addColumn(QStringLiteral("Ref"), w / 13);
+    m_list->addColumn(QStringLiteral("Description"), w / 8);
+    m_list->addColumn(QStringLiteral("Amount"), w / 10, lvwColumnRight)->setTag(QStringLiteral("Numeric"));
+}
+
+db::RecordsetPtr SchedulePane::query() {
+    const PaneControls c = m_panes.paneControls();
+    const ReportFilters& f = m_panes.reportFilters();
+    store::ScheduleListFilter filter;
+    filter.showClosed = mod::ShowClosedAccounts;
+    filter.filterDate = f.FilterDate;
+    if (c.DTPickSRep) filter.from = c.DTPickSRep->date();
+    if (c.DTPickERep) filter.to = c.DTPickERep->date();
+    filter.accounts = f.FilterAccount;
+    filter.categories = f.FilterCategory;
+    filter.payees = f.FilterPayee;
+    return store::GetScheduleList(filter);
+}
+
+void SchedulePane::addRow(const db::Recordset& rs) {
+    const int id = rs.value(QStringLiteral("ScheduleID")).toInt();
+    ListItem* it = m_list->addItem(QString::number(id) + QStringLiteral("*"), cellText(rs.value(QStringLiteral("Account"))));
+    it->setSubItem(1, formatShortDate(rs.value(QStringLiteral("DateFrom")).toDate()));
+    it->setSubItem(2, cellText(rs.value(QStringLiteral("Period"))));
+    QString party = cellText(rs.value(QStringLiteral("Payee")));
+    if (rs.value(QStringLiteral("TfrAccountID")).toInt() != 0) {
+        const QString destination = m_data.GetTransferAccount(id, 1);
+        if (!destination.isEmpty()) party = destination;
+    }
+    it->setSubItem(3, party);
+    const QString description = cellText(rs.value(QStringLiteral("sDesc")));
+    // The row's tool tip rides in its tag (shown by the event filter).
+    it->setTag(description.isEmpty() ? party : party + QStringLiteral(" | ") + description);
+    QString category = cellText(rs.value(QStringLiteral("Category")));
+    const QString sub = cellText(rs.value(QStringLiteral("SubCategory")));
+    if (!sub.isEmpty()) category += QStringLiteral(":") + sub;
+    it->setSubItem(4, category);
+    it->setSubItem(5, cellText(rs.value(QStringLiteral("Reference"))));
+    it->setSubItem(6, cellText(rs.value(QStringLiteral("Description"))));
+    it->setSubItem(7, FormatRegionalNumber(rs.value(QStringLiteral("Amount")).toDouble()));
+}
+
 void SchedulePane::ScheduleShow() {
-    m_panes.showListPane(m_list, QStringLiteral("fraReports"));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    showList();
     LoadlvSchedule();
     if (ucCalendar* cal = m_panes.paneControls().ucSchedule) cal->SetDateArray({formatShortDate(cv::today())});
 }
 
-void SchedulePane::ScheduleAdd() {
-    m_host.scheduleDialogs().ScheduleDialog(QStringLiteral("ADD"), 0);
-    ScheduleShow();
-    ReloadlvScheduleColH();
-}
+void SchedulePane::ScheduleAdd() { Add(); }
+
+void SchedulePane::openEditor(const QString& tag, int id) { m_host.scheduleDialogs().ScheduleDialog(tag, id); }
 
 void SchedulePane::ScheduleEdit() {
     const QString key = selectedKey();
     // Rows without a selection: there is no schedule to open.
-    if (!key.isEmpty()) m_host.scheduleDialogs().ScheduleDialog(QStringLiteral("EDIT"), KeyId(key));
+    if (!key.isEmpty()) openEditor(QStringLiteral("EDIT"), KeyId(key));
     ScheduleShow();
     if (m_list->count() > 0 && !key.isEmpty()) SelectListItemByKey(m_list, key);
     ReloadlvScheduleColH();
 }
 
-void SchedulePane::ScheduleDelete() {
-    m_host.setBusy(true);
-    QList<int> rows;
-    const int n = GetSelectedItems(*m_list, rows);
-    if (AskDeleteRows(n, QString(), QString()) && n >= 1)
-        deleteSelected(rows.mid(0, n), [this](int id) { m_data.DeleteSchedule(id); });
-    m_host.setBusy(false);
-    ScheduleShow();
-    ReloadlvScheduleColH();
-}
+void SchedulePane::ScheduleDelete() { askAndDeleteSelected(QString(), QString()); }
+
+void SchedulePane::deleteRecord(int id) { m_data.DeleteSchedule(id); }
 
 } // namespace cv

@@ -25,18 +25,25 @@ public:
     void ReloadlvScheduleColH();
     // A row click: the Edit and Delete buttons, and the calendar marks the
     // selected schedule's due dates.
-    void onItemClick();
-    void onColumnClick(int column0);
+    void onItemClick() override;
     // A row's tool tip: the payee (or destination account), and " | " and
     // the description when it has one.
     static QString ScheduleToolTip(const ListItem& row);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void showPane() override { ScheduleShow(); }
+    void editSelectedRow() override { ScheduleEdit(); }
+    void deleteSelectedRows() override { ScheduleDelete(); }
+    void openEditor(const QString& tag, int id) override;
+    void deleteRecord(int id) override;
+    void addColumns() override;
+    // The schedules under the report page's dates and filters.
+    db::RecordsetPtr query() override;
+    void addRow(const db::Recordset& rs) override;
 
 private:
     void setScheduleMode();
-    void onMouseDown(int button, double x, double y);
     clsCorvanta m_data;
 };
 

@@ -218,6 +218,26 @@ private slots:
         emit pane.list()->mouseDown(1, 0, 10, 10);
         QCOMPARE(host.payeeDialogs.calls.last(), QString("Category ADD 0"));
     }
+
+    // The payees keep their own sort, buttons and menu beside the categories'.
+    void payeeEventsUseThePayeeState() {
+        cvtest::PaneTestHost host;
+        PayeePane pane(host, host);
+        pane.Show();
+        emit pane.list()->columnClick(pane.list()->column(3));
+        QCOMPARE(host.sort.siPCol, short(2));
+        QVERIFY(host.sort.sbPOrder);
+        QCOMPARE(host.sort.siCCol, short(0));
+        QVERIFY(!host.sort.sbCOrder);
+        QCOMPARE(pane.list()->item(1)->text(), QString("Shop"));   // 9 transactions
+        host.cmdEditCategory.setEnabled(false);
+        pane.list()->setSelectedItem(pane.list()->item(1));
+        emit pane.list()->itemClick(pane.list()->item(1));
+        QVERIFY(host.cmdEditPayee.isEnabled() && host.cmdDelPayee.isEnabled());
+        QVERIFY(!host.cmdEditCategory.isEnabled());
+        emit pane.list()->mouseDown(2, 0, 10, 10);
+        QCOMPARE(host.popups, QStringList{"mnuPayee"});
+    }
 };
 
 QTEST_MAIN(TestPayeePanes)

@@ -11,6 +11,7 @@
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
 #include "platform/ui/ListView.h"
+#include "registers/ListSorting.h"
 #include "registers/SchedulePane.h"
 #include "store/clsCorvanta.h"
 #include "support/DataFileFixture.h"
@@ -181,6 +182,39 @@ private slots:
         pane.ScheduleAdd();
         QCOMPARE(host.recorder.calls, (QStringList{"Schedule EDIT 3", "Schedule ADD 0"}));
         QCOMPARE(host.history.count("LoadSchedule"), 3);
+    }
+
+    // The list's own events reach the schedule's sort, buttons, menu and dialog.
+    void listEvents() {
+        cvtest::ScriptedMessages script;
+        cvtest::PaneTestHost host;
+        SchedulePane pane(host, host);
+        pane.ScheduleShow();
+        emit pane.list()->columnClick(pane.list()->column(8));
+        QCOMPARE(host.sort.siSCol, short(7));
+        QVERIFY(host.sort.sbSOrder);
+        QCOMPARE(host.sort.siPCol, short(0));
+        QCOMPARE(SortHeaderMark(*pane.list(), 7), QString("UP"));
+        QCOMPARE(pane.list()->item(1)->key(), QString("2*"));   // the largest amount first
+
+        pane.list()->setSelectedItem(pane.list()->findKey("3*"));
+        emit pane.list()->itemClick(pane.list()->findKey("3*"));
+        QVERIFY(host.cmdEditSchedule.isEnabled() && host.cmdDelSchedule.isEnabled());
+        emit pane.list()->mouseDown(2, 0, 10, 10);
+        QCOMPARE(host.popups.size(), 1);
+        QCOMPARE(host.popups.first(), QString("mnuSch"));
+        pane.list()->setSelectedItem(pane.list()->findKey("3*"));
+        emit pane.list()->itemDblClick(pane.list()->findKey("3*"));
+        QCOMPARE(host.recorder.calls, QStringList{"Schedule EDIT 3"});
+        script.answer(vbNo);
+        emit pane.list()->keyDown(46, 0);
+        QCOMPARE(script.last().title, QString("Delete Item?"));
+        QCOMPARE(m_file->text("SELECT COUNT(*) FROM tblSchedule"), QString("6"));
+        // A press with no row selected adds.
+        pane.list()->clearSelection();
+        pane.list()->setCurrentIndex(QModelIndex());
+        emit pane.list()->mouseDown(1, 0, 10, 10);
+        QCOMPARE(host.recorder.calls.last(), QString("Schedule ADD 0"));
     }
 };
 
