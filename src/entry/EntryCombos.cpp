@@ -12,9 +12,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/ErrorReport.h"
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
 #include "platform/MessageService.h"
+#include "platform/db/Ado.h"
 #include "platform/ui/ListView.h"
 #include "store/clsCorvanta.h"
 
@@ -53,21 +55,55 @@ void selectCategoryId(QComboBox* category, QComboBox* subCategory, int categoryI
     }
 }
 
-TypedNames::TypedNames(QComboBox* payment, QComboBox* payee, QComboBox* category, QComboBox* subCategory)
-    : m_boxes{{payment, payment->currentText(), SelectedIndex(payment)},
-              {payee, payee->currentText(), SelectedIndex(payee)},
-              {category, category->currentText(), SelectedIndex(category)},
-              {subCategory, subCategory->currentText(), SelectedIndex(subCategory)}} {}
+TypedNames::TypedNames(const EntryBoxes& b)
+    : m_boxes{{b.cmbPayment, b.cmbPayment->currentText(), SelectedIndex(b.cmbPayment)},
+              {b.cmbPayee, b.cmbPayee->currentText(), SelectedIndex(b.cmbPayee)},
+              {b.cmbCategory, b.cmbCategory->currentText(), SelectedIndex(b.cmbCategory)},
+              {b.cmbSubCategory, b.cmbSubCategory->currentText(), SelectedIndex(b.cmbSubCategory)}} {}
 
 void TypedNames::restore() const {
     for (const Box& b : m_boxes) RestoreTyped(b.combo, b.text, b.index);
 }
 
-void showTransferFields(bool transfer, QLabel* lblAccount, QLabel* lblPayee, QComboBox* payee, QComboBox* accountTo) {
-    lblAccount->setText(transfer ? QStringLiteral("From") : QStringLiteral("Accounts"));
-    lblPayee->setText(transfer ? QStringLiteral("To") : QStringLiteral("Payee"));
-    payee->setVisible(!transfer);
-    accountTo->setVisible(transfer);
+void TypedNames::reloadAndRestore(clsCorvanta& data) const {
+    try {
+        loadCombo(m_boxes[0].combo, [&](IItemList* l) { data.LoadPayment(l); });
+        loadCombo(m_boxes[1].combo, [&](IItemList* l) { data.LoadPayee(l); });
+        loadCategoriesQuietly(m_boxes[2].combo, data);
+    } catch (const std::exception&) {
+        // The lists stay as they are; the typed texts go back below and the
+        // save's own failure is the one reported.
+    }
+    restore();
+}
+
+int chosenCategoryId(const EntryBoxes& b) {
+    return SelectedIndex(b.cmbSubCategory) >= 0 ? selectedData(b.cmbSubCategory) : selectedData(b.cmbCategory);
+}
+
+void createTypedEntryNames(const EntryBoxes& b, clsCorvanta& data, const std::function<void()>& reloadCategories) {
+    createTypedName(b.cmbPayment, [&](const QString& name) { return data.SetPayment(name); },
+                    [&](IItemList* l) { data.LoadPayment(l); });
+    createTypedName(b.cmbPayee, [&](const QString& name) { return data.SetPayee(name); },
+                    [&](IItemList* l) { data.LoadPayee(l); });
+    if (b.cmbCategory->currentText().isEmpty()) return;
+    const int id =
+        data.SetiSubCategory(b.cmbCategory->currentText().trimmed(), b.cmbSubCategory->currentText().trimmed());
+    reloadCategories();
+    selectCategoryId(b.cmbCategory, b.cmbSubCategory, id, data);
+}
+
+std::optional<QString> accountCurrency(clsCorvanta& data, int accountId) {
+    db::RecordsetPtr rs = data.GetAccount(accountId);
+    if (!rs || rs->Eof()) return std::nullopt;
+    return rs->value(QStringLiteral("Currency")).toString();
+}
+
+void showTransferFields(bool transfer, const EntryBoxes& b) {
+    b.lblAccount->setText(transfer ? QStringLiteral("From") : QStringLiteral("Accounts"));
+    b.lblPayee->setText(transfer ? QStringLiteral("To") : QStringLiteral("Payee"));
+    b.cmbPayee->setVisible(!transfer);
+    b.cmbAccountTo->setVisible(transfer);
 }
 
 bool refuseSave(bool failed, const QString& message, QWidget* focus) {
@@ -77,16 +113,82 @@ bool refuseSave(bool failed, const QString& message, QWidget* focus) {
     return true;
 }
 
+bool nameTooLong(QComboBox* combo, const QString& what) {
+    return refuseSave(combo->currentText().size() > kMaxEntryName,
+                      what + QStringLiteral(" must be less than 100 characters long"), combo);
+}
+
+bool deleteAfterAsking(int id, const std::function<void()>& remove) {
+    if (id == 0
+        || MsgBox(QStringLiteral("Do you wish to delete this item?"), vbYesNo | vbInformation,
+                  QStringLiteral("Delete Item?"))
+               != vbYes)
+        return true;
+    try {
+        WaitCursor wait;
+        remove();
+    } catch (const std::exception& e) {
+        reportError(e);
+        return false;
+    }
+    return true;
+}
+
 QComboBox* makeEntryCombo(bool editable, QWidget* parent) {
     auto* c = new QComboBox(parent);
     c->setEditable(editable);
     if (editable) {
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setCompleter(nullptr);
-        c->lineEdit()->setMaxLength(100 + 1); // longer names are refused on save
+        c->lineEdit()->setMaxLength(kMaxEntryName + 1); // longer names are refused on save
     }
     c->setMaxVisibleItems(16);
     return c;
+}
+
+void makeEntryBoxes(EntryBoxes& b, QWidget* dialog, bool withTransfer) {
+    b.cmbType = makeEntryCombo(false, dialog);
+    b.cmbAccount = makeEntryCombo(false, dialog);
+    if (withTransfer) b.cmbAccountTo = makeEntryCombo(false, dialog);
+    b.cmbPayee = makeEntryCombo(true, dialog);
+    b.cmbPayment = makeEntryCombo(true, dialog);
+    b.cmbCategory = makeEntryCombo(true, dialog);
+    b.cmbSubCategory = makeEntryCombo(true, dialog);
+    b.lblAccount = new QLabel(QStringLiteral("Account"), dialog);
+    b.lblPayee = new QLabel(QStringLiteral("Payee"), dialog);
+    nameWidgets({{b.cmbType, "cmbType"},
+                 {b.cmbAccount, "cmbAccount"},
+                 {b.cmbPayee, "cmbPayee"},
+                 {b.cmbPayment, "cmbPayment"},
+                 {b.cmbCategory, "cmbCategory"},
+                 {b.cmbSubCategory, "cmbSubCategory"}});
+    if (withTransfer) b.cmbAccountTo->setObjectName(QStringLiteral("cmbAccountTo"));
+}
+
+void addPayeeRow(QGridLayout* grid, int row, const EntryBoxes& b) {
+    grid->addWidget(b.lblPayee, row, 0);
+    grid->addWidget(b.cmbPayee, row, 1, 1, 3);
+    if (b.cmbAccountTo) grid->addWidget(b.cmbAccountTo, row, 1, 1, 3);
+}
+
+void addCategoryRow(QGridLayout* grid, int row, const EntryBoxes& b) {
+    QWidget* parent = b.cmbCategory->parentWidget();
+    grid->addWidget(new QLabel(QStringLiteral("Category"), parent), row, 0);
+    grid->addWidget(b.cmbCategory, row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Sub Category"), parent), row, 2);
+    grid->addWidget(b.cmbSubCategory, row, 3);
+}
+
+void clearQuietly(QComboBox* combo) {
+    QSignalBlocker block(combo);
+    combo->clear();
+    combo->setEditText(QString());
+}
+
+void loadCategoriesQuietly(QComboBox* category, clsCorvanta& data) {
+    QSignalBlocker block(category);
+    loadCombo(category, [&](IItemList* l) { data.LoadCategory(l); });
+    category->setEditText(QString());
 }
 
 namespace {

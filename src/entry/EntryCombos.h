@@ -1,30 +1,59 @@
 #pragma once
 // The combo-box habits the entry dialogs share: filling a box through a
 // loader of the data-access class, selecting and reading item data, the
-// entry combo itself, and the hourglass for the length of a step; and the
-// pieces their windows are built from: the field grid, the amount with its
-// currency, a row of options, the description box, the button column.
+// entry combo itself and the name boxes of an entry, and the hourglass for
+// the length of a step; and the pieces their windows are built from: the
+// field grid, the amount with its currency, a row of options, the
+// description box, the buttons and their column.
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 
+#include <functional>
 #include <initializer_list>
+#include <optional>
 
+#include "common/Help.h"
+#include "platform/ui/ModalDialog.h"
 #include "store/ui/ItemListAdapters.h"
 
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
-class QLabel;
 class QLayout;
 class QPlainTextEdit;
-class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
 
 namespace cv {
 
 class clsCorvanta;
+
+// The boxes of a transaction, schedule or multi-change entry: type, account
+// (and the other account of a transfer), payee, payment type, category and
+// sub-category, with the two labels a transfer renames.
+struct EntryBoxes {
+    QComboBox* cmbType = nullptr;
+    QComboBox* cmbAccount = nullptr;
+    QComboBox* cmbAccountTo = nullptr; // none in the multi-change dialog
+    QComboBox* cmbPayee = nullptr;
+    QComboBox* cmbPayment = nullptr;
+    QComboBox* cmbCategory = nullptr;
+    QComboBox* cmbSubCategory = nullptr;
+    QLabel* lblAccount = nullptr;
+    QLabel* lblPayee = nullptr;
+};
+// Makes the boxes (makeEntryCombo: the names typable) and the labels on
+// `dialog`, each named as its member; the other account of a transfer only
+// `withTransfer`.
+void makeEntryBoxes(EntryBoxes& boxes, QWidget* dialog, bool withTransfer);
+// The payee's row of the field grid; the other account of a transfer takes
+// exactly the payee's place.
+void addPayeeRow(QGridLayout* grid, int row, const EntryBoxes& boxes);
+// The row of the category and the sub-category.
+void addCategoryRow(QGridLayout* grid, int row, const EntryBoxes& boxes);
 
 // Fills a combo box through a loader without running its change handling
 // and leaves it without selection (and, when editable, without text).
@@ -49,9 +78,16 @@ int selectedData(const QComboBox* combo);
 // text, else the text alone, without a selection, so that the next save
 // finds or creates the name afresh.
 void RestoreTyped(QComboBox* combo, const QString& text, int index);
+// The longest name a payment type, payee or category may have.
+constexpr int kMaxEntryName = 100;
 // A combo box of an entry dialog; an editable one takes one character more
 // than a name may have, so that the save can refuse a name that is too long.
 QComboBox* makeEntryCombo(bool editable, QWidget* parent);
+// Empties a box, list and text, without running its change handling.
+void clearQuietly(QComboBox* combo);
+// Reads every category into the category box without running its change
+// handling (the sub-categories stay as they are) and leaves it empty.
+void loadCategoriesQuietly(QComboBox* category, clsCorvanta& data);
 
 // Creates the name typed into a combo box that matches none of its entries
 // (through `create`, which gives the new id), reads the list again through
@@ -66,15 +102,29 @@ template <class Create, class F> void createTypedName(QComboBox* combo, Create&&
 // Selects a category by id in the category box; a sub-category selects its
 // parent there and itself in the sub-category box.
 void selectCategoryId(QComboBox* category, QComboBox* subCategory, int categoryId, clsCorvanta& data);
+// The category an entry is written with: the selected sub-category, else
+// the selected category; 0 for none.
+int chosenCategoryId(const EntryBoxes& boxes);
+// Creates, inside the caller's database transaction, the payment type and
+// payee typed as new names (createTypedName) and the category with its
+// sub-category, reads the category list again through `reloadCategories`
+// and selects the category the entry is written with.
+void createTypedEntryNames(const EntryBoxes& boxes, clsCorvanta& data, const std::function<void()>& reloadCategories);
+// The currency of an account; none when the account is not there.
+std::optional<QString> accountCurrency(clsCorvanta& data, int accountId);
 
 // What the user typed into the payment, payee, category and sub-category
 // boxes before a save, to put back when the save is rolled back (the names
 // it created went with the rollback).
 class TypedNames {
 public:
-    TypedNames(QComboBox* payment, QComboBox* payee, QComboBox* category, QComboBox* subCategory);
+    explicit TypedNames(const EntryBoxes& boxes);
     // Puts the texts back, after the lists were read again (RestoreTyped).
     void restore() const;
+    // Reads the payment, payee and category lists again and puts the texts
+    // back. A list that cannot be read stays as it is: the save's own
+    // failure is the one to report.
+    void reloadAndRestore(clsCorvanta& data) const;
 
 private:
     struct Box {
@@ -87,13 +137,41 @@ private:
 
 // A transfer shows its other account where the payee stands, and names
 // the two accounts "From" and "To"; any other type shows the payee.
-void showTransferFields(bool transfer, QLabel* lblAccount, QLabel* lblPayee, QComboBox* payee, QComboBox* accountTo);
+void showTransferFields(bool transfer, const EntryBoxes& boxes);
 
 // A refused save: the message in a "Save Warning" box and the focus on the
 // field to mend. False (and nothing shown) when the entry did not fail.
 bool refuseSave(bool failed, const QString& message, QWidget* focus);
+// Refuses a save (refuseSave) when the name typed into the box is longer
+// than a name may be: "<what> must be less than 100 characters long".
+bool nameTooLong(QComboBox* combo, const QString& what);
+
+// Asks "Do you wish to delete this item?" when there is a stored item (`id`
+// not 0) and deletes it through `remove` under the hourglass. False when
+// the delete failed (it is reported): the dialog stays open.
+bool deleteAfterAsking(int id, const std::function<void()>& remove);
 
 // ---- building the windows (object names and the tab chain: platform/ui/ModalDialog.h)
+// The Save, Close, Add New, Delete, Allocate and Help buttons of a
+// transaction or schedule, in the dialog's members cmdAccept, cmdCancel,
+// cmdNew, cmdDelete, cmdAllocate and cmdHelp (also their object names),
+// each wired to the dialog's Save, reject, AddNew, Delete, Allocate and the
+// help page. Save is the default button.
+template <class Dialog> void addEntryButtons(Dialog* dialog, int helpId) {
+    dialog->cmdAccept = dialogButton(dialog, "&Save", "Save", "cmdAccept");
+    dialog->cmdCancel = dialogButton(dialog, "&Close", "Close", "cmdCancel");
+    dialog->cmdNew = dialogButton(dialog, "Add &New", "Add New", "cmdNew");
+    dialog->cmdDelete = dialogButton(dialog, "&Delete", "Delete", "cmdDelete");
+    dialog->cmdAllocate = dialogButton(dialog, "&Allocate...", "Allocate Item", "cmdAllocate");
+    dialog->cmdHelp = dialogButton(dialog, "&Help", "Help", "cmdHelp");
+    dialog->cmdAccept->setDefault(true);
+    QObject::connect(dialog->cmdAccept, &QPushButton::clicked, dialog, [dialog] { dialog->Save(); });
+    QObject::connect(dialog->cmdCancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
+    QObject::connect(dialog->cmdNew, &QPushButton::clicked, dialog, [dialog] { dialog->AddNew(); });
+    QObject::connect(dialog->cmdDelete, &QPushButton::clicked, dialog, [dialog] { dialog->Delete(); });
+    QObject::connect(dialog->cmdAllocate, &QPushButton::clicked, dialog, [dialog] { dialog->Allocate(); });
+    QObject::connect(dialog->cmdHelp, &QPushButton::clicked, dialog, [helpId] { ShowHelpContext(helpId); });
+}
 // The grid of labelled fields, and its two field columns (1 and 3) that share
 // the width and keep at least minWidth each.
 QGridLayout* entryGrid();

@@ -93,41 +93,24 @@ void FrmAccountTrans::buildLayout() {
     setObjectName(QStringLiteral("FrmAccountTrans"));
     txtDate = new DateBox(this);
     txtAmount = new AmountEdit(this);
-    cmbType = makeEntryCombo(false, this);
-    cmbAccount = makeEntryCombo(false, this);
-    cmbAccountTo = makeEntryCombo(false, this);
-    cmbPayee = makeEntryCombo(true, this);
-    cmbPayment = makeEntryCombo(true, this);
-    cmbCategory = makeEntryCombo(true, this);
-    cmbSubCategory = makeEntryCombo(true, this);
+    makeEntryBoxes(*this, this, true);
     txtReference = new QLineEdit(this);
     txtReference->setMaxLength(25);
     txtDescription = entryDescriptionBox(this);
     lblCurrency = new QLabel(this);
     lblCurrency->setMinimumWidth(40);
-    lblAccount = new QLabel(QStringLiteral("Account"), this);
-    lblPayee = new QLabel(QStringLiteral("Payee"), this);
 
     QGroupBox* statusBox = radioRow(this, {"Uncleared", "Cleared", "Reconciled"}, "opPayment", opPayment);
 
-    auto button = [this](const char* caption, const char* tip) { return dialogButton(this, caption, tip); };
-    cmdAccept = button("&Save", "Save");
-    cmdCancel = button("&Close", "Close");
-    cmdNew = button("Add &New", "Add New");
-    cmdDelete = button("&Delete", "Delete");
-    cmdAllocate = button("&Allocate...", "Allocate Item");
-    cmdAddSchedule = button("Add to Sc&hedule", "Add to Schedule");
-    cmdAutoFill = button("Auto&fill ...", "Autofill Transactions");
-    cmdCurrencyLookup = button("C&urrency...", "Currency Lookup");
-    cmdHelp = button("&Help", "Help");
-    cmdAccept->setDefault(true);
-    nameWidgets({{txtDate, "txtDate"}, {txtAmount, "txtAmount"}, {cmbType, "cmbType"}, {cmbAccount, "cmbAccount"},
-                 {cmbAccountTo, "cmbAccountTo"}, {cmbPayee, "cmbPayee"}, {cmbPayment, "cmbPayment"},
-                 {cmbCategory, "cmbCategory"}, {cmbSubCategory, "cmbSubCategory"}, {txtReference, "txtReference"},
-                 {txtDescription, "txtDescription"}, {lblCurrency, "lblCurrency"}, {cmdAccept, "cmdAccept"},
-                 {cmdCancel, "cmdCancel"}, {cmdNew, "cmdNew"}, {cmdDelete, "cmdDelete"}, {cmdAllocate, "cmdAllocate"},
-                 {cmdAddSchedule, "cmdAddSchedule"}, {cmdAutoFill, "cmdAutoFill"},
-                 {cmdCurrencyLookup, "cmdCurrencyLookup"}, {cmdHelp, "cmdHelp"}});
+    addEntryButtons(this, 300);
+    cmdAddSchedule = dialogButton(this, "Add to Sc&hedule", "Add to Schedule", "cmdAddSchedule");
+    cmdAutoFill = dialogButton(this, "Auto&fill ...", "Autofill Transactions", "cmdAutoFill");
+    cmdCurrencyLookup = dialogButton(this, "C&urrency...", "Currency Lookup", "cmdCurrencyLookup");
+    nameWidgets({{txtDate, "txtDate"},
+                 {txtAmount, "txtAmount"},
+                 {txtReference, "txtReference"},
+                 {txtDescription, "txtDescription"},
+                 {lblCurrency, "lblCurrency"}});
 
     QGridLayout* grid = entryGrid();
     int row = 0;
@@ -143,15 +126,8 @@ void FrmAccountTrans::buildLayout() {
     grid->addWidget(lblAccount, row, 0);
     grid->addWidget(cmbAccount, row, 1, 1, 3);
     ++row;
-    grid->addWidget(lblPayee, row, 0);
-    // The other account of a transfer takes exactly the payee's place.
-    grid->addWidget(cmbPayee, row, 1, 1, 3);
-    grid->addWidget(cmbAccountTo, row, 1, 1, 3);
-    ++row;
-    grid->addWidget(label("Category"), row, 0);
-    grid->addWidget(cmbCategory, row, 1);
-    grid->addWidget(label("Sub Category"), row, 2);
-    grid->addWidget(cmbSubCategory, row++, 3);
+    addPayeeRow(grid, row++, *this);
+    addCategoryRow(grid, row++, *this);
     grid->addWidget(label("Reference"), row, 0);
     grid->addWidget(txtReference, row++, 1);
     grid->addWidget(label("Description"), row, 0, Qt::AlignTop);
@@ -183,15 +159,9 @@ void FrmAccountTrans::buildLayout() {
     cmbPayee->installEventFilter(this);
     keepEnterInDescription(txtDescription, cmdAccept);
 
-    connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(cmdNew, &QPushButton::clicked, this, [this] { AddNew(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
-    connect(cmdAllocate, &QPushButton::clicked, this, [this] { Allocate(); });
     connect(cmdAddSchedule, &QPushButton::clicked, this, [this] { AddToSchedule(); });
     connect(cmdAutoFill, &QPushButton::clicked, this, [this] { AutoFill(); });
     connect(cmdCurrencyLookup, &QPushButton::clicked, this, [this] { CurrencyLookup(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(300); });
 }
 
 bool FrmAccountTrans::eventFilter(QObject* watched, QEvent* event) {
@@ -233,11 +203,7 @@ void FrmAccountTrans::LoadAllData() {
         c->setCurrentIndex(-1);
         c->setEditText(QString());
     }
-    {
-        QSignalBlocker block(cmbSubCategory);
-        cmbSubCategory->clear();
-        cmbSubCategory->setEditText(QString());
-    }
+    clearQuietly(cmbSubCategory);
     selectId(cmbAccount, mod::CurrentAccountID);
     txtDescription->clear();
     txtReference->clear();
@@ -339,7 +305,7 @@ void FrmAccountTrans::fillTransfer(int transferId, int ownAccountId, double ownA
 
 void FrmAccountTrans::typeChanged() {
     const bool transfer = cmbType->currentText() == kTransfer;
-    showTransferFields(transfer, lblAccount, lblPayee, cmbPayee, cmbAccountTo);
+    showTransferFields(transfer, *this);
     cmdAllocate->setText(QStringLiteral("&Allocate..."));
     cmdAllocate->setToolTip(QStringLiteral("Allocate Item"));
     cmdAllocate->setEnabled(true);
@@ -359,8 +325,8 @@ void FrmAccountTrans::accountChanged() {
     const int i = cmbAccount->currentIndex();
     if (i < 0) return;
     skipErrors([&] {
-        db::RecordsetPtr rs = data().GetAccount(cmbAccount->itemData(i).toInt());
-        if (rs && !rs->Eof()) lblCurrency->setText(rs->value(QStringLiteral("Currency")).toString());
+        if (const auto currency = accountCurrency(data(), cmbAccount->itemData(i).toInt()))
+            lblCurrency->setText(*currency);
     });
 }
 
@@ -422,20 +388,16 @@ bool FrmAccountTrans::entryRefused(bool isTransfer, double amount) {
         || check(cmbType->currentIndex() < 0, QStringLiteral("You need to select a Type"), cmbType)
         || check(cmbPayment->currentText().isEmpty(), QStringLiteral("You need to enter a Payment Type"),
                  cmbPayment)
-        || check(cmbPayment->currentText().size() > 100,
-                 QStringLiteral("Payment Type must be less than 100 characters long"), cmbPayment)
+        || nameTooLong(cmbPayment, QStringLiteral("Payment Type"))
         || check(SelectedIndex(cmbAccount) < 0,
                  QStringLiteral("You need to select an Account / Transfer From"), cmbAccount)
         || check(!isTransfer && SelectedIndex(cmbPayee) < 0 && cmbPayee->currentText().isEmpty(),
                  QStringLiteral("You need to select a Payee"), cmbPayee)
-        || check(cmbPayee->currentText().size() > 100,
-                 QStringLiteral("Payee must be less than 100 characters long"), cmbPayee)
+        || nameTooLong(cmbPayee, QStringLiteral("Payee"))
         || check(SelectedIndex(cmbCategory) < 0 && cmbCategory->currentText().isEmpty(),
                  QStringLiteral("You need to enter a Category"), cmbCategory)
-        || check(cmbCategory->currentText().size() > 100,
-                 QStringLiteral("Category must be less than 100 characters long"), cmbCategory)
-        || check(cmbSubCategory->currentText().size() > 100,
-                 QStringLiteral("Sub Category must be less than 100 characters long"), cmbSubCategory)
+        || nameTooLong(cmbCategory, QStringLiteral("Category"))
+        || nameTooLong(cmbSubCategory, QStringLiteral("Sub Category"))
         || check(isTransfer && SelectedIndex(cmbAccountTo) < 0,
                  QStringLiteral("You need to select an Account / Transfer To"), cmbAccountTo)
         || check(isTransfer && SelectedIndex(cmbAccount) == SelectedIndex(cmbAccountTo),
@@ -451,11 +413,8 @@ bool FrmAccountTrans::entryRefused(bool isTransfer, double amount) {
 
 bool FrmAccountTrans::readTransferRate(double amount, TransferRate& out) {
     try {
-        QString from, to;
-        db::RecordsetPtr a = data().GetAccount(selectedData(cmbAccount));
-        if (a && !a->Eof()) from = a->value(QStringLiteral("Currency")).toString();
-        db::RecordsetPtr b = data().GetAccount(selectedData(cmbAccountTo));
-        if (b && !b->Eof()) to = b->value(QStringLiteral("Currency")).toString();
+        const QString from = accountCurrency(data(), selectedData(cmbAccount)).value_or(QString());
+        const QString to = accountCurrency(data(), selectedData(cmbAccountTo)).value_or(QString());
         if (from == to || mbForeignReceive) return true;
         QStringList fields;
         bool ok = false;
@@ -513,17 +472,7 @@ void FrmAccountTrans::restoreTypedEntry(const TypedEntry& typed) {
 }
 
 void FrmAccountTrans::createTypedNames(int sign) {
-    createTypedName(cmbPayment, [&](const QString& name) { return data().SetPayment(name); },
-                    [&](IItemList* l) { data().LoadPayment(l); });
-    createTypedName(cmbPayee, [&](const QString& name) { return data().SetPayee(name); },
-                    [&](IItemList* l) { data().LoadPayee(l); });
-    if (!cmbCategory->currentText().isEmpty()) {
-        const QString category = cmbCategory->currentText().trimmed();
-        const QString sub = cmbSubCategory->currentText().trimmed();
-        const int id = data().SetiSubCategory(category, sub);
-        loadCategoryList(sign);
-        selectCategoryById(id);
-    }
+    createTypedEntryNames(*this, data(), [&] { loadCategoryList(sign); });
 }
 
 bool FrmAccountTrans::writeRows(double amount, bool isTransfer, const TransferRate& rate) {
@@ -552,8 +501,7 @@ bool FrmAccountTrans::writeRows(double amount, bool isTransfer, const TransferRa
         const double stored = amount * t;
         const int accountId = selectedData(cmbAccount);
         const int paymentId = selectedData(cmbPayment);
-        const int categoryId = SelectedIndex(cmbSubCategory) >= 0 ? selectedData(cmbSubCategory)
-                                                                   : selectedData(cmbCategory);
+        const int categoryId = chosenCategoryId(*this);
         const int payeeId = selectedData(cmbPayee);
 
         mEditTransID = data().AddTransaction(stored, reference, description, dateText, accountId, status,
@@ -623,21 +571,7 @@ void FrmAccountTrans::AddNew() {
 }
 
 void FrmAccountTrans::Delete() {
-    if (mEditTransID != 0
-        && MsgBox(QStringLiteral("Do you wish to delete this item?"), vbYesNo | vbInformation,
-                  QStringLiteral("Delete Item?"))
-               == vbYes) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
-            data().DeleteTransaction(mEditTransID);
-        } catch (const std::exception& e) {
-            QApplication::restoreOverrideCursor();
-            reportError(e);
-            return;
-        }
-        QApplication::restoreOverrideCursor();
-    }
-    accept();
+    if (deleteAfterAsking(mEditTransID, [&] { data().DeleteTransaction(mEditTransID); })) accept();
 }
 
 void FrmAccountTrans::Allocate() {

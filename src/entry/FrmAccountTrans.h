@@ -35,7 +35,7 @@ struct EntryRegisterLink {
 void setEntryRegisterLink(const EntryRegisterLink& link);
 const EntryRegisterLink& entryRegisterLink();
 
-class FrmAccountTrans : public ModalDialog {
+class FrmAccountTrans : public ModalDialog, public EntryBoxes {
     Q_OBJECT
 public:
     explicit FrmAccountTrans(QWidget* parent = nullptr);
@@ -57,22 +57,13 @@ public:
     int editTransID() const { return mEditTransID; }
     int transferID() const { return mTransferID; }
 
-    // Controls.
+    // Controls (and the name boxes of EntryBoxes).
     DateBox* txtDate;
     AmountEdit* txtAmount;
-    QComboBox* cmbType;
-    QComboBox* cmbAccount;
-    QComboBox* cmbAccountTo;
-    QComboBox* cmbPayee;
-    QComboBox* cmbPayment;
-    QComboBox* cmbCategory;
-    QComboBox* cmbSubCategory;
     QLineEdit* txtReference;
     QPlainTextEdit* txtDescription;
     QRadioButton* opPayment[3];
     QLabel* lblCurrency;
-    QLabel* lblAccount;
-    QLabel* lblPayee;
     QPushButton* cmdAccept;
     QPushButton* cmdCancel;
     QPushButton* cmdNew;

@@ -33,14 +33,7 @@ clsCorvanta& FrmAccountTransMulti::data() {
 
 void FrmAccountTransMulti::buildLayout() {
     setObjectName(QStringLiteral("FrmAccountTransMulti"));
-    cmbType = makeEntryCombo(false, this);
-    cmbPayment = makeEntryCombo(true, this);
-    cmbAccount = makeEntryCombo(false, this);
-    cmbPayee = makeEntryCombo(true, this);
-    cmbCategory = makeEntryCombo(true, this);
-    cmbSubCategory = makeEntryCombo(true, this);
-    lblAccount = new QLabel(QStringLiteral("Account"), this);
-    lblPayee = new QLabel(QStringLiteral("Payee"), this);
+    makeEntryBoxes(*this, this, false);
 
     QGroupBox* statusBox = radioRow(this, {"Uncleared", "Cleared", "Reconciled"}, "opPayment", opPayment);
 
@@ -50,10 +43,7 @@ void FrmAccountTransMulti::buildLayout() {
     cmdCancel = button("&Close", "Close");
     cmdHelp = button("&Help", "Help");
     cmdAccept->setDefault(true);
-    nameWidgets({{cmbType, "cmbType"},         {cmbPayment, "cmbPayment"},   {cmbAccount, "cmbAccount"},
-                 {cmbPayee, "cmbPayee"},       {cmbCategory, "cmbCategory"}, {cmbSubCategory, "cmbSubCategory"},
-                 {cmdAccept, "cmdAccept"},     {cmdDelete, "cmdDelete"},     {cmdCancel, "cmdCancel"},
-                 {cmdHelp, "cmdHelp"}});
+    nameWidgets({{cmdAccept, "cmdAccept"}, {cmdDelete, "cmdDelete"}, {cmdCancel, "cmdCancel"}, {cmdHelp, "cmdHelp"}});
 
     QGridLayout* grid = entryGrid();
     auto label = [this](const char* t) { return new QLabel(QString::fromLatin1(t), this); };
@@ -63,12 +53,8 @@ void FrmAccountTransMulti::buildLayout() {
     grid->addWidget(cmbPayment, 0, 3);
     grid->addWidget(lblAccount, 1, 0);
     grid->addWidget(cmbAccount, 1, 1, 1, 3);
-    grid->addWidget(lblPayee, 2, 0);
-    grid->addWidget(cmbPayee, 2, 1, 1, 3);
-    grid->addWidget(label("Category"), 3, 0);
-    grid->addWidget(cmbCategory, 3, 1);
-    grid->addWidget(label("Sub Category"), 3, 2);
-    grid->addWidget(cmbSubCategory, 3, 3);
+    addPayeeRow(grid, 2, *this);
+    addCategoryRow(grid, 3, *this);
     grid->addWidget(statusBox, 4, 0, 1, 4);
     stretchFieldColumns(grid, 160);
     grid->setRowStretch(5, 1);
@@ -85,11 +71,7 @@ void FrmAccountTransMulti::buildLayout() {
     connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(300); });
 }
 
-void FrmAccountTransMulti::fillCategoryList() {
-    QSignalBlocker block(cmbCategory);
-    loadCombo(cmbCategory, [&](IItemList* l) { data().LoadCategory(l); });
-    cmbCategory->setEditText(QString());
-}
+void FrmAccountTransMulti::fillCategoryList() { loadCategoriesQuietly(cmbCategory, data()); }
 
 void FrmAccountTransMulti::LoadAllData() {
     loadCombo(cmbPayment, [&](IItemList* l) { data().LoadPayment(l); });
@@ -97,11 +79,7 @@ void FrmAccountTransMulti::LoadAllData() {
     fillCategoryList();
     loadCombo(cmbPayee, [&](IItemList* l) { data().LoadPayee(l); });
     loadCombo(cmbType, [&](IItemList* l) { data().LoadTransType(l, 2); });
-    {
-        QSignalBlocker block(cmbSubCategory);
-        cmbSubCategory->clear();
-        cmbSubCategory->setEditText(QString());
-    }
+    clearQuietly(cmbSubCategory);
     // No status chosen: the rows keep theirs.
     for (QRadioButton* b : opPayment) {
         b->setAutoExclusive(false);
@@ -143,14 +121,9 @@ bool FrmAccountTransMulti::changeRefused() {
     return check(nothing,
                  QStringLiteral("You need to select at least one from Type, Payment Type, Account, Payee or Category"),
                  cmbPayment)
-           || check(cmbPayment->currentText().size() > 100,
-                    QStringLiteral("Payment Type must be less than 100 characters long"), cmbPayment)
-           || check(cmbPayee->currentText().size() > 100, QStringLiteral("Payee must be less than 100 characters long"),
-                    cmbPayee)
-           || check(cmbCategory->currentText().size() > 100,
-                    QStringLiteral("Category must be less than 100 characters long"), cmbCategory)
-           || check(cmbSubCategory->currentText().size() > 100,
-                    QStringLiteral("Sub Category must be less than 100 characters long"), cmbSubCategory)
+           || nameTooLong(cmbPayment, QStringLiteral("Payment Type")) || nameTooLong(cmbPayee, QStringLiteral("Payee"))
+           || nameTooLong(cmbCategory, QStringLiteral("Category"))
+           || nameTooLong(cmbSubCategory, QStringLiteral("Sub Category"))
            || check(!cmbSubCategory->currentText().isEmpty() && cmbCategory->currentText().isEmpty(),
                     QStringLiteral("You need to enter a Category"), cmbCategory);
 }
@@ -171,16 +144,7 @@ int FrmAccountTransMulti::typeCode() const {
 }
 
 void FrmAccountTransMulti::createTypedNames() {
-    createTypedName(cmbPayment, [&](const QString& name) { return data().SetPayment(name); },
-                    [&](IItemList* l) { data().LoadPayment(l); });
-    createTypedName(cmbPayee, [&](const QString& name) { return data().SetPayee(name); },
-                    [&](IItemList* l) { data().LoadPayee(l); });
-    if (!cmbCategory->currentText().isEmpty()) {
-        const int id =
-            data().SetiSubCategory(cmbCategory->currentText().trimmed(), cmbSubCategory->currentText().trimmed());
-        fillCategoryList();
-        selectCategoryId(cmbCategory, cmbSubCategory, id, data());
-    }
+    createTypedEntryNames(*this, data(), [&] { fillCategoryList(); });
 }
 
 void FrmAccountTransMulti::Save() {
@@ -188,7 +152,7 @@ void FrmAccountTransMulti::Save() {
     const int type = typeCode();
     const int status = statusCode();
     // What the user typed, to put back when the change is rolled back.
-    const TypedNames typed(cmbPayment, cmbPayee, cmbCategory, cmbSubCategory);
+    const TypedNames typed(*this);
     try {
         WaitCursor wait;
         // The new names and every row change together or not at all.
@@ -197,22 +161,14 @@ void FrmAccountTransMulti::Save() {
         const int accountId = selectedData(cmbAccount);
         const int paymentId = selectedData(cmbPayment);
         const int payeeId = selectedData(cmbPayee);
-        const int categoryId = SelectedIndex(cmbSubCategory) >= 0 ? selectedData(cmbSubCategory)
-                                                                   : selectedData(cmbCategory);
+        const int categoryId = chosenCategoryId(*this);
         for (int id : m_ids) {
             data().UpdateMultiTransaction(id, status, accountId, paymentId, payeeId, categoryId, type);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
         guard.commit();
     } catch (const std::exception& e) {
-        try {
-            loadCombo(cmbPayment, [&](IItemList* l) { data().LoadPayment(l); });
-            loadCombo(cmbPayee, [&](IItemList* l) { data().LoadPayee(l); });
-            fillCategoryList();
-        } catch (const std::exception&) {
-            // The lists stay as they are; the change's own failure is the one reported.
-        }
-        typed.restore();
+        typed.reloadAndRestore(data());
         reportError(e);
         return;
     }

@@ -12,13 +12,14 @@
 
 #include <memory>
 
+#include "entry/EntryCombos.h"
 #include "platform/ui/ModalDialog.h"
 
 namespace cv {
 
 class clsCorvanta;
 
-class FrmAccountTransMulti : public ModalDialog {
+class FrmAccountTransMulti : public ModalDialog, public EntryBoxes {
     Q_OBJECT
 public:
     // transactionIds: the rows selected in the register.
@@ -28,15 +29,7 @@ public:
     // Resets the dialog and fills its lists again.
     void LoadAllData();
 
-    // Controls.
-    QComboBox* cmbType;
-    QComboBox* cmbPayment;
-    QComboBox* cmbAccount;
-    QComboBox* cmbPayee;
-    QComboBox* cmbCategory;
-    QComboBox* cmbSubCategory;
-    QLabel* lblAccount;
-    QLabel* lblPayee;
+    // Controls (and the name boxes of EntryBoxes; no other account of a transfer).
     QRadioButton* opPayment[3]; // 0 "Uncleared", 1 "Cleared", 2 "Reconciled"
     QPushButton* cmdAccept;
     QPushButton* cmdDelete;

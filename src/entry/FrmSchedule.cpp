@@ -60,19 +60,11 @@ clsCorvanta& FrmSchedule::data() {
 
 void FrmSchedule::buildLayout() {
     setObjectName(QStringLiteral("FrmSchedule"));
-    cmbType = makeEntryCombo(false, this);
-    cmbAccount = makeEntryCombo(false, this);
-    cmbAccountTo = makeEntryCombo(false, this);
-    cmbPayee = makeEntryCombo(true, this);
-    cmbPayment = makeEntryCombo(true, this);
-    cmbCategory = makeEntryCombo(true, this);
-    cmbSubCategory = makeEntryCombo(true, this);
+    makeEntryBoxes(*this, this, true);
     cmbPeriod = makeEntryCombo(false, this);
     txtAmount = new AmountEdit(this);
     lblCurrency = new QLabel(this);
     lblCurrency->setMinimumWidth(40);
-    lblAccount = new QLabel(QStringLiteral("Account"), this);
-    lblPayee = new QLabel(QStringLiteral("Payee"), this);
     lblTimes = new QLabel(QStringLiteral("Number of Payments"), this);
     dtFrom = new DateBox(this);
     txtNumber = new QLineEdit(this);
@@ -87,22 +79,16 @@ void FrmSchedule::buildLayout() {
     chkAutomated = new QCheckBox(QStringLiteral("Add to Account Automatically"), this);
     chkAutomated->setToolTip(QStringLiteral("Selecting this option Schedule transactions will be added when due."));
 
-    auto button = [this](const char* caption, const char* tip) { return dialogButton(this, caption, tip); };
-    cmdAccept = button("&Save", "Save");
-    cmdNew = button("Add &New", "Add New");
-    cmdAllocate = button("&Allocate...", "Allocate Item");
-    cmdDelete = button("&Delete", "Delete");
-    cmdCancel = button("&Close", "Close");
-    cmdHelp = button("&Help", "Help");
-    cmdAccept->setDefault(true);
+    addEntryButtons(this, 900);
 
-    nameWidgets({{cmbType, "cmbType"}, {cmbAccount, "cmbAccount"}, {cmbAccountTo, "cmbAccountTo"},
-                 {cmbPayee, "cmbPayee"}, {cmbPayment, "cmbPayment"}, {cmbCategory, "cmbCategory"},
-                 {cmbSubCategory, "cmbSubCategory"}, {cmbPeriod, "cmbPeriod"}, {txtAmount, "txtAmount"},
-                 {lblCurrency, "lblCurrency"}, {dtFrom, "dtFrom"}, {txtNumber, "txtNumber"},
-                 {txtDescription, "txtDescription"}, {txtReference, "txtReference"}, {chkAutomated, "chkAutomated"},
-                 {cmdAccept, "cmdAccept"}, {cmdNew, "cmdNew"}, {cmdAllocate, "cmdAllocate"}, {cmdDelete, "cmdDelete"},
-                 {cmdCancel, "cmdCancel"}, {cmdHelp, "cmdHelp"}});
+    nameWidgets({{cmbPeriod, "cmbPeriod"},
+                 {txtAmount, "txtAmount"},
+                 {lblCurrency, "lblCurrency"},
+                 {dtFrom, "dtFrom"},
+                 {txtNumber, "txtNumber"},
+                 {txtDescription, "txtDescription"},
+                 {txtReference, "txtReference"},
+                 {chkAutomated, "chkAutomated"}});
 
     QGridLayout* grid = entryGrid();
     auto label = [this](const char* t) { return new QLabel(QString::fromLatin1(t), this); };
@@ -115,15 +101,8 @@ void FrmSchedule::buildLayout() {
     grid->addWidget(cmbAccount, row, 1);
     grid->addWidget(label("Payment Type"), row, 2);
     grid->addWidget(cmbPayment, row++, 3);
-    grid->addWidget(lblPayee, row, 0);
-    // The destination of a transfer takes exactly the payee's place.
-    grid->addWidget(cmbPayee, row, 1, 1, 3);
-    grid->addWidget(cmbAccountTo, row, 1, 1, 3);
-    ++row;
-    grid->addWidget(label("Category"), row, 0);
-    grid->addWidget(cmbCategory, row, 1);
-    grid->addWidget(label("Sub Category"), row, 2);
-    grid->addWidget(cmbSubCategory, row++, 3);
+    addPayeeRow(grid, row++, *this);
+    addCategoryRow(grid, row++, *this);
     grid->addWidget(label("Start Date"), row, 0);
     grid->addWidget(dtFrom, row, 1);
     grid->addWidget(label("Frequency"), row, 2);
@@ -155,13 +134,6 @@ void FrmSchedule::buildLayout() {
     completeWhileTyping({cmbCategory, cmbPayee, cmbPayment, cmbSubCategory});
     keepEnterInDescription(txtDescription, cmdAccept);
     txtNumber->installEventFilter(this);
-
-    connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
-    connect(cmdNew, &QPushButton::clicked, this, [this] { AddNew(); });
-    connect(cmdAllocate, &QPushButton::clicked, this, [this] { Allocate(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(900); });
 }
 
 bool FrmSchedule::eventFilter(QObject* watched, QEvent* event) {
@@ -188,11 +160,7 @@ void FrmSchedule::fillAccountList(QComboBox* combo) {
     loadCombo(combo, [&](IItemList* l) { data().LoadAccount(l); });
 }
 
-void FrmSchedule::fillCategoryList() {
-    QSignalBlocker block(cmbCategory);
-    loadCombo(cmbCategory, [&](IItemList* l) { data().LoadCategory(l); });
-    cmbCategory->setEditText(QString());
-}
+void FrmSchedule::fillCategoryList() { loadCategoriesQuietly(cmbCategory, data()); }
 
 void FrmSchedule::selectCategoryById(int categoryId) {
     selectCategoryId(cmbCategory, cmbSubCategory, categoryId, data());
@@ -212,11 +180,7 @@ void FrmSchedule::LoadAllData() {
     txtAmount->clear();
     txtNumber->clear();
     chkAutomated->setChecked(false);
-    {
-        QSignalBlocker block(cmbSubCategory);
-        cmbSubCategory->clear();
-        cmbSubCategory->setEditText(QString());
-    }
+    clearQuietly(cmbSubCategory);
     selectId(cmbAccount, mod::CurrentAccountID);
     txtDescription->clear();
     txtReference->clear();
@@ -224,7 +188,7 @@ void FrmSchedule::LoadAllData() {
 
 void FrmSchedule::typeChanged() {
     const bool transfer = cmbType->currentText() == kTransfer;
-    showTransferFields(transfer, lblAccount, lblPayee, cmbPayee, cmbAccountTo);
+    showTransferFields(transfer, *this);
     if (!transfer) return;
     try {
         fillAccountList(cmbAccount);
@@ -239,8 +203,7 @@ void FrmSchedule::accountChanged() {
     const int id = selectedData(cmbAccount);
     if (cmbAccount->currentIndex() < 0) return;
     try {
-        db::RecordsetPtr rs = data().GetAccount(id);
-        if (rs && !rs->Eof()) lblCurrency->setText(rs->value(QStringLiteral("Currency")).toString());
+        if (const auto currency = accountCurrency(data(), id)) lblCurrency->setText(*currency);
     } catch (const std::exception& e) {
         reportError(e);
     }
@@ -336,20 +299,16 @@ bool FrmSchedule::entryRefused() {
            || check(cmbType->currentIndex() < 0, QStringLiteral("You need to select a Type"), cmbType)
            || check(cmbPayment->currentText().isEmpty(), QStringLiteral("You need to enter a Payment Type"),
                     cmbPayment)
-           || check(cmbPayment->currentText().size() > 100,
-                    QStringLiteral("Payment Type must be less than 100 characters long"), cmbPayment)
+           || nameTooLong(cmbPayment, QStringLiteral("Payment Type"))
            || check(cmbAccount->currentIndex() < 0,
                     QStringLiteral("You need to select an Account / Transfer From"), cmbAccount)
            || check(!isTransfer && SelectedIndex(cmbPayee) < 0 && cmbPayee->currentText().isEmpty(),
                     QStringLiteral("You need to select a Payee"), cmbPayee)
-           || check(cmbPayee->currentText().size() > 100,
-                    QStringLiteral("Payee must be less than 100 characters long"), cmbPayee)
+           || nameTooLong(cmbPayee, QStringLiteral("Payee"))
            || check(cmbCategory->currentText().isEmpty(), QStringLiteral("You need to enter a Category"),
                     cmbCategory)
-           || check(cmbCategory->currentText().size() > 100,
-                    QStringLiteral("Category must be less than 100 characters long"), cmbCategory)
-           || check(cmbSubCategory->currentText().size() > 100,
-                    QStringLiteral("Sub Category must be less than 100 characters long"), cmbSubCategory)
+           || nameTooLong(cmbCategory, QStringLiteral("Category"))
+           || nameTooLong(cmbSubCategory, QStringLiteral("Sub Category"))
            || check(isTransfer && cmbAccountTo->currentIndex() < 0,
                     QStringLiteral("You need to select an Account / Transfer To"), cmbAccountTo)
            || check(isTransfer && selectedData(cmbAccount) == selectedData(cmbAccountTo),
@@ -358,8 +317,7 @@ bool FrmSchedule::entryRefused() {
 
 bool FrmSchedule::writeSchedule() {
     // What the user typed, to put back when the write is rolled back.
-    const TypedNames typedNames(cmbPayment, cmbPayee, cmbCategory, cmbSubCategory);
-    const QString category = cmbCategory->currentText(), sub = cmbSubCategory->currentText();
+    const TypedNames typedNames(*this);
 
     const bool isTransfer = cmbType->currentText() == kTransfer;
     double typed = 0;
@@ -376,18 +334,9 @@ bool FrmSchedule::writeSchedule() {
     try {
         WaitCursor wait;
         store::TransactionGuard guard;
-        createTypedName(cmbPayment, [&](const QString& name) { return data().SetPayment(name); },
-                        [&](IItemList* l) { data().LoadPayment(l); });
-        createTypedName(cmbPayee, [&](const QString& name) { return data().SetPayee(name); },
-                        [&](IItemList* l) { data().LoadPayee(l); });
-        if (!category.isEmpty()) {
-            const int id = data().SetiSubCategory(category.trimmed(), sub.trimmed());
-            fillCategoryList();
-            selectCategoryById(id);
-        }
+        createTypedEntryNames(*this, data(), [&] { fillCategoryList(); });
         const int accountId = selectedData(cmbAccount);
-        const int categoryId = SelectedIndex(cmbSubCategory) >= 0 ? selectedData(cmbSubCategory)
-                                                                   : selectedData(cmbCategory);
+        const int categoryId = chosenCategoryId(*this);
         const int paymentId = selectedData(cmbPayment);
         const int periodId = cmbPeriod->currentData().toInt();
         int payeeId = isTransfer ? 0 : selectedData(cmbPayee);
@@ -399,15 +348,7 @@ bool FrmSchedule::writeSchedule() {
     } catch (const std::exception& e) {
         // Names created by this save went with the rollback: read the lists
         // again and put back what the user typed.
-        try {
-            loadCombo(cmbPayment, [&](IItemList* l) { data().LoadPayment(l); });
-            loadCombo(cmbPayee, [&](IItemList* l) { data().LoadPayee(l); });
-            fillCategoryList();
-        } catch (const std::exception&) {
-            // The lists stay as they are; the typed texts go back below and
-            // the save's own failure is the one reported.
-        }
-        typedNames.restore();
+        typedNames.reloadAndRestore(data());
         reportError(e);
         return false;
     }
@@ -472,19 +413,7 @@ void FrmSchedule::AddNew() {
 }
 
 void FrmSchedule::Delete() {
-    if (mScheduleID != 0
-        && MsgBox(QStringLiteral("Do you wish to delete this item?"), vbYesNo | vbInformation,
-                  QStringLiteral("Delete Item?"))
-               == vbYes) {
-        try {
-            WaitCursor wait;
-            data().DeleteSchedule(mScheduleID);
-        } catch (const std::exception& e) {
-            reportError(e);
-            return;
-        }
-    }
-    accept();
+    if (deleteAfterAsking(mScheduleID, [&] { data().DeleteSchedule(mScheduleID); })) accept();
 }
 
 } // namespace cv

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "common/ui/AmountEdit.h"
+#include "entry/EntryCombos.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ModalDialog.h"
 
@@ -24,7 +25,7 @@ namespace cv {
 class clsCorvanta;
 class ISchedulePanes;
 
-class FrmSchedule : public ModalDialog {
+class FrmSchedule : public ModalDialog, public EntryBoxes {
     Q_OBJECT
 public:
     // schedulePanes: the main window's schedule list, refreshed behind the
@@ -42,19 +43,10 @@ public:
     // The schedule on screen, 0 before its first save.
     int scheduleID() const { return mScheduleID; }
 
-    // Controls.
-    QComboBox* cmbType;
-    QComboBox* cmbAccount;
-    QComboBox* cmbAccountTo;
-    QComboBox* cmbPayee;
-    QComboBox* cmbPayment;
-    QComboBox* cmbCategory;
-    QComboBox* cmbSubCategory;
+    // Controls (and the name boxes of EntryBoxes).
     QComboBox* cmbPeriod;
     AmountEdit* txtAmount;
     QLabel* lblCurrency;
-    QLabel* lblAccount;
-    QLabel* lblPayee;
     QLabel* lblTimes;
     DateBox* dtFrom;
     QLineEdit* txtNumber;

@@ -119,4 +119,44 @@ void frameFormAndButtons(QWidget* editor, QLayout* form, std::initializer_list<Q
     top->addLayout(column);
 }
 
+QPushButton* windowButton(QWidget* parent, const char* caption, const char* name) {
+    QPushButton* b = dialogButton(parent, caption, nullptr, name);
+    b->setToolTip(QString::fromLatin1(caption).remove(QLatin1Char('&')));
+    b->setMinimumWidth(96);
+    return b;
+}
+
+QVBoxLayout* splitButtonColumn(const QList<QPushButton*>& top, const QList<QPushButton*>& bottom) {
+    auto* column = new QVBoxLayout;
+    column->setSpacing(6);
+    for (QPushButton* b : top) column->addWidget(b);
+    column->addStretch();
+    column->addSpacing(12);
+    for (QPushButton* b : bottom) column->addWidget(b);
+    return column;
+}
+
+namespace {
+
+QHBoxLayout* besideButtons(QWidget* window) {
+    auto* top = new QHBoxLayout(window);
+    top->setContentsMargins(12, 12, 12, 12);
+    top->setSpacing(16);
+    return top;
+}
+
+} // namespace
+
+void frameBesideButtons(QWidget* window, QWidget* content, QLayout* buttons) {
+    QHBoxLayout* top = besideButtons(window);
+    top->addWidget(content, 1);
+    top->addLayout(buttons);
+}
+
+void frameBesideButtons(QWidget* window, QLayout* content, QLayout* buttons) {
+    QHBoxLayout* top = besideButtons(window);
+    top->addLayout(content, 1);
+    top->addLayout(buttons);
+}
+
 } // namespace cv

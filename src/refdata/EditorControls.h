@@ -14,12 +14,22 @@
 
 class QFormLayout;
 class QLayout;
+class QVBoxLayout;
 
 namespace cv {
 
+// The command buttons of a record editor (addRecordButtons makes them).
+struct RecordButtons {
+    QPushButton* cmdAccept = nullptr;
+    QPushButton* cmdNew = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdHelp = nullptr;
+};
+
 // The Save, Add New, Close, Delete and Help buttons of a record editor, in
-// its members cmdAccept, cmdNew, cmdCancel, cmdDelete and cmdHelp (which are
-// also their object names), each wired to the editor's Save, AddNew, reject,
+// its RecordButtons cmdAccept, cmdNew, cmdCancel, cmdDelete and cmdHelp
+// (which are also their object names), each wired to the editor's Save, AddNew, reject,
 // Delete and the help page. Save is the default button; Delete waits for a
 // stored record.
 template <class Editor> void addRecordButtons(Editor* editor, int helpId) {
@@ -41,6 +51,16 @@ template <class Editor> void addRecordButtons(Editor* editor, int helpId) {
 QFormLayout* recordForm();
 // A record editor's window: the form, and its buttons stacked at the right.
 void frameFormAndButtons(QWidget* editor, QLayout* form, std::initializer_list<QPushButton*> buttons);
+
+// A button of the list, merge and name windows: the caption without its
+// '&' as the tip, never pressed by Enter unless it is the default, at least
+// 96 wide.
+QPushButton* windowButton(QWidget* parent, const char* caption, const char* name);
+// A button column: `top` from the top down, then a gap and `bottom` at the foot.
+QVBoxLayout* splitButtonColumn(const QList<QPushButton*>& top, const QList<QPushButton*>& bottom);
+// The window's layout: the content taking the width, the buttons at the right.
+void frameBesideButtons(QWidget* window, QWidget* content, QLayout* buttons);
+void frameBesideButtons(QWidget* window, QLayout* content, QLayout* buttons);
 
 class DescriptionBox : public QPlainTextEdit {
     Q_OBJECT

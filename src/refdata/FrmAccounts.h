@@ -14,12 +14,13 @@
 
 #include "common/ui/AmountEdit.h"
 #include "platform/ui/ModalDialog.h"
+#include "refdata/EditorControls.h"
 
 namespace cv {
 
 class clsCorvanta;
 
-class FrmAccounts : public ModalDialog {
+class FrmAccounts : public ModalDialog, public RecordButtons {
     Q_OBJECT
 public:
     explicit FrmAccounts(QWidget* parent = nullptr);
@@ -39,11 +40,6 @@ public:
     QComboBox* cmbCurrency;
     QPlainTextEdit* txtDescription;
     QCheckBox* chkClosed;
-    QPushButton* cmdAccept;
-    QPushButton* cmdNew;
-    QPushButton* cmdCancel;
-    QPushButton* cmdDelete;
-    QPushButton* cmdHelp;
     QPushButton* cmdAddBank;
 
     // The button actions (also run by the buttons).

@@ -10,12 +10,13 @@
 #include <memory>
 
 #include "platform/ui/ModalDialog.h"
+#include "refdata/EditorControls.h"
 
 namespace cv {
 
 class clsCorvanta;
 
-class FrmBanks : public ModalDialog {
+class FrmBanks : public ModalDialog, public RecordButtons {
     Q_OBJECT
 public:
     explicit FrmBanks(QWidget* parent = nullptr);
@@ -37,11 +38,6 @@ public:
     QLineEdit* txtSortCode;
     QLineEdit* txtWeb;
     QPlainTextEdit* txtDescription;
-    QPushButton* cmdAccept;
-    QPushButton* cmdNew;
-    QPushButton* cmdCancel;
-    QPushButton* cmdDelete;
-    QPushButton* cmdHelp;
 
     // The button actions (also run by the buttons).
     void Save();

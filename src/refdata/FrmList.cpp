@@ -8,6 +8,7 @@
 #include "common/ui/ModForms.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FormCaption.h"
+#include "refdata/EditorControls.h"
 #include "store/ui/ItemListAdapters.h"
 
 namespace cv {
@@ -37,33 +38,15 @@ FrmList::FrmList(const QString& kind, RecordEditor editor, QWidget* parent)
     lstGeneric->setProperty("Tag", kind);
     lstGeneric->setMinimumSize(260, 240);
     lstGeneric->setSelectionMode(QAbstractItemView::SingleSelection);
-    const auto makeButton = [this](const QString& caption, const QString& name) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setToolTip(QString(caption).remove(QLatin1Char('&')));
-        b->setAutoDefault(false);
-        b->setMinimumWidth(96);
-        return b;
-    };
-    cmdEdit = makeButton(QStringLiteral("&Edit"), QStringLiteral("cmdEdit"));
-    cmdNew = makeButton(QStringLiteral("Add &New"), QStringLiteral("cmdNew"));
-    cmdCancel = makeButton(QStringLiteral("&Close"), QStringLiteral("cmdCancel"));
-    cmdDelete = makeButton(QStringLiteral("&Delete"), QStringLiteral("cmdDelete"));
-    cmdHelp = makeButton(QStringLiteral("&Help"), QStringLiteral("cmdHelp"));
+    cmdEdit = windowButton(this, "&Edit", "cmdEdit");
+    cmdNew = windowButton(this, "Add &New", "cmdNew");
+    cmdCancel = windowButton(this, "&Close", "cmdCancel");
+    cmdDelete = windowButton(this, "&Delete", "cmdDelete");
+    cmdHelp = windowButton(this, "&Help", "cmdHelp");
     cmdEdit->setDefault(true);
 
-    auto* buttons = new QVBoxLayout;
-    buttons->setSpacing(6);
-    for (QPushButton* b : {cmdEdit, cmdNew, cmdCancel}) buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addSpacing(12);
-    buttons->addWidget(cmdDelete);
-    buttons->addWidget(cmdHelp);
-    auto* top = new QHBoxLayout(this);
-    top->setContentsMargins(12, 12, 12, 12);
-    top->setSpacing(16);
-    top->addWidget(lstGeneric, 1);
-    top->addLayout(buttons);
+    frameBesideButtons(this, lstGeneric, splitButtonColumn({cmdEdit, cmdNew, cmdCancel}, {cmdDelete, cmdHelp}));
+
     const QList<QWidget*> order{lstGeneric, cmdEdit, cmdNew, cmdCancel, cmdDelete, cmdHelp};
     for (int i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
     resize(420, 340);

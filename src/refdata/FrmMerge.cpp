@@ -9,6 +9,7 @@
 #include "common/ui/ModForms.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FormCaption.h"
+#include "refdata/EditorControls.h"
 #include "store/ui/ItemListAdapters.h"
 
 namespace cv {
@@ -25,17 +26,9 @@ FrmMerge::FrmMerge(QWidget* parent) : ModalDialog(parent) {
     cmbMergeType->setMinimumWidth(280);
     cmbMergeType->setMaxVisibleItems(20);
     lblMType->setBuddy(cmbMergeType);
-    const auto makeButton = [this](const QString& caption, const QString& name) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setToolTip(QString(caption).remove(QLatin1Char('&')));
-        b->setAutoDefault(false);
-        b->setMinimumWidth(96);
-        return b;
-    };
-    cmdAccept = makeButton(QStringLiteral("&Apply"), QStringLiteral("cmdAccept"));
-    cmdCancel = makeButton(QStringLiteral("&Close"), QStringLiteral("cmdCancel"));
-    cmdHelp = makeButton(QStringLiteral("&Help"), QStringLiteral("cmdHelp"));
+    cmdAccept = windowButton(this, "&Apply", "cmdAccept");
+    cmdCancel = windowButton(this, "&Close", "cmdCancel");
+    cmdHelp = windowButton(this, "&Help", "cmdHelp");
     cmdAccept->setDefault(true);
 
     auto* fields = new QGridLayout;
@@ -49,11 +42,7 @@ FrmMerge::FrmMerge(QWidget* parent) : ModalDialog(parent) {
     buttons->addWidget(cmdCancel);
     buttons->addStretch();
     buttons->addWidget(cmdHelp);
-    auto* top = new QHBoxLayout(this);
-    top->setContentsMargins(12, 12, 12, 12);
-    top->setSpacing(16);
-    top->addLayout(fields, 1);
-    top->addLayout(buttons);
+    frameBesideButtons(this, fields, buttons);
     setTabOrder(cmbMergeType, cmdAccept);
     setTabOrder(cmdAccept, cmdCancel);
     setTabOrder(cmdCancel, cmdHelp);

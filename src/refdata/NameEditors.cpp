@@ -78,21 +78,11 @@ void FrmNameEditor::layOut() {
     fields->setColumnMinimumWidth(1, 300);
     fields->setRowStretch(txtDescription ? 2 : 1, 1);
 
-    auto* buttons = new QVBoxLayout;
-    buttons->setSpacing(6);
+    // Delete and Help stand at the foot, in the editor's order.
     const QList<QPushButton*> order = buttonOrder();
-    for (QPushButton* b : order)
-        if (b != cmdHelp && b != cmdDelete) buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addSpacing(12);
-    for (QPushButton* b : order)
-        if (b == cmdHelp || b == cmdDelete) buttons->addWidget(b);
-
-    auto* top = new QHBoxLayout(this);
-    top->setContentsMargins(12, 12, 12, 12);
-    top->setSpacing(16);
-    top->addLayout(fields, 1);
-    top->addLayout(buttons);
+    QList<QPushButton*> upper, lower;
+    for (QPushButton* b : order) (b == cmdHelp || b == cmdDelete ? lower : upper) << b;
+    frameBesideButtons(this, fields, splitButtonColumn(upper, lower));
 
     QWidget* previous = txtName;
     if (txtDescription) {

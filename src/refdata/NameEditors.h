@@ -37,7 +37,7 @@ struct NameEditorKind {
     void (*remove)(clsCorvanta& data, int id) = nullptr;
 };
 
-class FrmNameEditor : public ModalDialog {
+class FrmNameEditor : public ModalDialog, public RecordButtons {
     Q_OBJECT
 public:
     FrmNameEditor(const NameEditorKind& kind, QWidget* parent);
@@ -51,11 +51,6 @@ public:
     QLabel* lblName;
     QLineEdit* txtName;
     DescriptionBox* txtDescription = nullptr;   // none in the keyword editor
-    QPushButton* cmdAccept;
-    QPushButton* cmdNew;
-    QPushButton* cmdCancel;
-    QPushButton* cmdDelete;
-    QPushButton* cmdHelp;
 
     void Save();
     void AddNew();

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a control's handler so that a failure inside it is shown to the
 // user instead of leaving the event loop, where it would end the program.
+#include <QApplication>
 #include <exception>
 
 #include "common/ErrorReport.h"
@@ -13,6 +14,26 @@ template <typename F> void guarded(F&& f) {
     } catch (const std::exception& e) {
         reportError(e);
     }
+}
+
+// Runs a command forwarded to a pane: a failure inside the pane is reported,
+// never carried into the event loop, and a busy cursor the pane had set
+// goes with it.
+template <typename F> void guardedPane(F&& f) {
+    guarded([&] {
+        try {
+            f();
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
+    });
+}
+
+// The hourglass a pane asks for while it works, and its end.
+inline void showBusyCursor(bool busy) {
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
 }
 
 } // namespace cv::shell

@@ -1,6 +1,5 @@
 #include "shell/MainWindowInvest.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <QEvent>
 #include <QLayout>
@@ -13,21 +12,6 @@
 #include "shell/ListEvents.h"
 
 namespace cv::shell {
-
-namespace {
-// A failure inside the pane is reported, never carried into the event loop.
-template <typename F>
-void guardedPane(F&& f) {
-    guarded([&] {
-        try {
-            f();
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
-        }
-    });
-}
-} // namespace
 
 MainWindowInvest::MainWindowInvest(FrmMain& main) : m(main) {
     m_pane = new InvestPane(*this, main.clientArea());
@@ -89,8 +73,7 @@ bool MainWindowInvest::eventFilter(QObject* watched, QEvent* e) {
 
 void MainWindowInvest::addHistory(const QString& viewName) { m.AddHistory(viewName); }
 void MainWindowInvest::setBusy(bool busy) {
-    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
+    showBusyCursor(busy);
 }
 ListSortState& MainWindowInvest::listSort() { return m.listSort(); }
 ReportFilters& MainWindowInvest::reportFilters() { return m.reportFilters(); }

@@ -1,6 +1,5 @@
 #include "shell/MainWindowPanes.h"
 
-#include <QApplication>
 
 #include "registers/AccountsPane.h"
 #include "shell/CommandGuard.h"
@@ -9,17 +8,9 @@
 namespace cv::shell {
 
 namespace {
-// A busy cursor the pane had set goes with a failure.
+// Nothing to run once the register host has gone.
 template <typename F> void run(const QPointer<MainWindowRegisters>& panes, F&& f) {
-    if (!panes) return;
-    guarded([&] {
-        try {
-            f();
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
-        }
-    });
+    if (panes) guardedPane(f);
 }
 } // namespace
 

@@ -1,7 +1,6 @@
 #include "shell/MainWindowRegisters.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -25,24 +24,6 @@
 #include "shell/ListEvents.h"
 
 namespace cv::shell {
-
-namespace {
-
-// A failure inside a pane is reported, never carried into the event loop;
-// a busy cursor the pane had set goes with it.
-template <typename F>
-void guardedPane(F&& f) {
-    shell::guarded([&] {
-        try {
-            f();
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
-        }
-    });
-}
-
-} // namespace
 
 MainWindowRegisters::MainWindowRegisters(FrmMain& main) : m(main), m_panes(*this, main.clientArea()) {
     main.clientArea()->installEventFilter(this);
@@ -300,8 +281,7 @@ void MainWindowRegisters::updateProgress(int value) { m.updateProgress(value); }
 void MainWindowRegisters::hideProgress() { m.hideProgress(); }
 void MainWindowRegisters::setProgressMessage(const QString& text) { m.setProgressMessage(text); }
 void MainWindowRegisters::setBusy(bool busy) {
-    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
+    showBusyCursor(busy);
 }
 
 void MainWindowRegisters::showPane(QWidget* pane) {

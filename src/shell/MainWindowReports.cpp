@@ -1,8 +1,8 @@
 #include "shell/MainWindowReports.h"
 
-#include <QApplication>
 
 #include "reports/ui/ReportListView.h"
+#include "shell/CommandGuard.h"
 #include "shell/FrmMain.h"
 #include "shell/ReportListSort.h"
 
@@ -102,8 +102,7 @@ void MainWindowReports::sizeControls(QWidget* leftPanel) { m.SizeControls(leftPa
 void MainWindowReports::addHistory(const QString& viewName) { m.AddHistory(viewName); }
 void MainWindowReports::setStatusBar(const QString& text) { m.SetStatusBar(text); }
 void MainWindowReports::setBusy(bool busy) {
-    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
+    showBusyCursor(busy);
 }
 QWidget* MainWindowReports::window() { return &m; }
 

@@ -160,21 +160,6 @@ void PlaceholderToolWindows::ShowStock(const QString& tag) {
 void PlaceholderToolWindows::ImportFile(const QString&) { tell("File Import"); }
 void PlaceholderToolWindows::DoExportFiles() { tell("File Export"); }
 
-// ---- schedule, reconcile, quick-entry and multi-change dialogs
-void PlaceholderScheduleDialogs::AutoFillDialog(const QString& tag, int transactionId) {
-    m_entry.TransactionDialog(tag, transactionId);
-}
-void PlaceholderScheduleDialogs::MultiChangeDialog(const QList<int>&) { tell("Change Transactions"); }
-void PlaceholderScheduleDialogs::ScheduleDialog(const QString&, int) { tell("Scheduled Transaction"); }
-void PlaceholderScheduleDialogs::ReconcileAccount(int) { tell("Balance Account"); }
-void PlaceholderScheduleDialogs::AddScheduleFromEntry(const ScheduleHandOff&) { tell("Scheduled Transaction"); }
-void PlaceholderScheduleDialogs::ViewSchedule(int) { tell("Scheduled Transaction"); }
-bool PlaceholderScheduleDialogs::AutoFillFromEntry(FrmAccountTrans&, const QString&, int, const QString&,
-                                                   const QDate&) {
-    tell("Quick Entry");
-    return false;
-}
-
 // ---- reference-data and investment dialogs
 void PlaceholderReferenceDialogs::AccountDialog(const QString&, int) { tell("Account"); }
 void PlaceholderReferenceDialogs::BankDialog(const QString&, int) { tell("Bank"); }

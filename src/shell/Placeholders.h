@@ -174,25 +174,6 @@ public:
     void DoExportFiles() override;
 };
 
-// The quick auto-fill dialog is not in the program yet: with the AutoFill
-// option on, Add and Edit open the transaction dialog instead, so that
-// entries can still be made. The other dialogs are not available.
-class PlaceholderScheduleDialogs : public IScheduleDialogs {
-public:
-    explicit PlaceholderScheduleDialogs(ITransactionEntry& entry) : m_entry(entry) {}
-    void AutoFillDialog(const QString& tag, int transactionId) override;
-    void MultiChangeDialog(const QList<int>& transactionIds) override;
-    void ScheduleDialog(const QString& tag, int scheduleId) override;
-    void ReconcileAccount(int accountId) override;
-    void AddScheduleFromEntry(const ScheduleHandOff& entry) override;
-    void ViewSchedule(int scheduleId) override;
-    bool AutoFillFromEntry(FrmAccountTrans& dialog, const QString& tag, int transactionId,
-                           const QString& amountText, const QDate& date) override;
-
-private:
-    ITransactionEntry& m_entry;
-};
-
 class PlaceholderReferenceDialogs : public IReferenceDialogs {
 public:
     void AccountDialog(const QString& tag, int accountId) override;

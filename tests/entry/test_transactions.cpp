@@ -859,6 +859,34 @@ private slots:
         QCOMPARE(rowsOf(QStringLiteral("SELECT * FROM tblCategory ORDER BY CategoryID")), categories);
     }
 
+    // A transaction the data file refuses to delete is reported; the row
+    // stays, the dialog stays open on it and the hourglass is gone.
+    void deleteFailureKeepsTheRowAndTheDialog() {
+        cv::clsCorvanta data;
+        const int id = data.AddTransaction(-40, QString(), QString(), QStringLiteral("2026-03-01"), 1, 0, 2, 1, 2);
+        exec(QStringLiteral("CREATE TRIGGER keep_row BEFORE DELETE ON tblTransactions "
+                            "BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
+        bool openAfterFailure = false;
+        Scripts s;
+        s.trans = [&](FrmAccountTrans& d) {
+            m_boxes->answer(cv::vbYes);
+            d.cmdDelete->click();
+            openAfterFailure = d.isVisible() && d.editTransID() == id;
+            QVERIFY(!QApplication::overrideCursor());
+            d.cmdCancel->click();
+        };
+        FrmAccountTrans dialog;
+        dialog.Tag = QStringLiteral("EDIT");
+        dialog.mRegisterTransID = id;
+        dialog.showModal();
+        QVERIFY(openAfterFailure);
+        QCOMPARE(m_boxes->count(), 2); // the question, then the failure
+        QCOMPARE(m_boxes->boxes().at(0).text, QStringLiteral("Do you wish to delete this item?"));
+        QCOMPARE(m_boxes->last().title, QStringLiteral("Error Occured"));
+        QVERIFY(m_boxes->last().text.contains(QStringLiteral("database is locked")));
+        QCOMPARE(num(QStringLiteral("SELECT COUNT(*) FROM tblTransactions WHERE TransactionID = %1").arg(id)), 1.0);
+    }
+
     // A split item that cannot be deleted is reported and stays.
     void splitDeleteFailureIsReported() {
         cv::clsCorvanta data;
