@@ -2,8 +2,9 @@
 // Spending by Category, by Payee, by Payment Type) on a real encrypted data
 // file of 100 000 transactions in 50 accounts of two currencies, some of
 // them split, transfers and keywords among them: each from the runner's call
-// to the filled table (goal: 200 ms), printed beside the time of the same
-// SQL statements drained alone through the engine (goal: within 10 times).
+// to the filled list (goal: 200 ms), printed beside the time of the same
+// SQL statements drained alone through the engine (goal: within 10 times),
+// and with the list's own share.
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include "reports/ReportFrame.h"
 #include "reports/ReportRunner.h"
 #include "reports/ReportTable.h"
+#include "reports/ui/ReportListView.h"
+#include "platform/ui/ListView.h"
 #include "support/DataFileFixture.h"
 #include "BenchDataFile.h"
 
@@ -107,7 +110,11 @@ int main(int argc, char** argv) {
                      !rs->Eof(); rs->MoveNext())
                     std::printf("   %s\n", qPrintable(rs->Fields(rs->FieldCount() - 1).Value().toString()));
             }
-        double run = 1e9, runCpu = 1e9;
+        // The list with the report's columns, as the reports page sets it up
+        // before it fills it.
+        cv::ListView lv;
+        for (const cv::ReportColumn& column : table.columns()) lv.addColumn(column.title);
+        double run = 1e9, runCpu = 1e9, listFill = 1e9;
         // CV_RUNS=n: the best of n runs (3 unless told) for each figure.
         const int runs = std::max(3, qEnvironmentVariableIntValue("CV_RUNS"));
         for (int i = 0; i < runs; ++i) {
@@ -115,8 +122,11 @@ int main(int argc, char** argv) {
             t.start();
             const double c0 = cpuMs();
             cv::RunReport(c.number, state, in, table);
+            const double generated = ms(t);
+            cv::FillReportList(lv, table);
             run = std::min(run, ms(t));
             runCpu = std::min(runCpu, cpuMs() - c0);
+            listFill = std::min(listFill, ms(t) - generated);
         }
         double raw = 1e9, rawCpu = 1e9;
         for (int i = 0; i < runs; ++i) {
@@ -130,9 +140,9 @@ int main(int argc, char** argv) {
         const bool ok = run <= 200 && run <= 10 * raw;
         met = met && ok;
         std::printf("%-26s %6d rows  run %7.1f ms (cpu %7.1f)  raw SQL of its %d queries %7.1f ms (cpu %7.1f)  "
-                    "ratio %4.1f  %s\n",
+                    "ratio %4.1f  %s; list fill %.1f ms\n",
                     c.name, table.rowCount(), run, runCpu, int(queries.size()), raw, rawCpu, raw > 0 ? run / raw : 0.0,
-                    ok ? "ok" : "MISSED");
+                    ok ? "ok" : "MISSED", listFill);
     }
     std::printf("goals (200 ms, 10 x raw SQL): %s\n", met ? "met" : "missed");
     return 0;
