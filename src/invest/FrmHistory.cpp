@@ -33,12 +33,7 @@ FrmHistory::FrmHistory(QWidget* parent) : ModalDialog(parent) {
     lvHistory->setFullRowSelect(true);
     lvHistory->setHideSelection(false);
     lvHistory->setMinimumSize(300, 220);
-    cmdAccept = dialogButton(this, "&Save", "Save", "cmdAccept");
-    cmdNew = dialogButton(this, "Add &New", "Add New", "cmdNew");
-    cmdCancel = dialogButton(this, "&Close", "Close", "cmdCancel");
-    cmdDelete = dialogButton(this, "&Delete", "Delete", "cmdDelete");
-    cmdHelp = dialogButton(this, "&Help", "Help", "cmdHelp");
-    cmdAccept->setDefault(true);
+    makeRecordButtons(this);
 
     FieldGrid fields(this);
     fields.addRow("Date", dtStock);

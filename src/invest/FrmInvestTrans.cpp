@@ -45,12 +45,7 @@ FrmInvestTrans::FrmInvestTrans(QWidget* parent) : ModalDialog(parent) {
     txtDescription = descriptionBox(this, kMaxDescription, 60);
     const char* const status[] = {"Uncleared", "Cleared", "Reconciled"};
     for (int i = 0; i < 3; ++i) opPayment[i] = new QRadioButton(QString::fromLatin1(status[i]), this);
-    cmdAccept = dialogButton(this, "&Save", "Save", "cmdAccept");
-    cmdNew = dialogButton(this, "Add &New", "Add New", "cmdNew");
-    cmdCancel = dialogButton(this, "&Close", "Close", "cmdCancel");
-    cmdDelete = dialogButton(this, "&Delete", "Delete", "cmdDelete");
-    cmdHelp = dialogButton(this, "&Help", "Help", "cmdHelp");
-    cmdAccept->setDefault(true);
+    makeRecordButtons(this);
 
     FieldGrid grid(this);
     grid.addRow("Date", dtInvest);

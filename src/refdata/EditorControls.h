@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "common/Help.h"
+#include "platform/ui/DialogLayout.h"
 #include "platform/ui/ModalDialog.h"
 
 class QFormLayout;
@@ -33,12 +34,7 @@ struct RecordButtons {
 // Delete and the help page. Save is the default button; Delete waits for a
 // stored record.
 template <class Editor> void addRecordButtons(Editor* editor, int helpId) {
-    editor->cmdAccept = dialogButton(editor, "&Save", "Save", "cmdAccept");
-    editor->cmdNew = dialogButton(editor, "Add &New", "Add New", "cmdNew");
-    editor->cmdCancel = dialogButton(editor, "&Close", "Close", "cmdCancel");
-    editor->cmdDelete = dialogButton(editor, "&Delete", "Delete", "cmdDelete");
-    editor->cmdHelp = dialogButton(editor, "&Help", "Help", "cmdHelp");
-    editor->cmdAccept->setDefault(true);
+    makeRecordButtons(editor);
     editor->cmdDelete->setEnabled(false);
     QObject::connect(editor->cmdAccept, &QPushButton::clicked, editor, [editor] { editor->Save(); });
     QObject::connect(editor->cmdNew, &QPushButton::clicked, editor, [editor] { editor->AddNew(); });

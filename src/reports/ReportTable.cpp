@@ -166,8 +166,12 @@ void ReportTable::setColumns(const QString& titleList, const QString& typeList) 
 
 ReportRow& ReportTable::addDataRow(const QString& id, const QString& text) {
     ++m_counter;
+    return pushDataRow(QString::number(m_counter) + QLatin1Char('*') + id, text);
+}
+
+ReportRow& ReportTable::pushDataRow(QString key, const QString& text) {
     ReportRow row;
-    row.key = QString::number(m_counter) + QLatin1Char('*') + id;
+    row.key = std::move(key);
     row.icon = QStringLiteral("PLUS");
     row.cells.reserve(std::max<size_t>(1, m_columns.size()));
     row.cells.push_back(ReportCell{text});
@@ -193,16 +197,12 @@ void appendNumber(QString& out, qint64 value) {
 
 ReportRow& ReportTable::addDataRow(qint64 id, const QString& text) {
     ++m_counter;
-    ReportRow row;
-    row.key.reserve(24);
-    appendNumber(row.key, m_counter);
-    row.key += QLatin1Char('*');
-    appendNumber(row.key, id);
-    row.icon = QStringLiteral("PLUS");
-    row.cells.reserve(std::max<size_t>(1, m_columns.size()));
-    row.cells.push_back(ReportCell{text});
-    m_rows.push_back(std::move(row));
-    return m_rows.back();
+    QString key;
+    key.reserve(24);
+    appendNumber(key, m_counter);
+    key += QLatin1Char('*');
+    appendNumber(key, id);
+    return pushDataRow(std::move(key), text);
 }
 
 ReportRow& ReportTable::addSummaryRow(const QString& text) {

@@ -120,6 +120,9 @@ public:
     void setEndDateCap(const QDate& date) { m_endDateCap = date; }
 
 private:
+    // A data row with that key and text, the icon "PLUS".
+    ReportRow& pushDataRow(QString key, const QString& text);
+
     QDate m_endDateCap;
     std::vector<ReportColumn> m_columns;
     QString m_titleList, m_typeList;

@@ -10,6 +10,8 @@
 
 #include <initializer_list>
 
+#include "platform/ui/ModalDialog.h"
+
 class QLabel;
 class QLayout;
 class QPlainTextEdit;
@@ -41,6 +43,19 @@ private:
     QGridLayout* m_grid;
     int m_row = 0;
 };
+
+// The Save, Add New, Close, Delete and Help buttons of a record dialog, made
+// in that order into its members cmdAccept, cmdNew, cmdCancel, cmdDelete and
+// cmdHelp (also their object names); Save is the default button. The dialog
+// wires them itself.
+template <class Dialog> void makeRecordButtons(Dialog* dialog) {
+    dialog->cmdAccept = dialogButton(dialog, "&Save", "Save", "cmdAccept");
+    dialog->cmdNew = dialogButton(dialog, "Add &New", "Add New", "cmdNew");
+    dialog->cmdCancel = dialogButton(dialog, "&Close", "Close", "cmdCancel");
+    dialog->cmdDelete = dialogButton(dialog, "&Delete", "Delete", "cmdDelete");
+    dialog->cmdHelp = dialogButton(dialog, "&Help", "Help", "cmdHelp");
+    dialog->cmdAccept->setDefault(true);
+}
 
 // The command buttons from the top (a null entry leaves a small gap), then
 // the free space, then `foot` (Close, Help) at the bottom.
