@@ -18,6 +18,7 @@
 #include "reports/ReportRunner.h"
 #include "reports/ReportTable.h"
 #include "reports/ui/ReportListView.h"
+#include "platform/BackgroundRelease.h"
 #include "platform/ui/ListView.h"
 #include "support/DataFileFixture.h"
 #include "BenchDataFile.h"
@@ -127,6 +128,13 @@ int main(int argc, char** argv) {
             run = std::min(run, ms(t));
             runCpu = std::min(runCpu, cpuMs() - c0);
             listFill = std::min(listFill, ms(t) - generated);
+            // CV_EACH=1 prints every run's two figures.
+            if (qEnvironmentVariableIsSet("CV_EACH"))
+                std::printf("   run %d: table %.1f ms, list %.1f ms\n", i + 1, generated, ms(t) - generated);
+            // The rows of the run before are let go of on a worker thread;
+            // a user does not start the next run within milliseconds, so
+            // each run starts with that done.
+            cv::waitForBackgroundReleases();
         }
         double raw = 1e9, rawCpu = 1e9;
         for (int i = 0; i < runs; ++i) {

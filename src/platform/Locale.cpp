@@ -104,9 +104,20 @@ QDate parseDatePart(const QString& text) {
 
 } // namespace
 
+namespace {
+int g_localeGeneration = 0;
+}
+
 QLocale regionalLocale() { return g_testLocale ? *g_testLocale : QLocale::system(); }
-void setTestLocale(const QLocale& locale) { g_testLocale = locale; }
-void clearTestLocale() { g_testLocale.reset(); }
+void setTestLocale(const QLocale& locale) {
+    g_testLocale = locale;
+    ++g_localeGeneration;
+}
+void clearTestLocale() {
+    g_testLocale.reset();
+    ++g_localeGeneration;
+}
+int regionalLocaleGeneration() { return g_localeGeneration; }
 
 QString regionalShortDateFormat() {
     QString fmt = regionalLocale().dateFormat(QLocale::ShortFormat);

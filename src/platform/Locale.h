@@ -13,6 +13,10 @@ QLocale regionalLocale();
 // Fixes the locale for tests; clearTestLocale() goes back to the system's.
 void setTestLocale(const QLocale& locale);
 void clearTestLocale();
+// Changes whenever regionalLocale() may answer otherwise (the system's own
+// locale is read once, at start), so that what is worked out from the
+// locale can be kept until then.
+int regionalLocaleGeneration();
 
 // Qt's short date format with a two-digit year widened to four
 // ("M/d/yy" becomes "M/d/yyyy"), so a date survives a trip through text.

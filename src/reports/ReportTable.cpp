@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <numeric>
+#include <thread>
+#include <utility>
 
+#include "platform/BackgroundRelease.h"
 #include "platform/Locale.h"
 
 namespace cv {
@@ -51,6 +55,24 @@ struct AmountWriter {
             units /= 10;
         } while (units > 0 && n < 31);
         while (n <= decimals) digits[n++] = '0';
+        // One character each for the sign and the separators (nearly every
+        // locale): the text is written into a buffer and made once.
+        if (point.size() == 1 && group.size() <= 1 && minus.size() == 1) {
+            char16_t buffer[80];
+            int k = 0;
+            if (negative) buffer[k++] = minus.front().unicode();
+            const bool grouping = grouped && !group.isEmpty();
+            for (int i = n - 1; i >= decimals; --i) {
+                buffer[k++] = char16_t(digits[i]);
+                const int left = i - decimals; // integer digits still to come
+                if (grouping && left > 0 && left % 3 == 0) buffer[k++] = group.front().unicode();
+            }
+            if (decimals > 0) {
+                buffer[k++] = point.front().unicode();
+                for (int i = decimals - 1; i >= 0; --i) buffer[k++] = char16_t(digits[i]);
+            }
+            return QString(reinterpret_cast<const QChar*>(buffer), k);
+        }
         QString out;
         out.reserve(n + n / 3 + 4);
         if (negative) out += minus;
@@ -71,12 +93,18 @@ struct RegionalFormats {
     QLocale locale = QLocale::c();
     QString dateFormat;
     AmountWriter amounts;
-    bool ready = false;
+    int generation = -1;
 };
+
+// 10^decimals, from a table for the usual counts.
+double powerOfTen(int decimals) {
+    static constexpr double powers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    return decimals >= 0 && decimals <= 8 ? powers[decimals] : std::pow(10.0, decimals);
+}
 
 // The value rounded to the decimals, as the locale would be asked to write it.
 double roundedAmount(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
+    const double scale = powerOfTen(decimals);
     double rounded = std::round(value * scale) / scale;
     if (rounded == 0 || !std::isfinite(rounded)) rounded = 0; // never "-0.00"
     return rounded;
@@ -97,7 +125,7 @@ AmountWriter amountWriterFor(const QLocale& locale) {
     for (const int decimals : {0, 2, 4})
         for (const double probe : probes) {
             const double rounded = roundedAmount(probe, decimals);
-            const double scale = std::pow(10.0, decimals);
+            const double scale = powerOfTen(decimals);
             const long long units = std::llround(std::fabs(rounded) * scale);
             if (w.write(units, rounded < 0, decimals) != locale.toString(rounded, 'f', decimals)) {
                 w.usable = false;
@@ -109,12 +137,11 @@ AmountWriter amountWriterFor(const QLocale& locale) {
 
 const RegionalFormats& regionalFormats() {
     static RegionalFormats formats;
-    const QLocale now = regionalLocale();
-    if (!formats.ready || now != formats.locale || now.numberOptions() != formats.locale.numberOptions()) {
-        formats.locale = now;
+    if (formats.generation != regionalLocaleGeneration()) {
+        formats.locale = regionalLocale();
         formats.dateFormat = regionalShortDateFormat();
-        formats.amounts = amountWriterFor(now);
-        formats.ready = true;
+        formats.amounts = amountWriterFor(formats.locale);
+        formats.generation = regionalLocaleGeneration();
     }
     return formats;
 }
@@ -134,7 +161,7 @@ QString reportAmountText(double value, int decimals) {
     const double rounded = roundedAmount(value, decimals);
     const RegionalFormats& formats = regionalFormats();
     if (formats.amounts.usable && decimals >= 0 && decimals <= 6) {
-        const double units = std::fabs(rounded) * std::pow(10.0, decimals);
+        const double units = std::fabs(rounded) * powerOfTen(decimals);
         if (units < kWriterLimit) return formats.amounts.write(std::llround(units), rounded < 0, decimals);
     }
     return formats.locale.toString(rounded, 'f', decimals);
@@ -143,8 +170,19 @@ QString reportAmountText(double value, int decimals) {
 ReportTable::ReportTable() : m_totalRows(&m_ownTotalRows) {}
 ReportTable::ReportTable(long& totalRowsCounter) : m_totalRows(&totalRowsCounter) {}
 
+std::vector<ReportRow>& ReportTable::ownRows() {
+    if (m_rows.use_count() > 1) m_rows = std::make_shared<std::vector<ReportRow>>(*m_rows);
+    return *m_rows;
+}
+
 void ReportTable::clear() {
-    m_rows.clear();
+    // Rows a list still shows stay with it; a long listing no longer shown
+    // is let go of on a worker thread.
+    if (m_rows.use_count() > 1 || m_rows->size() >= kRowsReleasedInBackground) {
+        releaseInBackground(std::exchange(m_rows, std::make_shared<std::vector<ReportRow>>()));
+    } else {
+        m_rows->clear();
+    }
     m_columns.clear();
     m_titleList.clear();
     m_typeList.clear();
@@ -169,40 +207,104 @@ ReportRow& ReportTable::addDataRow(const QString& id, const QString& text) {
     return pushDataRow(QString::number(m_counter) + QLatin1Char('*') + id, text);
 }
 
-ReportRow& ReportTable::pushDataRow(QString key, const QString& text) {
+ReportRow& ReportTable::pushDataRow(QString key, QString text) {
     ReportRow row;
     row.key = std::move(key);
     row.icon = QStringLiteral("PLUS");
     row.cells.reserve(std::max<size_t>(1, m_columns.size()));
-    row.cells.push_back(ReportCell{text});
-    m_rows.push_back(std::move(row));
-    return m_rows.back();
+    row.cells.push_back(ReportCell{std::move(text)});
+    std::vector<ReportRow>& rows = ownRows();
+    rows.push_back(std::move(row));
+    return rows.back();
 }
 
 namespace {
-// Appends the decimal digits of a number (no allocation of its own).
-void appendNumber(QString& out, qint64 value) {
-    char digits[24];
+// Writes the decimal digits of a number at out; the count written.
+int writeNumber(char16_t* out, qint64 value) {
+    char16_t digits[24];
     int n = 0;
     const bool negative = value < 0;
     quint64 v = negative ? quint64(0) - quint64(value) : quint64(value);
     do {
-        digits[n++] = char('0' + v % 10);
+        digits[n++] = char16_t('0' + v % 10);
         v /= 10;
     } while (v > 0);
-    if (negative) out += QLatin1Char('-');
-    while (n > 0) out += QLatin1Char(digits[--n]);
+    int k = 0;
+    if (negative) out[k++] = u'-';
+    while (n > 0) out[k++] = digits[--n];
+    return k;
 }
 } // namespace
 
-ReportRow& ReportTable::addDataRow(qint64 id, const QString& text) {
+ReportRow& ReportTable::addDataRow(qint64 id, QString text) {
     ++m_counter;
-    QString key;
-    key.reserve(24);
-    appendNumber(key, m_counter);
-    key += QLatin1Char('*');
-    appendNumber(key, id);
-    return pushDataRow(std::move(key), text);
+    char16_t key[48];
+    int n = writeNumber(key, m_counter);
+    key[n++] = u'*';
+    n += writeNumber(key + n, id);
+    return pushDataRow(QString(reinterpret_cast<const QChar*>(key), n), std::move(text));
+}
+
+void ReportTable::addDataRows(const std::vector<qint64>& ids,
+                              const std::function<void(int worker, size_t i, ReportRow& row)>& fill) {
+    if (ids.empty()) return;
+    // The formats are worked out here, once, and only read by the threads.
+    (void)regionalFormats();
+    std::vector<ReportRow>& rows = ownRows();
+    const size_t first = rows.size();
+    const long firstCounter = m_counter + 1;
+    m_counter += long(ids.size());
+    rows.resize(first + ids.size());
+    const size_t cells = std::max<size_t>(1, m_columns.size());
+    auto make = [&](int worker, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            ReportRow& row = rows[first + i];
+            char16_t key[48];
+            int n = writeNumber(key, firstCounter + long(i));
+            key[n++] = u'*';
+            n += writeNumber(key + n, ids[i]);
+            row.key = QString(reinterpret_cast<const QChar*>(key), n);
+            row.icon = QStringLiteral("PLUS");
+            row.cells.reserve(cells);
+            row.cells.emplace_back();
+            fill(worker, i, row);
+        }
+    };
+    // A thread is worth its start from some thousands of rows on.
+    constexpr size_t kRowsPerWorker = 10000;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int workers = int(std::min<size_t>({size_t(kMaxFillWorkers), size_t(cores), ids.size() / kRowsPerWorker}));
+    if (workers <= 1) {
+        try {
+            make(0, 0, ids.size());
+        } catch (...) {
+            rows.resize(first); // no half-made rows are left behind
+            m_counter = firstCounter - 1;
+            throw;
+        }
+        return;
+    }
+    const size_t chunk = (ids.size() + size_t(workers) - 1) / size_t(workers);
+    std::vector<std::thread> threads;
+    std::vector<std::exception_ptr> errors{size_t(workers)};
+    auto guarded = [&](int worker) {
+        try {
+            make(worker, size_t(worker) * chunk, std::min(ids.size(), size_t(worker + 1) * chunk));
+        } catch (...) {
+            errors[size_t(worker)] = std::current_exception();
+        }
+    };
+    threads.reserve(size_t(workers - 1));
+    for (int w = 1; w < workers; ++w) threads.emplace_back(guarded, w);
+    guarded(0);
+    for (std::thread& t : threads) t.join();
+    for (const std::exception_ptr& e : errors)
+        if (e) {
+            // No half-made rows are left behind.
+            rows.resize(first);
+            m_counter = firstCounter - 1;
+            std::rethrow_exception(e);
+        }
 }
 
 ReportRow& ReportTable::addSummaryRow(const QString& text) {
@@ -214,11 +316,13 @@ ReportRow& ReportTable::addSummaryRow(const QString& text) {
     row.bold = true;
     row.cells.reserve(std::max<size_t>(1, m_columns.size()));
     row.cells.push_back(ReportCell{text});
-    m_rows.push_back(std::move(row));
-    return m_rows.back();
+    std::vector<ReportRow>& rows = ownRows();
+    rows.push_back(std::move(row));
+    return rows.back();
 }
 
 void ReportTable::setText(ReportRow& row, int cell, const QString& text) { cellOf(row, cell).text = text; }
+void ReportTable::setText(ReportRow& row, int cell, QString&& text) { cellOf(row, cell).text = std::move(text); }
 
 void ReportTable::setAmount(ReportRow& row, int cell, double value, bool bold, int decimals) {
     ReportCell& c = cellOf(row, cell);
@@ -253,7 +357,7 @@ void ReportTable::sortDataRows(int cell, bool descending) {
     if (numeric || date) {
         std::vector<double> keys(static_cast<size_t>(dataRows));
         for (int i = 0; i < dataRows; ++i) {
-            const ReportRow& r = m_rows[size_t(i)];
+            const ReportRow& r = (*m_rows)[size_t(i)];
             double v = r.number(cell);
             if (std::isnan(v)) v = date ? dayOfText(r.text(cell)) : numberOfText(r.text(cell));
             keys[size_t(i)] = v;
@@ -269,22 +373,29 @@ void ReportTable::sortDataRows(int cell, bool descending) {
         else std::stable_sort(order.begin(), order.end(), less);
     } else {
         std::vector<QString> keys(static_cast<size_t>(dataRows));
-        for (int i = 0; i < dataRows; ++i) keys[size_t(i)] = m_rows[size_t(i)].text(cell).toCaseFolded();
+        for (int i = 0; i < dataRows; ++i) keys[size_t(i)] = (*m_rows)[size_t(i)].text(cell).toCaseFolded();
         auto less = [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; };
         if (descending) std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
         else std::stable_sort(order.begin(), order.end(), less);
     }
 
-    std::vector<ReportRow> sorted;
-    sorted.reserve(m_rows.size());
-    for (int i : order) sorted.push_back(std::move(m_rows[size_t(i)]));
-    for (size_t i = size_t(dataRows); i < m_rows.size(); ++i) sorted.push_back(std::move(m_rows[i]));
-    m_rows.swap(sorted);
+    // Rows a list still shows are copied into the new order, not moved.
+    const bool shared = m_rows.use_count() > 1;
+    std::vector<ReportRow>& rows = *m_rows;
+    auto sorted = std::make_shared<std::vector<ReportRow>>();
+    sorted->reserve(rows.size());
+    auto take = [&](size_t i) {
+        if (shared) sorted->push_back(rows[i]);
+        else sorted->push_back(std::move(rows[i]));
+    };
+    for (int i : order) take(size_t(i));
+    for (size_t i = size_t(dataRows); i < rows.size(); ++i) take(i);
+    m_rows = std::move(sorted);
 }
 
 QString ReportTable::dump(bool withKeys) const {
     QString out;
-    for (const ReportRow& r : m_rows) {
+    for (const ReportRow& r : *m_rows) {
         QStringList cells;
         for (const ReportCell& c : r.cells) cells << c.text;
         if (withKeys) out += r.key + QLatin1Char('|');

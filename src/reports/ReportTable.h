@@ -10,7 +10,9 @@
 #include <QStringList>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace cv {
@@ -54,6 +56,9 @@ QString reportAmountText(double value, int decimals = 2);
 
 class ReportTable {
 public:
+    // Rows from which a table no longer shown is let go of on a worker thread.
+    static constexpr size_t kRowsReleasedInBackground = 2000;
+
     // The summary rows are counted in the table's own counter, or in the
     // one given (the report state's ReportTotalRows), which must outlive it.
     ReportTable();
@@ -74,9 +79,20 @@ public:
     // "PLUS". The reference stays valid until the next row is added.
     ReportRow& addDataRow(const QString& id, const QString& text);
     // The same for a numeric id (long listings: the key is made in one go).
-    ReportRow& addDataRow(qint64 id, const QString& text);
+    ReportRow& addDataRow(qint64 id, QString text);
+    // A long listing's data rows in one go: row i is keyed by the next
+    // counter value, "*" and ids[i], with the icon "PLUS" and an empty
+    // cell 0; fill(worker, i, row) then writes its cells. With many rows
+    // they are filled on up to kMaxFillWorkers threads at once (worker is
+    // the thread's number, from 0, for data kept per thread): fill may only
+    // read what the rows share and write to the row it is given. The
+    // regional formats are worked out before, so the setters are safe to
+    // call from fill.
+    static constexpr int kMaxFillWorkers = 8;
+    void addDataRows(const std::vector<qint64>& ids,
+                     const std::function<void(int worker, size_t i, ReportRow& row)>& fill);
     // Room for this many more rows, made once before a long listing.
-    void reserveRows(size_t more) { m_rows.reserve(m_rows.size() + more); }
+    void reserveRows(size_t more) { ownRows().reserve(m_rows->size() + more); }
     // A bold summary row keyed by the next counter value and "*", no icon;
     // adds 1 to ReportTotalRows.
     ReportRow& addSummaryRow(const QString& text);
@@ -87,6 +103,7 @@ public:
 
     // Cell k of a row (0 the row text, k sub-item k); the row grows as needed.
     static void setText(ReportRow& row, int cell, const QString& text);
+    static void setText(ReportRow& row, int cell, QString&& text);
     // An amount: its regional text and its number; bold when asked.
     static void setAmount(ReportRow& row, int cell, double value, bool bold = false, int decimals = 2);
     // A count ("Records"): the integer text and its number.
@@ -94,10 +111,14 @@ public:
     // A date: the regional short date and its day number.
     static void setDate(ReportRow& row, int cell, const QDate& date);
 
-    int rowCount() const { return int(m_rows.size()); }
-    const ReportRow& row(int index) const { return m_rows[size_t(index)]; } // from 0
-    ReportRow& row(int index) { return m_rows[size_t(index)]; }
-    const std::vector<ReportRow>& rows() const { return m_rows; }
+    int rowCount() const { return int(m_rows->size()); }
+    const ReportRow& row(int index) const { return (*m_rows)[size_t(index)]; } // from 0
+    ReportRow& row(int index) { return ownRows()[size_t(index)]; }
+    const std::vector<ReportRow>& rows() const { return *m_rows; }
+    // The rows as they are now, for a list that shows them: they stay as
+    // they are while it holds them (the table changes a copy of its own, and
+    // clearing the table leaves them to the list).
+    std::shared_ptr<const std::vector<ReportRow>> sharedRows() const { return m_rows; }
     // The summary rows written (the report state's ReportTotalRows).
     long ReportTotalRows() const { return *m_totalRows; }
     // Rows less summary rows.
@@ -121,12 +142,14 @@ public:
 
 private:
     // A data row with that key and text, the icon "PLUS".
-    ReportRow& pushDataRow(QString key, const QString& text);
+    ReportRow& pushDataRow(QString key, QString text);
+    // The rows to change: copied first while a list still holds them.
+    std::vector<ReportRow>& ownRows();
 
     QDate m_endDateCap;
     std::vector<ReportColumn> m_columns;
     QString m_titleList, m_typeList;
-    std::vector<ReportRow> m_rows;
+    std::shared_ptr<std::vector<ReportRow>> m_rows = std::make_shared<std::vector<ReportRow>>();
     long m_counter = 0;
     long m_ownTotalRows = 0;
     long* m_totalRows;

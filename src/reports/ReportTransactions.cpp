@@ -164,9 +164,18 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
         double amount;
         QDate day;
         QString reference, description;
+        // Worked out in date order before the rows are made.
+        double income = 0, expense = 0, balance = 0;
+        bool hasBalance = false;
+        QString investText;
     };
     std::vector<Line> lines;
     {
+        // Room for every transaction at once (a cheap count): a listing of
+        // all of them is not moved about while it grows.
+        for (auto count = reportRead(QStringLiteral("SELECT COUNT(*) AS N FROM tblTransactions")); !count->Eof();
+             count->MoveNext())
+            lines.reserve(size_t(std::max(0.0, reportNumber(*count, QStringLiteral("N")))));
         std::unique_ptr<db::RowReader> rs = reportRowReader(sql);
         const int id = rs->column(QStringLiteral("TransactionID")), account = rs->column(QStringLiteral("AccountID")),
                   category = rs->column(QStringLiteral("CategoryID")), payee = rs->column(QStringLiteral("PayeeID")),
@@ -199,8 +208,17 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
             lines.push_back(std::move(l));
         }
     }
-    std::sort(lines.begin(), lines.end(),
-              [](const Line& a, const Line& b) { return a.when != b.when ? a.when < b.when : a.id < b.id; });
+    // The date order, sorted on small keys rather than on the rows.
+    struct Place {
+        qint64 when;
+        int id;
+        int line;
+    };
+    std::vector<Place> order;
+    order.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) order.push_back(Place{lines[i].when, lines[i].id, int(i)});
+    std::sort(order.begin(), order.end(),
+              [](const Place& a, const Place& b) { return a.when != b.when ? a.when < b.when : a.id < b.id; });
     const ListingNames names = readListingNames(ctx);
 
     // The groups each currency's rows count in (codes matched without
@@ -216,52 +234,75 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
         return slotsOfAccount.emplace(account, std::move(groupSlots)).first->second;
     };
 
-    // Many rows share a date or an amount (a zero in one of the two amount
-    // cells, the same rent every month): their texts are made once per run
-    // and shared.
-    std::unordered_map<qint64, QString> dayTexts;
-    std::unordered_map<qint64, QString> amountTexts;
-    auto setAmountOnce = [&](ReportRow& row, int cell, double value) {
-        const double cents = std::round(value * 100);
-        if (!(std::fabs(cents) < 1e15) || amountTexts.size() > 65536) return ReportTable::setAmount(row, cell, value);
-        auto known = amountTexts.find(qint64(cents));
-        if (known == amountTexts.end()) known = amountTexts.emplace(qint64(cents), reportAmountText(value)).first;
-        ReportTable::setText(row, cell, known->second);
-        row.cells[size_t(cell)].number = value;
-    };
+    // First, in date order, the running balance and the group sums of
+    // every row, and what only this thread may read (the investment texts).
     GroupSums groups(ctx.cCurrency, 2);
     double incomeTotal = 0, expenseTotal = 0;
     const bool rowsAdded = !lines.empty();
-    table.reserveRows(lines.size() + size_t(n) + 1);
-    for (const Line& l : lines) {
+    std::vector<qint64> ids;
+    ids.reserve(order.size());
+    for (const Place& place : order) {
+        Line& l = lines[size_t(place.line)];
         const double exchange = names.exchangeOf(l.account);
         const double income = l.amount >= 0 ? l.amount : 0;
         const double expense = l.amount < 0 ? l.amount : 0;
+        l.income = income * exchange;
+        l.expense = std::fabs(expense) * exchange;
         B += exchange * (income + expense);
         incomeTotal += exchange * income;
         expenseTotal += exchange * expense;
-        const std::vector<int>* rowSlots = n >= 2 ? &slotsOf(l.account) : nullptr;
-        if (rowSlots)
-            for (int j : *rowSlots) {
+        l.hasBalance = true;
+        if (n == 1) {
+            l.balance = B;
+        } else {
+            const std::vector<int>& rowSlots = slotsOf(l.account);
+            for (int j : rowSlots) {
                 groups.at(j, 0) += exchange * income;
                 groups.at(j, 1) += exchange * expense;
                 cOBalance[size_t(j)] += exchange * (income + expense);
             }
-        ReportRow& row = table.addDataRow(qint64(l.id), names.account(l.account));
+            l.hasBalance = !rowSlots.empty();
+            if (l.hasBalance) l.balance = cOBalance[size_t(rowSlots.back())];
+        }
+        if (l.action != 0) l.investText = GetInvestTransText(l.id);
+        ids.push_back(l.id);
+    }
+
+    // Then the rows' texts, on several threads for a long listing. Many
+    // rows share a date or an amount (a zero in one of the two amount
+    // cells, the same rent every month): each thread makes their texts
+    // once and shares them.
+    struct SharedTexts {
+        std::unordered_map<qint64, QString> days, amounts;
+    };
+    std::vector<SharedTexts> shared(ReportTable::kMaxFillWorkers);
+    auto setAmountOnce = [](SharedTexts& texts, ReportRow& row, int cell, double value) {
+        const double cents = std::round(value * 100);
+        if (!(std::fabs(cents) < 1e15) || texts.amounts.size() > 65536) return ReportTable::setAmount(row, cell, value);
+        auto known = texts.amounts.find(qint64(cents));
+        if (known == texts.amounts.end()) known = texts.amounts.emplace(qint64(cents), reportAmountText(value)).first;
+        ReportTable::setText(row, cell, known->second);
+        row.cells[size_t(cell)].number = value;
+    };
+    table.reserveRows(ids.size() + size_t(n) + 1); // the totals follow
+    table.addDataRows(ids, [&](int worker, size_t i, ReportRow& row) {
+        SharedTexts& texts = shared[size_t(worker)];
+        Line& l = lines[size_t(order[i].line)];
         row.icon = QStringLiteral("BLANK");
+        ReportTable::setText(row, 0, names.account(l.account));
         if (l.transfer != 0) ReportTable::setText(row, 2, names.account(l.otherAccount));
         else ReportTable::setText(row, 2, names.payee(l.payee));
-        ReportTable::setText(row, 3, l.action != 0 ? GetInvestTransText(l.id) : names.category(l.category));
-        ReportTable::setText(row, 4, l.reference);
-        ReportTable::setText(row, 5, l.description);
+        ReportTable::setText(row, 3, l.action != 0 ? std::move(l.investText) : names.category(l.category));
+        ReportTable::setText(row, 4, std::move(l.reference));
+        ReportTable::setText(row, 5, std::move(l.description));
         ReportTable::setText(row, 6, statusText(l.chk, l.rec));
-        setAmountOnce(row, 7, income * exchange);
-        setAmountOnce(row, 8, std::fabs(expense) * exchange);
+        setAmountOnce(texts, row, 7, l.income);
+        setAmountOnce(texts, row, 8, l.expense);
         if (l.day.isValid()) {
-            auto known = dayTexts.find(l.day.toJulianDay());
-            if (known == dayTexts.end()) {
+            auto known = texts.days.find(l.day.toJulianDay());
+            if (known == texts.days.end()) {
                 ReportTable::setDate(row, 1, l.day);
-                dayTexts.emplace(l.day.toJulianDay(), row.cells[1].text);
+                texts.days.emplace(l.day.toJulianDay(), row.cells[1].text);
             } else {
                 row.cells[1].text = known->second;
                 row.cells[1].number = double(l.day.toJulianDay());
@@ -270,13 +311,13 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
             ReportTable::setDate(row, 1, QDate());
         }
         if (n == 1) {
-            ReportTable::setAmount(row, 9, B);
+            ReportTable::setAmount(row, 9, l.balance);
             ReportTable::setText(row, 10, QString());
         } else {
-            if (!rowSlots->empty()) ReportTable::setAmount(row, 9, cOBalance[size_t(rowSlots->back())]);
+            if (l.hasBalance) ReportTable::setAmount(row, 9, l.balance);
             ReportTable::setText(row, 10, names.currencyOf(l.account));
         }
-    }
+    });
     if (!rowsAdded) return;
 
     const QString code = reportCurrencyCodeOf(ctx);

@@ -22,7 +22,83 @@ class TestListView : public QObject {
         }
     }
 
+    // Rows "K<i>" / "row i" / "s<i>", row 2 bold, row 3 red with the icon "PLUS".
+    class Rows final : public cv::ListRowSource {
+    public:
+        explicit Rows(int n) : m_n(n) {}
+        int rowCount() const override { return m_n; }
+        QString key(int r) const override { return QStringLiteral("K%1").arg(r + 1); }
+        int cellCount(int) const override { return 2; }
+        QString text(int r, int c) const override {
+            return c == 0 ? QStringLiteral("row %1").arg(r + 1) : QStringLiteral("s%1").arg(r + 1);
+        }
+        bool bold(int r, int c) const override { return r == 1 && c <= 1; }
+        QColor foreColor(int r) const override { return r == 2 ? QColor(Qt::red) : QColor(); }
+        QString smallIcon(int r) const override { return r == 2 ? QStringLiteral("PLUS") : QString(); }
+
+    private:
+        int m_n;
+    };
+
 private slots:
+    void rowsFromASourceShowAndBecomeItems() {
+        ListView lv;
+        lv.addColumn("Name");
+        lv.addColumn("Memo");
+        lv.addItem("old", "from before");
+        lv.setRowSource(std::make_shared<Rows>(4));
+        QCOMPARE(lv.count(), 4);
+        QCOMPARE(lv.model()->rowCount(), 4);
+        // What the list paints comes from the source.
+        QCOMPARE(lv.model()->data(lv.model()->index(3, 1)).toString(), QStringLiteral("s4"));
+        QVERIFY(lv.model()->data(lv.model()->index(1, 1), Qt::FontRole).value<QFont>().bold());
+        QVERIFY(!lv.model()->data(lv.model()->index(0, 0), Qt::FontRole).isValid());
+        QCOMPARE(lv.model()->data(lv.model()->index(2, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        // Items carry the same.
+        QCOMPARE(lv.dump(true), QStringLiteral("K1|row 1|s1\nK2|row 2|s2\nK3|row 3|s3\nK4|row 4|s4"));
+        QVERIFY(lv.item(2)->bold());
+        QVERIFY(lv.item(2)->subItemBold(1));
+        QCOMPARE(lv.item(3)->smallIcon(), QStringLiteral("PLUS"));
+        QCOMPARE(lv.item(3)->foreColor(), QColor(Qt::red));
+        QVERIFY(!lv.findKey("old"));
+        // Keys are found without regard to case; an item is made once.
+        ListItem* third = lv.findKey("k3");
+        QVERIFY(third);
+        QCOMPARE(third->index(), 3);
+        QCOMPARE(lv.item(3), third);
+        third->setSubItem(1, "changed");
+        QCOMPARE(lv.model()->data(lv.model()->index(2, 1)).toString(), QStringLiteral("changed"));
+        // Selection works on rows not made items before.
+        lv.setSelectedItem(lv.item(4));
+        QCOMPARE(lv.selectedItem()->key(), QStringLiteral("K4"));
+    }
+
+    void aSourcedListTakesMoreItemsAndMoves() {
+        ListView lv;
+        lv.addColumn("Name");
+        lv.addColumn("Memo");
+        lv.setRowSource(std::make_shared<Rows>(3));
+        QVERIFY(!lv.addItem("k2", "a key the source has"));   // keys stay unique
+        QVERIFY(lv.addItem("K9", "row 9"));
+        QCOMPARE(lv.count(), 4);
+        lv.insertItem(1, "K0", "row 0");
+        lv.removeItem(3);   // "row 2"
+        QCOMPARE(lv.dump(true), QStringLiteral("K0|row 0|\nK1|row 1|s1\nK3|row 3|s3\nK9|row 9|"));
+        QCOMPARE(lv.findKey("K3")->index(), 3);
+        lv.setSortOrder(cv::lvwDescending);
+        lv.setSorted(true);
+        QCOMPARE(lv.dump(), QStringLiteral("row 9|\nrow 3|s3\nrow 1|s1\nrow 0|"));
+        QCOMPARE(lv.findKey("K1")->index(), 3);
+        // Filled again or cleared, the source's rows are gone.
+        lv.setRowSource(std::make_shared<Rows>(1));
+        QCOMPARE(lv.dump(true), QStringLiteral("K1|row 1|s1"));
+        QVERIFY(!lv.findKey("K9"));
+        lv.clear();
+        QCOMPARE(lv.count(), 0);
+        QCOMPARE(lv.model()->rowCount(), 0);
+        QVERIFY(!lv.findKey("K1"));
+    }
+
     void itemsKeysAndDump() {
         ListView lv;
         fill(lv, 3);

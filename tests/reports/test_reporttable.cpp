@@ -3,7 +3,9 @@
 // the totals last.
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/Locale.h"
 #include "reports/ReportTable.h"
@@ -91,6 +93,54 @@ private slots:
     // Amounts are written as the locale writes them, also where its digits,
     // signs or grouping are not the usual ones (Indian grouping, Arabic
     // digits, a narrow space between groups, a locale without grouping).
+    // A long listing made in one go (on several threads where the machine
+    // has them) equals the same rows made one by one.
+    void manyRowsAtOnceAsOneByOne() {
+        const int n = 60000;
+        auto cellsOf = [](size_t i, ReportRow& row) {
+            ReportTable::setText(row, 0, QStringLiteral("payee %1").arg(i % 97));
+            ReportTable::setDate(row, 1, QDate(2020, 1, 1).addDays(qint64(i % 1500)));
+            ReportTable::setAmount(row, 2, (i % 3 ? 1.0 : -1.0) * double(i) * 1.25);
+            if (i % 5 == 0) row.cells[2].bold = true;
+        };
+        ReportTable oneByOne, atOnce;
+        for (ReportTable* t : {&oneByOne, &atOnce}) {
+            t->setColumns(QStringLiteral("Payee,Date,Amount"), QStringLiteral(",D,N"));
+            ReportTable::setAmount(t->addSummaryRow(QStringLiteral("Opening")), 2, 5);
+        }
+        for (int i = 0; i < n; ++i) cellsOf(size_t(i), oneByOne.addDataRow(qint64(i) * 3, QString()));
+        std::vector<qint64> ids;
+        for (int i = 0; i < n; ++i) ids.push_back(qint64(i) * 3);
+        std::vector<int> usedBy(size_t(n), -1);
+        atOnce.addDataRows(ids, [&](int worker, size_t i, ReportRow& row) {
+            usedBy[i] = worker;
+            cellsOf(i, row);
+        });
+        QVERIFY(std::all_of(usedBy.begin(), usedBy.end(), [](int w) { return w >= 0 && w < ReportTable::kMaxFillWorkers; }));
+        QCOMPARE(atOnce.rowCount(), n + 1);
+        QCOMPARE(atOnce.dump(true), oneByOne.dump(true));
+        for (int i = 1; i <= n; i += 997) {
+            QCOMPARE(atOnce.row(i).number(2), oneByOne.row(i).number(2));
+            QCOMPARE(atOnce.row(i).cells[2].bold, oneByOne.row(i).cells[2].bold);
+            QCOMPARE(atOnce.row(i).icon, QStringLiteral("PLUS"));
+        }
+        // The counter goes on after them.
+        QCOMPARE(atOnce.addSummaryRow(QStringLiteral("Total")).key, QStringLiteral("%1*").arg(n + 2));
+    }
+
+    void aFailedFillLeavesNoRows() {
+        ReportTable t;
+        fill(t);
+        const QString before = t.dump(true);
+        std::vector<qint64> ids(30000, 7);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, t.addDataRows(ids, [](int, size_t i, ReportRow& row) {
+            if (i == 25000) throw std::runtime_error("disk gone");
+            ReportTable::setText(row, 0, QStringLiteral("x"));
+        }));
+        QCOMPARE(t.dump(true), before);
+        QCOMPARE(t.addDataRow(QStringLiteral("15"), QStringLiteral("next")).key, QStringLiteral("7*15"));
+    }
+
     void amountsAsTheLocaleWritesThem() {
         QLocale noGroups(QLocale::English, QLocale::UnitedKingdom);
         noGroups.setNumberOptions(QLocale::OmitGroupSeparator);

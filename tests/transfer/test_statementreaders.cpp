@@ -5,6 +5,9 @@
 
 using namespace cv;
 
+// Declared before the tests use it as a data column.
+Q_DECLARE_METATYPE(cv::CsvOptions)
+
 namespace {
 
 QByteArray fixture(const QString& name) {
@@ -252,8 +255,6 @@ private slots:
         compareDump(ImportCSVFile(bytes, options), dump.trimmed());
     }
 };
-
-Q_DECLARE_METATYPE(cv::CsvOptions)
 
 QTEST_GUILESS_MAIN(TestStatementReaders)
 #include "test_statementreaders.moc"

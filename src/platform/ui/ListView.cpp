@@ -51,12 +51,13 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= int(m_rows.size())) return {};
-        const ListItem& it = *m_rows[size_t(index.row())];
+        const int r = index.row();
         const int c = index.column();
+        const ListItem* it = m_rows[size_t(r)].get();   // null: a row of the source not made an item
         switch (role) {
         case Qt::DisplayRole:
         case Qt::ToolTipRole:
-            return c < it.m_cells.size() ? it.m_cells[c] : QString();
+            return cellText(r, c);
         case Qt::TextAlignmentRole: {
             const ColumnHeader* col = m_list->column(c + 1);
             const int a = col ? col->alignment() : lvwColumnLeft;
@@ -65,31 +66,92 @@ public:
             return QVariant::fromValue(h | Qt::AlignVCenter);
         }
         case Qt::ForegroundRole: {
-            QColor colour = c == 0 ? it.m_fore : it.subItemForeColor(c);
+            QColor colour = it ? (c == 0 ? it->m_fore : it->subItemForeColor(c))
+                               : (c == 0 ? m_source->foreColor(r) : QColor());
             if (colour.isValid()) return colour;
             return {};
         }
         case Qt::FontRole: {
-            const bool bold = c == 0 ? it.m_bold : it.subItemBold(c);
+            const bool bold = it ? (c == 0 ? it->m_bold : it->subItemBold(c)) : m_source->bold(r, c);
             if (!bold) return {};
             QFont f = m_list->font();
             f.setBold(true);
             return f;
         }
-        case Qt::DecorationRole:
-            if (c == 0 && !it.m_icon.isEmpty()) return m_list->m_images.value(it.m_icon);
+        case Qt::DecorationRole: {
+            if (c != 0) return {};
+            const QString icon = it ? it->m_icon : m_source->smallIcon(r);
+            if (!icon.isEmpty()) return m_list->m_images.value(icon);
             return {};
+        }
         case Qt::CheckStateRole:
-            if (c == 0 && m_list->m_checkboxes) return it.m_checked ? Qt::Checked : Qt::Unchecked;
+            if (c == 0 && m_list->m_checkboxes) return it && it->m_checked ? Qt::Checked : Qt::Unchecked;
             return {};
         default:
             return {};
         }
     }
 
+    // The text of cell c of row r (0-based), from its item or its source row.
+    QString cellText(int r, int c) const {
+        if (const ListItem* it = m_rows[size_t(r)].get()) return c < it->m_cells.size() ? it->m_cells[c] : QString();
+        return c < m_source->cellCount(r) ? m_source->text(r, c) : QString();
+    }
+
+    // The item of row r (0-based), made from the source's row when it has
+    // none yet.
+    ListItem* at(int r) {
+        std::unique_ptr<ListItem>& slot = m_rows[size_t(r)];
+        if (!slot) {
+            auto it = std::make_unique<ListItem>();
+            it->m_model = this;
+            it->m_row = r;
+            it->m_key = m_source->key(r);
+            const int cells = std::max(1, m_source->cellCount(r));
+            it->m_cells.reserve(cells);
+            for (int c = 0; c < cells; ++c) it->m_cells.append(m_source->text(r, c));
+            it->m_icon = m_source->smallIcon(r);
+            it->m_fore = m_source->foreColor(r);
+            it->m_bold = m_source->bold(r, 0);
+            for (int c = 1; c < cells; ++c)
+                if (m_source->bold(r, c)) it->extra(c).bold = true;
+            slot = std::move(it);
+        }
+        return slot.get();
+    }
+
+    // Every row of the source made an item and the source let go: rows can
+    // then move (insert, remove, sort).
+    void materializeAll() {
+        if (!m_source) return;
+        for (int r = 0; r < m_sourceRows; ++r) {
+            ListItem* it = at(r);
+            if (!it->m_key.isEmpty()) m_keys.insert(it->m_key.toLower(), it);
+        }
+        m_source.reset();
+        m_sourceRows = 0;
+        m_sourceKeys.clear();
+        m_sourceKeysBuilt = false;
+    }
+
+    void setSource(std::shared_ptr<const ListRowSource> source) {
+        beginResetModel();
+        m_rows.clear();
+        m_keys.clear();
+        m_sourceKeys.clear();
+        m_sourceKeysBuilt = false;
+        m_source = std::move(source);
+        m_sourceRows = m_source ? std::max(0, m_source->rowCount()) : 0;
+        if (m_sourceRows == 0) m_source.reset();
+        m_rows.resize(size_t(m_sourceRows));
+        m_announced = m_sourceRows;
+        m_flushQueued = false;
+        endResetModel();
+    }
+
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
         if (role != Qt::CheckStateRole || !index.isValid() || index.column() != 0) return false;
-        ListItem* it = m_rows[size_t(index.row())].get();
+        ListItem* it = at(index.row());
         const bool on = value.toInt() == Qt::Checked;
         if (it->m_checked == on) return true;
         it->m_checked = on;
@@ -152,6 +214,7 @@ public:
 
     ListItem* insertAt(int row, const QString& key, const QString& text, const QString& icon) {
         flush();
+        materializeAll();
         if (row >= int(m_rows.size())) return append(key, text, icon);
         if (!registerKey(key)) return nullptr;
         row = std::max(row, 0);
@@ -172,6 +235,7 @@ public:
 
     void removeAt(int row) {
         flush();
+        materializeAll();
         if (row < 0 || row >= int(m_rows.size())) return;
         beginRemoveRows(QModelIndex(), row, row);
         if (!m_rows[size_t(row)]->m_key.isEmpty()) m_keys.remove(m_rows[size_t(row)]->m_key.toLower());
@@ -185,6 +249,10 @@ public:
         beginResetModel();
         m_rows.clear();
         m_keys.clear();
+        m_source.reset();
+        m_sourceRows = 0;
+        m_sourceKeys.clear();
+        m_sourceKeysBuilt = false;
         m_announced = 0;
         endResetModel();
     }
@@ -194,7 +262,12 @@ public:
         endResetModel();
     }
 
-    ListItem* find(const QString& key) const { return m_keys.value(key.toLower(), nullptr); }
+    ListItem* find(const QString& key) {
+        const QString folded = key.toLower();
+        if (ListItem* it = m_keys.value(folded, nullptr)) return it;
+        const int r = sourceRowOfKey(folded);
+        return r >= 0 ? at(r) : nullptr;
+    }
 
     void rowChanged(int row, int first, int last) {
         if (row >= m_announced) return;   // not shown yet
@@ -209,6 +282,7 @@ public:
     template <typename Less>
     void sortBy(Less less) {
         flush();
+        materializeAll();
         const size_t n = m_rows.size();
         std::vector<int> order(n);
         std::iota(order.begin(), order.end(), 0);
@@ -241,15 +315,37 @@ public:
     std::vector<std::unique_ptr<ListItem>> m_rows;
 
 private:
-    bool registerKey(const QString& key) const {
-        return key.isEmpty() || !m_keys.contains(key.toLower());
+    bool registerKey(const QString& key) {
+        if (key.isEmpty()) return true;
+        const QString folded = key.toLower();
+        return !m_keys.contains(folded) && sourceRowOfKey(folded) < 0;
+    }
+    // The source row with that key (already folded), -1 for none; the keys
+    // are gathered the first time one is looked for.
+    int sourceRowOfKey(const QString& folded) {
+        if (!m_source) return -1;
+        if (!m_sourceKeysBuilt) {
+            m_sourceKeys.reserve(m_sourceRows);
+            for (int r = 0; r < m_sourceRows; ++r) {
+                const QString k = m_source->key(r);
+                if (!k.isEmpty()) m_sourceKeys.insert(k.toLower(), r);
+            }
+            m_sourceKeysBuilt = true;
+        }
+        return m_sourceKeys.value(folded, -1);
     }
     void renumber(int from) {
         for (size_t i = size_t(from); i < m_rows.size(); ++i) m_rows[i]->m_row = int(i);
     }
 
     ListView* m_list;
-    QHash<QString, ListItem*> m_keys;
+    QHash<QString, ListItem*> m_keys;   // the items' keys, folded (source rows: m_sourceKeys)
+    // Rows 0 .. m_sourceRows - 1 come from the source; their slots in m_rows
+    // stay empty until an item is asked for.
+    std::shared_ptr<const ListRowSource> m_source;
+    int m_sourceRows = 0;
+    QHash<QString, int> m_sourceKeys;
+    bool m_sourceKeysBuilt = false;
     int m_announced = 0;
     bool m_flushQueued = false;
 };
@@ -526,7 +622,7 @@ ListItem* ListView::insertItem(int index, const QString& key, const QString& tex
 int ListView::count() const { return int(m_model->m_rows.size()); }
 
 ListItem* ListView::item(int index) const {
-    return index >= 1 && index <= count() ? m_model->m_rows[size_t(index - 1)].get() : nullptr;
+    return index >= 1 && index <= count() ? m_model->at(index - 1) : nullptr;
 }
 
 ListItem* ListView::findKey(const QString& key) const { return m_model->find(key); }
@@ -534,6 +630,8 @@ ListItem* ListView::findKey(const QString& key) const { return m_model->find(key
 void ListView::removeItem(int index) { m_model->removeAt(index - 1); }
 
 void ListView::clear() { m_model->clearRows(); }
+
+void ListView::setRowSource(std::shared_ptr<const ListRowSource> source) { m_model->setSource(std::move(source)); }
 
 // ---- selection
 
@@ -720,10 +818,10 @@ QString ListView::dump(bool withKeys) const {
     QStringList lines;
     lines.reserve(count());
     const int cols = std::max(1, columnCount());
-    for (const auto& row : m_model->m_rows) {
+    for (int r = 0; r < count(); ++r) {
         QStringList cells;
-        if (withKeys) cells << row->m_key;
-        for (int c = 0; c < cols; ++c) cells << (c < row->m_cells.size() ? row->m_cells[c] : QString());
+        if (withKeys) cells << item(r + 1)->key();
+        for (int c = 0; c < cols; ++c) cells << m_model->cellText(r, c);
         lines << cells.join(QLatin1Char('|'));
     }
     return lines.join(QLatin1Char('\n'));

@@ -24,6 +24,23 @@ namespace cv {
 class ListView;
 class ListViewModel;
 
+// Rows a list shows without holding each as a ListItem (a report of a
+// hundred thousand rows): the list reads a row's texts when it paints it and
+// makes the ListItem of a row only when code asks for that item. Rows count
+// from 0 here; cell 0 is the item text, cell k sub-item k. Keys are unique
+// (without regard to case). The source must not change while a list shows it.
+class ListRowSource {
+public:
+    virtual ~ListRowSource() = default;
+    virtual int rowCount() const = 0;
+    virtual QString key(int row) const = 0;
+    virtual int cellCount(int row) const = 0;
+    virtual QString text(int row, int cell) const = 0;
+    virtual bool bold(int row, int cell) const = 0;
+    virtual QColor foreColor(int row) const = 0;   // invalid: the list's own colour
+    virtual QString smallIcon(int row) const = 0;  // an image key, "" for none
+};
+
 enum ListColumnAlignment { lvwColumnLeft = 0, lvwColumnRight = 1, lvwColumnCenter = 2 };
 enum ListViewMode { lvwIcon = 0, lvwSmallIcon = 1, lvwList = 2, lvwReport = 3 };
 enum ListSortOrder { lvwAscending = 0, lvwDescending = 1 };
@@ -136,6 +153,10 @@ public:
     ListItem* findKey(const QString& key) const;
     void removeItem(int index);
     void clear();                            // all items (the columns stay)
+    // Replaces all items with the rows of a source, which the list keeps
+    // until it is cleared or filled again. Items added afterwards come after
+    // them; inserting, removing or sorting first makes items of every row.
+    void setRowSource(std::shared_ptr<const ListRowSource> source);
 
     // ---- selection
     // The current (focused) item, selected or not; nullptr when none.

@@ -7,7 +7,9 @@ namespace cv {
 class ListView;
 class ReportTable;
 
-// Removes the list's rows and adds the table's rows in order.
+// Shows the table's rows in order in place of the list's rows; the list
+// reads them from the table's shared rows and keeps them until it is
+// cleared or filled again.
 void FillReportList(ListView& lvReportSelect, const ReportTable& table);
 // A header click: sorts the table's data rows by the column (from 0; the
 // table's column types choose number or text order), totals last, and

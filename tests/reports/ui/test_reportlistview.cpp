@@ -38,6 +38,33 @@ private slots:
         QVERIFY(lv.item(2)->subItemBold(2));
     }
 
+    void theListKeepsItsRowsWhileTheTableIsMadeAgain() {
+        cv::ReportTable table;
+        table.setColumns(QStringLiteral("Payee,Total"), QStringLiteral(",N"));
+        for (int i = 1; i <= 3; ++i)
+            cv::ReportTable::setAmount(table.addDataRow(QString::number(i), QStringLiteral("p%1").arg(i)), 1, i);
+        cv::ListView lv;
+        lv.addColumn(QStringLiteral("Payee"));
+        lv.addColumn(QStringLiteral("Total"));
+        cv::FillReportList(lv, table);
+        const QString shown = QStringLiteral("1*1|p1|1.00\n2*2|p2|2.00\n3*3|p3|3.00");
+        QCOMPARE(lv.dump(true), shown);
+
+        // Sorted, changed, cleared and made again: what the list shows stays
+        // until it is filled again.
+        table.sortDataRows(1, true);
+        cv::ReportTable::setText(table.row(0), 0, QStringLiteral("changed"));
+        QCOMPARE(lv.dump(true), shown);
+        QCOMPARE(lv.model()->data(lv.model()->index(0, 0)).toString(), QStringLiteral("p1"));
+        table.clear();
+        table.setColumns(QStringLiteral("Payee,Total"), QStringLiteral(",N"));
+        cv::ReportTable::setAmount(table.addDataRow(QStringLiteral("9"), QStringLiteral("new")), 1, 9);
+        QCOMPARE(lv.dump(true), shown);
+        QCOMPARE(table.dump(true), QStringLiteral("1*9|new|9.00\n"));
+        cv::FillReportList(lv, table);
+        QCOMPARE(lv.dump(true), QStringLiteral("1*9|new|9.00"));
+    }
+
     void aLongReportSortsWithItsTotalsLast() {
         const int n = 3000; // beyond the 1000 rows the list's own report sort would leave alone
         cv::ReportTable table;
