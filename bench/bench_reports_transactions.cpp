@@ -18,6 +18,7 @@
 #include "reports/ReportRunner.h"
 #include "reports/ReportTable.h"
 #include "reports/ui/ReportListView.h"
+#include "reportframe/ReportHeaders.h"
 #include "platform/BackgroundRelease.h"
 #include "platform/ui/ListView.h"
 #include "support/DataFileFixture.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
             cv::RunReport(c.number, state, in, table);
             const double generated = ms(t);
             cv::FillReportList(lv, table);
+            cv::FitReportColumns(lv, table); // as the page fits the columns to what they show
             run = std::min(run, ms(t));
             runCpu = std::min(runCpu, cpuMs() - c0);
             listFill = std::min(listFill, ms(t) - generated);
@@ -148,7 +150,7 @@ int main(int argc, char** argv) {
         const bool ok = run <= 200 && run <= 10 * raw;
         met = met && ok;
         std::printf("%-26s %6d rows  run %7.1f ms (cpu %7.1f)  raw SQL of its %d queries %7.1f ms (cpu %7.1f)  "
-                    "ratio %4.1f  %s; list fill %.1f ms\n",
+                    "ratio %4.1f  %s; list fill and column fit %.1f ms\n",
                     c.name, table.rowCount(), run, runCpu, int(queries.size()), raw, rawCpu, raw > 0 ? run / raw : 0.0,
                     ok ? "ok" : "MISSED", listFill);
     }
