@@ -1,6 +1,7 @@
 #include "reports/ReportTable.h"
 
 #include <QLocale>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -272,7 +273,8 @@ void ReportTable::addDataRows(const std::vector<qint64>& ids,
     };
     // A thread is worth its start from some thousands of rows on.
     constexpr size_t kRowsPerWorker = 10000;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    // The cores this program may use (its affinity), not all the machine has.
+    const unsigned cores = unsigned(std::max(1, QThread::idealThreadCount()));
     const int workers = int(std::min<size_t>({size_t(kMaxFillWorkers), size_t(cores), ids.size() / kRowsPerWorker}));
     if (workers <= 1) {
         try {
