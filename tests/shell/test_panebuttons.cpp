@@ -267,6 +267,9 @@ private slots:
     }
 
     void reportCurrency() {
+        // Loaded with the currencies and none of them chosen.
+        QVERIFY(cvtest::ui(*m).cmbCurrencyR->count() > 0);
+        QCOMPARE(cvtest::ui(*m).cmbCurrencyR->currentIndex(), -1);
         m->RibbonButtonClick("8");
         {
             const QSignalBlocker b(cvtest::ui(*m).chkDefaultCurrency);
