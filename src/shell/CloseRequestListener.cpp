@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 #include "platform/CloseRequest.h"
 #include "shell/FrmMain.h"
 
@@ -46,7 +48,12 @@ void CloseRequestListener::onConnection() {
 
 namespace {
 QPointer<CloseRequestListener> g_listener;
+// A request that came before the main window was there (the splash, the
+// login), kept for the start road.
+bool g_closePending = false;
 }
+
+bool takePendingCloseRequest() { return std::exchange(g_closePending, false); }
 
 CloseRequestListener* closeRequestListener() { return g_listener; }
 
@@ -67,7 +74,11 @@ void CloseMainWindowOnRequest() {
         if (QApplication::activeModalWidget() == modal) break;
         QCoreApplication::processEvents();
     }
+    // A window still loading is unloaded once its load is done (FrmMain's
+    // close handling); before there is one, the start road ends instead of
+    // showing it.
     if (FrmMain::exists()) FrmMain::instance().close();
+    else g_closePending = true;
 }
 
 } // namespace cv::shell

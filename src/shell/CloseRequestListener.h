@@ -27,7 +27,10 @@ CloseRequestListener* closeRequestListener();
 void startCloseRequestListener();
 void stopCloseRequestListener();
 
-// Closes every modal window, then the main window (its unload runs).
+// Closes every modal window, then the main window (its unload runs). Before
+// the main window exists, the request is kept for the start road.
 void CloseMainWindowOnRequest();
+// True once after a close request came while there was no main window.
+bool takePendingCloseRequest();
 
 } // namespace cv::shell

@@ -252,6 +252,12 @@ void FrmMain::Unload() {
 }
 
 void FrmMain::closeEvent(QCloseEvent* e) {
+    if (g_main == this && m_loading) {
+        // Asked to close under its own load: unloaded once the load is done.
+        m_unloadAfterLoad = true;
+        e->ignore();
+        return;
+    }
     if (g_main == this) {
         e->accept();
         g_main = nullptr;

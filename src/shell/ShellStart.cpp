@@ -8,6 +8,7 @@
 #include "common/ModCorvanta.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
+#include "shell/CloseRequestListener.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmPassword.h"
 #include "shell/FrmSplash.h"
@@ -76,6 +77,8 @@ bool RunStartApplication() {
         QCoreApplication::processEvents();
         SplashWait();
     }
+    // The update program asked the program to close while it was starting.
+    if (takePendingCloseRequest()) return false;
 
     QString password;
     if (GetLoginEnabled()) {
@@ -86,6 +89,7 @@ bool RunStartApplication() {
         dlg.showModal();
     }
     if (!password.trimmed().isEmpty() && !mod::LoginAccepted) return false;
+    if (takePendingCloseRequest()) return false;
 
     mod::LoginAccepted = false;
     FrmMain& main = FrmMain::instance();
@@ -93,7 +97,11 @@ bool RunStartApplication() {
     main.show();
     setMainCaption();
     if (GetShowTips()) FrmTips::showTips();
+    // A close request may have unloaded the window meanwhile (from the tip of
+    // the day, say): the start goes no further.
+    if (!FrmMain::exists()) return false;
     AddAutomatedScheduleNow(false);
+    if (!FrmMain::exists()) return false;
     CheckForUpdates(true);
     return FrmMain::exists();
 }

@@ -6,6 +6,7 @@
 #include "platform/ModRegAPI.h"
 #include "platform/Locale.h"
 #include "platform/ui/ModalDialog.h"
+#include "shell/CloseRequestListener.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmPassword.h"
 #include "shell/FrmSplash.h"
@@ -76,6 +77,34 @@ private slots:
         QVERIFY(!mod::LoginAccepted);
         // The splash is gone.
         for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!(qobject_cast<FrmSplash*>(w) && w->isVisible()));
+    }
+
+    // The update program's close request while the program starts: during
+    // the splash the start ends before the window; while the window loads it
+    // is unloaded once loaded, never shown.
+    void aCloseRequestDuringTheSplashEndsTheStart() {
+        putSetting("ShowTips", "0");
+        shell::setSplashWait([] { shell::CloseMainWindowOnRequest(); });
+        QVERIFY(!shell::RunStartApplication());
+        QVERIFY(!FrmMain::exists());
+        QVERIFY(!shell::takePendingCloseRequest()); // taken by the start
+    }
+
+    void aCloseRequestWhileTheWindowLoadsEndsTheStart() {
+        putSetting("ShowTips", "0");
+        // Fires at the first turn of the event loop after the splash: in the load.
+        bool loading = false;
+        shell::setSplashWait([&loading] {
+            QTimer::singleShot(0, [&loading] {
+                loading = FrmMain::exists();
+                shell::CloseMainWindowOnRequest();
+            });
+        });
+        QVERIFY(!shell::RunStartApplication());
+        QVERIFY(loading);
+        QVERIFY(!FrmMain::exists());
+        QVERIFY(!shell::takePendingCloseRequest());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void tipOfTheDayWhenShowTipsIsMissing() {

@@ -56,7 +56,10 @@ qint64 cpuTicks(qint64 pid) {
 }
 
 // True once the program has finished starting: its processor time stands
-// still for a second (it waits in its event loop with the main window up).
+// still for two and a half seconds (it waits in its event loop with the
+// main window up). The splash waits up to a second and a half using almost
+// no processor time, so a shorter stillness can fall within it, and a close
+// request then ends the start before the window (and its unload) exists.
 bool waitUntilIdle(QProcess& corvanta, int ms) {
     QElapsedTimer t;
     t.start();
@@ -65,7 +68,7 @@ bool waitUntilIdle(QProcess& corvanta, int ms) {
     while (t.elapsed() < ms && corvanta.state() == QProcess::Running) {
         const qint64 now = cpuTicks(corvanta.processId());
         still = now == last ? still + 1 : 0;
-        if (still >= 4) return true;
+        if (still >= 10) return true;
         last = now;
         QTest::qWait(250);
     }
