@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "common/Help.h"
+#include "platform/ui/DialogLayout.h"
 #include "platform/ui/ModalDialog.h"
 #include "store/ui/ItemListAdapters.h"
 
@@ -158,13 +159,9 @@ bool deleteAfterAsking(int id, const std::function<void()>& remove);
 // each wired to the dialog's Save, reject, AddNew, Delete, Allocate and the
 // help page. Save is the default button.
 template <class Dialog> void addEntryButtons(Dialog* dialog, int helpId) {
-    dialog->cmdAccept = dialogButton(dialog, "&Save", "Save", "cmdAccept");
-    dialog->cmdCancel = dialogButton(dialog, "&Close", "Close", "cmdCancel");
-    dialog->cmdNew = dialogButton(dialog, "Add &New", "Add New", "cmdNew");
-    dialog->cmdDelete = dialogButton(dialog, "&Delete", "Delete", "cmdDelete");
+    // The tab chain is set by the dialog, so the order made here is free.
+    makeRecordButtons(dialog);
     dialog->cmdAllocate = dialogButton(dialog, "&Allocate...", "Allocate Item", "cmdAllocate");
-    dialog->cmdHelp = dialogButton(dialog, "&Help", "Help", "cmdHelp");
-    dialog->cmdAccept->setDefault(true);
     QObject::connect(dialog->cmdAccept, &QPushButton::clicked, dialog, [dialog] { dialog->Save(); });
     QObject::connect(dialog->cmdCancel, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
     QObject::connect(dialog->cmdNew, &QPushButton::clicked, dialog, [dialog] { dialog->AddNew(); });

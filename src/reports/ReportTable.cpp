@@ -235,15 +235,20 @@ int writeNumber(char16_t* out, qint64 value) {
     while (n > 0) out[k++] = digits[--n];
     return k;
 }
+
+// A data row's key, "counter*id", made in one go.
+QString dataRowKey(long counter, qint64 id) {
+    char16_t key[48];
+    int n = writeNumber(key, counter);
+    key[n++] = u'*';
+    n += writeNumber(key + n, id);
+    return QString(reinterpret_cast<const QChar*>(key), n);
+}
 } // namespace
 
 ReportRow& ReportTable::addDataRow(qint64 id, QString text) {
     ++m_counter;
-    char16_t key[48];
-    int n = writeNumber(key, m_counter);
-    key[n++] = u'*';
-    n += writeNumber(key + n, id);
-    return pushDataRow(QString(reinterpret_cast<const QChar*>(key), n), std::move(text));
+    return pushDataRow(dataRowKey(m_counter, id), std::move(text));
 }
 
 void ReportTable::addDataRows(const std::vector<qint64>& ids,
@@ -260,11 +265,7 @@ void ReportTable::addDataRows(const std::vector<qint64>& ids,
     auto make = [&](int worker, size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
             ReportRow& row = rows[first + i];
-            char16_t key[48];
-            int n = writeNumber(key, firstCounter + long(i));
-            key[n++] = u'*';
-            n += writeNumber(key + n, ids[i]);
-            row.key = QString(reinterpret_cast<const QChar*>(key), n);
+            row.key = dataRowKey(firstCounter + long(i), ids[i]);
             row.icon = QStringLiteral("PLUS");
             row.cells.reserve(cells);
             row.cells.emplace_back();
@@ -275,17 +276,7 @@ void ReportTable::addDataRows(const std::vector<qint64>& ids,
     constexpr size_t kRowsPerWorker = 10000;
     // The cores this program may use (its affinity), not all the machine has.
     const unsigned cores = unsigned(std::max(1, QThread::idealThreadCount()));
-    const int workers = int(std::min<size_t>({size_t(kMaxFillWorkers), size_t(cores), ids.size() / kRowsPerWorker}));
-    if (workers <= 1) {
-        try {
-            make(0, 0, ids.size());
-        } catch (...) {
-            rows.resize(first); // no half-made rows are left behind
-            m_counter = firstCounter - 1;
-            throw;
-        }
-        return;
-    }
+    const int workers = int(std::clamp<size_t>(ids.size() / kRowsPerWorker, 1, std::min<size_t>(kMaxFillWorkers, cores)));
     const size_t chunk = (ids.size() + size_t(workers) - 1) / size_t(workers);
     std::vector<std::thread> threads;
     std::vector<std::exception_ptr> errors{size_t(workers)};

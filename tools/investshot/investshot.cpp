@@ -6,30 +6,21 @@
 // dialog modally over it (the investment and the transaction to edit, the
 // history of the first holding). Closing the window ends the program. The
 // data file lives in a temporary folder and nothing is left behind.
-#include <QApplication>
-#include <QTimer>
-
-#include "common/ModCorvanta.h"
+#include "MainWindowShot.h"
 #include "invest/FrmHistory.h"
 #include "invest/FrmInvest.h"
 #include "invest/FrmInvestTrans.h"
 #include "invest/FrmStock.h"
-#include "platform/Locale.h"
 #include "platform/ui/ListView.h"
-#include "platform/ui/QtMessageService.h"
 #include "shell/Composition.h"
-#include "shell/FrmMain.h"
-#include "shell/ProgramEnd.h"
 #include "support/DataFileFixture.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("holdings");
 
-    cv::installQtServices();
-    cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    cvtools::prepareMainWindowTool();
     cvtest::DataFileFixture file(true);
-    cv::shell::setProgramEndHandler([] { QCoreApplication::quit(); });
 
     cv::FrmMain& m = cv::FrmMain::instance();
     m.setGeometry(20, 40, 1200, 780);
@@ -65,10 +56,5 @@ int main(int argc, char** argv) {
         QCoreApplication::quit();
     };
     QTimer::singleShot(500, &m, run);
-    const int rc = app.exec();
-    if (cv::FrmMain::exists()) {
-        cv::mod::RestartingApplication = true;
-        cv::FrmMain::unloadInstance();
-    }
-    return rc;
+    return cvtools::runMainWindowTool(app);
 }

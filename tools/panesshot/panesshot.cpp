@@ -4,15 +4,8 @@
 // With a picture name the window is drawn into it once the pane is shown
 // and the program ends; without, it runs until the window is closed. The
 // data file lives in a temporary folder and nothing is left behind.
-#include <QApplication>
-#include <QTimer>
-
-#include "common/ModCorvanta.h"
-#include "platform/Locale.h"
-#include "platform/ui/QtMessageService.h"
+#include "MainWindowShot.h"
 #include "shell/Composition.h"
-#include "shell/FrmMain.h"
-#include "shell/ProgramEnd.h"
 #include "support/DataFileFixture.h"
 
 int main(int argc, char** argv) {
@@ -20,10 +13,8 @@ int main(int argc, char** argv) {
     const QString pane = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("accounts");
     const QString picture = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
-    cv::installQtServices();
-    cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    cvtools::prepareMainWindowTool();
     cvtest::DataFileFixture file(true);
-    cv::shell::setProgramEndHandler([] { QCoreApplication::quit(); });
 
     cv::FrmMain& m = cv::FrmMain::instance();
     // The window's load has read the options: reminders for 90 days, with
@@ -46,18 +37,6 @@ int main(int argc, char** argv) {
     } else {
         m.registers().AccountShow();
     }
-    if (!picture.isEmpty()) {
-        QTimer::singleShot(800, &m, [&m, picture] {
-            m.grab().save(picture);
-            cv::mod::RestartingApplication = true;
-            cv::FrmMain::unloadInstance();
-            QCoreApplication::quit();
-        });
-    }
-    const int rc = app.exec();
-    if (cv::FrmMain::exists()) {
-        cv::mod::RestartingApplication = true;
-        cv::FrmMain::unloadInstance();
-    }
-    return rc;
+    cvtools::grabAndQuitLater(m, picture, 800);
+    return cvtools::runMainWindowTool(app);
 }

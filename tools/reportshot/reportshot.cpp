@@ -5,19 +5,13 @@
 // panel, a number runs that report ("5chart" opens its Charts tab). With a
 // picture name the window is drawn into it once shown and the program ends.
 // The data file lives in a temporary folder and nothing is left behind.
-#include <QApplication>
 #include <QHeaderView>
-#include <QTimer>
 
-#include "common/ModCorvanta.h"
-#include "platform/Locale.h"
+#include "MainWindowShot.h"
 #include "platform/ui/ListView.h"
-#include "platform/ui/QtMessageService.h"
 #include "reports/ReportGenerators.h"
 #include "shell/Composition.h"
-#include "shell/FrmMain.h"
 #include "shell/MainWidgets.h"
-#include "shell/ProgramEnd.h"
 #include "support/DataFileFixture.h"
 
 int main(int argc, char** argv) {
@@ -28,11 +22,9 @@ int main(int argc, char** argv) {
     const QString picture = argc > 4 ? QString::fromLocal8Bit(argv[4]) : argc == 3 ? QString::fromLocal8Bit(argv[2])
                                                                                     : QString();
 
-    cv::installQtServices();
+    cvtools::prepareMainWindowTool();
     cv::registerReportGenerators();
-    cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
     cvtest::DataFileFixture file(true);
-    cv::shell::setProgramEndHandler([] { QCoreApplication::quit(); });
 
     cv::FrmMain& m = cv::FrmMain::instance();
     cv::mod::ReminderAdvance = 0;
@@ -52,21 +44,10 @@ int main(int argc, char** argv) {
         if (chart)
             if (auto* tabs = m.findChild<cv::shell::TabStrip*>(QStringLiteral("tbReport"))) tabs->selectTab(3);
     });
-    if (!picture.isEmpty()) {
-        QTimer::singleShot(1500, &m, [&m, picture] {
-            if (auto* lv = m.findChild<cv::ListView*>(QStringLiteral("lvReportSelect")))
-                qInfo("report list %d wide, viewport %d, columns %d", lv->width(), lv->viewport()->width(),
-                      lv->header()->length());
-            m.grab().save(picture);
-            cv::mod::RestartingApplication = true;
-            cv::FrmMain::unloadInstance();
-            QCoreApplication::quit();
-        });
-    }
-    const int rc = app.exec();
-    if (cv::FrmMain::exists()) {
-        cv::mod::RestartingApplication = true;
-        cv::FrmMain::unloadInstance();
-    }
-    return rc;
+    cvtools::grabAndQuitLater(m, picture, 1500, [&m] {
+        if (auto* lv = m.findChild<cv::ListView*>(QStringLiteral("lvReportSelect")))
+            qInfo("report list %d wide, viewport %d, columns %d", lv->width(), lv->viewport()->width(),
+                  lv->header()->length());
+    });
+    return cvtools::runMainWindowTool(app);
 }
