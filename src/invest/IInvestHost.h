@@ -26,8 +26,8 @@ public:
     virtual ListSortState& listSort() = 0;
     // FilterInvestment and FilterInvestmentAction, shared with the reports.
     virtual ReportFilters& reportFilters() = 0;
-    // The report page's filter dialog for a kind ("INVESTMENT"), modally.
-    virtual void showFilterDialog(const QString& kind) = 0;
+    // The report page's filter dialog for a kind, modally.
+    virtual void showFilterDialog(FilterKind kind) = 0;
     // Remove Filters becomes available.
     virtual void enableRemoveFilters() = 0;
     // The investment gains and losses report on the report page.

@@ -637,7 +637,7 @@ void InvestPane::InvestmentDownload() {
 }
 
 void InvestPane::InvestmentTransFilter() {
-    m_host.showFilterDialog(QStringLiteral("INVESTMENT"));
+    m_host.showFilterDialog(FilterKind::Investment);
     const ReportFilters& f = m_host.reportFilters();
     showFilterState(filterTip(m_data, f));
     m_host.enableRemoveFilters();

@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QString>
 
+#include "reports/ReportFilters.h"
+
 namespace cv {
 
 class ListView;
@@ -152,6 +154,28 @@ public:
     virtual void selectTab(int index1) { (void)index1; }
 };
 
+// What Back and Forward bring back of the report page: the report shown,
+// the date boxes and whether they apply, the filters, the two check boxes
+// and the chosen currency.
+struct ReportSnapshot {
+    short customReport = 0;
+    QDate start;
+    QDate end;
+    bool filterDate = false;
+    QString account;
+    QString category;
+    short categoryParent = 0;
+    QString payment;
+    QString payee;
+    QString investment;
+    QString investmentAction;
+    QString keyword;
+    QString text;
+    bool transfers = false;
+    bool defaultCurrency = true;
+    QString customCurrency;
+};
+
 // The report page.
 class IReportPage {
 public:
@@ -164,16 +188,48 @@ public:
     virtual void ShowCustomReports() = 0;
     virtual void PickReportColumns() = 0;
     virtual void ReloadlvReportSelectColH() = 0;
-    // The report's chart copied to the clipboard as a picture (printing).
-    virtual void CopyChartToClipboard() = 0;
-    // The filter dialog for "ACCOUNT", "CATEGORY", "PAYEE", "INVESTMENT" or
-    // "KEYWORD", modally; on accept it writes the report filter of that kind
-    // (for "CATEGORY" also FilterCategoryParent).
-    virtual void ShowFilterDialog(const QString& kind) = 0;
+    // The report's chart copied to the clipboard as a picture (printing);
+    // false when there is none.
+    virtual bool CopyChartToClipboard() = 0;
+    // The filter dialog of that kind, modally; on accept it writes the
+    // report filter of that kind (for categories also FilterCategoryParent).
+    virtual void ShowFilterDialog(FilterKind kind) = 0;
     // The investment, keyword and text filters, each followed by a new run.
     virtual void InvestmentFilter() = 0;
     virtual void KeywordFilter() = 0;
     virtual void TextFilter() = 0;
+
+    // The report state: the filters and choices the page runs its reports
+    // with, which the schedule list and the investments pane share.
+    virtual ReportFilters& reportFilters() = 0;
+    // The page's dates and whether they apply, as the settings keep them at
+    // load; every filter label "No", Remove Filters unavailable, and the
+    // currencies in the currency box.
+    virtual void LoadPage(const QDate& start, const QDate& end, bool dateApplied) = 0;
+    // The state Back and Forward keep; taking it first keeps the chosen
+    // currency (when the default one is not used) as CustomCurr.
+    virtual ReportSnapshot takeSnapshot() = 0;
+    // Puts the state back; the check boxes that change run their clicks.
+    virtual void restoreSnapshot(const ReportSnapshot& snapshot) = 0;
+
+    // ---- the page in the window's list frame
+    // Every control of the page hidden (the window's ReSetForm).
+    virtual void hidePane() = 0;
+    // Lays the page's controls out in a list frame of that size (twips).
+    virtual void layoutPane(double frameWidth, double frameHeight) = 0;
+    // The View menu's ticks changed: a report list on show is run again.
+    virtual void viewTicksChanged() = 0;
+    // Remove Filters becomes available.
+    virtual void enableRemoveFilters() = 0;
+    // The report list (list code 9), nullptr for other codes.
+    virtual ListView* paneList(int listCode) = 0;
+    // The report tabs (from 1): the selected one, a caption, and selecting
+    // one from code, which runs its click.
+    virtual int selectedTab() const = 0;
+    virtual QString tabCaption(int index1) const = 0;
+    virtual void selectTab(int index1) = 0;
+    // The Charts tab is on show with its chart.
+    virtual bool chartShown() const = 0;
 };
 
 // Windows of other subsystems that the shell's commands open.

@@ -1,14 +1,12 @@
 #pragma once
 // What the payees, categories and schedule panes need of the main window
-// beyond IRegisterHost: the frame their lists stand in, the left panels and
-// buttons the window keeps for them, the report page's frame and state that
-// the schedule list shares, the pop-up menus and the dialogs they open.
+// beyond IRegisterHost: their list frame, left panels and buttons, the
+// schedule's calendar, the pop-up menus and the dialogs they open.
 #include <QList>
 #include <QString>
 
 #include "panes/DialogInterfaces.h"
 #include "panes/ListSortState.h"
-#include "reports/ReportFilters.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -25,12 +23,6 @@ class ucCalendar;
 struct PaneControls {
     QPushButton *cmdEditPayee = nullptr, *cmdDelPayee = nullptr;
     QPushButton *cmdEditCategory = nullptr, *cmdDelCategory = nullptr;
-    // The report frame in schedule mode.
-    QDateEdit *DTPickSRep = nullptr, *DTPickERep = nullptr;
-    QCheckBox* chkUnsetR = nullptr;
-    QPushButton *cmdAddSchedule = nullptr, *cmdEditSchedule = nullptr, *cmdDelSchedule = nullptr;
-    // The report page's own controls, hidden while the schedule shows.
-    QList<QWidget*> reportOnly;
     ucCalendar* ucSchedule = nullptr;
     QWidget* pSplit = nullptr;
 };
@@ -46,7 +38,6 @@ public:
     // panel of that name ("fraPayee", "fraCategory", "fraReports") and
     // shows the panel.
     virtual void showListPane(ListView* list, const QString& panelName) = 0;
-    virtual ReportFilters& reportFilters() = 0;
     virtual ListSortState& listSort() = 0;
     // Shows one of the window's pop-up menus ("mnuPayee", "mnuCat", "mnuSch").
     virtual void popupMenu(const QString& name) = 0;

@@ -66,8 +66,8 @@ void ListPane::onItemClick() { setEditButtons(m_list->count() > 0); }
 
 void ListPane::setEditButtons(bool enabled) {
     const PaneControls c = m_panes.paneControls();
-    for (QPushButton* b : {c.*m_setup.editButton, c.*m_setup.deleteButton})
-        if (b) b->setEnabled(enabled);
+    for (QPushButton* PaneControls::*button : {m_setup.editButton, m_setup.deleteButton})
+        if (button && c.*button) (c.*button)->setEnabled(enabled);
 }
 
 void ListPane::onColumnClick(int column0) {

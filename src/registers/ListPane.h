@@ -71,7 +71,7 @@ protected:
     // row is scrolled into view and the Edit and Delete buttons go grey.
     // What the query throws reaches the caller with the rows so far kept.
     void loadRows();
-    void setEditButtons(bool enabled);
+    virtual void setEditButtons(bool enabled);
     // Asks whether to delete the selected rows (each question followed by
     // its tail, see AskDeleteRows) and on Yes deletes them with
     // deleteRecord; then shows the pane again, re-sorted.

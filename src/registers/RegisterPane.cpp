@@ -31,7 +31,7 @@
 #include "platform/ui/ListView.h"
 #include "registers/RegisterCommon.h"
 #include "registers/ListSorting.h"
-#include "registers/RowIcons.h"
+#include "common/ui/RowIcons.h"
 #include "store/RegisterFilter.h"
 #include "store/StoreSupport.h"
 

@@ -23,8 +23,7 @@ namespace cv {
 SchedulePane::SchedulePane(IRegisterHost& host, IPaneHost& panes)
     : ListPane(host, panes,
                {QStringLiteral("lvSchedule"), QStringLiteral("fraReports"), QStringLiteral("mnuSch"),
-                &ListSortState::siSCol, &ListSortState::sbSOrder, &PaneControls::cmdEditSchedule,
-                &PaneControls::cmdDelSchedule}) {
+                &ListSortState::siSCol, &ListSortState::sbSOrder, nullptr, nullptr}) {
     m_list->viewport()->installEventFilter(this);
 }
 
@@ -65,26 +64,11 @@ void SchedulePane::onItemClick() {
 }
 
 void SchedulePane::setScheduleMode() {
-    const PaneControls c = m_panes.paneControls();
-    const ReportFilters& f = m_panes.reportFilters();
-    if (c.chkUnsetR) {
-        const QSignalBlocker quiet(c.chkUnsetR);
-        c.chkUnsetR->setChecked(f.FilterDate);
-    }
-    for (QWidget* w : c.reportOnly)
-        if (w) w->hide();
-    struct Caption {
-        QPushButton* button;
-        const char* caption;
-        const char* tip;
-    } const captions[] = {{c.cmdDelSchedule, "&Delete Schedule", "Delete Selected Schedule Item"},
-                          {c.cmdEditSchedule, "&Edit Schedule", "Edit Selected Schedule Item"},
-                          {c.cmdAddSchedule, "Add &Schedule", "Add New Schedule Item"}};
-    for (const Caption& k : captions) {
-        if (!k.button) continue;
-        k.button->setText(QString::fromLatin1(k.caption));
-        k.button->setToolTip(QString::fromLatin1(k.tip));
-    }
+    if (m_bar) m_bar->showScheduleMode();
+}
+
+void SchedulePane::setEditButtons(bool enabled) {
+    if (m_bar) m_bar->setScheduleButtons(enabled);
 }
 
 void SchedulePane::LoadlvSchedule() {
@@ -114,13 +98,15 @@ void SchedulePane::addColumns() {
 }
 
 db::RecordsetPtr SchedulePane::query() {
-    const PaneControls c = m_panes.paneControls();
-    const ReportFilters& f = m_panes.reportFilters();
+    const ReportFilters none;
+    const ReportFilters& f = m_bar ? m_bar->periodFilters() : none;
     store::ScheduleListFilter filter;
     filter.showClosed = mod::ShowClosedAccounts;
     filter.filterDate = f.FilterDate;
-    if (c.DTPickSRep) filter.from = c.DTPickSRep->date();
-    if (c.DTPickERep) filter.to = c.DTPickERep->date();
+    if (m_bar) {
+        filter.from = m_bar->periodStart();
+        filter.to = m_bar->periodEnd();
+    }
     filter.accounts = f.FilterAccount;
     filter.categories = f.FilterCategory;
     filter.payees = f.FilterPayee;

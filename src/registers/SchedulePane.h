@@ -3,6 +3,7 @@
 // never), under the report page's date range and account, category and
 // payee filters, with the month calendar beside it marking the selected
 // schedule's due dates; and its commands (add, edit, delete).
+#include "panes/PeriodBar.h"
 #include "registers/ListPane.h"
 #include "store/clsCorvanta.h"
 
@@ -29,6 +30,9 @@ public:
     // A row's tool tip: the payee (or destination account), and " | " and
     // the description when it has one.
     static QString ScheduleToolTip(const ListItem& row);
+    // The left panel the list shares with the report page: its dates,
+    // filters and buttons.
+    void setPeriodBar(IPeriodBar* bar) { m_bar = bar; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -41,10 +45,13 @@ protected:
     // The schedules under the report page's dates and filters.
     db::RecordsetPtr query() override;
     void addRow(const db::Recordset& rs) override;
+    // The Edit and Delete buttons are the shared panel's.
+    void setEditButtons(bool enabled) override;
 
 private:
     void setScheduleMode();
     clsCorvanta m_data;
+    IPeriodBar* m_bar = nullptr;
 };
 
 } // namespace cv

@@ -39,12 +39,14 @@ private:
     std::vector<std::pair<QString, int>> m_items;
 };
 
-QString captionOf(const QString& kind) {
-    if (kind == QLatin1String("ACCOUNT")) return QStringLiteral("Filter By Accounts");
-    if (kind == QLatin1String("CATEGORY")) return QStringLiteral("Filter By Category");
-    if (kind == QLatin1String("PAYEE")) return QStringLiteral("Filter By Payees");
-    if (kind == QLatin1String("INVESTMENT")) return QStringLiteral("Filter By Investment");
-    if (kind == QLatin1String("KEYWORD")) return QStringLiteral("Filter By Keyword");
+QString captionOf(FilterKind kind) {
+    switch (kind) {
+    case FilterKind::Account: return QStringLiteral("Filter By Accounts");
+    case FilterKind::Category: return QStringLiteral("Filter By Category");
+    case FilterKind::Payee: return QStringLiteral("Filter By Payees");
+    case FilterKind::Investment: return QStringLiteral("Filter By Investment");
+    case FilterKind::Keyword: return QStringLiteral("Filter By Keyword");
+    }
     return QString();
 }
 
@@ -57,12 +59,12 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, const QString& 
 
 } // namespace
 
-FrmFilter::FrmFilter(const QString& kind, ReportFilters& state, QWidget* parent)
+FrmFilter::FrmFilter(FilterKind kind, ReportFilters& state, QWidget* parent)
     : ModalDialog(parent), m_kind(kind), m_state(state) {
     setObjectName(QStringLiteral("FrmFilter"));
     lstFilter = new QListWidget(this);
     lstFilter->setObjectName(QStringLiteral("lstFilter"));
-    lstFilter->setProperty("Tag", kind);
+    lstFilter->setProperty("Tag", filterKindWord(kind));
     chkCategory = new QCheckBox(QStringLiteral("Show Parent Categories Only"), this);
     chkCategory->setToolTip(QStringLiteral("Show parent categories only"));
     lblAction = new QLabel(QStringLiteral("Investment Action"), this);
@@ -119,23 +121,19 @@ void FrmFilter::onActivate() {
     cmbAction->hide();
     chkCategory->hide();
     setProperty("HelpContextID", kHelpContext);
-    if (captionOf(m_kind).isEmpty()) {
-        reject();
-        return;
-    }
     if (!m_data) m_data = std::make_unique<clsCorvanta>();
     SetFormCaption(this, captionOf(m_kind));
-    if (m_kind == QLatin1String("CATEGORY")) {
+    if (m_kind == FilterKind::Category) {
         chkCategory->show();
         const QSignalBlocker block(chkCategory);
         chkCategory->setChecked(m_state.FilterCategoryParent == 1);
     }
     loadList();
-    if (m_kind == QLatin1String("ACCOUNT")) SetCheckedItems(m_state.FilterAccount);
-    else if (m_kind == QLatin1String("CATEGORY")) SetCheckedItems(m_state.FilterCategory);
-    else if (m_kind == QLatin1String("PAYEE")) SetCheckedItems(m_state.FilterPayee);
-    else if (m_kind == QLatin1String("KEYWORD")) SetCheckedItems(m_state.FilterKeyword);
-    else if (m_kind == QLatin1String("INVESTMENT")) {
+    if (m_kind == FilterKind::Account) SetCheckedItems(m_state.FilterAccount);
+    else if (m_kind == FilterKind::Category) SetCheckedItems(m_state.FilterCategory);
+    else if (m_kind == FilterKind::Payee) SetCheckedItems(m_state.FilterPayee);
+    else if (m_kind == FilterKind::Keyword) SetCheckedItems(m_state.FilterKeyword);
+    else if (m_kind == FilterKind::Investment) {
         lblAction->show();
         cmbAction->show();
         SetCheckedItems(m_state.FilterInvestment);
@@ -153,15 +151,15 @@ void FrmFilter::onActivate() {
 
 void FrmFilter::loadList() {
     CollectedItems items;
-    if (m_kind == QLatin1String("ACCOUNT"))
+    if (m_kind == FilterKind::Account)
         m_data->LoadAccountAll(nullptr, mod::ShowClosedAccounts, &items);
-    else if (m_kind == QLatin1String("CATEGORY"))
+    else if (m_kind == FilterKind::Category)
         m_data->LoadCategory(nullptr, &items, 0, !chkCategory->isChecked());
-    else if (m_kind == QLatin1String("PAYEE"))
+    else if (m_kind == FilterKind::Payee)
         m_data->LoadPayee(nullptr, &items);
-    else if (m_kind == QLatin1String("INVESTMENT"))
+    else if (m_kind == FilterKind::Investment)
         m_data->LoadInvestment(nullptr, &items);
-    else if (m_kind == QLatin1String("KEYWORD"))
+    else if (m_kind == FilterKind::Keyword)
         m_data->LoadKeywords(&items);
     items.sort();
     m_filling = true;
@@ -180,7 +178,7 @@ QString FrmFilter::GetCheckedItems() const {
     for (int i = 0; i < lstFilter->count(); ++i)
         if (lstFilter->item(i)->checkState() == Qt::Checked)
             ids << QString::number(lstFilter->item(i)->data(Qt::UserRole).toInt());
-    if (ids.size() == lstFilter->count() && m_kind != QLatin1String("KEYWORD")) return QString();
+    if (ids.size() == lstFilter->count() && m_kind != FilterKind::Keyword) return QString();
     return ids.join(QLatin1Char(','));
 }
 
@@ -217,7 +215,7 @@ QStringList FrmFilter::categoryFamily(int categoryId) {
 
 void FrmFilter::itemTicked(QListWidgetItem* item) {
     if (m_filling || !item || item->checkState() != Qt::Checked) return;
-    if (m_kind != QLatin1String("CATEGORY") || chkCategory->isChecked()) return;
+    if (m_kind != FilterKind::Category || chkCategory->isChecked()) return;
     const QStringList family = categoryFamily(item->data(Qt::UserRole).toInt());
     const QString current = GetCheckedItems();
     // An empty list means every item is ticked already.
@@ -241,17 +239,17 @@ void FrmFilter::Invert() {
 
 void FrmFilter::ClearAll() {
     setAllTicks([](Qt::CheckState) { return Qt::Unchecked; });
-    if (m_kind == QLatin1String("ACCOUNT")) {
+    if (m_kind == FilterKind::Account) {
         m_state.FilterAccount.clear();
-    } else if (m_kind == QLatin1String("CATEGORY")) {
+    } else if (m_kind == FilterKind::Category) {
         m_state.FilterCategoryParent = 0;
         m_state.FilterCategory.clear();
-    } else if (m_kind == QLatin1String("PAYEE")) {
+    } else if (m_kind == FilterKind::Payee) {
         m_state.FilterPayee.clear();
-    } else if (m_kind == QLatin1String("INVESTMENT")) {
+    } else if (m_kind == FilterKind::Investment) {
         m_state.FilterInvestment.clear();
         m_state.FilterInvestmentAction.clear();
-    } else if (m_kind == QLatin1String("KEYWORD")) {
+    } else if (m_kind == FilterKind::Keyword) {
         m_state.FilterKeyword.clear();
     }
     cmbAction->setCurrentIndex(-1);
@@ -259,19 +257,19 @@ void FrmFilter::ClearAll() {
 }
 
 void FrmFilter::chkCategoryClick() {
-    if (m_kind != QLatin1String("CATEGORY") || !m_data) return;
+    if (m_kind != FilterKind::Category || !m_data) return;
     loadList();
     SetCheckedItems(m_state.FilterCategory);
 }
 
 void FrmFilter::Apply() {
-    if (m_kind == QLatin1String("ACCOUNT")) {
+    if (m_kind == FilterKind::Account) {
         m_state.FilterAccount = GetCheckedItems();
-    } else if (m_kind == QLatin1String("PAYEE")) {
+    } else if (m_kind == FilterKind::Payee) {
         m_state.FilterPayee = GetCheckedItems();
-    } else if (m_kind == QLatin1String("KEYWORD")) {
+    } else if (m_kind == FilterKind::Keyword) {
         m_state.FilterKeyword = GetCheckedItems();
-    } else if (m_kind == QLatin1String("CATEGORY")) {
+    } else if (m_kind == FilterKind::Category) {
         QString ids = GetCheckedItems();
         m_state.FilterCategoryParent = chkCategory->isChecked() ? 1 : 0;
         if (chkCategory->isChecked()) {
@@ -281,7 +279,7 @@ void FrmFilter::Apply() {
             if (!expanded.isEmpty()) ids = expanded.join(QLatin1Char(','));
         }
         m_state.FilterCategory = ids;
-    } else if (m_kind == QLatin1String("INVESTMENT")) {
+    } else if (m_kind == FilterKind::Investment) {
         m_state.FilterInvestment = GetCheckedItems();
         const int action = cmbAction->currentIndex() < 0 ? 0 : cmbAction->currentData().toInt();
         m_state.FilterInvestmentAction = action == 0 ? QString() : QString::number(action);

@@ -22,12 +22,12 @@ class clsCorvanta;
 class FrmFilter : public ModalDialog {
     Q_OBJECT
 public:
-    // `kind` is the list's Tag: "ACCOUNT", "CATEGORY", "PAYEE",
-    // "INVESTMENT" or "KEYWORD"; any other closes the dialog at once.
-    FrmFilter(const QString& kind, ReportFilters& state, QWidget* parent = nullptr);
+    // The list's Tag is the kind's word ("ACCOUNT" ...).
+    FrmFilter(FilterKind kind, ReportFilters& state, QWidget* parent = nullptr);
     ~FrmFilter() override;
 
-    QString kind() const { return m_kind; }
+    // The kind's word.
+    QString kind() const { return filterKindWord(m_kind); }
 
     QListWidget* lstFilter;
     QCheckBox* chkCategory;
@@ -63,7 +63,7 @@ private:
     QStringList categoryFamily(int categoryId);
     void setAllTicks(Qt::CheckState (*rule)(Qt::CheckState));
 
-    QString m_kind;
+    FilterKind m_kind;
     ReportFilters& m_state;
     std::unique_ptr<clsCorvanta> m_data;
     bool m_filling = false;

@@ -479,4 +479,9 @@ bool LVPrint::PrintClipboard() {
     return true;
 }
 
+void PrintClipboardPicture() {
+    LVPrint printer;
+    printer.PrintClipboard();
+}
+
 } // namespace cv

@@ -92,4 +92,7 @@ private:
     std::vector<double> m_pageColumnWidths;
 };
 
+// The clipboard's picture on one landscape page (a fresh printer).
+void PrintClipboardPicture();
+
 } // namespace cv

@@ -3,23 +3,33 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
 
+#include <functional>
+
 #include "common/DateFormats.h"
+#include "common/ErrorReport.h"
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
 #include "platform/ui/ChartControl.h"
 #include "platform/ui/ListView.h"
+#include "platform/ModRegAPI.h"
 #include "platform/ui/Twips.h"
+#include "controls/TabStrip.h"
 #include "reportframe/FrmColumns.h"
 #include "reportframe/FrmFilter.h"
 #include "reportframe/FrmReport.h"
+#include "reportframe/LVPrint.h"
+#include "reportframe/ReportPanel.h"
 #include "common/ModCorvanta.h"
+#include "store/ui/ItemListAdapters.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportCharts.h"
 #include "reports/ReportRunner.h"
@@ -49,13 +59,52 @@ void setBox(QCheckBox* c, bool ticked) {
     if (c && c->isChecked() != ticked) c->setChecked(ticked);
 }
 
-// A filter label: "Yes" with the first 40 characters of the names it
-// covers, or "No" and "Show All".
-void setFilterLabel(QLabel* label, bool on, const QString& names) {
-    if (!label) return;
-    label->setText(on ? QStringLiteral("Yes") : QStringLiteral("No"));
-    label->setToolTip(on ? names.left(40) + QStringLiteral("...") : QStringLiteral("Show All"));
-}
+QString boxText(const QCheckBox* c) { return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// Runs a handler when the watched widget loses the keyboard focus.
+class FocusOutWatcher : public QObject {
+public:
+    FocusOutWatcher(QWidget* w, std::function<void()> f) : QObject(w), m_f(std::move(f)) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        // The box's own drop-down list taking the focus is not leaving the box.
+        if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) m_f();
+        return false;
+    }
+
+private:
+    std::function<void()> m_f;
+};
+
+// The hand over a selected report of the report list.
+class HandOverChosenReport : public QObject {
+public:
+    // Lives with the list's viewport, which goes before the rest of the list.
+    explicit HandOverChosenReport(ListView* lv) : QObject(lv->viewport()), m_lv(lv), m_viewport(lv->viewport()) {
+        m_viewport->setMouseTracking(true);
+        m_viewport->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != m_viewport) return false;
+        if (e->type() == QEvent::Leave) {
+            m_viewport->unsetCursor();
+        } else if (e->type() == QEvent::MouseMove) {
+            ListItem* sel = m_lv->count() > 0 ? m_lv->selectedItem() : nullptr;
+            if (sel && sel->selected() && reportNumberOfKey(sel->key()) != 0)
+                m_viewport->setCursor(Qt::PointingHandCursor);
+        }
+        return false;
+    }
+
+private:
+    ListView* m_lv;
+    QWidget* m_viewport;
+};
+
+bool hasRows(const ListView* lv) { return lv && lv->count() > 0; }
 
 // The names of a filter's records. A data access failure is no reason to
 // stop showing the other filters: the label then shows no names.
@@ -107,8 +156,23 @@ private:
     bool m_active = false;
 };
 
-ReportPage::ReportPage(IReportHost& host) : m_host(host), m_table(host.reportFilters().ReportTotalRows) {}
-ReportPage::~ReportPage() = default;
+ReportPage::ReportPage(IReportHost& host) : m_host(host), m_table(m_filters.ReportTotalRows) {
+    m_panel = new ReportPanel(host.clientArea(), host.listFrame());
+    wire();
+}
+
+ReportPage::~ReportPage() { delete m_panel; }
+
+void setFilterLabel(QLabel* label, bool on, const QString& names, bool setTip) {
+    if (!label) return;
+    if (on) {
+        label->setText(QStringLiteral("Yes"));
+        if (setTip) label->setToolTip(names.left(40) + QStringLiteral("..."));
+    } else {
+        label->setText(QStringLiteral("No"));
+        label->setToolTip(QStringLiteral("Show All"));
+    }
+}
 
 clsCorvanta& ReportPage::data() {
     if (!m_data) m_data = std::make_unique<clsCorvanta>();
@@ -124,42 +188,102 @@ QString ReportPage::ReportName(int n) {
 }
 
 int ReportPage::selectedReport() const {
-    const ListView* lv = m_host.controls().lvReports;
+    const ListView* lv = m_panel->lvReports;
     const ListItem* it = lv && lv->count() > 0 ? lv->selectedItem() : nullptr;
     if (!it || !it->selected()) return 0;
     return reportNumberOfKey(it->key());
 }
 
+// ---------------------------------------------------------------- wiring
+
+void ReportPage::wire() {
+    ReportPanel& p = *m_panel;
+    auto click = [&p](QPushButton* b, std::function<void()> fn) {
+        QObject::connect(b, &QPushButton::clicked, &p, [fn = std::move(fn)] { guarded(fn); });
+    };
+    auto toggle = [&p](QCheckBox* c, std::function<void()> fn) {
+        QObject::connect(c, &QCheckBox::toggled, &p, [fn = std::move(fn)] { guarded(fn); });
+    };
+    // The three buttons serve the schedule while it shows, else the report
+    // page's investment, keyword and text filters.
+    auto scheduleOrReport = [this](IPeriodBarUser::Button button, void (ReportPage::*report)()) {
+        if (scheduleShown())
+            m_periodUser->periodButton(button);
+        else if (reportShown())
+            (this->*report)();
+    };
+    click(p.cmdAddSchedule, [=] { scheduleOrReport(IPeriodBarUser::Button::Add, &ReportPage::InvestmentFilter); });
+    click(p.cmdEditSchedule, [=] { scheduleOrReport(IPeriodBarUser::Button::Edit, &ReportPage::KeywordFilter); });
+    click(p.cmdDelSchedule, [=] { scheduleOrReport(IPeriodBarUser::Button::Delete, &ReportPage::TextFilter); });
+    toggle(p.chkUnsetR, [this] { chkUnsetRClick(); });
+    click(p.cmdApplyDateRep, [this] { cmdApplyDateRepClick(); });
+    click(p.cmdAccountFilter, [this] { FilterButtonClick(FilterKind::Account); });
+    click(p.cmdCategoryFilter, [this] { FilterButtonClick(FilterKind::Category); });
+    click(p.cmdPayeeFilter, [this] { FilterButtonClick(FilterKind::Payee); });
+    click(p.cmdNoFilter, [this] { cmdNoFilterClick(); });
+    toggle(p.chkDefaultCurrency, [this] { chkDefaultCurrencyClick(); });
+    new FocusOutWatcher(p.cmbCurrencyR, [this] { guarded([this] { cmbCurrencyRLostFocus(); }); });
+    toggle(p.chkTransfers, [this] { LoadlvReportSelect(); });
+    click(p.cmdPickColumns, [this] { PickReportColumns(); });
+    click(p.cmdCustomReports, [this] { ShowCustomReports(); });
+    QObject::connect(p.cmbChart, qOverload<int>(&QComboBox::activated), &p,
+                     [this] { guarded([this] { cmbChartClick(); }); });
+    click(p.cmdPrintChart, [this] { cmdPrintChartClick(); });
+    QObject::connect(p.tbReport, &TabStrip::Click, &p, [this] { guarded([this] { tbReportClick(); }); });
+
+    // The report lists.
+    new HandOverChosenReport(p.lvReports);
+    QObject::connect(p.lvReports, &ListView::itemDblClick, &p, [this] { lvReportsDblClick(); });
+    QObject::connect(p.lvReports, &ListView::itemClick, &p, [this] { lvReportsItemClick(); });
+    QObject::connect(p.lvReportSelect, &ListView::columnClick, &p,
+                     [this](ColumnHeader* c) { lvReportSelectColumnClick(c ? c->index() : 1); });
+    QObject::connect(p.lvReportSelect, &ListView::itemClick, &p, [this] { lvReportSelectClick(); });
+    QObject::connect(p.lvReportSelect, &ListView::itemDblClick, &p, [this] { lvReportSelectDblClick(); });
+}
+
+bool ReportPage::scheduleShown() const { return m_periodUser && m_periodUser->periodUserShown(); }
+
+bool ReportPage::reportShown() const {
+    return shown(m_panel->lvReportSelect) || shown(m_panel->lvReports) || shown(m_panel->fraReportsGraph);
+}
+
+void ReportPage::reloadShown() {
+    if (scheduleShown())
+        m_periodUser->periodChanged();
+    else if (shown(m_panel->lvReports))
+        LoadlvReportSelect();
+}
+
 // ---------------------------------------------------------------- the page
 
 void ReportPage::ReportsShow() {
-    const ReportControls c = m_host.controls();
+    ReportPanel& c = *m_panel;
     m_host.resetForm();
     c.tbReport->show();
     c.lvReports->show();
-    if (m_host.reportTabCount() == 3) {
-        m_host.removeReportTab(3);
+    if (c.tbReport->tabCount() == 3) {
+        c.tbReport->removeTab(3);
         c.fraReportsGraph->hide();
     }
-    if (m_host.reportTabCount() == 2) {
-        m_host.removeReportTab(2);
+    if (c.tbReport->tabCount() == 2) {
+        c.tbReport->removeTab(2);
         c.lvReportSelect->hide();
     }
-    m_host.sizeControls(c.fraReports);
-    c.fraReports->show();
+    m_host.sizeControls(&c);
+    c.show();
     c.fraReportsToolbar->show();
     QApplication::processEvents();
     LoadlvReports();
 }
 
 void ReportPage::LoadReportTab(int n) {
-    const ReportControls c = m_host.controls();
-    if (m_host.reportTabCount() == 1) m_host.addReportTab(QString());
-    if (m_host.reportTabCount() == 2 && n < 11) m_host.addReportTab(QStringLiteral("Charts"));
-    if (m_host.reportTabCount() == 3 && n > 10) m_host.removeReportTab(3);
-    if (m_host.reportTabCount() == 3) m_host.setReportTabCaption(3, QStringLiteral("Charts"));
+    TabStrip* tabs = m_panel->tbReport;
+    if (tabs->tabCount() == 1) tabs->addTab(QString());
+    if (tabs->tabCount() == 2 && n < 11) tabs->addTab(QStringLiteral("Charts"));
+    if (tabs->tabCount() == 3 && n > 10) tabs->removeTab(3);
+    if (tabs->tabCount() == 3) tabs->setTabCaption(3, QStringLiteral("Charts"));
     // The marked row hands the report number to the run.
-    ListView* lv = c.lvReports;
+    ListView* lv = m_panel->lvReports;
     ListItem* mark = nullptr;
     for (int i = 1; i <= lv->count(); ++i) {
         ListItem* it = lv->item(i);
@@ -171,22 +295,18 @@ void ReportPage::LoadReportTab(int n) {
         lv->setSelectedItem(mark);
         mark->ensureVisible();
     }
-    if (n >= 1 && n <= 11) m_host.setReportTabCaption(2, ReportName(n));
-    // A report that is not in the program yet is announced when it is
-    // opened, not again on each rerun by a filter or a check box.
-    m_opening = true;
-    m_host.selectReportTab(2);
-    m_opening = false;
-    m_host.setStatusBar(m_host.reportTabCaption(2));
+    if (n >= 1 && n <= 11) tabs->setTabCaption(2, ReportName(n));
+    tabs->selectTab(2);
+    m_host.setStatusBar(tabs->tabCaption(2));
 }
 
 void ReportPage::LoadlvReports() {
-    const ReportControls c = m_host.controls();
+    ReportPanel& c = *m_panel;
     const Busy busy(m_host);
-    setBox(c.chkUnsetR, m_host.reportFilters().FilterDate);
+    setBox(c.chkUnsetR, m_filters.FilterDate);
     for (QWidget* w : std::initializer_list<QWidget*>{c.lblInvestmentFilter, c.lblKeywordFilter, c.lblTextFilter,
                                                       c.chkTransfers, c.chkDefaultCurrency, c.cmbCurrencyR})
-        if (w) w->show();
+        w->show();
     c.cmbCurrencyR->setEnabled(!c.chkDefaultCurrency->isChecked());
     const struct {
         QPushButton* button;
@@ -222,8 +342,8 @@ void ReportPage::LoadlvReports() {
 }
 
 void ReportPage::UpdateFilterStatus() {
-    const ReportControls c = m_host.controls();
-    ReportFilters& f = m_host.reportFilters();
+    ReportPanel& c = *m_panel;
+    ReportFilters& f = m_filters;
     clsCorvanta& d = data();
     int set = 0;
     auto label = [&set](QLabel* l, bool on, const QString& names) {
@@ -265,26 +385,369 @@ void ReportPage::UpdateFilterStatus() {
     }
 }
 
+void ReportPage::LoadPage(const QDate& start, const QDate& end, bool dateApplied) {
+    ReportPanel& c = *m_panel;
+    c.DTPickSRep->setDate(start);
+    c.DTPickERep->setDate(end);
+    {
+        const QSignalBlocker b(c.chkUnsetR);
+        m_filters.FilterDate = dateApplied;
+        c.chkUnsetR->setChecked(dateApplied);
+    }
+    c.cmdNoFilter->setEnabled(false);
+    for (QLabel* l : c.filterLabels()) setFilterLabel(l, false, QString());
+    try {
+        ComboItemList items(c.cmbCurrencyR);
+        data().LoadCurrency(&items);
+    } catch (...) {
+        // Deliberate: without its currencies the page still opens; the
+        // reports then run in the default currency.
+    }
+    // No report currency until the user chooses one: the box would
+    // otherwise show its first entry as if it were chosen.
+    c.cmbCurrencyR->setCurrentIndex(-1);
+}
+
+ReportSnapshot ReportPage::takeSnapshot() {
+    ReportPanel& c = *m_panel;
+    ReportFilters& f = m_filters;
+    if (!c.chkDefaultCurrency->isChecked() && c.cmbCurrencyR->currentIndex() >= 0)
+        f.CustomCurr = QString::number(c.cmbCurrencyR->currentData().toInt());
+    ReportSnapshot s;
+    s.customReport = f.CustomReport;
+    s.start = c.DTPickSRep->date();
+    s.end = c.DTPickERep->date();
+    s.filterDate = f.FilterDate;
+    s.account = f.FilterAccount;
+    s.category = f.FilterCategory;
+    s.categoryParent = f.FilterCategoryParent;
+    s.payment = f.FilterPayment;
+    s.payee = f.FilterPayee;
+    s.investment = f.FilterInvestment;
+    s.investmentAction = f.FilterInvestmentAction;
+    s.keyword = f.FilterKeyword;
+    s.text = f.FilterText;
+    s.transfers = c.chkTransfers->isChecked();
+    s.defaultCurrency = c.chkDefaultCurrency->isChecked();
+    s.customCurrency = f.CustomCurr;
+    return s;
+}
+
+void ReportPage::restoreSnapshot(const ReportSnapshot& s) {
+    ReportPanel& c = *m_panel;
+    ReportFilters& f = m_filters;
+    f.CustomReport = s.customReport;
+    c.DTPickSRep->setDate(s.start);
+    c.DTPickERep->setDate(s.end);
+    f.FilterDate = s.filterDate;
+    setBox(c.chkUnsetR, f.FilterDate);
+    f.FilterAccount = s.account;
+    f.FilterCategory = s.category;
+    f.FilterCategoryParent = s.categoryParent;
+    f.FilterPayment = s.payment;
+    f.FilterPayee = s.payee;
+    f.FilterInvestment = s.investment;
+    f.FilterInvestmentAction = s.investmentAction;
+    f.FilterKeyword = s.keyword;
+    f.FilterText = s.text;
+    setBox(c.chkTransfers, s.transfers);
+    setBox(c.chkDefaultCurrency, s.defaultCurrency);
+    f.CustomCurr = s.customCurrency;
+}
+
+void ReportPage::hidePane() { m_panel->hideAll(); }
+
+void ReportPage::layoutPane(double frameWidth, double frameHeight) { m_panel->layoutIn(frameWidth, frameHeight); }
+
+void ReportPage::viewTicksChanged() {
+    const ListView* lv = m_panel->lvReports;
+    if (lv && lv->isVisibleTo(lv->window())) LoadlvReportSelect();
+}
+
+void ReportPage::enableRemoveFilters() { m_panel->cmdNoFilter->setEnabled(true); }
+
+ListView* ReportPage::paneList(int listCode) { return listCode == 9 ? m_panel->lvReportSelect.data() : nullptr; }
+
+int ReportPage::selectedTab() const { return m_panel->tbReport->selectedIndex(); }
+
+QString ReportPage::tabCaption(int index1) const { return m_panel->tbReport->tabCaption(index1); }
+
+void ReportPage::selectTab(int index1) { m_panel->tbReport->selectTab(index1); }
+
+bool ReportPage::chartShown() const {
+    const TabStrip* tabs = m_panel->tbReport;
+    return tabs->isVisibleTo(tabs->window()) && tabs->tabCount() >= 3 && tabs->selectedIndex() == 3;
+}
+
+// ---------------------------------------------------------------- the shared panel
+
+QDate ReportPage::periodStart() const { return m_panel->DTPickSRep->date(); }
+QDate ReportPage::periodEnd() const { return m_panel->DTPickERep->date(); }
+
+void ReportPage::showScheduleMode() {
+    ReportPanel& c = *m_panel;
+    {
+        const QSignalBlocker quiet(c.chkUnsetR);
+        c.chkUnsetR->setChecked(m_filters.FilterDate);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{c.lblInvestmentFilter, c.lblKeywordFilter, c.lblTextFilter,
+                                                      c.chkTransfers, c.chkDefaultCurrency, c.cmbCurrencyR})
+        w->hide();
+    struct Caption {
+        QPushButton* button;
+        const char* caption;
+        const char* tip;
+    } const captions[] = {{c.cmdDelSchedule, "&Delete Schedule", "Delete Selected Schedule Item"},
+                          {c.cmdEditSchedule, "&Edit Schedule", "Edit Selected Schedule Item"},
+                          {c.cmdAddSchedule, "Add &Schedule", "Add New Schedule Item"}};
+    for (const Caption& k : captions) {
+        k.button->setText(QString::fromLatin1(k.caption));
+        k.button->setToolTip(QString::fromLatin1(k.tip));
+    }
+}
+
+void ReportPage::setScheduleButtons(bool enabled) {
+    for (QPushButton* b : {m_panel->cmdEditSchedule, m_panel->cmdDelSchedule}) b->setEnabled(enabled);
+}
+
+// ---------------------------------------------------------------- the left panel's controls
+
+void ReportPage::chkUnsetRClick() {
+    ReportPanel& c = *m_panel;
+    m_filters.FilterDate = c.chkUnsetR->isChecked();
+    SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("SetReportDate"), boxText(c.chkUnsetR));
+    if (scheduleShown())
+        m_periodUser->periodChanged();
+    else if (shown(c.lvReports) && c.lvReports->count() > 0)
+        LoadlvReportSelect();
+}
+
+void ReportPage::cmdApplyDateRepClick() {
+    setBox(m_panel->chkUnsetR, true);
+    m_filters.FilterDate = true;
+    reloadShown();
+}
+
+void ReportPage::FilterButtonClick(FilterKind kind) {
+    ShowFilterDialog(kind);
+    ReportPanel& c = *m_panel;
+    const ReportFilters& f = m_filters;
+    // The label follows the filter, whatever the dialog's outcome.
+    if (kind == FilterKind::Account) {
+        const bool set = !f.FilterAccount.isEmpty();
+        setFilterLabel(c.lblAccountFilter, set, set ? data().GetAccountIN(f.FilterAccount) : QString());
+    } else if (kind == FilterKind::Category) {
+        const bool ids = !f.FilterCategory.isEmpty();
+        setFilterLabel(c.lblCategoryFilter, ids || f.FilterCategoryParent == 1,
+                       ids ? data().GetCategoryIN(f.FilterCategory) : QString(), ids);
+    } else if (kind == FilterKind::Payee) {
+        const bool set = !f.FilterPayee.isEmpty();
+        setFilterLabel(c.lblPayeeFilter, set, set ? data().GetPayeeIN(f.FilterPayee) : QString());
+    }
+    c.cmdNoFilter->setEnabled(true);
+    reloadShown();
+}
+
+void ReportPage::cmdNoFilterClick() {
+    m_panel->cmdNoFilter->setEnabled(false);
+    m_filters.clearFilters();
+    for (QLabel* l : m_panel->filterLabels()) setFilterLabel(l, false, QString());
+    reloadShown();
+}
+
+void ReportPage::chkDefaultCurrencyClick() {
+    ReportPanel& c = *m_panel;
+    if (c.chkDefaultCurrency->isChecked()) {
+        c.cmbCurrencyR->setEnabled(false);
+        LoadlvReportSelect();
+    } else {
+        c.cmbCurrencyR->setEnabled(true);
+        if (c.cmbCurrencyR->currentIndex() >= 0) LoadlvReportSelect();
+    }
+}
+
+void ReportPage::cmbCurrencyRLostFocus() {
+    if (!m_panel->chkDefaultCurrency->isChecked() && m_panel->cmbCurrencyR->currentIndex() >= 0) LoadlvReportSelect();
+}
+
+void ReportPage::cmbChartClick() {
+    // Drawn at once, but not recorded as a view of its own.
+    m_host.skipHistory();
+    LoadReportGraph();
+}
+
+void ReportPage::cmdPrintChartClick() {
+    // Only a chart on show is printed; the clipboard may hold anything else.
+    if (!shown(m_panel->fraReportsGraph) || !shown(m_panel->tbReport)) return;
+    CopyChartToClipboard();
+    QCoreApplication::processEvents();
+    PrintClipboardPicture();
+}
+
+// A tab click brings its list (or the chart) to the front, loads it and
+// records the view.
+void ReportPage::tbReportClick() {
+    ReportPanel& c = *m_panel;
+    if (c.tbReport->selectedIndex() == 1) {
+        c.lvReports->show();
+        c.lvReports->raise();
+        m_host.addHistory(QStringLiteral("LoadReport"));
+    }
+    if (c.tbReport->selectedIndex() == 2) {
+        c.lvReportSelect->show();
+        c.lvReportSelect->raise();
+        LoadlvReportSelect();
+    }
+    if (c.tbReport->selectedIndex() == 3) {
+        c.fraReportsGraph->show();
+        c.lvReportSelect->hide();
+        c.lvReports->hide();
+        if (c.cmbChart->currentIndex() != 0) {
+            c.cmbChart->setCurrentIndex(0);
+            cmbChartClick();
+        }
+        LoadReportGraph();
+    }
+}
+
+// ---------------------------------------------------------------- the report lists
+
+void ReportPage::lvReportsDblClick() {
+    ListItem* sel = m_panel->lvReports->selectedItem();
+    if (!sel) return;
+    const int n = reportNumberOfKey(sel->key());
+    if (n == 0) return;
+    m_filters.CustomReportName.clear();
+    LoadReportTab(n);
+}
+
+void ReportPage::lvReportsItemClick() {
+    ListItem* sel = m_panel->lvReports->selectedItem();
+    if (sel && reportNumberOfKey(sel->key()) == 0) sel->setSelected(false);
+}
+
+void ReportPage::lvReportSelectColumnClick(int column1) {
+    ListSortState& s = m_host.listSort();
+    s.sbROrder = !s.sbROrder;
+    s.siRCol = short(column1 - 1);
+    ReloadlvReportSelectColH();
+}
+
+void ReportPage::lvReportSelectClick() {
+    ReportPanel& c = *m_panel;
+    ListView* lv = c.lvReportSelect;
+    ListItem* sel = hasRows(lv) ? lv->selectedItem() : nullptr;
+    if (!sel || sel->key().isEmpty()) return;
+    const QString key = sel->key();
+    const int star = key.lastIndexOf(u'*');
+    const QString id = star >= 0 ? key.mid(star + 1) : key;
+    if (id.trimmed().isEmpty()) return;
+
+    const QString report = c.tbReport->tabCount() >= 2 ? c.tbReport->tabCaption(2) : QString();
+    ReportFilters& f = m_filters;
+    clsCorvanta& d = data();
+    // The drill-down's filter label; Remove Filters becomes available.
+    auto drilled = [&c](QLabel* label, const QString& names) {
+        setFilterLabel(label, true, names);
+        c.cmdNoFilter->setEnabled(true);
+    };
+    if (report == QLatin1String("Account Summary")) {
+        f.FilterAccount = id;
+        drilled(c.lblAccountFilter, d.GetAccountIN(f.FilterAccount));
+        LoadReportTab(3);
+    } else if (report == QLatin1String("Monthly Cash Flow")) {
+        // The row's id is the month number followed by the four-digit year.
+        const QDate first(id.right(4).toInt(), id.left(id.size() - 4).toInt(), 1);
+        if (!first.isValid()) return;
+        c.DTPickSRep->setDate(first);
+        c.DTPickERep->setDate(first.addMonths(1).addDays(-1));
+        c.chkUnsetR->setChecked(true);
+        f.FilterDate = true;
+        c.cmdNoFilter->setEnabled(true);
+        LoadReportTab(3);
+    } else if (report == QLatin1String("Budget Report") || report == QLatin1String("Spending by Category") ||
+               report == QLatin1String("Monthly Spending by Category")) {
+        f.FilterCategory = id;
+        if (f.FilterCategoryParent == 1) f.FilterCategory = QString::number(d.GetParentCategoryID(id.trimmed().toInt()));
+        db::RecordsetPtr rs = d.GetCategory(f.FilterCategory.trimmed().toInt());
+        if (rs && !rs->Eof() && rs->value(QStringLiteral("SubCategory")).toString().isEmpty()) {
+            // A parent category: it and all its sub-categories.
+            QString parent = rs->value(QStringLiteral("Category")).toString();
+            db::RecordsetPtr subs = d.GetSubCategory(parent);
+            QStringList ids;
+            for (; subs && !subs->Eof(); subs->MoveNext())
+                ids << subs->value(QStringLiteral("CategoryId")).toString().trimmed();
+            f.FilterCategory = ids.join(u',');
+        }
+        rs.reset();
+        drilled(c.lblCategoryFilter, d.GetCategoryIN(f.FilterCategory));
+        LoadReportTab(3);
+    } else if (report == QLatin1String("Spending by Payee") || report == QLatin1String("Monthly Spending by Payee")) {
+        f.FilterPayee = id;
+        drilled(c.lblPayeeFilter, d.GetPayeeIN(f.FilterPayee));
+        LoadReportTab(3);
+    } else if (report == QLatin1String("Spending by Payment Type")) {
+        f.FilterPayment = id;
+        LoadReportTab(3);
+    } else if (report == QLatin1String("Investment Gains and Losses")) {
+        f.FilterInvestment = id;
+        drilled(c.lblInvestmentFilter, d.GetInvestmentIN(f.FilterInvestment));
+        LoadReportTab(3);
+    } else if (report == QLatin1String("Investment Transactions")) {
+        db::RecordsetPtr rs = d.GetTransaction(id.trimmed().toInt());
+        if (rs && !rs->Eof()) {
+            f.FilterInvestment = QString::number(rs->value(QStringLiteral("PayeeID")).toInt());
+            rs.reset();
+            drilled(c.lblInvestmentFilter, d.GetInvestmentIN(f.FilterInvestment));
+            LoadReportTab(11);
+        }
+    }
+}
+
+void ReportPage::lvReportSelectDblClick() {
+    ReportPanel& c = *m_panel;
+    ListView* lv = c.lvReportSelect;
+    ListItem* sel = hasRows(lv) ? lv->selectedItem() : nullptr;
+    if (!sel || sel->key().isEmpty()) return;
+    const QString key = sel->key();
+    const QString report = c.tbReport->tabCount() >= 2 ? c.tbReport->tabCaption(2) : QString();
+    const bool accountTrans = report == QLatin1String("Account Transactions");
+    if ((accountTrans || report == QLatin1String("Investment Transactions")) && sel->selected() &&
+        key.contains(u'*') && !key.endsWith(u'*')) {
+        int id = key.mid(key.indexOf(u'*') + 1).toInt();
+        int probe = id;
+        const int parent = data().GetParentFromAllocated(probe);
+        if (parent != 0) id = parent; // a split item opens its parent
+        int action = 0;
+        if (db::RecordsetPtr rs = data().GetTransaction(id); rs && !rs->Eof())
+            action = rs->value(QStringLiteral("Action")).toInt();
+        if (action != 0) m_host.investDialogs().InvestTransDialog(QStringLiteral("EDIT"), id);
+        else m_host.transactionEntry().EditTransaction(id);
+        LoadReportTab(accountTrans ? 3 : 11);
+    }
+    if (hasRows(lv)) SelectListItemByKey(lv, key);
+}
+
 // ---------------------------------------------------------------- report tab
 
 ReportWidthsOwner ReportPage::widthsOwner() const {
-    const ListView* lv = m_host.controls().lvReports;
+    const ListView* lv = m_panel->lvReports;
     const bool any = lv && lv->count() > 0 && lv->selectedItem() && lv->selectedItem()->selected();
-    return {any ? selectedReport() : m_host.reportFilters().CustomReport, m_widthsReport};
+    return {any ? selectedReport() : m_filters.CustomReport, m_widthsReport};
 }
 
 void ReportPage::AddReportHeader(const QString& names, const QString& types) {
-    cv::AddReportHeader(*m_host.controls().lvReportSelect, names, types, m_host.reportFilters(), widthsOwner());
+    cv::AddReportHeader(*m_panel->lvReportSelect, names, types, m_filters, widthsOwner());
 }
 
 void ReportPage::SetReportColumnHeaders(bool record) {
     const ReportWidthsOwner owner = widthsOwner();
-    cv::SetReportColumnHeaders(*m_host.controls().lvReportSelect, record, m_host.reportFilters(), owner);
-    if (record && m_host.controls().lvReportSelect->columnCount() > 0) m_widthsReport = owner.shownReport;
+    cv::SetReportColumnHeaders(*m_panel->lvReportSelect, record, m_filters, owner);
+    if (record && m_panel->lvReportSelect->columnCount() > 0) m_widthsReport = owner.shownReport;
 }
 
 ReportInputs ReportPage::reportInputs() const {
-    const ReportControls c = m_host.controls();
+    const ReportPanel& c = *m_panel;
     ReportInputs in;
     in.ticks = m_host.viewTicks();
     in.showClosedAccounts = mod::ShowClosedAccounts;
@@ -298,67 +761,66 @@ ReportInputs ReportPage::reportInputs() const {
 }
 
 void ReportPage::LoadlvReportSelect() {
-    const ReportControls c = m_host.controls();
+    ReportPanel& c = *m_panel;
     const Busy busy(m_host);
     ListView* lv = c.lvReportSelect;
     lv->clear();
     lv->clearColumns();
     // The run reads the report number from the marked row of the report list.
     const int number = selectedReport();
-    const ReportRunResult result = RunReport(number, m_host.reportFilters(), reportInputs(), m_table);
+    const ReportRunResult result = RunReport(number, m_filters, reportInputs(), m_table);
     // A generator that looked no further than a capped end date shows it.
     if (m_table.endDateCap().isValid()) c.DTPickERep->setDate(m_table.endDateCap());
     if (!m_table.columns().empty()) AddReportHeader(m_table.titleList(), m_table.typeList());
-    m_host.fillReportList(m_table);
+    m_host.fillReportList(*lv, m_table);
     // Columns a saved report keeps its own widths for stay as the user left
     // them; any other report's columns are fitted to the list's width.
     if (!m_refit || m_refitList != lv) {
         m_refit = std::make_unique<ReportColumnRefit>(*lv, m_table);
         m_refitList = lv;
     }
-    if (!m_table.columns().empty() && !StoredWidthsApply(m_host.reportFilters(), widthsOwner())) {
+    if (!m_table.columns().empty() && !StoredWidthsApply(m_filters, widthsOwner())) {
         FitReportColumns(*lv, m_table);
         m_refit->fitted();
     } else {
         m_refit->stop();
     }
-    if (result.dataRows < 1 && m_host.reportTabCount() == 3) {
-        m_host.removeReportTab(3);
+    if (result.dataRows < 1 && c.tbReport->tabCount() == 3) {
+        c.tbReport->removeTab(3);
         lv->show();
         lv->raise();
     }
     // A failed run has shown its error; it is not recorded as a view.
     if (result.ok) m_host.addHistory(QStringLiteral("LoadReportSelected"));
-    if (m_opening && result.ok && !result.generated && reportInfo(number)) m_host.reportNotAvailable(number);
 }
 
 void ReportPage::ReloadlvReportSelectColH() {
     const ListSortState& s = m_host.listSort();
-    m_host.sortReportList(m_table, s.siRCol, s.sbROrder);
+    m_host.sortReportList(*m_panel->lvReportSelect, m_table, s.siRCol, s.sbROrder);
 }
 
 // ---------------------------------------------------------------- dialogs
 
-void ReportPage::ShowFilterDialog(const QString& kind) {
-    FrmFilter dialog(kind, m_host.reportFilters(), m_host.window());
+void ReportPage::ShowFilterDialog(FilterKind kind) {
+    FrmFilter dialog(kind, m_filters, m_host.window());
     dialog.showModal();
 }
 
 void ReportPage::PickReportColumns() {
-    ReportFilters& f = m_host.reportFilters();
+    ReportFilters& f = m_filters;
     const QString kept = f.ColumnExclude;
     FrmColumns dialog(f, m_host.window());
     dialog.ReportColumns = f.ColumnExclude;
     dialog.showModal();
-    if (shown(m_host.controls().lvReports) && f.ColumnExclude != kept) {
+    if (shown(m_panel->lvReports) && f.ColumnExclude != kept) {
         f.ColumnWidths.clear();
         LoadlvReportSelect();
     }
 }
 
 void ReportPage::ShowCustomReports() {
-    const ReportControls c = m_host.controls();
-    ReportFilters& f = m_host.reportFilters();
+    ReportPanel& c = *m_panel;
+    ReportFilters& f = m_filters;
     f.CustomCurr.clear();
     if (!c.chkDefaultCurrency->isChecked() && c.cmbCurrencyR->currentIndex() >= 0)
         f.CustomCurr = QString::number(c.cmbCurrencyR->currentData().toInt());
@@ -388,8 +850,8 @@ void ReportPage::ShowCustomReports() {
 // ---------------------------------------------------------------- charts
 
 void ReportPage::chartFallback() {
-    const ReportControls c = m_host.controls();
-    if (m_host.reportTabCount() == 3) m_host.removeReportTab(3);
+    ReportPanel& c = *m_panel;
+    if (c.tbReport->tabCount() == 3) c.tbReport->removeTab(3);
     c.fraReportsGraph->hide();
     c.lvReportSelect->show();
     c.lvReportSelect->raise();
@@ -397,13 +859,13 @@ void ReportPage::chartFallback() {
 }
 
 void ReportPage::LoadReportGraph() {
-    const ReportControls c = m_host.controls();
+    ReportPanel& c = *m_panel;
     {
         const Busy busy(m_host);
         if (m_table.dataRowCount() <= 0) {
             // Only total rows (or none): nothing to draw. The run resets the
             // pointer and records its own view.
-            if (m_host.reportTabCount() == 3) m_host.removeReportTab(3);
+            if (c.tbReport->tabCount() == 3) c.tbReport->removeTab(3);
             c.fraReportsGraph->hide();
             c.lvReportSelect->show();
             c.lvReportSelect->raise();
@@ -455,16 +917,16 @@ void ReportPage::LoadReportGraph() {
 }
 
 bool ReportPage::CopyChartToClipboard() {
-    ChartControl* chart = m_host.controls().mscGraph;
+    ChartControl* chart = m_panel->mscGraph;
     return chart && chart->EditCopy();
 }
 
 // ---------------------------------------------------------------- filters
 
 void ReportPage::InvestmentFilter() {
-    ShowFilterDialog(QStringLiteral("INVESTMENT"));
-    const ReportControls c = m_host.controls();
-    const ReportFilters& f = m_host.reportFilters();
+    ShowFilterDialog(FilterKind::Investment);
+    ReportPanel& c = *m_panel;
+    const ReportFilters& f = m_filters;
     if (f.FilterInvestment.isEmpty() && f.FilterInvestmentAction.isEmpty()) {
         setFilterLabel(c.lblInvestmentFilter, false, QString());
     } else {
@@ -481,9 +943,9 @@ void ReportPage::InvestmentFilter() {
 }
 
 void ReportPage::KeywordFilter() {
-    ShowFilterDialog(QStringLiteral("KEYWORD"));
-    const ReportControls c = m_host.controls();
-    const ReportFilters& f = m_host.reportFilters();
+    ShowFilterDialog(FilterKind::Keyword);
+    ReportPanel& c = *m_panel;
+    const ReportFilters& f = m_filters;
     setFilterLabel(c.lblKeywordFilter, !f.FilterKeyword.isEmpty(),
                    f.FilterKeyword.isEmpty() ? QString()
                                              : namesOf([&] { return data().GetKeywordIN(f.FilterKeyword); }));
@@ -492,20 +954,19 @@ void ReportPage::KeywordFilter() {
 }
 
 void ReportPage::TextFilter() {
-    ReportFilters& f = m_host.reportFilters();
+    ReportFilters& f = m_filters;
     // Cancel gives the empty text, which clears the filter.
     f.FilterText = InputBox(QStringLiteral("Please Enter Text Filter"), QStringLiteral("Filter by Text"), f.FilterText);
-    const ReportControls c = m_host.controls();
-    setFilterLabel(c.lblTextFilter, !f.FilterText.isEmpty(), f.FilterText);
-    c.cmdNoFilter->setEnabled(true);
+    setFilterLabel(m_panel->lblTextFilter, !f.FilterText.isEmpty(), f.FilterText);
+    m_panel->cmdNoFilter->setEnabled(true);
     LoadlvReportSelect();
 }
 
 void ReportPage::LoadCustomReport() {
     // The widths the dialog left belong to the report it leaves to show.
-    m_widthsReport = m_host.reportFilters().CustomReport;
+    m_widthsReport = m_filters.CustomReport;
     UpdateFilterStatus();
-    const int n = m_host.reportFilters().CustomReport;
+    const int n = m_filters.CustomReport;
     if (n > 0) {
         ReportsShow();
         LoadReportTab(n);

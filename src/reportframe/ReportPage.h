@@ -1,60 +1,106 @@
 #pragma once
-// The reports page of the main window: the list of the eleven reports, the
-// report tab and its columns, the filter status beside them, and the
-// filter, column and custom report dialogs it opens. It reaches the main
-// window only through IReportHost.
+// The reports page: its controls and report state, the report list, tab,
+// chart, filter status and drill-down, and the dialogs it opens. It shares
+// its left panel with the schedule list and sees the window via IReportHost.
 #include <QString>
 
 #include <memory>
 
+#include "panes/PaneInterfaces.h"
+#include "panes/PeriodBar.h"
 #include "reportframe/IReportHost.h"
 #include "reportframe/ReportHeaders.h"
 #include "reports/ReportConditions.h"
+#include "reports/ReportFilters.h"
 #include "reports/ReportTable.h"
+
+class QLabel;
 
 namespace cv {
 
 class clsCorvanta;
 class ReportColumnRefit;
+class ReportPanel;
 
-class ReportPage {
+class ReportPage : public IReportPage, public IPeriodBar {
 public:
+    // The page's controls are built at once, in the host's client area and list frame.
     explicit ReportPage(IReportHost& host);
-    ~ReportPage();
+    ~ReportPage() override;
 
     // The name of report n (1 to 11) as the list and its tab show it.
     static QString ReportName(int n);
 
-    // ---- the page
-    void ReportsShow();
-    void LoadReportTab(int reportNumber);
-    void LoadlvReports();
-    void UpdateFilterStatus();
+    ReportPanel& panel() { return *m_panel; }
+    // The schedule list that shares the left panel (nullptr: none).
+    void setPeriodUser(IPeriodBarUser* user) { m_periodUser = user; }
 
-    // ---- the report tab
-    void LoadlvReportSelect();
-    void ReloadlvReportSelectColH();
-
-    // ---- the Charts tab
+    // ---- IReportPage
+    void ReportsShow() override;
+    void LoadReportTab(int reportNumber) override;
+    void LoadlvReportSelect() override;
     // Draws the chart of the report chosen in the report list from the
     // report's data rows; a report without rows, with nothing to draw or
     // whose chart fails is shown again as rows instead.
-    void LoadReportGraph();
+    void LoadReportGraph() override;
+    void UpdateFilterStatus() override;
+    void ShowCustomReports() override;
+    void PickReportColumns() override;
+    void ReloadlvReportSelectColH() override;
     // The chart's picture to the clipboard (printing); false when none.
-    bool CopyChartToClipboard();
+    bool CopyChartToClipboard() override;
+    void ShowFilterDialog(FilterKind kind) override;
+    void InvestmentFilter() override;
+    void KeywordFilter() override;
+    void TextFilter() override;
+    ReportFilters& reportFilters() override { return m_filters; }
+    void LoadPage(const QDate& start, const QDate& end, bool dateApplied) override;
+    ReportSnapshot takeSnapshot() override;
+    void restoreSnapshot(const ReportSnapshot& snapshot) override;
+    void hidePane() override;
+    void layoutPane(double frameWidth, double frameHeight) override;
+    void viewTicksChanged() override;
+    void enableRemoveFilters() override;
+    ListView* paneList(int listCode) override;
+    int selectedTab() const override;
+    QString tabCaption(int index1) const override;
+    void selectTab(int index1) override;
+    bool chartShown() const override;
+
+    // ---- IPeriodBar
+    QDate periodStart() const override;
+    QDate periodEnd() const override;
+    const ReportFilters& periodFilters() const override { return m_filters; }
+    void showScheduleMode() override;
+    void setScheduleButtons(bool enabled) override;
+
+    // ---- the page
+    void LoadlvReports();
     void AddReportHeader(const QString& names, const QString& types);
     void SetReportColumnHeaders(bool record);
-
-    // ---- the dialogs
-    void ShowFilterDialog(const QString& kind);
-    void PickReportColumns();
-    void ShowCustomReports();
     void LoadCustomReport();
 
-    // ---- the investment, keyword and text filters of the page
-    void InvestmentFilter();
-    void KeywordFilter();
-    void TextFilter();
+    // ---- the left panel's controls and the tab strip
+    void chkUnsetRClick();
+    void cmdApplyDateRepClick();
+    // The account, category and payee filter buttons.
+    void FilterButtonClick(FilterKind kind);
+    void cmdNoFilterClick();
+    void chkDefaultCurrencyClick();
+    void cmbCurrencyRLostFocus();
+    void cmbChartClick();
+    void cmdPrintChartClick();
+    void tbReportClick();
+
+    // ---- the report lists under the mouse
+    void lvReportsDblClick();
+    void lvReportsItemClick();
+    void lvReportSelectColumnClick(int column1);
+    // The report drill-down: a row of a summary report narrows the filters
+    // to it and opens the report of its transactions.
+    void lvReportSelectClick();
+    // A transaction row opens its transaction (a split item its parent).
+    void lvReportSelectDblClick();
 
     // What the page's controls and the options give a run.
     ReportInputs reportInputs() const;
@@ -66,21 +112,34 @@ public:
     int selectedReport() const;
 
 private:
+    void wire();
     ReportWidthsOwner widthsOwner() const;
     // The chart cannot be drawn: the report's rows again, without the Charts tab.
     void chartFallback();
+    // The schedule list is on show (it then takes the panel's changes).
+    bool scheduleShown() const;
+    // The list on show read again after a change of dates or filters.
+    void reloadShown();
+    // The report page's lists or chart are on show.
+    bool reportShown() const;
     clsCorvanta& data();
 
     IReportHost& m_host;
+    ReportFilters m_filters;
+    ReportPanel* m_panel = nullptr;
+    IPeriodBarUser* m_periodUser = nullptr;
     ReportTable m_table;
     std::unique_ptr<clsCorvanta> m_data;
     // The report the stored column widths were recorded on.
     int m_widthsReport = 0;
-    // LoadReportTab is opening a report.
-    bool m_opening = false;
     // Fits the report list's columns to its width again when it changes.
     std::unique_ptr<ReportColumnRefit> m_refit;
     const ListView* m_refitList = nullptr;
 };
+
+// A filter label: "Yes" with the first 40 characters of the names it covers
+// as its tool tip, or "No" and "Show All". `setTip` false leaves the tool
+// tip of a label that is set as it was.
+void setFilterLabel(QLabel* label, bool on, const QString& names, bool setTip = true);
 
 } // namespace cv

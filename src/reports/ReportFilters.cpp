@@ -4,6 +4,17 @@
 
 namespace cv {
 
+QString filterKindWord(FilterKind kind) {
+    switch (kind) {
+    case FilterKind::Account: return QStringLiteral("ACCOUNT");
+    case FilterKind::Category: return QStringLiteral("CATEGORY");
+    case FilterKind::Payee: return QStringLiteral("PAYEE");
+    case FilterKind::Investment: return QStringLiteral("INVESTMENT");
+    case FilterKind::Keyword: return QStringLiteral("KEYWORD");
+    }
+    return QString();
+}
+
 void ReportFilters::clearFilters() {
     FilterAccount.clear();
     FilterCategory.clear();

@@ -9,6 +9,12 @@
 
 namespace cv {
 
+// The filters the filter dialog edits, one kind at a time.
+enum class FilterKind { Account, Category, Payee, Investment, Keyword };
+// The word a kind is known by in the filter dialog's tag: "ACCOUNT",
+// "CATEGORY", "PAYEE", "INVESTMENT" or "KEYWORD".
+QString filterKindWord(FilterKind kind);
+
 struct ReportFilters {
     // Id lists: record ids as decimal text joined by "," without blanks;
     // "" means the filter is off.

@@ -1,6 +1,6 @@
 #pragma once
-// Runs a control's handler so that a failure inside it is shown to the
-// user instead of leaving the event loop, where it would end the program.
+// The commands' guards: a failure inside a handler is shown to the user
+// instead of leaving the event loop, where it would end the program.
 #include <QApplication>
 #include <exception>
 
@@ -8,13 +8,7 @@
 
 namespace cv::shell {
 
-template <typename F> void guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        reportError(e);
-    }
-}
+using cv::guarded;
 
 // Runs a command forwarded to a pane: a failure inside the pane is reported,
 // never carried into the event loop, and a busy cursor the pane had set

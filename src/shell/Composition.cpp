@@ -16,7 +16,7 @@
 #include "refdata/BankCommands.h"
 #include "refdata/ReferenceDialogs.h"
 #include "refdata/ReferenceLists.h"
-#include "registers/RowIcons.h"
+#include "common/ui/RowIcons.h"
 #include "reports/ReportGenerators.h"
 #include "shell/CloseRequestListener.h"
 #include "shell/EditCommands.h"
@@ -103,6 +103,7 @@ void composeMainWindow(FrmMain& main) {
     linkReconciliation(registers.get());
     // The payees, categories and schedule panes live with the register
     // panes (the window keeps them until after these two go).
+    SchedulePane& schedule = registers->schedulePane();
     main.setPayeePanes(std::make_unique<MainWindowPayees>(*registers));
     main.setSchedulePanes(std::make_unique<MainWindowSchedule>(*registers));
     main.setRegisterPanes(std::move(registers));
@@ -112,7 +113,10 @@ void composeMainWindow(FrmMain& main) {
     });
     main.setReferenceLists(std::move(lists));
     main.setInvestPanes(std::make_unique<MainWindowInvest>(main));
-    main.setReportPage(std::make_unique<MainWindowReports>(main));
+    auto reports = std::make_unique<MainWindowReports>(main);
+    // The schedule list shares the report page's left panel.
+    schedule.setPeriodBar(reports.get());
+    main.setReportPage(std::move(reports));
     main.setToolWindows(std::make_unique<ShellToolWindows>());
     main.setNavigation(std::make_unique<NavigationHistory>(main));
     main.setEditCommands(std::make_unique<EditCommands>(main));

@@ -102,7 +102,11 @@ void FrmMain::setNavigation(std::unique_ptr<INavigation> p) { m_navigation = std
 void FrmMain::setEditCommands(std::unique_ptr<IEditCommands> p) { m_edit = std::move(p); }
 
 QList<QFrame*> FrmMain::leftPanels() const {
-    return {fraPayee, fraCategory, fraReports};
+    // The panes build their panels in the client area, marked as left panels.
+    QList<QFrame*> panels;
+    for (QFrame* f : m_client->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly))
+        if (f->property("cvLeftPanel").toBool()) panels << f;
+    return panels;
 }
 
 int FrmMain::heightTwips() const { return int(pixelsToTwips(height())); }
@@ -159,21 +163,8 @@ void FrmMain::Load() {
     step([&] {
         QDate start, end;
         s.registerDates(cv::today(), &start, &end);
-        DTPickSRep->setDate(start);
-        DTPickERep->setDate(end);
-        const QSignalBlocker b(chkUnsetR);
-        m_reportFilters.FilterDate = s.SetReportDate == QLatin1String("1");
-        chkUnsetR->setChecked(m_reportFilters.FilterDate);
+        m_reports->LoadPage(start, end, s.SetReportDate == QLatin1String("1"));
     });
-    step([&] {
-        cmdNoFilter->setEnabled(false);
-        for (QLabel* l : {lblAccountFilter, lblCategoryFilter, lblPayeeFilter, lblInvestmentFilter,
-                          lblKeywordFilter, lblTextFilter}) {
-            l->setText(QStringLiteral("No"));
-            l->setToolTip(QStringLiteral("Show All"));
-        }
-    });
-    step([&] { LoadCurrencyInto(cmbCurrencyR); });
     step([&] { m_registers->LoadAccountMenu(); });
     step([&] {
         const long long account = SettingNumber(s.Account);
@@ -406,9 +397,10 @@ void FrmMain::DoPrinting(bool bPreview) {
             break;
         }
     }
-    if (shown(lvReportSelect) && tbReport->selectedIndex() == 2) {
-        lv = lvReportSelect;
-        title = m_reportFilters.CustomReportName.isEmpty() ? tbReport->tabCaption(2) : m_reportFilters.CustomReportName;
+    if (ListView* report = m_reports->paneList(9); shown(report) && m_reports->selectedTab() == 2) {
+        lv = report;
+        const QString& custom = m_reports->reportFilters().CustomReportName;
+        title = custom.isEmpty() ? m_reports->tabCaption(2) : custom;
     }
     if (shown(m_invest->paneList(8)) && m_invest->selectedTab() == 2) {
         lv = m_invest->paneList(8);
@@ -416,7 +408,7 @@ void FrmMain::DoPrinting(bool bPreview) {
     }
     if (lv) shell::PrintList(lv, title, bPreview);
     // The chart is printed only while the report page shows it.
-    if (!bPreview && shown(tbReport) && tbReport->tabCount() >= 3 && tbReport->selectedIndex() == 3) {
+    if (!bPreview && m_reports->chartShown()) {
         m_reports->CopyChartToClipboard();
         QCoreApplication::processEvents();
         shell::PrintClipboardPicture();

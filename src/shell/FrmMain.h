@@ -20,7 +20,6 @@
 #include <memory>
 
 #include "panes/ListSortState.h"
-#include "reports/ReportFilters.h"
 #include "shell/MainWidgets.h"
 #include "platform/ui/ChartControl.h"
 #include "platform/ui/StatusBar.h"
@@ -30,7 +29,6 @@
 namespace cv {
 
 namespace shell {
-class MainWindowReports;
 class MainWindowInvest;
 class MainWindowRegisters;
 }
@@ -103,20 +101,6 @@ public:
     void SetRegView();
     void ShowOptions();
 
-    // ---- pane buttons, check boxes and combo boxes
-    void chkUnsetRClick();
-    void cmdApplyDateRepClick();
-    // The report filter buttons: "ACCOUNT", "CATEGORY" or "PAYEE".
-    void FilterButtonClick(const QString& kind);
-    void cmdNoFilterClick();
-    void chkDefaultCurrencyClick();
-    void cmbCurrencyRLostFocus();
-    void cmbChartClick();
-    void cmdPrintChartClick();
-
-    // ---- tab strips
-    void tbReportClick();
-
     // ---- commands of the shell
     void ShowPassword();
     void AboutShow();
@@ -158,9 +142,8 @@ public:
     static bool ListShown(const QWidget* list);
 
     // ---- state read and written by the panes and other windows
-    // The sort of each list, and the report page's filters and choices.
+    // The sort of each list.
     ListSortState& listSort() { return m_listSort; }
-    ReportFilters& reportFilters() { return m_reportFilters; }
     // The register's date range is applied.
     bool registerDateFilter() const { return TFilterDate; }
     void setRegisterDateFilter(bool on) { TFilterDate = on; }
@@ -180,6 +163,10 @@ public:
     // ---- the client area the panes are shown in
     // The widget that holds the ribbon, the panels, the frame and the status bar.
     QWidget* clientArea() const { return m_client; }
+    // The frame fraMain the panes' lists stand in.
+    QWidget* listFrame() const { return fraMain; }
+    // The ribbon (Back and Forward show the history's state on it).
+    shell::MainRibbon* ribbon() const { return QorRibbon1; }
     // The part of the client area between the ribbon and the status bar.
     QRect paneArea() const;
     // The running command's message beside the progress bar.
@@ -201,8 +188,6 @@ protected:
 private:
     // The window's own parts that work on its controls.
     friend class ListEvents;
-    friend class NavigationHistory;
-    friend class shell::MainWindowReports;
     friend class shell::MainWindowInvest;
     friend class shell::MainWindowRegisters;
 
@@ -221,15 +206,9 @@ private:
     QWidget* picBox = nullptr;
     QFrame* fraMain = nullptr;
     QFrame *fraPayee = nullptr,
-           *fraCategory = nullptr, *fraReports = nullptr;
+           *fraCategory = nullptr;
     // The reminders, payees, categories and schedule lists are their panes'
-    // own (ListForCode 2, 4, 5, 6).
-    shell::MainList *lvReports = nullptr, *lvReportSelect = nullptr;
-    shell::TabStrip* tbReport = nullptr;
-    QFrame *fraReportsToolbar = nullptr, *fraReportsGraph = nullptr;
-    ChartControl* mscGraph = nullptr;
-    QComboBox* cmbChart = nullptr;
-    QPushButton* cmdPrintChart = nullptr;
+    // own (ListForCode 2, 4, 5, 6), the report page's controls are its own.
     shell::MainCalendar* ucSchedule = nullptr;
     QFrame* pSplit = nullptr;
     // fraPayee, fraCategory
@@ -237,18 +216,6 @@ private:
                 *cmdReportPayee = nullptr;
     QPushButton *cmdNewCategory = nullptr, *cmdEditCategory = nullptr, *cmdDelCategory = nullptr,
                 *cmdReportCategory = nullptr, *cmdBudgetReport = nullptr;
-    // fraReports (schedule and reports)
-    QPushButton *cmdAddSchedule = nullptr, *cmdEditSchedule = nullptr, *cmdDelSchedule = nullptr,
-                *cmdApplyDateRep = nullptr, *cmdAccountFilter = nullptr,
-                *cmdCategoryFilter = nullptr, *cmdPayeeFilter = nullptr, *cmdNoFilter = nullptr;
-    QDateEdit *DTPickSRep = nullptr, *DTPickERep = nullptr;
-    QCheckBox *chkUnsetR = nullptr, *chkTransfers = nullptr, *chkDefaultCurrency = nullptr;
-    QComboBox* cmbCurrencyR = nullptr;
-    QLabel *lblAccountFilter = nullptr, *lblCategoryFilter = nullptr, *lblPayeeFilter = nullptr,
-           *lblInvestmentFilter = nullptr, *lblKeywordFilter = nullptr, *lblTextFilter = nullptr,
-           *Label5 = nullptr, *Label7 = nullptr;
-    // fraReportsToolbar
-    QPushButton *cmdPickColumns = nullptr, *cmdCustomReports = nullptr;
 
 
     FrmMain();
@@ -257,7 +224,6 @@ private:
     // the lists, the status bar and the menus.
     void buildDesign();
     void buildPayeeAndCategoryPanels();
-    void buildReportsPanel();
     void buildListFrame();
     void applyStyle();
     void buildMenus();
@@ -265,7 +231,6 @@ private:
     void wireCommands();
     void wireMenus();
     void wirePaneButtons();
-    void wireTabStrips();
     void wireRibbon();
     // The chosen entry of the Accounts menu's account list.
     void AccountMenuTriggered(QAction* item);
@@ -275,7 +240,6 @@ private:
 
     clsCorvanta m_data;
     ListSortState m_listSort;
-    ReportFilters m_reportFilters;
     std::unique_ptr<IRegisterPanes> m_registers;
     std::unique_ptr<IPayeePanes> m_payees;
     std::unique_ptr<ISchedulePanes> m_schedule;

@@ -1,6 +1,6 @@
-// The main window's commands: every menu item, ribbon button, pane button
-// and tab strip reaches the same command procedures (MenuCommands.cpp,
-// RibbonCommands.cpp, PaneButtons.cpp, TabStrips.cpp).
+// The main window's commands: every menu item, ribbon button and pane
+// button reaches the same command procedures (MenuCommands.cpp,
+// RibbonCommands.cpp and PaneButtons.cpp).
 #include "shell/FrmMain.h"
 
 namespace cv {
@@ -8,7 +8,6 @@ namespace cv {
 void FrmMain::wireCommands() {
     wireMenus();
     wirePaneButtons();
-    wireTabStrips();
     wireRibbon();
 }
 

@@ -2,10 +2,8 @@
 // and the menu tree.
 #include "shell/FrmMain.h"
 
-#include "platform/ui/DateBox.h"
+#include "common/ui/LeftPanel.h"
 #include "platform/ui/Twips.h"
-#include "reportframe/FilterStatusPanel.h"
-#include "registers/RowIcons.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -14,62 +12,7 @@
 
 namespace cv {
 
-namespace {
-
-QPushButton* button(QWidget* parent, QVBoxLayout* layout, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setMinimumHeight(26);
-    layout->addWidget(b);
-    return b;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QCheckBox* check(QWidget* parent, const QString& name, const QString& caption) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(name);
-    return c;
-}
-
-QDateEdit* datePicker(QWidget* parent, const QString& name) {
-    auto* d = new DateBox(parent);
-    d->setObjectName(name);
-    return d;
-}
-
-QFrame* leftPanel(QWidget* parent, const QString& name, QVBoxLayout** layout) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setFixedWidth(twipsToPixels(2895));
-    f->setProperty("cvLeftPanel", true);
-    auto* l = new QVBoxLayout(f);
-    l->setContentsMargins(10, 10, 10, 10);
-    l->setSpacing(5);
-    *layout = l;
-    f->hide();
-    return f;
-}
-
-QLabel* heading(QWidget* parent, QVBoxLayout* layout, const QString& text) {
-    auto* h = new QLabel(text, parent);
-    h->setProperty("cvHeading", true);
-    layout->addWidget(h);
-    return h;
-}
-
-shell::MainList* list(QWidget* parent, const QString& name) {
-    auto* lv = new shell::MainList(parent);
-    lv->setObjectName(name);
-    lv->hide();
-    return lv;
-}
-
-} // namespace
+using namespace panel;
 
 void FrmMain::buildDesign() {
     m_client = new QWidget(this);
@@ -80,7 +23,6 @@ void FrmMain::buildDesign() {
     QorRibbon1->setObjectName(QStringLiteral("QorRibbon1"));
 
     buildPayeeAndCategoryPanels();
-    buildReportsPanel();
     buildListFrame();
 
     picBox = new QWidget(m_client);
@@ -115,117 +57,10 @@ void FrmMain::buildPayeeAndCategoryPanels() {
     l->addStretch(1);
 }
 
-// The schedule and the reports share one panel.
-void FrmMain::buildReportsPanel() {
-    QVBoxLayout* l = nullptr;
-    fraReports = leftPanel(m_client, QStringLiteral("fraReports"), &l);
-    cmdAddSchedule = button(fraReports, l, QStringLiteral("cmdAddSchedule"), tr("Add &Schedule"));
-    cmdEditSchedule = button(fraReports, l, QStringLiteral("cmdEditSchedule"), tr("&Edit Schedule"));
-    cmdDelSchedule = button(fraReports, l, QStringLiteral("cmdDelSchedule"), tr("&Delete Schedule"));
-    l->addSpacing(8);
-    Label5 = label(fraReports, QStringLiteral("Label5"), tr("Start Date"));
-    l->addWidget(Label5);
-    DTPickSRep = datePicker(fraReports, QStringLiteral("DTPickSRep"));
-    DTPickSRep->setToolTip(tr("Select Start Date"));
-    l->addWidget(DTPickSRep);
-    Label7 = label(fraReports, QStringLiteral("Label7"), tr("End Date"));
-    l->addWidget(Label7);
-    DTPickERep = datePicker(fraReports, QStringLiteral("DTPickERep"));
-    DTPickERep->setToolTip(tr("Select End Date"));
-    l->addWidget(DTPickERep);
-    chkUnsetR = check(fraReports, QStringLiteral("chkUnsetR"), tr("Set"));
-    l->addWidget(chkUnsetR);
-    cmdApplyDateRep = button(fraReports, l, QStringLiteral("cmdApplyDateRep"), tr("&Apply Dates"));
-    l->addSpacing(8);
-    cmdAccountFilter = button(fraReports, l, QStringLiteral("cmdAccountFilter"), tr("Acc&ount Filter..."));
-    cmdCategoryFilter = button(fraReports, l, QStringLiteral("cmdCategoryFilter"), tr("&Category Filter..."));
-    cmdPayeeFilter = button(fraReports, l, QStringLiteral("cmdPayeeFilter"), tr("&Payee Filter..."));
-    cmdNoFilter = button(fraReports, l, QStringLiteral("cmdNoFilter"), tr("&Remove Filters"));
-    lblAccountFilter = label(fraReports, QStringLiteral("lblAccountFilter"), QStringLiteral("No"));
-    lblCategoryFilter = label(fraReports, QStringLiteral("lblCategoryFilter"), QStringLiteral("No"));
-    lblPayeeFilter = label(fraReports, QStringLiteral("lblPayeeFilter"), QStringLiteral("No"));
-    lblInvestmentFilter = label(fraReports, QStringLiteral("lblInvestmentFilter"), QStringLiteral("No"));
-    lblKeywordFilter = label(fraReports, QStringLiteral("lblKeywordFilter"), QStringLiteral("No"));
-    lblTextFilter = label(fraReports, QStringLiteral("lblTextFilter"), QStringLiteral("No"));
-    {
-        const QList<QString> captions = ReportFilterCaptions();
-        QList<FilterStatusRow> rows;
-        int i = 0;
-        for (QLabel* t : {lblAccountFilter, lblCategoryFilter, lblPayeeFilter, lblInvestmentFilter,
-                          lblKeywordFilter, lblTextFilter})
-            rows.append({t, captions.at(i++)});
-        l->addSpacing(4);
-        l->addWidget(FilterStatusPanel(fraReports, rows));
-        l->addSpacing(4);
-    }
-    chkTransfers = check(fraReports, QStringLiteral("chkTransfers"), tr("Show Transfers"));
-    l->addWidget(chkTransfers);
-    cmbCurrencyR = new QComboBox(fraReports);
-    cmbCurrencyR->setObjectName(QStringLiteral("cmbCurrencyR"));
-    l->addWidget(cmbCurrencyR);
-    chkDefaultCurrency = check(fraReports, QStringLiteral("chkDefaultCurrency"), tr("Use Default Currency"));
-    // Reports start in the default currency: no rate is downloaded until the user asks for another.
-    chkDefaultCurrency->setChecked(true);
-    l->addWidget(chkDefaultCurrency);
-    l->addStretch(1);
-    const std::pair<QWidget*, const char*> tips[] = {
-        {chkUnsetR, "Check/UnCheck to Unset Dates"},
-        {cmdApplyDateRep, "Apply Dates"},
-        {cmdAccountFilter, "Edit Account Filter"},
-        {cmdCategoryFilter, "Edit Category Filter"},
-        {cmdPayeeFilter, "Edit Payee Filter"},
-        {cmdNoFilter, "Remove All Filters"},
-        {chkTransfers, "Check/UnCheck to Show Account Transfers"},
-        {chkDefaultCurrency, "Check/UnCheck to set Currency for Reports"}};
-    for (const auto& [w, tip] : tips)
-        if (w->toolTip().isEmpty()) w->setToolTip(tr(tip));
-}
-
-// The frame of every list, with the report tabs, the
-// report toolbar and chart, and the schedule's calendar.
+// The frame of every list, with the schedule's calendar.
 void FrmMain::buildListFrame() {
     fraMain = new QFrame(m_client);
     fraMain->setObjectName(QStringLiteral("fraMain"));
-    tbReport = new shell::TabStrip(fraMain);
-    tbReport->setObjectName(QStringLiteral("tbReport"));
-    tbReport->addTab(tr("Select Report"));
-    tbReport->hide();
-    lvReports = list(fraMain, QStringLiteral("lvReports"));
-    lvReportSelect = list(fraMain, QStringLiteral("lvReportSelect"));
-    // The report rows take their pictures ("PLUS" on data rows) from the
-    // window's row images.
-    for (const QString& key : RegisterRowIconKeys()) lvReportSelect->addSmallImage(key, RegisterRowIcon(key));
-
-    fraReportsToolbar = new QFrame(fraMain);
-    fraReportsToolbar->setObjectName(QStringLiteral("fraReportsToolbar"));
-    fraReportsToolbar->setFixedHeight(twipsToPixels(435));
-    {
-        auto* h = new QHBoxLayout(fraReportsToolbar);
-        h->setContentsMargins(0, 2, 0, 2);
-        cmdPickColumns = new QPushButton(tr("Pic&k Columns"), fraReportsToolbar);
-        cmdPickColumns->setObjectName(QStringLiteral("cmdPickColumns"));
-        cmdCustomReports = new QPushButton(tr("Custo&m Reports"), fraReportsToolbar);
-        cmdCustomReports->setObjectName(QStringLiteral("cmdCustomReports"));
-        h->addWidget(cmdPickColumns);
-        h->addWidget(cmdCustomReports);
-        h->addStretch(1);
-    }
-    fraReportsToolbar->hide();
-
-    fraReportsGraph = new QFrame(fraMain);
-    fraReportsGraph->setObjectName(QStringLiteral("fraReportsGraph"));
-    mscGraph = new ChartControl(fraReportsGraph);
-    mscGraph->setObjectName(QStringLiteral("mscGraph"));
-    cmbChart = new QComboBox(fraReportsGraph);
-    cmbChart->setObjectName(QStringLiteral("cmbChart"));
-    cmbChart->addItems({tr("Pie Chart"), tr("Bar Chart")});
-    cmbChart->setToolTip(tr("Select Chart Type"));
-    cmbChart->setGeometry(twipsRect(0, 60, 1800, 330));
-    cmdPrintChart = new QPushButton(tr("&Print"), fraReportsGraph);
-    cmdPrintChart->setObjectName(QStringLiteral("cmdPrintChart"));
-    cmdPrintChart->setToolTip(tr("Print Chart"));
-    cmdPrintChart->setGeometry(twipsRect(0, 45, 1100, 360));
-    fraReportsGraph->hide();
 
     ucSchedule = new shell::MainCalendar(fraMain);
     ucSchedule->setObjectName(QStringLiteral("ucSchedule"));

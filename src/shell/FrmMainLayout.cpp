@@ -12,30 +12,7 @@
 
 namespace cv {
 
-namespace {
-
-// Geometry in twips. A negative width or height is refused and leaves that
-// one property as it was.
-double Left(const QWidget* w) { return pixelsToTwips(w->x()); }
-double Top(const QWidget* w) { return pixelsToTwips(w->y()); }
-double Width(const QWidget* w) { return pixelsToTwips(w->width()); }
-double Height(const QWidget* w) { return pixelsToTwips(w->height()); }
-void setLeft(QWidget* w, double v) { w->move(twipsToPixels(v), w->y()); }
-void setTop(QWidget* w, double v) { w->move(w->x(), twipsToPixels(v)); }
-void setWidth(QWidget* w, double v) {
-    if (v >= 0) w->resize(twipsToPixels(v), w->height());
-}
-void setHeight(QWidget* w, double v) {
-    if (v >= 0) w->resize(w->width(), twipsToPixels(v));
-}
-void place(QWidget* w, double left, double top, double width, double height) {
-    setLeft(w, left);
-    setTop(w, top);
-    setWidth(w, width);
-    setHeight(w, height);
-}
-
-} // namespace
+using namespace twips;
 
 void FrmMain::SizeControls(QWidget* fraLeft) {
     if (isMinimized() || !fraLeft) return;
@@ -75,28 +52,16 @@ void FrmMain::SizeControls(QWidget* fraLeft) {
         setHeight(pSplit, Height(lvSchedule));
     }
 
-    const double T = Height(fraReportsToolbar);
-    place(tbReport, 0, 0, W - 120, H - 120);
-    place(lvReports, 120, 400 + T, Width(tbReport) - 240, Height(tbReport) - (520 + T));
-    place(lvReportSelect, Left(lvReports), Top(lvReports), Width(lvReports), Height(lvReports));
-    setLeft(fraReportsToolbar, 120);
-    setTop(fraReportsToolbar, Top(lvReportSelect) - T);
-    setWidth(fraReportsToolbar, Width(tbReport) - 240);
-    place(fraReportsGraph, Left(lvReportSelect), Top(lvReportSelect), Width(lvReportSelect) - 120,
-          Height(lvReportSelect));
-    // The chart fills the frame below the row of the chart-kind combo and
-    // the print button.
-    place(mscGraph, 0, 480, Width(fraReportsGraph), std::max(Height(fraReportsGraph) - 480, 600.0));
+    // The report page lays out its own controls in the frame.
+    if (m_reports) m_reports->layoutPane(W, H);
 }
 
 void FrmMain::ReSetForm() {
     for (int code : {4, 5, 6})
         if (QWidget* lv = ListForCode(code)) lv->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{tbReport, lvReports, lvReportSelect, ucSchedule, pSplit})
-        w->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{fraPayee, fraCategory,
-                                                      fraReports, fraReportsToolbar, fraReportsGraph})
-        w->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{ucSchedule, pSplit}) w->hide();
+    if (m_reports) m_reports->hidePane();
+    for (QWidget* w : std::initializer_list<QWidget*>{fraPayee, fraCategory}) w->hide();
     // The panes that bring their own lists are hidden whole.
     const QList<QWidget*> paneLists{m_registers ? m_registers->paneList(1) : nullptr,
                                     m_registers ? m_registers->paneList(3) : nullptr,
@@ -114,7 +79,7 @@ void FrmMain::pSplitClick() {
     ucSchedule->setVisible(ucSchedule->isHidden());
     mod::ShowCalendar = !ucSchedule->isHidden();
     shell::SaveSetting(QStringLiteral("Calendar"), mod::ShowCalendar ? QStringLiteral("1") : QStringLiteral("0"));
-    SizeControls(fraReports);
+    SizeControls(m_client->findChild<QFrame*>(QStringLiteral("fraReports")));
 }
 
 void FrmMain::resizeEvent(QResizeEvent* e) {

@@ -3,17 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QEvent>
 #include <QMenu>
 
-#include "common/ModCorvanta.h"
-#include "common/ui/ModForms.h"
-#include "common/ui/ModListView.h"
-#include "platform/Clock.h"
-#include "platform/MessageService.h"
-#include "platform/db/Ado.h"
 #include "registers/RegisterCommon.h"
-#include "shell/Composition.h"
 #include "shell/FrmMain.h"
 
 namespace cv {
@@ -21,10 +13,6 @@ namespace cv {
 namespace {
 
 void (*g_popupHandler)(QMenu*) = nullptr;
-
-constexpr int vbRightButton = 2;
-
-bool hasRows(const ListView* lv) { return lv && lv->count() > 0; }
 
 } // namespace
 
@@ -37,7 +25,7 @@ ListView* FrmMain::ListForCode(int listCode) {
     switch (listCode) {
     case 7:
     case 8: return m_invest ? m_invest->paneList(listCode) : nullptr;
-    case 9: return lvReportSelect;
+    case 9: return m_reports ? m_reports->paneList(listCode) : nullptr;
     default: return nullptr;
     }
 }
@@ -66,20 +54,6 @@ void ListEvents::showPopup(QMenu* menu) {
 
 void ListEvents::wire() {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { onFocusChanged(now); });
-
-    // The hand cursor over a selected data row.
-    for (ListView* lv : {m.lvReports}) {
-        lv->viewport()->setMouseTracking(true);
-        lv->viewport()->installEventFilter(this);
-    }
-
-    // Reports.
-    connect(m.lvReports, &ListView::itemDblClick, this, [this] { lvReportsDblClick(); });
-    connect(m.lvReports, &ListView::itemClick, this, [this] { lvReportsItemClick(); });
-    connect(m.lvReportSelect, &ListView::columnClick, this,
-            [this](ColumnHeader* c) { lvReportSelectColumnClick(c ? c->index() : 1); });
-    connect(m.lvReportSelect, &ListView::itemClick, this, [this] { lvReportSelectClick(); });
-    connect(m.lvReportSelect, &ListView::itemDblClick, this, [this] { lvReportSelectDblClick(); });
 }
 
 void ListEvents::onFocusChanged(QWidget* now) {
@@ -91,143 +65,6 @@ void ListEvents::onFocusChanged(QWidget* now) {
             return;
         }
     }
-}
-
-bool ListEvents::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::MouseMove || e->type() == QEvent::Leave) {
-        for (ListView* lv : {m.lvReports}) {
-            if (watched != lv->viewport()) continue;
-            if (e->type() == QEvent::Leave) {
-                lv->viewport()->unsetCursor();
-            } else {
-                ListItem* sel = lv->count() > 0 ? lv->selectedItem() : nullptr;
-                if (sel && sel->selected() && IsDataRow(sel)) lv->viewport()->setCursor(Qt::PointingHandCursor);
-            }
-        }
-    }
-    return QObject::eventFilter(watched, e);
-}
-
-// ---------------------------------------------------------------- reports
-
-QString ListEvents::shownReportName() const {
-    return m.tbReport->tabCount() >= 2 ? m.tbReport->tabCaption(2) : QString();
-}
-
-void ListEvents::lvReportsDblClick() {
-    ListItem* sel = m.lvReports->selectedItem();
-    if (!sel) return;
-    const int n = KeyId(sel->key());
-    if (n == 0) return;
-    m.reportFilters().CustomReportName.clear();
-    m.reports().LoadReportTab(n);
-}
-
-void ListEvents::lvReportsItemClick() {
-    ListItem* sel = m.lvReports->selectedItem();
-    if (sel && KeyId(sel->key()) == 0) sel->setSelected(false);
-}
-
-void ListEvents::lvReportSelectColumnClick(int column1) {
-    m.listSort().sbROrder = !m.listSort().sbROrder;
-    m.listSort().siRCol = short(column1 - 1);
-    m.reports().ReloadlvReportSelectColH();
-}
-
-void ListEvents::setFilterLabel(const char* label, const QString& names) {
-    if (auto* l = m.findChild<QLabel*>(QString::fromLatin1(label))) {
-        l->setToolTip(names.left(40) + QStringLiteral("..."));
-        l->setText(QStringLiteral("Yes"));
-    }
-    m.cmdNoFilter->setEnabled(true);
-}
-
-void ListEvents::lvReportSelectClick() {
-    ListView* lv = m.lvReportSelect;
-    ListItem* sel = hasRows(lv) ? lv->selectedItem() : nullptr;
-    if (!sel || sel->key().isEmpty()) return;
-    const QString key = sel->key();
-    const int star = key.lastIndexOf(u'*');
-    const QString id = star >= 0 ? key.mid(star + 1) : key;
-    if (id.trimmed().isEmpty()) return;
-
-    const QString report = shownReportName();
-    clsCorvanta& data = m.Data();
-    if (report == QLatin1String("Account Summary")) {
-        m.reportFilters().FilterAccount = id;
-        setFilterLabel("lblAccountFilter", data.GetAccountIN(m.reportFilters().FilterAccount));
-        m.reports().LoadReportTab(3);
-    } else if (report == QLatin1String("Monthly Cash Flow")) {
-        // The row's id is the month number followed by the four-digit year.
-        const QDate first(id.right(4).toInt(), id.left(id.size() - 4).toInt(), 1);
-        if (!first.isValid()) return;
-        m.DTPickSRep->setDate(first);
-        m.DTPickERep->setDate(first.addMonths(1).addDays(-1));
-        m.chkUnsetR->setChecked(true);
-        m.reportFilters().FilterDate = true;
-        m.cmdNoFilter->setEnabled(true);
-        m.reports().LoadReportTab(3);
-    } else if (report == QLatin1String("Budget Report") || report == QLatin1String("Spending by Category") ||
-               report == QLatin1String("Monthly Spending by Category")) {
-        m.reportFilters().FilterCategory = id;
-        if (m.reportFilters().FilterCategoryParent == 1)
-            m.reportFilters().FilterCategory = QString::number(data.GetParentCategoryID(id.trimmed().toInt()));
-        db::RecordsetPtr rs = data.GetCategory(m.reportFilters().FilterCategory.trimmed().toInt());
-        if (rs && !rs->Eof() && rs->value(QStringLiteral("SubCategory")).toString().isEmpty()) {
-            // A parent category: it and all its sub-categories.
-            QString parent = rs->value(QStringLiteral("Category")).toString();
-            db::RecordsetPtr subs = data.GetSubCategory(parent);
-            QStringList ids;
-            for (; subs && !subs->Eof(); subs->MoveNext())
-                ids << subs->value(QStringLiteral("CategoryId")).toString().trimmed();
-            m.reportFilters().FilterCategory = ids.join(u',');
-        }
-        rs.reset();
-        setFilterLabel("lblCategoryFilter", data.GetCategoryIN(m.reportFilters().FilterCategory));
-        m.reports().LoadReportTab(3);
-    } else if (report == QLatin1String("Spending by Payee") || report == QLatin1String("Monthly Spending by Payee")) {
-        m.reportFilters().FilterPayee = id;
-        setFilterLabel("lblPayeeFilter", data.GetPayeeIN(m.reportFilters().FilterPayee));
-        m.reports().LoadReportTab(3);
-    } else if (report == QLatin1String("Spending by Payment Type")) {
-        m.reportFilters().FilterPayment = id;
-        m.reports().LoadReportTab(3);
-    } else if (report == QLatin1String("Investment Gains and Losses")) {
-        m.reportFilters().FilterInvestment = id;
-        setFilterLabel("lblInvestmentFilter", data.GetInvestmentIN(m.reportFilters().FilterInvestment));
-        m.reports().LoadReportTab(3);
-    } else if (report == QLatin1String("Investment Transactions")) {
-        db::RecordsetPtr rs = data.GetTransaction(id.trimmed().toInt());
-        if (rs && !rs->Eof()) {
-            m.reportFilters().FilterInvestment = QString::number(rs->value(QStringLiteral("PayeeID")).toInt());
-            rs.reset();
-            setFilterLabel("lblInvestmentFilter", data.GetInvestmentIN(m.reportFilters().FilterInvestment));
-            m.reports().LoadReportTab(11);
-        }
-    }
-}
-
-void ListEvents::lvReportSelectDblClick() {
-    ListView* lv = m.lvReportSelect;
-    ListItem* sel = hasRows(lv) ? lv->selectedItem() : nullptr;
-    if (!sel || sel->key().isEmpty()) return;
-    const QString key = sel->key();
-    const QString report = shownReportName();
-    const bool accountTrans = report == QLatin1String("Account Transactions");
-    if ((accountTrans || report == QLatin1String("Investment Transactions")) && sel->selected() &&
-        key.contains(u'*') && !key.endsWith(u'*')) {
-        int id = key.mid(key.indexOf(u'*') + 1).toInt();
-        int probe = id;
-        const int parent = m.Data().GetParentFromAllocated(probe);
-        if (parent != 0) id = parent; // a split item opens its parent
-        int action = 0;
-        if (db::RecordsetPtr rs = m.Data().GetTransaction(id); rs && !rs->Eof())
-            action = rs->value(QStringLiteral("Action")).toInt();
-        if (action != 0) shell::dialogFamilies().invest->InvestTransDialog(QStringLiteral("EDIT"), id);
-        else shell::dialogFamilies().entry->EditTransaction(id);
-        m.reports().LoadReportTab(accountTrans ? 3 : 11);
-    }
-    if (hasRows(lv)) SelectListItemByKey(lv, key);
 }
 
 } // namespace cv

@@ -76,9 +76,9 @@ void MainWindowInvest::setBusy(bool busy) {
     showBusyCursor(busy);
 }
 ListSortState& MainWindowInvest::listSort() { return m.listSort(); }
-ReportFilters& MainWindowInvest::reportFilters() { return m.reportFilters(); }
-void MainWindowInvest::showFilterDialog(const QString& kind) { m.reports().ShowFilterDialog(kind); }
-void MainWindowInvest::enableRemoveFilters() { m.cmdNoFilter->setEnabled(true); }
+ReportFilters& MainWindowInvest::reportFilters() { return m.reports().reportFilters(); }
+void MainWindowInvest::showFilterDialog(FilterKind kind) { m.reports().ShowFilterDialog(kind); }
+void MainWindowInvest::enableRemoveFilters() { m.reports().enableRemoveFilters(); }
 void MainWindowInvest::showInvestmentReport() {
     m.reports().ReportsShow();
     m.reports().LoadReportTab(10);

@@ -45,7 +45,7 @@ public:
     void setBusy(bool busy) override;
     ListSortState& listSort() override;
     ReportFilters& reportFilters() override;
-    void showFilterDialog(const QString& kind) override;
+    void showFilterDialog(FilterKind kind) override;
     void enableRemoveFilters() override;
     void showInvestmentReport() override;
     void popupMenu(const QString& menuName) override;

@@ -190,14 +190,6 @@ PaneControls MainWindowRegisters::paneControls() {
     c.cmdDelPayee = m.cmdDelPayee;
     c.cmdEditCategory = m.cmdEditCategory;
     c.cmdDelCategory = m.cmdDelCategory;
-    c.DTPickSRep = m.DTPickSRep;
-    c.DTPickERep = m.DTPickERep;
-    c.chkUnsetR = m.chkUnsetR;
-    c.cmdAddSchedule = m.cmdAddSchedule;
-    c.cmdEditSchedule = m.cmdEditSchedule;
-    c.cmdDelSchedule = m.cmdDelSchedule;
-    c.reportOnly = {m.lblInvestmentFilter, m.lblKeywordFilter, m.lblTextFilter,
-                    m.chkTransfers,        m.chkDefaultCurrency, m.cmbCurrencyR};
     c.ucSchedule = m.ucSchedule;
     c.pSplit = m.pSplit;
     return c;
@@ -217,7 +209,6 @@ void MainWindowRegisters::showListPane(ListView* list, const QString& panelName)
     panel->show();
 }
 
-ReportFilters& MainWindowRegisters::reportFilters() { return m.reportFilters(); }
 ListSortState& MainWindowRegisters::listSort() { return m.listSort(); }
 void MainWindowRegisters::popupMenu(const QString& name) { ListEvents::showPopup(m.menu(name)); }
 IPayeeCategoryDialogs& MainWindowRegisters::payeeCategoryDialogs() { return *dialogFamilies().payeeCategory; }

@@ -110,7 +110,6 @@ public:
     QWidget* listFrame() override;
     PaneControls paneControls() override;
     void showListPane(ListView* list, const QString& panelName) override;
-    ReportFilters& reportFilters() override;
     ListSortState& listSort() override;
     void popupMenu(const QString& name) override;
     IPayeeCategoryDialogs& payeeCategoryDialogs() override;

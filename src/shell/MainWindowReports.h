@@ -1,12 +1,10 @@
 #pragma once
-// The reports page installed in the main window: the main window's
-// IReportPage, and the page's IReportHost on FrmMain. A report whose
-// generator is not in the program yet is announced by the placeholder.
-#include <memory>
-
+// The reports page installed in the main window: the page's services on
+// FrmMain (MainReportHost, which also hands the shared panel's changes to
+// the window's schedule pane) and the page built on them.
+#include "panes/PeriodBar.h"
 #include "reportframe/IReportHost.h"
 #include "reportframe/ReportPage.h"
-#include "shell/Placeholders.h"
 
 namespace cv {
 class FrmMain;
@@ -14,53 +12,39 @@ class FrmMain;
 
 namespace cv::shell {
 
-class MainWindowReports : public IReportPage, public IReportHost {
+class MainReportHost : public IReportHost, public IPeriodBarUser {
 public:
-    explicit MainWindowReports(FrmMain& main);
-    ~MainWindowReports() override;
-
-    ReportPage& page() { return *m_page; }
-
-    // ---- IReportPage
-    void ReportsShow() override;
-    void LoadReportTab(int reportNumber) override;
-    void LoadlvReportSelect() override;
-    void UpdateFilterStatus() override;
-    void ShowCustomReports() override;
-    void PickReportColumns() override;
-    void ReloadlvReportSelectColH() override;
-    void ShowFilterDialog(const QString& kind) override;
-    void LoadReportGraph() override;
-    void CopyChartToClipboard() override;
-    void InvestmentFilter() override;
-    void KeywordFilter() override;
-    void TextFilter() override;
+    explicit MainReportHost(FrmMain& main) : m_main(main) {}
 
     // ---- IReportHost
-    ReportFilters& reportFilters() override;
     ListSortState& listSort() override;
     ViewTicks viewTicks() const override;
-    ReportControls controls() override;
-    int reportTabCount() const override;
-    void addReportTab(const QString& caption) override;
-    void removeReportTab(int index) override;
-    QString reportTabCaption(int index) const override;
-    void setReportTabCaption(int index, const QString& caption) override;
-    void selectReportTab(int index) override;
-    void fillReportList(const ReportTable& table) override;
-    void sortReportList(ReportTable& table, int column, bool descending) override;
-    void reportNotAvailable(int reportNumber) override { m_notBuilt.LoadReportTab(reportNumber); }
+    void fillReportList(ListView& list, const ReportTable& table) override;
+    void sortReportList(ListView& list, ReportTable& table, int column, bool descending) override;
+    QWidget* clientArea() override;
+    QWidget* listFrame() override;
     void resetForm() override;
     void sizeControls(QWidget* leftPanel) override;
     void addHistory(const QString& viewName) override;
+    void skipHistory() override;
     void setStatusBar(const QString& text) override;
     void setBusy(bool busy) override;
     QWidget* window() override;
+    ITransactionEntry& transactionEntry() override;
+    IInvestDialogs& investDialogs() override;
+
+    // ---- IPeriodBarUser: the window's schedule pane
+    bool periodUserShown() override;
+    void periodChanged() override;
+    void periodButton(Button button) override;
 
 private:
-    FrmMain& m;
-    PlaceholderReportPage m_notBuilt;
-    std::unique_ptr<ReportPage> m_page;
+    FrmMain& m_main;
+};
+
+class MainWindowReports : public MainReportHost, public ReportPage {
+public:
+    explicit MainWindowReports(FrmMain& main);
 };
 
 } // namespace cv::shell

@@ -163,7 +163,7 @@ void FrmMain::SetRegView() {
         m_registers->RefreshDateSelected();
         m_registers->ReloadlvBankColH();
     }
-    if (shown(lvReports)) m_reports->LoadlvReportSelect();
+    m_reports->viewTicksChanged();
 }
 
 void FrmMain::ShowOptions() {

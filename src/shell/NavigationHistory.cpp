@@ -13,12 +13,7 @@ bool textBool(const QString& s) { return s.compare(QLatin1String("True"), Qt::Ca
 // Dates are kept in a form that reads back whatever the regional format.
 QString dateText(const QDate& d) { return d.toString(Qt::ISODate); }
 QDate textDate(const QString& s) { return QDate::fromString(s, Qt::ISODate); }
-QString boxValue(const QCheckBox* c) { return QString::number(c->isChecked() ? 1 : 0); }
-
-// Ticks or unticks a check box; a change runs the box's click handling.
-void setBox(QCheckBox* c, bool ticked) {
-    if (c->isChecked() != ticked) c->setChecked(ticked);
-}
+QString boxValue(bool ticked) { return QString::number(ticked ? 1 : 0); }
 
 } // namespace
 
@@ -28,42 +23,46 @@ int NavigationHistory::ViewCodeOf(bool uncleared, bool cleared, bool reconciled)
     return (uncleared ? 1 : 0) + (cleared ? 3 : 0) + (reconciled ? 5 : 0);
 }
 
-QStringList NavigationHistory::SaveState() {
+NavigationHistory::Entry NavigationHistory::SaveState() {
+    Entry e;
+    e.period = m.registers().registerPeriod();
+    e.period.applied = m.registerDateFilter();
+    e.account = mod::CurrentAccountID;
+    e.viewCode = ViewCodeOf(m.menuItem(QStringLiteral("mnuViewUnCleared"))->isChecked(),
+                            m.menuItem(QStringLiteral("mnuViewCleared"))->isChecked(),
+                            m.menuItem(QStringLiteral("mnuViewReconciled"))->isChecked());
+    e.report = m.reports().takeSnapshot();
+    return e;
+}
+
+QStringList NavigationHistory::state(int entry) const {
+    if (entry < 1 || entry > m_entries.size()) return {};
+    const Entry& e = m_entries.at(entry - 1);
+    const ReportSnapshot& r = e.report;
     QStringList s;
     s.reserve(StateCount);
-    const RegisterPeriod period = m.registers().registerPeriod();
-    s << dateText(period.start);
-    s << dateText(period.end);
-    s << boolText(m.TFilterDate);
-    s << QString::number(mod::CurrentAccountID);
-    s << QString::number(ViewCodeOf(m.menuItem(QStringLiteral("mnuViewUnCleared"))->isChecked(),
-                                    m.menuItem(QStringLiteral("mnuViewCleared"))->isChecked(),
-                                    m.menuItem(QStringLiteral("mnuViewReconciled"))->isChecked()));
-    s << QString::number(m.reportFilters().CustomReport);
-    s << dateText(m.DTPickSRep->date());
-    s << dateText(m.DTPickERep->date());
-    s << boolText(m.reportFilters().FilterDate);
-    s << m.reportFilters().FilterAccount << m.reportFilters().FilterCategory << QString::number(m.reportFilters().FilterCategoryParent) << m.reportFilters().FilterPayment
-      << m.reportFilters().FilterPayee << m.reportFilters().FilterInvestment << m.reportFilters().FilterInvestmentAction << m.reportFilters().FilterKeyword << m.reportFilters().FilterText;
-    s << boxValue(m.chkTransfers) << boxValue(m.chkDefaultCurrency);
-    s << m.reportFilters().CustomCurr;
+    s << dateText(e.period.start) << dateText(e.period.end) << boolText(e.period.applied);
+    s << QString::number(e.account) << QString::number(e.viewCode);
+    s << QString::number(r.customReport) << dateText(r.start) << dateText(r.end) << boolText(r.filterDate);
+    s << r.account << r.category << QString::number(r.categoryParent) << r.payment << r.payee << r.investment
+      << r.investmentAction << r.keyword << r.text;
+    s << boxValue(r.transfers) << boxValue(r.defaultCurrency);
+    s << r.customCurrency;
     return s;
 }
 
 void NavigationHistory::AddHistory(const QString& view) {
-    if (!m.SkipHistory) {
+    if (!m.skipHistory()) {
         // Entries after the current one are dropped.
         m_count = m_position;
         m_views = m_views.mid(0, m_count);
-        m_states = m_states.mid(0, m_count);
-        if (!m.chkDefaultCurrency->isChecked() && m.cmbCurrencyR->currentIndex() >= 0)
-            m.reportFilters().CustomCurr = QString::number(m.cmbCurrencyR->currentData().toInt());
+        m_entries = m_entries.mid(0, m_count);
         m_views << view;
-        m_states << SaveState();
+        m_entries << SaveState();
         m_count = m_count + 1;
         m_position = m_count;
     }
-    m.SkipHistory = false;
+    m.setSkipHistory(false);
     m_backEnabled = m_position > 1;
     m_forwardEnabled = m_count > m_position;
     UpdateButtons();
@@ -72,13 +71,13 @@ void NavigationHistory::AddHistory(const QString& view) {
 void NavigationHistory::UpdateButtons() {
     if (m_backEnabled != m_backShown) {
         m_backShown = m_backEnabled;
-        m.QorRibbon1->UpdateButton(QStringLiteral("0"), m_backEnabled ? 1 : 2);
-        m.QorRibbon1->Refresh();
+        m.ribbon()->UpdateButton(QStringLiteral("0"), m_backEnabled ? 1 : 2);
+        m.ribbon()->Refresh();
     }
     if (m_forwardEnabled != m_forwardShown) {
         m_forwardShown = m_forwardEnabled;
-        m.QorRibbon1->UpdateButton(QStringLiteral("1"), m_forwardEnabled ? 3 : 4);
-        m.QorRibbon1->Refresh();
+        m.ribbon()->UpdateButton(QStringLiteral("1"), m_forwardEnabled ? 3 : 4);
+        m.ribbon()->Refresh();
     }
 }
 
@@ -99,18 +98,17 @@ void NavigationHistory::HistoryForward() {
 
 void NavigationHistory::ShowHistory() {
     if (m_position < 1 || m_position > m_count) return;
-    m.SkipHistory = true;
+    m.setSkipHistory(true);
     const QString view = m_views.at(m_position - 1);
-    RestoreState(m_states.at(m_position - 1));
+    RestoreState(m_entries.at(m_position - 1));
     ReopenView(view);
 }
 
-void NavigationHistory::RestoreState(const QStringList& state) {
-    const QStringList& s = state;
+void NavigationHistory::RestoreState(const Entry& e) {
     // Register period and account.
-    m.TFilterDate = textBool(s.value(2));
-    m.registers().setRegisterPeriod({textDate(s.value(0)), textDate(s.value(1)), m.TFilterDate});
-    const int account = s.value(3).toInt();
+    m.setRegisterDateFilter(e.period.applied);
+    m.registers().setRegisterPeriod(e.period);
+    const int account = e.account;
     if (account != mod::CurrentAccountID) {
         int id = 0;
         QString name;
@@ -122,7 +120,7 @@ void NavigationHistory::RestoreState(const QStringList& state) {
     }
     mod::CurrentAccountID = account;
     // The View menu's status ticks.
-    const int code = s.value(4).toInt();
+    const int code = e.viewCode;
     const bool u = code == 1 || code == 4 || code == 6;
     const bool c = code == 3 || code == 4 || code == 8;
     const bool r = code == 5 || code == 6 || code == 8;
@@ -130,65 +128,48 @@ void NavigationHistory::RestoreState(const QStringList& state) {
     m.menuItem(QStringLiteral("mnuViewUnCleared"))->setChecked(u || all);
     m.menuItem(QStringLiteral("mnuViewCleared"))->setChecked(c || all);
     m.menuItem(QStringLiteral("mnuViewReconciled"))->setChecked(r || all);
-    // Report state.
-    m.reportFilters().CustomReport = static_cast<short>(s.value(5).toInt());
-    m.DTPickSRep->setDate(textDate(s.value(6)));
-    m.DTPickERep->setDate(textDate(s.value(7)));
-    m.reportFilters().FilterDate = textBool(s.value(8));
-    setBox(m.chkUnsetR, m.reportFilters().FilterDate);
-    m.reportFilters().FilterAccount = s.value(9);
-    m.reportFilters().FilterCategory = s.value(10);
-    m.reportFilters().FilterCategoryParent = static_cast<short>(s.value(11).toInt());
-    m.reportFilters().FilterPayment = s.value(12);
-    m.reportFilters().FilterPayee = s.value(13);
-    m.reportFilters().FilterInvestment = s.value(14);
-    m.reportFilters().FilterInvestmentAction = s.value(15);
-    m.reportFilters().FilterKeyword = s.value(16);
-    m.reportFilters().FilterText = s.value(17);
-    setBox(m.chkTransfers, s.value(18).toInt() == 1);
-    setBox(m.chkDefaultCurrency, s.value(19).toInt() == 1);
-    m.reportFilters().CustomCurr = s.value(20);
+    m.reports().restoreSnapshot(e.report);
 }
 
 void NavigationHistory::ReopenView(const QString& view) {
     if (view == QLatin1String("AccountShow")) {
         m.registers().AccountShow();
     } else if (view == QLatin1String("TransactionShow")) {
-        m.SkipHistory = true;
+        m.setSkipHistory(true);
         m.registers().TransactionShow();
     } else if (view == QLatin1String("PayeeShow")) {
         m.payees().PayeeShow();
     } else if (view == QLatin1String("CategoryShow")) {
         m.payees().CategoryShow();
     } else if (view == QLatin1String("LoadSchedule")) {
-        m.SkipHistory = true;
+        m.setSkipHistory(true);
         m.reports().UpdateFilterStatus();
-        m.SkipHistory = true;
+        m.setSkipHistory(true);
         m.schedule().ScheduleShow();
     } else if (view == QLatin1String("InvestmentShow")) {
         m.invest().InvestmentShow();
-        m.SkipHistory = true;
+        m.setSkipHistory(true);
         m.invest().selectTab(1);
     } else if (view == QLatin1String("InvestmentTransShow")) {
         m.reports().UpdateFilterStatus();
-        m.SkipHistory = true;
+        m.setSkipHistory(true);
         m.invest().InvestmentShow();
-        m.SkipHistory = true;
+        m.setSkipHistory(true);
         m.invest().selectTab(2);
     } else if (view == QLatin1String("LoadReport")) {
         m.reports().UpdateFilterStatus();
-        m.SkipHistory = true;
+        m.setSkipHistory(true);
         m.reports().ReportsShow();
     } else if (view == QLatin1String("LoadReportSelected") || view == QLatin1String("LoadReportChart")) {
         m.reports().UpdateFilterStatus();
-        m.SkipHistory = true;
+        m.setSkipHistory(true);
         m.reports().ReportsShow();
-        if (m.reportFilters().CustomReport != 0) {
-            m.SkipHistory = true;
-            m.reports().LoadReportTab(m.reportFilters().CustomReport);
+        if (m.reports().reportFilters().CustomReport != 0) {
+            m.setSkipHistory(true);
+            m.reports().LoadReportTab(m.reports().reportFilters().CustomReport);
             if (view == QLatin1String("LoadReportChart")) {
-                m.SkipHistory = true;
-                m.tbReport->selectTab(3);
+                m.setSkipHistory(true);
+                m.reports().selectTab(3);
             }
         }
     }

@@ -31,21 +31,31 @@ public:
     int HistoryCount() const { return m_count; }
     int HistoryPosition() const { return m_position; }
     QString view(int entry) const { return m_views.value(entry - 1); }
-    QStringList state(int entry) const { return m_states.value(entry - 1); }
+    // The entry's state as texts: the register period, account and View
+    // code, then the report page's snapshot (StateCount values).
+    QStringList state(int entry) const;
 
     // The View menu's ticks as a history code: 1 + 3 + 5 for the ticked items.
     static int ViewCodeOf(bool uncleared, bool cleared, bool reconciled);
 
 private:
-    QStringList SaveState();
+    // What an entry keeps: the register period, the current account, the
+    // View menu's ticks and the report page's state.
+    struct Entry {
+        RegisterPeriod period;
+        int account = 0;
+        int viewCode = 0;
+        ReportSnapshot report;
+    };
+    Entry SaveState();
     void ShowHistory();
-    void RestoreState(const QStringList& state);
+    void RestoreState(const Entry& entry);
     void ReopenView(const QString& view);
     void UpdateButtons();
 
     FrmMain& m;
     QStringList m_views;
-    QList<QStringList> m_states;
+    QList<Entry> m_entries;
     int m_count = 0;
     int m_position = 0;
     bool m_backEnabled = false;

@@ -141,7 +141,8 @@ void PlaceholderReportPage::ReportsShow() { tell("Reports"); }
 void PlaceholderReportPage::LoadReportTab(int number) { TellNotAvailable(reportName(number)); }
 void PlaceholderReportPage::ShowCustomReports() { tell("Custom Reports"); }
 void PlaceholderReportPage::PickReportColumns() { tell("Pick Columns"); }
-void PlaceholderReportPage::ShowFilterDialog(const QString& kind) {
+void PlaceholderReportPage::ShowFilterDialog(FilterKind filterKind) {
+    const QString kind = filterKindWord(filterKind);
     QString words = kind.toLower();
     if (!words.isEmpty()) words[0] = words.at(0).toUpper();
     PendingCommand(QStringLiteral("ShowFilterDialog ") + kind, words + QStringLiteral(" Filter"));

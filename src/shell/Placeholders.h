@@ -159,11 +159,27 @@ public:
     void ShowCustomReports() override;
     void PickReportColumns() override;
     void ReloadlvReportSelectColH() override {}
-    void CopyChartToClipboard() override {}
-    void ShowFilterDialog(const QString& kind) override;
+    bool CopyChartToClipboard() override { return false; }
+    void ShowFilterDialog(FilterKind kind) override;
     void InvestmentFilter() override;
     void KeywordFilter() override;
     void TextFilter() override;
+    ReportFilters& reportFilters() override { return m_filters; }
+    void LoadPage(const QDate&, const QDate&, bool) override {}
+    ReportSnapshot takeSnapshot() override { return {}; }
+    void restoreSnapshot(const ReportSnapshot&) override {}
+    void hidePane() override {}
+    void layoutPane(double, double) override {}
+    void viewTicksChanged() override {}
+    void enableRemoveFilters() override {}
+    ListView* paneList(int) override { return nullptr; }
+    int selectedTab() const override { return 0; }
+    QString tabCaption(int) const override { return QString(); }
+    void selectTab(int) override {}
+    bool chartShown() const override { return false; }
+
+private:
+    ReportFilters m_filters;
 };
 
 class PlaceholderToolWindows : public IToolWindows {

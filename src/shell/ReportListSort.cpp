@@ -5,9 +5,9 @@
 
 namespace cv::shell {
 
-void SortMarkedReportList(ListView& lvReportSelect, ReportTable& table, int column, bool descending) {
-    SortReportList(lvReportSelect, table, column, descending);
-    MarkSortHeader(lvReportSelect, column, descending);
+void SortMarkedReportList(ListView& list, ReportTable& table, int column, bool descending) {
+    SortReportList(list, table, column, descending);
+    MarkSortHeader(list, column, descending);
 }
 
 } // namespace cv::shell

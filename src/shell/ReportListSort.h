@@ -8,6 +8,6 @@ class ReportTable;
 
 namespace cv::shell {
 
-void SortMarkedReportList(ListView& lvReportSelect, ReportTable& table, int column, bool descending);
+void SortMarkedReportList(ListView& list, ReportTable& table, int column, bool descending);
 
 } // namespace cv::shell

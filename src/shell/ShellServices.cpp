@@ -28,15 +28,6 @@
 
 namespace cv::shell {
 
-void LoadCurrencyInto(QComboBox* combo) {
-    ComboItemList items(combo);
-    clsCorvanta data;
-    data.LoadCurrency(&items);
-    // No report currency until the user chooses one: the box would
-    // otherwise show its first entry as if it were chosen.
-    combo->setCurrentIndex(-1);
-}
-
 void LoadAccountsInto(QComboBox* combo, bool includeClosed) {
     ComboItemList items(combo);
     clsCorvanta data;

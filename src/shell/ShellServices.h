@@ -10,7 +10,6 @@
 namespace cv::shell {
 
 // Combo boxes of the main window.
-void LoadCurrencyInto(QComboBox* combo);
 void LoadAccountsInto(QComboBox* combo, bool includeClosed);
 // The account with this id: false when it does not exist.
 bool FetchAccount(int accountID, int* id, QString* name, bool* closed);

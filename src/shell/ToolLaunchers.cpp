@@ -18,9 +18,4 @@ void PrintList(MainList* list, const QString& title, bool preview) {
     printer.PrintList(preview);
 }
 
-void PrintClipboardPicture() {
-    LVPrint printer;
-    printer.PrintClipboard();
-}
-
 } // namespace cv::shell

@@ -3,6 +3,7 @@
 // the list printer as the main window's printing uses it.
 #include <QString>
 
+#include "reportframe/LVPrint.h"
 #include "shell/MainWidgets.h"
 
 namespace cv::shell {
@@ -17,6 +18,6 @@ void OpenSupportPage();
 
 // Prints or previews a list under a title; prints the clipboard's picture.
 void PrintList(MainList* list, const QString& title, bool preview);
-void PrintClipboardPicture();
+using cv::PrintClipboardPicture;
 
 } // namespace cv::shell

@@ -30,8 +30,8 @@ public:
     void setBusy(bool b) override { busyDepth += b ? 1 : -1; }
     cv::ListSortState& listSort() override { return sort; }
     cv::ReportFilters& reportFilters() override { return filters; }
-    void showFilterDialog(const QString& kind) override {
-        calls << QStringLiteral("filter ") + kind;
+    void showFilterDialog(cv::FilterKind kind) override {
+        calls << QStringLiteral("filter ") + cv::filterKindWord(kind);
         if (filterDialog) filterDialog(filters);
     }
     void enableRemoveFilters() override { calls << QStringLiteral("enableRemoveFilters"); }

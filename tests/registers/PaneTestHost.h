@@ -15,6 +15,7 @@
 
 #include "controls/ucCalendar.h"
 #include "platform/ui/ListView.h"
+#include "panes/PeriodBar.h"
 #include "registers/IPaneHost.h"
 
 #include "RegisterTestHost.h"
@@ -38,7 +39,7 @@ public:
     }
 };
 
-class PaneTestHost : public RegisterTestHost, public cv::IPaneHost {
+class PaneTestHost : public RegisterTestHost, public cv::IPaneHost, public cv::IPeriodBar {
 public:
     QWidget frame;
     QPushButton cmdEditPayee, cmdDelPayee, cmdEditCategory, cmdDelCategory;
@@ -70,14 +71,6 @@ public:
         c.cmdDelPayee = &cmdDelPayee;
         c.cmdEditCategory = &cmdEditCategory;
         c.cmdDelCategory = &cmdDelCategory;
-        c.DTPickSRep = &DTPickSRep;
-        c.DTPickERep = &DTPickERep;
-        c.chkUnsetR = &chkUnsetR;
-        c.cmdAddSchedule = &cmdAddSchedule;
-        c.cmdEditSchedule = &cmdEditSchedule;
-        c.cmdDelSchedule = &cmdDelSchedule;
-        c.reportOnly = {&lblInvestmentFilter, &lblKeywordFilter, &lblTextFilter,
-                        &chkTransfers,        &chkDefaultCurrency, &cmbCurrencyR};
         c.ucSchedule = &ucSchedule;
         c.pSplit = &pSplit;
         return c;
@@ -90,7 +83,32 @@ public:
         list->show();
         frame.show();
     }
-    cv::ReportFilters& reportFilters() override { return filters; }
+
+    // ---- the shared left panel, as the report page keeps it
+    // The report page's own controls, hidden while the schedule shows.
+    QList<QWidget*> reportOnly() {
+        return {&lblInvestmentFilter, &lblKeywordFilter, &lblTextFilter, &chkTransfers, &chkDefaultCurrency, &cmbCurrencyR};
+    }
+    QDate periodStart() const override { return DTPickSRep.date(); }
+    QDate periodEnd() const override { return DTPickERep.date(); }
+    const cv::ReportFilters& periodFilters() const override { return filters; }
+    void showScheduleMode() override {
+        {
+            const QSignalBlocker quiet(&chkUnsetR);
+            chkUnsetR.setChecked(filters.FilterDate);
+        }
+        for (QWidget* w : reportOnly()) w->hide();
+        cmdDelSchedule.setText("&Delete Schedule");
+        cmdDelSchedule.setToolTip("Delete Selected Schedule Item");
+        cmdEditSchedule.setText("&Edit Schedule");
+        cmdEditSchedule.setToolTip("Edit Selected Schedule Item");
+        cmdAddSchedule.setText("Add &Schedule");
+        cmdAddSchedule.setToolTip("Add New Schedule Item");
+    }
+    void setScheduleButtons(bool enabled) override {
+        cmdEditSchedule.setEnabled(enabled);
+        cmdDelSchedule.setEnabled(enabled);
+    }
     cv::ListSortState& listSort() override { return sort; }
     void popupMenu(const QString& name) override { popups << name; }
     cv::IPayeeCategoryDialogs& payeeCategoryDialogs() override { return payeeDialogs; }

@@ -78,6 +78,7 @@ private slots:
         host.DTPickSRep.setDate(QDate(2026, 3, 1));
         host.DTPickERep.setDate(QDate(2026, 4, 10));
         SchedulePane pane(host, host);
+        pane.setPeriodBar(&host);
         pane.ScheduleShow();
         QCOMPARE(cvtest::dumpRows(*pane.list()), golden);
         QCOMPARE(host.history, QStringList{"LoadSchedule"});
@@ -90,6 +91,7 @@ private slots:
         host.cmdEditSchedule.setEnabled(true);
         host.filters.FilterCategory = "6";
         SchedulePane pane(host, host);
+        pane.setPeriodBar(&host);
         pane.ScheduleShow();
         QCOMPARE(pane.list()->count(), 1);
         QCOMPARE(SchedulePane::ScheduleToolTip(*pane.list()->item(1)), QString("Landlord | Rent"));
@@ -102,7 +104,7 @@ private slots:
         QCOMPARE(host.cmdEditSchedule.toolTip(), QString("Edit Selected Schedule Item"));
         QCOMPARE(host.cmdDelSchedule.text(), QString("&Delete Schedule"));
         QVERIFY(!host.cmdEditSchedule.isEnabled());
-        for (QWidget* w : host.paneControls().reportOnly) QVERIFY(w->isHidden());
+        for (QWidget* w : host.reportOnly()) QVERIFY(w->isHidden());
         QCOMPARE(pane.list()->column(2)->tag(), QString("Date"));
         QCOMPARE(pane.list()->column(8)->tag(), QString("Numeric"));
     }
@@ -112,6 +114,7 @@ private slots:
         cvtest::PaneTestHost host;
         host.filters.FilterPayee = "1) OR (1=1";
         SchedulePane pane(host, host);
+        pane.setPeriodBar(&host);
         pane.ScheduleShow();
         QCOMPARE(script.last().title, QString("Error Occured"));
         QCOMPARE(pane.list()->count(), 0);
@@ -124,6 +127,7 @@ private slots:
         host.ucSchedule.resize(226, 269);
         host.ucSchedule.show();
         SchedulePane pane(host, host);
+        pane.setPeriodBar(&host);
         pane.ScheduleShow();
         // Today alone is marked (in the marks' colour, not just bold).
         const QColor plain = host.ucSchedule.dayLook(17).color;
@@ -150,6 +154,7 @@ private slots:
         cvtest::PaneTestHost host;
         host.status = "Ready";
         SchedulePane pane(host, host);
+        pane.setPeriodBar(&host);
         pane.ScheduleShow();
         pane.list()->clearSelection();
         pane.list()->findKey("1*")->setSelected(true);
@@ -176,6 +181,7 @@ private slots:
     void editAndAddOpenTheDialog() {
         cvtest::PaneTestHost host;
         SchedulePane pane(host, host);
+        pane.setPeriodBar(&host);
         pane.ScheduleShow();
         pane.list()->setSelectedItem(pane.list()->findKey("3*"));
         pane.ScheduleEdit();
@@ -189,6 +195,7 @@ private slots:
         cvtest::ScriptedMessages script;
         cvtest::PaneTestHost host;
         SchedulePane pane(host, host);
+        pane.setPeriodBar(&host);
         pane.ScheduleShow();
         emit pane.list()->columnClick(pane.list()->column(8));
         QCOMPARE(host.sort.siSCol, short(7));

@@ -1,7 +1,6 @@
 #pragma once
-// The reports page's controls on a plain window, with the main window's tab
-// click (tab 2 shows the report list and runs the report), for the page's
-// tests and its benchmark.
+// The reports page on a plain window that stands in for the main window's
+// client area and list frame, for the page's tests and its benchmark.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -11,9 +10,11 @@
 
 #include <memory>
 
+#include "controls/TabStrip.h"
 #include "platform/ui/ChartControl.h"
 #include "platform/ui/ListView.h"
 #include "reportframe/ReportPage.h"
+#include "reportframe/ReportPanel.h"
 #include "reports/ReportTable.h"
 #include "reports/ui/ReportListView.h"
 
@@ -25,46 +26,55 @@ class PageHost : public QWidget, public IReportHost {
 public:
     PageHost() {
         resize(1000, 700);
-        lvReports = new ListView(this);
-        lvReportSelect = new ListView(this);
+        ReportPanel& p = page->panel();
+        lvReports = p.lvReports;
+        lvReportSelect = p.lvReportSelect;
         lvReports->setGeometry(0, 40, 800, 400);
         lvReportSelect->setGeometry(0, 40, 800, 400);
-        tabs = new QTabBar(this);
-        tabs->addTab("Select Report");
-        graph = new QWidget(this);
+        tabs = p.tbReport->bar();
+        graph = p.fraReportsGraph;
         graph->setGeometry(0, 40, 800, 400);
-        cmbChart = new QComboBox(graph);
-        cmbChart->addItems({"Pie Chart", "Bar Chart"});
+        cmbChart = p.cmbChart;
         cmbChart->setGeometry(0, 4, 120, 22);
-        cmdPrintChart = new QPushButton("&Print", graph);
+        cmdPrintChart = p.cmdPrintChart;
         cmdPrintChart->setGeometry(0, 3, 73, 24);
-        mscGraph = new ChartControl(graph);
+        mscGraph = p.mscGraph;
         mscGraph->setGeometry(0, 32, 800, 368);
-        fraReports = new QWidget(this);
-        toolbar = new QWidget(this);
-        start = new QDateEdit(QDate(2024, 1, 1), this);
-        end = new QDateEdit(QDate(2024, 12, 31), this);
-        chkUnsetR = new QCheckBox(this);
-        chkTransfers = new QCheckBox(this);
-        chkDefaultCurrency = new QCheckBox(this);
-        chkDefaultCurrency->setChecked(true);
-        cmbCurrencyR = new QComboBox(this);
+        fraReports = &p;
+        toolbar = p.fraReportsToolbar;
+        start = p.DTPickSRep;
+        end = p.DTPickERep;
+        start->setDate(QDate(2024, 1, 1));
+        end->setDate(QDate(2024, 12, 31));
+        chkUnsetR = p.chkUnsetR;
+        chkTransfers = p.chkTransfers;
+        chkDefaultCurrency = p.chkDefaultCurrency;
+        cmbCurrencyR = p.cmbCurrencyR;
         cmbCurrencyR->addItem("Euro (EUR)", 1);
         cmbCurrencyR->addItem("US Dollar (USD)", 2);
         cmbCurrencyR->setCurrentIndex(-1);
-        for (QPushButton** b : {&add, &edit, &del, &noFilter}) *b = new QPushButton(this);
-        for (QLabel** l : {&lAccount, &lCategory, &lPayee, &lInvest, &lKeyword, &lText}) *l = new QLabel("No", this);
-        for (QWidget* w : {static_cast<QWidget*>(lvReportSelect), graph, static_cast<QWidget*>(lInvest),
-                           static_cast<QWidget*>(lKeyword), static_cast<QWidget*>(lText)})
+        add = p.cmdAddSchedule;
+        edit = p.cmdEditSchedule;
+        del = p.cmdDelSchedule;
+        noFilter = p.cmdNoFilter;
+        lAccount = p.lblAccountFilter;
+        lCategory = p.lblCategoryFilter;
+        lPayee = p.lblPayeeFilter;
+        lInvest = p.lblInvestmentFilter;
+        lKeyword = p.lblKeywordFilter;
+        lText = p.lblTextFilter;
+        for (QWidget* w : {static_cast<QWidget*>(lInvest), static_cast<QWidget*>(lKeyword),
+                           static_cast<QWidget*>(lText)})
             w->hide();
-        page = std::make_unique<ReportPage>(*this);
     }
 
-    ReportFilters state;
     ListSortState sort;
     QStringList history;
     QString status;
     int runs = 0;
+    // Built first: the page's controls stand on this window.
+    std::unique_ptr<ReportPage> page = std::make_unique<ReportPage>(*this);
+    ReportFilters& state = page->reportFilters();
     ListView *lvReports, *lvReportSelect;
     QTabBar* tabs;
     QWidget *graph, *fraReports, *toolbar;
@@ -76,55 +86,15 @@ public:
     QComboBox* cmbCurrencyR;
     QPushButton *add, *edit, *del, *noFilter;
     QLabel *lAccount, *lCategory, *lPayee, *lInvest, *lKeyword, *lText;
-    std::unique_ptr<ReportPage> page;
 
-    ReportFilters& reportFilters() override { return state; }
     ListSortState& listSort() override { return sort; }
     ViewTicks viewTicks() const override { return {}; }
-    ReportControls controls() override {
-        ReportControls c{lvReports, lvReportSelect, tabs, fraReports, toolbar, graph, start, end, chkUnsetR,
-                         chkTransfers, chkDefaultCurrency, cmbCurrencyR, add, edit, del, noFilter, lAccount,
-                         lCategory, lPayee, lInvest, lKeyword, lText};
-        c.mscGraph = mscGraph;
-        c.cmbChart = cmbChart;
-        c.cmdPrintChart = cmdPrintChart;
-        return c;
+    void fillReportList(ListView& list, const ReportTable& table) override { FillReportList(list, table); }
+    void sortReportList(ListView& list, ReportTable& table, int column, bool descending) override {
+        SortReportList(list, table, column, descending);
     }
-    int reportTabCount() const override { return tabs->count(); }
-    void addReportTab(const QString& caption) override {
-        const QSignalBlocker b(tabs);
-        tabs->addTab(caption);
-    }
-    void removeReportTab(int index) override {
-        const QSignalBlocker b(tabs);
-        tabs->removeTab(index - 1);
-    }
-    QString reportTabCaption(int index) const override { return tabs->tabText(index - 1); }
-    void setReportTabCaption(int index, const QString& caption) override { tabs->setTabText(index - 1, caption); }
-    void selectReportTab(int index) override {
-        {
-            const QSignalBlocker b(tabs);
-            tabs->setCurrentIndex(index - 1);
-        }
-        if (index == 2) {
-            lvReportSelect->show();
-            page->LoadlvReportSelect();
-        }
-        // The Charts tab opens on the pie.
-        if (index == 3) {
-            graph->show();
-            lvReportSelect->hide();
-            lvReports->hide();
-            cmbChart->setCurrentIndex(0);
-            page->LoadReportGraph();
-        }
-    }
-    void fillReportList(const ReportTable& table) override { FillReportList(*lvReportSelect, table); }
-    void sortReportList(ReportTable& table, int column, bool descending) override {
-        SortReportList(*lvReportSelect, table, column, descending);
-    }
-    QList<int> notAvailable;
-    void reportNotAvailable(int reportNumber) override { notAvailable << reportNumber; }
+    QWidget* clientArea() override { return this; }
+    QWidget* listFrame() override { return this; }
     void resetForm() override {
         for (QWidget* w : {static_cast<QWidget*>(lvReports), static_cast<QWidget*>(lvReportSelect), graph,
                            fraReports, toolbar})
@@ -132,9 +102,12 @@ public:
     }
     void sizeControls(QWidget*) override {}
     void addHistory(const QString& viewName) override { history << viewName; }
+    void skipHistory() override {}
     void setStatusBar(const QString& text) override { status = text; }
     void setBusy(bool) override {}
     QWidget* window() override { return this; }
+    ITransactionEntry& transactionEntry() override { std::abort(); }
+    IInvestDialogs& investDialogs() override { std::abort(); }
 };
 
 } // namespace cvtest

@@ -18,6 +18,14 @@ using namespace cv;
 
 namespace {
 
+// The filter kind a table row names by its word.
+FilterKind kindOf(const QString& word) {
+    for (FilterKind k : {FilterKind::Account, FilterKind::Category, FilterKind::Payee, FilterKind::Investment,
+                         FilterKind::Keyword})
+        if (filterKindWord(k) == word) return k;
+    return FilterKind::Account;
+}
+
 // A few records of each kind a filter lists:
 //   accounts   1 "Current", 2 "Savings", 3 "Old Loan" (closed)
 //   categories 10 "Food" with 11 "Food:Groceries" and 12 "Food:Dining",
@@ -120,7 +128,7 @@ private slots:
     void allOrNoneTicked() {
         QFETCH(QString, kind);
         QFETCH(QString, all);
-        FrmFilter dlg(kind, m_state);
+        FrmFilter dlg(kindOf(kind), m_state);
         runModal(dlg, [](FrmFilter& d) {
             QVERIFY(d.lstFilter->count() > 1);
             d.SelectAll();
@@ -136,7 +144,7 @@ private slots:
         QCOMPARE(value(), all);
         m_state.FilterAccount = m_state.FilterCategory = m_state.FilterPayee = m_state.FilterInvestment =
             m_state.FilterKeyword = "1";
-        FrmFilter none(kind, m_state);
+        FrmFilter none(kindOf(kind), m_state);
         QCOMPARE(runModal(none, [](FrmFilter& d) {
                      d.SelectAll();
                      d.Invert();
@@ -150,7 +158,7 @@ private slots:
     // not offered while closed accounts are hidden and drops out on Apply.
     void accountsTickedFromState() {
         m_state.FilterAccount = "3,2";
-        FrmFilter dlg("ACCOUNT", m_state);
+        FrmFilter dlg(FilterKind::Account, m_state);
         runModal(dlg, [](FrmFilter& d) {
             QCOMPARE(d.windowTitle().endsWith("Filter By Accounts"), true);
             QCOMPARE(texts(d.lstFilter), QStringList({"Current", "Savings*"}));
@@ -165,7 +173,7 @@ private slots:
     // Full list: a user's tick on a parent ticks its sub-categories, an
     // untick of the parent leaves them, a sub-category ticks nothing else.
     void parentTickTicksItsFamily() {
-        FrmFilter dlg("CATEGORY", m_state);
+        FrmFilter dlg(FilterKind::Category, m_state);
         runModal(dlg, [](FrmFilter& d) {
             QCOMPARE(texts(d.lstFilter),
                      QStringList({"Car", "Car:Fuel", "Food", "Food:Dining", "Food:Groceries", "Salary"}));
@@ -186,7 +194,7 @@ private slots:
     // Parent-only: each ticked parent stands for every row of its category.
     void parentOnlyExpands() {
         m_state.FilterCategory = "20";
-        FrmFilter dlg("CATEGORY", m_state);
+        FrmFilter dlg(FilterKind::Category, m_state);
         runModal(dlg, [](FrmFilter& d) {
             tick(d.lstFilter, "Car:Fuel", false);
             d.chkCategory->setChecked(true);
@@ -199,7 +207,7 @@ private slots:
         QCOMPARE(m_state.FilterCategory, QStringLiteral("20,21,10,11,12"));
 
         // Opened again, the box is ticked and the parents with it.
-        FrmFilter again("CATEGORY", m_state);
+        FrmFilter again(FilterKind::Category, m_state);
         runModal(again, [](FrmFilter& d) {
             QVERIFY(d.chkCategory->isChecked());
             QCOMPARE(texts(d.lstFilter), QStringList({"Car*", "Food*", "Salary"}));
@@ -208,7 +216,7 @@ private slots:
 
     void investmentAction() {
         m_state.FilterInvestmentAction = "4";
-        FrmFilter dlg("INVESTMENT", m_state);
+        FrmFilter dlg(FilterKind::Investment, m_state);
         runModal(dlg, [](FrmFilter& d) {
             QVERIFY(d.lblAction->isVisible() && d.cmbAction->isVisible());
             QStringList actions;
@@ -224,7 +232,7 @@ private slots:
         QCOMPARE(m_state.FilterInvestment, QStringLiteral("6"));
         QCOMPARE(m_state.FilterInvestmentAction, QStringLiteral("2"));
 
-        FrmFilter blank("INVESTMENT", m_state);
+        FrmFilter blank(FilterKind::Investment, m_state);
         runModal(blank, [](FrmFilter& d) {
             d.cmbAction->setCurrentIndex(0);
             d.Apply();
@@ -236,7 +244,7 @@ private slots:
     void clearAllWritesAtOnce() {
         m_state.FilterCategory = "10,11,12";
         m_state.FilterCategoryParent = 1;
-        FrmFilter dlg("CATEGORY", m_state);
+        FrmFilter dlg(FilterKind::Category, m_state);
         runModal(dlg, [](FrmFilter& d) {
             d.ClearAll();
             QVERIFY(!d.chkCategory->isChecked());
@@ -246,15 +254,6 @@ private slots:
         });
         QCOMPARE(m_state.FilterCategory, QString());
         QCOMPARE(m_state.FilterCategoryParent, short(0));
-    }
-
-    void unknownKindClosesAtOnce() {
-        m_state.FilterAccount = "1";
-        FrmFilter dlg("BANK", m_state);
-        bool reached = false;
-        QCOMPARE(runModal(dlg, [&](FrmFilter& d) { reached = d.isVisible(); }), int(QDialog::Rejected));
-        QVERIFY(!reached);
-        QCOMPARE(m_state.FilterAccount, QStringLiteral("1"));
     }
 
     // The chooser keeps its own order; names that are none of its titles

@@ -119,7 +119,7 @@ class TestReportGraph : public QObject {
         cvtest::PageHost& h = *m_host;
         h.page->ReportsShow();
         h.page->LoadReportTab(n);
-        h.selectReportTab(3);
+        h.page->selectTab(3);
     }
 
 private slots:
@@ -168,7 +168,7 @@ private slots:
         // The chart is drawn from the rows of the run: no second run.
         QCOMPARE(g_runs, 1);
 
-        h.selectReportTab(3);
+        h.page->selectTab(3);
         QCOMPARE(h.mscGraph->model().chartType, int(VtChChartType2dPie));
 
         QVERIFY(h.page->CopyChartToClipboard());
@@ -310,7 +310,7 @@ private slots:
         // A report of total rows only loses the tab at its run already.
         if (h.tabs->count() < 3) h.tabs->addTab("Charts");
         if (breakPrices) DataConnection().Execute("DROP TABLE tblHistory");
-        h.selectReportTab(3);
+        h.page->selectTab(3);
         QCOMPARE(boxes.count(), 0);
         QCOMPARE(h.tabs->count(), 2);
         QVERIFY(h.graph->isHidden());

@@ -12,6 +12,7 @@
 #include "common/ModCorvanta.h"
 #include "SpyPaneLists.h"
 #include "shell/FrmMain.h"
+#include "shell/MainWindowReports.h"
 #include "MainWindowParts.h"
 
 namespace cvtest {
@@ -151,10 +152,11 @@ struct SpyInvestPanes : cv::IInvestPanes {
     void InvestmentTransFilter() override { *log << "InvestmentTransFilter"; }
 };
 
-struct SpyReportPage : cv::IReportPage {
+// The real page (its panel and the panel's handlers) with its commands recorded.
+struct SpyReportPage : cv::shell::MainWindowReports {
     cv::FrmMain& m;
     Log log;
-    SpyReportPage(cv::FrmMain& m, Log l) : m(m), log(std::move(l)) {}
+    SpyReportPage(cv::FrmMain& m, Log l) : MainWindowReports(m), m(m), log(std::move(l)) {}
     void ReportsShow() override {
         *log << "ReportsShow";
         m.ReSetForm();
@@ -170,7 +172,7 @@ struct SpyReportPage : cv::IReportPage {
     }
     void LoadReportTab(int n) override {
         *log << QStringLiteral("LoadReportTab %1").arg(n);
-        m.reportFilters().CustomReport = short(n);
+        m.reports().reportFilters().CustomReport = short(n);
         while (cvtest::ui(m).tbReport->tabCount() < 3) cvtest::ui(m).tbReport->addTab(QStringLiteral("Tab"));
         cvtest::ui(m).tbReport->selectTab(2);
     }
@@ -183,10 +185,14 @@ struct SpyReportPage : cv::IReportPage {
     void ShowCustomReports() override { *log << "ShowCustomReports"; }
     void PickReportColumns() override { *log << "PickReportColumns"; }
     void ReloadlvReportSelectColH() override {}
-    void CopyChartToClipboard() override { *log << "CopyChartToClipboard"; }
+    bool CopyChartToClipboard() override {
+        *log << "CopyChartToClipboard";
+        return true;
+    }
     // The filter dialog "accepts" with what onFilter sets.
     std::function<void(const QString&)> onFilter;
-    void ShowFilterDialog(const QString& kind) override {
+    void ShowFilterDialog(cv::FilterKind filterKind) override {
+        const QString kind = cv::filterKindWord(filterKind);
         *log << "ShowFilterDialog " + kind;
         if (onFilter) onFilter(kind);
     }
@@ -229,9 +235,14 @@ struct Spies {
         m.setSchedulePanes(std::make_unique<SpySchedulePanes>(m, log));
         m.setReferenceLists(std::make_unique<SpyReferenceLists>(log));
         m.setInvestPanes(std::make_unique<SpyInvestPanes>(m, log));
+        // The spy's page starts as the window's loaded page: its dates,
+        // their tick and the currencies.
+        const QDate start = cvtest::ui(m).DTPickSRep->date(), end = cvtest::ui(m).DTPickERep->date();
+        const bool applied = m.reports().reportFilters().FilterDate;
         auto rp = std::make_unique<SpyReportPage>(m, log);
         reportPage = rp.get();
         m.setReportPage(std::move(rp));
+        m.reports().LoadPage(start, end, applied);
         m.setToolWindows(std::make_unique<SpyToolWindows>(log));
         m.setEditCommands(std::make_unique<SpyEditCommands>(log));
         // The window as it loads, with the spy's accounts list on show in

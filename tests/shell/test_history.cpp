@@ -154,16 +154,16 @@ private slots:
         period.end = QDate(2026, 2, 3);
         cvtest::ui(*m).DTPickSRep->setDate(QDate(2025, 4, 5));
         cvtest::ui(*m).DTPickERep->setDate(QDate(2025, 6, 7));
-        m->reportFilters().FilterAccount = "1,2";
-        m->reportFilters().FilterCategory = "3";
-        m->reportFilters().FilterCategoryParent = 1;
-        m->reportFilters().FilterPayment = "4";
-        m->reportFilters().FilterPayee = "5,6";
-        m->reportFilters().FilterInvestment = "8";
-        m->reportFilters().FilterInvestmentAction = "2";
-        m->reportFilters().FilterKeyword = "9";
-        m->reportFilters().FilterText = "rent";
-        m->reportFilters().CustomReport = 0;
+        m->reports().reportFilters().FilterAccount = "1,2";
+        m->reports().reportFilters().FilterCategory = "3";
+        m->reports().reportFilters().FilterCategoryParent = 1;
+        m->reports().reportFilters().FilterPayment = "4";
+        m->reports().reportFilters().FilterPayee = "5,6";
+        m->reports().reportFilters().FilterInvestment = "8";
+        m->reports().reportFilters().FilterInvestmentAction = "2";
+        m->reports().reportFilters().FilterKeyword = "9";
+        m->reports().reportFilters().FilterText = "rent";
+        m->reports().reportFilters().CustomReport = 0;
         {
             const QSignalBlocker b(cvtest::ui(*m).chkDefaultCurrency);
             cvtest::ui(*m).chkDefaultCurrency->setChecked(true);
@@ -183,12 +183,12 @@ private slots:
         period.end = QDate(2020, 1, 1);
         cvtest::ui(*m).DTPickSRep->setDate(QDate(2020, 1, 1));
         cvtest::ui(*m).DTPickERep->setDate(QDate(2020, 1, 1));
-        m->reportFilters().FilterAccount.clear();
-        m->reportFilters().FilterCategory.clear();
-        m->reportFilters().FilterCategoryParent = 0;
-        m->reportFilters().FilterPayment.clear();
-        m->reportFilters().FilterPayee.clear();
-        m->reportFilters().FilterText.clear();
+        m->reports().reportFilters().FilterAccount.clear();
+        m->reports().reportFilters().FilterCategory.clear();
+        m->reports().reportFilters().FilterCategoryParent = 0;
+        m->reports().reportFilters().FilterPayment.clear();
+        m->reports().reportFilters().FilterPayee.clear();
+        m->reports().reportFilters().FilterText.clear();
         tick(true, true, true);
         m->RibbonButtonClick("5");
         spies.log->clear();
@@ -201,12 +201,12 @@ private slots:
         QCOMPARE(period.end, QDate(2026, 2, 3));
         QCOMPARE(cvtest::ui(*m).DTPickSRep->date(), QDate(2025, 4, 5));
         QCOMPARE(cvtest::ui(*m).DTPickERep->date(), QDate(2025, 6, 7));
-        QCOMPARE(m->reportFilters().FilterAccount, QStringLiteral("1,2"));
-        QCOMPARE(m->reportFilters().FilterCategory, QStringLiteral("3"));
-        QCOMPARE(m->reportFilters().FilterCategoryParent, short(1));
-        QCOMPARE(m->reportFilters().FilterPayment, QStringLiteral("4"));
-        QCOMPARE(m->reportFilters().FilterPayee, QStringLiteral("5,6"));
-        QCOMPARE(m->reportFilters().FilterText, QStringLiteral("rent"));
+        QCOMPARE(m->reports().reportFilters().FilterAccount, QStringLiteral("1,2"));
+        QCOMPARE(m->reports().reportFilters().FilterCategory, QStringLiteral("3"));
+        QCOMPARE(m->reports().reportFilters().FilterCategoryParent, short(1));
+        QCOMPARE(m->reports().reportFilters().FilterPayment, QStringLiteral("4"));
+        QCOMPARE(m->reports().reportFilters().FilterPayee, QStringLiteral("5,6"));
+        QCOMPARE(m->reports().reportFilters().FilterText, QStringLiteral("rent"));
         QVERIFY(m->menuItem("mnuViewUnCleared")->isChecked());
         QVERIFY(!m->menuItem("mnuViewCleared")->isChecked());
         QVERIFY(m->menuItem("mnuViewReconciled")->isChecked());
@@ -223,9 +223,9 @@ private slots:
             const QSignalBlocker b(cvtest::ui(*m).chkDefaultCurrency);
             cvtest::ui(*m).chkDefaultCurrency->setChecked(false);
         }
-        m->reportFilters().CustomCurr = "3";
+        m->reports().reportFilters().CustomCurr = "3";
         m->RibbonButtonClick("4");
-        QCOMPARE(m->reportFilters().CustomCurr, QStringLiteral("12"));
+        QCOMPARE(m->reports().reportFilters().CustomCurr, QStringLiteral("12"));
         QCOMPARE(nav().state(1).value(20), QStringLiteral("12"));
         // With the default currency the chosen one is not taken.
         {
@@ -263,13 +263,13 @@ private slots:
     }
 
     void unknownViewRestoresStateOnly() {
-        m->reportFilters().FilterText = "x";
+        m->reports().reportFilters().FilterText = "x";
         m->AddHistory("SomethingElse");
-        m->reportFilters().FilterText = "y";
+        m->reports().reportFilters().FilterText = "y";
         m->RibbonButtonClick("4");
         spies.log->clear();
         m->RibbonButtonClick("0");
-        QCOMPARE(m->reportFilters().FilterText, QStringLiteral("x"));
+        QCOMPARE(m->reports().reportFilters().FilterText, QStringLiteral("x"));
         QVERIFY(spies.log->isEmpty());
         QCOMPARE(nav().HistoryPosition(), 1);
     }

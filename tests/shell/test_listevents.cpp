@@ -15,6 +15,7 @@
 #include "platform/ui/ModalDialog.h"
 #include "shell/FrmMain.h"
 #include "shell/ListEvents.h"
+#include "shell/MainWindowReports.h"
 #include "shell/Placeholders.h"
 #include "shell/ProgramEnd.h"
 #include "store/LedgerRows.h"
@@ -67,7 +68,8 @@ struct SpyInvest : shell::PlaceholderInvestPanes {
     void ReloadlvInvestTransColH() override { *g_calls << QStringLiteral("ReloadlvInvestTransColH"); }
 };
 
-struct SpyReports : shell::PlaceholderReportPage {
+struct SpyReports : shell::MainWindowReports {
+    explicit SpyReports(FrmMain& m) : MainWindowReports(m) {}
     void ReportsShow() override {}
     void LoadReportTab(int n) override { *g_calls << QStringLiteral("LoadReportTab %1").arg(n); }
     void LoadlvReportSelect() override {}
@@ -76,7 +78,7 @@ struct SpyReports : shell::PlaceholderReportPage {
     void ShowCustomReports() override {}
     void PickReportColumns() override {}
     void ReloadlvReportSelectColH() override { *g_calls << QStringLiteral("ReloadlvReportSelectColH"); }
-    void CopyChartToClipboard() override {}
+    bool CopyChartToClipboard() override { return false; }
 };
 
 void fill(ListView* lv, const QStringList& keys) {
@@ -112,7 +114,7 @@ class TestListEvents : public QObject {
         FrmMain& m = FrmMain::instance();
         cvtest::installPanes(m, std::make_unique<SpyPanes>(m));
         m.setInvestPanes(std::make_unique<SpyInvest>());
-        m.setReportPage(std::make_unique<SpyReports>());
+        m.setReportPage(std::make_unique<SpyReports>(m));
         m.resize(1000, 700);
         m.show();
         QApplication::setActiveWindow(&m);
@@ -191,13 +193,13 @@ private slots:
     void choosingAReport() {
         FrmMain& m = window();
         ListView* lv = showList(m, cvtest::ui(m).lvReports, {QStringLiteral("0*0"), QStringLiteral("7*1")});
-        m.reportFilters().CustomReportName = QStringLiteral("Mine");
+        m.reports().reportFilters().CustomReportName = QStringLiteral("Mine");
         dblClick(lv, 1);
         QVERIFY(!calls.join(u' ').contains(QLatin1String("LoadReportTab")));
         QVERIFY(!lv->item(1)->selected()); // the heading is deselected
         dblClick(lv, 2);
         QCOMPARE(calls, QStringList{QStringLiteral("LoadReportTab 7")});
-        QVERIFY(m.reportFilters().CustomReportName.isEmpty());
+        QVERIFY(m.reports().reportFilters().CustomReportName.isEmpty());
     }
 
     void drillDown_data() {
@@ -236,39 +238,39 @@ private slots:
         FrmMain& m = window();
         while (cvtest::ui(m).tbReport->tabCount() < 2) cvtest::ui(m).tbReport->addTab(QString());
         cvtest::ui(m).tbReport->setTabCaption(2, report);
-        m.reportFilters().FilterPayee = QStringLiteral("77");
+        m.reports().reportFilters().FilterPayee = QStringLiteral("77");
         cvtest::ui(m).cmdNoFilter->setEnabled(false);
         ListView* lv = showList(m, cvtest::ui(m).lvReportSelect, {key});
         QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 1));
         QCOMPARE(calls.join(u' '), loads);
         const QString tag = QTest::currentDataTag();
         if (tag == QLatin1String("payee")) {
-            QCOMPARE(m.reportFilters().FilterPayee, QString::number(payee));
+            QCOMPARE(m.reports().reportFilters().FilterPayee, QString::number(payee));
             QCOMPARE(cvtest::ui(m).lblPayeeFilter->text(), QStringLiteral("Yes"));
             QCOMPARE(cvtest::ui(m).lblPayeeFilter->toolTip(), QStringLiteral("Grocer..."));
             QVERIFY(cvtest::ui(m).cmdNoFilter->isEnabled());
         } else if (tag == QLatin1String("payment type")) {
-            QCOMPARE(m.reportFilters().FilterPayment, QStringLiteral("2"));
+            QCOMPARE(m.reports().reportFilters().FilterPayment, QStringLiteral("2"));
             QVERIFY(!cvtest::ui(m).cmdNoFilter->isEnabled());
-            QCOMPARE(m.reportFilters().FilterPayee, QStringLiteral("77")); // other filters stay
+            QCOMPARE(m.reports().reportFilters().FilterPayee, QStringLiteral("77")); // other filters stay
         } else if (tag == QLatin1String("month")) {
             QCOMPARE(cvtest::ui(m).DTPickSRep->date(), QDate(2024, 3, 1));
             QCOMPARE(cvtest::ui(m).DTPickERep->date(), QDate(2024, 3, 31));
             QVERIFY(cvtest::ui(m).chkUnsetR->isChecked());
-            QVERIFY(m.reportFilters().FilterDate);
+            QVERIFY(m.reports().reportFilters().FilterDate);
         } else if (tag == QLatin1String("december")) {
             QCOMPARE(cvtest::ui(m).DTPickSRep->date(), QDate(2024, 12, 1));
             QCOMPARE(cvtest::ui(m).DTPickERep->date(), QDate(2024, 12, 31));
         } else if (tag == QLatin1String("account")) {
-            QCOMPARE(m.reportFilters().FilterAccount, QString::number(account));
+            QCOMPARE(m.reports().reportFilters().FilterAccount, QString::number(account));
             QCOMPARE(cvtest::ui(m).lblAccountFilter->toolTip(), QStringLiteral("Current..."));
         } else if (tag == QLatin1String("parent category")) {
-            QCOMPARE(m.reportFilters().FilterCategory, QStringLiteral("%1,%2").arg(parent).arg(sub));
+            QCOMPARE(m.reports().reportFilters().FilterCategory, QStringLiteral("%1,%2").arg(parent).arg(sub));
             QCOMPARE(cvtest::ui(m).lblCategoryFilter->text(), QStringLiteral("Yes"));
         } else if (tag == QLatin1String("sub-category")) {
-            QCOMPARE(m.reportFilters().FilterCategory, QString::number(sub));
+            QCOMPARE(m.reports().reportFilters().FilterCategory, QString::number(sub));
         } else if (tag == QLatin1String("investment")) {
-            QCOMPARE(m.reportFilters().FilterInvestment, QString::number(share));
+            QCOMPARE(m.reports().reportFilters().FilterInvestment, QString::number(share));
             QCOMPARE(cvtest::ui(m).lblInvestmentFilter->toolTip(), QStringLiteral("Acme plc..."));
         }
     }

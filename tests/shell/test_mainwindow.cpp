@@ -149,7 +149,7 @@ private slots:
         QVERIFY(m.menuItem("mnuViewUnCleared")->isChecked());
         QVERIFY(!registerPane(m).chkUnset->isChecked());
         QVERIFY(!m.registerDateFilter());
-        QVERIFY(!m.reportFilters().FilterDate);
+        QVERIFY(!m.reports().reportFilters().FilterDate);
         QVERIFY(!cvtest::ui(m).cmdNoFilter->isEnabled());
         QCOMPARE(cvtest::ui(m).lblTextFilter->text(), QStringLiteral("No"));
         // Each filter's status stands beside the filter's name.
@@ -287,7 +287,7 @@ private slots:
         QVERIFY(registerPane(m).chkUnset->isChecked());
         QVERIFY(m.registerDateFilter());
         QVERIFY(cvtest::ui(m).chkUnsetR->isChecked());
-        QVERIFY(m.reportFilters().FilterDate);
+        QVERIFY(m.reports().reportFilters().FilterDate);
         QCOMPARE(m.listSort().siBCol, short(4));
         QVERIFY(m.listSort().sbBOrder);
     }

@@ -213,7 +213,7 @@ private slots:
         m->RibbonButtonClick("6");
         spies.log->clear();
         cvtest::ui(*m).chkUnsetR->setChecked(true);
-        QVERIFY(m->reportFilters().FilterDate);
+        QVERIFY(m->reports().reportFilters().FilterDate);
         QCOMPARE(setting("SetReportDate"), QStringLiteral("1"));
         QCOMPARE(*spies.log, QStringList{"LoadlvSchedule"});
         // The report list without rows is not run again; Apply runs it.
@@ -222,7 +222,7 @@ private slots:
         cvtest::ui(*m).chkUnsetR->setChecked(false);
         QCOMPARE(*spies.log, QStringList());
         cvtest::ui(*m).cmdApplyDateRep->click();
-        QVERIFY(m->reportFilters().FilterDate);
+        QVERIFY(m->reports().reportFilters().FilterDate);
         QCOMPARE(setting("SetReportDate"), QStringLiteral("1"));
         QCOMPARE(*spies.log, QStringList{"LoadlvReportSelect"});
     }
@@ -230,8 +230,8 @@ private slots:
     void filterLabels() {
         m->RibbonButtonClick("8");
         spies.reportPage->onFilter = [this](const QString& kind) {
-            if (kind == "ACCOUNT") m->reportFilters().FilterAccount = "1,2";
-            if (kind == "CATEGORY") m->reportFilters().FilterCategoryParent = 1;
+            if (kind == "ACCOUNT") m->reports().reportFilters().FilterAccount = "1,2";
+            if (kind == "CATEGORY") m->reports().reportFilters().FilterCategoryParent = 1;
         };
         cvtest::ui(*m).lblCategoryFilter->setToolTip("before");
         spies.log->clear();
@@ -250,8 +250,8 @@ private slots:
         QCOMPARE(cvtest::ui(*m).lblPayeeFilter->text(), QStringLiteral("No"));
         QCOMPARE(cvtest::ui(*m).lblPayeeFilter->toolTip(), QStringLiteral("Show All"));
 
-        m->reportFilters().FilterText = "rent";
-        m->reportFilters().FilterKeyword = "3";
+        m->reports().reportFilters().FilterText = "rent";
+        m->reports().reportFilters().FilterKeyword = "3";
         cvtest::ui(*m).lblTextFilter->setText("Yes");
         spies.log->clear();
         cvtest::ui(*m).cmdNoFilter->click();
@@ -261,8 +261,8 @@ private slots:
             QCOMPARE(l->text(), QStringLiteral("No"));
             QCOMPARE(l->toolTip(), QStringLiteral("Show All"));
         }
-        QVERIFY(m->reportFilters().FilterAccount.isEmpty() && m->reportFilters().FilterText.isEmpty() && m->reportFilters().FilterKeyword.isEmpty());
-        QCOMPARE(m->reportFilters().FilterCategoryParent, short(0));
+        QVERIFY(m->reports().reportFilters().FilterAccount.isEmpty() && m->reports().reportFilters().FilterText.isEmpty() && m->reports().reportFilters().FilterKeyword.isEmpty());
+        QCOMPARE(m->reports().reportFilters().FilterCategoryParent, short(0));
         QCOMPARE(*spies.log, QStringList{"LoadlvReportSelect"});
     }
 

@@ -1,4 +1,4 @@
-#include "registers/RowIcons.h"
+#include "common/ui/RowIcons.h"
 
 #include <QHash>
 #include <QPainter>
