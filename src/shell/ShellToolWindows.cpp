@@ -37,12 +37,9 @@ void ShellToolWindows::ImportFile(const QString& path) {
     QString remembered;
     ImportFileHost host;
     host.showOptions = [](const QString& file) {
-        FrmImport dialog(FrmMain::exists() ? &FrmMain::instance() : nullptr);
-        dialog.mImportFile = file;
-        dialog.accountAdd = [] {
+        return FrmImport::ask(file, FrmMain::exists() ? &FrmMain::instance() : nullptr, [] {
             if (FrmMain::exists()) FrmMain::instance().registers().AccountAdd();
-        };
-        dialog.showModal();
+        });
     };
     host.startedWithArguments = [] { return startedWithArguments(); };
     host.refreshMainWindow = [] {

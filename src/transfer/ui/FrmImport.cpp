@@ -195,6 +195,14 @@ FrmImport::FrmImport(QWidget* parent) : ModalDialog(parent) {
     connect(txtSeparator, &QLineEdit::editingFinished, this, [this] { LoadCSVPreview(); });
 }
 
+std::optional<ImportChoice> FrmImport::ask(const QString& file, QWidget* parent, std::function<void()> accountAdd) {
+    FrmImport dialog(parent);
+    dialog.mImportFile = file;
+    dialog.accountAdd = std::move(accountAdd);
+    dialog.showModal();
+    return dialog.m_choice;
+}
+
 bool FrmImport::isCsv() const { return mImportFile.right(4).toLower() == QLatin1String(".csv"); }
 
 void FrmImport::popDateFormat(int index) {
@@ -241,9 +249,7 @@ void FrmImport::Accept() {
         LoadCSVPreview();
         return;
     }
-    mod::ImportAccountID = mAccountID;
-    mod::ImportDateOrder = itemData(cmbDateFormat[0]);
-    mod::ImportCheckDuplicates = chkDuplicates->isChecked();
+    m_choice = ImportChoice{mAccountID, itemData(cmbDateFormat[0]), chkDuplicates->isChecked(), {}};
     accept();
 }
 
@@ -294,14 +300,16 @@ void FrmImport::LoadCSVPreview() {
     for (int k = 0; k <= columns; ++k) lvFile->resizeColumnToContents(k);
 }
 
+// Read in the CSV page's date order; a refused cell shows its warning.
 bool FrmImport::cellReadsAsDate(const QString& cell) {
     QString copy = cell;
-    return runImportDateCheck(copy, mod::ImportDateOrder);
+    const ImportVerdict verdict = runImportDateCheck(copy, itemData(cmbDateFormat[1]));
+    showImportWarning(verdict);
+    return verdict.taken;
 }
 
 void FrmImport::DateColumnChosen() {
     if (cmbColDate->currentIndex() < 0) return;
-    mod::ImportDateOrder = itemData(cmbDateFormat[1]);
     const int col = itemData(cmbColDate);
     int skip = 0;
     for (int i = 0; i < lvFile->topLevelItemCount(); ++i) {
@@ -312,7 +320,6 @@ void FrmImport::DateColumnChosen() {
 }
 
 void FrmImport::AcceptCSV() {
-    mod::ImportDateOrder = itemData(cmbDateFormat[1]);
     const struct {
         QComboBox* box;
         const char* message;
@@ -352,16 +359,16 @@ void FrmImport::AcceptCSV() {
         if (f != 1 && s < f) skip = f;
     }
     txtSkip->setText(QString::number(skip));
-    mod::ImportAccountID = mAccountID;
-    mod::CsvSeparator = txtSeparator->text();
-    mod::CsvSkipLines = skip;
-    mod::CsvColumnMap = QStringLiteral("DATE:%1,PAYEE:%2,CATEGORY:%3,INCOME:%4,EXPENSE:%5")
-                            .arg(date)
-                            .arg(itemData(cmbColPayee))
-                            .arg(itemData(cmbColCategory))
-                            .arg(income)
-                            .arg(expense);
-    mod::ImportCheckDuplicates = chkDuplicates->isChecked();
+    ImportChoice choice{mAccountID, itemData(cmbDateFormat[1]), chkDuplicates->isChecked(), {}};
+    choice.csv.separator = txtSeparator->text();
+    choice.csv.skipLines = skip;
+    choice.csv.columnMap = QStringLiteral("DATE:%1,PAYEE:%2,CATEGORY:%3,INCOME:%4,EXPENSE:%5")
+                               .arg(date)
+                               .arg(itemData(cmbColPayee))
+                               .arg(itemData(cmbColCategory))
+                               .arg(income)
+                               .arg(expense);
+    m_choice = choice;
     accept();
 }
 
