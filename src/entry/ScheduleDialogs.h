@@ -1,8 +1,7 @@
 #pragma once
 // The scheduled transaction, quick auto-fill and multi-change dialogs as
 // the panes open them and as the transaction dialog hands its entry on.
-// The reconciliation is handed to the stand-in it is given until it is
-// built.
+// The reconciliation is reached through the function it is given.
 #include <functional>
 
 #include "panes/DialogInterfaces.h"

@@ -1,9 +1,9 @@
 #pragma once
 // The modal dialogs that the panes and the main window open, one interface
 // per dialog family. Each call shows its dialog modally and returns when it
-// has closed; the caller rebuilds its pane afterwards. Every method is pure:
-// a family that is not built yet is stood in for by its placeholder
-// (shell/Placeholders.h), installed by the shell's composition file.
+// has closed; the caller rebuilds its pane afterwards. Every method is pure;
+// each family has one real implementation, built in the shell's
+// composition file.
 #include <QDate>
 #include <QList>
 #include <QString>

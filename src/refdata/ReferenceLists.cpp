@@ -72,7 +72,6 @@ void ReferenceLists::KeywordsShow() { showList(QStringLiteral("KEYWORDS"), ShowK
 
 void ReferenceLists::BankShow() {
     if (m_bankEditor) showList(QStringLiteral("BANK"), m_bankEditor);
-    else if (m_bankListStandIn) m_bankListStandIn();
 }
 
 } // namespace cv

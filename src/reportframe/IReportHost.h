@@ -77,9 +77,6 @@ public:
     virtual void fillReportList(const ReportTable& table) = 0;
     virtual void sortReportList(ReportTable& table, int column, bool descending) = 0;
 
-    // A report whose generator is not in the program yet: the user is told.
-    virtual void reportNotAvailable(int reportNumber) = 0;
-
     // ---- the window
     // Every pane hidden (ReSetForm); the left panel laid out (SizeControls).
     virtual void resetForm() = 0;

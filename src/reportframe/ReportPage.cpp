@@ -20,7 +20,6 @@
 #include "reportframe/FrmFilter.h"
 #include "reportframe/FrmReport.h"
 #include "common/ModCorvanta.h"
-#include "reports/ReportCatalogue.h"
 #include "reports/ReportCharts.h"
 #include "reports/ReportRunner.h"
 #include "store/clsCorvanta.h"
@@ -172,11 +171,7 @@ void ReportPage::LoadReportTab(int n) {
         mark->ensureVisible();
     }
     if (n >= 1 && n <= 11) m_host.setReportTabCaption(2, ReportName(n));
-    // A report that is not in the program yet is announced when it is
-    // opened, not again on each rerun by a filter or a check box.
-    m_opening = true;
     m_host.selectReportTab(2);
-    m_opening = false;
     m_host.setStatusBar(m_host.reportTabCaption(2));
 }
 
@@ -329,7 +324,6 @@ void ReportPage::LoadlvReportSelect() {
     }
     // A failed run has shown its error; it is not recorded as a view.
     if (result.ok) m_host.addHistory(QStringLiteral("LoadReportSelected"));
-    if (m_opening && result.ok && !result.generated && reportInfo(number)) m_host.reportNotAvailable(number);
 }
 
 void ReportPage::ReloadlvReportSelectColH() {

@@ -76,8 +76,6 @@ private:
     std::unique_ptr<clsCorvanta> m_data;
     // The report the stored column widths were recorded on.
     int m_widthsReport = 0;
-    // LoadReportTab is opening a report.
-    bool m_opening = false;
     // Fits the report list's columns to its width again when it changes.
     std::unique_ptr<ReportColumnRefit> m_refit;
     const ListView* m_refitList = nullptr;

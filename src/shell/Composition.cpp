@@ -27,7 +27,6 @@
 #include "shell/MainWindowRegisters.h"
 #include "shell/MainWindowReports.h"
 #include "shell/NavigationHistory.h"
-#include "shell/Placeholders.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ShellStart.h"
 #include "shell/ShellToolWindows.h"

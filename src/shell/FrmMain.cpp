@@ -303,9 +303,13 @@ bool FrmMain::handleKey(QKeyEvent* e) {
 
 // ---------------------------------------------------------------- refresh
 
-shell::MainList* FrmMain::accountsList() const { return m_registers ? m_registers->paneList(1) : nullptr; }
+shell::MainList* FrmMain::accountsList() const {
+    return m_registers ? m_registers->paneList(ListCode::Accounts) : nullptr;
+}
 
-shell::MainList* FrmMain::registerList() const { return m_registers ? m_registers->paneList(3) : nullptr; }
+shell::MainList* FrmMain::registerList() const {
+    return m_registers ? m_registers->paneList(ListCode::Register) : nullptr;
+}
 
 void FrmMain::RefreshSelected() {
     // The pane is read again where it stands: a refresh is no new view for
@@ -323,16 +327,16 @@ void FrmMain::RefreshSelected() {
         again([&] { m_registers->AccountShow(); });
     } else if (shown(registerList())) {
         again([&] { m_registers->TransactionShow(); });
-    } else if (shown(ListForCode(5))) {
+    } else if (shown(ListForCode(ListCode::Categories))) {
         again([&] { m_payees->CategoryShow(); });
         m_payees->ReloadlvCatColH();
-    } else if (shown(ListForCode(4))) {
+    } else if (shown(ListForCode(ListCode::Payees))) {
         again([&] { m_payees->PayeeShow(); });
         m_payees->ReloadlvPayeeColH();
-    } else if (shown(ListForCode(6))) {
+    } else if (shown(ListForCode(ListCode::Schedule))) {
         again([&] { m_schedule->ScheduleShow(); });
         m_schedule->ReloadlvScheduleColH();
-    } else if (shown(m_invest->paneList(7)) || shown(m_invest->paneList(8))) {
+    } else if (shown(m_invest->paneList(ListCode::Investments)) || shown(m_invest->paneList(ListCode::InvestTrans))) {
         again([&] { m_invest->InvestmentShow(); });
     }
 }
@@ -393,11 +397,11 @@ void FrmMain::DoPrinting(bool bPreview) {
     const struct { shell::MainList* list; QString title; } table[] = {
         {accountsList(), QStringLiteral("Accounts")},
         {registerList(), mod::CurrentAccountName + QStringLiteral(" - Account Transactions")},
-        {ListForCode(4), QStringLiteral("Payees")},
-        {ListForCode(5), QStringLiteral("Categories")},
-        {ListForCode(6), QStringLiteral("Schedule")},
-        {m_invest->paneList(7), QStringLiteral("Investments")},
-        {m_invest->paneList(8), QStringLiteral("Investment Transactions")},
+        {ListForCode(ListCode::Payees), QStringLiteral("Payees")},
+        {ListForCode(ListCode::Categories), QStringLiteral("Categories")},
+        {ListForCode(ListCode::Schedule), QStringLiteral("Schedule")},
+        {m_invest->paneList(ListCode::Investments), QStringLiteral("Investments")},
+        {m_invest->paneList(ListCode::InvestTrans), QStringLiteral("Investment Transactions")},
     };
     for (const auto& row : table) {
         if (shown(row.list)) {
@@ -410,8 +414,8 @@ void FrmMain::DoPrinting(bool bPreview) {
         lv = lvReportSelect;
         title = m_reportFilters.CustomReportName.isEmpty() ? tbReport->tabCaption(2) : m_reportFilters.CustomReportName;
     }
-    if (shown(m_invest->paneList(8)) && m_invest->selectedTab() == 2) {
-        lv = m_invest->paneList(8);
+    if (shown(m_invest->paneList(ListCode::InvestTrans)) && m_invest->selectedTab() == 2) {
+        lv = m_invest->paneList(ListCode::InvestTrans);
         title = m_invest->tabCaption(2);
     }
     if (lv) shell::PrintList(lv, title, bPreview);

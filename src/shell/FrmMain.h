@@ -151,9 +151,9 @@ public:
     int widthTwips() const;
 
     // ---- list events and edit commands
-    // The list shown for a ListCode: a pane's own list when its pane
-    // provides one, else the window's; nullptr for an unknown code.
-    ListView* ListForCode(int listCode);
+    // The list shown for a code: a pane's own list when its pane
+    // provides one, else the window's; nullptr for ListCode::NoList.
+    ListView* ListForCode(ListCode code);
     // The list is shown (it and its panel are not hidden).
     static bool ListShown(const QWidget* list);
 
@@ -173,9 +173,9 @@ public:
     // The start-up account (the Account setting), 0 for none.
     int startupAccountID() const { return StartupAccountID; }
     void setStartupAccountID(int id) { StartupAccountID = id; }
-    // The ListCode of the list that last got the focus (see mListViewFocus).
-    short listViewFocus() const { return mListViewFocus; }
-    void setListViewFocus(short listCode) { mListViewFocus = listCode; }
+    // The list that last got the focus (see mListViewFocus).
+    ListCode listViewFocus() const { return mListViewFocus; }
+    void setListViewFocus(ListCode code) { mListViewFocus = code; }
 
     // ---- the client area the panes are shown in
     // The widget that holds the ribbon, the panels, the frame and the status bar.
@@ -206,9 +206,8 @@ private:
     friend class shell::MainWindowInvest;
     friend class shell::MainWindowRegisters;
 
-    // The ListCode (1 lvAccounts ... 9 lvReportSelect) of the list that
-    // last got the focus; never reset when it loses it.
-    short mListViewFocus = 0;
+    // The list that last got the focus; never reset when it loses it.
+    ListCode mListViewFocus = ListCode::NoList;
     bool TFilterDate = false;   // the register's date range is applied
     bool SkipHistory = false;
     QString FindText;
@@ -223,7 +222,7 @@ private:
     QFrame *fraPayee = nullptr,
            *fraCategory = nullptr, *fraReports = nullptr;
     // The reminders, payees, categories and schedule lists are their panes'
-    // own (ListForCode 2, 4, 5, 6).
+    // own (see ListForCode).
     shell::MainList *lvReports = nullptr, *lvReportSelect = nullptr;
     shell::TabStrip* tbReport = nullptr;
     QFrame *fraReportsToolbar = nullptr, *fraReportsGraph = nullptr;

@@ -66,15 +66,15 @@ void MainWindowRegisters::ReloadlvBankColH() { guardedPane([&] { m_panes.Reloadl
 // The payees, categories and schedule lists keep their widths as the register does.
 void MainWindowRegisters::FitVisibleColumns() {
     m_panes.FitVisibleColumns();
-    cv::FitVisibleColumns({paneList(4), paneList(5), paneList(6)});
+    cv::FitVisibleColumns({paneList(ListCode::Payees), paneList(ListCode::Categories), paneList(ListCode::Schedule)});
 }
 void MainWindowRegisters::LoadVisibleColumns() {
     m_panes.LoadVisibleColumns();
-    cv::LoadVisibleColumns({paneList(4), paneList(5), paneList(6)});
+    cv::LoadVisibleColumns({paneList(ListCode::Payees), paneList(ListCode::Categories), paneList(ListCode::Schedule)});
 }
 void MainWindowRegisters::SaveVisibleColumns() {
     m_panes.SaveVisibleColumns();
-    cv::SaveVisibleColumns({paneList(4), paneList(5), paneList(6)});
+    cv::SaveVisibleColumns({paneList(ListCode::Payees), paneList(ListCode::Categories), paneList(ListCode::Schedule)});
 }
 
 void MainWindowRegisters::LoadAccountMenu() {
@@ -157,14 +157,14 @@ int MainWindowRegisters::reconcileDialogAccount() {
     return mod::CurrentAccountID;
 }
 
-ListView* MainWindowRegisters::paneList(int listCode) {
-    switch (listCode) {
-    case 1: return m_panes.accounts().lvAccounts;
-    case 2: return m_panes.accounts().lvReminder;
-    case 3: return m_panes.registerPane().lvBank;
-    case 4: return m_payee ? m_payee->list() : nullptr;
-    case 5: return m_category ? m_category->list() : nullptr;
-    case 6: return m_schedule ? m_schedule->list() : nullptr;
+ListView* MainWindowRegisters::paneList(ListCode code) {
+    switch (code) {
+    case ListCode::Accounts: return m_panes.accounts().lvAccounts;
+    case ListCode::Reminders: return m_panes.accounts().lvReminder;
+    case ListCode::Register: return m_panes.registerPane().lvBank;
+    case ListCode::Payees: return m_payee ? m_payee->list() : nullptr;
+    case ListCode::Categories: return m_category ? m_category->list() : nullptr;
+    case ListCode::Schedule: return m_schedule ? m_schedule->list() : nullptr;
     default: return nullptr;
     }
 }
@@ -241,26 +241,14 @@ QString MainWindowRegisters::registerDateClause() { return m_panes.registerPane(
 
 // ---- IRegisterHost
 
-namespace {
-// A pop-up menu item runs as the user's own choice, in its words.
-template <typename F> void chosen(const QString& words, F&& f) {
-    const ChosenCommand command(words);
-    guardedPane(std::forward<F>(f));
-}
-} // namespace
-
-void MainWindowRegisters::copySelected() { chosen(QStringLiteral("Copy"), [&] { m.edit().CopySelected(); }); }
-void MainWindowRegisters::pasteSelected() { chosen(QStringLiteral("Paste"), [&] { m.edit().PasteSelected(); }); }
+void MainWindowRegisters::copySelected() { guardedPane([&] { m.edit().CopySelected(); }); }
+void MainWindowRegisters::pasteSelected() { guardedPane([&] { m.edit().PasteSelected(); }); }
 void MainWindowRegisters::prepareRowSubmenus(int transactionId) {
     SetAttachmentMenu(transactionId);
     SetKeywordMenu(transactionId);
 }
-void MainWindowRegisters::keywordChosen(int index) {
-    chosen(QStringLiteral("Keywords"), [&] { TransactionKeywords(index); });
-}
-void MainWindowRegisters::attachmentChosen(int index) {
-    chosen(QStringLiteral("Attachments"), [&] { TransactionAttachments(index); });
-}
+void MainWindowRegisters::keywordChosen(int index) { guardedPane([&] { TransactionKeywords(index); }); }
+void MainWindowRegisters::attachmentChosen(int index) { guardedPane([&] { TransactionAttachments(index); }); }
 
 ViewTicks MainWindowRegisters::viewTicks() const { return ViewTicksFromCode(m.ViewFilterCode()); }
 int MainWindowRegisters::registerSortColumn() const { return m.listSort().siBCol; }

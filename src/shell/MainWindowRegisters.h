@@ -1,13 +1,12 @@
 #pragma once
 // The accounts and register panes installed in the main window: the main
-// window's IRegisterPanes, and the panes' IRegisterHost on FrmMain. The
-// register commands whose dialogs are not built yet are handed, one by one,
-// to the placeholder.
+// window's IRegisterPanes, and the panes' IRegisterHost on FrmMain.
 #include <QList>
 
 #include <memory>
 
 #include "entry/FrmAccountTrans.h"
+#include "panes/PaneInterfaces.h"
 #include "registers/CategoryPane.h"
 #include "registers/IPaneHost.h"
 #include "registers/IRegisterHost.h"
@@ -15,7 +14,6 @@
 #include "registers/SchedulePane.h"
 #include "registers/TransactionAttachments.h"
 #include "registers/RegisterPanes.h"
-#include "shell/Placeholders.h"
 
 class QAction;
 
@@ -69,7 +67,7 @@ public:
     void TransactionAttachments(int index) override;
     void SetAttachmentMenu(int transactionId) override;
     void SetKeywordMenu(int transactionId) override;
-    ListView* paneList(int listCode) override;
+    ListView* paneList(ListCode code) override;
     RegisterPeriod registerPeriod() override;
     void setRegisterPeriod(const RegisterPeriod& period) override;
     QString registerDateClause() override;

@@ -1,12 +1,11 @@
 #pragma once
 // The reports page installed in the main window: the main window's
-// IReportPage, and the page's IReportHost on FrmMain. A report whose
-// generator is not in the program yet is announced by the placeholder.
+// IReportPage, and the page's IReportHost on FrmMain.
 #include <memory>
 
+#include "panes/PaneInterfaces.h"
 #include "reportframe/IReportHost.h"
 #include "reportframe/ReportPage.h"
-#include "shell/Placeholders.h"
 
 namespace cv {
 class FrmMain;
@@ -49,7 +48,6 @@ public:
     void selectReportTab(int index) override;
     void fillReportList(const ReportTable& table) override;
     void sortReportList(ReportTable& table, int column, bool descending) override;
-    void reportNotAvailable(int reportNumber) override { m_notBuilt.LoadReportTab(reportNumber); }
     void resetForm() override;
     void sizeControls(QWidget* leftPanel) override;
     void addHistory(const QString& viewName) override;
@@ -59,7 +57,6 @@ public:
 
 private:
     FrmMain& m;
-    PlaceholderReportPage m_notBuilt;
     std::unique_ptr<ReportPage> m_page;
 };
 

@@ -12,7 +12,6 @@
 
 #include "common/ModCorvanta.h"
 #include "shell/CommandGuard.h"
-#include "shell/Placeholders.h"
 #include "shell/ShellServices.h"
 #include "shell/ShellSettings.h"
 #include "shell/ToolLaunchers.h"
@@ -67,10 +66,7 @@ void setFilterLabel(QLabel* label, bool set, const QString& names, bool setTip =
 
 void FrmMain::wirePaneButtons() {
     auto click = [this](QPushButton* b, auto&& fn) {
-        connect(b, &QPushButton::clicked, this, [b, fn = std::forward<decltype(fn)>(fn)] {
-            const shell::ChosenCommand chosen(shell::CaptionWords(b->text()));
-            guarded(fn);
-        });
+        connect(b, &QPushButton::clicked, this, [fn = std::forward<decltype(fn)>(fn)] { guarded(fn); });
     };
     auto toggle = [this](QCheckBox* c, void (FrmMain::*handler)()) {
         connect(c, &QCheckBox::toggled, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
@@ -88,7 +84,7 @@ void FrmMain::wirePaneButtons() {
     // Schedule and reports: the three schedule buttons serve the report
     // page's investment, keyword and text filters as well.
     auto scheduleOrReport = [this](auto schedule, auto report) {
-        if (shown(ListForCode(6)))
+        if (shown(ListForCode(ListCode::Schedule)))
             schedule();
         else if (shown(lvReportSelect) || shown(lvReports) || shown(fraReportsGraph))
             report();
@@ -120,7 +116,7 @@ void FrmMain::wirePaneButtons() {
 void FrmMain::chkUnsetRClick() {
     m_reportFilters.FilterDate = chkUnsetR->isChecked();
     shell::SaveSetting(QStringLiteral("SetReportDate"), boxText(chkUnsetR));
-    if (shown(ListForCode(6)))
+    if (shown(ListForCode(ListCode::Schedule)))
         m_schedule->LoadlvSchedule();
     else if (shown(lvReports) && rowCount(lvReports) > 0)
         m_reports->LoadlvReportSelect();
@@ -129,7 +125,7 @@ void FrmMain::chkUnsetRClick() {
 void FrmMain::cmdApplyDateRepClick() {
     setBox(chkUnsetR, true);
     m_reportFilters.FilterDate = true;
-    if (shown(ListForCode(6)))
+    if (shown(ListForCode(ListCode::Schedule)))
         m_schedule->LoadlvSchedule();
     else if (shown(lvReports))
         m_reports->LoadlvReportSelect();
@@ -150,7 +146,7 @@ void FrmMain::FilterButtonClick(const QString& kind) {
         setFilterLabel(lblPayeeFilter, set, set ? m_data.GetPayeeIN(m_reportFilters.FilterPayee) : QString());
     }
     cmdNoFilter->setEnabled(true);
-    if (shown(ListForCode(6)))
+    if (shown(ListForCode(ListCode::Schedule)))
         m_schedule->LoadlvSchedule();
     else if (shown(lvReports))
         m_reports->LoadlvReportSelect();
@@ -169,7 +165,7 @@ void FrmMain::cmdNoFilterClick() {
     for (QLabel* l : {lblAccountFilter, lblCategoryFilter, lblPayeeFilter, lblInvestmentFilter, lblKeywordFilter,
                       lblTextFilter})
         setFilterLabel(l, false, QString());
-    if (shown(ListForCode(6)))
+    if (shown(ListForCode(ListCode::Schedule)))
         m_schedule->LoadlvSchedule();
     else if (shown(lvReports))
         m_reports->LoadlvReportSelect();

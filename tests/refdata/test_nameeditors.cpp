@@ -441,18 +441,15 @@ private slots:
         QCOMPARE(count("from tblKeywords"), 0);
     }
 
-    // Without a bank editor the bank list is left to its stand-in.
+    // The bank list opens only with the bank editor it is given.
     void bankListWaitsForItsEditor() {
-        int standIn = 0;
         QStringList modals;
         ModalScript hook([&](QDialog& d) { modals << d.objectName(); });
-        ReferenceLists lists({}, [&] { ++standIn; });
+        ReferenceLists lists;
         lists.BankShow();
-        QCOMPARE(standIn, 1);
         QVERIFY(modals.isEmpty());
         lists.setBankEditor([](QWidget*, const QString&, int) {});
         lists.BankShow();
-        QCOMPARE(standIn, 1);
         QCOMPARE(modals, QStringList{"FrmList"});
     }
 };

@@ -123,8 +123,6 @@ public:
     void sortReportList(ReportTable& table, int column, bool descending) override {
         SortReportList(*lvReportSelect, table, column, descending);
     }
-    QList<int> notAvailable;
-    void reportNotAvailable(int reportNumber) override { notAvailable << reportNumber; }
     void resetForm() override {
         for (QWidget* w : {static_cast<QWidget*>(lvReports), static_cast<QWidget*>(lvReportSelect), graph,
                            fraReports, toolbar})

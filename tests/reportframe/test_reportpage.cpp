@@ -173,12 +173,9 @@ private slots:
         // Report 11 has no chart; a report after it gets its Charts tab back.
         h.page->LoadReportTab(11);
         QCOMPARE(h.tabs->count(), 2);
-        // Its generator is not in this program: the user is told so.
-        QCOMPARE(h.notAvailable, QList<int>({11}));
+        // No generator is registered for it here: no rows.
         QCOMPARE(h.lvReportSelect->count(), 0);
-        // A rerun (a filter, a check box) says nothing more.
         h.page->LoadlvReportSelect();
-        QCOMPARE(h.notAvailable, QList<int>({11}));
         QCOMPARE(selectedKeys(*h.lvReports), QStringList({"11*24"}));
         h.page->LoadReportTab(7);
         QCOMPARE(h.tabs->count(), 3);

@@ -51,16 +51,16 @@ struct SpyPaneLists {
     SpyPaneLists(const SpyPaneLists&) = delete;
     SpyPaneLists& operator=(const SpyPaneLists&) = delete;
 
-    // The list for a list code (1 accounts, 2 reminders, 3 register, 4
-    // payees, 5 categories, 6 schedule).
-    cv::ListView* list(int code) const {
+    // The list for a code (accounts, reminders, register, payees,
+    // categories, schedule).
+    cv::ListView* list(cv::ListCode code) const {
         switch (code) {
-        case 1: return lvAccounts.data();
-        case 2: return lvReminder.data();
-        case 3: return lvBank.data();
-        case 4: return lvPayee.data();
-        case 5: return lvCategory.data();
-        case 6: return lvSchedule.data();
+        case cv::ListCode::Accounts: return lvAccounts.data();
+        case cv::ListCode::Reminders: return lvReminder.data();
+        case cv::ListCode::Register: return lvBank.data();
+        case cv::ListCode::Payees: return lvPayee.data();
+        case cv::ListCode::Categories: return lvCategory.data();
+        case cv::ListCode::Schedule: return lvSchedule.data();
         default: return nullptr;
         }
     }
@@ -72,10 +72,10 @@ struct SpyPaneLists {
     }
     // Shows the panel and list of one pane as the real panes do: the window's
     // own panes hidden, the panel laid out beside the frame.
-    void show(cv::FrmMain& m, int code, const QString& view) {
+    void show(cv::FrmMain& m, cv::ListCode code, const QString& view) {
         m.ReSetForm();
         hide();
-        QFrame* p = code == 1 ? fraAccounts : fraTransactions;
+        QFrame* p = code == cv::ListCode::Accounts ? fraAccounts : fraTransactions;
         p->show();
         list(code)->show();
         m.SizeControls(p);

@@ -13,7 +13,6 @@
 #include "registers/RegisterCommon.h"
 #include "registers/RegisterPane.h"
 #include "shell/FrmMain.h"
-#include "shell/Placeholders.h"
 #include "shell/ProgramEnd.h"
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
@@ -62,7 +61,6 @@ private slots:
                 r->reject();
             }
         });
-        shell::PendingCommandsReached().clear();
     }
     void cleanup() {
         setModalHook({});
@@ -114,7 +112,6 @@ private slots:
             QCOMPARE(script->count(), 1);
             QCOMPARE(script->last().title + QStringLiteral(": ") + script->last().text, box);
         }
-        QVERIFY(shell::PendingCommandsReached().isEmpty());
         QVERIFY(pane->isVisible());
     }
 

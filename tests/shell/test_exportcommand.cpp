@@ -78,7 +78,7 @@ private slots:
         main.registers().setRegisterPeriod({QDate(2024, 1, 15), QDate(2024, 1, 20), true});
         main.registers().TransactionShow();
         main.registers().RefreshDateSelected();
-        QVERIFY(FrmMain::ListShown(main.ListForCode(3)));
+        QVERIFY(FrmMain::ListShown(main.ListForCode(ListCode::Register)));
         QVERIFY(main.registers().registerDateClause().contains(QLatin1String("Between #01/15/2024# AND #01/20/2024#")));
 
         const QString path = fx->env().root() + QStringLiteral("/current.qif");

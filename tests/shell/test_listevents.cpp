@@ -15,13 +15,13 @@
 #include "platform/ui/ModalDialog.h"
 #include "shell/FrmMain.h"
 #include "shell/ListEvents.h"
-#include "shell/Placeholders.h"
 #include "shell/ProgramEnd.h"
 #include "store/LedgerRows.h"
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
 
 #include "PaneSlots.h"
+#include "RecordingPanes.h"
 #include "SpyPaneLists.h"
 #include "MainWindowParts.h"
 
@@ -33,8 +33,8 @@ namespace {
 QStringList* g_calls = nullptr;
 QString g_popup;
 
-struct SpyPanes : shell::PlaceholderRegisterPanes, shell::PlaceholderPayeePanes, shell::PlaceholderSchedulePanes,
-                  shell::PlaceholderReferenceLists {
+struct SpyPanes : cvtest::RecordingRegisterPanes, cvtest::RecordingPayeePanes, cvtest::RecordingSchedulePanes,
+                  cvtest::RecordingReferenceLists {
     FrmMain& m;
     cvtest::SpyPaneLists lists;
     explicit SpyPanes(FrmMain& m) : m(m), lists(m) {}
@@ -56,10 +56,10 @@ struct SpyPanes : shell::PlaceholderRegisterPanes, shell::PlaceholderPayeePanes,
     void SaveVisibleColumns() override {}
     void LoadAccountMenu() override {}
     void LoadMnuAccounts(int) override {}
-    ListView* paneList(int code) override { return lists.list(code); }
+    ListView* paneList(ListCode code) override { return lists.list(code); }
 };
 
-struct SpyInvest : shell::PlaceholderInvestPanes {
+struct SpyInvest : cvtest::RecordingInvestPanes {
     void InvestmentShow() override {}
     void LoadlvInvestment() override {}
     void LoadlvInvestmentTrans() override { *g_calls << QStringLiteral("LoadlvInvestmentTrans"); }
@@ -67,7 +67,7 @@ struct SpyInvest : shell::PlaceholderInvestPanes {
     void ReloadlvInvestTransColH() override { *g_calls << QStringLiteral("ReloadlvInvestTransColH"); }
 };
 
-struct SpyReports : shell::PlaceholderReportPage {
+struct SpyReports : cvtest::RecordingReportPage {
     void ReportsShow() override {}
     void LoadReportTab(int n) override { *g_calls << QStringLiteral("LoadReportTab %1").arg(n); }
     void LoadlvReportSelect() override {}
@@ -129,11 +129,6 @@ class TestListEvents : public QObject {
         QCoreApplication::processEvents();
         return lv;
     }
-    QStringList reached() {
-        QStringList r = shell::PendingCommandsReached();
-        shell::PendingCommandsReached().clear();
-        return r;
-    }
 
 private slots:
     void init() {
@@ -148,7 +143,6 @@ private slots:
         account = rows::account(QStringLiteral("Current"), 100);
         mod::CurrentAccountID = account;
         mod::CurrentAccountClosed = false;
-        shell::PendingCommandsReached().clear();
     }
     void cleanup() {
         ListEvents::setPopupHandler(nullptr);
@@ -180,7 +174,7 @@ private slots:
         QFETCH(QString, list);
         QFETCH(int, code);
         FrmMain& m = window();
-        m.setListViewFocus(3);
+        m.setListViewFocus(ListCode::Register);
         auto* lv = m.findChild<ListView*>(list);
         showList(m, lv, {QStringLiteral("1*1")});
         lv->setFocus();

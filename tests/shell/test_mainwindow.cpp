@@ -15,11 +15,11 @@
 #include "registers/AccountsPane.h"
 #include "registers/RegisterPane.h"
 #include "reportframe/FilterStatusPanel.h"
-#include "shell/Placeholders.h"
 #include "support/DataFileFixture.h"
 #include "support/Settings.h"
 
 #include "PaneSlots.h"
+#include "RecordingPanes.h"
 #include "SpyPaneLists.h"
 #include "MainWindowParts.h"
 
@@ -31,8 +31,8 @@ namespace {
 
 // Records which pane procedures ran; shows the panes as the real panes do,
 // the accounts and register lists of its own.
-struct SpyPanes : shell::PlaceholderRegisterPanes, shell::PlaceholderPayeePanes, shell::PlaceholderSchedulePanes,
-                  shell::PlaceholderReferenceLists {
+struct SpyPanes : cvtest::RecordingRegisterPanes, cvtest::RecordingPayeePanes, cvtest::RecordingSchedulePanes,
+                  cvtest::RecordingReferenceLists {
     FrmMain& m;
     QStringList calls;
     cvtest::SpyPaneLists lists;
@@ -55,7 +55,7 @@ struct SpyPanes : shell::PlaceholderRegisterPanes, shell::PlaceholderPayeePanes,
         m.SizeControls(lists.fraAccounts);
     }
     void TransactionShow() override { show(lists.fraTransactions, lists.lvBank, "TransactionShow"); }
-    ListView* paneList(int code) override { return lists.list(code); }
+    ListView* paneList(ListCode code) override { return lists.list(code); }
     void PayeeShow() override { show(cvtest::ui(m).fraPayee, cvtest::ui(m).lvPayee, "PayeeShow"); }
     void CategoryShow() override { show(cvtest::ui(m).fraCategory, cvtest::ui(m).lvCategory, "CategoryShow"); }
     void ScheduleShow() override {

@@ -16,7 +16,6 @@
 #include "registers/RegisterCommon.h"
 #include "registers/RegisterPane.h"
 #include "shell/FrmMain.h"
-#include "shell/Placeholders.h"
 #include "shell/ProgramEnd.h"
 #include "store/clsCorvanta.h"
 #include "support/DataFileFixture.h"
@@ -337,10 +336,8 @@ private slots:
     }
 
     // The main window's register commands act on the register pane's
-    // selected row, and Edit Bank on the accounts pane's selected account:
-    // none of them reaches a stand-in.
+    // selected row, and Edit Bank on the accounts pane's selected account.
     void registerCommandsReachTheLivePanes() {
-        shell::PendingCommandsReached().clear();
         FrmMain& m = FrmMain::instance();
         m.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m));
@@ -408,7 +405,6 @@ private slots:
         setModalHook({});
         QCOMPARE(banks, QStringList{QStringLiteral("EDIT 1")});
 
-        QVERIFY2(shell::PendingCommandsReached().isEmpty(), qPrintable(shell::PendingCommandsReached().join(',')));
         QStringList boxes;
         for (const auto& b : script->boxes()) boxes << b.text;
         QCOMPARE(boxes, QStringList{});
@@ -428,7 +424,7 @@ private slots:
         ListItem* row = reg->lvBank->item(1);
         reg->lvBank->setSelectedItem(row);
         row->setSelected(true);
-        m.setListViewFocus(3);
+        m.setListViewFocus(ListCode::Register);
         reg->mnuTransCopy->trigger();
         QCOMPARE(mod::CopiedKeys, QString::number(KeyId(row->key())) + QLatin1Char(','));
         QVERIFY(reg->mnuTransPaste->isEnabled());

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     if (what == QLatin1String("trans")) m.invest().selectTab(2);
 
     auto run = [&m, what] {
-        cv::ListView* holdings = m.invest().paneList(7);
+        cv::ListView* holdings = m.invest().paneList(cv::ListCode::Investments);
         if (holdings && holdings->count() > 0) holdings->setSelectedItem(holdings->item(1));
         if (what == QLatin1String("invest")) {
             cv::FrmInvest d(&m);
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
             d.showModal();
         } else if (what == QLatin1String("investtrans")) {
             m.invest().selectTab(2);
-            cv::ListView* trans = m.invest().paneList(8);
+            cv::ListView* trans = m.invest().paneList(cv::ListCode::InvestTrans);
             if (trans && trans->count() > 0) trans->setSelectedItem(trans->item(1));
             cv::FrmInvestTrans d(&m);
             d.setTag(QStringLiteral("EDIT"));
