@@ -17,4 +17,14 @@ void ShowError(const QString& text, const QString& title = ErrorTitle());
 // The error's description in an exclamation box (OK only).
 void reportError(const std::exception& e, const QString& title = ErrorTitle());
 
+// Runs a control's handler so that a failure inside it is shown to the
+// user instead of leaving the event loop, where it would end the program.
+template <typename F> void guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+}
+
 } // namespace cv

@@ -14,9 +14,14 @@ QString orBlank(const db::Variant& v) { return v.isNull() ? QStringLiteral(" ") 
 CategoryPane::CategoryPane(IRegisterHost& host, IPaneHost& panes)
     : ReferencePane(host, panes,
                     {QStringLiteral("lvCategory"), QStringLiteral("fraCategory"), QStringLiteral("mnuCat"),
-                     &ListSortState::siCCol, &ListSortState::sbCOrder, &PaneControls::cmdEditCategory,
-                     &PaneControls::cmdDelCategory},
-                    QStringLiteral("CategoryShow")) {}
+                     &ListSortState::siCCol, &ListSortState::sbCOrder},
+                    QStringLiteral("CategoryShow"),
+                    {QStringLiteral("Categories"),
+                     {QStringLiteral("cmdNewCategory"), QStringLiteral("&Add Category")},
+                     {QStringLiteral("cmdEditCategory"), QStringLiteral("&Edit Category")},
+                     {QStringLiteral("cmdDelCategory"), QStringLiteral("&Delete Category")},
+                     {{QStringLiteral("cmdReportCategory"), QStringLiteral("&Report by Category"), 5},
+                      {QStringLiteral("cmdBudgetReport"), QStringLiteral("&Budget Report"), 4}}}) {}
 
 void CategoryPane::addColumns() {
     const double w = m_list->widthTwips();

@@ -65,8 +65,7 @@ void ListPane::onMouseDown(int button, double x, double y) {
 void ListPane::onItemClick() { setEditButtons(m_list->count() > 0); }
 
 void ListPane::setEditButtons(bool enabled) {
-    const PaneControls c = m_panes.paneControls();
-    for (QPushButton* b : {c.*m_setup.editButton, c.*m_setup.deleteButton})
+    for (QPushButton* b : {m_editButton.data(), m_deleteButton.data()})
         if (b) b->setEnabled(enabled);
 }
 

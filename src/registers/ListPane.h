@@ -28,8 +28,6 @@ public:
         QString menu;   // the pop-up menu of a right click on a row, "mnuPayee"
         short ListSortState::*sortColumn;
         bool ListSortState::*sortDescending;
-        QPushButton* PaneControls::*editButton;
-        QPushButton* PaneControls::*deleteButton;
     };
     // The list is made a child of the host's list frame and wired to the
     // pane's commands.
@@ -82,6 +80,9 @@ protected:
     IRegisterHost& m_host;
     IPaneHost& m_panes;
     QPointer<ListView> m_list;
+    // The pane's Edit and Delete buttons, which follow whether the list has
+    // rows (either may be missing).
+    QPointer<QPushButton> m_editButton, m_deleteButton;
 
 private:
     void onMouseDown(int button, double x, double y);

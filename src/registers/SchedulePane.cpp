@@ -23,8 +23,9 @@ namespace cv {
 SchedulePane::SchedulePane(IRegisterHost& host, IPaneHost& panes)
     : ListPane(host, panes,
                {QStringLiteral("lvSchedule"), QStringLiteral("fraReports"), QStringLiteral("mnuSch"),
-                &ListSortState::siSCol, &ListSortState::sbSOrder, &PaneControls::cmdEditSchedule,
-                &PaneControls::cmdDelSchedule}) {
+                &ListSortState::siSCol, &ListSortState::sbSOrder}) {
+    m_editButton = panes.paneControls().cmdEditSchedule;
+    m_deleteButton = panes.paneControls().cmdDelSchedule;
     m_list->viewport()->installEventFilter(this);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a control's handler so that a failure inside it is shown to the
-// user instead of leaving the event loop, where it would end the program.
+// user instead of leaving the event loop; a pane's command also gives back
+// the busy cursor it had set.
 #include <QApplication>
 #include <exception>
 
@@ -8,13 +9,7 @@
 
 namespace cv::shell {
 
-template <typename F> void guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        reportError(e);
-    }
-}
+using cv::guarded;
 
 // Runs a command forwarded to a pane: a failure inside the pane is reported,
 // never carried into the event loop, and a busy cursor the pane had set

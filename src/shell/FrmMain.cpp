@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 
 #include "common/ModCorvanta.h"
+#include "common/ui/LeftPanel.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "shell/CommandGuard.h"
@@ -101,9 +102,7 @@ void FrmMain::setToolWindows(std::unique_ptr<IToolWindows> p) { m_tools = std::m
 void FrmMain::setNavigation(std::unique_ptr<INavigation> p) { m_navigation = std::move(p); }
 void FrmMain::setEditCommands(std::unique_ptr<IEditCommands> p) { m_edit = std::move(p); }
 
-QList<QFrame*> FrmMain::leftPanels() const {
-    return {fraPayee, fraCategory, fraReports};
-}
+QList<QFrame*> FrmMain::leftPanels() const { return leftPanelsOf(m_client); }
 
 int FrmMain::heightTwips() const { return int(pixelsToTwips(height())); }
 int FrmMain::widthTwips() const { return int(pixelsToTwips(width())); }

@@ -32,7 +32,6 @@ namespace cv {
 namespace shell {
 class MainWindowReports;
 class MainWindowInvest;
-class MainWindowRegisters;
 }
 
 class FrmMain : public QMainWindow, public ILedgerHost {
@@ -180,6 +179,8 @@ public:
     // ---- the client area the panes are shown in
     // The widget that holds the ribbon, the panels, the frame and the status bar.
     QWidget* clientArea() const { return m_client; }
+    // The frame fraMain the panes' lists stand in.
+    QFrame* listFrame() const { return fraMain; }
     // The part of the client area between the ribbon and the status bar.
     QRect paneArea() const;
     // The running command's message beside the progress bar.
@@ -188,7 +189,8 @@ public:
     // The window's data-access object.
     clsCorvanta& Data() { return m_data; }
 
-    // Left panels in the window's control order (the resize walks them).
+    // The left panels of the client area, the panes' own among them, in
+    // the window's control order (the resize walks them).
     QList<QFrame*> leftPanels() const;
 
 protected:
@@ -204,7 +206,6 @@ private:
     friend class NavigationHistory;
     friend class shell::MainWindowReports;
     friend class shell::MainWindowInvest;
-    friend class shell::MainWindowRegisters;
 
     // The list that last got the focus; never reset when it loses it.
     ListCode mListViewFocus = ListCode::NoList;
@@ -219,10 +220,10 @@ private:
     StatusBar* sbStatusBar = nullptr;
     QWidget* picBox = nullptr;
     QFrame* fraMain = nullptr;
-    QFrame *fraPayee = nullptr,
-           *fraCategory = nullptr, *fraReports = nullptr;
+    QFrame* fraReports = nullptr;
     // The reminders, payees, categories and schedule lists are their panes'
-    // own (see ListForCode).
+    // own (see ListForCode), and so are the payees' and categories'
+    // left panels.
     shell::MainList *lvReports = nullptr, *lvReportSelect = nullptr;
     shell::TabStrip* tbReport = nullptr;
     QFrame *fraReportsToolbar = nullptr, *fraReportsGraph = nullptr;
@@ -231,11 +232,6 @@ private:
     QPushButton* cmdPrintChart = nullptr;
     shell::MainCalendar* ucSchedule = nullptr;
     QFrame* pSplit = nullptr;
-    // fraPayee, fraCategory
-    QPushButton *cmdNewPayee = nullptr, *cmdEditPayee = nullptr, *cmdDelPayee = nullptr,
-                *cmdReportPayee = nullptr;
-    QPushButton *cmdNewCategory = nullptr, *cmdEditCategory = nullptr, *cmdDelCategory = nullptr,
-                *cmdReportCategory = nullptr, *cmdBudgetReport = nullptr;
     // fraReports (schedule and reports)
     QPushButton *cmdAddSchedule = nullptr, *cmdEditSchedule = nullptr, *cmdDelSchedule = nullptr,
                 *cmdApplyDateRep = nullptr, *cmdAccountFilter = nullptr,
@@ -255,7 +251,6 @@ private:
     // The design in its parts: the left panel of each pane, the frame of
     // the lists, the status bar and the menus.
     void buildDesign();
-    void buildPayeeAndCategoryPanels();
     void buildReportsPanel();
     void buildListFrame();
     void applyStyle();

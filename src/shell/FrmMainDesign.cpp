@@ -2,6 +2,7 @@
 // and the menu tree.
 #include "shell/FrmMain.h"
 
+#include "common/ui/LeftPanel.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/Twips.h"
 #include "reportframe/FilterStatusPanel.h"
@@ -15,14 +16,6 @@
 namespace cv {
 
 namespace {
-
-QPushButton* button(QWidget* parent, QVBoxLayout* layout, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setMinimumHeight(26);
-    layout->addWidget(b);
-    return b;
-}
 
 QLabel* label(QWidget* parent, const QString& name, const QString& caption) {
     auto* l = new QLabel(caption, parent);
@@ -42,26 +35,6 @@ QDateEdit* datePicker(QWidget* parent, const QString& name) {
     return d;
 }
 
-QFrame* leftPanel(QWidget* parent, const QString& name, QVBoxLayout** layout) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setFixedWidth(twipsToPixels(2895));
-    f->setProperty("cvLeftPanel", true);
-    auto* l = new QVBoxLayout(f);
-    l->setContentsMargins(10, 10, 10, 10);
-    l->setSpacing(5);
-    *layout = l;
-    f->hide();
-    return f;
-}
-
-QLabel* heading(QWidget* parent, QVBoxLayout* layout, const QString& text) {
-    auto* h = new QLabel(text, parent);
-    h->setProperty("cvHeading", true);
-    layout->addWidget(h);
-    return h;
-}
-
 shell::MainList* list(QWidget* parent, const QString& name) {
     auto* lv = new shell::MainList(parent);
     lv->setObjectName(name);
@@ -79,7 +52,6 @@ void FrmMain::buildDesign() {
     QorRibbon1 = new shell::MainRibbon(m_client);
     QorRibbon1->setObjectName(QStringLiteral("QorRibbon1"));
 
-    buildPayeeAndCategoryPanels();
     buildReportsPanel();
     buildListFrame();
 
@@ -91,37 +63,13 @@ void FrmMain::buildDesign() {
     applyStyle();
 }
 
-void FrmMain::buildPayeeAndCategoryPanels() {
-    QVBoxLayout* l = nullptr;
-    // Payees.
-    fraPayee = leftPanel(m_client, QStringLiteral("fraPayee"), &l);
-    heading(fraPayee, l, tr("Payees"));
-    cmdNewPayee = button(fraPayee, l, QStringLiteral("cmdNewPayee"), tr("&Add Payee"));
-    cmdEditPayee = button(fraPayee, l, QStringLiteral("cmdEditPayee"), tr("&Edit Payee"));
-    cmdDelPayee = button(fraPayee, l, QStringLiteral("cmdDelPayee"), tr("&Delete Payee"));
-    l->addSpacing(8);
-    cmdReportPayee = button(fraPayee, l, QStringLiteral("cmdReportPayee"), tr("&Report By Payee"));
-    l->addStretch(1);
-
-    // Categories.
-    fraCategory = leftPanel(m_client, QStringLiteral("fraCategory"), &l);
-    heading(fraCategory, l, tr("Categories"));
-    cmdNewCategory = button(fraCategory, l, QStringLiteral("cmdNewCategory"), tr("&Add Category"));
-    cmdEditCategory = button(fraCategory, l, QStringLiteral("cmdEditCategory"), tr("&Edit Category"));
-    cmdDelCategory = button(fraCategory, l, QStringLiteral("cmdDelCategory"), tr("&Delete Category"));
-    l->addSpacing(8);
-    cmdReportCategory = button(fraCategory, l, QStringLiteral("cmdReportCategory"), tr("&Report by Category"));
-    cmdBudgetReport = button(fraCategory, l, QStringLiteral("cmdBudgetReport"), tr("&Budget Report"));
-    l->addStretch(1);
-}
-
 // The schedule and the reports share one panel.
 void FrmMain::buildReportsPanel() {
     QVBoxLayout* l = nullptr;
     fraReports = leftPanel(m_client, QStringLiteral("fraReports"), &l);
-    cmdAddSchedule = button(fraReports, l, QStringLiteral("cmdAddSchedule"), tr("Add &Schedule"));
-    cmdEditSchedule = button(fraReports, l, QStringLiteral("cmdEditSchedule"), tr("&Edit Schedule"));
-    cmdDelSchedule = button(fraReports, l, QStringLiteral("cmdDelSchedule"), tr("&Delete Schedule"));
+    cmdAddSchedule = panelButton(fraReports, l, QStringLiteral("cmdAddSchedule"), tr("Add &Schedule"));
+    cmdEditSchedule = panelButton(fraReports, l, QStringLiteral("cmdEditSchedule"), tr("&Edit Schedule"));
+    cmdDelSchedule = panelButton(fraReports, l, QStringLiteral("cmdDelSchedule"), tr("&Delete Schedule"));
     l->addSpacing(8);
     Label5 = label(fraReports, QStringLiteral("Label5"), tr("Start Date"));
     l->addWidget(Label5);
@@ -135,12 +83,12 @@ void FrmMain::buildReportsPanel() {
     l->addWidget(DTPickERep);
     chkUnsetR = check(fraReports, QStringLiteral("chkUnsetR"), tr("Set"));
     l->addWidget(chkUnsetR);
-    cmdApplyDateRep = button(fraReports, l, QStringLiteral("cmdApplyDateRep"), tr("&Apply Dates"));
+    cmdApplyDateRep = panelButton(fraReports, l, QStringLiteral("cmdApplyDateRep"), tr("&Apply Dates"));
     l->addSpacing(8);
-    cmdAccountFilter = button(fraReports, l, QStringLiteral("cmdAccountFilter"), tr("Acc&ount Filter..."));
-    cmdCategoryFilter = button(fraReports, l, QStringLiteral("cmdCategoryFilter"), tr("&Category Filter..."));
-    cmdPayeeFilter = button(fraReports, l, QStringLiteral("cmdPayeeFilter"), tr("&Payee Filter..."));
-    cmdNoFilter = button(fraReports, l, QStringLiteral("cmdNoFilter"), tr("&Remove Filters"));
+    cmdAccountFilter = panelButton(fraReports, l, QStringLiteral("cmdAccountFilter"), tr("Acc&ount Filter..."));
+    cmdCategoryFilter = panelButton(fraReports, l, QStringLiteral("cmdCategoryFilter"), tr("&Category Filter..."));
+    cmdPayeeFilter = panelButton(fraReports, l, QStringLiteral("cmdPayeeFilter"), tr("&Payee Filter..."));
+    cmdNoFilter = panelButton(fraReports, l, QStringLiteral("cmdNoFilter"), tr("&Remove Filters"));
     lblAccountFilter = label(fraReports, QStringLiteral("lblAccountFilter"), QStringLiteral("No"));
     lblCategoryFilter = label(fraReports, QStringLiteral("lblCategoryFilter"), QStringLiteral("No"));
     lblPayeeFilter = label(fraReports, QStringLiteral("lblPayeeFilter"), QStringLiteral("No"));

@@ -94,8 +94,8 @@ void FrmMain::ReSetForm() {
         if (QWidget* lv = ListForCode(code)) lv->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{tbReport, lvReports, lvReportSelect, ucSchedule, pSplit})
         w->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{fraPayee, fraCategory,
-                                                      fraReports, fraReportsToolbar, fraReportsGraph})
+    for (QFrame* panel : leftPanels()) panel->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{fraReports, fraReportsToolbar, fraReportsGraph})
         w->hide();
     // The panes that bring their own lists are hidden whole.
     const QList<QWidget*> paneLists{m_registers ? m_registers->paneList(ListCode::Accounts) : nullptr,

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -182,24 +183,29 @@ void MainWindowRegisters::SetKeywordMenu(int transactionId) {
 
 // ---- IPaneHost
 
-QWidget* MainWindowRegisters::listFrame() { return m.fraMain; }
+QWidget* MainWindowRegisters::listFrame() { return m.listFrame(); }
+QWidget* MainWindowRegisters::panelArea() { return m.clientArea(); }
+
+namespace {
+// One of the window's report panel controls, by its name.
+template <typename T> T* control(FrmMain& m, const char* name) {
+    return m.clientArea()->findChild<T*>(QLatin1String(name));
+}
+} // namespace
 
 PaneControls MainWindowRegisters::paneControls() {
     PaneControls c;
-    c.cmdEditPayee = m.cmdEditPayee;
-    c.cmdDelPayee = m.cmdDelPayee;
-    c.cmdEditCategory = m.cmdEditCategory;
-    c.cmdDelCategory = m.cmdDelCategory;
-    c.DTPickSRep = m.DTPickSRep;
-    c.DTPickERep = m.DTPickERep;
-    c.chkUnsetR = m.chkUnsetR;
-    c.cmdAddSchedule = m.cmdAddSchedule;
-    c.cmdEditSchedule = m.cmdEditSchedule;
-    c.cmdDelSchedule = m.cmdDelSchedule;
-    c.reportOnly = {m.lblInvestmentFilter, m.lblKeywordFilter, m.lblTextFilter,
-                    m.chkTransfers,        m.chkDefaultCurrency, m.cmbCurrencyR};
-    c.ucSchedule = m.ucSchedule;
-    c.pSplit = m.pSplit;
+    c.DTPickSRep = control<QDateEdit>(m, "DTPickSRep");
+    c.DTPickERep = control<QDateEdit>(m, "DTPickERep");
+    c.chkUnsetR = control<QCheckBox>(m, "chkUnsetR");
+    c.cmdAddSchedule = control<QPushButton>(m, "cmdAddSchedule");
+    c.cmdEditSchedule = control<QPushButton>(m, "cmdEditSchedule");
+    c.cmdDelSchedule = control<QPushButton>(m, "cmdDelSchedule");
+    c.reportOnly = {control<QWidget>(m, "lblInvestmentFilter"), control<QWidget>(m, "lblKeywordFilter"),
+                    control<QWidget>(m, "lblTextFilter"),       control<QWidget>(m, "chkTransfers"),
+                    control<QWidget>(m, "chkDefaultCurrency"),  control<QWidget>(m, "cmbCurrencyR")};
+    c.ucSchedule = control<ucCalendar>(m, "ucSchedule");
+    c.pSplit = control<QWidget>(m, "pSplit");
     return c;
 }
 
@@ -208,8 +214,9 @@ void MainWindowRegisters::showListPane(ListView* list, const QString& panelName)
     hidePanes();
     list->show();
     if (m_schedule && list == m_schedule->list()) {
-        m.pSplit->show();
-        m.ucSchedule->setVisible(mod::ShowCalendar);
+        const PaneControls c = paneControls();
+        c.pSplit->show();
+        c.ucSchedule->setVisible(mod::ShowCalendar);
     }
     QFrame* panel = m.clientArea()->findChild<QFrame*>(panelName);
     if (!panel) return;
@@ -221,6 +228,8 @@ ReportFilters& MainWindowRegisters::reportFilters() { return m.reportFilters(); 
 ListSortState& MainWindowRegisters::listSort() { return m.listSort(); }
 void MainWindowRegisters::popupMenu(const QString& name) { ListEvents::showPopup(m.menu(name)); }
 IPayeeCategoryDialogs& MainWindowRegisters::payeeCategoryDialogs() { return *dialogFamilies().payeeCategory; }
+IPayeePanes& MainWindowRegisters::payeeCommands() { return m.payees(); }
+IReportPage& MainWindowRegisters::reportPage() { return m.reports(); }
 
 RegisterPeriod MainWindowRegisters::registerPeriod() {
     const RegisterPane& reg = m_panes.registerPane();

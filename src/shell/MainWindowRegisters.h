@@ -106,12 +106,15 @@ public:
 
     // ---- IPaneHost
     QWidget* listFrame() override;
+    QWidget* panelArea() override;
     PaneControls paneControls() override;
     void showListPane(ListView* list, const QString& panelName) override;
     ReportFilters& reportFilters() override;
     ListSortState& listSort() override;
     void popupMenu(const QString& name) override;
     IPayeeCategoryDialogs& payeeCategoryDialogs() override;
+    IPayeePanes& payeeCommands() override;
+    IReportPage& reportPage() override;
 
     // The payees, categories and schedule panes, and the accounts pane's reminders.
     PayeePane& payeePane() { return *m_payee; }

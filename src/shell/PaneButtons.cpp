@@ -71,16 +71,6 @@ void FrmMain::wirePaneButtons() {
     auto toggle = [this](QCheckBox* c, void (FrmMain::*handler)()) {
         connect(c, &QCheckBox::toggled, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
     };
-    // Payees and categories.
-    click(cmdNewPayee, [this] { m_payees->PayeeAdd(); });
-    click(cmdEditPayee, [this] { m_payees->PayeeEdit(); });
-    click(cmdDelPayee, [this] { m_payees->PayeeDelete(); });
-    click(cmdReportPayee, [this] { m_reports->ReportsShow(); m_reports->LoadReportTab(7); });
-    click(cmdNewCategory, [this] { m_payees->CategoryAdd(); });
-    click(cmdEditCategory, [this] { m_payees->CategoryEdit(); });
-    click(cmdDelCategory, [this] { m_payees->CategoryDelete(); });
-    click(cmdReportCategory, [this] { m_reports->ReportsShow(); m_reports->LoadReportTab(5); });
-    click(cmdBudgetReport, [this] { m_reports->ReportsShow(); m_reports->LoadReportTab(4); });
     // Schedule and reports: the three schedule buttons serve the report
     // page's investment, keyword and text filters as well.
     auto scheduleOrReport = [this](auto schedule, auto report) {

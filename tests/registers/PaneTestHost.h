@@ -1,9 +1,10 @@
 #pragma once
 // The main window stand-in for the payees, categories and schedule panes:
-// RegisterTestHost's state plus the list frame, the left panels' buttons,
-// the report frame's controls and state, the calendar, the pop-up menus
-// asked for and the payee and category editors (recorded; a test may give
-// each a step that changes the data file as the user would).
+// RegisterTestHost's state plus the list frame, the area of the panes' left
+// panels, the report frame's controls and state, the calendar, the pop-up
+// menus asked for, the payee and category editors (recorded; a test may give
+// each a step that changes the data file as the user would), and the
+// payees' commands and report page the panes' buttons run (recorded).
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,6 +17,7 @@
 #include "controls/ucCalendar.h"
 #include "platform/ui/ListView.h"
 #include "registers/IPaneHost.h"
+#include "registers/PayeePanes.h"
 
 #include "RegisterTestHost.h"
 
@@ -38,10 +40,44 @@ public:
     }
 };
 
+// The commands and report pages the panes' buttons reach, in one log.
+class RecordingPaneCommands : public cv::IPayeePanes, public cv::IReportPage {
+public:
+    QStringList calls;
+    void PayeeShow() override { calls << QStringLiteral("PayeeShow"); }
+    void CategoryShow() override { calls << QStringLiteral("CategoryShow"); }
+    void ReloadlvPayeeColH() override { calls << QStringLiteral("ReloadlvPayeeColH"); }
+    void ReloadlvCatColH() override { calls << QStringLiteral("ReloadlvCatColH"); }
+    void PayeeAdd() override { calls << QStringLiteral("PayeeAdd"); }
+    void PayeeEdit() override { calls << QStringLiteral("PayeeEdit"); }
+    void PayeeDelete() override { calls << QStringLiteral("PayeeDelete"); }
+    void CategoryAdd() override { calls << QStringLiteral("CategoryAdd"); }
+    void CategoryEdit() override { calls << QStringLiteral("CategoryEdit"); }
+    void CategoryDelete() override { calls << QStringLiteral("CategoryDelete"); }
+    void ReportsShow() override { calls << QStringLiteral("ReportsShow"); }
+    void LoadReportTab(int n) override { calls << QStringLiteral("LoadReportTab %1").arg(n); }
+    void LoadlvReportSelect() override { calls << QStringLiteral("LoadlvReportSelect"); }
+    void LoadReportGraph() override { calls << QStringLiteral("LoadReportGraph"); }
+    void UpdateFilterStatus() override { calls << QStringLiteral("UpdateFilterStatus"); }
+    void ShowCustomReports() override { calls << QStringLiteral("ShowCustomReports"); }
+    void PickReportColumns() override { calls << QStringLiteral("PickReportColumns"); }
+    void ReloadlvReportSelectColH() override { calls << QStringLiteral("ReloadlvReportSelectColH"); }
+    void CopyChartToClipboard() override { calls << QStringLiteral("CopyChartToClipboard"); }
+    void ShowFilterDialog(const QString& kind) override { calls << QStringLiteral("ShowFilterDialog ") + kind; }
+    void InvestmentFilter() override { calls << QStringLiteral("InvestmentFilter"); }
+    void KeywordFilter() override { calls << QStringLiteral("KeywordFilter"); }
+    void TextFilter() override { calls << QStringLiteral("TextFilter"); }
+};
+
+// A button of a payees or categories pane's own left panel, by its name.
+inline QPushButton* paneButton(const cv::ReferencePane& pane, const char* name) {
+    return pane.panel()->findChild<QPushButton*>(QLatin1String(name));
+}
+
 class PaneTestHost : public RegisterTestHost, public cv::IPaneHost {
 public:
     QWidget frame;
-    QPushButton cmdEditPayee, cmdDelPayee, cmdEditCategory, cmdDelCategory;
+    QWidget panels;
     QPushButton cmdAddSchedule{QStringLiteral("Investment Filter...")}, cmdEditSchedule, cmdDelSchedule;
     QDateEdit DTPickSRep, DTPickERep;
     QCheckBox chkUnsetR;
@@ -55,6 +91,7 @@ public:
     QStringList shownPanes;
     QStringList popups;
     RecordingPayeeDialogs payeeDialogs;
+    RecordingPaneCommands commands;
 
     PaneTestHost() {
         frame.resize(900, 500);
@@ -64,12 +101,9 @@ public:
     }
 
     QWidget* listFrame() override { return &frame; }
+    QWidget* panelArea() override { return &panels; }
     cv::PaneControls paneControls() override {
         cv::PaneControls c;
-        c.cmdEditPayee = &cmdEditPayee;
-        c.cmdDelPayee = &cmdDelPayee;
-        c.cmdEditCategory = &cmdEditCategory;
-        c.cmdDelCategory = &cmdDelCategory;
         c.DTPickSRep = &DTPickSRep;
         c.DTPickERep = &DTPickERep;
         c.chkUnsetR = &chkUnsetR;
@@ -94,6 +128,8 @@ public:
     cv::ListSortState& listSort() override { return sort; }
     void popupMenu(const QString& name) override { popups << name; }
     cv::IPayeeCategoryDialogs& payeeCategoryDialogs() override { return payeeDialogs; }
+    cv::IPayeePanes& payeeCommands() override { return commands; }
+    cv::IReportPage& reportPage() override { return commands; }
 };
 
 } // namespace cvtest

@@ -1,13 +1,15 @@
 #pragma once
 // The accounts and register lists that a stand-in for the register panes
 // brings, as the real panes bring their own: each list with its left
-// panel, named as the real panes name them, shown one at a time; and the
+// panel, named as the real panes name them, shown one at a time; the
+// payees' and categories' lists with their (empty) left panels; and the
 // register's pop-up menu with its Paste item (disabled, as after load).
 #include <QAction>
 #include <QFrame>
 #include <QMenu>
 #include <QPointer>
 
+#include "common/ui/LeftPanel.h"
 #include "platform/ui/ListView.h"
 #include "shell/FrmMain.h"
 
@@ -19,8 +21,9 @@ struct SpyPaneLists {
     QPointer<QFrame> fraAccounts, fraTransactions;
     QPointer<cv::ListView> lvAccounts, lvBank;
     // The reminders, payees, categories and schedule lists are their panes'
-    // own as well.
+    // own as well, and so are the payees' and categories' left panels.
     QPointer<cv::ListView> lvReminder, lvPayee, lvCategory, lvSchedule;
+    QPointer<QFrame> fraPayee, fraCategory;
 
     explicit SpyPaneLists(cv::FrmMain& m) {
         QWidget* client = m.clientArea();
@@ -32,6 +35,9 @@ struct SpyPaneLists {
         lvPayee = list(cvtest::ui(m).fraMain, "lvPayee");
         lvCategory = list(cvtest::ui(m).fraMain, "lvCategory");
         lvSchedule = list(cvtest::ui(m).fraMain, "lvSchedule");
+        QVBoxLayout* column = nullptr;
+        fraPayee = cv::leftPanel(client, QStringLiteral("fraPayee"), &column);
+        fraCategory = cv::leftPanel(client, QStringLiteral("fraCategory"), &column);
         auto* mnuTrans = new QMenu(lvBank);
         mnuTrans->setObjectName(QStringLiteral("mnuTrans"));
         QAction* paste = mnuTrans->addAction(QStringLiteral("&Paste"));
@@ -45,6 +51,8 @@ struct SpyPaneLists {
         delete lvPayee;
         delete lvCategory;
         delete lvSchedule;
+        delete fraPayee;
+        delete fraCategory;
         delete fraAccounts;
         delete fraTransactions;
     }

@@ -115,6 +115,8 @@ private slots:
         QFETCH(QString, tag);
         QFETCH(QStringList, calls);
         if (pane == "2") mod::CurrentAccountID = 1;
+        // The payees and categories panes bring their own buttons.
+        if (pane == "4" || pane == "5") liveRegister();
         m->RibbonButtonClick(pane);
         if (!tag.isEmpty()) findButton(button)->setProperty("Tag", tag);
         spies.log->clear();

@@ -1,0 +1,52 @@
+#include "common/ui/LeftPanel.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/Twips.h"
+
+namespace cv {
+
+namespace {
+// The property the main window's style sheet and layout know a left panel by.
+const char* const kLeftPanel = "cvLeftPanel";
+} // namespace
+
+QFrame* leftPanel(QWidget* parent, const QString& name, QVBoxLayout** layout) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setFixedWidth(twipsToPixels(2895));
+    f->setProperty(kLeftPanel, true);
+    auto* l = new QVBoxLayout(f);
+    l->setContentsMargins(10, 10, 10, 10);
+    l->setSpacing(5);
+    *layout = l;
+    f->hide();
+    return f;
+}
+
+QLabel* panelHeading(QWidget* panel, QVBoxLayout* layout, const QString& text) {
+    auto* h = new QLabel(text, panel);
+    h->setProperty("cvHeading", true);
+    layout->addWidget(h);
+    return h;
+}
+
+QPushButton* panelButton(QWidget* panel, QVBoxLayout* layout, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, panel);
+    b->setObjectName(name);
+    b->setMinimumHeight(26);
+    layout->addWidget(b);
+    return b;
+}
+
+QList<QFrame*> leftPanelsOf(const QWidget* area) {
+    QList<QFrame*> panels;
+    for (QFrame* f : area->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly))
+        if (f->property(kLeftPanel).toBool()) panels << f;
+    return panels;
+}
+
+} // namespace cv
