@@ -26,6 +26,7 @@
 #include "invest/InvestColumns.h"
 #include "invest/InvestLinks.h"
 #include "invest/InvestValuation.h"
+#include "platform/LeadingNumber.h"
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/Colour.h"
@@ -54,7 +55,7 @@ QString figure(double value) { return FormatAmount(value, mod::InvestmentDecimal
 
 QString text(const db::Variant& v) { return v.isNull() ? QString() : v.toString(); }
 
-int rowId(const ListItem* it) { return it ? int(LeadingNumber(it->key())) : 0; }
+int rowId(const ListItem* it) { return it ? leadingWholeNumber(it->key()) : 0; }
 
 // The hourglass for the length of a load, also when it fails.
 class Busy {
