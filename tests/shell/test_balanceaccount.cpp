@@ -16,6 +16,7 @@
 #include "shell/Placeholders.h"
 #include "shell/ProgramEnd.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 
 using namespace cv;
@@ -66,9 +67,7 @@ private slots:
     }
     void cleanup() {
         setModalHook({});
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         shell::setProgramEndHandler(nullptr);
         clearTestLocale();
         script.reset();

@@ -14,6 +14,7 @@
 #include "shell/ProgramEnd.h"
 #include "store/LedgerRows.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 
 #include "PaneSlots.h"
@@ -118,9 +119,7 @@ private slots:
         shell::PendingCommandsReached().clear();
     }
     void cleanup() {
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         shell::setProgramEndHandler(nullptr);
         script.reset();
         file.reset();

@@ -19,6 +19,7 @@
 #include "shell/ProgramEnd.h"
 #include "store/LedgerRows.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 
 #include "PaneSlots.h"
@@ -153,9 +154,7 @@ private slots:
     void cleanup() {
         ListEvents::setPopupHandler(nullptr);
         setModalHook({});
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         shell::setProgramEndHandler(nullptr);
         g_calls = nullptr;
         script.reset();

@@ -20,6 +20,7 @@
 #include "shell/ProgramEnd.h"
 #include "store/clsCorvanta.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 #include "MainWindowParts.h"
 
@@ -66,9 +67,7 @@ private slots:
         mod::CurrentAccountID = 0;
     }
     void cleanup() {
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         shell::setProgramEndHandler(nullptr);
         mod::UseAutoFill = false;
         clearTestLocale();

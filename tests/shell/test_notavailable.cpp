@@ -14,6 +14,7 @@
 #include "shell/Placeholders.h"
 #include "shell/ProgramEnd.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 #include "MainWindowParts.h"
 
@@ -43,10 +44,7 @@ private slots:
         mod::CurrentAccountID = 0;
     }
     void cleanup() {
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        cvtest::tearDownMainWindow();
         setModalHook({});
         shell::setProgramEndHandler(nullptr);
         clearTestLocale();
