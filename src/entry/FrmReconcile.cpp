@@ -644,7 +644,7 @@ void FrmReconcile::AddTransaction() {
                 mod::CurrentAccountName = cellText(rs->value(QStringLiteral("Account")));
                 mod::CurrentAccountClosed = rs->value(QStringLiteral("CloseAccount")).toInt() == 1;
             }
-            if (links().entry) links().entry->TransactionDialog(QStringLiteral("ADD"), 0);
+            if (links().entry) links().entry->TransactionDialog(DialogMode::Add, 0);
         } else {
             MsgBox(QStringLiteral("There are no Accounts set up. Please add an Account to start"),
                    vbOKOnly | vbInformation, QStringLiteral("Please Add Account"));
@@ -665,7 +665,7 @@ void FrmReconcile::EditSelected() {
         if (id != 0) {
             db::RecordsetPtr rs = data().GetTransaction(id);
             if (rs && !rs->Eof() && rs->value(QStringLiteral("Action")).toInt() != 0) {
-                if (links().invest) links().invest->InvestTransDialog(QStringLiteral("EDIT"), id);
+                if (links().invest) links().invest->InvestTransDialog(DialogMode::Edit, id);
             } else if (links().entry) {
                 links().entry->EditTransaction(id);
             }

@@ -528,11 +528,11 @@ void InvestPane::editSelected(ListView* lv, void (InvestPane::*load)(), void (In
     const QString key = sel ? sel->key() : QString();
     if (holdings) {
         FrmInvest dlg(window());
-        dlg.setTag(QStringLiteral("EDIT"));
+        dlg.setTag(DialogMode::Edit);
         dlg.showModal();
     } else {
         FrmInvestTrans dlg(window());
-        dlg.setTag(QStringLiteral("EDIT"));
+        dlg.setTag(DialogMode::Edit);
         dlg.showModal();
     }
     (this->*load)();
@@ -551,7 +551,7 @@ void InvestPane::InvestTransEdit() {
 void InvestPane::InvestAdd() {
     {
         FrmInvest dlg(window());
-        dlg.setTag(QStringLiteral("ADD"));
+        dlg.setTag(DialogMode::Add);
         dlg.showModal();
     }
     LoadlvInvestment();
@@ -561,7 +561,7 @@ void InvestPane::InvestAdd() {
 void InvestPane::InvestTransAdd() {
     {
         FrmInvestTrans dlg(window());
-        dlg.setTag(QStringLiteral("ADD"));
+        dlg.setTag(DialogMode::Add);
         dlg.showModal();
     }
     LoadlvInvestmentTrans();

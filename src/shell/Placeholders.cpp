@@ -161,9 +161,9 @@ void PlaceholderToolWindows::ImportFile(const QString&) { tell("File Import"); }
 void PlaceholderToolWindows::DoExportFiles() { tell("File Export"); }
 
 // ---- reference-data and investment dialogs
-void PlaceholderReferenceDialogs::AccountDialog(const QString&, int) { tell("Account"); }
-void PlaceholderReferenceDialogs::BankDialog(const QString&, int) { tell("Bank"); }
-void PlaceholderInvestDialogs::InvestTransDialog(const QString&, int) {
+void PlaceholderReferenceDialogs::AccountDialog(DialogMode, int) { tell("Account"); }
+void PlaceholderReferenceDialogs::BankDialog(DialogMode, int) { tell("Bank"); }
+void PlaceholderInvestDialogs::InvestTransDialog(DialogMode, int) {
     pending("InvestTransDialog", "Investment Transaction");
 }
 

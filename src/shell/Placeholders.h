@@ -176,13 +176,13 @@ public:
 
 class PlaceholderReferenceDialogs : public IReferenceDialogs {
 public:
-    void AccountDialog(const QString& tag, int accountId) override;
-    void BankDialog(const QString& tag, int accountId) override;
+    void AccountDialog(DialogMode mode, int accountId) override;
+    void BankDialog(DialogMode mode, int accountId) override;
 };
 
 class PlaceholderInvestDialogs : public IInvestDialogs {
 public:
-    void InvestTransDialog(const QString& tag, int transactionId) override;
+    void InvestTransDialog(DialogMode mode, int transactionId) override;
 };
 
 } // namespace cv::shell

@@ -290,7 +290,7 @@ private slots:
         setModalHook([&](QDialog& d) {
             if (auto* t = qobject_cast<FrmAccountTrans*>(&d)) {
                 opened = t->mReminderTransID;
-                tag = t->Tag;
+                tag = dialogModeWord(t->Tag);
             }
             if (auto* t = qobject_cast<FrmInvestTrans*>(&d)) investOpened = t->mInvestTransID;
             d.reject();

@@ -274,7 +274,7 @@ private slots:
                 d.reject();
                 return;
             }
-            tag = a->Tag;
+            tag = dialogModeWord(a->Tag);
             editing = a->mTransID;
             a->txtAmount->setText(QStringLiteral("99.99"));
             a->cmdAccept->click();
@@ -377,9 +377,9 @@ private slots:
         // on the row the menu was prepared for.
         QStringList opened;
         setModalHook([&](QDialog& d) {
-            if (auto* t = qobject_cast<FrmAccountTrans*>(&d)) opened << t->Tag + QLatin1Char(' ') + QString::number(t->editTransID());
+            if (auto* t = qobject_cast<FrmAccountTrans*>(&d)) opened << dialogModeWord(t->Tag) + QLatin1Char(' ') + QString::number(t->editTransID());
             if (auto* sch = qobject_cast<FrmSchedule*>(&d))
-                opened << QStringLiteral("Schedule ") + sch->Tag + QLatin1Char(' ') + QString::number(sch->mReminderScheduleID);
+                opened << QStringLiteral("Schedule ") + dialogModeWord(sch->Tag) + QLatin1Char(' ') + QString::number(sch->mReminderScheduleID);
             d.reject();
         });
         reg->mnuTransSch->setData(5);
@@ -400,7 +400,7 @@ private slots:
         account->setSelected(true);
         QStringList banks;
         setModalHook([&](QDialog& d) {
-            if (auto* b = qobject_cast<FrmBanks*>(&d)) banks << b->Tag + QLatin1Char(' ') + QString::number(b->recordID());
+            if (auto* b = qobject_cast<FrmBanks*>(&d)) banks << dialogModeWord(b->Tag) + QLatin1Char(' ') + QString::number(b->recordID());
             d.reject();
         });
         m.registers().BankEdit();
