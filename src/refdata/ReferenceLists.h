@@ -14,15 +14,15 @@ class QWidget;
 namespace cv {
 
 // The name editors, as the record list opens them.
-void ShowAccountTypeEditor(QWidget* owner, const QString& tag, int recordId);
-void ShowPaymentEditor(QWidget* owner, const QString& tag, int recordId);
-void ShowKeywordEditor(QWidget* owner, const QString& tag, int recordId);
+void ShowAccountTypeEditor(QWidget* owner, DialogMode mode, int recordId);
+void ShowPaymentEditor(QWidget* owner, DialogMode mode, int recordId);
+void ShowKeywordEditor(QWidget* owner, DialogMode mode, int recordId);
 
 class PayeeCategoryDialogs : public IPayeeCategoryDialogs {
 public:
     explicit PayeeCategoryDialogs(std::function<QWidget*()> owner = {}) : m_owner(std::move(owner)) {}
-    void PayeeDialog(const QString& tag, int payeeId) override;
-    void CategoryDialog(const QString& tag, int categoryId) override;
+    void PayeeDialog(DialogMode mode, int payeeId) override;
+    void CategoryDialog(DialogMode mode, int categoryId) override;
     void MergeDialog(const QString& kind, int recordId, const QString& name) override;
 
 private:

@@ -57,7 +57,7 @@ void CategoryPane::addRow(const db::Recordset& rs) {
     it->setSubItem(5, QString::number(rs.value(QStringLiteral("NoRecords")).toLongLong()));
 }
 
-void CategoryPane::openEditor(const QString& tag, int id) { m_panes.payeeCategoryDialogs().CategoryDialog(tag, id); }
+void CategoryPane::openEditor(DialogMode mode, int id) { m_panes.payeeCategoryDialogs().CategoryDialog(mode, id); }
 void CategoryPane::deleteRecord(int id) { m_data.DeleteCategory(id); }
 
 } // namespace cv

@@ -103,7 +103,7 @@ void ListPane::loadRows() {
 }
 
 void ListPane::Add() {
-    openEditor(QStringLiteral("ADD"), 0);
+    openEditor(DialogMode::Add, 0);
     showPane();
     ReloadColH();
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "panes/DialogMode.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/ListView.h"
 #include "registers/IPaneHost.h"
@@ -55,7 +56,7 @@ protected:
     virtual void showPane() = 0;           // shows and reloads the pane
     virtual void editSelectedRow() = 0;    // a double click on a row
     virtual void deleteSelectedRows() = 0; // the Delete key
-    virtual void openEditor(const QString& tag, int id) = 0;
+    virtual void openEditor(DialogMode mode, int id) = 0;
     virtual void deleteRecord(int id) = 0;
     // The columns of a first load, the records and one row per record.
     virtual void addColumns() = 0;

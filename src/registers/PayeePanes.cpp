@@ -70,7 +70,7 @@ void ReferencePane::Show() {
 void ReferencePane::Edit() {
     if (m_list->count() == 0) return;
     const QString key = selectedKey();
-    openEditor(QStringLiteral("EDIT"), KeyId(key));
+    openEditor(DialogMode::Edit, KeyId(key));
     Show();
     if (m_list->count() > 0) SelectListItemByKey(m_list, key);
     ReloadColH();
@@ -116,7 +116,7 @@ void PayeePane::addRow(const db::Recordset& rs) {
     it->setSubItem(2, QString::number(rs.value(QStringLiteral("NoRecords")).toLongLong()));
 }
 
-void PayeePane::openEditor(const QString& tag, int id) { m_panes.payeeCategoryDialogs().PayeeDialog(tag, id); }
+void PayeePane::openEditor(DialogMode mode, int id) { m_panes.payeeCategoryDialogs().PayeeDialog(mode, id); }
 void PayeePane::deleteRecord(int id) { m_data.DeletePayee(id); }
 
 } // namespace cv

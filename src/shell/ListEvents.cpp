@@ -231,7 +231,7 @@ void ListEvents::lvReportSelectDblClick() {
         int action = 0;
         if (db::RecordsetPtr rs = m.Data().GetTransaction(id); rs && !rs->Eof())
             action = rs->value(QStringLiteral("Action")).toInt();
-        if (action != 0) shell::dialogFamilies().invest->InvestTransDialog(QStringLiteral("EDIT"), id);
+        if (action != 0) shell::dialogFamilies().invest->InvestTransDialog(DialogMode::Edit, id);
         else shell::dialogFamilies().entry->EditTransaction(id);
         m.reports().LoadReportTab(accountTrans ? 3 : 11);
     }

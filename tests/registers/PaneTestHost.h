@@ -26,14 +26,14 @@ namespace cvtest {
 class RecordingPayeeDialogs : public cv::IPayeeCategoryDialogs {
 public:
     QStringList calls;
-    std::function<void(const QString&, int)> onPayee, onCategory;
-    void PayeeDialog(const QString& tag, int id) override {
-        calls << QStringLiteral("Payee %1 %2").arg(tag).arg(id);
-        if (onPayee) onPayee(tag, id);
+    std::function<void(cv::DialogMode, int)> onPayee, onCategory;
+    void PayeeDialog(cv::DialogMode mode, int id) override {
+        calls << QStringLiteral("Payee %1 %2").arg(cv::dialogModeWord(mode)).arg(id);
+        if (onPayee) onPayee(mode, id);
     }
-    void CategoryDialog(const QString& tag, int id) override {
-        calls << QStringLiteral("Category %1 %2").arg(tag).arg(id);
-        if (onCategory) onCategory(tag, id);
+    void CategoryDialog(cv::DialogMode mode, int id) override {
+        calls << QStringLiteral("Category %1 %2").arg(cv::dialogModeWord(mode)).arg(id);
+        if (onCategory) onCategory(mode, id);
     }
     void MergeDialog(const QString& kind, int id, const QString&) override {
         calls << QStringLiteral("Merge %1 %2").arg(kind).arg(id);

@@ -170,8 +170,8 @@ private slots:
 
     void editFindsTheRecordAgain() {
         cvtest::PaneTestHost host;
-        host.payeeDialogs.onPayee = [&](const QString& tag, int id) {
-            if (tag == "EDIT") DataConnection().Execute("UPDATE tblPayees SET Payee = 'Acme' WHERE PayeeID = ?", {id});
+        host.payeeDialogs.onPayee = [&](DialogMode mode, int id) {
+            if (mode == DialogMode::Edit) DataConnection().Execute("UPDATE tblPayees SET Payee = 'Acme' WHERE PayeeID = ?", {id});
         };
         PayeePane pane(host, host);
         pane.Show();

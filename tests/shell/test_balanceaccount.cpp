@@ -15,6 +15,7 @@
 #include "shell/FrmMain.h"
 #include "shell/ProgramEnd.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 
 using namespace cv;
@@ -64,9 +65,7 @@ private slots:
     }
     void cleanup() {
         setModalHook({});
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         shell::setProgramEndHandler(nullptr);
         clearTestLocale();
         script.reset();

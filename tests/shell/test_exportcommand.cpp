@@ -16,6 +16,7 @@
 #include "shell/Startup.h"
 #include "support/DataFileFixture.h"
 #include "support/ExportLedger.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/Settings.h"
 
@@ -48,9 +49,7 @@ private slots:
     }
     void cleanup() {
         setModalHook({});
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         shell::setSplashWait(nullptr);
         shell::setProgramEndHandler(nullptr);
         clearTestLocale();

@@ -18,6 +18,7 @@
 #include "shell/ProgramEnd.h"
 #include "store/LedgerRows.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 
 #include "PaneSlots.h"
@@ -147,9 +148,7 @@ private slots:
     void cleanup() {
         ListEvents::setPopupHandler(nullptr);
         setModalHook({});
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         shell::setProgramEndHandler(nullptr);
         g_calls = nullptr;
         script.reset();
@@ -285,7 +284,7 @@ private slots:
         setModalHook([&](QDialog& d) {
             if (auto* t = qobject_cast<FrmAccountTrans*>(&d)) {
                 opened = t->mReminderTransID;
-                tag = t->Tag;
+                tag = dialogModeWord(t->Tag);
             }
             if (auto* t = qobject_cast<FrmInvestTrans*>(&d)) investOpened = t->mInvestTransID;
             d.reject();

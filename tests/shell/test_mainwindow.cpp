@@ -16,6 +16,7 @@
 #include "registers/RegisterPane.h"
 #include "reportframe/FilterStatusPanel.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/Settings.h"
 
 #include "PaneSlots.h"
@@ -127,9 +128,7 @@ private slots:
         mod::RestartingApplication = false;
     }
     void cleanup() {
-        mod::RestartingApplication = true; // no end of the program, no backup
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         shell::setProgramEndHandler(nullptr);
         setFixedNow(QDateTime());
         clearTestLocale();
@@ -328,9 +327,7 @@ private slots:
         FrmMain& m = load();
         m.resize(200, 500); // 3000 twips wide
         m.listSort().siBCol = 2;
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::unloadMainWindow();
         QCOMPARE(setting("Width"), QStringLiteral("9000"));
         QCOMPARE(setting("Height"), QStringLiteral("6000"));
         QCOMPARE(setting("ColNo"), QStringLiteral("2"));
@@ -344,9 +341,7 @@ private slots:
         m.show();
         m.setWindowState(Qt::WindowMinimized);
         m.listSort().siBCol = 1;
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::unloadMainWindow();
         QCOMPARE(setting("ColNo"), QStringLiteral("5"));
         QCOMPARE(setting("Maximised"), QStringLiteral("1"));
         QCOMPARE(setting("Dates"), QStringLiteral("<missing>"));

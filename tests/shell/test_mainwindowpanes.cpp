@@ -19,6 +19,7 @@
 #include "shell/ProgramEnd.h"
 #include "store/clsCorvanta.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 #include "MainWindowParts.h"
 
@@ -65,9 +66,7 @@ private slots:
         mod::CurrentAccountID = 0;
     }
     void cleanup() {
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         shell::setProgramEndHandler(nullptr);
         mod::UseAutoFill = false;
         clearTestLocale();
@@ -274,7 +273,7 @@ private slots:
                 d.reject();
                 return;
             }
-            tag = a->Tag;
+            tag = dialogModeWord(a->Tag);
             editing = a->mTransID;
             a->txtAmount->setText(QStringLiteral("99.99"));
             a->cmdAccept->click();
@@ -375,9 +374,9 @@ private slots:
         // on the row the menu was prepared for.
         QStringList opened;
         setModalHook([&](QDialog& d) {
-            if (auto* t = qobject_cast<FrmAccountTrans*>(&d)) opened << t->Tag + QLatin1Char(' ') + QString::number(t->editTransID());
+            if (auto* t = qobject_cast<FrmAccountTrans*>(&d)) opened << dialogModeWord(t->Tag) + QLatin1Char(' ') + QString::number(t->editTransID());
             if (auto* sch = qobject_cast<FrmSchedule*>(&d))
-                opened << QStringLiteral("Schedule ") + sch->Tag + QLatin1Char(' ') + QString::number(sch->mReminderScheduleID);
+                opened << QStringLiteral("Schedule ") + dialogModeWord(sch->Tag) + QLatin1Char(' ') + QString::number(sch->mReminderScheduleID);
             d.reject();
         });
         reg->mnuTransSch->setData(5);
@@ -398,7 +397,7 @@ private slots:
         account->setSelected(true);
         QStringList banks;
         setModalHook([&](QDialog& d) {
-            if (auto* b = qobject_cast<FrmBanks*>(&d)) banks << b->Tag + QLatin1Char(' ') + QString::number(b->recordID());
+            if (auto* b = qobject_cast<FrmBanks*>(&d)) banks << dialogModeWord(b->Tag) + QLatin1Char(' ') + QString::number(b->recordID());
             d.reject();
         });
         m.registers().BankEdit();

@@ -16,6 +16,7 @@
 #include "shell/MainWindowRegisters.h"
 #include "shell/NavigationHistory.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/Settings.h"
 #include "ShellSpies.h"
@@ -67,9 +68,7 @@ private slots:
         spies.install(*m);
     }
     void cleanup() {
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         mod::CurrentAccountID = 0;
         setModalHook({});
         setPrintDialogRunner({});

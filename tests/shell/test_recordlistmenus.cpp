@@ -12,6 +12,7 @@
 #include "shell/NavigationHistory.h"
 #include "shell/ProgramEnd.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 #include "MainWindowParts.h"
 
@@ -37,10 +38,7 @@ private slots:
         mod::CurrentAccountID = 0;
     }
     void cleanup() {
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        cvtest::tearDownMainWindow();
         setModalHook({});
         shell::setProgramEndHandler(nullptr);
         clearTestLocale();

@@ -33,14 +33,14 @@ int main(int argc, char** argv) {
         if (holdings && holdings->count() > 0) holdings->setSelectedItem(holdings->item(1));
         if (what == QLatin1String("invest")) {
             cv::FrmInvest d(&m);
-            d.setTag(QStringLiteral("EDIT"));
+            d.setTag(cv::DialogMode::Edit);
             d.showModal();
         } else if (what == QLatin1String("investtrans")) {
             m.invest().selectTab(2);
             cv::ListView* trans = m.invest().paneList(cv::ListCode::InvestTrans);
             if (trans && trans->count() > 0) trans->setSelectedItem(trans->item(1));
             cv::FrmInvestTrans d(&m);
-            d.setTag(QStringLiteral("EDIT"));
+            d.setTag(cv::DialogMode::Edit);
             d.showModal();
         } else if (what == QLatin1String("history")) {
             cv::FrmHistory d(&m);

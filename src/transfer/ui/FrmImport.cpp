@@ -10,6 +10,7 @@
 
 #include "common/Help.h"
 #include "common/ModCorvanta.h"
+#include "platform/LeadingNumber.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FormCaption.h"
 #include "store/ImportChecks.h"
@@ -37,14 +38,6 @@ QComboBox* makeCombo(QWidget* parent, const QString& name) {
 }
 
 int itemData(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toInt(); }
-
-// The whole number at the start of a text (0 when it has none).
-int leadingNumber(const QString& text) {
-    int n = 0, i = 0;
-    const QString t = text.trimmed();
-    while (i < t.size() && t[i].isDigit() && n < 100000000) n = n * 10 + t[i++].digitValue();
-    return n;
-}
 
 } // namespace
 
@@ -337,7 +330,7 @@ void FrmImport::AcceptCSV() {
         }
     }
     const int date = itemData(cmbColDate), income = itemData(cmbColIncome), expense = itemData(cmbColExpense);
-    const int s = leadingNumber(txtSkip->text());
+    const int s = leadingWholeNumber(txtSkip->text(), countReading);
     for (int k = s + 1; k <= lvFile->topLevelItemCount(); ++k) {
         const QTreeWidgetItem* row = lvFile->topLevelItem(k - 1);
         if (!row->text(date).trimmed().isEmpty() && !cellReadsAsDate(row->text(date))) {
