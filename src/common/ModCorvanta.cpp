@@ -56,13 +56,6 @@ bool UseAutoFill = false;
 bool UseFileStore = false;
 bool BackupFileStore = false;
 
-int ImportAccountID = 0;
-int ImportDateOrder = 0;
-QString CsvSeparator;
-QString CsvColumnMap;
-int CsvSkipLines = 0;
-bool ImportCheckDuplicates = false;
-
 bool LoginAccepted = false;
 bool ArchiveDelete = false;
 QString ArchiveDate;

@@ -57,14 +57,6 @@ extern bool UseAutoFill;         // AutoFill
 extern bool UseFileStore;        // LocalFS
 extern bool BackupFileStore;     // BackupFS
 
-// Import hand-over values.
-extern int ImportAccountID;
-extern int ImportDateOrder;
-extern QString CsvSeparator;
-extern QString CsvColumnMap;
-extern int CsvSkipLines;
-extern bool ImportCheckDuplicates;
-
 extern bool LoginAccepted;
 extern bool ArchiveDelete;
 extern QString ArchiveDate;

@@ -9,6 +9,7 @@
 #include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "common/ModPaths.h"
+#include "platform/LeadingNumber.h"
 #include "platform/ModRegAPI.h"
 #include "datafile/DataFileHost.h"
 #include "datafile/DbConnection.h"
@@ -50,18 +51,6 @@ void removeLeftover(const QString& path, const QString& what) {
     if (info.isDir() || !QFile::remove(path))
         throw db::AdoError(db::adErrUnspecified,
                            QStringLiteral("The %1 %2 left by an earlier run cannot be removed.").arg(what, path));
-}
-
-// A leading number as Val reads it: digits after optional blanks and sign.
-double leadingNumber(const QString& text) {
-    QString digits;
-    const QString t = text.trimmed();
-    int i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) digits += t[i++];
-    while (i < t.size() && (t[i].isDigit() || t[i] == QLatin1Char('.'))) digits += t[i++];
-    bool ok = false;
-    const double v = digits.toDouble(&ok);
-    return ok ? v : 0.0;
 }
 
 // Opens a second connection on a file to see whether it takes a key.

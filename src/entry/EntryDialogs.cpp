@@ -4,9 +4,9 @@
 
 namespace cv {
 
-void EntryDialogs::TransactionDialog(const QString& tag, int transactionId) {
+void EntryDialogs::TransactionDialog(DialogMode mode, int transactionId) {
     FrmAccountTrans dialog(owner());
-    dialog.Tag = tag;
+    dialog.Tag = mode;
     // The register's selection, so that a transfer opened from the register
     // can still open its other side.
     dialog.mRegisterTransID = transactionId;
@@ -15,7 +15,7 @@ void EntryDialogs::TransactionDialog(const QString& tag, int transactionId) {
 
 void EntryDialogs::EditTransaction(int transactionId) {
     FrmAccountTrans dialog(owner());
-    dialog.Tag = QStringLiteral("EDIT");
+    dialog.Tag = DialogMode::Edit;
     dialog.mReminderTransID = transactionId;
     dialog.showModal();
 }

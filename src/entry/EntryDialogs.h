@@ -13,8 +13,8 @@ public:
     // owner: the window the dialog is shown over (the main window).
     explicit EntryDialogs(std::function<QWidget*()> owner = {}) : m_owner(std::move(owner)) {}
     // FrmAccountTrans in the mode, on the register's row (0: a new entry), modally.
-    void TransactionDialog(const QString& tag, int transactionId) override;
-    // FrmAccountTrans in mode "EDIT" on that transaction, modally.
+    void TransactionDialog(DialogMode mode, int transactionId) override;
+    // FrmAccountTrans in mode Edit on that transaction, modally.
     void EditTransaction(int transactionId) override;
 
 private:

@@ -113,7 +113,7 @@ void FrmAccountAuto::payeeChanged() {
 void FrmAccountAuto::onActivate() {
     try {
         reset();
-        if (mTransID != 0 && Tag == QLatin1String("EDIT")) fillFromTransaction();
+        if (mTransID != 0 && Tag == DialogMode::Edit) fillFromTransaction();
         else mTransID = 0;
     } catch (const std::exception& e) {
         reportError(e);
@@ -170,12 +170,12 @@ void FrmAccountAuto::Save() {
     if (written == 0)
         MsgBox(QStringLiteral("Not enough information for Autofill Transactions"), vbOKOnly | vbInformation,
                kSaveWarning);
-    if (written != 0 && Tag == QLatin1String("ADD")) AddNew();
-    else if (Tag == QLatin1String("EDIT")) accept();
+    if (written != 0 && Tag == DialogMode::Add) AddNew();
+    else if (Tag == DialogMode::Edit) accept();
 }
 
 void FrmAccountAuto::AddNew() {
-    Tag = QStringLiteral("ADD");
+    Tag = DialogMode::Add;
     mTransID = 0;
     try {
         reset();

@@ -3,8 +3,8 @@
 // dialog. The user gives the date, the amount, income or expense, a payee
 // already used in the current account and a category used with it there;
 // the description, reference and payment type are copied from the newest
-// like transaction. In mode "ADD" it stays open after each save; in mode
-// "EDIT" (mTransID) it rewrites that transaction and closes. More Details
+// like transaction. In mode Add it stays open after each save; in mode
+// Edit (mTransID) it rewrites that transaction and closes. More Details
 // hands the entry to the full transaction dialog.
 #include <QComboBox>
 #include <QLabel>
@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "common/ui/AmountEdit.h"
+#include "panes/DialogMode.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ModalDialog.h"
 
@@ -28,7 +29,7 @@ public:
     ~FrmAccountAuto() override;
 
     // Set by the opener.
-    QString Tag;           // "ADD" or "EDIT"
+    DialogMode Tag = DialogMode::Add;
     int mTransID = 0;      // transaction to edit; 0 for a new one
     bool mbParent = false; // keep the amount put into txtAmount through the next reset
 

@@ -232,7 +232,7 @@ void FrmAccountTrans::onActivate() {
     });
     if (mReminderTransID != 0) mEditTransID = mReminderTransID;
 
-    if (Tag == QLatin1String("EDIT") && mEditTransID != 0) {
+    if (Tag == DialogMode::Edit && mEditTransID != 0) {
         fillStep([&] { fillFromRow(mEditTransID); });
         cmdDelete->setEnabled(true);
     } else {
@@ -546,12 +546,12 @@ void FrmAccountTrans::Save() {
     cmdDelete->setEnabled(true);
 
     if (mbSkipActivate) Allocate();
-    else if (Tag != QLatin1String("EDIT")) AddNew();
+    else if (Tag != DialogMode::Edit) AddNew();
     else accept();
 }
 
 void FrmAccountTrans::AddNew() {
-    Tag = QStringLiteral("ADD");
+    Tag = DialogMode::Add;
     mEditTransID = 0;
     mTransferID = 0;
     mTransferCategoryID = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The transaction dialog: adds or edits one transaction or transfer of the
-// current account. The opener sets Tag ("ADD" / "EDIT") and, optionally,
+// current account. The opener sets Tag (Add or Edit) and, optionally,
 // mReminderTransID, then shows it modally (showModal); the dialog fills
 // itself on activation and closes itself.
 #include <QComboBox>
@@ -15,6 +15,7 @@
 
 #include "common/ui/AmountEdit.h"
 #include "entry/EntryCombos.h"
+#include "panes/DialogMode.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ModalDialog.h"
 
@@ -42,7 +43,7 @@ public:
     ~FrmAccountTrans() override;
 
     // Set by the opener.
-    QString Tag;                 // "ADD" or "EDIT"
+    DialogMode Tag = DialogMode::Add;
     int mReminderTransID = 0;    // row to edit; 0 = the register's selection
     bool mAutoFill = false;      // handed over from the auto-fill dialog
     bool mbParent = false;       // keep txtAmount through the next LoadAllData

@@ -13,6 +13,7 @@
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
 #include "entry/FrmAccountTrans.h"
+#include "platform/LeadingNumber.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FormCaption.h"
 #include "store/StoreSupport.h"
@@ -33,15 +34,6 @@ template <class F> bool reportErrors(F&& step) {
         reportError(e);
         return false;
     }
-}
-
-int leadingNumber(const QString& key) {
-    int n = 0;
-    for (QChar c : key) {
-        if (!c.isDigit()) break;
-        n = n * 10 + c.digitValue();
-    }
-    return n;
 }
 
 } // namespace
@@ -226,7 +218,7 @@ void FrmAllocate::categoryChanged() {
 
 int FrmAllocate::selectedItemId() const {
     ListItem* item = lvAllocated->count() > 0 ? lvAllocated->selectedItem() : nullptr;
-    return item ? leadingNumber(item->key()) : 0;
+    return item ? leadingWholeNumber(item->key(), keyReading) : 0;
 }
 
 void FrmAllocate::RowClick() {

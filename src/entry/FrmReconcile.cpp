@@ -13,6 +13,7 @@
 #include "common/ErrorReport.h"
 #include "common/Help.h"
 #include "common/ModCorvanta.h"
+#include "platform/LeadingNumber.h"
 #include "platform/ModRegAPI.h"
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
@@ -45,24 +46,12 @@ QString cellText(const db::Variant& v) { return v.isNull() ? QString() : v.toStr
 
 // The record id at the start of a row key ("123*" gives 123).
 int keyId(const QString& key) {
-    const double n = LeadingNumber(key);
+    const double n = leadingNumber(key);
     return n >= 1 && n <= 2147483647.0 ? int(n) : 0;
 }
 
 // The settings value of a size, as the text of a single-precision number.
 QString sizeText(double twips) { return QString::number(double(float(twips)), 'g', 7); }
-
-// The number at the start of a settings text; 0 when there is none.
-double leadingValue(const QString& text) {
-    const QString t = text.trimmed();
-    int end = 0;
-    while (end < t.size() && (t.at(end).isDigit() || t.at(end) == QLatin1Char('.') ||
-                              (end == 0 && (t.at(0) == QLatin1Char('-') || t.at(0) == QLatin1Char('+')))))
-        ++end;
-    bool ok = false;
-    const double v = t.left(end).toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
 
 const QString kSettings = QString::fromLatin1(mod::SettingsKey);
 
@@ -165,8 +154,8 @@ void FrmReconcile::loadWindowSize() {
     QString storedHeight, storedWidth;
     QueryRegString(HKEY_CURRENT_USER, kSettings, QStringLiteral("bHeight"), storedHeight);
     QueryRegString(HKEY_CURRENT_USER, kSettings, QStringLiteral("bWidth"), storedWidth);
-    double h = storedHeight.isEmpty() ? kDesignedHeight : leadingValue(storedHeight);
-    double w = storedWidth.isEmpty() ? kDesignedWidth : leadingValue(storedWidth);
+    double h = storedHeight.isEmpty() ? kDesignedHeight : leadingNumber(storedHeight);
+    double w = storedWidth.isEmpty() ? kDesignedWidth : leadingNumber(storedWidth);
     if (h < MinHeight || w < MinWidth) {
         h = MinHeight;
         w = MinWidth;
@@ -655,7 +644,7 @@ void FrmReconcile::AddTransaction() {
                 mod::CurrentAccountName = cellText(rs->value(QStringLiteral("Account")));
                 mod::CurrentAccountClosed = rs->value(QStringLiteral("CloseAccount")).toInt() == 1;
             }
-            if (links().entry) links().entry->TransactionDialog(QStringLiteral("ADD"), 0);
+            if (links().entry) links().entry->TransactionDialog(DialogMode::Add, 0);
         } else {
             MsgBox(QStringLiteral("There are no Accounts set up. Please add an Account to start"),
                    vbOKOnly | vbInformation, QStringLiteral("Please Add Account"));
@@ -676,7 +665,7 @@ void FrmReconcile::EditSelected() {
         if (id != 0) {
             db::RecordsetPtr rs = data().GetTransaction(id);
             if (rs && !rs->Eof() && rs->value(QStringLiteral("Action")).toInt() != 0) {
-                if (links().invest) links().invest->InvestTransDialog(QStringLiteral("EDIT"), id);
+                if (links().invest) links().invest->InvestTransDialog(DialogMode::Edit, id);
             } else if (links().entry) {
                 links().entry->EditTransaction(id);
             }

@@ -236,7 +236,7 @@ void FrmSchedule::onActivate() {
         reject();
         return;
     }
-    if (Tag != QLatin1String("EDIT")) {
+    if (Tag != DialogMode::Edit) {
         mScheduleID = 0;
         return;
     }
@@ -361,7 +361,7 @@ void FrmSchedule::Save() {
     // A failed write keeps the dialog and the entry as they are.
     if (!writeSchedule()) return;
     if (mSkipActivate) Allocate();
-    else if (Tag != QLatin1String("EDIT")) AddNew();
+    else if (Tag != DialogMode::Edit) AddNew();
     else accept();
 }
 
@@ -400,7 +400,7 @@ void FrmSchedule::Allocate() {
 
 void FrmSchedule::AddNew() {
     mScheduleID = 0;
-    Tag = QStringLiteral("ADD");
+    Tag = DialogMode::Add;
     try {
         LoadAllData();
         if (ISchedulePanes* panes = m_schedulePanes ? m_schedulePanes() : nullptr) {

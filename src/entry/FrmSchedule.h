@@ -2,8 +2,8 @@
 // The scheduled transaction dialog: adds, edits and deletes one schedule
 // (an income, expense or transfer repeated from a start date), posts its
 // instances through the save, and hands its split items to the split items
-// dialog. The opener sets Tag ("ADD" / "EDIT") and, for an edit,
-// mReminderScheduleID, then shows it modally; in mode "ADD" it stays open
+// dialog. The opener sets Tag (Add or Edit) and, for an edit,
+// mReminderScheduleID, then shows it modally; in mode Add it stays open
 // after each save, cleared for the next entry.
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +17,7 @@
 
 #include "common/ui/AmountEdit.h"
 #include "entry/EntryCombos.h"
+#include "panes/DialogMode.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ModalDialog.h"
 
@@ -34,7 +35,7 @@ public:
     ~FrmSchedule() override;
 
     // Set by the opener.
-    QString Tag;                  // "ADD" or "EDIT"
+    DialogMode Tag = DialogMode::Add;
     int mReminderScheduleID = 0;  // schedule to edit
 
     // Clears the dialog and fills its lists again.

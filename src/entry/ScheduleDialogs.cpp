@@ -21,10 +21,10 @@ ScheduleDialogs::ScheduleDialogs(std::function<QWidget*()> owner, std::function<
                                  std::function<void(int)> reconcile)
     : m_owner(std::move(owner)), m_schedulePanes(std::move(schedulePanes)), m_reconcile(std::move(reconcile)) {}
 
-void ScheduleDialogs::AutoFillDialog(const QString& tag, int transactionId) {
+void ScheduleDialogs::AutoFillDialog(DialogMode mode, int transactionId) {
     FrmAccountAuto dialog(owner());
-    dialog.Tag = tag;
-    dialog.mTransID = tag == QLatin1String("EDIT") ? transactionId : 0;
+    dialog.Tag = mode;
+    dialog.mTransID = mode == DialogMode::Edit ? transactionId : 0;
     dialog.showModal();
 }
 
@@ -33,9 +33,9 @@ void ScheduleDialogs::MultiChangeDialog(const QList<int>& transactionIds) {
     dialog.showModal();
 }
 
-void ScheduleDialogs::ScheduleDialog(const QString& tag, int scheduleId) {
+void ScheduleDialogs::ScheduleDialog(DialogMode mode, int scheduleId) {
     FrmSchedule dialog(owner(), m_schedulePanes);
-    dialog.Tag = tag;
+    dialog.Tag = mode;
     dialog.mReminderScheduleID = scheduleId;
     dialog.showModal();
     dialog.mReminderScheduleID = 0;
@@ -57,17 +57,17 @@ void ScheduleDialogs::AddScheduleFromEntry(const ScheduleHandOff& entry) {
     selectPosition(dialog.cmbSubCategory, entry.subCategoryIndex);
     dialog.txtDescription->setPlainText(entry.description);
     dialog.txtReference->setText(entry.reference);
-    dialog.Tag = QStringLiteral("ADD");
+    dialog.Tag = DialogMode::Add;
     dialog.showModal();
 }
 
-void ScheduleDialogs::ViewSchedule(int scheduleId) { ScheduleDialog(QStringLiteral("EDIT"), scheduleId); }
+void ScheduleDialogs::ViewSchedule(int scheduleId) { ScheduleDialog(DialogMode::Edit, scheduleId); }
 
-bool ScheduleDialogs::AutoFillFromEntry(FrmAccountTrans& dialog, const QString& tag, int transactionId,
+bool ScheduleDialogs::AutoFillFromEntry(FrmAccountTrans& dialog, DialogMode mode, int transactionId,
                                         const QString& amountText, const QDate& date) {
     FrmAccountAuto autoFill(dialog.parentWidget());
     autoFill.mTransID = transactionId;
-    autoFill.Tag = tag;
+    autoFill.Tag = mode;
     autoFill.mbParent = true;
     autoFill.txtAmount->setText(amountText);
     autoFill.txtDate->setDate(date);

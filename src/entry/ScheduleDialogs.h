@@ -1,8 +1,7 @@
 #pragma once
 // The scheduled transaction, quick auto-fill and multi-change dialogs as
 // the panes open them and as the transaction dialog hands its entry on.
-// The reconciliation is handed to the stand-in it is given until it is
-// built.
+// The reconciliation is reached through the function it is given.
 #include <functional>
 
 #include "panes/DialogInterfaces.h"
@@ -21,14 +20,14 @@ public:
     ScheduleDialogs(std::function<QWidget*()> owner, std::function<ISchedulePanes*()> schedulePanes,
                     std::function<void(int)> reconcile);
 
-    void AutoFillDialog(const QString& tag, int transactionId) override;
+    void AutoFillDialog(DialogMode mode, int transactionId) override;
     void MultiChangeDialog(const QList<int>& transactionIds) override;
-    // Mode "EDIT" shows the schedule `scheduleId`; "ADD" a new entry.
-    void ScheduleDialog(const QString& tag, int scheduleId) override;
+    // Mode Edit shows the schedule `scheduleId`; Add a new entry.
+    void ScheduleDialog(DialogMode mode, int scheduleId) override;
     void ReconcileAccount(int accountId) override;
     void AddScheduleFromEntry(const ScheduleHandOff& entry) override;
     void ViewSchedule(int scheduleId) override;
-    bool AutoFillFromEntry(FrmAccountTrans& dialog, const QString& tag, int transactionId,
+    bool AutoFillFromEntry(FrmAccountTrans& dialog, DialogMode mode, int transactionId,
                            const QString& amountText, const QDate& date) override;
 
 private:

@@ -9,6 +9,7 @@
 #include "common/ui/ModListView.h"
 #include "invest/InvestColumns.h"
 #include "platform/Clock.h"
+#include "platform/LeadingNumber.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"
@@ -120,7 +121,7 @@ void FrmHistory::RefreshLVHistory() {
 void FrmHistory::PickRow() {
     if (lvHistory->count() == 0) return;
     ListItem* it = lvHistory->selectedItem();
-    if (!it || !it->selected() || LeadingNumber(it->key()) == 0) return;
+    if (!it || !it->selected() || leadingNumber(it->key()) == 0) return;
     const QDate date = parseShortDate(it->text());
     if (date.isValid()) dtStock->setDate(date);
     txtPrice->setText(it->subItem(1));
@@ -140,7 +141,7 @@ void FrmHistory::Save() {
     ReadAmount(txtPrice->text(), price);
     int historyId = 0;
     if (mbRowPicked && lvHistory->count() > 0)
-        if (const ListItem* it = lvHistory->selectedItem()) historyId = int(LeadingNumber(it->key()));
+        if (const ListItem* it = lvHistory->selectedItem()) historyId = leadingWholeNumber(it->key());
     try {
         m_data.SaveStockHistoryRow(mInvestmentID, price, store::dateText(dtStock->date()), historyId);
     } catch (const std::exception& e) {
@@ -159,7 +160,7 @@ void FrmHistory::AddNew() {
 void FrmHistory::Delete() {
     if (lvHistory->count() > 0) {
         const ListItem* it = lvHistory->selectedItem();
-        const int id = it && it->selected() ? int(LeadingNumber(it->key())) : 0;
+        const int id = it && it->selected() ? leadingWholeNumber(it->key()) : 0;
         if (id != 0) {
             try {
                 m_data.DeleteStockHistory(id);

@@ -130,7 +130,7 @@ void FrmInvest::onActivate() {
     if (m_loaded) return;
     m_loaded = true;
     if (const auto holding = selectedHolding()) mInvestID = *holding;
-    if (m_tag != QLatin1String("EDIT")) {
+    if (m_tag != DialogMode::Edit) {
         mInvestID = 0;
         return;
     }
@@ -291,12 +291,12 @@ void FrmInvest::PriceHistory() {
 
 void FrmInvest::AddNew() {
     mInvestID = 0;
-    m_tag = QStringLiteral("ADD");
+    m_tag = DialogMode::Add;
     LoadAllData();
 }
 
 void FrmInvest::Delete() {
-    if (m_tag == QLatin1String("EDIT")) {
+    if (m_tag == DialogMode::Edit) {
         if (MsgBox(QStringLiteral("Do you wish to delete this item?"), vbYesNo | vbInformation,
                    QStringLiteral("Delete Item?")) == vbYes) {
             try {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "invest/FigureEdit.h"
+#include "panes/DialogMode.h"
 #include "platform/ui/ModalDialog.h"
 #include "store/clsCorvanta.h"
 
@@ -24,12 +25,12 @@ class FrmInvest : public ModalDialog {
 public:
     explicit FrmInvest(QWidget* parent = nullptr);
 
-    QString tag() const { return m_tag; }
-    void setTag(const QString& tag) {
-        m_tag = tag;
-        setProperty("cvTag", tag);
+    DialogMode tag() const { return m_tag; }
+    void setTag(DialogMode mode) {
+        m_tag = mode;
+        setProperty("cvTag", dialogModeWord(mode));
     }
-    // The investment edited (0 while it is not stored). In "EDIT" the
+    // The investment edited (0 while it is not stored). In Edit the
     // investments list's selected row sets it when that list has rows.
     int mInvestID = 0;
 
@@ -57,7 +58,7 @@ private:
     void warn(const QString& text, QWidget* focus);
 
     clsCorvanta m_data;
-    QString m_tag;
+    DialogMode m_tag = DialogMode::Add;
     bool m_loaded = false;
     // A price downloaded before the investment was first stored: kept with
     // it when Save stores it.

@@ -182,7 +182,7 @@ void FrmInvestTrans::onActivate() {
     if (const auto holding = selectedHolding()) mPresetInvestID = *holding;
     if (mInvestTransID == 0)
         if (const auto trans = selectedInvestTransaction()) mInvestTransID = *trans;
-    if (m_tag != QLatin1String("EDIT")) {
+    if (m_tag != DialogMode::Edit) {
         mInvestTransID = 0;
         // The holding selected in the main window is preselected.
         if (mPresetInvestID != 0) {
@@ -192,7 +192,7 @@ void FrmInvestTrans::onActivate() {
         return;
     }
     cmdDelete->setEnabled(true);
-    // "EDIT" without a transaction: an empty new transaction.
+    // Edit without a transaction: an empty new transaction.
     if (mInvestTransID == 0) return;
     mPresetInvestID = 0;
     try {
@@ -285,12 +285,12 @@ bool FrmInvestTrans::Save() {
 
 void FrmInvestTrans::AddNew() {
     mInvestTransID = 0;
-    m_tag = QStringLiteral("ADD");
+    m_tag = DialogMode::Add;
     LoadAllData();
 }
 
 void FrmInvestTrans::Delete() {
-    if (m_tag == QLatin1String("EDIT")) {
+    if (m_tag == DialogMode::Edit) {
         if (MsgBox(QStringLiteral("Do you wish to delete this item?"), vbYesNo | vbInformation,
                    QStringLiteral("Delete Item?")) == vbYes) {
             try {

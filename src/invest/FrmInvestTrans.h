@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include "invest/FigureEdit.h"
+#include "panes/DialogMode.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ModalDialog.h"
 #include "store/clsCorvanta.h"
@@ -22,14 +23,14 @@ class FrmInvestTrans : public ModalDialog {
 public:
     explicit FrmInvestTrans(QWidget* parent = nullptr);
 
-    // The mode word: "EDIT" edits a stored transaction, anything else adds.
-    QString tag() const { return m_tag; }
-    void setTag(const QString& tag) {
-        m_tag = tag;
-        setProperty("cvTag", tag);
+    // The mode: Edit edits a stored transaction, Add adds one.
+    DialogMode tag() const { return m_tag; }
+    void setTag(DialogMode mode) {
+        m_tag = mode;
+        setProperty("cvTag", dialogModeWord(mode));
     }
     // The transaction to edit (0: a new one, or the investment transactions
-    // list's selected row in "EDIT").
+    // list's selected row in Edit).
     int mInvestTransID = 0;
 
     void LoadAllData();
@@ -58,7 +59,7 @@ private:
     void warn(const QString& text, QWidget* focus);
 
     clsCorvanta m_data;
-    QString m_tag;
+    DialogMode m_tag = DialogMode::Add;
     int mPresetInvestID = 0;
     bool m_activatedOnce = false;
 };

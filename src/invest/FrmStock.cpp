@@ -18,6 +18,7 @@
 #include "invest/FrmInvest.h"
 #include "invest/InvestColumns.h"
 #include "invest/InvestLinks.h"
+#include "platform/LeadingNumber.h"
 #include "platform/MessageService.h"
 #include "platform/ModRegAPI.h"
 #include "platform/db/Ado.h"
@@ -262,7 +263,7 @@ void FrmStock::DelReg(const QString& strType) {
     for (int i = 1; i <= lvLookUp->count(); ++i) {
         const ListItem* it = lvLookUp->item(i);
         if (!it->checked()) continue;
-        const int position = int(LeadingNumber(it->key()));
+        const int position = leadingWholeNumber(it->key());
         if (position >= 1 && position <= count) DeleteRegValue(HKEY_CURRENT_USER, key, values.name(position));
     }
     DisplayListItems(key);

@@ -5,9 +5,9 @@
 
 namespace cv {
 
-void InvestDialogs::InvestTransDialog(const QString& tag, int transactionId) {
+void InvestDialogs::InvestTransDialog(DialogMode mode, int transactionId) {
     FrmInvestTrans dlg(m_owner ? m_owner() : nullptr);
-    dlg.setTag(tag);
+    dlg.setTag(mode);
     dlg.mInvestTransID = transactionId;
     dlg.showModal();
 }

@@ -14,7 +14,7 @@ class InvestDialogs : public IInvestDialogs {
 public:
     // owner: the window the dialogs are shown over (may give nullptr).
     explicit InvestDialogs(std::function<QWidget*()> owner) : m_owner(std::move(owner)) {}
-    void InvestTransDialog(const QString& tag, int transactionId) override;
+    void InvestTransDialog(DialogMode mode, int transactionId) override;
 
 private:
     std::function<QWidget*()> m_owner;

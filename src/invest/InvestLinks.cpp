@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "common/ui/ModListView.h"
+#include "platform/LeadingNumber.h"
 #include "platform/ui/ListView.h"
 
 namespace cv {
@@ -14,7 +15,7 @@ QPointer<ListView> g_transactions;
 std::optional<int> selectedId(const ListView* lv) {
     if (!lv || lv->count() == 0) return std::nullopt;
     const ListItem* it = lv->selectedItem();
-    return it ? int(LeadingNumber(it->key())) : 0;
+    return it ? leadingWholeNumber(it->key()) : 0;
 }
 } // namespace
 

@@ -26,6 +26,7 @@
 #include "invest/InvestColumns.h"
 #include "invest/InvestLinks.h"
 #include "invest/InvestValuation.h"
+#include "platform/LeadingNumber.h"
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/Colour.h"
@@ -54,7 +55,7 @@ QString figure(double value) { return FormatAmount(value, mod::InvestmentDecimal
 
 QString text(const db::Variant& v) { return v.isNull() ? QString() : v.toString(); }
 
-int rowId(const ListItem* it) { return it ? int(LeadingNumber(it->key())) : 0; }
+int rowId(const ListItem* it) { return it ? leadingWholeNumber(it->key()) : 0; }
 
 // The hourglass for the length of a load, also when it fails.
 class Busy {
@@ -527,11 +528,11 @@ void InvestPane::editSelected(ListView* lv, void (InvestPane::*load)(), void (In
     const QString key = sel ? sel->key() : QString();
     if (holdings) {
         FrmInvest dlg(window());
-        dlg.setTag(QStringLiteral("EDIT"));
+        dlg.setTag(DialogMode::Edit);
         dlg.showModal();
     } else {
         FrmInvestTrans dlg(window());
-        dlg.setTag(QStringLiteral("EDIT"));
+        dlg.setTag(DialogMode::Edit);
         dlg.showModal();
     }
     (this->*load)();
@@ -550,7 +551,7 @@ void InvestPane::InvestTransEdit() {
 void InvestPane::InvestAdd() {
     {
         FrmInvest dlg(window());
-        dlg.setTag(QStringLiteral("ADD"));
+        dlg.setTag(DialogMode::Add);
         dlg.showModal();
     }
     LoadlvInvestment();
@@ -560,7 +561,7 @@ void InvestPane::InvestAdd() {
 void InvestPane::InvestTransAdd() {
     {
         FrmInvestTrans dlg(window());
-        dlg.setTag(QStringLiteral("ADD"));
+        dlg.setTag(DialogMode::Add);
         dlg.showModal();
     }
     LoadlvInvestmentTrans();

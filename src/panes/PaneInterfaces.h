@@ -1,13 +1,13 @@
 #pragma once
 // What the main window asks of the panes and pages it hosts, one interface
-// per family of panes. Every method is pure: a family that is not built yet
-// is stood in for by its placeholder (shell/Placeholders.h), which the
-// shell's composition file installs; a subsystem that lands replaces its
-// placeholder there.
+// per family of panes. Every method is pure; each interface has one real
+// implementation, built in the shell's composition file.
 #include <QDate>
 #include <QString>
 
 #include "reports/ReportFilters.h"
+
+#include "panes/ListCode.h"
 
 namespace cv {
 
@@ -70,9 +70,9 @@ public:
     // rebuilt for a transaction.
     virtual void SetAttachmentMenu(int transactionId) = 0;
     virtual void SetKeywordMenu(int transactionId) = 0;
-    // The list a pane shows for a list code (1 accounts, 3 register);
-    // nullptr for the codes of other panes.
-    virtual ListView* paneList(int listCode) = 0;
+    // The list these panes show for a code (accounts, reminders, register,
+    // payees, categories, schedule); nullptr for the codes of other panes.
+    virtual ListView* paneList(ListCode code) = 0;
     // The register's period as its date boxes show it; setting it fills the
     // date boxes and the range without reading the register again.
     virtual RegisterPeriod registerPeriod() = 0;
@@ -144,14 +144,14 @@ public:
     virtual void InvestmentDownload() = 0;
     // The investment filter of the investment transactions tab.
     virtual void InvestmentTransFilter() = 0;
-    // The list the pane shows for a list code (7 holdings, 8 investment
-    // transactions); nullptr when the pane brings none.
-    virtual ListView* paneList(int listCode) { (void)listCode; return nullptr; }
+    // The list the pane shows for a code (holdings, investment
+    // transactions); nullptr for the codes of other panes.
+    virtual ListView* paneList(ListCode code) = 0;
     // The pane's tabs (from 1): the selected one, a caption, and selecting
-    // one from code, which runs its click (0 and "" without tabs).
-    virtual int selectedTab() const { return 0; }
-    virtual QString tabCaption(int index1) const { (void)index1; return QString(); }
-    virtual void selectTab(int index1) { (void)index1; }
+    // one from code, which runs its click.
+    virtual int selectedTab() const = 0;
+    virtual QString tabCaption(int index1) const = 0;
+    virtual void selectTab(int index1) = 0;
 };
 
 // What Back and Forward bring back of the report page: the report shown,
@@ -221,8 +221,8 @@ public:
     virtual void viewTicksChanged() = 0;
     // Remove Filters becomes available.
     virtual void enableRemoveFilters() = 0;
-    // The report list (list code 9), nullptr for other codes.
-    virtual ListView* paneList(int listCode) = 0;
+    // The report rows list (ListCode::ReportRows), nullptr for other codes.
+    virtual ListView* paneList(ListCode code) = 0;
     // The report tabs (from 1): the selected one, a caption, and selecting
     // one from code, which runs its click.
     virtual int selectedTab() const = 0;

@@ -12,9 +12,9 @@ namespace cv::refdata {
 
 namespace {
 
-int showBankEditor(const QString& tag, FrmBanks::Opening opening, int id, QWidget* owner) {
+int showBankEditor(DialogMode mode, FrmBanks::Opening opening, int id, QWidget* owner) {
     FrmBanks dialog(owner);
-    dialog.Tag = tag;
+    dialog.Tag = mode;
     dialog.setOpening(opening, id);
     return dialog.showModal();
 }
@@ -25,14 +25,14 @@ void warnWebSite(const QString& text) {
 
 } // namespace
 
-int BankListEditor(const QString& tag, int bankId, QWidget* owner) {
-    return showBankEditor(tag, FrmBanks::Opening::Bank, bankId, owner);
+int BankListEditor(DialogMode mode, int bankId, QWidget* owner) {
+    return showBankEditor(mode, FrmBanks::Opening::Bank, bankId, owner);
 }
 
-void BankAdd(QWidget* owner) { showBankEditor(QStringLiteral("ADD"), FrmBanks::Opening::Account, 0, owner); }
+void BankAdd(QWidget* owner) { showBankEditor(DialogMode::Add, FrmBanks::Opening::Account, 0, owner); }
 
 void BankEdit(int accountId, QWidget* owner) {
-    showBankEditor(QStringLiteral("EDIT"), FrmBanks::Opening::Account, accountId, owner);
+    showBankEditor(DialogMode::Edit, FrmBanks::Opening::Account, accountId, owner);
 }
 
 bool IsWebSiteAddress(const QString& address) {

@@ -5,14 +5,16 @@
 // arguments; none reads the main window.
 #include <QString>
 
+#include "panes/DialogMode.h"
+
 class QWidget;
 
 namespace cv::refdata {
 
-// The bank editor in mode "ADD" or "EDIT" on a bank picked in the record
+// The bank editor in mode Add or Edit on a bank picked in the record
 // list of banks (bankId 0: none picked). The record list's Add New and Edit
 // open it; the record list itself (BankShow) belongs to the list dialog.
-int BankListEditor(const QString& tag, int bankId, QWidget* owner = nullptr);
+int BankListEditor(DialogMode mode, int bankId, QWidget* owner = nullptr);
 
 // BankAdd: the bank editor for a new bank.
 void BankAdd(QWidget* owner = nullptr);

@@ -151,7 +151,7 @@ void FrmAccounts::onActivate() {
     m_recordID = mAccountID;
     try {
         loadCombos();
-        if (Tag == QLatin1String("EDIT") && m_recordID != 0) {
+        if (Tag == DialogMode::Edit && m_recordID != 0) {
             showAccount(m_recordID);
             cmdDelete->setEnabled(true);
             return;
@@ -179,7 +179,7 @@ void FrmAccounts::AddNew() {
     txtOpening->clear();
     chkClosed->setChecked(false);
     m_recordID = 0;
-    Tag = QStringLiteral("ADD");
+    Tag = DialogMode::Add;
 }
 
 bool FrmAccounts::refuse(bool failed, const QString& message, QWidget* focus) {
@@ -267,7 +267,7 @@ void FrmAccounts::AddEditBank() {
 }
 
 void FrmAccounts::Delete() {
-    if (Tag == QLatin1String("EDIT")) {
+    if (Tag == DialogMode::Edit) {
         try {
             data().DeleteAccount(m_recordID);
         } catch (const std::exception& e) {

@@ -1,7 +1,7 @@
 #pragma once
 // The account editor: adds, edits and deletes one account with its group,
 // bank, currency, opening balance and closed flag. The opener sets Tag
-// ("ADD" / "EDIT") and mAccountID (the account to edit; 0 opens a new one)
+// (Add or Edit) and mAccountID (the account to edit; 0 opens a new one)
 // and shows it modally; the editor fills itself on activation and closes
 // itself.
 #include <QCheckBox>
@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "common/ui/AmountEdit.h"
+#include "panes/DialogMode.h"
 #include "platform/ui/ModalDialog.h"
 #include "refdata/EditorControls.h"
 
@@ -27,7 +28,7 @@ public:
     ~FrmAccounts() override;
 
     // Set by the opener.
-    QString Tag;          // "ADD" or "EDIT"
+    DialogMode Tag = DialogMode::Add;
     int mAccountID = 0;   // the account the opener picked; 0: none
 
     int recordID() const { return m_recordID; }

@@ -100,7 +100,7 @@ void FrmBanks::onActivate() {
         } else {
             m_recordID = m_openingID;
         }
-        if (Tag == QLatin1String("EDIT") && m_recordID != 0) {
+        if (Tag == DialogMode::Edit && m_recordID != 0) {
             showBank(m_recordID);
             cmdDelete->setEnabled(true);
             return;
@@ -111,7 +111,7 @@ void FrmBanks::onActivate() {
         QTimer::singleShot(0, this, [this] { reject(); });
         return;
     }
-    if (Tag == QLatin1String("ADD")) {
+    if (Tag == DialogMode::Add) {
         AddNew();
         return;
     }
@@ -125,7 +125,7 @@ void FrmBanks::AddNew() {
     txtDescription->clear();
     txtWeb->setText(QStringLiteral("http://www"));
     m_recordID = 0;
-    Tag = QStringLiteral("ADD");
+    Tag = DialogMode::Add;
 }
 
 void FrmBanks::Save() {
@@ -148,7 +148,7 @@ void FrmBanks::Save() {
 }
 
 void FrmBanks::Delete() {
-    if (Tag == QLatin1String("EDIT")
+    if (Tag == DialogMode::Edit
         && MsgBox(QStringLiteral("Do you wish to delete this item?"), vbYesNo | vbInformation,
                   QStringLiteral("Delete Item?")) == vbYes) {
         try {

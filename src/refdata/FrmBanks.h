@@ -1,6 +1,6 @@
 #pragma once
 // The bank editor: adds, edits and deletes one bank. The opener sets Tag
-// ("ADD" / "EDIT") and says where the bank comes from (setOpening: the bank
+// (Add or Edit) and says where the bank comes from (setOpening: the bank
 // of an account, or a bank picked in the record list), then shows it
 // modally; the editor fills itself on activation and closes itself.
 #include <QLineEdit>
@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "panes/DialogMode.h"
 #include "platform/ui/ModalDialog.h"
 #include "refdata/EditorControls.h"
 
@@ -22,12 +23,12 @@ public:
     explicit FrmBanks(QWidget* parent = nullptr);
     ~FrmBanks() override;
 
-    // Where the bank of an "EDIT" comes from.
+    // Where the bank of an Edit comes from.
     enum class Opening { Account, Bank };
     // Account: the bank of that account (0: none); Bank: that bank (0: none).
     void setOpening(Opening from, int id);
 
-    QString Tag;   // "ADD" or "EDIT"
+    DialogMode Tag = DialogMode::Add;
     int recordID() const { return m_recordID; }
 
     QLineEdit* txtBank;

@@ -117,8 +117,8 @@ void FrmCategory::buildLayout() {
     for (int i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
 }
 
-void FrmCategory::open(const QString& tag, int recordId) {
-    Tag = tag;
+void FrmCategory::open(DialogMode mode, int recordId) {
+    Tag = mode;
     m_recordId = recordId;
 }
 
@@ -141,7 +141,7 @@ void FrmCategory::onActivate() {
         if (m_recordId != 0) row = m_data.GetCategory(m_recordId);
         fillLists();
         cmbCategory->setLocked(false);
-        if (Tag == QLatin1String("EDIT") && m_recordId != 0) {
+        if (Tag == DialogMode::Edit && m_recordId != 0) {
             if (row && !row->Eof()) showStored(row);
             row.reset();
             showBudget(AmountValue(txtBudget->text()));
@@ -196,7 +196,7 @@ void FrmCategory::AddNew() {
         reportError(e);
     }
     cmbBudgetPeriod->setCurrentIndex(-1);
-    Tag = QStringLiteral("ADD");
+    Tag = DialogMode::Add;
 }
 
 bool FrmCategory::checkEntries() {
@@ -292,7 +292,7 @@ void FrmCategory::Save() {
 }
 
 void FrmCategory::Delete() {
-    if (Tag == QLatin1String("EDIT")) {
+    if (Tag == DialogMode::Edit) {
         const int answer = MsgBox(QStringLiteral("Do you wish to delete this item?"), vbYesNo | vbInformation,
                                   QStringLiteral("Delete Item?"));
         if (answer == vbYes) {

@@ -4,7 +4,7 @@
 // type (income or expense), budget, budget period and description. A
 // rename or a change of type of a category spreads to its sub-categories.
 //
-// The opener hands the mode and the record id over (open()); "EDIT" with
+// The opener hands the mode and the record id over (open()); Edit with
 // the id 0 opens an empty record.
 #include <QComboBox>
 #include <QLabel>
@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "common/ui/AmountEdit.h"
+#include "panes/DialogMode.h"
 #include "platform/ui/ModalDialog.h"
 #include "refdata/EditorControls.h"
 #include "store/clsCorvanta.h"
@@ -26,8 +27,8 @@ public:
     // merge: where the Merge button opens the merge dialog.
     explicit FrmCategory(IPayeeCategoryDialogs* merge = nullptr, QWidget* parent = nullptr);
 
-    void open(const QString& tag, int recordId);
-    QString Tag;
+    void open(DialogMode mode, int recordId);
+    DialogMode Tag = DialogMode::Add;
     int recordId() const { return m_recordId; }
 
     NameCombo* cmbCategory;

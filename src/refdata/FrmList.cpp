@@ -105,12 +105,12 @@ int FrmList::selectedId() const {
     return chosen.isEmpty() ? -1 : chosen.first()->data(Qt::UserRole).toInt();
 }
 
-void FrmList::openEditor(const QString& tag, int id) {
+void FrmList::openEditor(DialogMode mode, int id) {
     if (!knownKind()) {
         reject();
         return;
     }
-    if (m_editor) m_editor(this, tag, id);
+    if (m_editor) m_editor(this, mode, id);
     // The editor's return makes this window active again; the list shows
     // the data file's rows afresh either way.
     refill();
@@ -119,10 +119,10 @@ void FrmList::openEditor(const QString& tag, int id) {
 void FrmList::Edit() {
     // Edit waits for a chosen entry; without one the editor opens empty.
     const int id = selectedId();
-    openEditor(QStringLiteral("EDIT"), id < 0 ? 0 : id);
+    openEditor(DialogMode::Edit, id < 0 ? 0 : id);
 }
 
-void FrmList::AddNew() { openEditor(QStringLiteral("ADD"), 0); }
+void FrmList::AddNew() { openEditor(DialogMode::Add, 0); }
 
 void FrmList::Delete() {
     const int id = selectedId();

@@ -9,13 +9,14 @@
 
 #include <functional>
 
+#include "panes/DialogMode.h"
 #include "platform/ui/ModalDialog.h"
 #include "store/clsCorvanta.h"
 
 namespace cv {
 
-// Opens a kind's editor modally over `owner` in mode "ADD" or "EDIT" on the record.
-using RecordEditor = std::function<void(QWidget* owner, const QString& tag, int recordId)>;
+// Opens a kind's editor modally over `owner` in mode Add or Edit on the record.
+using RecordEditor = std::function<void(QWidget* owner, DialogMode mode, int recordId)>;
 
 class FrmList : public ModalDialog {
     Q_OBJECT
@@ -45,7 +46,7 @@ private:
     // Empties and fills the list; Edit and Delete wait for a selection.
     void refill();
     int selectedId() const;
-    void openEditor(const QString& tag, int id);
+    void openEditor(DialogMode mode, int id);
 
     QString m_kind;
     RecordEditor m_editor;

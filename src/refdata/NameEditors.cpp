@@ -95,8 +95,8 @@ void FrmNameEditor::layOut() {
     }
 }
 
-void FrmNameEditor::open(const QString& tag, int recordId) {
-    Tag = tag;
+void FrmNameEditor::open(DialogMode mode, int recordId) {
+    Tag = mode;
     m_recordId = recordId;
 }
 
@@ -104,7 +104,7 @@ void FrmNameEditor::onActivate() {
     try {
         db::RecordsetPtr row;
         if (m_recordId != 0) row = m_kind.readRow(m_data, m_recordId);
-        if (Tag == QLatin1String("EDIT") && m_recordId != 0) {
+        if (Tag == DialogMode::Edit && m_recordId != 0) {
             if (row && !row->Eof()) {
                 txtName->setText(textOf(row, m_kind.nameColumn));
                 if (txtDescription) txtDescription->setText(textOf(row, QStringLiteral("Description")));
@@ -125,7 +125,7 @@ void FrmNameEditor::AddNew() {
     txtName->clear();
     txtName->setReadOnly(false);
     if (txtDescription) txtDescription->clear();
-    Tag = QStringLiteral("ADD");
+    Tag = DialogMode::Add;
     clearedForNew();
 }
 
@@ -148,7 +148,7 @@ void FrmNameEditor::Save() {
 }
 
 void FrmNameEditor::Delete() {
-    if (Tag == QLatin1String("EDIT")) {
+    if (Tag == DialogMode::Edit) {
         const int answer = MsgBox(QStringLiteral("Do you wish to delete this item?"), vbYesNo | vbInformation,
                                   QStringLiteral("Delete Item?"));
         if (answer == vbYes && !reported([&] { m_kind.remove(m_data, m_recordId); })) return;

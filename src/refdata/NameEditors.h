@@ -1,16 +1,17 @@
 #pragma once
 // The name editors of the reference data: account groups, payment types,
 // transaction keywords and payees. Each shows one record (a name and, but
-// for keywords, a description) in mode "ADD" or "EDIT", and saves, adds
+// for keywords, a description) in mode Add or Edit, and saves, adds
 // anew, deletes or closes by one protocol; they differ only in their table.
 //
 // The opener hands the mode and the record id over (open()), so an editor
-// never takes a record from another window; "EDIT" with the id 0 opens an
+// never takes a record from another window; Edit with the id 0 opens an
 // empty record.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "panes/DialogMode.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/ModalDialog.h"
 #include "refdata/EditorControls.h"
@@ -44,8 +45,8 @@ public:
     ~FrmNameEditor() override;
 
     // Mode word and record before the dialog is shown.
-    void open(const QString& tag, int recordId);
-    QString Tag;
+    void open(DialogMode mode, int recordId);
+    DialogMode Tag = DialogMode::Add;
     int recordId() const { return m_recordId; }
 
     QLabel* lblName;

@@ -5,15 +5,15 @@
 
 namespace cv::refdata {
 
-void ReferenceDialogs::AccountDialog(const QString& tag, int accountId) {
+void ReferenceDialogs::AccountDialog(DialogMode mode, int accountId) {
     FrmAccounts dialog(owner());
-    dialog.Tag = tag;
+    dialog.Tag = mode;
     dialog.mAccountID = accountId;
     dialog.showModal();
 }
 
-void ReferenceDialogs::BankDialog(const QString& tag, int accountId) {
-    if (tag == QLatin1String("ADD")) BankAdd(owner());
+void ReferenceDialogs::BankDialog(DialogMode mode, int accountId) {
+    if (mode == DialogMode::Add) BankAdd(owner());
     else BankEdit(accountId, owner());
 }
 

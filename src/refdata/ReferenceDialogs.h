@@ -13,9 +13,9 @@ public:
     // owner: the window the editors are shown over (the main window).
     explicit ReferenceDialogs(std::function<QWidget*()> owner = {}) : m_owner(std::move(owner)) {}
     // FrmAccounts in the mode on the account (0: a new account), modally.
-    void AccountDialog(const QString& tag, int accountId) override;
+    void AccountDialog(DialogMode mode, int accountId) override;
     // FrmBanks in the mode on the account's bank, modally.
-    void BankDialog(const QString& tag, int accountId) override;
+    void BankDialog(DialogMode mode, int accountId) override;
 
 private:
     QWidget* owner() const { return m_owner ? m_owner() : nullptr; }

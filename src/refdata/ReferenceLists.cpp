@@ -11,43 +11,43 @@ namespace cv {
 namespace {
 
 template <typename Editor>
-void showEditor(Editor& dialog, const QString& tag, int recordId) {
-    dialog.open(tag, recordId);
+void showEditor(Editor& dialog, DialogMode mode, int recordId) {
+    dialog.open(mode, recordId);
     dialog.showModal();
 }
 
 } // namespace
 
-void ShowAccountTypeEditor(QWidget* owner, const QString& tag, int recordId) {
+void ShowAccountTypeEditor(QWidget* owner, DialogMode mode, int recordId) {
     FrmAccountTypes dialog(owner);
-    showEditor(dialog, tag, recordId);
+    showEditor(dialog, mode, recordId);
 }
 
-void ShowPaymentEditor(QWidget* owner, const QString& tag, int recordId) {
+void ShowPaymentEditor(QWidget* owner, DialogMode mode, int recordId) {
     FrmPayments dialog(owner);
-    showEditor(dialog, tag, recordId);
+    showEditor(dialog, mode, recordId);
 }
 
-void ShowKeywordEditor(QWidget* owner, const QString& tag, int recordId) {
+void ShowKeywordEditor(QWidget* owner, DialogMode mode, int recordId) {
     FrmKeywords dialog(owner);
-    showEditor(dialog, tag, recordId);
+    showEditor(dialog, mode, recordId);
 }
 
 // ---------------------------------------------------------------- payees and categories
 
 QWidget* PayeeCategoryDialogs::owner() const { return m_owner ? m_owner() : nullptr; }
 
-void PayeeCategoryDialogs::PayeeDialog(const QString& tag, int payeeId) {
+void PayeeCategoryDialogs::PayeeDialog(DialogMode mode, int payeeId) {
     FrmPayees dialog(this, owner());
     QWidget* const before = std::exchange(m_editor, &dialog);
-    showEditor(dialog, tag, payeeId);
+    showEditor(dialog, mode, payeeId);
     m_editor = before;
 }
 
-void PayeeCategoryDialogs::CategoryDialog(const QString& tag, int categoryId) {
+void PayeeCategoryDialogs::CategoryDialog(DialogMode mode, int categoryId) {
     FrmCategory dialog(this, owner());
     QWidget* const before = std::exchange(m_editor, &dialog);
-    showEditor(dialog, tag, categoryId);
+    showEditor(dialog, mode, categoryId);
     m_editor = before;
 }
 
@@ -72,7 +72,6 @@ void ReferenceLists::KeywordsShow() { showList(QStringLiteral("KEYWORDS"), ShowK
 
 void ReferenceLists::BankShow() {
     if (m_bankEditor) showList(QStringLiteral("BANK"), m_bankEditor);
-    else if (m_bankListStandIn) m_bankListStandIn();
 }
 
 } // namespace cv

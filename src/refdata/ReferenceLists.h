@@ -14,15 +14,15 @@ class QWidget;
 namespace cv {
 
 // The name editors, as the record list opens them.
-void ShowAccountTypeEditor(QWidget* owner, const QString& tag, int recordId);
-void ShowPaymentEditor(QWidget* owner, const QString& tag, int recordId);
-void ShowKeywordEditor(QWidget* owner, const QString& tag, int recordId);
+void ShowAccountTypeEditor(QWidget* owner, DialogMode mode, int recordId);
+void ShowPaymentEditor(QWidget* owner, DialogMode mode, int recordId);
+void ShowKeywordEditor(QWidget* owner, DialogMode mode, int recordId);
 
 class PayeeCategoryDialogs : public IPayeeCategoryDialogs {
 public:
     explicit PayeeCategoryDialogs(std::function<QWidget*()> owner = {}) : m_owner(std::move(owner)) {}
-    void PayeeDialog(const QString& tag, int payeeId) override;
-    void CategoryDialog(const QString& tag, int categoryId) override;
+    void PayeeDialog(DialogMode mode, int payeeId) override;
+    void CategoryDialog(DialogMode mode, int categoryId) override;
     void MergeDialog(const QString& kind, int recordId, const QString& name) override;
 
 private:
@@ -34,10 +34,8 @@ private:
 
 class ReferenceLists : public IReferenceLists {
 public:
-    // bankListStandIn: what BankShow does while no bank editor is given.
-    explicit ReferenceLists(std::function<QWidget*()> owner = {}, std::function<void()> bankListStandIn = {})
-        : m_owner(std::move(owner)), m_bankListStandIn(std::move(bankListStandIn)) {}
-    // The bank editor the bank list opens.
+    explicit ReferenceLists(std::function<QWidget*()> owner = {}) : m_owner(std::move(owner)) {}
+    // The bank editor the bank list opens (the bank list opens only with one).
     void setBankEditor(RecordEditor editor) { m_bankEditor = std::move(editor); }
 
     void PaymentShow() override;
@@ -48,7 +46,6 @@ public:
 private:
     void showList(const QString& kind, const RecordEditor& editor);
     std::function<QWidget*()> m_owner;
-    std::function<void()> m_bankListStandIn;
     RecordEditor m_bankEditor;
 };
 

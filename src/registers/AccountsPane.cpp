@@ -363,12 +363,12 @@ bool AccountsPane::ChooseSelectedAccount() {
 }
 
 void AccountsPane::AccountAdd() {
-    m_host.referenceDialogs().AccountDialog(QStringLiteral("ADD"), 0);
+    m_host.referenceDialogs().AccountDialog(DialogMode::Add, 0);
     AccountShow();
 }
 
 void AccountsPane::AccountEdit() {
-    m_host.referenceDialogs().AccountDialog(QStringLiteral("EDIT"), SelectedAccountID());
+    m_host.referenceDialogs().AccountDialog(DialogMode::Edit, SelectedAccountID());
     AccountShow();
 }
 
@@ -380,7 +380,7 @@ void AccountsPane::AccountDelete() {
 
 void AccountsPane::BankEdit() {
     const int id = SelectedAccountID();
-    if (id > 0) m_host.referenceDialogs().BankDialog(QStringLiteral("EDIT"), id);
+    if (id > 0) m_host.referenceDialogs().BankDialog(DialogMode::Edit, id);
 }
 
 void AccountsPane::ReconcileSelected() { m_host.reconcileAccount(); }

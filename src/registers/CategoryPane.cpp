@@ -14,9 +14,14 @@ QString orBlank(const db::Variant& v) { return v.isNull() ? QStringLiteral(" ") 
 CategoryPane::CategoryPane(IRegisterHost& host, IPaneHost& panes)
     : ReferencePane(host, panes,
                     {QStringLiteral("lvCategory"), QStringLiteral("fraCategory"), QStringLiteral("mnuCat"),
-                     &ListSortState::siCCol, &ListSortState::sbCOrder, &PaneControls::cmdEditCategory,
-                     &PaneControls::cmdDelCategory},
-                    QStringLiteral("CategoryShow")) {}
+                     &ListSortState::siCCol, &ListSortState::sbCOrder},
+                    QStringLiteral("CategoryShow"),
+                    {QStringLiteral("Categories"),
+                     {QStringLiteral("cmdNewCategory"), QStringLiteral("&Add Category")},
+                     {QStringLiteral("cmdEditCategory"), QStringLiteral("&Edit Category")},
+                     {QStringLiteral("cmdDelCategory"), QStringLiteral("&Delete Category")},
+                     {{QStringLiteral("cmdReportCategory"), QStringLiteral("&Report by Category"), 5},
+                      {QStringLiteral("cmdBudgetReport"), QStringLiteral("&Budget Report"), 4}}}) {}
 
 void CategoryPane::addColumns() {
     const double w = m_list->widthTwips();
@@ -52,7 +57,7 @@ void CategoryPane::addRow(const db::Recordset& rs) {
     it->setSubItem(5, QString::number(rs.value(QStringLiteral("NoRecords")).toLongLong()));
 }
 
-void CategoryPane::openEditor(const QString& tag, int id) { m_panes.payeeCategoryDialogs().CategoryDialog(tag, id); }
+void CategoryPane::openEditor(DialogMode mode, int id) { m_panes.payeeCategoryDialogs().CategoryDialog(mode, id); }
 void CategoryPane::deleteRecord(int id) { m_data.DeleteCategory(id); }
 
 } // namespace cv

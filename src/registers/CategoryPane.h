@@ -15,8 +15,11 @@ protected:
     void addColumns() override;
     db::RecordsetPtr query() override;
     void addRow(const db::Recordset& rs) override;
-    void openEditor(const QString& tag, int id) override;
+    void openEditor(DialogMode mode, int id) override;
     void deleteRecord(int id) override;
+    void addCommand(IPayeePanes& commands) override { commands.CategoryAdd(); }
+    void editCommand(IPayeePanes& commands) override { commands.CategoryEdit(); }
+    void deleteCommand(IPayeePanes& commands) override { commands.CategoryDelete(); }
 };
 
 } // namespace cv

@@ -1,12 +1,14 @@
 #pragma once
 // What the payees, categories and schedule panes need of the main window
-// beyond IRegisterHost: their list frame, left panels and buttons, the
-// schedule's calendar, the pop-up menus and the dialogs they open.
+// beyond IRegisterHost: the frame their lists stand in, the area of their left
+// panels, the schedule's calendar, the commands and report page their buttons
+// run, the pop-up menus and dialogs.
 #include <QList>
 #include <QString>
 
 #include "panes/DialogInterfaces.h"
 #include "panes/ListSortState.h"
+#include "panes/PaneInterfaces.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -21,8 +23,6 @@ class ucCalendar;
 // The window's controls that the panes drive (names as designed; any may be
 // nullptr when the window has none).
 struct PaneControls {
-    QPushButton *cmdEditPayee = nullptr, *cmdDelPayee = nullptr;
-    QPushButton *cmdEditCategory = nullptr, *cmdDelCategory = nullptr;
     ucCalendar* ucSchedule = nullptr;
     QWidget* pSplit = nullptr;
 };
@@ -32,6 +32,9 @@ public:
     virtual ~IPaneHost() = default;
     // The frame the panes' lists stand in (their parent).
     virtual QWidget* listFrame() = 0;
+    // The area the panes' own left panels stand in, beside the list frame
+    // (their parent).
+    virtual QWidget* panelArea() = 0;
     virtual PaneControls paneControls() = 0;
     // Hides every pane (ReSetForm), shows the list (and for the schedule
     // the calendar bar and calendar), lays the window out with the left
@@ -42,6 +45,11 @@ public:
     // Shows one of the window's pop-up menus ("mnuPayee", "mnuCat", "mnuSch").
     virtual void popupMenu(const QString& name) = 0;
     virtual IPayeeCategoryDialogs& payeeCategoryDialogs() = 0;
+    // The payees and categories commands as the window runs them: the panes'
+    // buttons take the road of the menus.
+    virtual IPayeePanes& payeeCommands() = 0;
+    // The report page, which the panes' report buttons open.
+    virtual IReportPage& reportPage() = 0;
 };
 
 } // namespace cv

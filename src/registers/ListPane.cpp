@@ -65,9 +65,8 @@ void ListPane::onMouseDown(int button, double x, double y) {
 void ListPane::onItemClick() { setEditButtons(m_list->count() > 0); }
 
 void ListPane::setEditButtons(bool enabled) {
-    const PaneControls c = m_panes.paneControls();
-    for (QPushButton* PaneControls::*button : {m_setup.editButton, m_setup.deleteButton})
-        if (button && c.*button) (c.*button)->setEnabled(enabled);
+    for (QPushButton* b : {m_editButton.data(), m_deleteButton.data()})
+        if (b) b->setEnabled(enabled);
 }
 
 void ListPane::onColumnClick(int column0) {
@@ -104,7 +103,7 @@ void ListPane::loadRows() {
 }
 
 void ListPane::Add() {
-    openEditor(QStringLiteral("ADD"), 0);
+    openEditor(DialogMode::Add, 0);
     showPane();
     ReloadColH();
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "panes/DialogMode.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/ListView.h"
 #include "registers/IPaneHost.h"
@@ -28,8 +29,6 @@ public:
         QString menu;   // the pop-up menu of a right click on a row, "mnuPayee"
         short ListSortState::*sortColumn;
         bool ListSortState::*sortDescending;
-        QPushButton* PaneControls::*editButton;
-        QPushButton* PaneControls::*deleteButton;
     };
     // The list is made a child of the host's list frame and wired to the
     // pane's commands.
@@ -57,7 +56,7 @@ protected:
     virtual void showPane() = 0;           // shows and reloads the pane
     virtual void editSelectedRow() = 0;    // a double click on a row
     virtual void deleteSelectedRows() = 0; // the Delete key
-    virtual void openEditor(const QString& tag, int id) = 0;
+    virtual void openEditor(DialogMode mode, int id) = 0;
     virtual void deleteRecord(int id) = 0;
     // The columns of a first load, the records and one row per record.
     virtual void addColumns() = 0;
@@ -82,6 +81,9 @@ protected:
     IRegisterHost& m_host;
     IPaneHost& m_panes;
     QPointer<ListView> m_list;
+    // The pane's Edit and Delete buttons, which follow whether the list has
+    // rows (either may be missing).
+    QPointer<QPushButton> m_editButton, m_deleteButton;
 
 private:
     void onMouseDown(int button, double x, double y);

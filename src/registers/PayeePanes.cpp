@@ -1,8 +1,13 @@
 #include "registers/PayeePanes.h"
 
+#include <QFrame>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 #include <exception>
 
 #include "common/ErrorReport.h"
+#include "common/ui/LeftPanel.h"
 #include "common/ui/ModForms.h"
 #include "platform/MessageService.h"
 #include "platform/ui/ListView.h"
@@ -11,8 +16,38 @@
 
 namespace cv {
 
-ReferencePane::ReferencePane(IRegisterHost& host, IPaneHost& panes, const Setup& setup, const QString& view)
-    : ListPane(host, panes, setup), m_view(view) {}
+ReferencePane::ReferencePane(IRegisterHost& host, IPaneHost& panes, const Setup& setup, const QString& view,
+                             const PanelDesign& panel)
+    : ListPane(host, panes, setup), m_view(view) {
+    buildPanel(setup.panel, panel);
+}
+
+ReferencePane::~ReferencePane() { delete m_panel; }
+
+void ReferencePane::buildPanel(const QString& name, const PanelDesign& design) {
+    QVBoxLayout* l = nullptr;
+    m_panel = leftPanel(m_panes.panelArea(), name, &l);
+    panelHeading(m_panel, l, design.heading);
+    QPushButton* add = panelButton(m_panel, l, design.add.name, design.add.caption);
+    m_editButton = panelButton(m_panel, l, design.edit.name, design.edit.caption);
+    m_deleteButton = panelButton(m_panel, l, design.remove.name, design.remove.caption);
+    l->addSpacing(8);
+    for (const PanelButton& report : design.reports) {
+        QPushButton* b = panelButton(m_panel, l, report.name, report.caption);
+        connect(b, &QPushButton::clicked, this, [this, n = report.report] {
+            guarded([&] {
+                m_panes.reportPage().ReportsShow();
+                m_panes.reportPage().LoadReportTab(n);
+            });
+        });
+    }
+    l->addStretch(1);
+    connect(add, &QPushButton::clicked, this, [this] { guarded([this] { addCommand(m_panes.payeeCommands()); }); });
+    connect(m_editButton, &QPushButton::clicked, this,
+            [this] { guarded([this] { editCommand(m_panes.payeeCommands()); }); });
+    connect(m_deleteButton, &QPushButton::clicked, this,
+            [this] { guarded([this] { deleteCommand(m_panes.payeeCommands()); }); });
+}
 
 void ReferencePane::Load() {
     m_host.setBusy(true);
@@ -35,7 +70,7 @@ void ReferencePane::Show() {
 void ReferencePane::Edit() {
     if (m_list->count() == 0) return;
     const QString key = selectedKey();
-    openEditor(QStringLiteral("EDIT"), KeyId(key));
+    openEditor(DialogMode::Edit, KeyId(key));
     Show();
     if (m_list->count() > 0) SelectListItemByKey(m_list, key);
     ReloadColH();
@@ -56,9 +91,13 @@ void ReferencePane::Delete() {
 PayeePane::PayeePane(IRegisterHost& host, IPaneHost& panes)
     : ReferencePane(host, panes,
                     {QStringLiteral("lvPayee"), QStringLiteral("fraPayee"), QStringLiteral("mnuPayee"),
-                     &ListSortState::siPCol, &ListSortState::sbPOrder, &PaneControls::cmdEditPayee,
-                     &PaneControls::cmdDelPayee},
-                    QStringLiteral("PayeeShow")) {}
+                     &ListSortState::siPCol, &ListSortState::sbPOrder},
+                    QStringLiteral("PayeeShow"),
+                    {QStringLiteral("Payees"),
+                     {QStringLiteral("cmdNewPayee"), QStringLiteral("&Add Payee")},
+                     {QStringLiteral("cmdEditPayee"), QStringLiteral("&Edit Payee")},
+                     {QStringLiteral("cmdDelPayee"), QStringLiteral("&Delete Payee")},
+                     {{QStringLiteral("cmdReportPayee"), QStringLiteral("&Report By Payee"), 7}}}) {}
 
 void PayeePane::addColumns() {
     const double w = m_list->widthTwips();
@@ -77,7 +116,7 @@ void PayeePane::addRow(const db::Recordset& rs) {
     it->setSubItem(2, QString::number(rs.value(QStringLiteral("NoRecords")).toLongLong()));
 }
 
-void PayeePane::openEditor(const QString& tag, int id) { m_panes.payeeCategoryDialogs().PayeeDialog(tag, id); }
+void PayeePane::openEditor(DialogMode mode, int id) { m_panes.payeeCategoryDialogs().PayeeDialog(mode, id); }
 void PayeePane::deleteRecord(int id) { m_data.DeletePayee(id); }
 
 } // namespace cv

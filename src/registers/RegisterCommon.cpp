@@ -4,8 +4,8 @@
 #include <QPalette>
 
 #include <cmath>
-#include <limits>
 
+#include "platform/LeadingNumber.h"
 #include "platform/Locale.h"
 
 namespace cv {
@@ -22,17 +22,6 @@ QColor WindowTextColour() {
     return QApplication::palette().color(QPalette::Active, QPalette::WindowText);
 }
 
-int KeyId(const QString& key) {
-    qint64 v = 0;
-    int i = 0;
-    while (i < key.size() && key.at(i) == QLatin1Char(' ')) ++i;
-    bool any = false;
-    for (; i < key.size() && key.at(i).isDigit(); ++i) {
-        v = v * 10 + key.at(i).digitValue();
-        any = true;
-        if (v > std::numeric_limits<int>::max()) return 0;
-    }
-    return any ? int(v) : 0;
-}
+int KeyId(const QString& key) { return leadingWholeNumber(key, countReading); }
 
 } // namespace cv

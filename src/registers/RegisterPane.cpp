@@ -509,8 +509,8 @@ void RegisterPane::onMouseDown(int button, int, double, double) {
         return;
     }
     if (lvBank->selectedCount() == 0) {
-        if (mod::UseAutoFill) m_host.scheduleDialogs().AutoFillDialog(QStringLiteral("ADD"), 0);
-        else m_host.transactionEntry().TransactionDialog(QStringLiteral("ADD"), 0);
+        if (mod::UseAutoFill) m_host.scheduleDialogs().AutoFillDialog(DialogMode::Add, 0);
+        else m_host.transactionEntry().TransactionDialog(DialogMode::Add, 0);
         RefreshDateSelected();
         ReloadlvBankColH();
         return;
@@ -675,8 +675,8 @@ void RegisterPane::TransactionAdd() {
                QStringLiteral("Add Item"));
         return;
     }
-    if (mod::UseAutoFill) m_host.scheduleDialogs().AutoFillDialog(QStringLiteral("ADD"), 0);
-    else m_host.transactionEntry().TransactionDialog(QStringLiteral("ADD"), 0);
+    if (mod::UseAutoFill) m_host.scheduleDialogs().AutoFillDialog(DialogMode::Add, 0);
+    else m_host.transactionEntry().TransactionDialog(DialogMode::Add, 0);
     rebuild();
 }
 
@@ -701,13 +701,13 @@ void RegisterPane::TransactionEdit(bool& bAutoFill) {
             if (rs && !rs->Eof()) action = rs->value(QStringLiteral("Action")).toInt();
         }
         if (action != 0) {
-            m_host.investDialogs().InvestTransDialog(QStringLiteral("EDIT"), id);
+            m_host.investDialogs().InvestTransDialog(DialogMode::Edit, id);
         } else {
             const int n = lvBank->selectedCount();
             if (n == 1 && bAutoFill) {
-                m_host.scheduleDialogs().AutoFillDialog(QStringLiteral("EDIT"), id);
+                m_host.scheduleDialogs().AutoFillDialog(DialogMode::Edit, id);
             } else if (n == 1) {
-                m_host.transactionEntry().TransactionDialog(QStringLiteral("EDIT"), id);
+                m_host.transactionEntry().TransactionDialog(DialogMode::Edit, id);
             } else if (n > 1) {
                 QList<int> rows, ids;
                 GetSelectedItems(*lvBank, rows);
@@ -794,7 +794,7 @@ void RegisterPane::TransactionReconcile() {
 
 void RegisterPane::TransactionSchedule() {
     const int id = mnuTransSch->data().toInt();
-    m_host.scheduleDialogs().ScheduleDialog(QStringLiteral("EDIT"), id);
+    m_host.scheduleDialogs().ScheduleDialog(DialogMode::Edit, id);
     const QString key = currentKey();
     rebuild();
     if (!key.isEmpty()) reselect(key);
@@ -802,7 +802,7 @@ void RegisterPane::TransactionSchedule() {
 
 void RegisterPane::TransactionTransfer() {
     const int id = mnuTransTfr->data().toInt();
-    m_host.transactionEntry().TransactionDialog(QStringLiteral("EDIT"), id);
+    m_host.transactionEntry().TransactionDialog(DialogMode::Edit, id);
     const QString key = currentKey();
     rebuild();
     if (!key.isEmpty()) reselect(key);

@@ -205,7 +205,7 @@ void Reminders::ShowReminderItem(int accountId) {
                 if (store::variantDate(posted->value(QStringLiteral("ScheduleDate"))).date() == day)
                     transactionId = posted->value(QStringLiteral("TransactionID")).toInt();
             posted.reset();
-            if (transactionId == 0) m_host.scheduleDialogs().ScheduleDialog(QStringLiteral("EDIT"), scheduleId);
+            if (transactionId == 0) m_host.scheduleDialogs().ScheduleDialog(DialogMode::Edit, scheduleId);
             else m_host.transactionEntry().EditTransaction(transactionId);
             LoadlvReminder(accountId);
         }

@@ -23,7 +23,7 @@ namespace cv {
 SchedulePane::SchedulePane(IRegisterHost& host, IPaneHost& panes)
     : ListPane(host, panes,
                {QStringLiteral("lvSchedule"), QStringLiteral("fraReports"), QStringLiteral("mnuSch"),
-                &ListSortState::siSCol, &ListSortState::sbSOrder, nullptr, nullptr}) {
+                &ListSortState::siSCol, &ListSortState::sbSOrder}) {
     m_list->viewport()->installEventFilter(this);
 }
 
@@ -144,12 +144,12 @@ void SchedulePane::ScheduleShow() {
 
 void SchedulePane::ScheduleAdd() { Add(); }
 
-void SchedulePane::openEditor(const QString& tag, int id) { m_host.scheduleDialogs().ScheduleDialog(tag, id); }
+void SchedulePane::openEditor(DialogMode mode, int id) { m_host.scheduleDialogs().ScheduleDialog(mode, id); }
 
 void SchedulePane::ScheduleEdit() {
     const QString key = selectedKey();
     // Rows without a selection: there is no schedule to open.
-    if (!key.isEmpty()) openEditor(QStringLiteral("EDIT"), KeyId(key));
+    if (!key.isEmpty()) openEditor(DialogMode::Edit, KeyId(key));
     ScheduleShow();
     if (m_list->count() > 0 && !key.isEmpty()) SelectListItemByKey(m_list, key);
     ReloadlvScheduleColH();

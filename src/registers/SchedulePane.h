@@ -39,7 +39,7 @@ protected:
     void showPane() override { ScheduleShow(); }
     void editSelectedRow() override { ScheduleEdit(); }
     void deleteSelectedRows() override { ScheduleDelete(); }
-    void openEditor(const QString& tag, int id) override;
+    void openEditor(DialogMode mode, int id) override;
     void deleteRecord(int id) override;
     void addColumns() override;
     // The schedules under the report page's dates and filters.

@@ -466,7 +466,9 @@ void ReportPage::viewTicksChanged() {
 
 void ReportPage::enableRemoveFilters() { m_panel->cmdNoFilter->setEnabled(true); }
 
-ListView* ReportPage::paneList(int listCode) { return listCode == 9 ? m_panel->lvReportSelect.data() : nullptr; }
+ListView* ReportPage::paneList(ListCode code) {
+    return code == ListCode::ReportRows ? m_panel->lvReportSelect.data() : nullptr;
+}
 
 int ReportPage::selectedTab() const { return m_panel->tbReport->selectedIndex(); }
 
@@ -721,7 +723,7 @@ void ReportPage::lvReportSelectDblClick() {
         int action = 0;
         if (db::RecordsetPtr rs = data().GetTransaction(id); rs && !rs->Eof())
             action = rs->value(QStringLiteral("Action")).toInt();
-        if (action != 0) m_host.investDialogs().InvestTransDialog(QStringLiteral("EDIT"), id);
+        if (action != 0) m_host.investDialogs().InvestTransDialog(DialogMode::Edit, id);
         else m_host.transactionEntry().EditTransaction(id);
         LoadReportTab(accountTrans ? 3 : 11);
     }

@@ -61,7 +61,7 @@ public:
     void layoutPane(double frameWidth, double frameHeight) override;
     void viewTicksChanged() override;
     void enableRemoveFilters() override;
-    ListView* paneList(int listCode) override;
+    ListView* paneList(ListCode code) override;
     int selectedTab() const override;
     QString tabCaption(int index1) const override;
     void selectTab(int index1) override;

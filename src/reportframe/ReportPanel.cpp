@@ -14,6 +14,7 @@
 #include "common/ui/RowIcons.h"
 #include "controls/TabStrip.h"
 #include "platform/ui/ChartControl.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
 #include "reportframe/FilterStatusPanel.h"
@@ -21,7 +22,25 @@
 
 namespace cv {
 
-using namespace panel;
+namespace {
+QLabel* label(QWidget* parent, const QString& name, const QString& caption) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QCheckBox* check(QWidget* parent, const QString& name, const QString& caption) {
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(name);
+    return c;
+}
+
+QDateEdit* datePicker(QWidget* parent, const QString& name) {
+    auto* d = new DateBox(parent);
+    d->setObjectName(name);
+    return d;
+}
+} // namespace
 
 ReportPanel::ReportPanel(QWidget* clientArea, QWidget* listFrame) : QFrame(clientArea) {
     buildLeftPanel();
@@ -38,9 +57,9 @@ ReportPanel::~ReportPanel() {
 void ReportPanel::buildLeftPanel() {
     QVBoxLayout* l = nullptr;
     makeLeftPanel(this, QStringLiteral("fraReports"), &l);
-    cmdAddSchedule = button(this, l, QStringLiteral("cmdAddSchedule"), tr("Add &Schedule"));
-    cmdEditSchedule = button(this, l, QStringLiteral("cmdEditSchedule"), tr("&Edit Schedule"));
-    cmdDelSchedule = button(this, l, QStringLiteral("cmdDelSchedule"), tr("&Delete Schedule"));
+    cmdAddSchedule = panelButton(this, l, QStringLiteral("cmdAddSchedule"), tr("Add &Schedule"));
+    cmdEditSchedule = panelButton(this, l, QStringLiteral("cmdEditSchedule"), tr("&Edit Schedule"));
+    cmdDelSchedule = panelButton(this, l, QStringLiteral("cmdDelSchedule"), tr("&Delete Schedule"));
     l->addSpacing(8);
     Label5 = label(this, QStringLiteral("Label5"), tr("Start Date"));
     l->addWidget(Label5);
@@ -54,12 +73,12 @@ void ReportPanel::buildLeftPanel() {
     l->addWidget(DTPickERep);
     chkUnsetR = check(this, QStringLiteral("chkUnsetR"), tr("Set"));
     l->addWidget(chkUnsetR);
-    cmdApplyDateRep = button(this, l, QStringLiteral("cmdApplyDateRep"), tr("&Apply Dates"));
+    cmdApplyDateRep = panelButton(this, l, QStringLiteral("cmdApplyDateRep"), tr("&Apply Dates"));
     l->addSpacing(8);
-    cmdAccountFilter = button(this, l, QStringLiteral("cmdAccountFilter"), tr("Acc&ount Filter..."));
-    cmdCategoryFilter = button(this, l, QStringLiteral("cmdCategoryFilter"), tr("&Category Filter..."));
-    cmdPayeeFilter = button(this, l, QStringLiteral("cmdPayeeFilter"), tr("&Payee Filter..."));
-    cmdNoFilter = button(this, l, QStringLiteral("cmdNoFilter"), tr("&Remove Filters"));
+    cmdAccountFilter = panelButton(this, l, QStringLiteral("cmdAccountFilter"), tr("Acc&ount Filter..."));
+    cmdCategoryFilter = panelButton(this, l, QStringLiteral("cmdCategoryFilter"), tr("&Category Filter..."));
+    cmdPayeeFilter = panelButton(this, l, QStringLiteral("cmdPayeeFilter"), tr("&Payee Filter..."));
+    cmdNoFilter = panelButton(this, l, QStringLiteral("cmdNoFilter"), tr("&Remove Filters"));
     lblAccountFilter = label(this, QStringLiteral("lblAccountFilter"), QStringLiteral("No"));
     lblCategoryFilter = label(this, QStringLiteral("lblCategoryFilter"), QStringLiteral("No"));
     lblPayeeFilter = label(this, QStringLiteral("lblPayeeFilter"), QStringLiteral("No"));

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "common/ModCorvanta.h"
+#include "platform/LeadingNumber.h"
 #include "platform/db/Ado.h"
 #include "reports/ReportConditions.h"
 #include "reports/ReportFilters.h"
@@ -22,9 +23,7 @@ namespace cv {
 using namespace reportparts;
 
 int budgetPeriodDays(const QString& periodCode, const QDate& start) {
-    int count = 0;
-    int i = 0;
-    while (i < periodCode.size() && periodCode.at(i).isDigit()) count = count * 10 + periodCode.at(i++).digitValue();
+    int count = leadingWholeNumber(periodCode, keyReading);
     if (count == 0) count = 1;
     QString unit;
     for (const QChar c : periodCode)

@@ -1,6 +1,7 @@
 #pragma once
-// The commands' guards: a failure inside a handler is shown to the user
-// instead of leaving the event loop, where it would end the program.
+// Runs a control's handler so that a failure inside it is shown to the
+// user instead of leaving the event loop; a pane's command also gives back
+// the busy cursor it had set.
 #include <QApplication>
 #include <exception>
 

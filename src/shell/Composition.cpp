@@ -27,7 +27,6 @@
 #include "shell/MainWindowRegisters.h"
 #include "shell/MainWindowReports.h"
 #include "shell/NavigationHistory.h"
-#include "shell/Placeholders.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ShellStart.h"
 #include "shell/ShellToolWindows.h"
@@ -108,8 +107,8 @@ void composeMainWindow(FrmMain& main) {
     main.setSchedulePanes(std::make_unique<MainWindowSchedule>(*registers));
     main.setRegisterPanes(std::move(registers));
     auto lists = std::make_unique<ReferenceLists>(mainWindow);
-    lists->setBankEditor([](QWidget* owner, const QString& tag, int bankId) {
-        refdata::BankListEditor(tag, bankId, owner);
+    lists->setBankEditor([](QWidget* owner, DialogMode mode, int bankId) {
+        refdata::BankListEditor(mode, bankId, owner);
     });
     main.setReferenceLists(std::move(lists));
     main.setInvestPanes(std::make_unique<MainWindowInvest>(main));

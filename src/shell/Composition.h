@@ -1,8 +1,7 @@
 #pragma once
-// The one place where the program is wired: every pane, page, tool window
-// and dialog family is built here, and every install call is made here. A
-// subsystem that lands replaces its placeholder in Composition.cpp and
-// nowhere else.
+// The one place where the program is wired: the one implementation of every
+// pane, page, tool window and dialog family is built here, and every
+// install call is made here.
 #include "panes/DialogInterfaces.h"
 
 namespace cv {

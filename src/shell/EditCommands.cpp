@@ -15,18 +15,13 @@
 namespace cv {
 
 namespace {
-enum ListCode : int {
-    Accounts = 1, Reminders = 2, Register = 3, Payees = 4, Categories = 5, Schedule = 6,
-    Investments = 7, InvestTrans = 8, ReportRows = 9,
-};
+using enum ListCode;
 } // namespace
 
-bool EditCommands::shown(int listCode) const {
-    return FrmMain::ListShown(m.ListForCode(listCode));
-}
+bool EditCommands::shown(ListCode code) const { return FrmMain::ListShown(m.ListForCode(code)); }
 
-int EditCommands::SelectTarget() const {
-    const int focus = m.listViewFocus();
+ListCode EditCommands::SelectTarget() const {
+    const ListCode focus = m.listViewFocus();
     if (shown(Accounts) && (!shown(Reminders) || focus == Accounts)) return Accounts;
     if (shown(Register)) return Register;
     if (shown(Categories)) return Categories;
@@ -36,11 +31,11 @@ int EditCommands::SelectTarget() const {
     if (shown(InvestTrans) && focus == InvestTrans) return InvestTrans;
     if (shown(Reminders) && focus == Reminders) return Reminders;
     if (shown(ReportRows)) return ReportRows;
-    return 0;
+    return NoList;
 }
 
-int EditCommands::InsertDeleteTarget() const {
-    const int focus = m.listViewFocus();
+ListCode EditCommands::InsertDeleteTarget() const {
+    const ListCode focus = m.listViewFocus();
     if (shown(Accounts)) return Accounts;
     if (shown(Register)) return Register;
     if (shown(Categories)) return Categories;
@@ -48,12 +43,12 @@ int EditCommands::InsertDeleteTarget() const {
     if (shown(Schedule)) return Schedule;
     if (shown(Investments) && focus == Investments) return Investments;
     if (shown(InvestTrans) && focus == InvestTrans) return InvestTrans;
-    return 0;
+    return NoList;
 }
 
 void EditCommands::SelectAll() {
-    const int target = SelectTarget();
-    if (ListView* lv = target ? m.ListForCode(target) : nullptr) SelectAllItems(*lv);
+    const ListCode target = SelectTarget();
+    if (ListView* lv = m.ListForCode(target)) SelectAllItems(*lv);
 }
 
 void EditCommands::InsertSelected() {
@@ -88,8 +83,8 @@ void EditCommands::EditSelected() {
 }
 
 void EditCommands::DeleteSelected() {
-    const int target = InsertDeleteTarget();
-    ListView* lv = target ? m.ListForCode(target) : nullptr;
+    const ListCode target = InsertDeleteTarget();
+    ListView* lv = m.ListForCode(target);
     if (!lv || lv->count() == 0) return;
     IRegisterPanes& r = m.registers();
     IInvestPanes& i = m.invest();
@@ -115,8 +110,8 @@ void EditCommands::setPasteItems(bool enabled, bool includeEdit) {
 
 void EditCommands::CopySelected() {
     if (QAction* a = m.menuItem(QStringLiteral("mnuEditPaste"))) a->setEnabled(true);
-    const int target = SelectTarget();
-    ListView* lv = target ? m.ListForCode(target) : nullptr;
+    const ListCode target = SelectTarget();
+    ListView* lv = m.ListForCode(target);
     if (!lv) return;
     CopySelectedItems(*lv);
     const char* pasteItem = nullptr;
@@ -128,7 +123,7 @@ void EditCommands::CopySelected() {
     }
     if (pasteItem) {
         for (QAction* a : m.menuItemsNamed(QString::fromLatin1(pasteItem))) a->setEnabled(true);
-        mod::PasteSource = target;
+        mod::PasteSource = int(target);
     } else {
         // The kept ids are now those of a list whose rows cannot be pasted:
         // an earlier Copy's paste source no longer names them.
@@ -147,11 +142,11 @@ void EditCommands::PasteSelected() {
         if (ids.size() >= 2) {
             for (int k = 0; k + 1 < ids.size(); ++k) {
                 const int id = ids.at(k).trimmed().toInt();
-                if (shown(Register) && mod::PasteSource == Register)
+                if (shown(Register) && mod::PasteSource == int(Register))
                     m.Data().CopyTransaction(id, true);
-                else if (shown(Schedule) && mod::PasteSource == Schedule)
+                else if (shown(Schedule) && mod::PasteSource == int(Schedule))
                     m.Data().CopySchedule(id);
-                else if (shown(InvestTrans) && m.listViewFocus() == InvestTrans && mod::PasteSource == InvestTrans)
+                else if (shown(InvestTrans) && m.listViewFocus() == InvestTrans && mod::PasteSource == int(InvestTrans))
                     m.Data().CopyTransaction(id, false);
             }
             mod::PasteSource = 0;

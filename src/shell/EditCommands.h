@@ -22,13 +22,13 @@ public:
     void InsertSelected() override;
     void EditSelected() override;
 
-    // The ListCode the commands act on now (0: none). Select All, Copy and
-    // Details test one order, Insert and Delete another.
-    int SelectTarget() const;
-    int InsertDeleteTarget() const;
+    // The list the commands act on now (ListCode::NoList: none). Select All,
+    // Copy and Details test one order, Insert and Delete another.
+    ListCode SelectTarget() const;
+    ListCode InsertDeleteTarget() const;
 
 private:
-    bool shown(int listCode) const;
+    bool shown(ListCode code) const;
     void setPasteItems(bool enabled, bool includeEdit);
 
     FrmMain& m;

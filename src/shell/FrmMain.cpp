@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 
 #include "common/ModCorvanta.h"
+#include "common/ui/LeftPanel.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
 #include "shell/CommandGuard.h"
@@ -101,13 +102,7 @@ void FrmMain::setToolWindows(std::unique_ptr<IToolWindows> p) { m_tools = std::m
 void FrmMain::setNavigation(std::unique_ptr<INavigation> p) { m_navigation = std::move(p); }
 void FrmMain::setEditCommands(std::unique_ptr<IEditCommands> p) { m_edit = std::move(p); }
 
-QList<QFrame*> FrmMain::leftPanels() const {
-    // The panes build their panels in the client area, marked as left panels.
-    QList<QFrame*> panels;
-    for (QFrame* f : m_client->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly))
-        if (f->property("cvLeftPanel").toBool()) panels << f;
-    return panels;
-}
+QList<QFrame*> FrmMain::leftPanels() const { return leftPanelsOf(m_client); }
 
 int FrmMain::heightTwips() const { return int(pixelsToTwips(height())); }
 int FrmMain::widthTwips() const { return int(pixelsToTwips(width())); }
@@ -294,9 +289,13 @@ bool FrmMain::handleKey(QKeyEvent* e) {
 
 // ---------------------------------------------------------------- refresh
 
-shell::MainList* FrmMain::accountsList() const { return m_registers ? m_registers->paneList(1) : nullptr; }
+shell::MainList* FrmMain::accountsList() const {
+    return m_registers ? m_registers->paneList(ListCode::Accounts) : nullptr;
+}
 
-shell::MainList* FrmMain::registerList() const { return m_registers ? m_registers->paneList(3) : nullptr; }
+shell::MainList* FrmMain::registerList() const {
+    return m_registers ? m_registers->paneList(ListCode::Register) : nullptr;
+}
 
 void FrmMain::RefreshSelected() {
     // The pane is read again where it stands: a refresh is no new view for
@@ -314,16 +313,16 @@ void FrmMain::RefreshSelected() {
         again([&] { m_registers->AccountShow(); });
     } else if (shown(registerList())) {
         again([&] { m_registers->TransactionShow(); });
-    } else if (shown(ListForCode(5))) {
+    } else if (shown(ListForCode(ListCode::Categories))) {
         again([&] { m_payees->CategoryShow(); });
         m_payees->ReloadlvCatColH();
-    } else if (shown(ListForCode(4))) {
+    } else if (shown(ListForCode(ListCode::Payees))) {
         again([&] { m_payees->PayeeShow(); });
         m_payees->ReloadlvPayeeColH();
-    } else if (shown(ListForCode(6))) {
+    } else if (shown(ListForCode(ListCode::Schedule))) {
         again([&] { m_schedule->ScheduleShow(); });
         m_schedule->ReloadlvScheduleColH();
-    } else if (shown(m_invest->paneList(7)) || shown(m_invest->paneList(8))) {
+    } else if (shown(m_invest->paneList(ListCode::Investments)) || shown(m_invest->paneList(ListCode::InvestTrans))) {
         again([&] { m_invest->InvestmentShow(); });
     }
 }
@@ -384,11 +383,11 @@ void FrmMain::DoPrinting(bool bPreview) {
     const struct { shell::MainList* list; QString title; } table[] = {
         {accountsList(), QStringLiteral("Accounts")},
         {registerList(), mod::CurrentAccountName + QStringLiteral(" - Account Transactions")},
-        {ListForCode(4), QStringLiteral("Payees")},
-        {ListForCode(5), QStringLiteral("Categories")},
-        {ListForCode(6), QStringLiteral("Schedule")},
-        {m_invest->paneList(7), QStringLiteral("Investments")},
-        {m_invest->paneList(8), QStringLiteral("Investment Transactions")},
+        {ListForCode(ListCode::Payees), QStringLiteral("Payees")},
+        {ListForCode(ListCode::Categories), QStringLiteral("Categories")},
+        {ListForCode(ListCode::Schedule), QStringLiteral("Schedule")},
+        {m_invest->paneList(ListCode::Investments), QStringLiteral("Investments")},
+        {m_invest->paneList(ListCode::InvestTrans), QStringLiteral("Investment Transactions")},
     };
     for (const auto& row : table) {
         if (shown(row.list)) {
@@ -397,13 +396,13 @@ void FrmMain::DoPrinting(bool bPreview) {
             break;
         }
     }
-    if (ListView* report = m_reports->paneList(9); shown(report) && m_reports->selectedTab() == 2) {
+    if (ListView* report = m_reports->paneList(ListCode::ReportRows); shown(report) && m_reports->selectedTab() == 2) {
         lv = report;
         const QString& custom = m_reports->reportFilters().CustomReportName;
         title = custom.isEmpty() ? m_reports->tabCaption(2) : custom;
     }
-    if (shown(m_invest->paneList(8)) && m_invest->selectedTab() == 2) {
-        lv = m_invest->paneList(8);
+    if (shown(m_invest->paneList(ListCode::InvestTrans)) && m_invest->selectedTab() == 2) {
+        lv = m_invest->paneList(ListCode::InvestTrans);
         title = m_invest->tabCaption(2);
     }
     if (lv) shell::PrintList(lv, title, bPreview);

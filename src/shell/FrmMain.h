@@ -30,7 +30,6 @@ namespace cv {
 
 namespace shell {
 class MainWindowInvest;
-class MainWindowRegisters;
 }
 
 class FrmMain : public QMainWindow, public ILedgerHost {
@@ -135,9 +134,9 @@ public:
     int widthTwips() const;
 
     // ---- list events and edit commands
-    // The list shown for a ListCode: a pane's own list when its pane
-    // provides one, else the window's; nullptr for an unknown code.
-    ListView* ListForCode(int listCode);
+    // The list shown for a code: a pane's own list when its pane
+    // provides one, else the window's; nullptr for ListCode::NoList.
+    ListView* ListForCode(ListCode code);
     // The list is shown (it and its panel are not hidden).
     static bool ListShown(const QWidget* list);
 
@@ -156,15 +155,15 @@ public:
     // The start-up account (the Account setting), 0 for none.
     int startupAccountID() const { return StartupAccountID; }
     void setStartupAccountID(int id) { StartupAccountID = id; }
-    // The ListCode of the list that last got the focus (see mListViewFocus).
-    short listViewFocus() const { return mListViewFocus; }
-    void setListViewFocus(short listCode) { mListViewFocus = listCode; }
+    // The list that last got the focus (see mListViewFocus).
+    ListCode listViewFocus() const { return mListViewFocus; }
+    void setListViewFocus(ListCode code) { mListViewFocus = code; }
 
     // ---- the client area the panes are shown in
     // The widget that holds the ribbon, the panels, the frame and the status bar.
     QWidget* clientArea() const { return m_client; }
     // The frame fraMain the panes' lists stand in.
-    QWidget* listFrame() const { return fraMain; }
+    QFrame* listFrame() const { return fraMain; }
     // The ribbon (Back and Forward show the history's state on it).
     shell::MainRibbon* ribbon() const { return QorRibbon1; }
     // The part of the client area between the ribbon and the status bar.
@@ -175,7 +174,8 @@ public:
     // The window's data-access object.
     clsCorvanta& Data() { return m_data; }
 
-    // Left panels in the window's control order (the resize walks them).
+    // The left panels of the client area, the panes' own among them, in
+    // the window's control order (the resize walks them).
     QList<QFrame*> leftPanels() const;
 
 protected:
@@ -189,11 +189,9 @@ private:
     // The window's own parts that work on its controls.
     friend class ListEvents;
     friend class shell::MainWindowInvest;
-    friend class shell::MainWindowRegisters;
 
-    // The ListCode (1 lvAccounts ... 9 lvReportSelect) of the list that
-    // last got the focus; never reset when it loses it.
-    short mListViewFocus = 0;
+    // The list that last got the focus; never reset when it loses it.
+    ListCode mListViewFocus = ListCode::NoList;
     bool TFilterDate = false;   // the register's date range is applied
     bool SkipHistory = false;
     QString FindText;
@@ -205,17 +203,11 @@ private:
     StatusBar* sbStatusBar = nullptr;
     QWidget* picBox = nullptr;
     QFrame* fraMain = nullptr;
-    QFrame *fraPayee = nullptr,
-           *fraCategory = nullptr;
     // The reminders, payees, categories and schedule lists are their panes'
-    // own (ListForCode 2, 4, 5, 6), the report page's controls are its own.
+    // own (see ListForCode), and so are the payees' and categories' left
+    // panels; the report page's panel and controls are the page's.
     shell::MainCalendar* ucSchedule = nullptr;
     QFrame* pSplit = nullptr;
-    // fraPayee, fraCategory
-    QPushButton *cmdNewPayee = nullptr, *cmdEditPayee = nullptr, *cmdDelPayee = nullptr,
-                *cmdReportPayee = nullptr;
-    QPushButton *cmdNewCategory = nullptr, *cmdEditCategory = nullptr, *cmdDelCategory = nullptr,
-                *cmdReportCategory = nullptr, *cmdBudgetReport = nullptr;
 
 
     FrmMain();
@@ -223,14 +215,12 @@ private:
     // The design in its parts: the left panel of each pane, the frame of
     // the lists, the status bar and the menus.
     void buildDesign();
-    void buildPayeeAndCategoryPanels();
     void buildListFrame();
     void applyStyle();
     void buildMenus();
     void buildStatusBar();
     void wireCommands();
     void wireMenus();
-    void wirePaneButtons();
     void wireRibbon();
     // The chosen entry of the Accounts menu's account list.
     void AccountMenuTriggered(QAction* item);

@@ -1,13 +1,12 @@
-// The main window's commands: every menu item, ribbon button and pane
-// button reaches the same command procedures (MenuCommands.cpp,
-// RibbonCommands.cpp and PaneButtons.cpp).
+// The main window's commands: every menu item and ribbon button reaches the
+// same command procedures (MenuCommands.cpp and RibbonCommands.cpp); the
+// panes and the report page wire their own panels' buttons.
 #include "shell/FrmMain.h"
 
 namespace cv {
 
 void FrmMain::wireCommands() {
     wireMenus();
-    wirePaneButtons();
     wireRibbon();
 }
 

@@ -12,7 +12,6 @@
 
 namespace cv {
 
-using namespace panel;
 
 void FrmMain::buildDesign() {
     m_client = new QWidget(this);
@@ -22,7 +21,6 @@ void FrmMain::buildDesign() {
     QorRibbon1 = new shell::MainRibbon(m_client);
     QorRibbon1->setObjectName(QStringLiteral("QorRibbon1"));
 
-    buildPayeeAndCategoryPanels();
     buildListFrame();
 
     picBox = new QWidget(m_client);
@@ -31,30 +29,6 @@ void FrmMain::buildDesign() {
 
     buildStatusBar();
     applyStyle();
-}
-
-void FrmMain::buildPayeeAndCategoryPanels() {
-    QVBoxLayout* l = nullptr;
-    // Payees.
-    fraPayee = leftPanel(m_client, QStringLiteral("fraPayee"), &l);
-    heading(fraPayee, l, tr("Payees"));
-    cmdNewPayee = button(fraPayee, l, QStringLiteral("cmdNewPayee"), tr("&Add Payee"));
-    cmdEditPayee = button(fraPayee, l, QStringLiteral("cmdEditPayee"), tr("&Edit Payee"));
-    cmdDelPayee = button(fraPayee, l, QStringLiteral("cmdDelPayee"), tr("&Delete Payee"));
-    l->addSpacing(8);
-    cmdReportPayee = button(fraPayee, l, QStringLiteral("cmdReportPayee"), tr("&Report By Payee"));
-    l->addStretch(1);
-
-    // Categories.
-    fraCategory = leftPanel(m_client, QStringLiteral("fraCategory"), &l);
-    heading(fraCategory, l, tr("Categories"));
-    cmdNewCategory = button(fraCategory, l, QStringLiteral("cmdNewCategory"), tr("&Add Category"));
-    cmdEditCategory = button(fraCategory, l, QStringLiteral("cmdEditCategory"), tr("&Edit Category"));
-    cmdDelCategory = button(fraCategory, l, QStringLiteral("cmdDelCategory"), tr("&Delete Category"));
-    l->addSpacing(8);
-    cmdReportCategory = button(fraCategory, l, QStringLiteral("cmdReportCategory"), tr("&Report by Category"));
-    cmdBudgetReport = button(fraCategory, l, QStringLiteral("cmdBudgetReport"), tr("&Budget Report"));
-    l->addStretch(1);
 }
 
 // The frame of every list, with the schedule's calendar.

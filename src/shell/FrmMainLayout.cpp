@@ -35,12 +35,12 @@ void FrmMain::SizeControls(QWidget* fraLeft) {
 
     // The payees, categories and schedule lists are their panes' own (the
     // reminders stand in the accounts pane, which lays itself out).
-    for (int code : {4, 5})
+    for (ListCode code : {ListCode::Payees, ListCode::Categories})
         if (QWidget* lv = ListForCode(code)) place(lv, 0, 0, W - 120, H - 120);
 
     setTop(pSplit, 0);
     const bool calendarVisible = !ucSchedule->isHidden();
-    if (QWidget* lvSchedule = ListForCode(6)) {
+    if (QWidget* lvSchedule = ListForCode(ListCode::Schedule)) {
         place(lvSchedule, 0, 0,
               calendarVisible ? W - (Width(ucSchedule) + 240) - Width(pSplit) : W - 220 - Width(pSplit), H - 120);
         if (calendarVisible) {
@@ -57,15 +57,15 @@ void FrmMain::SizeControls(QWidget* fraLeft) {
 }
 
 void FrmMain::ReSetForm() {
-    for (int code : {4, 5, 6})
+    for (ListCode code : {ListCode::Payees, ListCode::Categories, ListCode::Schedule})
         if (QWidget* lv = ListForCode(code)) lv->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{ucSchedule, pSplit}) w->hide();
     if (m_reports) m_reports->hidePane();
-    for (QWidget* w : std::initializer_list<QWidget*>{fraPayee, fraCategory}) w->hide();
+    for (QFrame* panel : leftPanels()) panel->hide();
     // The panes that bring their own lists are hidden whole.
-    const QList<QWidget*> paneLists{m_registers ? m_registers->paneList(1) : nullptr,
-                                    m_registers ? m_registers->paneList(3) : nullptr,
-                                    m_invest ? m_invest->paneList(7) : nullptr};
+    const QList<QWidget*> paneLists{m_registers ? m_registers->paneList(ListCode::Accounts) : nullptr,
+                                    m_registers ? m_registers->paneList(ListCode::Register) : nullptr,
+                                    m_invest ? m_invest->paneList(ListCode::Investments) : nullptr};
     for (QWidget* list : paneLists)
         for (QWidget* w = list; w; w = w->parentWidget())
             if (w->parentWidget() == m_client) {

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QPainter>
 
+#include "platform/LeadingNumber.h"
 #include "platform/TextCodec.h"
 #include "shell/FrmSplash.h"
 #include "shell/ShellServices.h"
@@ -15,7 +16,7 @@ namespace cv {
 bool shell::GetShowTips() {
     QString v = shell::GetSetting(QStringLiteral("ShowTips"));
     if (v.isEmpty()) v = QStringLiteral("1");
-    return shell::LeadingNumber(v) == 1.0;
+    return leadingNumber(v, valReading) == 1.0;
 }
 
 QStringList& FrmTips::Tips() {

@@ -18,16 +18,22 @@ void (*g_popupHandler)(QMenu*) = nullptr;
 
 // ---------------------------------------------------------------- FrmMain's lists
 
-ListView* FrmMain::ListForCode(int listCode) {
-    if (listCode >= 1 && listCode <= 6 && m_registers)
-        if (ListView* own = m_registers->paneList(listCode)) return own;
-    // Codes 1 to 6 are the panes' own lists (the register panes answer them).
-    switch (listCode) {
-    case 7:
-    case 8: return m_invest ? m_invest->paneList(listCode) : nullptr;
-    case 9: return m_reports ? m_reports->paneList(listCode) : nullptr;
-    default: return nullptr;
+ListView* FrmMain::ListForCode(ListCode code) {
+    switch (code) {
+    // The accounts, register, payees, categories and schedule panes' own
+    // lists: the register panes answer for them.
+    case ListCode::Accounts:
+    case ListCode::Reminders:
+    case ListCode::Register:
+    case ListCode::Payees:
+    case ListCode::Categories:
+    case ListCode::Schedule: return m_registers ? m_registers->paneList(code) : nullptr;
+    case ListCode::Investments:
+    case ListCode::InvestTrans: return m_invest ? m_invest->paneList(code) : nullptr;
+    case ListCode::ReportRows: return m_reports ? m_reports->paneList(code) : nullptr;
+    case ListCode::NoList: break;
     }
+    return nullptr;
 }
 
 bool FrmMain::ListShown(const QWidget* list) {
@@ -58,10 +64,12 @@ void ListEvents::wire() {
 
 void ListEvents::onFocusChanged(QWidget* now) {
     if (!now) return;
-    for (int code = 1; code <= 9; ++code) {
+    for (ListCode code : {ListCode::Accounts, ListCode::Reminders, ListCode::Register, ListCode::Payees,
+                          ListCode::Categories, ListCode::Schedule, ListCode::Investments, ListCode::InvestTrans,
+                          ListCode::ReportRows}) {
         ListView* lv = m.ListForCode(code);
         if (lv && (lv == now || lv->isAncestorOf(now))) {
-            m.mListViewFocus = short(code);
+            m.mListViewFocus = code;
             return;
         }
     }

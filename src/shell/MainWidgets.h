@@ -1,7 +1,7 @@
 #pragma once
 // The control types of the main window's design: the list view, the ribbon
-// and the month calendar, with stand-ins while a control is not in the
-// build yet, and the few list operations the frame itself needs.
+// and the month calendar, and the few list operations the frame itself
+// needs.
 #include <QFrame>
 
 #include "platform/ui/ListView.h"

@@ -37,10 +37,12 @@ void MainWindowInvest::InvestTransDelete() { guardedPane([&] { m_pane->InvestTra
 void MainWindowInvest::InvestmentDownload() { guardedPane([&] { m_pane->InvestmentDownload(); }); }
 void MainWindowInvest::InvestmentTransFilter() { guardedPane([&] { m_pane->InvestmentTransFilter(); }); }
 
-ListView* MainWindowInvest::paneList(int listCode) {
-    if (listCode == 7) return m_pane->lvInvest;
-    if (listCode == 8) return m_pane->lvInvestTrans;
-    return nullptr;
+ListView* MainWindowInvest::paneList(ListCode code) {
+    switch (code) {
+    case ListCode::Investments: return m_pane->lvInvest;
+    case ListCode::InvestTrans: return m_pane->lvInvestTrans;
+    default: return nullptr;
+    }
 }
 
 int MainWindowInvest::selectedTab() const { return m_pane->selectedTab(); }

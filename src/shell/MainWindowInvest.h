@@ -34,7 +34,7 @@ public:
     void InvestTransDelete() override;
     void InvestmentDownload() override;
     void InvestmentTransFilter() override;
-    ListView* paneList(int listCode) override;
+    ListView* paneList(ListCode code) override;
     int selectedTab() const override;
     QString tabCaption(int index1) const override;
     void selectTab(int index1) override;

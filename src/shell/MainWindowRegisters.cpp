@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -66,15 +67,15 @@ void MainWindowRegisters::ReloadlvBankColH() { guardedPane([&] { m_panes.Reloadl
 // The payees, categories and schedule lists keep their widths as the register does.
 void MainWindowRegisters::FitVisibleColumns() {
     m_panes.FitVisibleColumns();
-    cv::FitVisibleColumns({paneList(4), paneList(5), paneList(6)});
+    cv::FitVisibleColumns({paneList(ListCode::Payees), paneList(ListCode::Categories), paneList(ListCode::Schedule)});
 }
 void MainWindowRegisters::LoadVisibleColumns() {
     m_panes.LoadVisibleColumns();
-    cv::LoadVisibleColumns({paneList(4), paneList(5), paneList(6)});
+    cv::LoadVisibleColumns({paneList(ListCode::Payees), paneList(ListCode::Categories), paneList(ListCode::Schedule)});
 }
 void MainWindowRegisters::SaveVisibleColumns() {
     m_panes.SaveVisibleColumns();
-    cv::SaveVisibleColumns({paneList(4), paneList(5), paneList(6)});
+    cv::SaveVisibleColumns({paneList(ListCode::Payees), paneList(ListCode::Categories), paneList(ListCode::Schedule)});
 }
 
 void MainWindowRegisters::LoadAccountMenu() {
@@ -157,14 +158,14 @@ int MainWindowRegisters::reconcileDialogAccount() {
     return mod::CurrentAccountID;
 }
 
-ListView* MainWindowRegisters::paneList(int listCode) {
-    switch (listCode) {
-    case 1: return m_panes.accounts().lvAccounts;
-    case 2: return m_panes.accounts().lvReminder;
-    case 3: return m_panes.registerPane().lvBank;
-    case 4: return m_payee ? m_payee->list() : nullptr;
-    case 5: return m_category ? m_category->list() : nullptr;
-    case 6: return m_schedule ? m_schedule->list() : nullptr;
+ListView* MainWindowRegisters::paneList(ListCode code) {
+    switch (code) {
+    case ListCode::Accounts: return m_panes.accounts().lvAccounts;
+    case ListCode::Reminders: return m_panes.accounts().lvReminder;
+    case ListCode::Register: return m_panes.registerPane().lvBank;
+    case ListCode::Payees: return m_payee ? m_payee->list() : nullptr;
+    case ListCode::Categories: return m_category ? m_category->list() : nullptr;
+    case ListCode::Schedule: return m_schedule ? m_schedule->list() : nullptr;
     default: return nullptr;
     }
 }
@@ -182,16 +183,20 @@ void MainWindowRegisters::SetKeywordMenu(int transactionId) {
 
 // ---- IPaneHost
 
-QWidget* MainWindowRegisters::listFrame() { return m.fraMain; }
+QWidget* MainWindowRegisters::listFrame() { return m.listFrame(); }
+QWidget* MainWindowRegisters::panelArea() { return m.clientArea(); }
+
+namespace {
+// One of the window's report panel controls, by its name.
+template <typename T> T* control(FrmMain& m, const char* name) {
+    return m.clientArea()->findChild<T*>(QLatin1String(name));
+}
+} // namespace
 
 PaneControls MainWindowRegisters::paneControls() {
     PaneControls c;
-    c.cmdEditPayee = m.cmdEditPayee;
-    c.cmdDelPayee = m.cmdDelPayee;
-    c.cmdEditCategory = m.cmdEditCategory;
-    c.cmdDelCategory = m.cmdDelCategory;
-    c.ucSchedule = m.ucSchedule;
-    c.pSplit = m.pSplit;
+    c.ucSchedule = control<ucCalendar>(m, "ucSchedule");
+    c.pSplit = control<QWidget>(m, "pSplit");
     return c;
 }
 
@@ -200,8 +205,9 @@ void MainWindowRegisters::showListPane(ListView* list, const QString& panelName)
     hidePanes();
     list->show();
     if (m_schedule && list == m_schedule->list()) {
-        m.pSplit->show();
-        m.ucSchedule->setVisible(mod::ShowCalendar);
+        const PaneControls c = paneControls();
+        c.pSplit->show();
+        c.ucSchedule->setVisible(mod::ShowCalendar);
     }
     QFrame* panel = m.clientArea()->findChild<QFrame*>(panelName);
     if (!panel) return;
@@ -212,6 +218,8 @@ void MainWindowRegisters::showListPane(ListView* list, const QString& panelName)
 ListSortState& MainWindowRegisters::listSort() { return m.listSort(); }
 void MainWindowRegisters::popupMenu(const QString& name) { ListEvents::showPopup(m.menu(name)); }
 IPayeeCategoryDialogs& MainWindowRegisters::payeeCategoryDialogs() { return *dialogFamilies().payeeCategory; }
+IPayeePanes& MainWindowRegisters::payeeCommands() { return m.payees(); }
+IReportPage& MainWindowRegisters::reportPage() { return m.reports(); }
 
 RegisterPeriod MainWindowRegisters::registerPeriod() {
     const RegisterPane& reg = m_panes.registerPane();
@@ -232,26 +240,14 @@ QString MainWindowRegisters::registerDateClause() { return m_panes.registerPane(
 
 // ---- IRegisterHost
 
-namespace {
-// A pop-up menu item runs as the user's own choice, in its words.
-template <typename F> void chosen(const QString& words, F&& f) {
-    const ChosenCommand command(words);
-    guardedPane(std::forward<F>(f));
-}
-} // namespace
-
-void MainWindowRegisters::copySelected() { chosen(QStringLiteral("Copy"), [&] { m.edit().CopySelected(); }); }
-void MainWindowRegisters::pasteSelected() { chosen(QStringLiteral("Paste"), [&] { m.edit().PasteSelected(); }); }
+void MainWindowRegisters::copySelected() { guardedPane([&] { m.edit().CopySelected(); }); }
+void MainWindowRegisters::pasteSelected() { guardedPane([&] { m.edit().PasteSelected(); }); }
 void MainWindowRegisters::prepareRowSubmenus(int transactionId) {
     SetAttachmentMenu(transactionId);
     SetKeywordMenu(transactionId);
 }
-void MainWindowRegisters::keywordChosen(int index) {
-    chosen(QStringLiteral("Keywords"), [&] { TransactionKeywords(index); });
-}
-void MainWindowRegisters::attachmentChosen(int index) {
-    chosen(QStringLiteral("Attachments"), [&] { TransactionAttachments(index); });
-}
+void MainWindowRegisters::keywordChosen(int index) { guardedPane([&] { TransactionKeywords(index); }); }
+void MainWindowRegisters::attachmentChosen(int index) { guardedPane([&] { TransactionAttachments(index); }); }
 
 ViewTicks MainWindowRegisters::viewTicks() const { return ViewTicksFromCode(m.ViewFilterCode()); }
 int MainWindowRegisters::registerSortColumn() const { return m.listSort().siBCol; }

@@ -1,13 +1,12 @@
 #pragma once
 // The accounts and register panes installed in the main window: the main
-// window's IRegisterPanes, and the panes' IRegisterHost on FrmMain. The
-// register commands whose dialogs are not built yet are handed, one by one,
-// to the placeholder.
+// window's IRegisterPanes, and the panes' IRegisterHost on FrmMain.
 #include <QList>
 
 #include <memory>
 
 #include "entry/FrmAccountTrans.h"
+#include "panes/PaneInterfaces.h"
 #include "registers/CategoryPane.h"
 #include "registers/IPaneHost.h"
 #include "registers/IRegisterHost.h"
@@ -15,7 +14,6 @@
 #include "registers/SchedulePane.h"
 #include "registers/TransactionAttachments.h"
 #include "registers/RegisterPanes.h"
-#include "shell/Placeholders.h"
 
 class QAction;
 
@@ -69,7 +67,7 @@ public:
     void TransactionAttachments(int index) override;
     void SetAttachmentMenu(int transactionId) override;
     void SetKeywordMenu(int transactionId) override;
-    ListView* paneList(int listCode) override;
+    ListView* paneList(ListCode code) override;
     RegisterPeriod registerPeriod() override;
     void setRegisterPeriod(const RegisterPeriod& period) override;
     QString registerDateClause() override;
@@ -108,11 +106,14 @@ public:
 
     // ---- IPaneHost
     QWidget* listFrame() override;
+    QWidget* panelArea() override;
     PaneControls paneControls() override;
     void showListPane(ListView* list, const QString& panelName) override;
     ListSortState& listSort() override;
     void popupMenu(const QString& name) override;
     IPayeeCategoryDialogs& payeeCategoryDialogs() override;
+    IPayeePanes& payeeCommands() override;
+    IReportPage& reportPage() override;
 
     // The payees, categories and schedule panes, and the accounts pane's reminders.
     PayeePane& payeePane() { return *m_payee; }

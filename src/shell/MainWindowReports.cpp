@@ -49,7 +49,7 @@ ITransactionEntry& MainReportHost::transactionEntry() { return *dialogFamilies()
 IInvestDialogs& MainReportHost::investDialogs() { return *dialogFamilies().invest; }
 
 bool MainReportHost::periodUserShown() {
-    const QWidget* list = m_main.ListForCode(6);
+    const QWidget* list = m_main.ListForCode(ListCode::Schedule);
     return list && !list->isHidden();
 }
 

@@ -10,7 +10,6 @@
 #include "shell/FileCommands.h"
 #include "shell/CommandGuard.h"
 #include "shell/FrmOptions.h"
-#include "shell/Placeholders.h"
 #include "shell/ShellServices.h"
 #include "shell/ShellSettings.h"
 
@@ -24,13 +23,9 @@ bool shown(const QWidget* w) { return FrmMain::ListShown(w); }
 } // namespace
 
 void FrmMain::wireMenus() {
-    // Each item runs its command under its own words (see ChosenCommand).
     auto on = [this](const char* name, auto&& fn) {
         if (QAction* a = menuItem(QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this, [a, fn = std::forward<decltype(fn)>(fn)] {
-                const shell::ChosenCommand chosen(shell::CaptionWords(a->text()));
-                shell::guarded(fn);
-            });
+            connect(a, &QAction::triggered, this, [fn = std::forward<decltype(fn)>(fn)] { shell::guarded(fn); });
     };
     // File.
     on("mnuFileNew", [] { NewDataFile(); });
@@ -76,10 +71,7 @@ void FrmMain::wireMenus() {
     // Reports.
     for (int i = 1; i <= 11; ++i) {
         if (QAction* a = menuItem(QStringLiteral("mnuRep%1").arg(i)))
-            connect(a, &QAction::triggered, this, [this, a, i] {
-                // "3 - Account Transactions" is the report "Account Transactions".
-                const QString words = shell::CaptionWords(a->text());
-                const shell::ChosenCommand chosen(words.section(QStringLiteral(" - "), 1).trimmed());
+            connect(a, &QAction::triggered, this, [this, i] {
                 shell::guarded([&] {
                     m_reports->ReportsShow();
                     m_reports->LoadReportTab(i);

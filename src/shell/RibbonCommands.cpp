@@ -2,10 +2,7 @@
 // pane, step through the navigation history, or open the web site or help.
 #include "shell/FrmMain.h"
 
-#include <QScopeGuard>
-
 #include "common/ModCorvanta.h"
-#include "shell/Placeholders.h"
 
 namespace cv {
 
@@ -58,16 +55,6 @@ void FrmMain::LoadToolBar() {
 }
 
 void FrmMain::RibbonButtonClick(const QString& id) {
-    const int index = id.toInt();
-    const shell::ChosenCommand chosen(
-        index >= 0 && index < 11 ? QString::fromLatin1(kButtons[index].caption).trimmed() : QString());
-    // A pane that is not there yet leaves the window as it was.
-    const QString findText = FindText, statusText = StatusBarText();
-    auto keepWhenNotAvailable = qScopeGuard([&] {
-        if (!chosen.notAvailable()) return;
-        FindText = findText;
-        SetStatusBar(statusText);
-    });
     FindText.clear();
     // The status text first, then the pane, then its re-sort; a failing
     // step leaves the rest to run.

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <cmath>
 
+#include "platform/LeadingNumber.h"
 #include "platform/ModRegAPI.h"
 #include "platform/Locale.h"
 
@@ -26,42 +27,13 @@ bool SaveSetting(const QString& name, const QString& value) {
 
 void DeleteSetting(const QString& name) { DeleteRegValue(HKEY_CURRENT_USER, kKey, name); }
 
-double LeadingNumber(const QString& text) {
-    // As Val: blanks are skipped, then an optional sign, digits, a decimal
-    // point with digits and an exponent; reading stops at the first other character.
-    QString digits;
-    bool seenPoint = false, seenExp = false, seenDigit = false;
-    for (QChar c : text) {
-        if (c == u' ' || c == u'\t') continue;
-        if (c.isDigit() && c.unicode() < 128) {
-            digits += c;
-            seenDigit = true;
-        } else if ((c == u'-' || c == u'+') &&
-                   (digits.isEmpty() || digits.endsWith(u'E'))) {
-            digits += c;
-        } else if (c == u'.' && !seenPoint && !seenExp) {
-            digits += c;
-            seenPoint = true;
-        } else if ((c == u'e' || c == u'E') && seenDigit && !seenExp) {
-            digits += u'E';
-            seenExp = true;
-        } else {
-            break;
-        }
-    }
-    while (!digits.isEmpty() && !digits.back().isDigit() && digits.back() != u'.') digits.chop(1);
-    bool ok = false;
-    const double v = digits.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
-
 long long SettingNumber(const QString& text) {
-    const double v = LeadingNumber(text);
+    const double v = leadingNumber(text, valReading);
     if (v > 9.2e18 || v < -9.2e18) return 0;
     return static_cast<long long>(std::nearbyint(v)); // round half to even
 }
 
-bool SettingOn(const QString& text) { return SettingNumber(text) == 1 && LeadingNumber(text) == 1.0; }
+bool SettingOn(const QString& text) { return SettingNumber(text) == 1 && leadingNumber(text, valReading) == 1.0; }
 
 long SettingColour(const QString& text, long fallback) {
     const long long n = SettingNumber(text);

@@ -19,9 +19,7 @@ QString GetSetting(const QString& name, const QString& fallback = QString());
 bool SaveSetting(const QString& name, const QString& value);
 void DeleteSetting(const QString& name);
 
-// The leading number of a text ("12abc" 12, "abc" 0, " 2.5" 2.5).
-double LeadingNumber(const QString& text);
-// The leading number rounded to a whole number, halves to the even neighbour.
+// The leading number (as Val reads it) rounded to a whole number, halves to the even neighbour.
 long long SettingNumber(const QString& text);
 // On only when the number is exactly 1.
 bool SettingOn(const QString& text);

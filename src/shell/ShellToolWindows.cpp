@@ -37,12 +37,9 @@ void ShellToolWindows::ImportFile(const QString& path) {
     QString remembered;
     ImportFileHost host;
     host.showOptions = [](const QString& file) {
-        FrmImport dialog(FrmMain::exists() ? &FrmMain::instance() : nullptr);
-        dialog.mImportFile = file;
-        dialog.accountAdd = [] {
+        return FrmImport::ask(file, FrmMain::exists() ? &FrmMain::instance() : nullptr, [] {
             if (FrmMain::exists()) FrmMain::instance().registers().AccountAdd();
-        };
-        dialog.showModal();
+        });
     };
     host.startedWithArguments = [] { return startedWithArguments(); };
     host.refreshMainWindow = [] {
@@ -100,16 +97,14 @@ void ShellToolWindows::ImportFile(const QString& path) {
 void ShellToolWindows::DoExportFiles() {
     if (!FrmMain::exists()) return;
     FrmMain& main = FrmMain::instance();
-    // List codes of the main window: 3 register, 7 holdings, 8 investment
-    // transactions, 9 report rows.
     ExportContext context;
-    context.registerList = main.ListForCode(3);
+    context.registerList = main.ListForCode(ListCode::Register);
     context.registerShown = FrmMain::ListShown(context.registerList);
-    context.reportList = main.ListForCode(9);
+    context.reportList = main.ListForCode(ListCode::ReportRows);
     context.reportShown = FrmMain::ListShown(context.reportList);
-    context.investList = main.ListForCode(7);
+    context.investList = main.ListForCode(ListCode::Investments);
     context.investShown = FrmMain::ListShown(context.investList);
-    context.investTransList = main.ListForCode(8);
+    context.investTransList = main.ListForCode(ListCode::InvestTrans);
     context.investTransShown = FrmMain::ListShown(context.investTransList);
     if (const auto* tabs = main.findChild<TabStrip*>(QStringLiteral("tbInvest"))) context.investTab = tabs->selectedIndex();
     context.ticks = ViewTicksFromCode(main.ViewFilterCode());

@@ -1,11 +1,11 @@
 #pragma once
 // The main window's tool windows: the loan and mortgage calculator, the
 // quote lookup tool, the statement import and File > Export.
-#include "shell/Placeholders.h"
+#include "panes/PaneInterfaces.h"
 
 namespace cv::shell {
 
-class ShellToolWindows : public PlaceholderToolWindows {
+class ShellToolWindows : public IToolWindows {
 public:
     // FrmLoan in mode "LOAN" or "MORT", modally, over the main window.
     void ShowLoan(const QString& tag) override;

@@ -88,11 +88,8 @@ void InitGlobals() {
 }
 
 bool StartApplication() {
-    if (g_start) return g_start();
-    // Stand-in until the main window exists.
-    MsgBox(QStringLiteral("Corvanta is being built.\r\nData file: ") + mod::DataFolder + mod::DataFileName,
-           vbInformation);
-    return false;
+    // Without the shell (the data layer on its own) no window opens.
+    return g_start ? g_start() : false;
 }
 
 int Main(bool* windowOpen) {

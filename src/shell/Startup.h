@@ -35,10 +35,9 @@ int Main(bool* windowOpen = nullptr);
 // TempFolder, the locale separators and the help file, once per run.
 void InitGlobals();
 
-// Stand-in for the interactive start until the application shell takes it
-// over (splash, login, main window, tips, posting of due schedules): the
-// shell installs its own with setStartApplication. Returns true when a
-// window is open afterwards.
+// The interactive start (splash, login, main window, tips, posting of due
+// schedules) that the shell installs with setStartApplication; without one
+// nothing opens. Returns true when a window is open afterwards.
 bool StartApplication();
 void setStartApplication(std::function<bool()> start);
 

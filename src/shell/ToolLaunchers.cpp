@@ -3,7 +3,6 @@
 #include "common/Shell.h"
 #include "reportframe/LVPrint.h"
 #include "platform/MessageService.h"
-#include "shell/Placeholders.h"
 
 namespace cv::shell {
 

@@ -18,7 +18,7 @@ InvestActionMapper g_actionMapper;
 void setImportDateCheck(ImportDateCheck check) { g_dateCheck = std::move(check); }
 void setInvestActionMapper(InvestActionMapper mapper) { g_actionMapper = std::move(mapper); }
 
-bool runImportDateCheck(QString& dateText, int order) {
+ImportVerdict runImportDateCheck(QString& dateText, int order) {
     return g_dateCheck ? g_dateCheck(dateText, order) : builtInImportDateCheck(dateText, order);
 }
 
@@ -26,7 +26,12 @@ QString runInvestActionMapper(QString& word) {
     return g_actionMapper ? g_actionMapper(word) : builtInInvestAction(word);
 }
 
-bool builtInImportDateCheck(QString& dateText, int order) {
+void showImportWarning(const ImportVerdict& verdict) {
+    if (!verdict.taken && !verdict.warning.isEmpty())
+        MsgBox(verdict.warning, vbOKOnly | vbInformation, QStringLiteral("Import Warning"));
+}
+
+ImportVerdict builtInImportDateCheck(QString& dateText, int order) {
     for (QChar& c : dateText)
         if (c == QLatin1Char('\'') || c == QLatin1Char('.') || c == QLatin1Char('-')) c = QLatin1Char('/');
     const QStringList parts = dateText.split(QLatin1Char('/'));
@@ -36,7 +41,7 @@ bool builtInImportDateCheck(QString& dateText, int order) {
     if (dateText.isEmpty()) {
         // no part: the compact form stays empty
     } else if (parts.size() == 1) {
-        if (dateText.size() < 8) return false;
+        if (dateText.size() < 8) return {false, QString()};
         compact = dateText.left(8);
     } else {
         for (int i = 0; i < 3; ++i) {
@@ -83,16 +88,14 @@ bool builtInImportDateCheck(QString& dateText, int order) {
     }
     if (built.isValid() && built.year() > 1900) {
         dateText = formatShortDate(built);
-        return true;
+        return {};
     }
     const db::Variant recognised = store::dateValue(dateText);
-    if (!recognised.isNull()) return true;
-    MsgBox(QStringLiteral("The selected Date Format (") + name
-               + QStringLiteral(") does not match your import file date (") + dateText
-               + QStringLiteral(").") + QStringLiteral("\r\n")
-               + QStringLiteral("Please re-run the import choosing a different Date Format. ") + failure,
-           vbOKOnly | vbInformation, QStringLiteral("Import Warning"));
-    return false;
+    if (!recognised.isNull()) return {};
+    return {false, QStringLiteral("The selected Date Format (") + name
+                       + QStringLiteral(") does not match your import file date (") + dateText
+                       + QStringLiteral(").") + QStringLiteral("\r\n")
+                       + QStringLiteral("Please re-run the import choosing a different Date Format. ") + failure};
 }
 
 QString builtInInvestAction(QString& word) {

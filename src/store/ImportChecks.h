@@ -9,20 +9,32 @@
 
 namespace cv {
 
+// The answer of the date check, and of an import write (which is refused
+// only for its date): taken, or refused with the warning the user is to see
+// in an "Import Warning" box. A lone part shorter than 8 is refused without
+// a warning; the caller then says what it makes of it.
+struct ImportVerdict {
+    bool taken = true;
+    QString warning;
+    explicit operator bool() const { return taken; }
+};
+
 // dateText is rewritten in place (to the regional short date when taken);
-// order: 1 day/month/year, 2 month/day/year, 3 year/month/day. A refused
-// date shows an "Import Warning" box (except a lone part shorter than 8).
-using ImportDateCheck = std::function<bool(QString& dateText, int order)>;
+// order: 1 day/month/year, 2 month/day/year, 3 year/month/day. The check
+// shows nothing: the caller shows the warning (showImportWarning).
+using ImportDateCheck = std::function<ImportVerdict(QString& dateText, int order)>;
 // The word is lower-cased in place; the result is the action code "1".."6".
 using InvestActionMapper = std::function<QString(QString& word)>;
 
 void setImportDateCheck(ImportDateCheck check);       // empty: the built-in one
 void setInvestActionMapper(InvestActionMapper mapper); // empty: the built-in one
 
-bool runImportDateCheck(QString& dateText, int order);
+ImportVerdict runImportDateCheck(QString& dateText, int order);
 QString runInvestActionMapper(QString& word);
+// Shows a refusal's warning box, when it has one.
+void showImportWarning(const ImportVerdict& verdict);
 
-bool builtInImportDateCheck(QString& dateText, int order);
+ImportVerdict builtInImportDateCheck(QString& dateText, int order);
 QString builtInInvestAction(QString& word);
 
 } // namespace cv

@@ -187,16 +187,16 @@ struct ImportWriter::State {
     QHash<QString, db::Variant> dateValues; // regional text -> the value stored
 
     // CheckImportDate; a refused date is not remembered (it ends the file).
-    bool checkDate(QString& text, int order) {
+    ImportVerdict checkDate(QString& text, int order) {
         const QString key = QString::number(order) + QLatin1Char('\n') + text;
         const auto it = convertedDates.constFind(key);
         if (it != convertedDates.constEnd()) {
             text = it.value();
-            return true;
+            return {};
         }
-        if (!runImportDateCheck(text, order)) return false;
-        convertedDates.insert(key, text);
-        return true;
+        ImportVerdict verdict = runImportDateCheck(text, order);
+        if (verdict) convertedDates.insert(key, text);
+        return verdict;
     }
 
     db::Variant dateOf(const QString& text) {
@@ -421,7 +421,7 @@ int ImportWriter::accountByName(const QString& name) {
 
 void ImportWriter::accountsChanged() { d->accountNames.clear(); }
 
-bool ImportWriter::addTransaction(int lAccountID, QString& strDate, int iDateId, double dblAmount,
+ImportVerdict ImportWriter::addTransaction(int lAccountID, QString& strDate, int iDateId, double dblAmount,
                                   const QString& strPayee, QString& strCategory, QString& strSubCategory,
                                   const QString& strDescription, const QString& strReference,
                                   const QStringList& strACategory, const QStringList& strASubCategory,
@@ -431,9 +431,9 @@ bool ImportWriter::addTransaction(int lAccountID, QString& strDate, int iDateId,
     if (strCategory.isEmpty()) d->autoCategory(lAccountID, strPayee, payeeId, strCategory, strSubCategory);
     const int categoryId = d->importCategory(dblAmount, strCategory, strSubCategory);
 
-    if (!d->checkDate(strDate, iDateId)) {
+    if (ImportVerdict refused = d->checkDate(strDate, iDateId); !refused) {
         strDate = dateText(today());
-        return false;
+        return refused;
     }
     const db::Variant date = d->dateOf(strDate);
     AccountRows& account = d->rows(lAccountID);
@@ -452,7 +452,7 @@ bool ImportWriter::addTransaction(int lAccountID, QString& strDate, int iDateId,
                        vbYesNo | vbInformation, appTitle());
             if (answer != vbYes) {
                 d->data.UpdateCheckTrans(dup.id, 1, 1, 1);
-                return true;
+                return {};
             }
         }
     }
@@ -480,10 +480,10 @@ bool ImportWriter::addTransaction(int lAccountID, QString& strDate, int iDateId,
                    db::Variant(itemCategory), db::Variant(paymentId), db::Variant(payeeId)});
     }
     d->noteRow(account, id, payeeId, categoryId, date, db::Variant(dblAmount));
-    return true;
+    return {};
 }
 
-bool ImportWriter::addInvestment(int lAccountID, QString& strDate, int iDateId, double& strTfrAmount,
+ImportVerdict ImportWriter::addInvestment(int lAccountID, QString& strDate, int iDateId, double& strTfrAmount,
                                  QString& strAction, const QString& strInvestment, double& strPrice,
                                  double& strQuantity, double& strCommission, double& dblAmount,
                                  const QString& strDescription, bool bDup) {
@@ -493,9 +493,9 @@ bool ImportWriter::addInvestment(int lAccountID, QString& strDate, int iDateId, 
     const QString categoryName =
         importInvestmentValues(action, strTfrAmount, dblAmount, strQuantity, strPrice, strCommission);
 
-    if (!d->checkDate(strDate, iDateId)) {
+    if (ImportVerdict refused = d->checkDate(strDate, iDateId); !refused) {
         strDate = dateText(today());
-        return false;
+        return refused;
     }
     const int categoryId = d->setCategory(categoryName);
     const db::Variant date = d->dateOf(strDate);
@@ -504,7 +504,7 @@ bool ImportWriter::addInvestment(int lAccountID, QString& strDate, int iDateId, 
     const QString key = investKey(db::Variant(dblAmount), date, db::Variant(investment), db::Variant(categoryId),
                                   db::Variant(action), db::Variant(strTfrAmount), db::Variant(strQuantity),
                                   db::Variant(strPrice), db::Variant(strCommission));
-    if (bDup && !key.isEmpty() && account.investKeys.contains(key)) return true;
+    if (bDup && !key.isEmpty() && account.investKeys.contains(key)) return {};
 
     // Imported investment transactions are stored cleared and reconciled.
     const int id = d->insert(
@@ -516,7 +516,7 @@ bool ImportWriter::addInvestment(int lAccountID, QString& strDate, int iDateId, 
          db::Variant(strPrice), db::Variant(strCommission), db::Variant(strDescription)});
     if (!key.isEmpty()) account.investKeys.insert(key);
     d->noteRow(account, id, investment, categoryId, date, db::Variant(dblAmount));
-    return true;
+    return {};
 }
 
 } // namespace cv

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+#include "store/ImportChecks.h"
+
 namespace cv {
 
 class clsCorvanta;
@@ -33,13 +35,13 @@ public:
     ImportWriter& operator=(const ImportWriter&) = delete;
 
     // As clsCorvanta::AddImportTransaction (arguments and result alike).
-    bool addTransaction(int lAccountID, QString& strDate, int iDateId, double dblAmount, const QString& strPayee,
+    ImportVerdict addTransaction(int lAccountID, QString& strDate, int iDateId, double dblAmount, const QString& strPayee,
                         QString& strCategory, QString& strSubCategory, const QString& strDescription,
                         const QString& strReference, const QStringList& strACategory,
                         const QStringList& strASubCategory, const QStringList& strADescription,
                         const QStringList& strAAmount, bool bDup);
     // As clsCorvanta::AddImportInvestment.
-    bool addInvestment(int lAccountID, QString& strDate, int iDateId, double& strTfrAmount, QString& strAction,
+    ImportVerdict addInvestment(int lAccountID, QString& strDate, int iDateId, double& strTfrAmount, QString& strAction,
                        const QString& strInvestment, double& strPrice, double& strQuantity, double& strCommission,
                        double& dblAmount, const QString& strDescription, bool bDup);
     // As clsCorvanta::SetAccount by name, remembered until accountsChanged.

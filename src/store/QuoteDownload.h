@@ -1,7 +1,7 @@
 #pragma once
 // Share prices and exchange rates from the quote sources of tblStockData.
 //
-// A source holds an address template whose placeholder word (Key) is
+// A source holds an address template in which the text of its Key field is
 // replaced by the symbol, or by the currency pair, and says how to read the
 // reply: comma-separated values (Occur 0) or an HTML page from which the
 // number after the n-th occurrence of a marker is cut (Occur n). The value

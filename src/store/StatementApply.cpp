@@ -18,43 +18,6 @@ namespace {
 const QString kNoAccounts = QStringLiteral(
     "File import can not continue, there are no accounts in this file. Create an Account before importing");
 
-// Counts the boxes shown while it is installed and passes everything on:
-// a refused date shows its own warning, except for a short single part,
-// which would otherwise end the import without a word.
-class BoxCounter : public IMessageService {
-public:
-    BoxCounter() : m_previous(setMessageService(this)) {}
-    ~BoxCounter() override { setMessageService(m_previous); }
-    BoxCounter(const BoxCounter&) = delete;
-    BoxCounter& operator=(const BoxCounter&) = delete;
-    int count() const { return m_count; }
-    int msgBox(const QString& text, int style, const QString& title) override {
-        ++m_count;
-        return target().msgBox(text, style, title);
-    }
-    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
-                     bool* accepted) override {
-        return target().inputBox(prompt, title, defaultText, accepted);
-    }
-    QString fileDialog(const FileDialogRequest& request) override { return target().fileDialog(request); }
-    QString folderDialog(const QString& title, const QString& initialFolder) override {
-        return target().folderDialog(title, initialFolder);
-    }
-    QString passwordBox(const QString& prompt, const QString& title, bool* accepted) override {
-        return target().passwordBox(prompt, title, accepted);
-    }
-
-private:
-    IMessageService& target() {
-        setMessageService(m_previous);
-        IMessageService& t = messages();
-        setMessageService(this);
-        return t;
-    }
-    IMessageService* m_previous;
-    int m_count = 0;
-};
-
 // One step of the file in line order: an account of the list to create, or a row.
 struct Step {
     int line = 0;
@@ -110,13 +73,15 @@ public:
                 return false;
             }
             out.accountId = account;
-            BoxCounter boxes;
-            const bool ok = step.kind == Step::Transaction ? writeTransaction(account, m_st.transactions[step.index])
-                                                           : writeInvestment(account, m_st.investments[step.index]);
-            if (!ok) {
-                // The date conversion has given its warning, unless the text
-                // was too short to look like a date.
-                if (boxes.count() == 0) {
+            const ImportVerdict written = step.kind == Step::Transaction
+                                              ? writeTransaction(account, m_st.transactions[step.index])
+                                              : writeInvestment(account, m_st.investments[step.index]);
+            if (!written) {
+                // The date check's own warning, or, for a text too short to
+                // look like a date, which has none, the line that ends the file.
+                if (!written.warning.isEmpty()) {
+                    showImportWarning(written);
+                } else {
                     const QString date = step.kind == Step::Transaction ? m_st.transactions[step.index].date
                                                                         : m_st.investments[step.index].date;
                     MsgBox(StatementError{m_line, QStringLiteral("The date \"") + date
@@ -165,7 +130,7 @@ private:
 
     int order(int rowOrder) const { return rowOrder != 0 ? rowOrder : m_target.dateOrder; }
 
-    bool writeTransaction(int account, const StatementTransaction& t) {
+    ImportVerdict writeTransaction(int account, const StatementTransaction& t) {
         QString date = t.date;
         QString category = t.category;
         QString sub = t.subCategory;
@@ -198,7 +163,7 @@ private:
                                            m_target.checkDuplicates);
     }
 
-    bool writeInvestment(int account, const StatementInvestment& v) {
+    ImportVerdict writeInvestment(int account, const StatementInvestment& v) {
         QString date = v.date;
         QString action = v.action;
         double transfer = v.transferAmount, price = v.price, quantity = v.quantity, commission = v.commission,

@@ -8,6 +8,7 @@
 
 #include "common/DateFormats.h"
 #include "common/ModCorvanta.h"
+#include "platform/LeadingNumber.h"
 #include "platform/Locale.h"
 
 namespace cv::store {
@@ -123,13 +124,9 @@ QDateTime variantDate(const db::Variant& value) {
 
 PeriodCode parsePeriodCode(const QString& code) {
     PeriodCode result;
-    // The leading number (as Val reads it), rounded; below 1 counts as 1.
-    static const QRegularExpression leading(QStringLiteral("^\\s*([0-9]+(?:\\.[0-9]*)?)"));
-    const auto match = leading.match(code);
-    if (match.hasMatch()) {
-        const double n = std::nearbyint(match.captured(1).toDouble());
-        result.count = (n >= 1 && n < 1e6) ? int(n) : 1;
-    }
+    // The leading count, rounded; below 1 counts as 1.
+    const double n = std::nearbyint(leadingNumber(code, countReading));
+    result.count = (n >= 1 && n < 1e6) ? int(n) : 1;
     for (const QChar c : code)
         if (!c.isDigit()) result.unit += c;
     return result;

@@ -15,6 +15,7 @@
 
 #include "common/ViewTicks.h"
 #include "platform/db/Ado.h"
+#include "store/ImportChecks.h"
 
 namespace cv {
 
@@ -286,9 +287,11 @@ public:
     db::RecordsetPtr GetKeywordByText(const QString& strKeyword);
 
     // Statement import writes. strAAmount etc. are the split lines, used
-    // from index 1 (index 0 is ignored; empty lists: no split lines).
+    // from index 1 (index 0 is ignored; empty lists: no split lines). A line
+    // whose date is refused is not written; the refusal comes back with its
+    // warning, unshown.
     void AddImportAccount(const QString& strAccount, const QString& strAccoutnNo);
-    bool AddImportTransaction(int lAccountID, QString& strDate, int iDateId, double dblAmount,
+    ImportVerdict AddImportTransaction(int lAccountID, QString& strDate, int iDateId, double dblAmount,
                               const QString& strPayee, QString& strCategory, QString& strSubCategory,
                               const QString& strDescription, const QString& strReference,
                               const QStringList& strACategory = QStringList(),
@@ -296,7 +299,7 @@ public:
                               const QStringList& strADescription = QStringList(),
                               const QStringList& strAAmount = QStringList(), bool bDup = false);
     void UpdateImportedTransfers();
-    bool AddImportInvestment(int lAccountID, QString& strDate, int iDateId, double& strTfrAmount,
+    ImportVerdict AddImportInvestment(int lAccountID, QString& strDate, int iDateId, double& strTfrAmount,
                              QString& strAction, const QString& strInvestment, double& strPrice,
                              double& strQuantity, double& strCommission, double& dblAmount,
                              const QString& strDescription, bool bDup);

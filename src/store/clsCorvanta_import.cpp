@@ -46,7 +46,7 @@ void clsCorvanta::AddImportAccount(const QString& strAccount, const QString& str
     }
 }
 
-bool clsCorvanta::AddImportTransaction(int lAccountID, QString& strDate, int iDateId, double dblAmount,
+ImportVerdict clsCorvanta::AddImportTransaction(int lAccountID, QString& strDate, int iDateId, double dblAmount,
                                        const QString& strPayee, QString& strCategory,
                                        QString& strSubCategory, const QString& strDescription,
                                        const QString& strReference, const QStringList& strACategory,
@@ -59,9 +59,9 @@ bool clsCorvanta::AddImportTransaction(int lAccountID, QString& strDate, int iDa
         SetAutoImportCategory(strPayee, lAccountID, payeeId, strCategory, strSubCategory);
     const int categoryId = GetImportCategoryID(dblAmount, strCategory, strSubCategory);
 
-    if (!runImportDateCheck(strDate, iDateId)) {
+    if (ImportVerdict refused = runImportDateCheck(strDate, iDateId); !refused) {
         strDate = dateText(today());
-        return false;
+        return refused;
     }
 
     if (bDup) {
@@ -84,7 +84,7 @@ bool clsCorvanta::AddImportTransaction(int lAccountID, QString& strDate, int iDa
                 vbYesNo | vbInformation, appTitle());
             if (answer != vbYes) {
                 UpdateCheckTrans(dup->value(QStringLiteral("TransactionID")).toInt(), 1, 1, 1);
-                return true;
+                return {};
             }
         }
     }
@@ -100,7 +100,7 @@ bool clsCorvanta::AddImportTransaction(int lAccountID, QString& strDate, int iDa
         UpdateAllocatedItem(newItem, itemCategory, strADescription.value(i), itemAmount, id, QString());
     }
     unit.commit();
-    return true;
+    return {};
 }
 
 int clsCorvanta::SetAutoImportCategory(const QString& strPayee, int lAccountID, int& lPayeeID,
@@ -129,7 +129,7 @@ int clsCorvanta::GetImportCategoryID(double dblAmount, const QString& strCategor
     return SetSubCategory(strCategory, strSubCategory);
 }
 
-bool clsCorvanta::AddImportInvestment(int lAccountID, QString& strDate, int iDateId,
+ImportVerdict clsCorvanta::AddImportInvestment(int lAccountID, QString& strDate, int iDateId,
                                       double& strTfrAmount, QString& strAction,
                                       const QString& strInvestment, double& strPrice,
                                       double& strQuantity, double& strCommission, double& dblAmount,
@@ -145,9 +145,9 @@ bool clsCorvanta::AddImportInvestment(int lAccountID, QString& strDate, int iDat
     double& commission = strCommission;
     const QString category = importInvestmentValues(action, dividend, amountV, shares, price, commission);
 
-    if (!runImportDateCheck(strDate, iDateId)) {
+    if (ImportVerdict refused = runImportDateCheck(strDate, iDateId); !refused) {
         strDate = dateText(today());
-        return false;
+        return refused;
     }
     const int categoryId = SetCategory(category);
 
@@ -164,7 +164,7 @@ bool clsCorvanta::AddImportInvestment(int lAccountID, QString& strDate, int iDat
                                  + QStringLiteral(" AND [Price] = ") + sqlNumber(price)
                                  + QStringLiteral(" AND [Commission] = ") + sqlNumber(commission))
                                 ->Eof();
-        if (found) return true;
+        if (found) return {};
     }
 
     db::RecordsetPtr rs = rowWrite(QStringLiteral("tblTransactions"));
@@ -185,7 +185,7 @@ bool clsCorvanta::AddImportInvestment(int lAccountID, QString& strDate, int iDat
     rs->Fields(QStringLiteral("BankChk")) = db::Variant(1);
     rs->Fields(QStringLiteral("BankRec")) = db::Variant(1);
     rs->Update();
-    return true;
+    return {};
 }
 
 void clsCorvanta::UpdateImportedTransfers() {

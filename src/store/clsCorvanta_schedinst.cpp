@@ -3,9 +3,10 @@
 // cleared or reconciled is never deleted here, only detached.
 #include "store/clsCorvanta.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 #include "common/ErrorReport.h"
+#include "platform/LeadingNumber.h"
 #include "platform/MessageService.h"
 #include "store/StoreSupport.h"
 
@@ -17,11 +18,7 @@ namespace {
 
 // A period code: an optional leading count and a date-interval unit.
 QDateTime addPeriod(const QDateTime& from, const QString& code) {
-    static const QRegularExpression lead(QStringLiteral("^\\s*(\\d+)"));
-    int count = 1;
-    const auto m = lead.match(code);
-    if (m.hasMatch()) count = m.captured(1).toInt();
-    if (count < 1) count = 1;
+    const int count = std::max(1, leadingWholeNumber(code, countReading));
     QString unit;
     for (const QChar c : code)
         if (!c.isDigit()) unit += c;

@@ -1,17 +1,10 @@
 #include "updater/UpdateReply.h"
+#include "platform/LeadingNumber.h"
 
 #include <QRegularExpression>
 
 namespace cv::updater {
 namespace {
-
-// The leading whole number of a text, as the platform's numeric reading
-// does: 0 when the text does not start with one.
-int leadingNumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d{1,9})"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
-}
 
 int datePart(const QString& part, const QString& value) {
     bool ok = false;
@@ -46,9 +39,9 @@ UpdateReply parseUpdateReply(const QString& text) {
 ProgramVersion readProgramVersion(const QString& text) {
     ProgramVersion v;
     const QString t = text.trimmed();
-    v.major = leadingNumber(t);
+    v.major = leadingWholeNumber(t);
     const qsizetype dot = t.indexOf(QLatin1Char('.'));
-    if (dot >= 0) v.minor = leadingNumber(t.mid(dot + 1));
+    if (dot >= 0) v.minor = leadingWholeNumber(t.mid(dot + 1));
     return v;
 }
 

@@ -19,6 +19,8 @@
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
 
+using cv::DialogMode;
+using cv::dialogModeWord;
 using cv::FrmAccountAuto;
 using cv::FrmAccountTransMulti;
 using cvtest::DialogScripts;
@@ -112,7 +114,7 @@ private slots:
             for (int i = 0; i < d.cmbCategory->count(); ++i) categories << d.cmbCategory->itemText(i);
             d.cmdCancel->click();
         });
-        m_dialogs->AutoFillDialog(QStringLiteral("ADD"), 0);
+        m_dialogs->AutoFillDialog(DialogMode::Add, 0);
         payees.sort();
         categories.sort();
         QCOMPARE(payees, (QStringList{"Electric Inc", "The Good Grocer"}));
@@ -138,12 +140,12 @@ private slots:
             pick(d.cmbPayee, QStringLiteral("Electric Inc"));
             pick(d.cmbCategory, QStringLiteral("Bills:Electricity"));
             d.cmdAccept->click();
-            after << (d.isVisible() ? "open" : "closed") << d.Tag << d.txtAmount->text() << d.cmbPayee->currentText()
+            after << (d.isVisible() ? "open" : "closed") << dialogModeWord(d.Tag) << d.txtAmount->text() << d.cmbPayee->currentText()
                   << d.cmbCategory->currentText() << d.txtDate->date().toString(Qt::ISODate)
                   << (d.opType[0]->isChecked() ? "Expense" : "?");
             d.cmdCancel->click();
         });
-        m_dialogs->AutoFillDialog(QStringLiteral("ADD"), 0);
+        m_dialogs->AutoFillDialog(DialogMode::Add, 0);
         QCOMPARE(m_boxes->count(), 0);
         QCOMPARE(after, (QStringList{"open", "ADD", "", "", "", "2026-03-10", "Expense"}));
         QCOMPARE(m_refreshes, 1);
@@ -159,7 +161,7 @@ private slots:
                   << d.cmbPayee->currentText() << d.cmbCategory->currentText();
             d.cmdCancel->click();
         });
-        m_dialogs->AutoFillDialog(QStringLiteral("EDIT"), added);
+        m_dialogs->AutoFillDialog(DialogMode::Edit, added);
         QCOMPARE(shown, (QStringList{"12.50", "Expense", "Electric Inc", "Bills:Electricity"}));
     }
 
@@ -176,7 +178,7 @@ private slots:
             d.cmdAccept->click();
             closed = !d.isVisible();
         });
-        m_dialogs->AutoFillDialog(QStringLiteral("EDIT"), 4);
+        m_dialogs->AutoFillDialog(DialogMode::Edit, 4);
         QVERIFY(closed);
         QCOMPARE(text("SELECT group_concat(TransactionID || ':' || Amount || ':' || BankChk || BankRec) FROM tblTransactions"),
                  QStringLiteral("4:31.0:10"));
@@ -199,7 +201,7 @@ private slots:
             open = d.isVisible();
             d.cmdCancel->click();
         });
-        m_dialogs->AutoFillDialog(QStringLiteral("ADD"), 0);
+        m_dialogs->AutoFillDialog(DialogMode::Add, 0);
         QVERIFY(open);
         QCOMPARE(m_boxes->count(), 1);
         QCOMPARE(m_boxes->last().text, QStringLiteral("Not enough information for Autofill Transactions"));
@@ -235,7 +237,7 @@ private slots:
             QCOMPARE(focusName(&d), focus);
             d.cmdCancel->click();
         });
-        m_dialogs->AutoFillDialog(QStringLiteral("ADD"), 0);
+        m_dialogs->AutoFillDialog(DialogMode::Add, 0);
         QCOMPARE(m_boxes->count(), 1);
         QCOMPARE(m_boxes->last().text, message);
         QCOMPARE(m_boxes->last().title, QStringLiteral("Save Warning"));
@@ -259,7 +261,7 @@ private slots:
             kept = d.txtAmount->text() + "|" + d.cmbPayee->currentText() + "|" + (d.isVisible() ? "open" : "closed");
             d.cmdCancel->click();
         });
-        m_dialogs->AutoFillDialog(QStringLiteral("ADD"), 0);
+        m_dialogs->AutoFillDialog(DialogMode::Add, 0);
         QCOMPARE(m_boxes->count(), 1);
         QCOMPARE(m_boxes->last().title, QStringLiteral("Error Occured"));
         QVERIFY(m_boxes->last().text.contains(QStringLiteral("disk is full")));
@@ -280,16 +282,16 @@ private slots:
                 d.txtDate->setDate(QDate(2026, 3, 2));
                 d.cmdFull->click();
             } else {
-                back << d.Tag << d.txtAmount->text() << d.txtDate->date().toString(Qt::ISODate);
+                back << dialogModeWord(d.Tag) << d.txtAmount->text() << d.txtDate->date().toString(Qt::ISODate);
                 d.cmdCancel->click();
             }
         });
         s.on<cv::FrmAccountTrans>([&](cv::FrmAccountTrans& t) {
-            full << t.Tag << t.txtAmount->text() << t.txtDate->date().toString(Qt::ISODate);
+            full << dialogModeWord(t.Tag) << t.txtAmount->text() << t.txtDate->date().toString(Qt::ISODate);
             t.txtAmount->setText(QStringLiteral("8.00"));
             t.cmdAutoFill->click();
         });
-        m_dialogs->AutoFillDialog(QStringLiteral("ADD"), 0);
+        m_dialogs->AutoFillDialog(DialogMode::Add, 0);
         QCOMPARE(full, (QStringList{"ADD", "7.25", "2026-03-02"}));
         QCOMPARE(back, (QStringList{"ADD", "8.00", "2026-03-02"}));
         QCOMPARE(s.shown, (QStringList{"cv::FrmAccountAuto", "cv::FrmAccountTrans", "cv::FrmAccountAuto"}));

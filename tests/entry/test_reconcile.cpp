@@ -24,6 +24,8 @@
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
 
+using cv::DialogMode;
+using cv::dialogModeWord;
 using cv::FrmReconcile;
 using cv::ListItem;
 
@@ -35,14 +37,14 @@ namespace {
 struct RecordingEntry : cv::ITransactionEntry, cv::IInvestDialogs {
     QStringList calls;
     std::function<void()> onAdd;
-    void TransactionDialog(const QString& tag, int id) override {
+    void TransactionDialog(DialogMode mode, int id) override {
         calls << QStringLiteral("%1 %2 account %3 %4 closed %5")
-                     .arg(tag).arg(id).arg(cv::mod::CurrentAccountID).arg(cv::mod::CurrentAccountName)
+                     .arg(dialogModeWord(mode)).arg(id).arg(cv::mod::CurrentAccountID).arg(cv::mod::CurrentAccountName)
                      .arg(cv::mod::CurrentAccountClosed);
         if (onAdd) onAdd();
     }
     void EditTransaction(int id) override { calls << QStringLiteral("EDIT %1").arg(id); }
-    void InvestTransDialog(const QString& tag, int id) override { calls << QStringLiteral("INVEST %1 %2").arg(tag).arg(id); }
+    void InvestTransDialog(DialogMode mode, int id) override { calls << QStringLiteral("INVEST %1 %2").arg(dialogModeWord(mode)).arg(id); }
 };
 
 // The main window's status bar as the dialog drives it.

@@ -22,6 +22,8 @@
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
 
+using cv::DialogMode;
+using cv::dialogModeWord;
 using cv::FrmAllocate;
 using cv::FrmSchedule;
 using cvtest::DialogScripts;
@@ -172,10 +174,10 @@ private slots:
             }
             m_boxes->clear();
             d.cmdAccept->click(); // every check passes now
-            saved = m_boxes->count() == 0 && d.isVisible() && d.Tag == QLatin1String("ADD");
+            saved = m_boxes->count() == 0 && d.isVisible() && d.Tag == DialogMode::Add;
             d.cmdCancel->click();
         });
-        m_dialogs->ScheduleDialog(QStringLiteral("ADD"), 0);
+        m_dialogs->ScheduleDialog(DialogMode::Add, 0);
         QVERIFY(saved);
         // The names of 100 characters were created; a transfer stores the
         // payee "Transfer" in place of the one typed.
@@ -229,13 +231,13 @@ private slots:
             d.cmdAccept->click();
             QCOMPARE(m_boxes->count(), 0);
             // Cleared for the next entry, still open, still adding.
-            cleared = d.isVisible() && d.Tag == QLatin1String("ADD") && d.scheduleID() == 0
+            cleared = d.isVisible() && d.Tag == DialogMode::Add && d.scheduleID() == 0
                       && d.txtAmount->text().isEmpty() && d.cmbType->currentIndex() < 0
                       && d.cmbPeriod->currentIndex() < 0 && d.cmbPayee->currentText().isEmpty()
                       && !d.chkAutomated->isChecked() && d.txtReference->text().isEmpty();
             d.cmdCancel->click();
         });
-        m_dialogs->ScheduleDialog(QStringLiteral("ADD"), 0);
+        m_dialogs->ScheduleDialog(DialogMode::Add, 0);
         QVERIFY(cleared);
         QCOMPARE(m_panes.loads, 1);
         QCOMPARE(m_panes.sorts, 1);
@@ -275,7 +277,7 @@ private slots:
             d.cmdAccept->click();
             d.cmdCancel->click();
         });
-        m_dialogs->ScheduleDialog(QStringLiteral("ADD"), 0);
+        m_dialogs->ScheduleDialog(DialogMode::Add, 0);
         QCOMPARE(m_boxes->count(), 0);
         QCOMPARE(num("SELECT Amount FROM tblSchedule"), -30.0);
         QCOMPARE(num("SELECT NoTimes FROM tblSchedule"), 1.0);
@@ -310,7 +312,7 @@ private slots:
             d.cmdAccept->click();
             closedBySave = !d.isVisible();
         });
-        m_dialogs->ScheduleDialog(QStringLiteral("EDIT"), 40);
+        m_dialogs->ScheduleDialog(DialogMode::Edit, 40);
         QCOMPARE(idWhileOpen, 40);
         const QString currency = text("SELECT c.Currency FROM tblAccounts a JOIN tblCurrency c ON c.CurrencyID = a.CurrencyId WHERE a.AccountID = 1");
         QCOMPARE(shown, (QStringList{"Expense", "75.00", "Bills", subName, "Electric Inc", "Direct Debit", "Quarterly", "5",
@@ -348,11 +350,11 @@ private slots:
             QCoreApplication::processEvents(); // the return to the dialog does not refill it
             afterSplit = d.txtAmount->text();
             QVERIFY(d.scheduleID() != 0);
-            QCOMPARE(d.Tag, QStringLiteral("ADD"));
+            QCOMPARE(d.Tag, DialogMode::Add);
             d.cmdAccept->click();
             d.cmdCancel->click();
         });
-        m_dialogs->ScheduleDialog(QStringLiteral("ADD"), 0);
+        m_dialogs->ScheduleDialog(DialogMode::Add, 0);
         QCOMPARE(s.count("cv::FrmAllocate"), 1);
         QVERIFY(parentSeen > 0);
         QCOMPARE(afterSplit, QStringLiteral("45.00"));
@@ -382,7 +384,7 @@ private slots:
                  << d.cmbCategory->currentText() << d.cmbPeriod->currentText() << QString::number(d.scheduleID());
             d.cmdCancel->click();
         });
-        m_dialogs->ScheduleDialog(QStringLiteral("ADD"), 0);
+        m_dialogs->ScheduleDialog(DialogMode::Add, 0);
         QCOMPARE(s.count("cv::FrmAllocate"), 0);
         QCOMPARE(m_boxes->count(), 2);
         QCOMPARE(kept, (QStringList{"open", "50.00", "New Landlord", "Credit", "Monthly", "0"}));
@@ -422,7 +424,7 @@ private slots:
         QStringList handed;
         DialogScripts s;
         s.on<FrmSchedule>([&](FrmSchedule& d) {
-            handed << d.Tag << d.cmbType->currentText() << d.txtAmount->text() << d.cmbAccount->currentText()
+            handed << dialogModeWord(d.Tag) << d.cmbType->currentText() << d.txtAmount->text() << d.cmbAccount->currentText()
                    << d.cmbPayment->currentText() << d.cmbPayee->currentText() << d.cmbCategory->currentText()
                    << d.txtDescription->toPlainText() << d.txtReference->text();
             pick(d.cmbPeriod, QStringLiteral("Weekly"));
@@ -441,7 +443,7 @@ private slots:
             t.cmdCancel->click();
         });
         cv::FrmAccountTrans dialog;
-        dialog.Tag = QStringLiteral("ADD");
+        dialog.Tag = DialogMode::Add;
         dialog.showModal();
         QCOMPARE(handed, (QStringList{"ADD", "Income", "12.34", "Sample Bank Account", "Online", "Acme Company", "Credit",
                                       "salary", "PAY"}));
@@ -455,7 +457,7 @@ private slots:
         bool closed = false;
         DialogScripts s;
         s.on<FrmSchedule>([&](FrmSchedule& d) { closed = !d.isVisible(); });
-        m_dialogs->ScheduleDialog(QStringLiteral("EDIT"), 5);
+        m_dialogs->ScheduleDialog(DialogMode::Edit, 5);
         QVERIFY(closed);
         QCOMPARE(m_boxes->count(), 1);
         QCOMPARE(m_boxes->last().text, QStringLiteral("There are no Accounts set up. Please add an Account to start"));

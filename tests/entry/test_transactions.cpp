@@ -18,6 +18,7 @@
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
 
+using cv::DialogMode;
 using cv::FrmAccountTrans;
 using cv::FrmAllocate;
 using cv::FrmCurrency;
@@ -199,7 +200,7 @@ private slots:
             d.cmdCancel->click();
         };
         FrmAccountTrans dialog;
-        dialog.Tag = QStringLiteral("ADD");
+        dialog.Tag = DialogMode::Add;
         dialog.showModal();
         QVERIFY(stillOpen);
         QCOMPARE(m_boxes->count(), 1);
@@ -228,13 +229,13 @@ private slots:
             d.opPayment[1]->setChecked(true);
             d.cmdAccept->click();
             QVERIFY(d.isVisible());
-            QCOMPARE(d.Tag, QStringLiteral("ADD"));
+            QCOMPARE(d.Tag, DialogMode::Add);
             QCOMPARE(d.txtAmount->text(), QString());
             QVERIFY(!d.cmdDelete->isEnabled());
             d.cmdCancel->click();
         };
         FrmAccountTrans dialog;
-        dialog.Tag = QStringLiteral("ADD");
+        dialog.Tag = DialogMode::Add;
         dialog.showModal();
         QCOMPARE(m_boxes->count(), 0);
         QCOMPARE(num("SELECT COUNT(*) FROM tblTransactions"), 1.0);
@@ -273,7 +274,7 @@ private slots:
             QVERIFY(!d.isVisible());
         };
         FrmAccountTrans dialog;
-        dialog.Tag = QStringLiteral("EDIT");
+        dialog.Tag = DialogMode::Edit;
         dialog.mRegisterTransID = id;
         dialog.showModal();
         QCOMPARE(num("SELECT COUNT(*) FROM tblTransactions"), 1.0);
@@ -298,7 +299,7 @@ private slots:
             d.cmdCancel->click();
         };
         FrmAccountTrans dialog;
-        dialog.Tag = QStringLiteral("ADD");
+        dialog.Tag = DialogMode::Add;
         dialog.showModal();
         QCOMPARE(m_boxes->count(), 0);
         QCOMPARE(num("SELECT COUNT(*) FROM tblTransactions"), 2.0);
@@ -326,7 +327,7 @@ private slots:
             d.cmdCancel->click();
         };
         FrmAccountTrans dialog;
-        dialog.Tag = QStringLiteral("ADD");
+        dialog.Tag = DialogMode::Add;
         dialog.showModal();
         QCOMPARE(m_boxes->count(), 0);
         QCOMPARE(m_server->requests(), QStringList{QStringLiteral("/fx?s=GBPEUR=X")});
@@ -352,7 +353,7 @@ private slots:
             d.cmdAccept->click();
         };
         FrmAccountTrans edit;
-        edit.Tag = QStringLiteral("EDIT");
+        edit.Tag = DialogMode::Edit;
         edit.mRegisterTransID = int(receiving);
         edit.showModal();
         QVERIFY(m_server->requests().isEmpty());
@@ -390,7 +391,7 @@ private slots:
             d.cmdCancel->click();
         };
         FrmAccountTrans dialog;
-        dialog.Tag = QStringLiteral("ADD");
+        dialog.Tag = DialogMode::Add;
         dialog.showModal();
         QCOMPARE(shown, 2);
         QCOMPARE(m_boxes->count(), 2);
@@ -411,7 +412,7 @@ private slots:
             d.cmdCancel->click();
         };
         FrmAccountTrans dialog;
-        dialog.Tag = QStringLiteral("ADD");
+        dialog.Tag = DialogMode::Add;
         dialog.showModal();
         QVERIFY(m_server->requests().isEmpty());
         QCOMPARE(num("SELECT Amount FROM tblTransactions WHERE AccountID = 1"), -50.0);
@@ -440,7 +441,7 @@ private slots:
             d.cmdCancel->click();
         };
         FrmAccountTrans dialog;
-        dialog.Tag = QStringLiteral("EDIT");
+        dialog.Tag = DialogMode::Edit;
         dialog.showModal();
         QVERIFY(open);
         QCOMPARE(amount, QStringLiteral("20.00"));
@@ -493,7 +494,7 @@ private slots:
             d.cmdCancel->click();
         };
         FrmAccountTrans dialog;
-        dialog.Tag = QStringLiteral("ADD");
+        dialog.Tag = DialogMode::Add;
         dialog.showModal();
         QCOMPARE(restColour, QColor(255, 0, 0));
         QCOMPARE(shown, QStringLiteral("50.00"));
@@ -539,14 +540,14 @@ private slots:
         Scripts s;
         s.trans = [&](FrmAccountTrans& d) { d.cmdDelete->click(); };
         FrmAccountTrans keep;
-        keep.Tag = QStringLiteral("EDIT");
+        keep.Tag = DialogMode::Edit;
         keep.mRegisterTransID = first;
         m_boxes->answer(cv::vbNo);
         keep.showModal();
         QCOMPARE(num("SELECT COUNT(*) FROM tblTransactions"), 2.0);
 
         FrmAccountTrans dialog;
-        dialog.Tag = QStringLiteral("EDIT");
+        dialog.Tag = DialogMode::Edit;
         dialog.mRegisterTransID = first;
         m_boxes->answer(cv::vbYes);
         dialog.showModal();
@@ -581,7 +582,7 @@ private slots:
             d.cmdCancel->click();
         };
         FrmAccountTrans dialog;
-        dialog.Tag = QStringLiteral("ADD");
+        dialog.Tag = DialogMode::Add;
         dialog.showModal();
         QCOMPARE(back, QStringLiteral("10.00"));
     }
@@ -621,7 +622,7 @@ private slots:
             d.cmdCancel->click();
         };
         FrmAccountTrans dialog;
-        dialog.Tag = QStringLiteral("ADD");
+        dialog.Tag = DialogMode::Add;
         dialog.showModal();
         if (expected.isValid()) {
             QCOMPARE(leftFor, QStringLiteral("txtAmount"));
@@ -666,7 +667,7 @@ private slots:
             d.cmdCancel->click();
         };
         FrmAccountTrans dialog;
-        dialog.Tag = QStringLiteral("ADD");
+        dialog.Tag = DialogMode::Add;
         dialog.showModal();
         QCOMPARE(forward, (QStringList{"txtDate", "txtAmount", "cmbType", "cmbPayment", "cmbAccount", "cmbPayee",
                                        "cmbCategory", "cmbSubCategory", "txtReference", "txtDescription",
@@ -702,7 +703,7 @@ private slots:
             d.cmdCancel->click();
         };
         FrmAccountTrans dialog;
-        dialog.Tag = QStringLiteral("ADD");
+        dialog.Tag = DialogMode::Add;
         dialog.showModal();
         QCOMPARE(completed, QStringLiteral("Gas R US"));
         QCOMPARE(afterBackspace, QStringLiteral("Gas"));
@@ -739,7 +740,7 @@ private slots:
             d.cmdCancel->click();
         };
         FrmAccountTrans dialog;
-        dialog.Tag = QStringLiteral("ADD");
+        dialog.Tag = DialogMode::Add;
         dialog.showModal();
         QCOMPARE(afterLeaving, QStringLiteral("ten"));
         QCOMPARE(boxesAfterRefusal, 1);
@@ -770,7 +771,7 @@ private slots:
             d.cmdCancel->click();
         };
         FrmAccountTrans dialog;
-        dialog.Tag = QStringLiteral("ADD");
+        dialog.Tag = DialogMode::Add;
         dialog.showModal();
         QCOMPARE(back, QStringLiteral("7.00"));
         QCOMPARE(m_boxes->count(), 1);
@@ -876,7 +877,7 @@ private slots:
             d.cmdCancel->click();
         };
         FrmAccountTrans dialog;
-        dialog.Tag = QStringLiteral("EDIT");
+        dialog.Tag = DialogMode::Edit;
         dialog.mRegisterTransID = id;
         dialog.showModal();
         QVERIFY(openAfterFailure);

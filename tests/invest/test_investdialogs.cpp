@@ -158,7 +158,7 @@ private slots:
         {
             // Edited: shown without sign and reconciled; saved "Cleared" and unchanged.
             FrmInvestTrans d;
-            d.setTag("EDIT");
+            d.setTag(DialogMode::Edit);
             d.mInvestTransID = id;
             open(d);
             QCOMPARE(d.txtTotal->text(), QStringLiteral("52.0000"));
@@ -172,9 +172,9 @@ private slots:
             QCOMPARE(number("SELECT COUNT(*) FROM tblTransactions"), before + 1);
         }
         {
-            // "EDIT" without a transaction is an empty new one: Save adds a row.
+            // Edit without a transaction is an empty new one: Save adds a row.
             FrmInvestTrans d;
-            d.setTag("EDIT");
+            d.setTag(DialogMode::Edit);
             open(d);
             QCOMPARE(d.txtShares->text(), QString());
             d.cmbAccount->setCurrentIndex(comboIndex(d.cmbAccount, account));
@@ -226,7 +226,7 @@ private slots:
                                .arg(cvtest::rows::sqlDate(today())));
         cvtest::ScriptedMessages script;
         FrmInvest d;
-        d.setTag("EDIT");
+        d.setTag(DialogMode::Edit);
         d.mInvestID = inv;
         open(d);
         QCOMPARE(d.txtConvert->text(), QStringLiteral("0.0100"));
@@ -260,7 +260,7 @@ private slots:
         server.set("/stock?s=NEW", "\"NEW\",12.5,\"6/14/2024\"");
         cvtest::rows::account("Broker", 0, 17);
         FrmInvest d;
-        d.setTag("ADD");
+        d.setTag(DialogMode::Add);
         open(d);
         // The newest account's currency in both combos.
         QCOMPARE(comboCurrencyCode(d.cmbCurrency), QStringLiteral("GBP"));
@@ -284,7 +284,7 @@ private slots:
             dlg.reject();
         });
         FrmInvest d;
-        d.setTag("ADD");
+        d.setTag(DialogMode::Add);
         open(d);
         d.txtSymbol->setText("TK2");
         d.txtInvestment->setText("taken");

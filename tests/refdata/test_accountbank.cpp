@@ -20,6 +20,7 @@
 
 using cv::FrmAccounts;
 using cv::FrmBanks;
+using cv::DialogMode;
 
 namespace {
 
@@ -69,10 +70,10 @@ class TestAccountBank : public QObject {
                  .arg(currencyId(currency)));
         return int(num(QStringLiteral("SELECT MAX(AccountID) FROM tblAccounts")));
     }
-    void openAccount(const QString& tag, int id, const std::function<void(FrmAccounts&)>& script) {
+    void openAccount(DialogMode mode, int id, const std::function<void(FrmAccounts&)>& script) {
         Scripts s;
         s.account = script;
-        cv::refdata::ReferenceDialogs().AccountDialog(tag, id);
+        cv::refdata::ReferenceDialogs().AccountDialog(mode, id);
     }
 
 private slots:
@@ -116,9 +117,9 @@ private slots:
             addAccount(QStringLiteral("Newest"), 5, "USD", 3);
         }
         bool ran = false;
-        openAccount(tag, 0, [&](FrmAccounts& d) {
+        openAccount(tag == QLatin1String("EDIT") ? DialogMode::Edit : DialogMode::Add, 0, [&](FrmAccounts& d) {
             ran = true;
-            QCOMPARE(d.Tag, QStringLiteral("ADD"));
+            QCOMPARE(d.Tag, DialogMode::Add);
             QCOMPARE(d.txtAccount->text(), QString());
             QCOMPARE(comboData(d.cmbAccountType), QString::number(group));
             QCOMPARE(comboData(d.cmbCurrency), QString::number(currencyId(currency.toLatin1())));
@@ -134,7 +135,7 @@ private slots:
     // the name is stored as typed and the opening balance as a number.
     void saveCreatesTypedGroupAndBank() {
         const double groupsBefore = num("SELECT COUNT(*) FROM tblAccountType");
-        openAccount("ADD", 0, [&](FrmAccounts& d) {
+        openAccount(DialogMode::Add, 0, [&](FrmAccounts& d) {
             d.txtAccount->setText(QStringLiteral(" Pension "));
             d.cmbAccountType->setEditText(QStringLiteral("Pension Pots"));
             d.cmbBank->setEditText(QStringLiteral("Lloyd's Bank"));
@@ -149,7 +150,7 @@ private slots:
                                  " JOIN tblBank B ON B.BankID = A.BankID");
         QCOMPARE(row, QStringLiteral(" Pension |Pension Pots|Lloyd's Bank|1234.5"));
         // An empty bank box stores no bank.
-        openAccount("ADD", 0, [&](FrmAccounts& d) {
+        openAccount(DialogMode::Add, 0, [&](FrmAccounts& d) {
             d.txtAccount->setText(QStringLiteral("Wallet"));
             d.cmdAccept->click();
         });
@@ -185,7 +186,7 @@ private slots:
         QFETCH(QString, focus);
         addAccount(QStringLiteral("Current"), 1, "GBP");
         const double before = num("SELECT COUNT(*) FROM tblAccounts");
-        openAccount("ADD", 0, [&](FrmAccounts& d) {
+        openAccount(DialogMode::Add, 0, [&](FrmAccounts& d) {
             d.activateWindow();
             d.txtAccount->setText(name);
             d.cmbAccountType->setCurrentIndex(-1);
@@ -214,7 +215,7 @@ private slots:
 
     // "none " with a blank is a name like any other; exactly 100 characters too.
     void namesAtTheLimitsAreTaken() {
-        openAccount("ADD", 0, [&](FrmAccounts& d) {
+        openAccount(DialogMode::Add, 0, [&](FrmAccounts& d) {
             d.txtAccount->setText(QStringLiteral("none "));
             d.cmbAccountType->setEditText(QString(100, 'g'));
             d.cmbBank->setEditText(QString(100, 'b'));
@@ -233,7 +234,7 @@ private slots:
         const int other = addAccount(QStringLiteral("Other"), 1, "GBP");
         cv::mod::CurrentAccountID = current;
         auto save = [&](int id, bool closed) {
-            openAccount("EDIT", id, [&](FrmAccounts& d) {
+            openAccount(DialogMode::Edit, id, [&](FrmAccounts& d) {
                 QVERIFY(d.cmdDelete->isEnabled());
                 QCOMPARE(d.recordID(), id);
                 d.chkClosed->setChecked(closed);
@@ -257,7 +258,7 @@ private slots:
     void failingWriteKeepsDialogAndData() {
         const int id = addAccount(QStringLiteral("Current"), 1, "GBP");
         exec("CREATE TRIGGER fail_acc BEFORE UPDATE ON tblAccounts BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
-        openAccount("EDIT", id, [&](FrmAccounts& d) {
+        openAccount(DialogMode::Edit, id, [&](FrmAccounts& d) {
             d.txtAccount->setText(QStringLiteral("Renamed"));
             d.txtOpening->setText(QStringLiteral("99.00"));
             d.cmdAccept->click();
@@ -283,13 +284,13 @@ private slots:
     void largeOpeningBalanceKeepsItsValue() {
         const int id = addAccount(QStringLiteral("Big"), 1, "GBP");
         exec(QStringLiteral("UPDATE tblAccounts SET OpeningBalance = 1234567890123.45 WHERE AccountID = %1").arg(id));
-        openAccount("EDIT", id, [&](FrmAccounts& d) {
+        openAccount(DialogMode::Edit, id, [&](FrmAccounts& d) {
             QCOMPARE(d.txtOpening->text(), QStringLiteral("1,234,567,890,123.45"));
             d.cmdAccept->click();
         });
         QCOMPARE(num(QStringLiteral("SELECT OpeningBalance FROM tblAccounts WHERE AccountID = %1").arg(id)),
                  1234567890123.45);
-        openAccount("ADD", 0, [&](FrmAccounts& d) {
+        openAccount(DialogMode::Add, 0, [&](FrmAccounts& d) {
             QTest::keyClicks(d.txtOpening, QStringLiteral("12345678901234567890"));
             QCOMPARE(d.txtOpening->text(), QStringLiteral("123456789012345"));
         });
@@ -300,7 +301,7 @@ private slots:
     void newBankStartsWithAWebAddress() {
         Scripts s;
         s.bank = [&](FrmBanks& d) {
-            QCOMPARE(d.Tag, QStringLiteral("ADD"));
+            QCOMPARE(d.Tag, DialogMode::Add);
             QCOMPARE(d.txtWeb->text(), QStringLiteral("http://www"));
             QVERIFY(!d.cmdDelete->isEnabled());
             d.txtBank->setText(QStringLiteral("Harbour Savings"));
@@ -312,7 +313,7 @@ private slots:
         QCOMPARE(text("SELECT Web FROM tblBank WHERE Bank = 'Harbour Savings'"), QStringLiteral("http://www"));
     }
 
-    // "EDIT" on an account without a bank says so and closes, also when the
+    // Edit on an account without a bank says so and closes, also when the
     // account editor's Add / Edit Bank asks for it.
     void accountWithoutBank() {
         const int id = addAccount(QStringLiteral("Unbanked"), 1, "GBP");
@@ -325,7 +326,7 @@ private slots:
         m_boxes->clear();
         s.bankShown = false;
         s.account = [&](FrmAccounts& d) { d.cmdAddBank->click(); };
-        cv::refdata::ReferenceDialogs().AccountDialog("EDIT", id);
+        cv::refdata::ReferenceDialogs().AccountDialog(DialogMode::Edit, id);
         QVERIFY(s.bankShown);
         QCOMPARE(m_boxes->last().text, QStringLiteral("No bank assigned. Please add to Account"));
     }
@@ -347,7 +348,7 @@ private slots:
             d.txtTelephone->setText(QStringLiteral("0200"));
             d.cmdAccept->click();
         };
-        cv::refdata::ReferenceDialogs().BankDialog("EDIT", id);
+        cv::refdata::ReferenceDialogs().BankDialog(DialogMode::Edit, id);
         QCOMPARE(text(QStringLiteral("SELECT Telephone FROM tblBank WHERE BankID = %1").arg(bank)), QStringLiteral("0200"));
         s.bank = [&](FrmBanks& d) { d.cmdDelete->click(); };
         m_boxes->answer(cv::vbYes);

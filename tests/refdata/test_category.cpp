@@ -146,7 +146,7 @@ private slots:
         ScriptedMessages script;
         if (answer) script.answer(answer);
         FrmCategory dialog;
-        dialog.open(shown.isEmpty() ? "ADD" : "EDIT", shown.isEmpty() ? 0 : shown == "Food" ? m_food : m_groceries);
+        dialog.open(shown.isEmpty() ? DialogMode::Add : DialogMode::Edit, shown.isEmpty() ? 0 : shown == "Food" ? m_food : m_groceries);
         bool stillOpen = false;
         ModalScript hook([&](QDialog&) {
             if (category != "keep") dialog.cmbCategory->setEditText(category);
@@ -176,7 +176,7 @@ private slots:
         run(QStringLiteral("UPDATE tblCategory SET [Type] = 1, PeriodID = 6, Budget = 12.5, Description = 'weekly shop' "
                            "WHERE CategoryID = %1").arg(m_groceries));
         FrmCategory dialog;
-        dialog.open("EDIT", m_groceries);
+        dialog.open(DialogMode::Edit, m_groceries);
         ModalScript hook([&](QDialog&) {
             QCOMPARE(dialog.cmbCategory->currentText(), QStringLiteral("Food"));
             QCOMPARE(dialog.cmbCategory->currentData().toInt(), m_food);
@@ -192,7 +192,7 @@ private slots:
             QVERIFY(dialog.cmdMerge->isEnabled());
             // Add New: empty, unlocked, no period list's empty entry; the type stays.
             dialog.cmdNew->click();
-            QCOMPARE(dialog.Tag, QStringLiteral("ADD"));
+            QCOMPARE(dialog.Tag, DialogMode::Add);
             QVERIFY(!dialog.cmbCategory->isLocked());
             QVERIFY(dialog.cmbCategory->currentText().isEmpty());
             QVERIFY(dialog.txtSubCategory->text().isEmpty());
@@ -210,7 +210,7 @@ private slots:
     void creditIsLocked() {
         run("UPDATE tblCategory SET Category = 'CREDIT' WHERE CategoryID = 1");
         FrmCategory dialog;
-        dialog.open("EDIT", 1);
+        dialog.open(DialogMode::Edit, 1);
         ModalScript hook([&](QDialog&) {
             QVERIFY(dialog.cmbCategory->isLocked());
             dialog.activateWindow();
@@ -237,7 +237,7 @@ private slots:
             "BEGIN SELECT RAISE(ABORT, 'disk refused'); END");
         ScriptedMessages script;
         FrmCategory dialog;
-        dialog.open("ADD", 0);
+        dialog.open(DialogMode::Add, 0);
         ModalScript hook([&](QDialog&) {
             dialog.cmbCategory->setEditText("Travel");
             dialog.txtSubCategory->setText("Flights");
@@ -262,7 +262,7 @@ private slots:
             ScriptedMessages script;
             script.answer(vbYes);
             FrmCategory dialog;
-            dialog.open("EDIT", id);
+            dialog.open(DialogMode::Edit, id);
             ModalScript hook([&](QDialog&) { dialog.cmdDelete->click(); });
             QCOMPARE(dialog.showModal(), int(QDialog::Accepted));
             QCOMPARE(script.last().title + ": " + script.last().text,

@@ -224,8 +224,8 @@ private slots:
                 merge->cmdCancel->click();
             }
         });
-        dialogs.PayeeDialog("EDIT", m_old);
-        dialogs.CategoryDialog("EDIT", groceries);
+        dialogs.PayeeDialog(DialogMode::Edit, m_old);
+        dialogs.CategoryDialog(DialogMode::Edit, groceries);
         QCOMPARE(seen, (QStringList{QStringLiteral("PAYEE %1 typed over").arg(m_old), "Corner Shop",
                                     QStringLiteral("CATEGORY %1 Food:Groceries").arg(groceries)}));
     }

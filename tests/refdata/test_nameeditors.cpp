@@ -79,7 +79,7 @@ private slots:
     // around), the record's own name, the length limit and what is stored.
     void save_data() {
         QTest::addColumn<QString>("editor");
-        QTest::addColumn<QString>("shown");     // the stored name opened in "EDIT"; empty: "ADD"
+        QTest::addColumn<QString>("shown");     // the stored name opened in Edit; empty: Add
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("refusal");   // the box's text; empty: saved
         QTest::addColumn<QString>("title");
@@ -123,7 +123,7 @@ private slots:
         const QStringList before = tableRows(t.table);
         ScriptedMessages script;
         auto dialog = makeEditor(editor);
-        dialog->open(shown.isEmpty() ? "ADD" : "EDIT", id);
+        dialog->open(shown.isEmpty() ? DialogMode::Add : DialogMode::Edit, id);
         bool stillOpen = false;
         QString boxText;
         ModalScript hook([&](QDialog&) {
@@ -163,7 +163,7 @@ private slots:
     void editShowsAndRewritesDescription() {
         const int cash = idOf(tableOf("PAYMENT"), "Cash");
         FrmPayments dialog;
-        dialog.open("EDIT", cash);
+        dialog.open(DialogMode::Edit, cash);
         ModalScript hook([&](QDialog&) {
             QCOMPARE(dialog.txtDescription->text(), QStringLiteral("Notes and coins"));
             QVERIFY(dialog.cmdDelete->isEnabled());
@@ -176,13 +176,13 @@ private slots:
                  QStringLiteral("Coins only"));
     }
 
-    // "EDIT" without a record is an empty new record, never an earlier one.
+    // Edit without a record is an empty new record, never an earlier one.
     void editWithoutRecordOpensEmpty() {
         FrmPayees dialog(nullptr);
-        dialog.open("EDIT", 0);
+        dialog.open(DialogMode::Edit, 0);
         ModalScript hook([&](QDialog&) {
             QVERIFY(dialog.txtName->text().isEmpty());
-            QCOMPARE(dialog.Tag, QStringLiteral("ADD"));
+            QCOMPARE(dialog.Tag, DialogMode::Add);
             QVERIFY(!dialog.cmdDelete->isEnabled());
             QVERIFY(!dialog.cmdMerge->isEnabled());
         });
@@ -196,7 +196,7 @@ private slots:
         ScriptedMessages script;
         script.answer(vbYes);
         FrmPayments dialog;
-        dialog.open("EDIT", 1);
+        dialog.open(DialogMode::Edit, 1);
         ModalScript hook([&](QDialog&) {
             QVERIFY(dialog.txtName->isReadOnly());
             dialog.txtName->setFocus();
@@ -210,7 +210,7 @@ private slots:
                  QStringLiteral("From the bank"));
 
         FrmPayments again;
-        again.open("EDIT", 1);
+        again.open(DialogMode::Edit, 1);
         ModalScript hook2([&](QDialog&) { again.cmdDelete->click(); });
         QCOMPARE(again.showModal(), int(QDialog::Accepted));
         QCOMPARE(script.last().title, QStringLiteral("Delete Item?"));
@@ -218,7 +218,7 @@ private slots:
         QCOMPARE(count("from tblPayments Where PaymentID = 1"), 1);
         // Add New unlocks the name box.
         FrmPayments third;
-        third.open("EDIT", 1);
+        third.open(DialogMode::Edit, 1);
         ModalScript hook3([&](QDialog&) {
             third.cmdNew->click();
             QVERIFY(!third.txtName->isReadOnly());
@@ -265,7 +265,7 @@ private slots:
         ScriptedMessages script;
         script.answer(vbYes);
         auto dialog = makeEditor(editor);
-        dialog->open("EDIT", id);
+        dialog->open(DialogMode::Edit, id);
         ModalScript hook([&](QDialog&) { dialog->cmdDelete->click(); });
         QCOMPARE(dialog->showModal(), int(QDialog::Accepted));
         QCOMPARE(script.count(), 1);
@@ -280,10 +280,10 @@ private slots:
         const int tax = idOf(t, "Tax");
         ScriptedMessages script;
         FrmKeywords dialog;
-        dialog.open("EDIT", tax);
+        dialog.open(DialogMode::Edit, tax);
         ModalScript hook([&](QDialog&) {
             dialog.cmdNew->click();
-            QCOMPARE(dialog.Tag, QStringLiteral("ADD"));
+            QCOMPARE(dialog.Tag, DialogMode::Add);
             QVERIFY(dialog.txtName->text().isEmpty());
             dialog.cmdDelete->click();
         });
@@ -311,7 +311,7 @@ private slots:
         refuseWrites(t.table);
         ScriptedMessages script;
         auto dialog = makeEditor(editor);
-        dialog->open(shown.isEmpty() ? "ADD" : "EDIT", id);
+        dialog->open(shown.isEmpty() ? DialogMode::Add : DialogMode::Edit, id);
         bool stillOpen = false;
         ModalScript hook([&](QDialog&) {
             dialog->txtName->setText("Renamed");
@@ -333,7 +333,7 @@ private slots:
     // there, while Enter in the name box saves.
     void descriptionBoxAndEnter() {
         FrmAccountTypes dialog;
-        dialog.open("ADD", 0);
+        dialog.open(DialogMode::Add, 0);
         ModalScript hook([&](QDialog&) {
             dialog.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -361,10 +361,10 @@ private slots:
         run("INSERT INTO tblPayments (Payment) VALUES ('Visa')");
         const int visa = lastId("tblPayments", "PaymentID");
         QList<QPair<QString, int>> opened;
-        FrmList list("PAYMENT", [&](QWidget* owner, const QString& tag, int id) {
+        FrmList list("PAYMENT", [&](QWidget* owner, DialogMode mode, int id) {
             QCOMPARE(owner, static_cast<QWidget*>(&list));
-            opened << qMakePair(tag, id);
-            if (tag == "ADD") run("INSERT INTO tblPayments (Payment) VALUES ('Online')");
+            opened << qMakePair(dialogModeWord(mode), id);
+            if (mode == DialogMode::Add) run("INSERT INTO tblPayments (Payment) VALUES ('Online')");
         });
         ScriptedMessages script;
         QStringList shown;
@@ -425,7 +425,7 @@ private slots:
                 afterDelete << QString::number(list->lstGeneric->count());
                 list->cmdCancel->click();
             } else if (auto* editor = qobject_cast<FrmKeywords*>(&d)) {
-                if (editor->Tag == "ADD") {
+                if (editor->Tag == DialogMode::Add) {
                     editor->txtName->setText("Holiday");
                     editor->cmdAccept->click();
                 } else {
@@ -441,18 +441,15 @@ private slots:
         QCOMPARE(count("from tblKeywords"), 0);
     }
 
-    // Without a bank editor the bank list is left to its stand-in.
+    // The bank list opens only with the bank editor it is given.
     void bankListWaitsForItsEditor() {
-        int standIn = 0;
         QStringList modals;
         ModalScript hook([&](QDialog& d) { modals << d.objectName(); });
-        ReferenceLists lists({}, [&] { ++standIn; });
+        ReferenceLists lists;
         lists.BankShow();
-        QCOMPARE(standIn, 1);
         QVERIFY(modals.isEmpty());
-        lists.setBankEditor([](QWidget*, const QString&, int) {});
+        lists.setBankEditor([](QWidget*, DialogMode, int) {});
         lists.BankShow();
-        QCOMPARE(standIn, 1);
         QCOMPARE(modals, QStringList{"FrmList"});
     }
 };

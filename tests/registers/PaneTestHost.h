@@ -1,9 +1,10 @@
 #pragma once
 // The main window stand-in for the payees, categories and schedule panes:
-// RegisterTestHost's state plus the list frame, the left panels' buttons,
-// the report frame's controls and state, the calendar, the pop-up menus
-// asked for and the payee and category editors (recorded; a test may give
-// each a step that changes the data file as the user would).
+// RegisterTestHost's state plus the list frame, the area of the panes' left
+// panels, the report frame's controls and state, the calendar, the pop-up
+// menus asked for, the payee and category editors (recorded; a test may give
+// each a step that changes the data file as the user would), and the
+// payees' commands and report page the panes' buttons run (recorded).
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -17,6 +18,7 @@
 #include "platform/ui/ListView.h"
 #include "panes/PeriodBar.h"
 #include "registers/IPaneHost.h"
+#include "registers/PayeePanes.h"
 
 #include "RegisterTestHost.h"
 
@@ -25,24 +27,79 @@ namespace cvtest {
 class RecordingPayeeDialogs : public cv::IPayeeCategoryDialogs {
 public:
     QStringList calls;
-    std::function<void(const QString&, int)> onPayee, onCategory;
-    void PayeeDialog(const QString& tag, int id) override {
-        calls << QStringLiteral("Payee %1 %2").arg(tag).arg(id);
-        if (onPayee) onPayee(tag, id);
+    std::function<void(cv::DialogMode, int)> onPayee, onCategory;
+    void PayeeDialog(cv::DialogMode mode, int id) override {
+        calls << QStringLiteral("Payee %1 %2").arg(cv::dialogModeWord(mode)).arg(id);
+        if (onPayee) onPayee(mode, id);
     }
-    void CategoryDialog(const QString& tag, int id) override {
-        calls << QStringLiteral("Category %1 %2").arg(tag).arg(id);
-        if (onCategory) onCategory(tag, id);
+    void CategoryDialog(cv::DialogMode mode, int id) override {
+        calls << QStringLiteral("Category %1 %2").arg(cv::dialogModeWord(mode)).arg(id);
+        if (onCategory) onCategory(mode, id);
     }
     void MergeDialog(const QString& kind, int id, const QString&) override {
         calls << QStringLiteral("Merge %1 %2").arg(kind).arg(id);
     }
 };
 
+// The commands and report pages the panes' buttons reach, in one log.
+class RecordingPaneCommands : public cv::IPayeePanes, public cv::IReportPage {
+public:
+    QStringList calls;
+    void PayeeShow() override { calls << QStringLiteral("PayeeShow"); }
+    void CategoryShow() override { calls << QStringLiteral("CategoryShow"); }
+    void ReloadlvPayeeColH() override { calls << QStringLiteral("ReloadlvPayeeColH"); }
+    void ReloadlvCatColH() override { calls << QStringLiteral("ReloadlvCatColH"); }
+    void PayeeAdd() override { calls << QStringLiteral("PayeeAdd"); }
+    void PayeeEdit() override { calls << QStringLiteral("PayeeEdit"); }
+    void PayeeDelete() override { calls << QStringLiteral("PayeeDelete"); }
+    void CategoryAdd() override { calls << QStringLiteral("CategoryAdd"); }
+    void CategoryEdit() override { calls << QStringLiteral("CategoryEdit"); }
+    void CategoryDelete() override { calls << QStringLiteral("CategoryDelete"); }
+    void ReportsShow() override { calls << QStringLiteral("ReportsShow"); }
+    void LoadReportTab(int n) override { calls << QStringLiteral("LoadReportTab %1").arg(n); }
+    void LoadlvReportSelect() override { calls << QStringLiteral("LoadlvReportSelect"); }
+    void LoadReportGraph() override { calls << QStringLiteral("LoadReportGraph"); }
+    void UpdateFilterStatus() override { calls << QStringLiteral("UpdateFilterStatus"); }
+    void ShowCustomReports() override { calls << QStringLiteral("ShowCustomReports"); }
+    void PickReportColumns() override { calls << QStringLiteral("PickReportColumns"); }
+    void ReloadlvReportSelectColH() override { calls << QStringLiteral("ReloadlvReportSelectColH"); }
+    bool CopyChartToClipboard() override {
+        calls << QStringLiteral("CopyChartToClipboard");
+        return false;
+    }
+    void ShowFilterDialog(cv::FilterKind kind) override {
+        calls << QStringLiteral("ShowFilterDialog ") + cv::filterKindWord(kind);
+    }
+    void InvestmentFilter() override { calls << QStringLiteral("InvestmentFilter"); }
+    void KeywordFilter() override { calls << QStringLiteral("KeywordFilter"); }
+    void TextFilter() override { calls << QStringLiteral("TextFilter"); }
+    // The report state and the page in the list frame: a page that holds
+    // its filters and draws nothing.
+    cv::ReportFilters pageFilters;
+    cv::ReportFilters& reportFilters() override { return pageFilters; }
+    void LoadPage(const QDate&, const QDate&, bool) override {}
+    cv::ReportSnapshot takeSnapshot() override { return {}; }
+    void restoreSnapshot(const cv::ReportSnapshot&) override {}
+    void hidePane() override {}
+    void layoutPane(double, double) override {}
+    void viewTicksChanged() override {}
+    void enableRemoveFilters() override {}
+    cv::ListView* paneList(cv::ListCode) override { return nullptr; }
+    int selectedTab() const override { return 0; }
+    QString tabCaption(int) const override { return QString(); }
+    void selectTab(int) override {}
+    bool chartShown() const override { return false; }
+};
+
+// A button of a payees or categories pane's own left panel, by its name.
+inline QPushButton* paneButton(const cv::ReferencePane& pane, const char* name) {
+    return pane.panel()->findChild<QPushButton*>(QLatin1String(name));
+}
+
 class PaneTestHost : public RegisterTestHost, public cv::IPaneHost, public cv::IPeriodBar {
 public:
     QWidget frame;
-    QPushButton cmdEditPayee, cmdDelPayee, cmdEditCategory, cmdDelCategory;
+    QWidget panels;
     QPushButton cmdAddSchedule{QStringLiteral("Investment Filter...")}, cmdEditSchedule, cmdDelSchedule;
     QDateEdit DTPickSRep, DTPickERep;
     QCheckBox chkUnsetR;
@@ -56,6 +113,7 @@ public:
     QStringList shownPanes;
     QStringList popups;
     RecordingPayeeDialogs payeeDialogs;
+    RecordingPaneCommands commands;
 
     PaneTestHost() {
         frame.resize(900, 500);
@@ -65,12 +123,9 @@ public:
     }
 
     QWidget* listFrame() override { return &frame; }
+    QWidget* panelArea() override { return &panels; }
     cv::PaneControls paneControls() override {
         cv::PaneControls c;
-        c.cmdEditPayee = &cmdEditPayee;
-        c.cmdDelPayee = &cmdDelPayee;
-        c.cmdEditCategory = &cmdEditCategory;
-        c.cmdDelCategory = &cmdDelCategory;
         c.ucSchedule = &ucSchedule;
         c.pSplit = &pSplit;
         return c;
@@ -112,6 +167,8 @@ public:
     cv::ListSortState& listSort() override { return sort; }
     void popupMenu(const QString& name) override { popups << name; }
     cv::IPayeeCategoryDialogs& payeeCategoryDialogs() override { return payeeDialogs; }
+    cv::IPayeePanes& payeeCommands() override { return commands; }
+    cv::IReportPage& reportPage() override { return commands; }
 };
 
 } // namespace cvtest

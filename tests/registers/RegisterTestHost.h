@@ -14,23 +14,23 @@ class RecordingDialogs : public cv::ITransactionEntry,
                          public cv::IInvestDialogs {
 public:
     QStringList calls;
-    void TransactionDialog(const QString& tag, int id) override { calls << QStringLiteral("Transaction %1 %2").arg(tag).arg(id); }
-    void AutoFillDialog(const QString& tag, int id) override { calls << QStringLiteral("AutoFill %1 %2").arg(tag).arg(id); }
+    void TransactionDialog(cv::DialogMode mode, int id) override { calls << QStringLiteral("Transaction %1 %2").arg(cv::dialogModeWord(mode)).arg(id); }
+    void AutoFillDialog(cv::DialogMode mode, int id) override { calls << QStringLiteral("AutoFill %1 %2").arg(cv::dialogModeWord(mode)).arg(id); }
     void MultiChangeDialog(const QList<int>& ids) override {
         QStringList s;
         for (int i : ids) s << QString::number(i);
         calls << QStringLiteral("Multi ") + s.join(QLatin1Char(','));
     }
-    void ScheduleDialog(const QString& tag, int id) override { calls << QStringLiteral("Schedule %1 %2").arg(tag).arg(id); }
-    void InvestTransDialog(const QString& tag, int id) override { calls << QStringLiteral("InvestTrans %1 %2").arg(tag).arg(id); }
-    void AccountDialog(const QString& tag, int id) override { calls << QStringLiteral("Account %1 %2").arg(tag).arg(id); }
-    void BankDialog(const QString& tag, int id) override { calls << QStringLiteral("Bank %1 %2").arg(tag).arg(id); }
+    void ScheduleDialog(cv::DialogMode mode, int id) override { calls << QStringLiteral("Schedule %1 %2").arg(cv::dialogModeWord(mode)).arg(id); }
+    void InvestTransDialog(cv::DialogMode mode, int id) override { calls << QStringLiteral("InvestTrans %1 %2").arg(cv::dialogModeWord(mode)).arg(id); }
+    void AccountDialog(cv::DialogMode mode, int id) override { calls << QStringLiteral("Account %1 %2").arg(cv::dialogModeWord(mode)).arg(id); }
+    void BankDialog(cv::DialogMode mode, int id) override { calls << QStringLiteral("Bank %1 %2").arg(cv::dialogModeWord(mode)).arg(id); }
     void ReconcileAccount(int id) override { calls << QStringLiteral("Reconcile %1").arg(id); }
     void EditTransaction(int id) override { calls << QStringLiteral("EditTransaction %1").arg(id); }
     void AddScheduleFromEntry(const cv::ScheduleHandOff&) override { calls << QStringLiteral("AddScheduleFromEntry"); }
     void ViewSchedule(int id) override { calls << QStringLiteral("ViewSchedule %1").arg(id); }
-    bool AutoFillFromEntry(cv::FrmAccountTrans&, const QString& tag, int id, const QString&, const QDate&) override {
-        calls << QStringLiteral("AutoFillFromEntry %1 %2").arg(tag).arg(id);
+    bool AutoFillFromEntry(cv::FrmAccountTrans&, cv::DialogMode mode, int id, const QString&, const QDate&) override {
+        calls << QStringLiteral("AutoFillFromEntry %1 %2").arg(cv::dialogModeWord(mode)).arg(id);
         return false;
     }
 };

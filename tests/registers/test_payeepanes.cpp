@@ -47,7 +47,7 @@ private slots:
     void payeeRowsAndCounts() {
         cvtest::PaneTestHost host;
         PayeePane pane(host, host);
-        host.cmdEditPayee.setEnabled(true);
+        cvtest::paneButton(pane, "cmdEditPayee")->setEnabled(true);
         pane.Show();
         QCOMPARE(cvtest::dumpRows(*pane.list()), QString("2* [] Employer||2\n"
                                                          "6* [] Gym||0\n"
@@ -63,7 +63,7 @@ private slots:
                      count(QStringLiteral("SELECT COUNT(*) FROM tblTransactions WHERE PayeeID = %1").arg(KeyId(it->key()))));
         }
         QCOMPARE(pane.list()->column(3)->tag(), QString("Numeric"));
-        QVERIFY(!host.cmdEditPayee.isEnabled());
+        QVERIFY(!cvtest::paneButton(pane, "cmdEditPayee")->isEnabled());
         QCOMPARE(host.history, QStringList{"PayeeShow"});
         QCOMPARE(host.shownPanes, QStringList{"fraPayee"});
         QCOMPARE(host.busyDepth, 0);
@@ -170,8 +170,8 @@ private slots:
 
     void editFindsTheRecordAgain() {
         cvtest::PaneTestHost host;
-        host.payeeDialogs.onPayee = [&](const QString& tag, int id) {
-            if (tag == "EDIT") DataConnection().Execute("UPDATE tblPayees SET Payee = 'Acme' WHERE PayeeID = ?", {id});
+        host.payeeDialogs.onPayee = [&](DialogMode mode, int id) {
+            if (mode == DialogMode::Edit) DataConnection().Execute("UPDATE tblPayees SET Payee = 'Acme' WHERE PayeeID = ?", {id});
         };
         PayeePane pane(host, host);
         pane.Show();
@@ -201,7 +201,8 @@ private slots:
 
         pane.list()->setSelectedItem(pane.list()->item(2));
         emit pane.list()->itemClick(pane.list()->item(2));
-        QVERIFY(host.cmdEditCategory.isEnabled() && host.cmdDelCategory.isEnabled());
+        QVERIFY(cvtest::paneButton(pane, "cmdEditCategory")->isEnabled()
+                && cvtest::paneButton(pane, "cmdDelCategory")->isEnabled());
         emit pane.list()->mouseDown(2, 0, 10, 10);
         QCOMPARE(host.popups, QStringList{"mnuCat"});
         pane.list()->setSelectedItem(pane.list()->item(2));
@@ -223,6 +224,7 @@ private slots:
     void payeeEventsUseThePayeeState() {
         cvtest::PaneTestHost host;
         PayeePane pane(host, host);
+        CategoryPane categories(host, host);
         pane.Show();
         emit pane.list()->columnClick(pane.list()->column(3));
         QCOMPARE(host.sort.siPCol, short(2));
@@ -230,11 +232,12 @@ private slots:
         QCOMPARE(host.sort.siCCol, short(0));
         QVERIFY(!host.sort.sbCOrder);
         QCOMPARE(pane.list()->item(1)->text(), QString("Shop"));   // 9 transactions
-        host.cmdEditCategory.setEnabled(false);
+        cvtest::paneButton(categories, "cmdEditCategory")->setEnabled(false);
         pane.list()->setSelectedItem(pane.list()->item(1));
         emit pane.list()->itemClick(pane.list()->item(1));
-        QVERIFY(host.cmdEditPayee.isEnabled() && host.cmdDelPayee.isEnabled());
-        QVERIFY(!host.cmdEditCategory.isEnabled());
+        QVERIFY(cvtest::paneButton(pane, "cmdEditPayee")->isEnabled()
+                && cvtest::paneButton(pane, "cmdDelPayee")->isEnabled());
+        QVERIFY(!cvtest::paneButton(categories, "cmdEditCategory")->isEnabled());
         emit pane.list()->mouseDown(2, 0, 10, 10);
         QCOMPARE(host.popups, QStringList{"mnuPayee"});
     }

@@ -173,6 +173,7 @@ private slots:
         // Report 11 has no chart; a report after it gets its Charts tab back.
         h.page->LoadReportTab(11);
         QCOMPARE(h.tabs->count(), 2);
+        // No generator is registered for it here: no rows.
         QCOMPARE(h.lvReportSelect->count(), 0);
         h.page->LoadlvReportSelect();
         QCOMPARE(selectedKeys(*h.lvReports), QStringList({"11*24"}));

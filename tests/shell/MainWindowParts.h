@@ -38,15 +38,6 @@ struct MainWindowParts {
     QPushButton* cmdPrintChart = find<QPushButton>("cmdPrintChart");
     cv::shell::MainCalendar* ucSchedule = find<cv::shell::MainCalendar>("ucSchedule");
     QFrame* pSplit = find<QFrame>("pSplit");
-    QPushButton* cmdNewPayee = find<QPushButton>("cmdNewPayee");
-    QPushButton* cmdEditPayee = find<QPushButton>("cmdEditPayee");
-    QPushButton* cmdDelPayee = find<QPushButton>("cmdDelPayee");
-    QPushButton* cmdReportPayee = find<QPushButton>("cmdReportPayee");
-    QPushButton* cmdNewCategory = find<QPushButton>("cmdNewCategory");
-    QPushButton* cmdEditCategory = find<QPushButton>("cmdEditCategory");
-    QPushButton* cmdDelCategory = find<QPushButton>("cmdDelCategory");
-    QPushButton* cmdReportCategory = find<QPushButton>("cmdReportCategory");
-    QPushButton* cmdBudgetReport = find<QPushButton>("cmdBudgetReport");
     QPushButton* cmdAddSchedule = find<QPushButton>("cmdAddSchedule");
     QPushButton* cmdEditSchedule = find<QPushButton>("cmdEditSchedule");
     QPushButton* cmdDelSchedule = find<QPushButton>("cmdDelSchedule");

@@ -35,10 +35,10 @@ struct SpyRegisterPanes : cv::IRegisterPanes {
     SpyPaneLists lists;
     cv::RegisterPeriod period;
     SpyRegisterPanes(cv::FrmMain& m, Log l) : m(m), log(std::move(l)), lists(m) {}
-    void AccountShow() override { *log << "AccountShow"; lists.show(m, 1, "AccountShow"); }
+    void AccountShow() override { *log << "AccountShow"; lists.show(m, cv::ListCode::Accounts, "AccountShow"); }
     void TransactionShow() override {
         *log << "TransactionShow";
-        lists.show(m, 3, "TransactionShow");
+        lists.show(m, cv::ListCode::Register, "TransactionShow");
     }
     void RefreshDateSelected() override { *log << "RefreshDateSelected"; }
     void ReloadlvBankColH() override { *log << "ReloadlvBankColH"; }
@@ -69,7 +69,7 @@ struct SpyRegisterPanes : cv::IRegisterPanes {
     void TransactionAttachments(int i) override { *log << QStringLiteral("TransactionAttachments %1").arg(i); }
     void SetAttachmentMenu(int) override {}
     void SetKeywordMenu(int) override {}
-    cv::ListView* paneList(int code) override { return lists.list(code); }
+    cv::ListView* paneList(cv::ListCode code) override { return lists.list(code); }
     cv::RegisterPeriod registerPeriod() override { return period; }
     void setRegisterPeriod(const cv::RegisterPeriod& p) override { period = p; }
     QString registerDateClause() override { return dateClause; }
@@ -150,6 +150,10 @@ struct SpyInvestPanes : cv::IInvestPanes {
     void InvestTransDelete() override { *log << "InvestTransDelete"; }
     void InvestmentDownload() override { *log << "InvestmentDownload"; }
     void InvestmentTransFilter() override { *log << "InvestmentTransFilter"; }
+    cv::ListView* paneList(cv::ListCode) override { return nullptr; }
+    int selectedTab() const override { return 0; }
+    QString tabCaption(int) const override { return QString(); }
+    void selectTab(int) override {}
 };
 
 // The real page (its panel and the panel's handlers) with its commands recorded.

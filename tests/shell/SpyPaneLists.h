@@ -1,13 +1,15 @@
 #pragma once
 // The accounts and register lists that a stand-in for the register panes
 // brings, as the real panes bring their own: each list with its left
-// panel, named as the real panes name them, shown one at a time; and the
+// panel, named as the real panes name them, shown one at a time; the
+// payees' and categories' lists with their (empty) left panels; and the
 // register's pop-up menu with its Paste item (disabled, as after load).
 #include <QAction>
 #include <QFrame>
 #include <QMenu>
 #include <QPointer>
 
+#include "common/ui/LeftPanel.h"
 #include "platform/ui/ListView.h"
 #include "shell/FrmMain.h"
 
@@ -19,8 +21,9 @@ struct SpyPaneLists {
     QPointer<QFrame> fraAccounts, fraTransactions;
     QPointer<cv::ListView> lvAccounts, lvBank;
     // The reminders, payees, categories and schedule lists are their panes'
-    // own as well.
+    // own as well, and so are the payees' and categories' left panels.
     QPointer<cv::ListView> lvReminder, lvPayee, lvCategory, lvSchedule;
+    QPointer<QFrame> fraPayee, fraCategory;
 
     explicit SpyPaneLists(cv::FrmMain& m) {
         QWidget* client = m.clientArea();
@@ -32,6 +35,9 @@ struct SpyPaneLists {
         lvPayee = list(cvtest::ui(m).fraMain, "lvPayee");
         lvCategory = list(cvtest::ui(m).fraMain, "lvCategory");
         lvSchedule = list(cvtest::ui(m).fraMain, "lvSchedule");
+        QVBoxLayout* column = nullptr;
+        fraPayee = cv::leftPanel(client, QStringLiteral("fraPayee"), &column);
+        fraCategory = cv::leftPanel(client, QStringLiteral("fraCategory"), &column);
         auto* mnuTrans = new QMenu(lvBank);
         mnuTrans->setObjectName(QStringLiteral("mnuTrans"));
         QAction* paste = mnuTrans->addAction(QStringLiteral("&Paste"));
@@ -45,22 +51,24 @@ struct SpyPaneLists {
         delete lvPayee;
         delete lvCategory;
         delete lvSchedule;
+        delete fraPayee;
+        delete fraCategory;
         delete fraAccounts;
         delete fraTransactions;
     }
     SpyPaneLists(const SpyPaneLists&) = delete;
     SpyPaneLists& operator=(const SpyPaneLists&) = delete;
 
-    // The list for a list code (1 accounts, 2 reminders, 3 register, 4
-    // payees, 5 categories, 6 schedule).
-    cv::ListView* list(int code) const {
+    // The list for a code (accounts, reminders, register, payees,
+    // categories, schedule).
+    cv::ListView* list(cv::ListCode code) const {
         switch (code) {
-        case 1: return lvAccounts.data();
-        case 2: return lvReminder.data();
-        case 3: return lvBank.data();
-        case 4: return lvPayee.data();
-        case 5: return lvCategory.data();
-        case 6: return lvSchedule.data();
+        case cv::ListCode::Accounts: return lvAccounts.data();
+        case cv::ListCode::Reminders: return lvReminder.data();
+        case cv::ListCode::Register: return lvBank.data();
+        case cv::ListCode::Payees: return lvPayee.data();
+        case cv::ListCode::Categories: return lvCategory.data();
+        case cv::ListCode::Schedule: return lvSchedule.data();
         default: return nullptr;
         }
     }
@@ -72,10 +80,10 @@ struct SpyPaneLists {
     }
     // Shows the panel and list of one pane as the real panes do: the window's
     // own panes hidden, the panel laid out beside the frame.
-    void show(cv::FrmMain& m, int code, const QString& view) {
+    void show(cv::FrmMain& m, cv::ListCode code, const QString& view) {
         m.ReSetForm();
         hide();
-        QFrame* p = code == 1 ? fraAccounts : fraTransactions;
+        QFrame* p = code == cv::ListCode::Accounts ? fraAccounts : fraTransactions;
         p->show();
         list(code)->show();
         m.SizeControls(p);

@@ -13,9 +13,9 @@
 #include "registers/RegisterCommon.h"
 #include "registers/RegisterPane.h"
 #include "shell/FrmMain.h"
-#include "shell/Placeholders.h"
 #include "shell/ProgramEnd.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 
 using namespace cv;
@@ -62,13 +62,10 @@ private slots:
                 r->reject();
             }
         });
-        shell::PendingCommandsReached().clear();
     }
     void cleanup() {
         setModalHook({});
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         shell::setProgramEndHandler(nullptr);
         clearTestLocale();
         script.reset();
@@ -114,7 +111,6 @@ private slots:
             QCOMPARE(script->count(), 1);
             QCOMPARE(script->last().title + QStringLiteral(": ") + script->last().text, box);
         }
-        QVERIFY(shell::PendingCommandsReached().isEmpty());
         QVERIFY(pane->isVisible());
     }
 

@@ -10,13 +10,14 @@
 #include "platform/Locale.h"
 #include "shell/EditCommands.h"
 #include "shell/FrmMain.h"
-#include "shell/Placeholders.h"
 #include "shell/ProgramEnd.h"
 #include "store/LedgerRows.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 
 #include "PaneSlots.h"
+#include "RecordingPanes.h"
 #include "SpyPaneLists.h"
 #include "MainWindowParts.h"
 
@@ -27,8 +28,8 @@ namespace {
 
 // Shows the window's lists, and its own accounts and register lists, as a
 // pane would and records what ran.
-struct SpyPanes : shell::PlaceholderRegisterPanes, shell::PlaceholderPayeePanes, shell::PlaceholderSchedulePanes,
-                  shell::PlaceholderReferenceLists {
+struct SpyPanes : cvtest::RecordingRegisterPanes, cvtest::RecordingPayeePanes, cvtest::RecordingSchedulePanes,
+                  cvtest::RecordingReferenceLists {
     FrmMain& m;
     QStringList& calls;
     cvtest::SpyPaneLists lists;
@@ -41,7 +42,7 @@ struct SpyPanes : shell::PlaceholderRegisterPanes, shell::PlaceholderPayeePanes,
     }
     void AccountShow() override { show({lists.lvAccounts, cvtest::ui(m).lvReminder}, "AccountShow"); }
     void TransactionShow() override { show({lists.lvBank}, "TransactionShow"); }
-    ListView* paneList(int code) override { return lists.list(code); }
+    ListView* paneList(ListCode code) override { return lists.list(code); }
     void PayeeShow() override { show({cvtest::ui(m).lvPayee}, "PayeeShow"); }
     void CategoryShow() override { show({cvtest::ui(m).lvCategory}, "CategoryShow"); }
     void ScheduleShow() override { show({cvtest::ui(m).lvSchedule}, "ScheduleShow"); }
@@ -115,12 +116,10 @@ private slots:
         mod::CurrentAccountClosed = false;
         mod::CopiedKeys.clear();
         mod::PasteSource = 0;
-        shell::PendingCommandsReached().clear();
+        cvtest::commandsReached().clear();
     }
     void cleanup() {
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         shell::setProgramEndHandler(nullptr);
         script.reset();
         file.reset();
@@ -135,7 +134,7 @@ private slots:
         fill(m.registerList(), txns);
         m.registerList()->setMultiSelect(true);
         for (int row : {1, 2, 3}) m.registerList()->item(row)->setSelected(true);
-        m.setListViewFocus(3);
+        m.setListViewFocus(ListCode::Register);
         m.menuItem(QStringLiteral("mnuEditCopy"))->trigger();
         QCOMPARE(mod::CopiedKeys, QStringLiteral("%1,%2,%3,").arg(txns[0]).arg(txns[1]).arg(txns[2]));
         QCOMPARE(mod::PasteSource, 3);
@@ -169,7 +168,7 @@ private slots:
         m.registers().TransactionShow();
         fill(m.registerList(), {txns[3]});
         m.registerList()->item(1)->setSelected(true);
-        m.setListViewFocus(3);
+        m.setListViewFocus(ListCode::Register);
         m.edit().CopySelected();
         mod::CurrentAccountID = other;
         m.edit().PasteSelected();
@@ -184,7 +183,7 @@ private slots:
         m.registers().TransactionShow();
         fill(m.registerList(), txns);
         m.registerList()->item(1)->setSelected(true);
-        m.setListViewFocus(3);
+        m.setListViewFocus(ListCode::Register);
         m.edit().CopySelected();
         QCOMPARE(mod::PasteSource, 3);
 
@@ -192,7 +191,7 @@ private slots:
         m.payees().PayeeShow();
         fill(cvtest::ui(m).lvPayee, {txns[1], txns[2]});
         cvtest::ui(m).lvPayee->item(2)->setSelected(true);
-        m.setListViewFocus(4);
+        m.setListViewFocus(ListCode::Payees);
         m.edit().CopySelected();
         // (a single-selection list copies all its rows)
         QCOMPARE(mod::CopiedKeys, QStringLiteral("%1,%2,").arg(txns[1]).arg(txns[2]));
@@ -213,7 +212,7 @@ private slots:
         m.registers().TransactionShow();
         fill(m.registerList(), txns);
         m.registerList()->item(1)->setSelected(true);
-        m.setListViewFocus(3);
+        m.setListViewFocus(ListCode::Register);
         m.edit().CopySelected();
         rows::exec(QStringLiteral("DROP TABLE tblKeywordLink"));
         calls.clear();
@@ -249,7 +248,7 @@ private slots:
         m.registers().TransactionShow();
         fill(m.registerList(), txns);
         m.registerList()->item(1)->setSelected(true);
-        m.setListViewFocus(3);
+        m.setListViewFocus(ListCode::Register);
         m.edit().CopySelected();
         m.schedule().ScheduleShow();
         const int before = count(QStringLiteral("SELECT COUNT(*) FROM tblTransactions"));
@@ -268,7 +267,7 @@ private slots:
         m.schedule().ScheduleShow();
         fill(cvtest::ui(m).lvSchedule, {s});
         cvtest::ui(m).lvSchedule->item(1)->setSelected(true);
-        m.setListViewFocus(6);
+        m.setListViewFocus(ListCode::Schedule);
         m.edit().CopySelected();
         QCOMPARE(mod::PasteSource, 6);
         QVERIFY(enabled(m, "mnuSchPaste"));
@@ -302,12 +301,12 @@ private slots:
         FrmMain& m = window();
         m.ReSetForm();
         for (const QString& name : shown) m.findChild<QWidget*>(name)->show();
-        m.setListViewFocus(short(focus));
-        QCOMPARE(edit(m).SelectTarget(), selectTarget);
-        QCOMPARE(edit(m).InsertDeleteTarget(), insertTarget);
+        m.setListViewFocus(ListCode(focus));
+        QCOMPARE(int(edit(m).SelectTarget()), selectTarget);
+        QCOMPARE(int(edit(m).InsertDeleteTarget()), insertTarget);
     }
 
-    // Each command reaches its pane's command (here the stand-ins).
+    // Each command reaches its pane's command (here the recording doubles).
     void commandsReachThePanes_data() {
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<int>("focus");
@@ -336,12 +335,12 @@ private slots:
             lv->show();
             fill(lv, command == QLatin1String("delete-empty") ? QList<int>{} : QList<int>{7});
         }
-        m.setListViewFocus(short(focus));
-        shell::PendingCommandsReached().clear();
+        m.setListViewFocus(ListCode(focus));
+        cvtest::commandsReached().clear();
         if (command == QLatin1String("details")) m.menuItem(QStringLiteral("mnuEditDetails"))->trigger();
         else if (command == QLatin1String("insert")) m.menuItem(QStringLiteral("mnuEditInsert"))->trigger();
         else m.menuItem(QStringLiteral("mnuEditDel"))->trigger();
-        QCOMPARE(shell::PendingCommandsReached(), reached);
+        QCOMPARE(cvtest::commandsReached(), reached);
     }
 
     void selectAllOnTheReportRows() {

@@ -16,6 +16,7 @@
 #include "shell/Startup.h"
 #include "support/DataFileFixture.h"
 #include "support/ExportLedger.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/Settings.h"
 
@@ -48,9 +49,7 @@ private slots:
     }
     void cleanup() {
         setModalHook({});
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         shell::setSplashWait(nullptr);
         shell::setProgramEndHandler(nullptr);
         clearTestLocale();
@@ -78,7 +77,7 @@ private slots:
         main.registers().setRegisterPeriod({QDate(2024, 1, 15), QDate(2024, 1, 20), true});
         main.registers().TransactionShow();
         main.registers().RefreshDateSelected();
-        QVERIFY(FrmMain::ListShown(main.ListForCode(3)));
+        QVERIFY(FrmMain::ListShown(main.ListForCode(ListCode::Register)));
         QVERIFY(main.registers().registerDateClause().contains(QLatin1String("Between #01/15/2024# AND #01/20/2024#")));
 
         const QString path = fx->env().root() + QStringLiteral("/current.qif");

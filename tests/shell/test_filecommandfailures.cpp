@@ -13,6 +13,7 @@
 #include "shell/Composition.h"
 #include "shell/ShellStart.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/Settings.h"
 
@@ -88,9 +89,7 @@ private slots:
     }
     void cleanup() {
         setModalHook({});
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         shell::setSplashWait(nullptr);
         shell::setProgramEndHandler(nullptr);
         script.reset();

@@ -20,6 +20,7 @@
 #include "shell/Startup.h"
 #include "store/clsCorvanta.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/Settings.h"
 
@@ -116,9 +117,7 @@ private slots:
     }
     void cleanup() {
         setModalHook({});
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         shell::setSplashWait(nullptr);
         shell::setProgramEndHandler(nullptr);
         script.reset();
@@ -262,9 +261,7 @@ private slots:
     void loginRefusesAWrongPasswordAndTakesTheRightOne() {
         putSetting(QStringLiteral("Login"), QStringLiteral("1"));
         QVERIFY(DataObject().SetPassword(QStringLiteral("s3cret")));
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::unloadMainWindow();
         QStringList refused;
         setModalHook([&](QDialog& d) {
             dialogs << d.objectName();
@@ -320,9 +317,7 @@ private slots:
     void commandLineImportAsksForTheLoginFirst() {
         putSetting(QStringLiteral("Login"), QStringLiteral("1"));
         QVERIFY(DataObject().SetPassword(QStringLiteral("s3cret")));
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::unloadMainWindow();
         ReleaseDataConnection();
 
         // Refused (the dialog is closed): the import is not reached.

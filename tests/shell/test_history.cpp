@@ -11,6 +11,7 @@
 #include "shell/NavigationHistory.h"
 #include "support/ScriptedMessages.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "ShellSpies.h"
 #include "MainWindowParts.h"
 
@@ -51,9 +52,7 @@ private slots:
         spies.install(*m);
     }
     void cleanup() {
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         mod::CurrentAccountID = 0;
         setFixedNow(QDateTime());
         clearTestLocale();

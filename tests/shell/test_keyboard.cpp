@@ -15,6 +15,7 @@
 #include "shell/FrmMain.h"
 #include "shell/ProgramEnd.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 
 using namespace cv;
@@ -77,10 +78,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m));
     }
     void cleanup() {
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        cvtest::tearDownMainWindow();
         setModalHook({});
         shell::setProgramEndHandler(nullptr);
         clearTestLocale();

@@ -16,13 +16,14 @@
 #include "shell/FrmMain.h"
 #include "shell/ListEvents.h"
 #include "shell/MainWindowReports.h"
-#include "shell/Placeholders.h"
 #include "shell/ProgramEnd.h"
 #include "store/LedgerRows.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 
 #include "PaneSlots.h"
+#include "RecordingPanes.h"
 #include "SpyPaneLists.h"
 #include "MainWindowParts.h"
 
@@ -34,8 +35,8 @@ namespace {
 QStringList* g_calls = nullptr;
 QString g_popup;
 
-struct SpyPanes : shell::PlaceholderRegisterPanes, shell::PlaceholderPayeePanes, shell::PlaceholderSchedulePanes,
-                  shell::PlaceholderReferenceLists {
+struct SpyPanes : cvtest::RecordingRegisterPanes, cvtest::RecordingPayeePanes, cvtest::RecordingSchedulePanes,
+                  cvtest::RecordingReferenceLists {
     FrmMain& m;
     cvtest::SpyPaneLists lists;
     explicit SpyPanes(FrmMain& m) : m(m), lists(m) {}
@@ -57,10 +58,10 @@ struct SpyPanes : shell::PlaceholderRegisterPanes, shell::PlaceholderPayeePanes,
     void SaveVisibleColumns() override {}
     void LoadAccountMenu() override {}
     void LoadMnuAccounts(int) override {}
-    ListView* paneList(int code) override { return lists.list(code); }
+    ListView* paneList(ListCode code) override { return lists.list(code); }
 };
 
-struct SpyInvest : shell::PlaceholderInvestPanes {
+struct SpyInvest : cvtest::RecordingInvestPanes {
     void InvestmentShow() override {}
     void LoadlvInvestment() override {}
     void LoadlvInvestmentTrans() override { *g_calls << QStringLiteral("LoadlvInvestmentTrans"); }
@@ -131,11 +132,6 @@ class TestListEvents : public QObject {
         QCoreApplication::processEvents();
         return lv;
     }
-    QStringList reached() {
-        QStringList r = shell::PendingCommandsReached();
-        shell::PendingCommandsReached().clear();
-        return r;
-    }
 
 private slots:
     void init() {
@@ -150,14 +146,11 @@ private slots:
         account = rows::account(QStringLiteral("Current"), 100);
         mod::CurrentAccountID = account;
         mod::CurrentAccountClosed = false;
-        shell::PendingCommandsReached().clear();
     }
     void cleanup() {
         ListEvents::setPopupHandler(nullptr);
         setModalHook({});
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         shell::setProgramEndHandler(nullptr);
         g_calls = nullptr;
         script.reset();
@@ -182,7 +175,7 @@ private slots:
         QFETCH(QString, list);
         QFETCH(int, code);
         FrmMain& m = window();
-        m.setListViewFocus(3);
+        m.setListViewFocus(ListCode::Register);
         auto* lv = m.findChild<ListView*>(list);
         showList(m, lv, {QStringLiteral("1*1")});
         lv->setFocus();
@@ -293,7 +286,7 @@ private slots:
         setModalHook([&](QDialog& d) {
             if (auto* t = qobject_cast<FrmAccountTrans*>(&d)) {
                 opened = t->mReminderTransID;
-                tag = t->Tag;
+                tag = dialogModeWord(t->Tag);
             }
             if (auto* t = qobject_cast<FrmInvestTrans*>(&d)) investOpened = t->mInvestTransID;
             d.reject();

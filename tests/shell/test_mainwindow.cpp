@@ -15,11 +15,12 @@
 #include "registers/AccountsPane.h"
 #include "registers/RegisterPane.h"
 #include "reportframe/FilterStatusPanel.h"
-#include "shell/Placeholders.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/Settings.h"
 
 #include "PaneSlots.h"
+#include "RecordingPanes.h"
 #include "SpyPaneLists.h"
 #include "MainWindowParts.h"
 
@@ -31,8 +32,8 @@ namespace {
 
 // Records which pane procedures ran; shows the panes as the real panes do,
 // the accounts and register lists of its own.
-struct SpyPanes : shell::PlaceholderRegisterPanes, shell::PlaceholderPayeePanes, shell::PlaceholderSchedulePanes,
-                  shell::PlaceholderReferenceLists {
+struct SpyPanes : cvtest::RecordingRegisterPanes, cvtest::RecordingPayeePanes, cvtest::RecordingSchedulePanes,
+                  cvtest::RecordingReferenceLists {
     FrmMain& m;
     QStringList calls;
     cvtest::SpyPaneLists lists;
@@ -55,7 +56,7 @@ struct SpyPanes : shell::PlaceholderRegisterPanes, shell::PlaceholderPayeePanes,
         m.SizeControls(lists.fraAccounts);
     }
     void TransactionShow() override { show(lists.fraTransactions, lists.lvBank, "TransactionShow"); }
-    ListView* paneList(int code) override { return lists.list(code); }
+    ListView* paneList(ListCode code) override { return lists.list(code); }
     void PayeeShow() override { show(cvtest::ui(m).fraPayee, cvtest::ui(m).lvPayee, "PayeeShow"); }
     void CategoryShow() override { show(cvtest::ui(m).fraCategory, cvtest::ui(m).lvCategory, "CategoryShow"); }
     void ScheduleShow() override {
@@ -127,9 +128,7 @@ private slots:
         mod::RestartingApplication = false;
     }
     void cleanup() {
-        mod::RestartingApplication = true; // no end of the program, no backup
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         shell::setProgramEndHandler(nullptr);
         setFixedNow(QDateTime());
         clearTestLocale();
@@ -328,9 +327,7 @@ private slots:
         FrmMain& m = load();
         m.resize(200, 500); // 3000 twips wide
         m.listSort().siBCol = 2;
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::unloadMainWindow();
         QCOMPARE(setting("Width"), QStringLiteral("9000"));
         QCOMPARE(setting("Height"), QStringLiteral("6000"));
         QCOMPARE(setting("ColNo"), QStringLiteral("2"));
@@ -344,9 +341,7 @@ private slots:
         m.show();
         m.setWindowState(Qt::WindowMinimized);
         m.listSort().siBCol = 1;
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::unloadMainWindow();
         QCOMPARE(setting("ColNo"), QStringLiteral("5"));
         QCOMPARE(setting("Maximised"), QStringLiteral("1"));
         QCOMPARE(setting("Dates"), QStringLiteral("<missing>"));

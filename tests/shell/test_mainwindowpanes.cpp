@@ -16,10 +16,10 @@
 #include "registers/RegisterCommon.h"
 #include "registers/RegisterPane.h"
 #include "shell/FrmMain.h"
-#include "shell/Placeholders.h"
 #include "shell/ProgramEnd.h"
 #include "store/clsCorvanta.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 #include "MainWindowParts.h"
 
@@ -66,9 +66,7 @@ private slots:
         mod::CurrentAccountID = 0;
     }
     void cleanup() {
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         shell::setProgramEndHandler(nullptr);
         mod::UseAutoFill = false;
         clearTestLocale();
@@ -275,7 +273,7 @@ private slots:
                 d.reject();
                 return;
             }
-            tag = a->Tag;
+            tag = dialogModeWord(a->Tag);
             editing = a->mTransID;
             a->txtAmount->setText(QStringLiteral("99.99"));
             a->cmdAccept->click();
@@ -337,10 +335,8 @@ private slots:
     }
 
     // The main window's register commands act on the register pane's
-    // selected row, and Edit Bank on the accounts pane's selected account:
-    // none of them reaches a stand-in.
+    // selected row, and Edit Bank on the accounts pane's selected account.
     void registerCommandsReachTheLivePanes() {
-        shell::PendingCommandsReached().clear();
         FrmMain& m = FrmMain::instance();
         m.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m));
@@ -378,9 +374,9 @@ private slots:
         // on the row the menu was prepared for.
         QStringList opened;
         setModalHook([&](QDialog& d) {
-            if (auto* t = qobject_cast<FrmAccountTrans*>(&d)) opened << t->Tag + QLatin1Char(' ') + QString::number(t->editTransID());
+            if (auto* t = qobject_cast<FrmAccountTrans*>(&d)) opened << dialogModeWord(t->Tag) + QLatin1Char(' ') + QString::number(t->editTransID());
             if (auto* sch = qobject_cast<FrmSchedule*>(&d))
-                opened << QStringLiteral("Schedule ") + sch->Tag + QLatin1Char(' ') + QString::number(sch->mReminderScheduleID);
+                opened << QStringLiteral("Schedule ") + dialogModeWord(sch->Tag) + QLatin1Char(' ') + QString::number(sch->mReminderScheduleID);
             d.reject();
         });
         reg->mnuTransSch->setData(5);
@@ -401,14 +397,13 @@ private slots:
         account->setSelected(true);
         QStringList banks;
         setModalHook([&](QDialog& d) {
-            if (auto* b = qobject_cast<FrmBanks*>(&d)) banks << b->Tag + QLatin1Char(' ') + QString::number(b->recordID());
+            if (auto* b = qobject_cast<FrmBanks*>(&d)) banks << dialogModeWord(b->Tag) + QLatin1Char(' ') + QString::number(b->recordID());
             d.reject();
         });
         m.registers().BankEdit();
         setModalHook({});
         QCOMPARE(banks, QStringList{QStringLiteral("EDIT 1")});
 
-        QVERIFY2(shell::PendingCommandsReached().isEmpty(), qPrintable(shell::PendingCommandsReached().join(',')));
         QStringList boxes;
         for (const auto& b : script->boxes()) boxes << b.text;
         QCOMPARE(boxes, QStringList{});
@@ -428,7 +423,7 @@ private slots:
         ListItem* row = reg->lvBank->item(1);
         reg->lvBank->setSelectedItem(row);
         row->setSelected(true);
-        m.setListViewFocus(3);
+        m.setListViewFocus(ListCode::Register);
         reg->mnuTransCopy->trigger();
         QCOMPARE(mod::CopiedKeys, QString::number(KeyId(row->key())) + QLatin1Char(','));
         QVERIFY(reg->mnuTransPaste->isEnabled());

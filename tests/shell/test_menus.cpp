@@ -18,6 +18,7 @@
 #include "shell/ProgramEnd.h"
 #include "support/ScriptedMessages.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/Settings.h"
 #include "RecordingDesktop.h"
 #include "ShellSpies.h"
@@ -95,9 +96,7 @@ private slots:
         resetObserved();
     }
     void cleanup() {
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         mod::CurrentAccountID = 0;
         setModalHook({});
         setPrintDialogRunner({});

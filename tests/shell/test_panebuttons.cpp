@@ -16,6 +16,7 @@
 #include "shell/MainWindowRegisters.h"
 #include "shell/NavigationHistory.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/Settings.h"
 #include "ShellSpies.h"
@@ -67,9 +68,7 @@ private slots:
         spies.install(*m);
     }
     void cleanup() {
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         mod::CurrentAccountID = 0;
         setModalHook({});
         setPrintDialogRunner({});
@@ -115,6 +114,8 @@ private slots:
         QFETCH(QString, tag);
         QFETCH(QStringList, calls);
         if (pane == "2") mod::CurrentAccountID = 1;
+        // The payees and categories panes bring their own buttons.
+        if (pane == "4" || pane == "5") liveRegister();
         m->RibbonButtonClick(pane);
         if (!tag.isEmpty()) findButton(button)->setProperty("Tag", tag);
         spies.log->clear();

@@ -16,6 +16,7 @@
 #include "shell/Composition.h"
 #include "shell/ShellStart.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/Settings.h"
 #include "MainWindowParts.h"
@@ -138,10 +139,7 @@ private slots:
         QVERIFY(FrmMain::exists());
     }
     void cleanup() {
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        cvtest::tearDownMainWindow();
         setModalHook({});
         shell::setSplashWait(nullptr);
         shell::setProgramEndHandler(nullptr);

@@ -9,6 +9,7 @@
 #include "shell/FrmMain.h"
 #include "support/ScriptedMessages.h"
 #include "support/DataFileFixture.h"
+#include "support/MainWindowFixture.h"
 #include "RecordingDesktop.h"
 #include "ShellSpies.h"
 #include "MainWindowParts.h"
@@ -37,9 +38,7 @@ private slots:
         script->clear(); // the empty file's "no accounts" note at load
     }
     void cleanup() {
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         mod::CurrentAccountID = 0;
         setFixedNow(QDateTime());
         clearTestLocale();
@@ -70,9 +69,7 @@ private slots:
             QVERIFY2(b.ButPicture.toImage() == images.ListImage(pictures[i]).toImage(), qPrintable(b.ButKey));
         }
         // The help ids, on a window with its own panes (the spies' lists have none).
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::unloadMainWindow();
         m = &FrmMain::instance();
         auto list = [&](const char* name) { return m->findChild<shell::MainList*>(QString::fromLatin1(name)); };
         const struct { shell::MainList* list; int id; } help[] = {

@@ -13,6 +13,7 @@
 #include "shell/FrmTips.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ShellStart.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempEnv.h"
 #include "support/Settings.h"
@@ -57,9 +58,7 @@ private slots:
     void cleanup() {
         setModalHook({});
         shell::setSplashWait(nullptr);
-        mod::RestartingApplication = true;
-        FrmMain::unloadInstance();
-        mod::RestartingApplication = false;
+        cvtest::tearDownMainWindow();
         shell::setProgramEndHandler(nullptr);
         script.reset();
         env.reset();

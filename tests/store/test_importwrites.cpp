@@ -7,6 +7,7 @@
 #include "common/ModCorvanta.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
+#include "store/ImportWriter.h"
 #include "store/clsCorvanta.h"
 
 using namespace cvtest;
@@ -33,7 +34,8 @@ class TestImportWrites : public QObject {
             descs << QStringLiteral("item %1").arg(i);
         }
         return m_db.AddImportTransaction(m_acc, d, 1, amount, payee, category, sub, QStringLiteral("memo"),
-                                         QStringLiteral("ref"), cats, subs, descs, amounts, dup);
+                                         QStringLiteral("ref"), cats, subs, descs, amounts, dup)
+            .taken;
     }
 
 private slots:
@@ -68,6 +70,51 @@ private slots:
         QVERIFY(!m_db.AddImportTransaction(m_acc, date, 1, -1, QStringLiteral("P"), cat, sub, QString(), QString()));
         QCOMPARE(rows(), 0);
         QCOMPARE(date, cv::formatShortDate(cv::today()));
+    }
+
+    // A refused date comes back as the write's answer, with the warning the
+    // applier is to show, and nothing is shown or written by the write itself;
+    // the row-by-row members and the writer answer alike.
+    void refusalIsAnswered_data() {
+        QTest::addColumn<bool>("writer");
+        QTest::addColumn<bool>("investment");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("warning");
+        const QString mismatch = QStringLiteral("The selected Date Format (DAY/MONTH/YEAR) does not match your import "
+                                                "file date (xx/01/2024).\r\nPlease re-run the import choosing a "
+                                                "different Date Format. Type mismatch");
+        for (const bool writer : {false, true}) {
+            const char* road = writer ? "writer" : "row by row";
+            QTest::addRow("%s, too short to warn", road) << writer << false << QStringLiteral("2023") << QString();
+            QTest::addRow("%s, wrong order", road) << writer << false << QStringLiteral("xx-01-2024") << mismatch;
+            QTest::addRow("%s, investment", road) << writer << true << QStringLiteral("xx.01.2024") << mismatch;
+        }
+    }
+    void refusalIsAnswered() {
+        QFETCH(bool, writer);
+        QFETCH(bool, investment);
+        QFETCH(QString, date);
+        QFETCH(QString, warning);
+        ScriptedMessages msgs;
+        cv::ImportWriter fast(m_db);
+        QString d = date, cat, sub, act = QStringLiteral("Buy");
+        double div = 0, pr = 1, qty = 1, com = 0, amt = -1;
+        cv::ImportVerdict verdict;
+        if (investment)
+            verdict = writer ? fast.addInvestment(m_acc, d, 1, div, act, QStringLiteral("ACME"), pr, qty, com, amt,
+                                                  QString(), true)
+                             : m_db.AddImportInvestment(m_acc, d, 1, div, act, QStringLiteral("ACME"), pr, qty, com,
+                                                        amt, QString(), true);
+        else
+            verdict = writer ? fast.addTransaction(m_acc, d, 1, -1, QStringLiteral("P"), cat, sub, QString(),
+                                                   QString(), {}, {}, {}, {}, true)
+                             : m_db.AddImportTransaction(m_acc, d, 1, -1, QStringLiteral("P"), cat, sub, QString(),
+                                                         QString(), {}, {}, {}, {}, true);
+        QVERIFY(!verdict);
+        QCOMPARE(verdict.warning, warning);
+        QCOMPARE(msgs.count(), 0);
+        QCOMPARE(rows(), 0);
+        QCOMPARE(d, cv::formatShortDate(cv::today()));
     }
 
     void duplicateQuestion_data() {

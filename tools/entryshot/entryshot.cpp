@@ -60,7 +60,7 @@ int main(int argc, char** argv)
         d->cmdCancel->click();
     });
     cv::FrmAccountTrans dialog;
-    dialog.Tag = QStringLiteral("ADD");
+    dialog.Tag = cv::DialogMode::Add;
     dialog.showModal();
     cv::setModalHook({});
     if (!saved) {

@@ -29,18 +29,18 @@ int main(int argc, char** argv) {
     if (what == QLatin1String("trans")) m.invest().selectTab(2);
 
     auto run = [&m, what] {
-        cv::ListView* holdings = m.invest().paneList(7);
+        cv::ListView* holdings = m.invest().paneList(cv::ListCode::Investments);
         if (holdings && holdings->count() > 0) holdings->setSelectedItem(holdings->item(1));
         if (what == QLatin1String("invest")) {
             cv::FrmInvest d(&m);
-            d.setTag(QStringLiteral("EDIT"));
+            d.setTag(cv::DialogMode::Edit);
             d.showModal();
         } else if (what == QLatin1String("investtrans")) {
             m.invest().selectTab(2);
-            cv::ListView* trans = m.invest().paneList(8);
+            cv::ListView* trans = m.invest().paneList(cv::ListCode::InvestTrans);
             if (trans && trans->count() > 0) trans->setSelectedItem(trans->item(1));
             cv::FrmInvestTrans d(&m);
-            d.setTag(QStringLiteral("EDIT"));
+            d.setTag(cv::DialogMode::Edit);
             d.showModal();
         } else if (what == QLatin1String("history")) {
             cv::FrmHistory d(&m);

@@ -30,14 +30,14 @@ int main(int argc, char** argv) {
     cv::refdata::ReferenceDialogs reference;
     cv::PayeeCategoryDialogs payeesCategories;
     cv::ReferenceLists lists;
-    lists.setBankEditor([](QWidget* owner, const QString& tag, int id) { cv::refdata::BankListEditor(tag, id, owner); });
+    lists.setBankEditor([](QWidget* owner, cv::DialogMode mode, int id) { cv::refdata::BankListEditor(mode, id, owner); });
     if (which == QLatin1String("accounts")) {
-        reference.AccountDialog(QStringLiteral("EDIT"), 1);
+        reference.AccountDialog(cv::DialogMode::Edit, 1);
     } else if (which == QLatin1String("banks")) {
-        reference.BankDialog(QStringLiteral("EDIT"), 1);
+        reference.BankDialog(cv::DialogMode::Edit, 1);
     } else if (which == QLatin1String("category")) {
         const int id = int(file.number(QStringLiteral("SELECT Min(CategoryID) FROM tblCategory")));
-        payeesCategories.CategoryDialog(QStringLiteral("EDIT"), id);
+        payeesCategories.CategoryDialog(cv::DialogMode::Edit, id);
     } else if (which == QLatin1String("list")) {
         lists.PaymentShow();
     } else if (which == QLatin1String("banklist")) {

@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     cv::ScheduleDialogs dialogs([] { return nullptr; }, [] { return nullptr; }, [](int) {});
     cv::setEntryHandOffs(&dialogs);
     if (which == QLatin1String("auto")) {
-        dialogs.AutoFillDialog(QStringLiteral("ADD"), 0);
+        dialogs.AutoFillDialog(cv::DialogMode::Add, 0);
     } else if (which == QLatin1String("multi")) {
         QList<int> ids;
         cv::db::RecordsetPtr rs = cv::db::Recordset::open(
@@ -39,7 +39,7 @@ int main(int argc, char** argv)
         for (; !rs->Eof(); rs->MoveNext()) ids << rs->Fields(0).Value().toInt();
         dialogs.MultiChangeDialog(ids);
     } else if (which == QLatin1String("schedule")) {
-        dialogs.ScheduleDialog(QStringLiteral("ADD"), 0);
+        dialogs.ScheduleDialog(cv::DialogMode::Add, 0);
     } else {
         std::fprintf(stderr, "cv_scheduleshot: schedule, auto or multi\n");
         return 1;

@@ -1,29 +1,27 @@
 #pragma once
-// The parts of the main window's left panels: the panel itself (the width
-// and look every pane's panel shares, hidden until its pane shows), its
-// headings, command buttons, captions, check boxes and date boxes.
+// The left panel a pane shows beside the main window's list frame: a frame of
+// fixed width with a heading and a column of command buttons, marked so that
+// the window styles, lays out and hides it with the other left panels.
+#include <QList>
 #include <QString>
 
-class QCheckBox;
-class QDateEdit;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
 
-namespace cv::panel {
+namespace cv {
 
-// A hidden left panel of that object name with its column layout.
+// A hidden, empty left panel of that name; `layout` receives its column.
 QFrame* leftPanel(QWidget* parent, const QString& name, QVBoxLayout** layout);
-// Makes a frame such a panel (for a panel that is a frame of its own kind).
+// Makes a frame of a kind of its own such a panel.
 void makeLeftPanel(QFrame* frame, const QString& name, QVBoxLayout** layout);
-QLabel* heading(QWidget* parent, QVBoxLayout* layout, const QString& text);
-// A command button added to the panel's column.
-QPushButton* button(QWidget* parent, QVBoxLayout* layout, const QString& name, const QString& caption);
-// A caption, a check box and a date box, placed by the caller.
-QLabel* label(QWidget* parent, const QString& name, const QString& caption);
-QCheckBox* check(QWidget* parent, const QString& name, const QString& caption);
-QDateEdit* datePicker(QWidget* parent, const QString& name);
+// A heading at the foot of the panel's column.
+QLabel* panelHeading(QWidget* panel, QVBoxLayout* layout, const QString& text);
+// A command button of that name at the foot of the panel's column.
+QPushButton* panelButton(QWidget* panel, QVBoxLayout* layout, const QString& name, const QString& caption);
+// The left panels among the area's own children, in their order.
+QList<QFrame*> leftPanelsOf(const QWidget* area);
 
-} // namespace cv::panel
+} // namespace cv

@@ -1,6 +1,7 @@
 #include "common/ui/ModListView.h"
 
 #include "common/ModCorvanta.h"
+#include "platform/LeadingNumber.h"
 #include "platform/ModRegAPI.h"
 #include "platform/Locale.h"
 #include "platform/ui/Colour.h"
@@ -189,22 +190,6 @@ void ComboAutoComplete(QComboBox* combo, int keyCode) {
 
 // ---------------------------------------------------------------- copy
 
-double LeadingNumber(const QString& text) {
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
-    const int start = i;
-    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) ++i;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128) ++i;
-    if (i < n && text[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < n && text[i].isDigit() && text[i].unicode() < 128) ++i;
-    }
-    bool ok = false;
-    const double v = text.mid(start, i - start).toDouble(&ok);
-    return ok ? v : 0.0;
-}
-
 void CopySelectedItems(ListView& lv) {
     QList<int> rows;
     if (lv.multiSelect()) {
@@ -224,7 +209,7 @@ void CopySelectedItems(ListView& lv) {
             text += it->subItem(c - 1);
         }
         text += QLatin1String("\r\n");
-        keys += QString::number(LeadingNumber(it->key()), 'g', 15) + QLatin1Char(',');
+        keys += QString::number(leadingNumber(it->key()), 'g', 15) + QLatin1Char(',');
     }
     text += QLatin1String("\r\n");
     QClipboard* cb = QGuiApplication::clipboard();

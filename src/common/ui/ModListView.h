@@ -65,7 +65,5 @@ QString SortHeaderMark(const ListView& lv, int column);
 void SetListViewStyle(ListView& lv, int& bandCode, bool noGrid = false);
 // Each digit d becomes 9 - d and "-" a blank.
 QString InvertDigits(const QString& text);
-// The number at the start of a text (Val): "123*4" gives 123, "abc" 0.
-double LeadingNumber(const QString& text);
 
 } // namespace cv

@@ -125,7 +125,7 @@ public:
     // Runs a statement; *recordsAffected receives the changed row count.
     // Several statements separated by ";" run one after the other.
     void Execute(const QString& sql, long* recordsAffected = nullptr, int options = -1);
-    // The same with "?" placeholders bound to the values in order: the safe
+    // The same with "?" parameter markers bound to the values in order: the safe
     // road for text from outside the program (typed, imported, downloaded).
     // Dates bind as ISO text, booleans as -1/0, Empty and Null as Null.
     void Execute(const QString& sql, const std::vector<Variant>& params, long* recordsAffected = nullptr);
@@ -183,7 +183,7 @@ public:
               int cursorType = adOpenForwardOnly, int lockType = adLockReadOnly, int options = -1);
     static RecordsetPtr open(const QString& source, Connection& connection,
                              int cursorType = adOpenStatic, int lockType = adLockReadOnly);
-    // With "?" placeholders bound to the values in order (see Execute).
+    // With "?" parameter markers bound to the values in order (see Execute).
     void Open(const QString& source, Connection& connection, const std::vector<Variant>& params,
               int cursorType = adOpenStatic, int lockType = adLockReadOnly);
     static RecordsetPtr open(const QString& source, Connection& connection, const std::vector<Variant>& params,
@@ -309,7 +309,7 @@ QString connectionString(const QString& path, const QString& password);
 // Values from outside the program (typed, imported, downloaded, read from
 // settings or a transfer file) reach SQL only in one of these forms:
 //   - a bound parameter: Connection::Execute(sql, params) and
-//     Recordset::Open / open(sql, conn, params, ...) with "?" placeholders;
+//     Recordset::Open / open(sql, conn, params, ...) with "?" parameter markers;
 //   - a validated integer (QString::number of an int), or a list of them;
 //   - a quoted literal made by quoteText, or a LIKE pattern made with likeEscape.
 //

@@ -2,6 +2,7 @@
 // them under a "jet_" name), Jet's "&", LIKE without regard to case and a
 // NOCASE collation that folds every letter, not only A to Z.
 #include "platform/Clock.h"
+#include "platform/LeadingNumber.h"
 #include "platform/db/Ado.h"
 #include "platform/db/JetInternal.h"
 
@@ -200,29 +201,7 @@ void fnVal(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (isNull(argv[0])) return error(ctx, "Invalid use of Null");
     const int type = sqlite3_value_type(argv[0]);
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_result_value(ctx, argv[0]);
-    QString s = textOf(argv[0]);
-    s.remove(QLatin1Char(' '));
-    s.remove(QLatin1Char('\t'));
-    int i = 0;
-    QString num;
-    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) num += s[i++];
-    bool dot = false;
-    while (i < s.size() && (s[i].isDigit() || (s[i] == QLatin1Char('.') && !dot))) {
-        if (s[i] == QLatin1Char('.')) dot = true;
-        num += s[i++];
-    }
-    if (i < s.size() && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E') || s[i] == QLatin1Char('d') || s[i] == QLatin1Char('D'))) {
-        QString ex = QStringLiteral("e");
-        int k = i + 1;
-        if (k < s.size() && (s[k] == QLatin1Char('-') || s[k] == QLatin1Char('+'))) ex += s[k++];
-        if (k < s.size() && s[k].isDigit()) {
-            while (k < s.size() && s[k].isDigit()) ex += s[k++];
-            num += ex;
-        }
-    }
-    bool ok = false;
-    const double d = num.toDouble(&ok);
-    sqlite3_result_double(ctx, ok ? d : 0.0);
+    sqlite3_result_double(ctx, leadingNumber(textOf(argv[0]), valReading));
 }
 
 void fnInt(sqlite3_context* ctx, int argc, sqlite3_value** argv) {

@@ -133,8 +133,6 @@ void Connection::Impl::rebuildTable(const DdlPlan& plan) {
         const QString newName = defName(def);
         def = QLatin1Char('[') + realColumn + QLatin1Char(']') + def.mid(def.indexOf(newName) + newName.size() + (def.startsWith(QLatin1Char('[')) ? 1 : 0));
         defs[at] = def;
-        keptColumns.insert(0, QString()); // placeholder removed below
-        keptColumns.removeFirst();
         keptColumns << realColumn;
     }
 

@@ -10,6 +10,7 @@
 
 #include "common/Help.h"
 #include "common/ModCorvanta.h"
+#include "platform/LeadingNumber.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FormCaption.h"
 #include "store/ImportChecks.h"
@@ -37,14 +38,6 @@ QComboBox* makeCombo(QWidget* parent, const QString& name) {
 }
 
 int itemData(const QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toInt(); }
-
-// The whole number at the start of a text (0 when it has none).
-int leadingNumber(const QString& text) {
-    int n = 0, i = 0;
-    const QString t = text.trimmed();
-    while (i < t.size() && t[i].isDigit() && n < 100000000) n = n * 10 + t[i++].digitValue();
-    return n;
-}
 
 } // namespace
 
@@ -195,6 +188,14 @@ FrmImport::FrmImport(QWidget* parent) : ModalDialog(parent) {
     connect(txtSeparator, &QLineEdit::editingFinished, this, [this] { LoadCSVPreview(); });
 }
 
+std::optional<ImportChoice> FrmImport::ask(const QString& file, QWidget* parent, std::function<void()> accountAdd) {
+    FrmImport dialog(parent);
+    dialog.mImportFile = file;
+    dialog.accountAdd = std::move(accountAdd);
+    dialog.showModal();
+    return dialog.m_choice;
+}
+
 bool FrmImport::isCsv() const { return mImportFile.right(4).toLower() == QLatin1String(".csv"); }
 
 void FrmImport::popDateFormat(int index) {
@@ -241,9 +242,7 @@ void FrmImport::Accept() {
         LoadCSVPreview();
         return;
     }
-    mod::ImportAccountID = mAccountID;
-    mod::ImportDateOrder = itemData(cmbDateFormat[0]);
-    mod::ImportCheckDuplicates = chkDuplicates->isChecked();
+    m_choice = ImportChoice{mAccountID, itemData(cmbDateFormat[0]), chkDuplicates->isChecked(), {}};
     accept();
 }
 
@@ -294,14 +293,16 @@ void FrmImport::LoadCSVPreview() {
     for (int k = 0; k <= columns; ++k) lvFile->resizeColumnToContents(k);
 }
 
+// Read in the CSV page's date order; a refused cell shows its warning.
 bool FrmImport::cellReadsAsDate(const QString& cell) {
     QString copy = cell;
-    return runImportDateCheck(copy, mod::ImportDateOrder);
+    const ImportVerdict verdict = runImportDateCheck(copy, itemData(cmbDateFormat[1]));
+    showImportWarning(verdict);
+    return verdict.taken;
 }
 
 void FrmImport::DateColumnChosen() {
     if (cmbColDate->currentIndex() < 0) return;
-    mod::ImportDateOrder = itemData(cmbDateFormat[1]);
     const int col = itemData(cmbColDate);
     int skip = 0;
     for (int i = 0; i < lvFile->topLevelItemCount(); ++i) {
@@ -312,7 +313,6 @@ void FrmImport::DateColumnChosen() {
 }
 
 void FrmImport::AcceptCSV() {
-    mod::ImportDateOrder = itemData(cmbDateFormat[1]);
     const struct {
         QComboBox* box;
         const char* message;
@@ -330,7 +330,7 @@ void FrmImport::AcceptCSV() {
         }
     }
     const int date = itemData(cmbColDate), income = itemData(cmbColIncome), expense = itemData(cmbColExpense);
-    const int s = leadingNumber(txtSkip->text());
+    const int s = leadingWholeNumber(txtSkip->text(), countReading);
     for (int k = s + 1; k <= lvFile->topLevelItemCount(); ++k) {
         const QTreeWidgetItem* row = lvFile->topLevelItem(k - 1);
         if (!row->text(date).trimmed().isEmpty() && !cellReadsAsDate(row->text(date))) {
@@ -352,16 +352,16 @@ void FrmImport::AcceptCSV() {
         if (f != 1 && s < f) skip = f;
     }
     txtSkip->setText(QString::number(skip));
-    mod::ImportAccountID = mAccountID;
-    mod::CsvSeparator = txtSeparator->text();
-    mod::CsvSkipLines = skip;
-    mod::CsvColumnMap = QStringLiteral("DATE:%1,PAYEE:%2,CATEGORY:%3,INCOME:%4,EXPENSE:%5")
-                            .arg(date)
-                            .arg(itemData(cmbColPayee))
-                            .arg(itemData(cmbColCategory))
-                            .arg(income)
-                            .arg(expense);
-    mod::ImportCheckDuplicates = chkDuplicates->isChecked();
+    ImportChoice choice{mAccountID, itemData(cmbDateFormat[1]), chkDuplicates->isChecked(), {}};
+    choice.csv.separator = txtSeparator->text();
+    choice.csv.skipLines = skip;
+    choice.csv.columnMap = QStringLiteral("DATE:%1,PAYEE:%2,CATEGORY:%3,INCOME:%4,EXPENSE:%5")
+                               .arg(date)
+                               .arg(itemData(cmbColPayee))
+                               .arg(itemData(cmbColCategory))
+                               .arg(income)
+                               .arg(expense);
+    m_choice = choice;
     accept();
 }
 

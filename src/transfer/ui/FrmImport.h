@@ -1,8 +1,8 @@
 #pragma once
 // The import options: the account page (target account, date format,
 // duplicate check) for every file, and for a CSV file the settings page
-// with a preview of the file split into columns. The choice goes back
-// through the import hand-over values.
+// with a preview of the file split into columns. Accepting answers with
+// the choice as one value.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -13,9 +13,11 @@
 #include <QTreeWidget>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "platform/ui/ModalDialog.h"
 #include "store/clsCorvanta.h"
+#include "transfer/ui/ImportChoice.h"
 
 namespace cv {
 
@@ -24,9 +26,14 @@ class FrmImport : public ModalDialog {
 public:
     explicit FrmImport(QWidget* parent = nullptr);
 
-    // Set by the driver before showing: the file to import.
+    // Shows the window modally for `file` and answers with the choice, or
+    // with nothing when it is closed without Accept. accountAdd opens the
+    // account editor for a new account (the main window's command).
+    static std::optional<ImportChoice> ask(const QString& file, QWidget* parent = nullptr,
+                                           std::function<void()> accountAdd = {});
+
+    // The file to import (ask sets it before showing).
     QString mImportFile;
-    // Opens the account editor for a new account (the main window's command).
     std::function<void()> accountAdd;
 
     void popDateFormat(int index);
@@ -69,6 +76,7 @@ private:
     bool cellReadsAsDate(const QString& cell);
     clsCorvanta m_data;
     int mAccountID = 0;
+    std::optional<ImportChoice> m_choice; // set by Accept
 };
 
 } // namespace cv

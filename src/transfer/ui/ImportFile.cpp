@@ -5,7 +5,6 @@
 #include <QFileInfo>
 
 #include "common/FileDialogs.h"
-#include "common/ModCorvanta.h"
 #include "platform/MessageService.h"
 #include "store/StatementApply.h"
 #include "store/clsCorvanta.h"
@@ -59,8 +58,8 @@ QString fileName(const QString& path) {
 
 } // namespace
 
-void ImportFileDriver::ImportFile(const QString& pathIn) {
-    if (m_running) return; // a file is being applied: nothing else may write inside it
+ImportOutcome ImportFileDriver::ImportFile(const QString& pathIn) {
+    if (m_running) return {}; // a file is being applied: nothing else may write inside it
     QString path = pathIn;
     if (path.isEmpty()) {
         QString folder;
@@ -73,18 +72,12 @@ void ImportFileDriver::ImportFile(const QString& pathIn) {
     } else {
         path.remove(QLatin1Char('"'));
     }
+    ImportOutcome out;
     if (!path.trimmed().isEmpty()) {
-        mod::ImportAccountID = -1;
-        mod::ImportDateOrder = 0;
-        mod::CsvSeparator.clear();
-        mod::CsvColumnMap.clear();
-        mod::CsvSkipLines = 0;
-        mod::ImportCheckDuplicates = true;
-        if (m_host.showOptions) m_host.showOptions(path);
-    }
-    if (mod::ImportAccountID == -1) return;
-    if (!path.trimmed().isEmpty()) {
-        const QString account = accountName(mod::ImportAccountID);
+        const std::optional<ImportChoice> choice = m_host.showOptions ? m_host.showOptions(path) : std::nullopt;
+        if (!choice) return out;
+        out.accountId = choice->accountId;
+        const QString account = accountName(choice->accountId);
         bool go = true;
         if (!(m_host.startedWithArguments && m_host.startedWithArguments())) {
             go = MsgBox(QStringLiteral("Do you wish to import the file - ") + fileName(path)
@@ -93,45 +86,47 @@ void ImportFileDriver::ImportFile(const QString& pathIn) {
                         vbYesNo | vbInformation, QStringLiteral("Import file to ") + account)
                  == vbYes;
         }
-        if (go) readAndApply(path);
+        if (go) out = readAndApply(path, *choice);
     }
     if (m_host.refreshMainWindow) m_host.refreshMainWindow();
+    return out;
 }
 
-void ImportFileDriver::readAndApply(const QString& path) {
+ImportOutcome ImportFileDriver::readAndApply(const QString& path, const ImportChoice& choice) {
+    ImportOutcome out;
+    out.accountId = choice.accountId;
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
         const QString why = QFileInfo(path).isDir() ? QStringLiteral("Is a directory") : file.errorString();
         MsgBox(why + QStringLiteral("\r\n") + path, vbExclamation, QStringLiteral("Error Occured"));
-        return;
+        return out;
     }
     const QString ending = path.right(4).toLower();
     const bool csv = ending == QLatin1String(".csv");
     const bool ofx = ending == QLatin1String(".ofx") || ending == QLatin1String(".qfx");
     const bool qif = ending == QLatin1String(".qif");
-    if (!csv && !ofx && !qif) return; // no reader for it: nothing is imported
+    if (!csv && !ofx && !qif) return out; // no reader for it: nothing is imported
     m_running = true;
     if (m_host.setBusy) m_host.setBusy(true);
     const QByteArray bytes = file.readAll();
     file.close();
     Statement st;
-    if (csv) st = ImportCSVFile(bytes, CsvOptions{mod::CsvSeparator, mod::CsvSkipLines, mod::CsvColumnMap});
+    if (csv) st = ImportCSVFile(bytes, choice.csv);
     else if (ofx) st = ImportOFXFile(bytes);
     else st = ImportQIFFile(bytes);
     ImportTarget target;
-    target.accountId = mod::ImportAccountID;
-    target.dateOrder = mod::ImportDateOrder;
-    target.checkDuplicates = mod::ImportCheckDuplicates;
+    target.accountId = choice.accountId;
+    target.dateOrder = choice.dateOrder;
+    target.checkDuplicates = choice.checkDuplicates;
     target.pairTransfers = qif;
-    ImportOutcome out;
     {
         ProgressShown progress(m_host);
         target.progress = [&progress](int done, int total) { progress.moved(done, total); };
         out = applyStatement(DataObject(), st, target);
     }
-    if (!csv) mod::ImportAccountID = out.accountId;
     if (m_host.setBusy) m_host.setBusy(false);
     m_running = false;
+    return out;
 }
 
 } // namespace cv

@@ -5,13 +5,17 @@
 // applies the statement as one unit.
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "store/StatementApply.h"
+#include "transfer/ui/ImportChoice.h"
 
 namespace cv {
 
 struct ImportFileHost {
-    // Shows the import options modally for `path`; the choice comes back
-    // through the hand-over values (ImportAccountID -1: closed without Accept).
-    std::function<void(const QString& path)> showOptions;
+    // Shows the import options modally for `path` and answers with the
+    // choice (nothing: closed without Accept, and the import ends there).
+    std::function<std::optional<ImportChoice>(const QString& path)> showOptions;
     // True when the program was started with command-line arguments: the
     // question is then not asked.
     std::function<bool()> startedWithArguments;
@@ -31,12 +35,14 @@ struct ImportFileHost {
 class ImportFileDriver {
 public:
     explicit ImportFileDriver(ImportFileHost host) : m_host(std::move(host)) {}
-    void ImportFile(const QString& path);
+    // What the apply gave (accountId: the last account resolved); complete
+    // is false when nothing was applied.
+    ImportOutcome ImportFile(const QString& path);
     // True while a file is read and applied; a second call then does nothing.
     bool running() const { return m_running; }
 
 private:
-    void readAndApply(const QString& path);
+    ImportOutcome readAndApply(const QString& path, const ImportChoice& choice);
     ImportFileHost m_host;
     bool m_running = false;
 };

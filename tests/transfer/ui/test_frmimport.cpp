@@ -1,5 +1,5 @@
 // The import options dialog, offscreen, on a real data file: the account
-// list, both pages, the preview and the hand-over values.
+// list, both pages, the preview and the choice it answers with.
 #include <QtTest>
 
 #include "support/DataFileFixture.h"
@@ -36,13 +36,13 @@ class TestFrmImport : public QObject {
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return QString();
         return path;
     }
-    // Shows the dialog for `file` and runs `drive` inside its modal loop.
-    void run(const QString& file, const std::function<void(cv::FrmImport&)>& drive) {
-        cv::FrmImport dialog;
-        dialog.mImportFile = file;
+    // Asks the dialog for `file`, runs `drive` inside its modal loop and
+    // gives back its answer.
+    std::optional<cv::ImportChoice> run(const QString& file, const std::function<void(cv::FrmImport&)>& drive) {
         const cv::ModalHook previous = cv::setModalHook([&](QDialog& d) { drive(static_cast<cv::FrmImport&>(d)); });
-        dialog.showModal();
+        const std::optional<cv::ImportChoice> choice = cv::FrmImport::ask(file);
         cv::setModalHook(previous);
+        return choice;
     }
     static void pick(cv::FrmImport& d, const QString& text) {
         const auto found = d.lstAccount->findItems(text, Qt::MatchExactly);
@@ -56,7 +56,6 @@ private slots:
         cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
         addAccount(QStringLiteral("Zeta"));
         m_alpha = addAccount(QStringLiteral("alpha"));
-        cv::mod::ImportAccountID = -1;
         cv::mod::ListSeparator = QStringLiteral(",");
     }
     void cleanup() {
@@ -66,7 +65,7 @@ private slots:
 
     void accountPageOfAQifFile() {
         ScriptedMessages boxes;
-        run(write(QStringLiteral("a.qif"), "!Type:Bank\r\n"), [&](cv::FrmImport& d) {
+        const auto choice = run(write(QStringLiteral("a.qif"), "!Type:Bank\r\n"), [&](cv::FrmImport& d) {
             QCOMPARE(listTexts(d.lstAccount), (QStringList{QStringLiteral("<Import All Accounts Automatically>"),
                                                           QStringLiteral("alpha"), QStringLiteral("Zeta")}));
             QVERIFY(d.windowTitle().endsWith(QStringLiteral(" - Please Select Account to Import to")));
@@ -79,17 +78,18 @@ private slots:
             d.chkDuplicates->setChecked(true);
             d.cmdAccept->click();
         });
-        QCOMPARE(cv::mod::ImportAccountID, m_alpha);
-        QCOMPARE(cv::mod::ImportDateOrder, 3);
-        QCOMPARE(cv::mod::ImportCheckDuplicates, true);
+        QVERIFY(choice);
+        QCOMPARE(choice->accountId, m_alpha);
+        QCOMPARE(choice->dateOrder, 3);
+        QCOMPARE(choice->checkDuplicates, true);
     }
 
     void closeHandsNothingOver() {
-        run(write(QStringLiteral("a.ofx"), "<OFX>"), [&](cv::FrmImport& d) {
+        const auto choice = run(write(QStringLiteral("a.ofx"), "<OFX>"), [&](cv::FrmImport& d) {
             pick(d, QStringLiteral("alpha"));
             d.cmdClose->click();
         });
-        QCOMPARE(cv::mod::ImportAccountID, -1);
+        QVERIFY(!choice);
     }
 
     // A title line above the header: the preview starts at the header (line
@@ -100,7 +100,7 @@ private slots:
         const QString file = write(QStringLiteral("bank.csv"),
                                    "My Bank statement\r\nDate,Payee,Amount,Note\r\n"
                                    "10/01/2024,\"Shop, Ltd\",-5.00,x\r\n11/01/2024,Bakery,-7.00\r\n");
-        run(file, [&](cv::FrmImport& d) {
+        const auto choice = run(file, [&](cv::FrmImport& d) {
             QVERIFY(!listTexts(d.lstAccount).contains(QStringLiteral("<Import All Accounts Automatically>")));
             pick(d, QStringLiteral("Zeta"));
             d.cmdAccept->click();
@@ -122,11 +122,37 @@ private slots:
             choose(d.cmbColExpense, 3);
             d.cmdAcceptCSV->click();
         });
-        QCOMPARE(cv::mod::ImportAccountID, scalar(QStringLiteral("Select AccountID from tblAccounts Where Account = 'Zeta'")).toInt());
-        QCOMPARE(cv::mod::CsvSkipLines, 2);
-        QCOMPARE(cv::mod::CsvColumnMap, QStringLiteral("DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3"));
-        QCOMPARE(cv::mod::CsvSeparator, QStringLiteral(","));
-        QCOMPARE(cv::mod::ImportDateOrder, 1);
+        QVERIFY(choice);
+        QCOMPARE(choice->accountId, scalar(QStringLiteral("Select AccountID from tblAccounts Where Account = 'Zeta'")).toInt());
+        QCOMPARE(choice->csv.skipLines, 2);
+        QCOMPARE(choice->csv.columnMap, QStringLiteral("DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3"));
+        QCOMPARE(choice->csv.separator, QStringLiteral(","));
+        QCOMPARE(choice->dateOrder, 1);
+    }
+
+    // A CSV file's answer is read from both pages: the duplicate check from
+    // the account page, the date order from the settings page, which starts
+    // from the account page's but is the one that counts when they differ.
+    void csvAnswerFromBothPages() {
+        const auto choice = run(write(QStringLiteral("b.csv"), "10/01/2024,Shop,-5.00\r\n"), [&](cv::FrmImport& d) {
+            pick(d, QStringLiteral("alpha"));
+            d.cmbDateFormat[0]->setCurrentIndex(2);
+            d.chkDuplicates->setChecked(true);
+            d.cmdAccept->click();
+            QCOMPARE(d.cmbDateFormat[1]->currentIndex(), 2);
+            d.cmbDateFormat[1]->setCurrentIndex(1);
+            choose(d.cmbColDate, 1);
+            choose(d.cmbColPayee, 2);
+            choose(d.cmbColIncome, 3);
+            choose(d.cmbColExpense, 3);
+            d.cmdAcceptCSV->click();
+        });
+        QVERIFY(choice);
+        QCOMPARE(choice->accountId, m_alpha);
+        QCOMPARE(choice->dateOrder, 2);
+        QCOMPARE(choice->checkDuplicates, true);
+        QCOMPARE(choice->csv.skipLines, 0);
+        QCOMPARE(choice->csv.columnMap, QStringLiteral("DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3"));
     }
 
     void csvRowChecks_data() {
@@ -141,7 +167,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         ScriptedMessages boxes;
-        run(write(QStringLiteral("bank.csv"), bytes), [&](cv::FrmImport& d) {
+        const auto choice = run(write(QStringLiteral("bank.csv"), bytes), [&](cv::FrmImport& d) {
             pick(d, QStringLiteral("Zeta"));
             d.cmdAccept->click();
             d.txtSkip->setText(QStringLiteral("1"));
@@ -155,7 +181,7 @@ private slots:
             QVERIFY(d.isVisible());
             d.cmdCloseCSV->click();
         });
-        QCOMPARE(cv::mod::ImportAccountID, -1);
+        QVERIFY(!choice);
     }
 };
 

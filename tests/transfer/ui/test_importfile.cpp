@@ -5,7 +5,6 @@
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
 #include "../../store/LedgerTestRows.h"
-#include "common/ModCorvanta.h"
 #include "platform/Locale.h"
 #include "transfer/ui/ImportFile.h"
 
@@ -27,21 +26,20 @@ class TestImportFile : public QObject {
     QTemporaryDir m_dir;
     int m_options = 0, m_refreshes = 0;
     bool m_arguments = false;
-    int m_accept = 0; // what the options dialog hands over (-1: closed)
+    int m_accept = 0; // the account the options dialog answers with (-1: closed)
     QString m_optionsPath;
 
     cv::ImportFileDriver driver() {
-        return cv::ImportFileDriver({[this](const QString& path) {
+        return cv::ImportFileDriver({[this](const QString& path) -> std::optional<cv::ImportChoice> {
                                          ++m_options;
                                          m_optionsPath = path;
-                                         if (m_accept < 0) return;
-                                         cv::mod::ImportAccountID = m_accept;
-                                         cv::mod::ImportDateOrder = 2;
-                                         cv::mod::ImportCheckDuplicates = false;
-                                         cv::mod::CsvSeparator = QStringLiteral(",");
-                                         cv::mod::CsvSkipLines = 1;
-                                         cv::mod::CsvColumnMap =
+                                         if (m_accept < 0) return std::nullopt;
+                                         cv::ImportChoice choice{m_accept, 2, false, {}};
+                                         choice.csv.separator = QStringLiteral(",");
+                                         choice.csv.skipLines = 1;
+                                         choice.csv.columnMap =
                                              QStringLiteral("DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3");
+                                         return choice;
                                      },
                                      [this] { return m_arguments; }, [this] { ++m_refreshes; }, {}});
     }
@@ -59,7 +57,6 @@ private slots:
         m_options = m_refreshes = 0;
         m_arguments = false;
         m_accept = 0;
-        cv::mod::ImportAccountID = 0;
     }
     void cleanup() {
         m_fx.reset();
@@ -79,7 +76,7 @@ private slots:
         const QString path = write(QStringLiteral("a.qif"), kQif);
         ScriptedMessages boxes;
         boxes.answer(answer);
-        driver().ImportFile(path);
+        const cv::ImportOutcome out = driver().ImportFile(path);
         QCOMPARE(boxes.boxes().first().text, QStringLiteral("Do you wish to import the file - a.qif\r\n Into - All "
                                                             "Accounts? This process is not reversible."));
         QCOMPARE(boxes.boxes().first().title, QStringLiteral("Import file to All Accounts"));
@@ -88,7 +85,7 @@ private slots:
         QCOMPARE(m_refreshes, 1);
         if (answer == cv::vbYes) {
             QCOMPARE(boxes.last().text, QStringLiteral("File Import Complete"));
-            QCOMPARE(cv::mod::ImportAccountID, scalar(QStringLiteral("Select AccountID from tblAccounts")).toInt());
+            QCOMPARE(out.accountId, scalar(QStringLiteral("Select AccountID from tblAccounts")).toInt());
         }
     }
 
@@ -121,21 +118,19 @@ private slots:
         m_accept = -1;
         const QString path = write(QStringLiteral("a.qif"), kQif);
         ScriptedMessages boxes;
-        driver().ImportFile(path);
+        const cv::ImportOutcome out = driver().ImportFile(path);
         QCOMPARE(m_options, 1);
         QCOMPARE(boxes.count(), 0);
         QCOMPARE(m_refreshes, 0);
-        QCOMPARE(cv::mod::CsvSkipLines, 0);
-        QCOMPARE(cv::mod::ImportCheckDuplicates, true);
+        QVERIFY(!out.complete);
+        QCOMPARE(rows(), 0);
     }
 
     void blankPathAsksNothing() {
         ScriptedMessages boxes;
-        cv::mod::ImportCheckDuplicates = false;
         driver().ImportFile(QStringLiteral("   "));
         QCOMPARE(m_options, 0);
-        QCOMPARE(cv::mod::ImportCheckDuplicates, false); // no reset
-        QCOMPARE(m_refreshes, 1);                         // ImportAccountID 0 from before
+        QCOMPARE(m_refreshes, 1);
     }
 
     void unopenableFile() {
@@ -164,11 +159,7 @@ private slots:
         addAccount(QStringLiteral("Checking"));
         ScriptedMessages boxes;
         QStringList events;
-        cv::ImportFileHost host{[](const QString&) {
-                                    cv::mod::ImportAccountID = 0;
-                                    cv::mod::ImportDateOrder = 2;
-                                    cv::mod::ImportCheckDuplicates = false;
-                                },
+        cv::ImportFileHost host{[](const QString&) { return std::optional(cv::ImportChoice{0, 2, false, {}}); },
                                 [] { return true; },
                                 {},
                                 {},
