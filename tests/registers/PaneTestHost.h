@@ -20,6 +20,8 @@
 #include "registers/IPaneHost.h"
 #include "registers/PayeePanes.h"
 
+#include "support/QuietReportPageState.h"
+
 #include "RegisterTestHost.h"
 
 namespace cvtest {
@@ -42,7 +44,7 @@ public:
 };
 
 // The commands and report pages the panes' buttons reach, in one log.
-class RecordingPaneCommands : public cv::IPayeePanes, public cv::IReportPage {
+class RecordingPaneCommands : public cv::IPayeePanes, public cvtest::QuietReportPageState {
 public:
     QStringList calls;
     void PayeeShow() override { calls << QStringLiteral("PayeeShow"); }
@@ -73,22 +75,6 @@ public:
     void InvestmentFilter() override { calls << QStringLiteral("InvestmentFilter"); }
     void KeywordFilter() override { calls << QStringLiteral("KeywordFilter"); }
     void TextFilter() override { calls << QStringLiteral("TextFilter"); }
-    // The report state and the page in the list frame: a page that holds
-    // its filters and draws nothing.
-    cv::ReportFilters pageFilters;
-    cv::ReportFilters& reportFilters() override { return pageFilters; }
-    void LoadPage(const QDate&, const QDate&, bool) override {}
-    cv::ReportSnapshot takeSnapshot() override { return {}; }
-    void restoreSnapshot(const cv::ReportSnapshot&) override {}
-    void hidePane() override {}
-    void layoutPane(double, double) override {}
-    void viewTicksChanged() override {}
-    void enableRemoveFilters() override {}
-    cv::ListView* paneList(cv::ListCode) override { return nullptr; }
-    int selectedTab() const override { return 0; }
-    QString tabCaption(int) const override { return QString(); }
-    void selectTab(int) override {}
-    bool chartShown() const override { return false; }
 };
 
 // A button of a payees or categories pane's own left panel, by its name.

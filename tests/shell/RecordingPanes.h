@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "panes/PaneInterfaces.h"
+#include "support/QuietReportPageState.h"
 
 namespace cvtest {
 
@@ -112,7 +113,7 @@ struct RecordingInvestPanes : cv::IInvestPanes {
 };
 
 // No report filter changes.
-struct RecordingReportPage : cv::IReportPage {
+struct RecordingReportPage : QuietReportPageState {
     void ReportsShow() override {}
     void LoadReportTab(int) override {}
     void LoadlvReportSelect() override {}
@@ -128,22 +129,6 @@ struct RecordingReportPage : cv::IReportPage {
     void InvestmentFilter() override { detail::reach("InvestmentFilter"); }
     void KeywordFilter() override { detail::reach("KeywordFilter"); }
     void TextFilter() override { detail::reach("TextFilter"); }
-    // The report state and the page in the list frame: a page that holds
-    // its filters and draws nothing.
-    cv::ReportFilters pageFilters;
-    cv::ReportFilters& reportFilters() override { return pageFilters; }
-    void LoadPage(const QDate&, const QDate&, bool) override {}
-    cv::ReportSnapshot takeSnapshot() override { return {}; }
-    void restoreSnapshot(const cv::ReportSnapshot&) override {}
-    void hidePane() override {}
-    void layoutPane(double, double) override {}
-    void viewTicksChanged() override {}
-    void enableRemoveFilters() override {}
-    cv::ListView* paneList(cv::ListCode) override { return nullptr; }
-    int selectedTab() const override { return 0; }
-    QString tabCaption(int) const override { return QString(); }
-    void selectTab(int) override {}
-    bool chartShown() const override { return false; }
 };
 
 } // namespace cvtest
