@@ -3,6 +3,16 @@
 
 set(CV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# The test build links Corvanta's libraries as shared objects: a hundred test
+# programs then share one copy of the instrumented code instead of each carrying
+# its own (tens of gigabytes of disk and most of the link time otherwise).
+option(CV_SHARED_LIBS "Link Corvanta's own libraries as shared objects" OFF)
+if(CV_SHARED_LIBS)
+  set(CV_LIBRARY_KIND SHARED)
+else()
+  set(CV_LIBRARY_KIND STATIC)
+endif()
+
 # cv_collect(<out-var> <folder>... ) -- *.cpp/*.h/*.qrc directly in each folder
 function(cv_collect out)
   set(files)
@@ -23,7 +33,7 @@ function(cv_library name)
     file(WRITE ${stub} "// no sources yet\n")
     set(srcs ${stub})
   endif()
-  add_library(${name} STATIC ${srcs})
+  add_library(${name} ${CV_LIBRARY_KIND} ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   target_compile_options(${name} PRIVATE ${CV_WARNINGS})

@@ -37,7 +37,8 @@ case "$mode" in
     ;;
   test)
     # Line tables are enough for the sanitizers' reports and keep objects small.
-    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCV_SANITIZE=ON \
+    # The libraries are shared so the many test programs do not each carry a copy.
+    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCV_SANITIZE=ON -DCV_SHARED_LIBS=ON \
           -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
     cmake --build build/test -j "$jobs"
     export QT_QPA_PLATFORM=offscreen

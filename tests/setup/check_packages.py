@@ -84,7 +84,10 @@ def used_files(build):
         path = os.path.join(build, exe)
         if os.path.exists(path):
             out = subprocess.run(["ldd", path], capture_output=True, text=True).stdout
-            files.update(re.findall(r"=> (/\S+)", out))
+            # The build's own shared libraries come from no package.
+            build_dir = os.path.realpath(build) + os.sep
+            files.update(f for f in re.findall(r"=> (/\S+)", out)
+                         if not os.path.realpath(f).startswith(build_dir))
     qtplugins = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms"
     files.update(os.path.join(qtplugins, p) for p in ("libqoffscreen.so", "libqxcb.so"))
     for mod in ("sqlcipher", "xlsxwriter", "libzip"):

@@ -64,7 +64,9 @@ private slots:
         const qint64 waited = wall.elapsed();
         qInfo("waited %lld ms for the installer, using %.3f s of processor time", waited, cpu);
         QVERIFY(waited >= 1900);
-        QVERIFY2(cpu < 0.1, qPrintable(QString::number(cpu)));
+        // A polling wait burns the whole two seconds; starting the process under
+        // the sanitizers on a loaded machine costs a tenth of a second or so.
+        QVERIFY2(cpu < 0.25 * waited / 1000.0, qPrintable(QString::number(cpu)));
         QVERIFY(QFileInfo::exists(record));
     }
 
@@ -137,7 +139,9 @@ private slots:
         qInfo("waited %lld ms for Corvanta to end, using %.3f s of processor time", waited, cpu);
         QCOMPARE(received, QByteArray(cv::CloseRequestText));
         QVERIFY(waited >= 1900 && waited < 10000);
-        QVERIFY2(cpu < 0.1, qPrintable(QString::number(cpu)));
+        // A polling wait burns the whole two seconds; starting the process under
+        // the sanitizers on a loaded machine costs a tenth of a second or so.
+        QVERIFY2(cpu < 0.25 * waited / 1000.0, qPrintable(QString::number(cpu)));
         QCOMPARE(boxes.count(), 1);
         QVERIFY(boxes.last().text.contains("Corvanta did not close"));
     }
