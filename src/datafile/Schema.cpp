@@ -4,6 +4,7 @@
 
 #include "common/ModCorvanta.h"
 #include "datafile/SeedData.h"
+#include "platform/EventYield.h"
 #include "platform/db/Ado.h"
 #include "store/StoreSupport.h"
 
@@ -278,7 +279,7 @@ void VerifyDatabaseSchema() {
         const db::CatalogTable* table = catalog.Tables(name);
         if (!table) {
             CreateTables(name, false);
-            QCoreApplication::processEvents();
+            yieldToEvents();
             catalog.setActiveConnection(DataConnection());
             table = catalog.Tables(name);
             if (!table)

@@ -10,6 +10,7 @@
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
 #include "entry/EntryCombos.h"
+#include "platform/EventYield.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FormCaption.h"
 #include "store/StoreSupport.h"
@@ -164,7 +165,7 @@ void FrmAccountTransMulti::Save() {
         const int categoryId = chosenCategoryId(*this);
         for (int id : m_ids) {
             data().UpdateMultiTransaction(id, status, accountId, paymentId, payeeId, categoryId, type);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            yieldToEvents(QEventLoop::ExcludeUserInputEvents);
         }
         guard.commit();
     } catch (const std::exception& e) {
@@ -192,7 +193,7 @@ void FrmAccountTransMulti::Delete() {
             store::TransactionGuard guard;
             for (int id : m_ids) {
                 data().DeleteTransaction(id);
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                yieldToEvents(QEventLoop::ExcludeUserInputEvents);
             }
             guard.commit();
         } catch (const std::exception& e) {

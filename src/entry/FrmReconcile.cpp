@@ -13,6 +13,7 @@
 #include "common/ErrorReport.h"
 #include "common/Help.h"
 #include "common/ModCorvanta.h"
+#include "platform/EventYield.h"
 #include "platform/LeadingNumber.h"
 #include "platform/ModRegAPI.h"
 #include "common/ui/ModForms.h"
@@ -40,7 +41,7 @@ ReconcileLinks& links() {
     return l;
 }
 
-void yieldOnce() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void yieldOnce() { yieldToEvents(QEventLoop::ExcludeUserInputEvents); }
 
 QString cellText(const db::Variant& v) { return v.isNull() ? QString() : v.toString(); }
 

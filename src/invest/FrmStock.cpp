@@ -18,6 +18,7 @@
 #include "invest/FrmInvest.h"
 #include "invest/InvestColumns.h"
 #include "invest/InvestLinks.h"
+#include "platform/EventYield.h"
 #include "platform/LeadingNumber.h"
 #include "platform/MessageService.h"
 #include "platform/ModRegAPI.h"
@@ -356,7 +357,7 @@ void FrmStock::DownloadValues(const QString& strType, const QString& cCurr, int 
                 }
                 continue;
             }
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            yieldToEvents(QEventLoop::ExcludeUserInputEvents);
             const double value = replyNumber(values, 1);
             QString when, trend;
             if (values.size() > 2) {

@@ -26,6 +26,7 @@
 #include "invest/InvestColumns.h"
 #include "invest/InvestLinks.h"
 #include "invest/InvestValuation.h"
+#include "platform/EventYield.h"
 #include "platform/LeadingNumber.h"
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"
@@ -40,15 +41,6 @@ namespace {
 
 constexpr int vbKeyDelete = 46;
 
-// A control's handler: a failure is shown to the user, never carried into
-// the event loop.
-template <typename F> void guardedCall(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        reportError(e);
-    }
-}
 constexpr int vbRightButton = 2;
 
 QString figure(double value) { return FormatAmount(value, mod::InvestmentDecimals); }
@@ -79,7 +71,7 @@ public:
         const QRect r = m_lv->visualRect(m_lv->model()->index(it->index() - 1, 0));
         if (r.isValid() && r.top() > m_lv->viewport()->height()) {
             m_done = true;
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            yieldToEvents(QEventLoop::ExcludeUserInputEvents);
         }
     }
 
@@ -193,21 +185,21 @@ void InvestPane::buildDesign() {
     outer->addWidget(fraInvestment);
     outer->addLayout(right, 1);
 
-    connect(tbInvest, &QTabBar::currentChanged, this, [this](int) { guardedCall([this] { tbInvestClick(); }); });
-    connect(cmdNewInvest, &QPushButton::clicked, this, [this] { guardedCall([this] { cmdNewInvestClick(); }); });
-    connect(cmdEditInvest, &QPushButton::clicked, this, [this] { guardedCall([this] { cmdEditInvestClick(); }); });
-    connect(cmdDelInvest, &QPushButton::clicked, this, [this] { guardedCall([this] { cmdDelInvestClick(); }); });
+    connect(tbInvest, &QTabBar::currentChanged, this, [this](int) { guarded([this] { tbInvestClick(); }); });
+    connect(cmdNewInvest, &QPushButton::clicked, this, [this] { guarded([this] { cmdNewInvestClick(); }); });
+    connect(cmdEditInvest, &QPushButton::clicked, this, [this] { guarded([this] { cmdEditInvestClick(); }); });
+    connect(cmdDelInvest, &QPushButton::clicked, this, [this] { guarded([this] { cmdDelInvestClick(); }); });
     connect(cmdAddInvestTrans, &QPushButton::clicked, this,
-            [this] { guardedCall([this] { cmdAddInvestTransClick(); }); });
-    connect(cmdDownload, &QPushButton::clicked, this, [this] { guardedCall([this] { InvestmentDownload(); }); });
-    connect(cmdInvestReport, &QPushButton::clicked, this, [this] { guardedCall([this] { m_host.showInvestmentReport(); }); });
+            [this] { guarded([this] { cmdAddInvestTransClick(); }); });
+    connect(cmdDownload, &QPushButton::clicked, this, [this] { guarded([this] { InvestmentDownload(); }); });
+    connect(cmdInvestReport, &QPushButton::clicked, this, [this] { guarded([this] { m_host.showInvestmentReport(); }); });
 }
 
 void InvestPane::wireLists() {
     for (ListView* lv : {lvInvest, lvInvestTrans}) {
         const bool holdings = lv == lvInvest;
         connect(lv, &ListView::columnClick, this, [this, holdings](ColumnHeader* c) {
-            guardedCall([&] {
+            guarded([&] {
                 const short column = short((c ? c->index() : 1) - 1);
                 ListSortState& s = m_host.listSort();
                 if (holdings) {
@@ -225,14 +217,14 @@ void InvestPane::wireLists() {
         connect(lv, &ListView::itemClick, this, [this, lv] { setEditButtons(lv->count() > 0); });
         connect(lv, &ListView::itemDblClick, this, [this, lv, holdings] {
             if (!lv->selectedItem()) return;
-            guardedCall([&] { holdings ? InvestEdit() : InvestTransEdit(); });
+            guarded([&] { holdings ? InvestEdit() : InvestTransEdit(); });
         });
         connect(lv, &ListView::keyDown, this, [this, lv, holdings](int key, int) {
             if (key != vbKeyDelete || lv->count() == 0) return;
-            guardedCall([&] { holdings ? InvestDelete() : InvestTransDelete(); });
+            guarded([&] { holdings ? InvestDelete() : InvestTransDelete(); });
         });
         connect(lv, &ListView::mouseDown, this, [this, lv](int button, int, double x, double y) {
-            guardedCall([&] { listMouseDown(lv, button, x, y); });
+            guarded([&] { listMouseDown(lv, button, x, y); });
         });
     }
 }
@@ -287,7 +279,7 @@ void InvestPane::tbInvestClick() {
 
 void InvestPane::InvestmentShow() {
     m_host.showPane(this);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    yieldToEvents(QEventLoop::ExcludeUserInputEvents);
     if (tbInvest->count() == 1) {
         const QSignalBlocker quiet(tbInvest);
         tbInvest->addTab(QString());
@@ -606,7 +598,7 @@ void InvestPane::deleteSelected(ListView* lv, bool holdings) {
                 const int id = rowId(it);
                 if (holdings) m_data.DeleteInvestment(id);
                 else m_data.DeleteInvestTrans(id);
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                yieldToEvents(QEventLoop::ExcludeUserInputEvents);
                 m_host.updateProgress(i);
             }
         } catch (const std::exception& e) {

@@ -73,6 +73,10 @@ public:
     // The list these panes show for a code (accounts, reminders, register,
     // payees, categories, schedule); nullptr for the codes of other panes.
     virtual ListView* paneList(ListCode code) = 0;
+    // The payees, categories and schedule panes in the list frame, whose size
+    // (in twips) is given: their lists, and the schedule's calendar and bar.
+    virtual void layoutListPanes(double widthTwips, double heightTwips) = 0;
+    virtual void hideListPanes() = 0;
     // The register's period as its date boxes show it; setting it fills the
     // date boxes and the range without reading the register again.
     virtual RegisterPeriod registerPeriod() = 0;

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "common/ErrorReport.h"
+#include "common/Help.h"
 #include "common/ModCorvanta.h"
 #include "common/ui/ModListView.h"
+#include "platform/EventYield.h"
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/ListView.h"
@@ -128,6 +130,7 @@ void AccountsPane::buildDesign() {
 
     lvAccounts = new ListView(this);
     lvAccounts->setObjectName(QStringLiteral("lvAccounts"));
+    lvAccounts->setProperty("HelpContextID", int(HelpAccounts));
     QFont f(QStringLiteral("Verdana"));
     f.setPointSizeF(lvAccounts->font().pointSizeF());
     lvAccounts->setFont(f);
@@ -202,7 +205,7 @@ int AccountsPane::SelectedAccountID() const {
 void AccountsPane::AccountShow() {
     m_host.showPane(this);
     m_host.accountsChanged();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    yieldToEvents(QEventLoop::ExcludeUserInputEvents);
     LoadlvAccounts();
     m_host.addHistory(QStringLiteral("AccountShow"));
 }
@@ -320,7 +323,7 @@ void AccountsPane::LoadlvAccounts() {
                 lvAccounts->setHideSelection(false);
             }
         }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        yieldToEvents(QEventLoop::ExcludeUserInputEvents);
         m_host.loadReminders(SelectedAccountID());
         m_host.setBusy(false);
     } catch (const std::exception& e) {
@@ -386,7 +389,7 @@ void AccountsPane::BankEdit() {
 void AccountsPane::ReconcileSelected() { m_host.reconcileAccount(); }
 
 void AccountsPane::onItemClick() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    yieldToEvents(QEventLoop::ExcludeUserInputEvents);
     setAccountButtons(false);
     ListItem* it = lvAccounts->selectedItem();
     if (!it || !it->selected()) return;

@@ -14,7 +14,7 @@ QString orBlank(const db::Variant& v) { return v.isNull() ? QStringLiteral(" ") 
 CategoryPane::CategoryPane(IRegisterHost& host, IPaneHost& panes)
     : ReferencePane(host, panes,
                     {QStringLiteral("lvCategory"), QStringLiteral("fraCategory"), QStringLiteral("mnuCat"),
-                     &ListSortState::siCCol, &ListSortState::sbCOrder},
+                     &ListSortState::siCCol, &ListSortState::sbCOrder, HelpCategories},
                     QStringLiteral("CategoryShow"),
                     {QStringLiteral("Categories"),
                      {QStringLiteral("cmdNewCategory"), QStringLiteral("&Add Category")},

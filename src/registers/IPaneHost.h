@@ -1,8 +1,8 @@
 #pragma once
 // What the payees, categories and schedule panes need of the main window
 // beyond IRegisterHost: the frame their lists stand in, the area of their left
-// panels, the schedule's calendar, the commands and report page their buttons
-// run, the pop-up menus and dialogs.
+// panels, the commands and report page their buttons run, the pop-up menus
+// and dialogs.
 #include <QList>
 #include <QString>
 
@@ -10,22 +10,9 @@
 #include "panes/ListSortState.h"
 #include "panes/PaneInterfaces.h"
 
-class QCheckBox;
-class QDateEdit;
-class QPushButton;
 class QWidget;
 
 namespace cv {
-
-class ListView;
-class ucCalendar;
-
-// The window's controls that the panes drive (names as designed; any may be
-// nullptr when the window has none).
-struct PaneControls {
-    ucCalendar* ucSchedule = nullptr;
-    QWidget* pSplit = nullptr;
-};
 
 class IPaneHost {
 public:
@@ -35,12 +22,15 @@ public:
     // The area the panes' own left panels stand in, beside the list frame
     // (their parent).
     virtual QWidget* panelArea() = 0;
-    virtual PaneControls paneControls() = 0;
-    // Hides every pane (ReSetForm), shows the list (and for the schedule
-    // the calendar bar and calendar), lays the window out with the left
-    // panel of that name ("fraPayee", "fraCategory", "fraReports") and
-    // shows the panel.
-    virtual void showListPane(ListView* list, const QString& panelName) = 0;
+    // Hides every pane (ReSetForm), shows the pane's widgets (its list first;
+    // for the schedule also its calendar bar and calendar), lays the window
+    // out with the left panel of that name ("fraPayee", "fraCategory",
+    // "fraReports") and shows the panel.
+    virtual void showListPane(const QList<QWidget*>& widgets, const QString& panelName) = 0;
+    // The schedule's calendar was shown or hidden from its bar: the choice is
+    // kept for the next start and the window laid out again with the left
+    // panel of that name.
+    virtual void calendarToggled(bool shown, const QString& panelName) = 0;
     virtual ListSortState& listSort() = 0;
     // Shows one of the window's pop-up menus ("mnuPayee", "mnuCat", "mnuSch").
     virtual void popupMenu(const QString& name) = 0;

@@ -7,6 +7,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/ui/ModListView.h"
+#include "platform/EventYield.h"
 #include "platform/MessageService.h"
 #include "platform/ui/ListView.h"
 #include "registers/ListSorting.h"
@@ -24,6 +25,7 @@ ListPane::ListPane(IRegisterHost& host, IPaneHost& panes, const Setup& setup)
     : m_host(host), m_panes(panes), m_setup(setup) {
     m_list = new ListView(panes.listFrame());
     m_list->setObjectName(setup.list);
+    m_list->setProperty("HelpContextID", int(setup.help));
     m_list->setMultiSelect(true);
     m_list->setFullRowSelect(true);
     m_list->setHideSelection(false);
@@ -81,9 +83,13 @@ void ListPane::ReloadColH() {
     resort(s.*m_setup.sortColumn, s.*m_setup.sortDescending);
 }
 
+QList<QWidget*> ListPane::shownWidgets() const { return {m_list}; }
+
+const QString& ListPane::panelName() const { return m_setup.panel; }
+
 void ListPane::showList() {
-    m_panes.showListPane(m_list, m_setup.panel);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_panes.showListPane(shownWidgets(), m_setup.panel);
+    yieldToEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void ListPane::loadRows() {
@@ -133,7 +139,7 @@ void ListPane::yieldOnceBelowView(bool& yielded) {
     const QRect r = m_list->visualRect(m_list->model()->index(last - 1, 0));
     if (r.top() > m_list->viewport()->height()) {
         yielded = true;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        yieldToEvents(QEventLoop::ExcludeUserInputEvents);
     }
 }
 
@@ -158,7 +164,7 @@ bool ListPane::deleteSelected(const QList<int>& rows, const std::function<void(i
         for (int i = 0; i < ids.size(); ++i) {
             if (ListItem* it = m_list->item(rows.at(i) + 1)) m_list->setSelectedItem(it);
             if (ids.at(i) != 0) del(ids.at(i));
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            yieldToEvents(QEventLoop::ExcludeUserInputEvents);
             m_host.updateProgress(i);
         }
         unit.commit();

@@ -7,10 +7,12 @@
 // progress bar.
 #include <QObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 
 #include <functional>
 
+#include "common/Help.h"
 #include "panes/DialogMode.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/ListView.h"
@@ -29,6 +31,8 @@ public:
         QString menu;   // the pop-up menu of a right click on a row, "mnuPayee"
         short ListSortState::*sortColumn;
         bool ListSortState::*sortDescending;
+        HelpContext help; // the help page F1 opens on the list
+
     };
     // The list is made a child of the host's list frame and wired to the
     // pane's commands.
@@ -65,6 +69,11 @@ protected:
 
     // Shows the list with the pane's left panel and lets it paint.
     void showList();
+    // What showing the pane shows in the list frame: the list, and what a
+    // pane keeps beside it.
+    virtual QList<QWidget*> shownWidgets() const;
+    // The left panel the pane is shown with ("fraPayee").
+    const QString& panelName() const;
     // Empties the list and fills it again (the columns on a first load),
     // yielding once when the rows pass below the visible part; the selected
     // row is scrolled into view and the Edit and Delete buttons go grey.

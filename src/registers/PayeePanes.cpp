@@ -91,7 +91,7 @@ void ReferencePane::Delete() {
 PayeePane::PayeePane(IRegisterHost& host, IPaneHost& panes)
     : ReferencePane(host, panes,
                     {QStringLiteral("lvPayee"), QStringLiteral("fraPayee"), QStringLiteral("mnuPayee"),
-                     &ListSortState::siPCol, &ListSortState::sbPOrder},
+                     &ListSortState::siPCol, &ListSortState::sbPOrder, HelpPayees},
                     QStringLiteral("PayeeShow"),
                     {QStringLiteral("Payees"),
                      {QStringLiteral("cmdNewPayee"), QStringLiteral("&Add Payee")},

@@ -18,6 +18,8 @@
 
 #include "common/DateFormats.h"
 #include "common/ErrorReport.h"
+#include "common/Help.h"
+#include "platform/EventYield.h"
 #include "store/InvestText.h"
 #include "common/ModCorvanta.h"
 #include "platform/ModRegAPI.h"
@@ -145,6 +147,7 @@ void RegisterPane::buildDesign() {
 
     lvBank = new ListView(this);
     lvBank->setObjectName(QStringLiteral("lvBank"));
+    lvBank->setProperty("HelpContextID", int(HelpTransactions));
     lvBank->setMultiSelect(true);
     lvBank->setFullRowSelect(true);
     lvBank->setHideSelection(false);
@@ -261,7 +264,7 @@ void RegisterPane::TransactionShow() {
     m_host.showPane(this);
     ResetLabels();
     lvBank->setVisible(true);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    yieldToEvents(QEventLoop::ExcludeUserInputEvents);
     LoadlvAccountTrans();
     RefreshDateSelected();
     ReloadlvBankColH();
@@ -430,7 +433,7 @@ void RegisterPane::LoadlvBank() {
                         // Let the first screenful paint while loading goes on.
                         yielded = true;
                         lvBank->endUpdate();
-                        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                        yieldToEvents(QEventLoop::ExcludeUserInputEvents);
                         lvBank->beginUpdate();
                     }
                 }
@@ -653,7 +656,7 @@ bool RegisterPane::runOnSelection(const QString& message, Step step) {
         store::TransactionGuard guard;
         for (int i = 0; i < ids.size(); ++i) {
             step(ids[i]);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            yieldToEvents(QEventLoop::ExcludeUserInputEvents);
             m_host.updateProgress(i);
         }
         guard.commit();

@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Twips.h"
 #include "registers/RegisterCommon.h"
 #include "store/PaneQueries.h"
 
@@ -23,11 +24,62 @@ namespace cv {
 SchedulePane::SchedulePane(IRegisterHost& host, IPaneHost& panes)
     : ListPane(host, panes,
                {QStringLiteral("lvSchedule"), QStringLiteral("fraReports"), QStringLiteral("mnuSch"),
-                &ListSortState::siSCol, &ListSortState::sbSOrder}) {
+                &ListSortState::siSCol, &ListSortState::sbSOrder, HelpSchedule}) {
     m_list->viewport()->installEventFilter(this);
+
+    QWidget* frame = panes.listFrame();
+    m_calendar = new ucCalendar(frame);
+    m_calendar->setObjectName(QStringLiteral("ucSchedule"));
+    m_calendar->resize(twipsToPixels(3375), twipsToPixels(4035));
+    m_calendar->hide();
+
+    m_split = new QFrame(frame);
+    m_split->setObjectName(QStringLiteral("pSplit"));
+    m_split->setToolTip(tr("Click to Hide/Show Calendar"));
+    m_split->resize(twipsToPixels(80), 10);
+    m_split->setCursor(Qt::PointingHandCursor);
+    m_split->setStyleSheet(QStringLiteral("QFrame#pSplit { background: #c9d1dc; border-radius: 2px; }"
+                                          "QFrame#pSplit:hover { background: #7aa7d9; }"));
+    m_split->installEventFilter(this);
+    m_split->hide();
+}
+
+QList<QWidget*> SchedulePane::shownWidgets() const {
+    QList<QWidget*> shown{m_list, m_split};
+    if (mod::ShowCalendar) shown << m_calendar;
+    return shown;
+}
+
+void SchedulePane::pSplitClick() {
+    m_calendar->setVisible(m_calendar->isHidden());
+    mod::ShowCalendar = !m_calendar->isHidden();
+    m_panes.calendarToggled(mod::ShowCalendar, panelName());
+}
+
+void SchedulePane::layoutPane(double W, double H) {
+    using namespace twips;
+    setTop(m_split, 0);
+    const bool calendarVisible = !m_calendar->isHidden();
+    place(m_list, 0, 0,
+          calendarVisible ? W - (Width(m_calendar) + 240) - Width(m_split) : W - 220 - Width(m_split), H - 120);
+    if (calendarVisible) {
+        setLeft(m_calendar, Width(m_list) + 60 + Width(m_split));
+        setTop(m_calendar, 0);
+    }
+    setLeft(m_split, Width(m_list) + 30);
+    setTop(m_split, 0);
+    setHeight(m_split, Height(m_list));
+}
+
+void SchedulePane::hidePane() {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_list, m_calendar, m_split}) w->hide();
 }
 
 bool SchedulePane::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_split && e->type() == QEvent::MouseButtonRelease) {
+        pSplitClick();
+        return true;
+    }
     if (watched == m_list->viewport() && e->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(e);
         if (ListItem* it = m_list->itemAtPixel(m_list->viewport()->mapTo(m_list, help->pos()))) {
@@ -44,9 +96,8 @@ void SchedulePane::ReloadlvScheduleColH() { ReloadColH(); }
 
 void SchedulePane::onItemClick() {
     ListPane::onItemClick();
-    const PaneControls c = m_panes.paneControls();
     ListItem* sel = m_list->count() > 0 ? m_list->selectedItem() : nullptr;
-    if (!sel || !c.ucSchedule) return;
+    if (!sel) return;
     QDate end;
     if (mod::ScheduleMonthsAhead >= 1 && mod::ScheduleMonthsAhead <= 120)
         end = cv::today().addMonths(mod::ScheduleMonthsAhead);
@@ -60,7 +111,7 @@ void SchedulePane::onItemClick() {
     // No instances (a single empty entry): the marks stay.
     bool any = false;
     for (const QString& d : dates) any = any || !d.isEmpty();
-    if (any) c.ucSchedule->SetDateArray(dates);
+    if (any) m_calendar->SetDateArray(dates);
 }
 
 void SchedulePane::setScheduleMode() {
@@ -139,7 +190,7 @@ void SchedulePane::addRow(const db::Recordset& rs) {
 void SchedulePane::ScheduleShow() {
     showList();
     LoadlvSchedule();
-    if (ucCalendar* cal = m_panes.paneControls().ucSchedule) cal->SetDateArray({formatShortDate(cv::today())});
+    m_calendar->SetDateArray({formatShortDate(cv::today())});
 }
 
 void SchedulePane::ScheduleAdd() { Add(); }

@@ -3,6 +3,8 @@
 // never), under the report page's date range and account, category and
 // payee filters, with the month calendar beside it marking the selected
 // schedule's due dates; and its commands (add, edit, delete).
+#include <QFrame>
+
 #include "panes/PeriodBar.h"
 #include "registers/ListPane.h"
 #include "store/clsCorvanta.h"
@@ -10,6 +12,7 @@
 namespace cv {
 
 class ListItem;
+class ucCalendar;
 
 class SchedulePane : public ListPane {
     Q_OBJECT
@@ -34,11 +37,23 @@ public:
     // filters and buttons.
     void setPeriodBar(IPeriodBar* bar) { m_bar = bar; }
 
+    // The month calendar beside the list, and the bar between them whose
+    // click hides or shows the calendar.
+    ucCalendar* calendar() const { return m_calendar; }
+    QFrame* calendarBar() const { return m_split; }
+    void pSplitClick();
+    // Lays out the list, the bar and the calendar (when shown) in a list
+    // frame of that size, in twips.
+    void layoutPane(double W, double H);
+    // Hides the list, the bar and the calendar.
+    void hidePane();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showPane() override { ScheduleShow(); }
     void editSelectedRow() override { ScheduleEdit(); }
     void deleteSelectedRows() override { ScheduleDelete(); }
+    QList<QWidget*> shownWidgets() const override;
     void openEditor(DialogMode mode, int id) override;
     void deleteRecord(int id) override;
     void addColumns() override;
@@ -52,6 +67,8 @@ private:
     void setScheduleMode();
     clsCorvanta m_data;
     IPeriodBar* m_bar = nullptr;
+    ucCalendar* m_calendar = nullptr;
+    QFrame* m_split = nullptr;
 };
 
 } // namespace cv

@@ -16,6 +16,7 @@
 #include "common/ErrorReport.h"
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
+#include "platform/EventYield.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
 #include "platform/ui/ChartControl.h"
@@ -272,7 +273,7 @@ void ReportPage::ReportsShow() {
     m_host.sizeControls(&c);
     c.show();
     c.fraReportsToolbar->show();
-    QApplication::processEvents();
+    yieldToEvents();
     LoadlvReports();
 }
 
@@ -582,7 +583,7 @@ void ReportPage::cmdPrintChartClick() {
     // Only a chart on show is printed; the clipboard may hold anything else.
     if (!shown(m_panel->fraReportsGraph) || !shown(m_panel->tbReport)) return;
     CopyChartToClipboard();
-    QCoreApplication::processEvents();
+    yieldToEvents();
     PrintClipboardPicture();
 }
 
@@ -912,9 +913,9 @@ void ReportPage::LoadReportGraph() {
     const QRect combo = c.cmbChart->geometry();
     const int left = c.cmbChart->isHidden() ? combo.left() : combo.left() + combo.width() + twipsToPixels(100);
     c.cmdPrintChart->move(left, c.cmdPrintChart->y());
-    QApplication::processEvents();
+    yieldToEvents();
     c.mscGraph->Refresh();
-    QApplication::processEvents();
+    yieldToEvents();
     m_host.addHistory(QStringLiteral("LoadReportChart"));
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "common/Help.h"
 #include "common/ui/LeftPanel.h"
 #include "common/ui/RowIcons.h"
 #include "controls/TabStrip.h"
@@ -130,6 +131,7 @@ void ReportPanel::buildFrameControls(QWidget* listFrame) {
         return lv;
     };
     lvReports = list(QStringLiteral("lvReports"));
+    lvReports->setProperty("HelpContextID", int(HelpReports));
     lvReportSelect = list(QStringLiteral("lvReportSelect"));
     // The report rows take their pictures ("PLUS" on data rows) from the
     // register's row images.

@@ -23,12 +23,8 @@ namespace cv {
 using namespace reportparts;
 
 int budgetPeriodDays(const QString& periodCode, const QDate& start) {
-    int count = leadingWholeNumber(periodCode, keyReading);
-    if (count == 0) count = 1;
-    QString unit;
-    for (const QChar c : periodCode)
-        if (!c.isDigit()) unit += c;
-    const QDate end = store::addInterval(unit.trimmed(), count, QDateTime(start, QTime(0, 0))).date();
+    const store::PeriodCode period = store::parsePeriodCode(periodCode);
+    const QDate end = store::addInterval(period.unit.trimmed(), period.count, QDateTime(start, QTime(0, 0))).date();
     const long long days = start.daysTo(end);
     return days == 0 ? 1 : int(days);
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/CloseRequest.h"
+#include "platform/EventYield.h"
 #include "shell/FrmMain.h"
 
 namespace cv::shell {
@@ -72,7 +73,7 @@ void CloseMainWindowOnRequest() {
     while (QWidget* modal = QApplication::activeModalWidget()) {
         modal->close();
         if (QApplication::activeModalWidget() == modal) break;
-        QCoreApplication::processEvents();
+        yieldToEvents();
     }
     // A window still loading is unloaded once its load is done (FrmMain's
     // close handling); before there is one, the start road ends instead of

@@ -12,6 +12,7 @@
 #include "common/ModCorvanta.h"
 #include "common/ui/LeftPanel.h"
 #include "platform/Clock.h"
+#include "platform/EventYield.h"
 #include "platform/MessageService.h"
 #include "shell/CommandGuard.h"
 #include "shell/FrmPassword.h"
@@ -68,8 +69,13 @@ void FrmMain::unloadInstance() {
     // File > Exit, Open and Restore unload the window from inside one of its
     // own handlers (a menu's key or click, a ribbon button): the window and
     // its menus go once that handler has returned to the event loop. A
-    // restart builds the next instance in the meantime.
-    w->deleteLater();
+    // restart builds the next instance in the meantime. A pane in the middle
+    // of loading lets events through to paint; an unload that arrives then
+    // (a close request, a timer) must not delete the pane under its load, so
+    // the deletion waits until the load has returned as well.
+    afterYields([window = QPointer<FrmMain>(w)] {
+        if (window) window->deleteLater();
+    });
 }
 
 FrmMain::FrmMain() : QMainWindow(nullptr) {
@@ -248,7 +254,10 @@ void FrmMain::closeEvent(QCloseEvent* e) {
         e->accept();
         g_main = nullptr;
         Unload();
-        deleteLater();
+        // As in unloadInstance: not under a pane's load.
+        afterYields([window = QPointer<FrmMain>(this)] {
+            if (window) window->deleteLater();
+        });
         return;
     }
     QMainWindow::closeEvent(e);
@@ -257,10 +266,6 @@ void FrmMain::closeEvent(QCloseEvent* e) {
 // ---------------------------------------------------------------- keys
 
 bool FrmMain::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == pSplit && e->type() == QEvent::MouseButtonRelease) {
-        pSplitClick();
-        return true;
-    }
     if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
         QWidget* focus = QApplication::focusWidget();
@@ -409,7 +414,7 @@ void FrmMain::DoPrinting(bool bPreview) {
     // The chart is printed only while the report page shows it.
     if (!bPreview && m_reports->chartShown()) {
         m_reports->CopyChartToClipboard();
-        QCoreApplication::processEvents();
+        yieldToEvents();
         shell::PrintClipboardPicture();
     }
 }

@@ -78,8 +78,6 @@ public:
     // ---- layout
     void SizeControls(QWidget* fraLeft);
     void ReSetForm();
-    // The calendar bar's click.
-    void pSplitClick();
 
     // ---- ribbon
     void LoadToolBar();
@@ -205,9 +203,8 @@ private:
     QFrame* fraMain = nullptr;
     // The reminders, payees, categories and schedule lists are their panes'
     // own (see ListForCode), and so are the payees' and categories' left
-    // panels; the report page's panel and controls are the page's.
-    shell::MainCalendar* ucSchedule = nullptr;
-    QFrame* pSplit = nullptr;
+    // panels and the schedule's calendar; the report page's panel and
+    // controls are the page's.
 
 
     FrmMain();

@@ -31,23 +31,10 @@ void FrmMain::buildDesign() {
     applyStyle();
 }
 
-// The frame of every list, with the schedule's calendar.
+// The frame of every list.
 void FrmMain::buildListFrame() {
     fraMain = new QFrame(m_client);
     fraMain->setObjectName(QStringLiteral("fraMain"));
-
-    ucSchedule = new shell::MainCalendar(fraMain);
-    ucSchedule->setObjectName(QStringLiteral("ucSchedule"));
-    ucSchedule->resize(twipsToPixels(3375), twipsToPixels(4035));
-    ucSchedule->hide();
-
-    pSplit = new QFrame(fraMain);
-    pSplit->setObjectName(QStringLiteral("pSplit"));
-    pSplit->setToolTip(tr("Click to Hide/Show Calendar"));
-    pSplit->resize(twipsToPixels(80), 10);
-    pSplit->setCursor(Qt::PointingHandCursor);
-    pSplit->installEventFilter(this);
-    pSplit->hide();
 }
 
 void FrmMain::applyStyle() {
@@ -62,8 +49,6 @@ void FrmMain::applyStyle() {
         "QLabel[cvHeading=\"true\"] { color: #4a5a6a; font-weight: bold; padding-top: 4px;"
         "  border-bottom: 1px solid #dde2e8; margin-bottom: 2px; }"
         "QFrame#fraMain { background: #eef1f5; }"
-        "QFrame#pSplit { background: #c9d1dc; border-radius: 2px; }"
-        "QFrame#pSplit:hover { background: #7aa7d9; }"
 ));
 }
 

@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 
 #include "common/ModCorvanta.h"
+#include "platform/EventYield.h"
 #include "shell/ShellSettings.h"
 #include "platform/ui/Twips.h"
 
@@ -33,33 +34,16 @@ void FrmMain::SizeControls(QWidget* fraLeft) {
     const double W = Width(fraMain);
     const double H = Height(fraMain);
 
-    // The payees, categories and schedule lists are their panes' own (the
+    // The payees, categories and schedule panes lay out their own lists (the
     // reminders stand in the accounts pane, which lays itself out).
-    for (ListCode code : {ListCode::Payees, ListCode::Categories})
-        if (QWidget* lv = ListForCode(code)) place(lv, 0, 0, W - 120, H - 120);
-
-    setTop(pSplit, 0);
-    const bool calendarVisible = !ucSchedule->isHidden();
-    if (QWidget* lvSchedule = ListForCode(ListCode::Schedule)) {
-        place(lvSchedule, 0, 0,
-              calendarVisible ? W - (Width(ucSchedule) + 240) - Width(pSplit) : W - 220 - Width(pSplit), H - 120);
-        if (calendarVisible) {
-            setLeft(ucSchedule, Width(lvSchedule) + 60 + Width(pSplit));
-            setTop(ucSchedule, 0);
-        }
-        setLeft(pSplit, Width(lvSchedule) + 30);
-        setTop(pSplit, 0);
-        setHeight(pSplit, Height(lvSchedule));
-    }
+    if (m_registers) m_registers->layoutListPanes(W, H);
 
     // The report page lays out its own controls in the frame.
     if (m_reports) m_reports->layoutPane(W, H);
 }
 
 void FrmMain::ReSetForm() {
-    for (ListCode code : {ListCode::Payees, ListCode::Categories, ListCode::Schedule})
-        if (QWidget* lv = ListForCode(code)) lv->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{ucSchedule, pSplit}) w->hide();
+    if (m_registers) m_registers->hideListPanes();
     if (m_reports) m_reports->hidePane();
     for (QFrame* panel : leftPanels()) panel->hide();
     // The panes that bring their own lists are hidden whole.
@@ -72,14 +56,7 @@ void FrmMain::ReSetForm() {
                 if (w != fraMain) w->hide();
                 break;
             }
-    QCoreApplication::processEvents();
-}
-
-void FrmMain::pSplitClick() {
-    ucSchedule->setVisible(ucSchedule->isHidden());
-    mod::ShowCalendar = !ucSchedule->isHidden();
-    shell::SaveSetting(QStringLiteral("Calendar"), mod::ShowCalendar ? QStringLiteral("1") : QStringLiteral("0"));
-    SizeControls(m_client->findChild<QFrame*>(QStringLiteral("fraReports")));
+    yieldToEvents();
 }
 
 void FrmMain::resizeEvent(QResizeEvent* e) {
@@ -109,7 +86,7 @@ void FrmMain::onResize() {
     for (QFrame* panel : leftPanels()) {
         if (!panel->isHidden()) {
             SizeControls(panel);
-            QCoreApplication::processEvents();
+            yieldToEvents();
         }
     }
     if (isMaximized()) m_registers->FitVisibleColumns();

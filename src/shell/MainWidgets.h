@@ -1,7 +1,6 @@
 #pragma once
-// The control types of the main window's design: the list view, the ribbon
-// and the month calendar, and the few list operations the frame itself
-// needs.
+// The control types of the main window's design: the list view and the
+// ribbon, and the few list operations the frame itself needs.
 #include <QFrame>
 
 #include "platform/ui/ListView.h"
@@ -10,15 +9,12 @@
 #include "controls/ImageList.h"
 
 #include "controls/TabStrip.h"
-#include "controls/ucCalendar.h"
 
 namespace cv::shell {
 
 using MainList = cv::ListView;
 
 using MainRibbon = cv::ucRibbon;
-
-using MainCalendar = cv::ucCalendar;
 
 // Column count and widths (twips) of a main-window list.
 int ListColumnCount(const MainList* list);

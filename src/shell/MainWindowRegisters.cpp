@@ -14,6 +14,7 @@
 #include "platform/MessageService.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/Twips.h"
 #include "registers/AccountsPane.h"
 #include "registers/ListSorting.h"
 #include "registers/RegisterCommon.h"
@@ -23,6 +24,7 @@
 #include "shell/Composition.h"
 #include "shell/FrmMain.h"
 #include "shell/ListEvents.h"
+#include "shell/ShellSettings.h"
 
 namespace cv::shell {
 
@@ -186,33 +188,31 @@ void MainWindowRegisters::SetKeywordMenu(int transactionId) {
 QWidget* MainWindowRegisters::listFrame() { return m.listFrame(); }
 QWidget* MainWindowRegisters::panelArea() { return m.clientArea(); }
 
-namespace {
-// One of the window's report panel controls, by its name.
-template <typename T> T* control(FrmMain& m, const char* name) {
-    return m.clientArea()->findChild<T*>(QLatin1String(name));
-}
-} // namespace
-
-PaneControls MainWindowRegisters::paneControls() {
-    PaneControls c;
-    c.ucSchedule = control<ucCalendar>(m, "ucSchedule");
-    c.pSplit = control<QWidget>(m, "pSplit");
-    return c;
-}
-
-void MainWindowRegisters::showListPane(ListView* list, const QString& panelName) {
+void MainWindowRegisters::showListPane(const QList<QWidget*>& widgets, const QString& panelName) {
     m.ReSetForm();
     hidePanes();
-    list->show();
-    if (m_schedule && list == m_schedule->list()) {
-        const PaneControls c = paneControls();
-        c.pSplit->show();
-        c.ucSchedule->setVisible(mod::ShowCalendar);
-    }
+    for (QWidget* w : widgets) w->show();
     QFrame* panel = m.clientArea()->findChild<QFrame*>(panelName);
     if (!panel) return;
     m.SizeControls(panel);
     panel->show();
+}
+
+void MainWindowRegisters::calendarToggled(bool shown, const QString& panelName) {
+    shell::SaveSetting(QStringLiteral("Calendar"), shown ? QStringLiteral("1") : QStringLiteral("0"));
+    m.SizeControls(m.clientArea()->findChild<QFrame*>(panelName));
+}
+
+void MainWindowRegisters::layoutListPanes(double W, double H) {
+    for (ListCode code : {ListCode::Payees, ListCode::Categories})
+        if (QWidget* lv = paneList(code)) twips::place(lv, 0, 0, W - 120, H - 120);
+    if (m_schedule) m_schedule->layoutPane(W, H);
+}
+
+void MainWindowRegisters::hideListPanes() {
+    for (ListCode code : {ListCode::Payees, ListCode::Categories})
+        if (QWidget* lv = paneList(code)) lv->hide();
+    if (m_schedule) m_schedule->hidePane();
 }
 
 ListSortState& MainWindowRegisters::listSort() { return m.listSort(); }

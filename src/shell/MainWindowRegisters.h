@@ -68,6 +68,8 @@ public:
     void SetAttachmentMenu(int transactionId) override;
     void SetKeywordMenu(int transactionId) override;
     ListView* paneList(ListCode code) override;
+    void layoutListPanes(double widthTwips, double heightTwips) override;
+    void hideListPanes() override;
     RegisterPeriod registerPeriod() override;
     void setRegisterPeriod(const RegisterPeriod& period) override;
     QString registerDateClause() override;
@@ -107,8 +109,8 @@ public:
     // ---- IPaneHost
     QWidget* listFrame() override;
     QWidget* panelArea() override;
-    PaneControls paneControls() override;
-    void showListPane(ListView* list, const QString& panelName) override;
+    void showListPane(const QList<QWidget*>& widgets, const QString& panelName) override;
+    void calendarToggled(bool shown, const QString& panelName) override;
     ListSortState& listSort() override;
     void popupMenu(const QString& name) override;
     IPayeeCategoryDialogs& payeeCategoryDialogs() override;

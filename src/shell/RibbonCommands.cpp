@@ -46,12 +46,6 @@ void FrmMain::LoadToolBar() {
                                   kButtons[i].picture);
         });
     step([&] { QorRibbon1->Refresh(); });
-    static const struct { const char* list; int id; } help[] = {
-        {"lvAccounts", 100}, {"lvBank", 300}, {"lvCategory", 400}, {"lvPayee", 500},
-        {"lvReports", 800}, {"lvSchedule", 900}, {"lvInvest", 1200}, {"lvInvestTrans", 1300}};
-    for (const auto& h : help)
-        if (QWidget* w = m_client->findChild<QWidget*>(QString::fromLatin1(h.list)))
-            w->setProperty("HelpContextID", h.id);
 }
 
 void FrmMain::RibbonButtonClick(const QString& id) {

@@ -7,6 +7,7 @@
 
 #include "common/ModCorvanta.h"
 #include "platform/Clock.h"
+#include "platform/EventYield.h"
 #include "platform/MessageService.h"
 #include "shell/CloseRequestListener.h"
 #include "shell/FrmMain.h"
@@ -50,7 +51,7 @@ void SplashWait() {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < waitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        yieldToEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(10);
     }
 }
@@ -74,7 +75,7 @@ bool RunStartApplication() {
         splash.cmdClose->setVisible(false);
         splash.setWindowFlag(Qt::SplashScreen, true);
         splash.show();
-        QCoreApplication::processEvents();
+        yieldToEvents();
         SplashWait();
     }
     // The update program asked the program to close while it was starting.

@@ -8,6 +8,7 @@
 
 #include "common/ModCorvanta.h"
 #include "invest/InvestDialogs.h"
+#include "platform/EventYield.h"
 #include "platform/ui/StatusBar.h"
 #include "refdata/FrmLoan.h"
 #include "shell/FrmMain.h"
@@ -53,7 +54,7 @@ void ShellToolWindows::ImportFile(const QString& path) {
             remembered = main.StatusBarText();
             main.SetStatusBar(QStringLiteral("Please wait processing file..."));
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            yieldToEvents(QEventLoop::ExcludeUserInputEvents);
         } else {
             QApplication::restoreOverrideCursor();
             main.SetStatusBar(remembered);
@@ -62,7 +63,7 @@ void ShellToolWindows::ImportFile(const QString& path) {
     };
     // The window repaints while the rows go in; it takes no input (it is
     // disabled while busy, and input events wait).
-    const auto repaint = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    const auto repaint = [] { yieldToEvents(QEventLoop::ExcludeUserInputEvents); };
     // The window is disabled while busy; the status bar keeps the colours of
     // an enabled one, so that the bar and its message read as live.
     std::optional<QPalette> statusPalette;

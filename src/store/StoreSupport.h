@@ -68,7 +68,8 @@ db::Variant dateValue(const QString& text);
 // A date read from the data file (Null/Empty: invalid).
 QDateTime variantDate(const db::Variant& value);
 
-// The value of a period code's count and unit.
+// A period code ("2ww", "m") as its count (the leading whole number, 1 when
+// there is none or it is below 1) and its unit (the rest, as written).
 struct PeriodCode {
     int count = 1;
     QString unit;

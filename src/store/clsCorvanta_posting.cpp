@@ -9,6 +9,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
+#include "platform/EventYield.h"
 #include "store/QuoteDownload.h"
 #include "platform/Clock.h"
 #include "platform/MessageService.h"
@@ -327,7 +328,7 @@ void clsCorvanta::AddAutomatedSchedule(bool bSkipDateCheck) {
     int done = 0;
     for (const PostingSchedule& s : schedules) {
         failure.run([&] { creditCategory = repostSchedule(s, horizon, creditCategory); });
-        QCoreApplication::processEvents();
+        yieldToEvents();
         ++done;
         if (host) host->updateProgress(done);
     }

@@ -18,11 +18,9 @@ namespace {
 
 // A period code: an optional leading count and a date-interval unit.
 QDateTime addPeriod(const QDateTime& from, const QString& code) {
-    const int count = std::max(1, leadingWholeNumber(code, countReading));
-    QString unit;
-    for (const QChar c : code)
-        if (!c.isDigit()) unit += c;
-    unit = unit.trimmed().toLower();
+    const PeriodCode period = parsePeriodCode(code);
+    const int count = period.count;
+    const QString unit = period.unit.trimmed().toLower();
     if (unit == QLatin1String("d")) return from.addDays(count);
     if (unit == QLatin1String("ww")) return from.addDays(7LL * count);
     if (unit == QLatin1String("m")) return from.addMonths(count);

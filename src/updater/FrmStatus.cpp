@@ -1,5 +1,6 @@
 #include "updater/FrmStatus.h"
 
+#include "platform/EventYield.h"
 #include "platform/ui/FormCaption.h"
 #include "updater/RunControl.h"
 
@@ -54,7 +55,7 @@ FrmStatus::FrmStatus(QWidget* parent)
 void FrmStatus::setMessage(const QString& text) {
     txtMessage->setPlainText(text);
     // The step shows at once, also while the run keeps the event loop busy.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    yieldToEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 QString FrmStatus::message() const { return txtMessage->toPlainText(); }

@@ -92,8 +92,6 @@ public:
     QLabel lblInvestmentFilter, lblKeywordFilter, lblTextFilter;
     QCheckBox chkTransfers, chkDefaultCurrency;
     QComboBox cmbCurrencyR;
-    cv::ucCalendar ucSchedule;
-    QFrame pSplit;
     cv::ReportFilters filters;
     cv::ListSortState sort;
     QStringList shownPanes;
@@ -110,19 +108,17 @@ public:
 
     QWidget* listFrame() override { return &frame; }
     QWidget* panelArea() override { return &panels; }
-    cv::PaneControls paneControls() override {
-        cv::PaneControls c;
-        c.ucSchedule = &ucSchedule;
-        c.pSplit = &pSplit;
-        return c;
-    }
-    void showListPane(cv::ListView* list, const QString& panel) override {
+    void showListPane(const QList<QWidget*>& widgets, const QString& panel) override {
         shownPanes << panel;
         for (QObject* o : frame.children())
             if (auto* w = qobject_cast<QWidget*>(o)) w->hide();
-        list->setGeometry(0, 0, 880, 480);
-        list->show();
+        widgets.first()->setGeometry(0, 0, 880, 480);
+        for (QWidget* w : widgets) w->show();
         frame.show();
+    }
+    QStringList calendarToggles;
+    void calendarToggled(bool shown, const QString& panel) override {
+        calendarToggles << QStringLiteral("%1 %2").arg(shown ? "shown" : "hidden", panel);
     }
 
     // ---- the shared left panel, as the report page keeps it

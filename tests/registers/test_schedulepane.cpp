@@ -124,16 +124,17 @@ private slots:
 
     void calendarMarksTheDueDates() {
         cvtest::PaneTestHost host;
-        host.ucSchedule.resize(226, 269);
-        host.ucSchedule.show();
         SchedulePane pane(host, host);
+        cv::ucCalendar& calendar = *pane.calendar();
+        calendar.resize(226, 269);
+        calendar.show();
         pane.setPeriodBar(&host);
         pane.ScheduleShow();
         // Today alone is marked (in the marks' colour, not just bold).
-        const QColor plain = host.ucSchedule.dayLook(17).color;
-        const QColor marked = host.ucSchedule.dayLook(15).color;
+        const QColor plain = calendar.dayLook(17).color;
+        const QColor marked = calendar.dayLook(15).color;
         QVERIFY(marked != plain);
-        QVERIFY(!host.ucSchedule.dayLook(17).bold);
+        QVERIFY(!calendar.dayLook(17).bold);
         ListItem* weekly = pane.list()->findKey("6*");
         pane.list()->setSelectedItem(weekly);
         pane.onItemClick();
@@ -146,7 +147,7 @@ private slots:
             if (day.month() == 4 && day.year() == 2026) april << day.day();
         }
         QCOMPARE(april, (QSet<int>{10, 17, 24}));
-        for (int day = 1; day <= 30; ++day) QCOMPARE(host.ucSchedule.dayLook(day).color == marked, april.contains(day));
+        for (int day = 1; day <= 30; ++day) QCOMPARE(calendar.dayLook(day).color == marked, april.contains(day));
     }
 
     void deleteSeveral() {

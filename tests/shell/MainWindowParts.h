@@ -4,6 +4,7 @@
 // controls to itself).
 #include <QTest>
 
+#include "controls/ucCalendar.h"
 #include "platform/ui/StatusBar.h"
 #include "shell/FrmMain.h"
 
@@ -36,7 +37,7 @@ struct MainWindowParts {
     QWidget* mscGraph = find<QWidget>("mscGraph");
     QComboBox* cmbChart = find<QComboBox>("cmbChart");
     QPushButton* cmdPrintChart = find<QPushButton>("cmdPrintChart");
-    cv::shell::MainCalendar* ucSchedule = find<cv::shell::MainCalendar>("ucSchedule");
+    cv::ucCalendar* ucSchedule = find<cv::ucCalendar>("ucSchedule");
     QFrame* pSplit = find<QFrame>("pSplit");
     QPushButton* cmdAddSchedule = find<QPushButton>("cmdAddSchedule");
     QPushButton* cmdEditSchedule = find<QPushButton>("cmdEditSchedule");

@@ -55,6 +55,8 @@ struct RecordingRegisterPanes : cv::IRegisterPanes {
     cv::RegisterPeriod registerPeriod() override { return m_period; }
     void setRegisterPeriod(const cv::RegisterPeriod& period) override { m_period = period; }
     QString registerDateClause() override { return QString(); }
+    void layoutListPanes(double, double) override {}
+    void hideListPanes() override {}
 
 private:
     cv::RegisterPeriod m_period;

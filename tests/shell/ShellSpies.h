@@ -70,6 +70,8 @@ struct SpyRegisterPanes : cv::IRegisterPanes {
     void SetAttachmentMenu(int) override {}
     void SetKeywordMenu(int) override {}
     cv::ListView* paneList(cv::ListCode code) override { return lists.list(code); }
+    void layoutListPanes(double W, double H) override { lists.layoutListPanes(W, H); }
+    void hideListPanes() override { lists.hideListPanes(); }
     cv::RegisterPeriod registerPeriod() override { return period; }
     void setRegisterPeriod(const cv::RegisterPeriod& p) override { period = p; }
     QString registerDateClause() override { return dateClause; }

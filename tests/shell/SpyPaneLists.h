@@ -11,6 +11,7 @@
 
 #include "common/ui/LeftPanel.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Twips.h"
 #include "shell/FrmMain.h"
 
 #include "MainWindowParts.h"
@@ -71,6 +72,17 @@ struct SpyPaneLists {
         case cv::ListCode::Schedule: return lvSchedule.data();
         default: return nullptr;
         }
+    }
+    // The payees, categories and schedule lists laid out in a list frame of
+    // that size (twips) and hidden, as the real panes do theirs.
+    void layoutListPanes(double W, double H) {
+        for (cv::ListView* lv : {lvPayee.data(), lvCategory.data()})
+            if (lv) cv::twips::place(lv, 0, 0, W - 120, H - 120);
+        if (lvSchedule) cv::twips::place(lvSchedule, 0, 0, W - 220, H - 120);
+    }
+    void hideListPanes() {
+        for (cv::ListView* lv : {lvPayee.data(), lvCategory.data(), lvSchedule.data()})
+            if (lv) lv->hide();
     }
     // Hides both panels and lists (another pane is shown).
     void hide() {

@@ -43,6 +43,8 @@ struct SpyPanes : cvtest::RecordingRegisterPanes, cvtest::RecordingPayeePanes, c
     void AccountShow() override { show({lists.lvAccounts, cvtest::ui(m).lvReminder}, "AccountShow"); }
     void TransactionShow() override { show({lists.lvBank}, "TransactionShow"); }
     ListView* paneList(ListCode code) override { return lists.list(code); }
+    void layoutListPanes(double W, double H) override { lists.layoutListPanes(W, H); }
+    void hideListPanes() override { lists.hideListPanes(); }
     void PayeeShow() override { show({cvtest::ui(m).lvPayee}, "PayeeShow"); }
     void CategoryShow() override { show({cvtest::ui(m).lvCategory}, "CategoryShow"); }
     void ScheduleShow() override { show({cvtest::ui(m).lvSchedule}, "ScheduleShow"); }

@@ -59,6 +59,8 @@ struct SpyPanes : cvtest::RecordingRegisterPanes, cvtest::RecordingPayeePanes, c
     void LoadAccountMenu() override {}
     void LoadMnuAccounts(int) override {}
     ListView* paneList(ListCode code) override { return lists.list(code); }
+    void layoutListPanes(double W, double H) override { lists.layoutListPanes(W, H); }
+    void hideListPanes() override { lists.hideListPanes(); }
 };
 
 struct SpyInvest : cvtest::RecordingInvestPanes {

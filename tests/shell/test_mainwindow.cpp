@@ -57,6 +57,8 @@ struct SpyPanes : cvtest::RecordingRegisterPanes, cvtest::RecordingPayeePanes, c
     }
     void TransactionShow() override { show(lists.fraTransactions, lists.lvBank, "TransactionShow"); }
     ListView* paneList(ListCode code) override { return lists.list(code); }
+    void layoutListPanes(double W, double H) override { lists.layoutListPanes(W, H); }
+    void hideListPanes() override { lists.hideListPanes(); }
     void PayeeShow() override { show(cvtest::ui(m).fraPayee, cvtest::ui(m).lvPayee, "PayeeShow"); }
     void CategoryShow() override { show(cvtest::ui(m).fraCategory, cvtest::ui(m).lvCategory, "CategoryShow"); }
     void ScheduleShow() override {
@@ -64,9 +66,8 @@ struct SpyPanes : cvtest::RecordingRegisterPanes, cvtest::RecordingPayeePanes, c
         m.ReSetForm();
         lists.hide();
         cvtest::ui(m).fraReports->show();
+        // The stand-in schedule list has no calendar beside it.
         cvtest::ui(m).lvSchedule->show();
-        cvtest::ui(m).pSplit->show();
-        cvtest::ui(m).ucSchedule->setVisible(mod::ShowCalendar);
         m.SizeControls(cvtest::ui(m).fraReports);
     }
     void LoadlvSchedule() override {}
@@ -407,6 +408,28 @@ private slots:
         QTRY_VERIFY(m.width() == 1100 && below());
     }
 
+    // An unload that arrives while a pane lets the window paint in the middle
+    // of its load (a close request, a timer): the load finishes on a window
+    // that is still there, and the window goes once the handler has returned.
+    void unloadWhileAPaneLoadsWaitsForTheLoad() {
+        FrmMain& m = load();
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        QPointer<FrmMain> window(&m);
+        bool loaded = false, thereAfterLoad = false;
+        // Run from an event handler, as a menu or ribbon click runs it.
+        QTimer::singleShot(0, &m, [&] {
+            QTimer::singleShot(0, [] { cvtest::unloadMainWindow(); });
+            m.reports().ReportsShow();
+            loaded = true;
+            thereAfterLoad = !window.isNull();
+        });
+        QTRY_VERIFY(loaded);
+        QVERIFY(thereAfterLoad);
+        QVERIFY(!FrmMain::exists());
+        QTRY_VERIFY(window.isNull());
+    }
+
     void calendarBarHidesAndShowsTheCalendar() {
         FrmMain& m = load();
         m.show();
@@ -422,13 +445,13 @@ private slots:
         const double W = cvtest::ui(m).fraMain->width() * 15.0;
         const double bar = cvtest::ui(m).pSplit->width() * 15.0;
         QCOMPARE(cvtest::ui(m).lvSchedule->width(), px(W - (cvtest::ui(m).ucSchedule->width() * 15.0 + 240) - bar));
-        m.pSplitClick();
+        QTest::mouseClick(cvtest::ui(m).pSplit, Qt::LeftButton);
         QVERIFY(cvtest::ui(m).ucSchedule->isHidden());
         QVERIFY(!mod::ShowCalendar);
         QCOMPARE(setting("Calendar"), QStringLiteral("0"));
         QCOMPARE(cvtest::ui(m).lvSchedule->width(), px(W - 220 - bar));
         QCOMPARE(cvtest::ui(m).pSplit->x(), px(cvtest::ui(m).lvSchedule->width() * 15.0 + 30));
-        m.pSplitClick();
+        QTest::mouseClick(cvtest::ui(m).pSplit, Qt::LeftButton);
         QVERIFY(!cvtest::ui(m).ucSchedule->isHidden());
         QCOMPARE(setting("Calendar"), QStringLiteral("1"));
     }

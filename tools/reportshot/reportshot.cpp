@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
             return;
         }
         m.reports().ReportsShow();
+        // The picture may have been taken (and the window unloaded) while the
+        // page painted.
+        if (!cv::FrmMain::exists()) return;
         QString number = what;
         const bool chart = number.endsWith(QLatin1String("chart"));
         if (chart) number.chop(5);
