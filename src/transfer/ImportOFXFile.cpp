@@ -154,7 +154,24 @@ private:
 
     bool inside(const QString& name) const { return m_stack.contains(name); }
 
+    // What an element opened here is, when it is a record that is not imported.
+    QString passedOverKind(const QString& name) const {
+        if (name == QLatin1String("INTRARS") || name == QLatin1String("INTERRS") || name == QLatin1String("WIRERS"))
+            return QStringLiteral("transfers between accounts");
+        // The investment transactions of an investment statement; its cash
+        // lines (<INVBANKTRAN>) hold a <STMTTRN> and are imported.
+        if (m_stack.isEmpty() || m_stack.last() != QLatin1String("INVTRANLIST") || name == QLatin1String("INVBANKTRAN"))
+            return QString();
+        if (name.startsWith(QLatin1String("BUY"))) return QStringLiteral("investment purchases");
+        if (name.startsWith(QLatin1String("SELL"))) return QStringLiteral("investment sales");
+        if (name == QLatin1String("INCOME")) return QStringLiteral("investment income");
+        if (name == QLatin1String("REINVEST")) return QStringLiteral("reinvestments");
+        return QStringLiteral("other investment transactions");
+    }
+
     void open(const QString& name, int line) {
+        if (const QString kind = passedOverKind(name); !kind.isEmpty())
+            m_st.passedOver << StatementPassedOver{line, kind};
         if (name == QLatin1String("STMTTRN")) {
             if (m_trn.open) close(name); // a transaction left open ends where the next begins
             m_trn = Transaction();
