@@ -8,6 +8,7 @@
 
 #include "support/DataFileFixture.h"
 #include "LedgerTestRows.h"
+#include "../transfer/StatementFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "common/ModCorvanta.h"
 #include "platform/Locale.h"
@@ -20,18 +21,6 @@ using namespace cvtest;
 Q_DECLARE_METATYPE(cv::CsvOptions)
 
 namespace {
-
-QByteArray fixture(const QString& name) {
-    QFile f(QStringLiteral(CV_SOURCE_DIR "/tests/transfer/fixtures/") + name);
-    if (!f.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
-    return f.readAll();
-}
-
-cv::Statement readAny(const QString& name, const QByteArray& bytes, const cv::CsvOptions& csv) {
-    if (name.endsWith(QLatin1String(".csv"))) return cv::ImportCSVFile(bytes, csv);
-    if (name.endsWith(QLatin1String(".qif"))) return cv::ImportQIFFile(bytes);
-    return cv::ImportOFXFile(bytes);
-}
 
 cv::CsvOptions csv(int skip, const QString& map) {
     cv::CsvOptions o;
@@ -136,7 +125,7 @@ private slots:
             const int id = addAccount(name);
             if (name == account) target = id;
         }
-        const cv::Statement st = readAny(file, fixture(file), options);
+        const cv::Statement st = cvtest::readStatementFile(file, cvtest::statementFixture(file), options);
         QVERIFY2(st.ok(), qPrintable(st.dump()));
         ScriptedMessages boxes;
         const QByteArray before = fileHash(m_fx->path());

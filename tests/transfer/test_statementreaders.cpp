@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "platform/Locale.h"
+#include "StatementFixtures.h"
 #include "transfer/Statement.h"
 
 using namespace cv;
@@ -10,17 +11,10 @@ Q_DECLARE_METATYPE(cv::CsvOptions)
 
 namespace {
 
-QByteArray fixture(const QString& name) {
-    QFile f(QStringLiteral(CV_SOURCE_DIR "/tests/transfer/fixtures/") + name);
-    if (!f.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
-    return f.readAll();
-}
+QByteArray fixture(const QString& name) { return cvtest::statementFixture(name); }
 
 Statement readAny(const QString& name, const QByteArray& bytes, const CsvOptions& csv) {
-    const QString lower = name.toLower();
-    if (lower.endsWith(QLatin1String(".csv"))) return ImportCSVFile(bytes, csv);
-    if (lower.endsWith(QLatin1String(".qif"))) return ImportQIFFile(bytes);
-    return ImportOFXFile(bytes); // .ofx and .qfx
+    return cvtest::readStatementFile(name, bytes, csv);
 }
 
 // A statement dump with the expected one: on a difference, both in full.
