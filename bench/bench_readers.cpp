@@ -5,15 +5,18 @@
 // does first on the same bytes: decoding the text and cutting it into lines
 // (views over the text). Each reader's count and sum are checked against the
 // script's statements.txt. Times are processor milliseconds, the best of
-// three runs. With two sizes or more the growth of each figure from the
-// first size to the last is printed: a reader's time is to grow with the
-// file (1 000 000 lines within 10 times the time of 100 000).
+// three runs, each from memory given back to the system. With two sizes or
+// more the growth of each figure from the first size to the last is
+// printed: a reader's time is to grow with the file (1 000 000 lines within
+// 10 times the time of 100 000).
 //
 // Usage: bench_readers <folder> [<folder of a larger size> ...]
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QStringList>
+
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdio>
@@ -94,6 +97,11 @@ int main(int argc, char** argv) {
             double best = 1e300, bestRaw = 1e300;
             cv::Statement st;
             for (int run = 0; run < 3; ++run) {
+                // Every run starts from memory the process has given back, as
+                // a single import does: without it a small file's later runs
+                // reuse warm pages that a large file's cannot, and the growth
+                // measures the allocator, not the reader.
+                malloc_trim(0);
                 {
                     const double start = cpuMs();
                     const QString text = cv::decodeStatementText(bytes);
@@ -102,6 +110,7 @@ int main(int argc, char** argv) {
                     if (lines.isEmpty()) return 3;
                 }
                 st = cv::Statement();
+                malloc_trim(0);
                 const double start = cpuMs();
                 st = readStatement(e.file, bytes);
                 best = std::min(best, cpuMs() - start);

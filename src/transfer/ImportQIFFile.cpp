@@ -38,9 +38,11 @@ QString withoutBrackets(QString text) {
 
 class QifReader {
 public:
-    Statement read(const QList<QStringView>& lines) {
-        m_st.lineCount = int(lines.size());
-        for (int i = 0; i < lines.size() && m_st.ok(); ++i) readLine(lines[i], i + 1);
+    Statement read(QStringView text) {
+        m_st.lineCount = countStatementLines(text);
+        StatementLines lines(text);
+        QStringView line;
+        for (int lineNo = 1; m_st.ok() && lines.next(&line); ++lineNo) readLine(line, lineNo);
         if (m_st.ok() && m_rec.any)
             fail(m_rec.firstLine, QStringLiteral("The record that begins here has no closing \"^\" line."));
         return std::move(m_st);
@@ -238,7 +240,7 @@ private:
 
 Statement ImportQIFFile(const QByteArray& bytes) {
     const QString text = decodeStatementText(bytes);
-    return QifReader().read(splitStatementLines(text));
+    return QifReader().read(text);
 }
 
 } // namespace cv

@@ -26,17 +26,9 @@ bool isBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n');
 QList<QStringView> splitStatementLines(QStringView text) {
     QList<QStringView> lines;
     lines.reserve(countStatementLines(text));
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    const QChar* data = text.data();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = data[i];
-        if (!isBreak(c)) continue;
-        lines << text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < n && data[i + 1] == QLatin1Char('\n')) ++i;
-        start = i + 1;
-    }
-    if (start < n) lines << text.mid(start);
+    StatementLines reader(text);
+    QStringView line;
+    while (reader.next(&line)) lines << line;
     return lines;
 }
 
@@ -85,8 +77,9 @@ QStringList CsvRecords::fields() const {
 bool CsvRecords::next() {
     const qsizetype n = m_text.size();
     if (m_pos >= n) return false;
-    m_fields.clear();
-    m_own.clear();
+    // Emptied, keeping their room: a file's records reuse it.
+    m_fields.resize(0);
+    m_own.resize(0);
     m_unclosed = false;
     m_breaks = 0;
     m_line = m_nextLine;

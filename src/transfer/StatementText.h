@@ -15,7 +15,27 @@ QString decodeStatementText(const QByteArray& bytes);
 
 // The file's lines as views over its text (which must outlive them): each
 // ends at CR LF, LF or CR, and no CR or LF is kept. A final line break does
-// not start another line.
+// not start another line. StatementLines gives them one at a time, so that a
+// reader of a large file holds no list of them.
+class StatementLines {
+public:
+    explicit StatementLines(QStringView text) : m_text(text) {}
+    bool next(QStringView* line) {
+        const qsizetype n = m_text.size();
+        if (m_pos >= n) return false;
+        const QChar* data = m_text.data();
+        qsizetype i = m_pos;
+        while (i < n && data[i] != QLatin1Char('\n') && data[i] != QLatin1Char('\r')) ++i;
+        *line = m_text.mid(m_pos, i - m_pos);
+        if (i < n && data[i] == QLatin1Char('\r') && i + 1 < n && data[i + 1] == QLatin1Char('\n')) ++i;
+        m_pos = i + 1;
+        return true;
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_pos = 0;
+};
 QList<QStringView> splitStatementLines(QStringView text);
 // How many lines splitStatementLines finds, without making them.
 int countStatementLines(QStringView text);
