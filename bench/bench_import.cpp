@@ -1,15 +1,19 @@
 // Statement import into a real encrypted data file: each file of the
 // benchmark script read and applied as one unit, with and without the
 // duplicate check, beside the raw insert of the same rows through the
-// engine's prepared statement in the same run. Goals: 100 000 rows of each
-// format within 3 s; 100 000 rows within 12 times the time of 10 000.
+// engine's prepared statement in the same run; at each size given (a folder
+// per size). Goals: 100 000 rows of each format, read included, within 3 s;
+// read and import growing with the file (10 times the rows within about 10
+// to 12 times the time).
 //
-// Usage: bench_import <folder written by scripts/make_statement_files.py>
+// Usage: bench_import <folder> [<folder of a larger size> ...]
+//        (each written by scripts/make_statement_files.py <folder> <rows>)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/ModCorvanta.h"
@@ -99,60 +103,74 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_import <folder>\n");
-        return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    if (!QFile::exists(folder + QStringLiteral("/statements.txt"))) {
-        std::fprintf(stderr, "write the files first: scripts/make_statement_files.py %s\n", argv[1]);
+        std::fprintf(stderr, "usage: bench_import <folder> [<folder> ...]\n");
         return 2;
     }
     cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    const auto expected = manifest(folder);
     const Format formats[] = {{"bench-ofx1.ofx", 1}, {"bench-ofx2.ofx", 1}, {"bench.qif", 2}, {"bench.csv", 1}};
-    // "ratio": the import of all rows against the import of the first tenth
-    // (goal: within 12); "raw ratio": the same for the raw insert.
-    std::printf("%-16s %8s %9s %10s %10s %10s %10s %7s %10s %9s  %s\n", "file", "rows", "read ms", "import ms",
-                "dup ms", "raw ms", "10k ms", "ratio", "raw 10k ms", "raw ratio", "count and sum");
-    for (const Format& f : formats) {
-        const QString path = folder + QLatin1Char('/') + QLatin1String(f.file);
-        QElapsedTimer read;
-        read.start();
-        const cv::Statement st = readFile(path);
-        const double readMs = ms(read);
-        if (!st.ok()) {
-            std::printf("%-16s does not read: %s\n", f.file, qPrintable(st.errors.first().describe()));
-            continue;
+    struct Figures {
+        long long rows = 0;
+        double read = 0, import = 0, raw = 0;
+    };
+    QHash<QString, QList<Figures>> growth;
+    bool allSound = true;
+    std::printf("%-16s %8s %9s %10s %12s %10s %10s  %s\n", "file", "rows", "read ms", "import ms", "read+imp ms",
+                "dup ms", "raw ms", "count and sum");
+    for (int arg = 1; arg < argc; ++arg) {
+        const QString folder = QString::fromLocal8Bit(argv[arg]);
+        if (!QFile::exists(folder + QStringLiteral("/statements.txt"))) {
+            std::fprintf(stderr, "write the files first: scripts/make_statement_files.py %s\n", argv[arg]);
+            return 2;
         }
-        // The better of two runs: the first import of the process also pays
-        // for warming up the engine and the allocator.
-        auto best = [&f](const cv::Statement& s, bool checkDuplicates) {
-            const Applied first = applyInto(s, f.dateOrder, checkDuplicates);
-            const Applied second = applyInto(s, f.dateOrder, checkDuplicates);
-            return second.ms < first.ms ? second : first;
-        };
-        const Applied plain = best(st, false);
-        const Applied dup = best(st, true);
-        // The first tenth of the rows, for the growth from 10 000 to 100 000.
-        cv::Statement tenth = st;
-        tenth.transactions = st.transactions.mid(0, st.transactions.size() / 10);
-        const Applied small = best(tenth, false);
-        double raw = 0, rawSmall = 0;
-        {
-            cvtest::DataFileFixture rawFile(false);
-            raw = rawInsert(st, 1);
+        const auto expected = manifest(folder);
+        for (const Format& f : formats) {
+            const QString path = folder + QLatin1Char('/') + QLatin1String(f.file);
+            QElapsedTimer read;
+            read.start();
+            const cv::Statement st = readFile(path);
+            const double readMs = ms(read);
+            if (!st.ok()) {
+                std::printf("%-16s does not read: %s\n", f.file, qPrintable(st.errors.first().describe()));
+                allSound = false;
+                continue;
+            }
+            // The better of two runs for the smaller files: the first import
+            // of the process also pays for warming up the engine and the
+            // allocator.
+            const bool twice = st.transactions.size() <= 200000;
+            auto best = [&f, twice](const cv::Statement& s, bool checkDuplicates) {
+                const Applied first = applyInto(s, f.dateOrder, checkDuplicates);
+                if (!twice) return first;
+                const Applied second = applyInto(s, f.dateOrder, checkDuplicates);
+                return second.ms < first.ms ? second : first;
+            };
+            const Applied plain = best(st, false);
+            const Applied dup = applyInto(st, f.dateOrder, true);
+            double raw = 0;
+            {
+                cvtest::DataFileFixture rawFile(false);
+                raw = rawInsert(st, 1);
+            }
+            const auto want = expected.value(QLatin1String(f.file));
+            const bool sound = plain.complete && dup.complete && plain.rows == want.first
+                               && qRound64(plain.sum * 100) == qRound64(want.second * 100);
+            allSound = allSound && sound;
+            std::printf("%-16s %8lld %9.0f %10.0f %12.0f %10.0f %10.0f  %s\n", f.file,
+                        qlonglong(st.transactions.size()), readMs, plain.ms, readMs + plain.ms, dup.ms, raw,
+                        sound ? "ok" : "WRONG");
+            growth[QLatin1String(f.file)] << Figures{qlonglong(st.transactions.size()), readMs, plain.ms, raw};
         }
-        {
-            cvtest::DataFileFixture rawFile(false);
-            rawSmall = rawInsert(tenth, 1);
-        }
-        const auto want = expected.value(QLatin1String(f.file));
-        const bool sound = plain.complete && dup.complete && plain.rows == want.first
-                           && qRound64(plain.sum * 100) == qRound64(want.second * 100);
-        std::printf("%-16s %8lld %9.0f %10.0f %10.0f %10.0f %10.0f %7.1f %10.0f %9.1f  %s\n", f.file,
-                    qlonglong(st.transactions.size()), readMs, plain.ms, dup.ms, raw, small.ms,
-                    small.ms > 0 ? plain.ms / small.ms : 0.0, rawSmall, rawSmall > 0 ? raw / rawSmall : 0.0,
-                    sound ? "ok" : "WRONG");
     }
-    return 0;
+    if (argc > 2) {
+        std::printf("\ngrowth from the first size to the last\n%-16s %10s %10s %8s %8s %8s\n", "file", "rows from",
+                    "rows to", "read", "import", "raw");
+        for (const Format& f : formats) {
+            const QList<Figures>& g = growth.value(QLatin1String(f.file));
+            if (g.size() < 2) continue;
+            std::printf("%-16s %10lld %10lld %7.1fx %7.1fx %7.1fx\n", f.file, g.first().rows, g.last().rows,
+                        g.last().read / std::max(g.first().read, 0.001), g.last().import / std::max(g.first().import, 0.001),
+                        g.last().raw / std::max(g.first().raw, 0.001));
+        }
+    }
+    return allSound ? 0 : 1;
 }

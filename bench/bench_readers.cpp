@@ -1,14 +1,22 @@
 // Timings of the statement readers alone (bytes in, statement out) on the
-// benchmark files of scripts/make_statement_files.py: 100 000 transactions
-// each as OFX 1.x, OFX 2.x, QIF and CSV. Beside each reader's time stands the
-// time of the raw work every reader does first on the same bytes: decoding
-// the text and cutting it into lines. Each reader's count and sum are checked
-// against the script's statements.txt. Times are processor milliseconds,
-// the best of three runs.
+// benchmark files of scripts/make_statement_files.py, the same rows as
+// OFX 1.x, OFX 2.x, QIF and CSV, at each size given (a folder per size).
+// Beside each reader's time stands the time of the raw work every reader
+// does first on the same bytes: decoding the text and cutting it into lines
+// (views over the text). Each reader's count and sum are checked against the
+// script's statements.txt. Times are processor milliseconds, the best of
+// three runs, each from memory given back to the system. With two sizes or
+// more the growth of each figure from the first size to the last is
+// printed: a reader's time is to grow with the file (1 000 000 lines within
+// 10 times the time of 100 000).
 //
-// Usage: bench_readers <folder written by make_statement_files.py>
+// Usage: bench_readers <folder> [<folder of a larger size> ...]
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
+#include <QStringList>
+
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdio>
@@ -53,53 +61,82 @@ cv::Statement readStatement(const QString& file, const QByteArray& bytes) {
     return cv::ImportOFXFile(bytes);
 }
 
+struct Timing {
+    long long rows = 0;
+    double mb = 0, reader = 0, raw = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_readers <folder>\n(write it first: scripts/make_statement_files.py <folder>)\n");
+        std::fprintf(stderr, "usage: bench_readers <folder> [<folder> ...]\n"
+                             "(write each first: scripts/make_statement_files.py <folder> <rows>)\n");
         return 2;
     }
     cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    const QList<Expected> files = readManifest(folder);
-    if (files.isEmpty()) {
-        std::fprintf(stderr, "no statements.txt in %s\n", argv[1]);
-        return 2;
-    }
     int failures = 0;
+    QHash<QString, QList<Timing>> growth;
+    QStringList order;
     std::printf("%-16s %8s %10s %12s %12s\n", "file", "MB", "rows", "reader ms", "raw ms");
-    for (const Expected& e : files) {
-        QFile f(folder + QLatin1Char('/') + e.file);
-        if (!f.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "cannot read %s\n", qPrintable(e.file));
+    for (int arg = 1; arg < argc; ++arg) {
+        const QString folder = QString::fromLocal8Bit(argv[arg]);
+        const QList<Expected> files = readManifest(folder);
+        if (files.isEmpty()) {
+            std::fprintf(stderr, "no statements.txt in %s\n", argv[arg]);
             return 2;
         }
-        const QByteArray bytes = f.readAll();
-        double best = 1e300, bestRaw = 1e300;
-        cv::Statement st;
-        for (int run = 0; run < 3; ++run) {
-            {
-                const double start = cpuMs();
-                const QStringList lines = cv::splitStatementLines(cv::decodeStatementText(bytes));
-                bestRaw = std::min(bestRaw, cpuMs() - start);
-                if (lines.isEmpty()) return 3;
+        for (const Expected& e : files) {
+            QFile f(folder + QLatin1Char('/') + e.file);
+            if (!f.open(QIODevice::ReadOnly)) {
+                std::fprintf(stderr, "cannot read %s\n", qPrintable(e.file));
+                return 2;
             }
-            st = cv::Statement();
-            const double start = cpuMs();
-            st = readStatement(e.file, bytes);
-            best = std::min(best, cpuMs() - start);
+            const QByteArray bytes = f.readAll();
+            double best = 1e300, bestRaw = 1e300;
+            cv::Statement st;
+            for (int run = 0; run < 3; ++run) {
+                // Every run starts from memory the process has given back, as
+                // a single import does: without it a small file's later runs
+                // reuse warm pages that a large file's cannot, and the growth
+                // measures the allocator, not the reader.
+                malloc_trim(0);
+                {
+                    const double start = cpuMs();
+                    const QString text = cv::decodeStatementText(bytes);
+                    const QList<QStringView> lines = cv::splitStatementLines(text);
+                    bestRaw = std::min(bestRaw, cpuMs() - start);
+                    if (lines.isEmpty()) return 3;
+                }
+                st = cv::Statement();
+                malloc_trim(0);
+                const double start = cpuMs();
+                st = readStatement(e.file, bytes);
+                best = std::min(best, cpuMs() - start);
+            }
+            double sum = 0;
+            for (const cv::StatementTransaction& row : st.transactions) sum += row.amount;
+            const bool ok = st.ok() && st.transactions.size() == e.count && std::fabs(sum - e.sum) < 0.005;
+            std::printf("%-16s %8.1f %10lld %12.1f %12.1f %s\n", qPrintable(e.file), bytes.size() / 1e6,
+                        static_cast<long long>(st.transactions.size()), best, bestRaw,
+                        ok ? "" : "COUNT OR SUM DIFFERS");
+            if (!ok) {
+                ++failures;
+                if (!st.ok()) std::printf("  %s\n", qPrintable(st.errors.first().describe()));
+            }
+            if (!growth.contains(e.file)) order << e.file;
+            growth[e.file] << Timing{static_cast<long long>(st.transactions.size()), bytes.size() / 1e6, best, bestRaw};
         }
-        double sum = 0;
-        for (const cv::StatementTransaction& row : st.transactions) sum += row.amount;
-        const bool ok = st.ok() && st.transactions.size() == e.count && std::fabs(sum - e.sum) < 0.005;
-        std::printf("%-16s %8.1f %10lld %12.1f %12.1f %s\n", qPrintable(e.file), bytes.size() / 1e6,
-                    static_cast<long long>(st.transactions.size()), best, bestRaw,
-                    ok ? "" : "COUNT OR SUM DIFFERS");
-        if (!ok) {
-            ++failures;
-            if (!st.ok()) std::printf("  %s\n", qPrintable(st.errors.first().describe()));
+    }
+    if (argc > 2) {
+        std::printf("\ngrowth from the first size to the last (goal: within 10 for 10 times the rows)\n");
+        std::printf("%-16s %10s %10s %10s %10s\n", "file", "rows from", "rows to", "reader", "raw");
+        for (const QString& file : order) {
+            const QList<Timing>& t = growth[file];
+            if (t.size() < 2) continue;
+            std::printf("%-16s %10lld %10lld %9.1fx %9.1fx\n", qPrintable(file), t.first().rows, t.last().rows,
+                        t.last().reader / std::max(t.first().reader, 0.001), t.last().raw / std::max(t.first().raw, 0.001));
         }
     }
     return failures ? 1 : 0;

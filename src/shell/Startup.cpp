@@ -119,7 +119,7 @@ int Main(bool* windowOpen) {
         const QString target = a.mid(7).remove(QLatin1Char('"'));
         if (!CheckAutoBackup(target)) return 1;
     } else if (u.contains(QStringLiteral(".QIF")) || u.contains(QStringLiteral(".OFX"))
-               || u.contains(QStringLiteral(".CSV"))) {
+               || u.contains(QStringLiteral(".QFX")) || u.contains(QStringLiteral(".CSV"))) {
         if (g_import) g_import(a);
     }
     return 0;

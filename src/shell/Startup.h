@@ -7,7 +7,7 @@
 //   <path with .DAT>    stored as DBPath (first start only), interactive start
 //   S                   the backup as from the File menu, then the end
 //   S PATH=<file>       the silent backup to that data-file path, then the end
-//   <.QIF/.OFX/.CSV>    the statement import, then the end
+//   <.QIF/.OFX/.QFX/.CSV> the statement import, then the end
 //   anything else       the data file is opened, then the end
 #include <QString>
 #include <QStringList>

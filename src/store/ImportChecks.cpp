@@ -1,6 +1,7 @@
 #include "store/ImportChecks.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QStringList>
 
 #include "platform/Locale.h"
@@ -32,6 +33,8 @@ void showImportWarning(const ImportVerdict& verdict) {
 }
 
 ImportVerdict builtInImportDateCheck(QString& dateText, int order) {
+    // The warning names the date as the file wrote it, not as rewritten here.
+    const QString asWritten = dateText;
     for (QChar& c : dateText)
         if (c == QLatin1Char('\'') || c == QLatin1Char('.') || c == QLatin1Char('-')) c = QLatin1Char('/');
     const QStringList parts = dateText.split(QLatin1Char('/'));
@@ -69,6 +72,14 @@ ImportVerdict builtInImportDateCheck(QString& dateText, int order) {
         }
     }
 
+    const auto refused = [&](const QString& why) {
+        return ImportVerdict{false, QStringLiteral("The selected Date Format (") + name
+                                        + QStringLiteral(") does not match your import file date (") + asWritten
+                                        + QStringLiteral(").") + QStringLiteral("\r\n")
+                                        + QStringLiteral("Please re-run the import choosing a different Date Format. ")
+                                        + why};
+    };
+
     QDate built;
     if (failure.isEmpty()) {
         bool okD = false, okM = false, okY = false;
@@ -79,10 +90,19 @@ ImportVerdict builtInImportDateCheck(QString& dateText, int order) {
         } else {
             if (year >= 0 && year <= 29) year += 2000;
             else if (year >= 30 && year <= 99) year += 1900;
-            built = QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1);
-            if (!built.isValid() || year > 9999) {
+            // A day or month out of its range is no date in this order: a
+            // month-first file read day-first (9/20/97) must not slide into
+            // another month or year without a word.
+            if (month < 1 || month > 12) return refused(QStringLiteral("There is no month %1.").arg(month));
+            if (year < 1 || year > 9999) {
                 failure = QStringLiteral("Invalid procedure call or argument");
-                built = QDate();
+            } else {
+                const QDate first(year, month, 1);
+                if (day < 1 || day > first.daysInMonth())
+                    return refused(QStringLiteral("There is no day %1 in %2 %3.")
+                                       .arg(day)
+                                       .arg(QLocale::c().monthName(month), QString::number(year)));
+                built = QDate(year, month, day);
             }
         }
     }
@@ -92,10 +112,7 @@ ImportVerdict builtInImportDateCheck(QString& dateText, int order) {
     }
     const db::Variant recognised = store::dateValue(dateText);
     if (!recognised.isNull()) return {};
-    return {false, QStringLiteral("The selected Date Format (") + name
-                       + QStringLiteral(") does not match your import file date (") + dateText
-                       + QStringLiteral(").") + QStringLiteral("\r\n")
-                       + QStringLiteral("Please re-run the import choosing a different Date Format. ") + failure};
+    return refused(failure);
 }
 
 QString builtInInvestAction(QString& word) {

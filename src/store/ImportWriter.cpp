@@ -10,6 +10,7 @@
 
 #include "common/ModCorvanta.h"
 #include "platform/Clock.h"
+#include "platform/CurrencyDecimals.h"
 #include "platform/MessageService.h"
 #include "platform/db/RowIds.h"
 #include "store/ImportChecks.h"
@@ -21,7 +22,7 @@ namespace cv {
 using namespace store;
 
 QString importInvestmentValues(int action, double& dividend, double& amount, double& shares, double& price,
-                               double& commission) {
+                               double& commission, int decimals) {
     QString category = QStringLiteral("Credit");
     int s = 1;
     switch (action) {
@@ -37,10 +38,16 @@ QString importInvestmentValues(int action, double& dividend, double& amount, dou
     }
     amount = shares * price - s * commission;
     if (dividend > 0) amount = s * amount + dividend;
-    amount = std::fabs(amount);
+    amount = roundToDecimals(std::fabs(amount), decimals);
     if (action == 1 || action == 6) amount = -amount;
     if (amount == 0) amount = 0; // no negative zero
     return category;
+}
+
+int importAccountDecimals(clsCorvanta& data, int accountId) {
+    db::RecordsetPtr rs = data.GetAccount(accountId);
+    if (!rs || rs->Eof()) return currencyDecimals(QString());
+    return currencyDecimals(rs->value(QStringLiteral("Currency")).toString());
 }
 
 namespace {
@@ -180,6 +187,7 @@ struct ImportWriter::State {
 
     std::unordered_map<int, AccountRows> accounts;
     QHash<QString, int> accountNames;
+    QHash<int, int> accountDecimals; // account -> its currency's decimals
 
     // A file holds few distinct dates: each text is converted (and read
     // as a date, which asks the time zone) once.
@@ -490,8 +498,12 @@ ImportVerdict ImportWriter::addInvestment(int lAccountID, QString& strDate, int 
     const int investment = d->setInvestment(strInvestment, lAccountID);
     const int paymentId = d->importPayment();
     const int action = runInvestActionMapper(strAction).toInt();
+    auto known = d->accountDecimals.constFind(lAccountID);
+    if (known == d->accountDecimals.constEnd())
+        known = d->accountDecimals.insert(lAccountID, importAccountDecimals(d->data, lAccountID));
+    const int decimals = known.value();
     const QString categoryName =
-        importInvestmentValues(action, strTfrAmount, dblAmount, strQuantity, strPrice, strCommission);
+        importInvestmentValues(action, strTfrAmount, dblAmount, strQuantity, strPrice, strCommission, decimals);
 
     if (ImportVerdict refused = d->checkDate(strDate, iDateId); !refused) {
         strDate = dateText(today());

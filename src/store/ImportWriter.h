@@ -23,9 +23,14 @@ class clsCorvanta;
 
 // The record rules of an imported investment line: by its action code the
 // category name ("Credit" or "Debit") and the amounts as they are stored.
+// The amount worked out from shares, price and commission is money: it is
+// rounded to `decimals` places (the account currency's), so a buy of 100.00
+// is stored, and compared for duplicates, as -100, never -99.99798.
 // Shared by the row-by-row write and the writer.
 QString importInvestmentValues(int action, double& dividend, double& amount, double& shares, double& price,
-                               double& commission);
+                               double& commission, int decimals);
+// The decimals of the account's currency (the regional 2 when it has none).
+int importAccountDecimals(clsCorvanta& data, int accountId);
 
 class ImportWriter {
 public:

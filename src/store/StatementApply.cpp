@@ -99,6 +99,7 @@ public:
     }
 
     int line() const { return m_line; }
+    int accountsAdded() const { return m_added; }
 
 private:
     int accountByName(const QString& name) {
@@ -108,6 +109,7 @@ private:
     void addAccount(const QString& name, const QString& number) {
         m_data.AddImportAccount(name, number);
         if (m_writer) m_writer->accountsChanged();
+        ++m_added;
     }
 
     int rowAccount(int index) {
@@ -182,7 +184,42 @@ private:
     std::vector<int> m_resolved; // account index -> id (-1: not yet resolved)
     std::unique_ptr<ImportWriter> m_writer; // none: row by row
     int m_line = 0;
+    int m_added = 0;
 };
+
+// What the import tells when the file is in: "File Import Complete" when
+// rows came in, else that the file held none; then what was passed over.
+QString completionText(const Statement& st, int accountsAdded) {
+    const QString crlf = QStringLiteral("\r\n");
+    QString text;
+    if (!st.transactions.isEmpty() || !st.investments.isEmpty()) {
+        text = QStringLiteral("File Import Complete");
+    } else {
+        text = QStringLiteral("No transactions were found in this file: nothing was imported.");
+        if (accountsAdded > 0)
+            text = QStringLiteral("No transactions were found in this file. The accounts it lists were added: %1.")
+                       .arg(accountsAdded);
+    }
+    if (!st.passedOver.isEmpty()) {
+        QStringList kinds;
+        QList<int> counts;
+        for (const StatementPassedOver& p : st.passedOver) {
+            const qsizetype at = kinds.indexOf(p.kind);
+            if (at < 0) {
+                kinds << p.kind;
+                counts << 1;
+            } else {
+                ++counts[at];
+            }
+        }
+        const qsizetype n = st.passedOver.size();
+        text += crlf + crlf
+                + (n == 1 ? QStringLiteral("1 record of the file was not imported:")
+                          : QStringLiteral("%1 records of the file were not imported:").arg(n));
+        for (qsizetype i = 0; i < kinds.size(); ++i) text += crlf + kinds[i] + QStringLiteral(": ") + QString::number(counts[i]);
+    }
+    return text;
+}
 
 } // namespace
 
@@ -204,7 +241,8 @@ ImportOutcome applyStatement(clsCorvanta& data, const Statement& st, const Impor
         return out;
     }
     out.complete = true;
-    MsgBox(QStringLiteral("File Import Complete"), vbInformation, QStringLiteral("File Import"));
+    out.accountsAdded = applier.accountsAdded();
+    MsgBox(completionText(st, out.accountsAdded), vbInformation, QStringLiteral("File Import"));
     return out;
 }
 

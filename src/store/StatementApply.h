@@ -26,15 +26,19 @@ struct ImportTarget {
 };
 
 struct ImportOutcome {
-    bool complete = false; // committed; "File Import Complete" was shown
+    bool complete = false; // committed, and the completion told
     int accountId = 0;     // the last account resolved (the target outside the automatic mode)
     int written = 0;       // rows handed to the writes
+    int accountsAdded = 0; // accounts the file's list or statements added
 };
 
 // Applies st (which must have no errors) through the import writes. Every
-// message goes through the message service: "File Import Complete" only
-// after the commit; a refused date, a missing account or a failed write
-// rolls the whole file back.
+// message goes through the message service, the completion only after the
+// commit: "File Import Complete" when the file held rows, else that it held
+// no transaction, followed by how many of its records of each kind were
+// passed over (OFX investment transactions, transfers without a statement
+// line). A refused date, a missing account or a failed write rolls the
+// whole file back.
 ImportOutcome applyStatement(clsCorvanta& data, const Statement& st, const ImportTarget& target);
 
 } // namespace cv

@@ -143,7 +143,8 @@ ImportVerdict clsCorvanta::AddImportInvestment(int lAccountID, QString& strDate,
     double& shares = strQuantity;
     double& price = strPrice;
     double& commission = strCommission;
-    const QString category = importInvestmentValues(action, dividend, amountV, shares, price, commission);
+    const QString category = importInvestmentValues(action, dividend, amountV, shares, price, commission,
+                                                    importAccountDecimals(*this, lAccountID));
 
     if (ImportVerdict refused = runImportDateCheck(strDate, iDateId); !refused) {
         strDate = dateText(today());

@@ -58,16 +58,26 @@ struct ExportList {
     bool exported(int c) const { return c >= 0 && c < columns.size() && columns[c].exported; }
 };
 
-// ---- writers: rows in, bytes out (Windows-1252, LF line ends)
+// ---- writers: rows in, bytes out (LF line ends). A file whose text fits
+// Windows-1252 is written in it, byte for byte as other finance programs
+// expect; text with a character it cannot hold ("Łódź", "Ελλάδα") is
+// written as UTF-8 instead of losing the letter to a "?".
+
+// The bytes of an export's text: Windows-1252 when every character fits,
+// else UTF-8 (*utf8 tells which).
+QByteArray exportTextBytes(const QString& text, bool* utf8 = nullptr);
 
 // "!Type:Oth L" and one record per row.
 QByteArray qifStatementText(const QList<ExportStatementRow>& rows);
-// An OFX 1.02 SGML bank statement exported on `today`.
+// An OFX 1.02 SGML bank statement exported on `today`; amounts and the
+// balance carry at most the currency's decimals. In UTF-8 its header says
+// ENCODING:UTF-8 and CHARSET:NONE.
 QByteArray ofxStatementText(const ExportStatementHead& head, const QList<ExportStatementRow>& rows,
                             const QDate& today);
 // One line per row that has an exported cell: every exported cell in double
 // quotes (a double quote inside doubled), the cells after the first
-// exported column each preceded by the separator.
+// exported column each preceded by the separator. In UTF-8 the text begins
+// with a byte-order mark, by which spreadsheets know it.
 QByteArray csvListText(const ExportList& list, const QString& separator);
 
 // ---- files: written whole to a temporary file in the target's folder and

@@ -9,6 +9,16 @@
 
 namespace cv {
 
+QByteArray exportTextBytes(const QString& text, bool* utf8) {
+    const QByteArray ansi = toWindows1252(text);
+    // A character Windows-1252 cannot hold comes back as something else.
+    bool ascii = true;
+    for (QChar c : text) ascii = ascii && c.unicode() < 0x80;
+    const bool fits = ascii || fromWindows1252(ansi) == text;
+    if (utf8) *utf8 = !fits;
+    return fits ? ansi : text.toUtf8();
+}
+
 QByteArray csvListText(const ExportList& list, const QString& separator) {
     QString out;
     QString row;
@@ -31,7 +41,9 @@ QByteArray csvListText(const ExportList& list, const QString& separator) {
             out += QLatin1Char('\n');
         }
     }
-    return toWindows1252(out);
+    bool utf8 = false;
+    const QByteArray bytes = exportTextBytes(out, &utf8);
+    return utf8 ? QByteArray("\xEF\xBB\xBF") + bytes : bytes;
 }
 
 bool writeExportFile(const QString& path, const QByteArray& bytes, QString* error) {

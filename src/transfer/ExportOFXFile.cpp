@@ -2,8 +2,8 @@
 // statement. Every line ends with LF, except the closing "</OFX>".
 #include "transfer/ExportFormats.h"
 
+#include "platform/CurrencyDecimals.h"
 #include "platform/Locale.h"
-#include "platform/TextCodec.h"
 
 namespace cv {
 
@@ -48,13 +48,17 @@ QByteArray ofxStatementText(const ExportStatementHead& head, const QList<ExportS
     out += QStringLiteral("<DTSTART>") + server + QStringLiteral("</DTSTART>\n");
     out += QStringLiteral("<DTEND>") + server + QStringLiteral("</DTEND>\n");
 
+    // Amounts as money: the stored floating-point value may carry noise
+    // beyond the currency's decimals (a sum of many rows above all).
+    const int decimals = currencyDecimals(head.currency);
     double total = 0;
     for (const ExportStatementRow& r : rows) {
         out += QStringLiteral("<STMTTRN>\n<TRNTYPE>OTHER</TRNTYPE>\n<DTPOSTED>");
         out += r.date.toString(QStringLiteral("yyyyMMdd"));
         out += QStringLiteral("000000</DTPOSTED>\n");
         if (r.amount) {
-            out += QStringLiteral("<TRNAMT>") + regionalPlainNumber(*r.amount) + QStringLiteral("</TRNAMT>\n");
+            out += QStringLiteral("<TRNAMT>") + regionalPlainNumber(roundToDecimals(*r.amount, decimals))
+                   + QStringLiteral("</TRNAMT>\n");
             total += *r.amount;
         }
         // The transaction's own id: the same on every export of the row, so
@@ -63,11 +67,17 @@ QByteArray ofxStatementText(const ExportStatementHead& head, const QList<ExportS
         out += QStringLiteral("<NAME>") + sgmlText(r.payee) + QStringLiteral("</NAME>\n</STMTTRN>\n");
     }
 
-    out += QStringLiteral("</BANKTRANLIST>\n<LEDGERBAL>\n<BALAMT>") + regionalPlainNumber(total)
+    out += QStringLiteral("</BANKTRANLIST>\n<LEDGERBAL>\n<BALAMT>") + regionalPlainNumber(roundToDecimals(total, decimals))
            + QStringLiteral("</BALAMT>\n");
     out += QStringLiteral("<DTASOF>") + server + QStringLiteral("</DTASOF>\n");
     out += QStringLiteral("</LEDGERBAL>\n</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n</OFX>");
-    return toWindows1252(out);
+    bool utf8 = false;
+    QByteArray bytes = exportTextBytes(out, &utf8);
+    if (utf8) {
+        // The header names what the body is.
+        bytes.replace("ENCODING:USASCII\nCHARSET:1252\n", "ENCODING:UTF-8\nCHARSET:NONE\n");
+    }
+    return bytes;
 }
 
 } // namespace cv

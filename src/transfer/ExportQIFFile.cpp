@@ -3,7 +3,6 @@
 #include "transfer/ExportFormats.h"
 
 #include "platform/Locale.h"
-#include "platform/TextCodec.h"
 
 namespace cv {
 
@@ -36,7 +35,7 @@ QByteArray qifStatementText(const QList<ExportStatementRow>& rows) {
         }
         out += QStringLiteral("^\n");
     }
-    return toWindows1252(out);
+    return exportTextBytes(out);
 }
 
 } // namespace cv

@@ -39,8 +39,8 @@ void splitCategory(const QString& text, QString* category, QString* subCategory)
 
 Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
     Statement st;
-    const QStringList lines = splitStatementLines(decodeStatementText(bytes));
-    st.lineCount = int(lines.size());
+    const QString text = decodeStatementText(bytes);
+    st.lineCount = countStatementLines(text);
     const CsvColumns col = readColumnMap(options.columnMap);
     if (col.date < 0 || col.payee < 0 || col.income < 0 || col.expense < 0) {
         st.errors << StatementError{0, QStringLiteral("The column map \"%1\" names no date, payee, income or expense column.")
@@ -48,35 +48,41 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
         return st;
     }
 
-    for (int i = 0; i < lines.size(); ++i) {
-        const int lineNo = i + 1;
-        if (i < options.skipLines) continue;
-        QStringList cells = splitCsvLine(lines[i], options.separator);
-        if (cells.isEmpty()) continue;
-        const QString date = col.date < cells.size() ? cells[col.date] : QString();
-        const QString income = col.income < cells.size() ? cells[col.income] : QString();
-        const QString expense = col.expense < cells.size() ? cells[col.expense] : QString();
+    CsvRecords records(text, options.separator);
+    while (records.next()) {
+        const int lineNo = records.line();
+        if (records.unclosed()) {
+            st.errors << StatementError{lineNo, QStringLiteral("The double quote that opens a field on this line is "
+                                                               "never closed.")};
+            return st;
+        }
+        // Records that begin in the skipped lines are not read.
+        if (lineNo <= options.skipLines || records.size() == 0) continue;
+        const auto cell = [&](int i) { return i < records.size() ? records.field(i) : QStringView(); };
+        const QStringView date = cell(col.date);
+        const QStringView income = cell(col.income);
+        const QStringView expense = cell(col.expense);
         // Lines without a date or without any amount (totals, notes, blank
         // cells) are not transactions.
         if (date.trimmed().isEmpty() || (income.trimmed().isEmpty() && expense.trimmed().isEmpty())) continue;
-        if (col.payee >= cells.size()) {
+        if (col.payee >= records.size()) {
             st.errors << StatementError{lineNo, QStringLiteral("The line has no column %1 for the payee.").arg(col.payee + 1)};
             return st;
         }
 
         StatementTransaction t;
         t.line = lineNo;
-        t.date = date;
-        t.payee = cells[col.payee];
+        t.date = date.toString();
+        t.payee = records.field(col.payee).toString();
         if (t.payee.isEmpty()) t.payee = QStringLiteral("Transfer");
-        if (col.category >= 0 && col.category < cells.size())
-            splitCategory(cells[col.category], &t.category, &t.subCategory);
+        if (col.category >= 0 && col.category < records.size())
+            splitCategory(records.field(col.category).toString(), &t.category, &t.subCategory);
 
         const bool fromExpense = income.trimmed().isEmpty();
-        const QString& amountText = fromExpense ? expense : income;
+        const QStringView amountText = fromExpense ? expense : income;
         if (!readStatementAmount(amountText, &t.amount)) {
             st.errors << StatementError{lineNo, QStringLiteral("\"%1\" in column %2 is not an amount.")
-                                                    .arg(amountText)
+                                                    .arg(amountText.toString())
                                                     .arg((fromExpense ? col.expense : col.income) + 1)};
             return st;
         }

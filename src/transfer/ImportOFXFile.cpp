@@ -2,6 +2,9 @@
 #include "transfer/StatementText.h"
 
 #include <QDate>
+#include <QHash>
+
+#include <deque>
 
 namespace cv {
 
@@ -57,6 +60,15 @@ QString decodeEntities(const QString& text) {
 // A value: entities decoded, line breaks inside it joined by a blank, blanks
 // trimmed.
 QString valueText(QStringView raw) {
+    // Most values are plain: one word or words with single blanks, no
+    // break, no entity. They are taken as they are.
+    bool plain = !raw.isEmpty() && !raw.front().isSpace() && !raw.back().isSpace();
+    for (qsizetype i = 0; plain && i < raw.size(); ++i) {
+        const QChar c = raw[i];
+        if (c == QLatin1Char('&') || (c.isSpace() && (c != QLatin1Char(' ') || raw[i + 1] == QLatin1Char(' '))))
+            plain = false;
+    }
+    if (plain) return raw.toString();
     QString s = raw.toString();
     for (QChar& c : s)
         if (isBreak(c)) c = QLatin1Char(' ');
@@ -127,7 +139,7 @@ private:
         }
         qsizetype nameEnd = 0;
         while (nameEnd < inner.size() && !inner[nameEnd].isSpace()) ++nameEnd;
-        const QString name = inner.left(nameEnd).toString().toUpper();
+        const QString name = upperName(inner.left(nameEnd));
         if (name.isEmpty()) return;
         if (closing) {
             close(name);
@@ -154,7 +166,36 @@ private:
 
     bool inside(const QString& name) const { return m_stack.contains(name); }
 
+    // A tag's name in capitals. Names repeat (a few dozen kinds in a file):
+    // each is made once and shared after.
+    QString upperName(QStringView raw) {
+        const auto known = m_names.constFind(raw);
+        if (known != m_names.constEnd()) return known.value();
+        QString name = raw.toString();
+        const QString upper = name.toUpper();
+        // Keyed by the text as written, which the key view must outlive.
+        m_names.insert(QStringView(m_keys.emplace_back(std::move(name))), upper);
+        return upper;
+    }
+
+    // What an element opened here is, when it is a record that is not imported.
+    QString passedOverKind(const QString& name) const {
+        if (name == QLatin1String("INTRARS") || name == QLatin1String("INTERRS") || name == QLatin1String("WIRERS"))
+            return QStringLiteral("transfers between accounts");
+        // The investment transactions of an investment statement; its cash
+        // lines (<INVBANKTRAN>) hold a <STMTTRN> and are imported.
+        if (m_stack.isEmpty() || m_stack.last() != QLatin1String("INVTRANLIST") || name == QLatin1String("INVBANKTRAN"))
+            return QString();
+        if (name.startsWith(QLatin1String("BUY"))) return QStringLiteral("investment purchases");
+        if (name.startsWith(QLatin1String("SELL"))) return QStringLiteral("investment sales");
+        if (name == QLatin1String("INCOME")) return QStringLiteral("investment income");
+        if (name == QLatin1String("REINVEST")) return QStringLiteral("reinvestments");
+        return QStringLiteral("other investment transactions");
+    }
+
     void open(const QString& name, int line) {
+        if (const QString kind = passedOverKind(name); !kind.isEmpty())
+            m_st.passedOver << StatementPassedOver{line, kind};
         if (name == QLatin1String("STMTTRN")) {
             if (m_trn.open) close(name); // a transaction left open ends where the next begins
             m_trn = Transaction();
@@ -175,7 +216,9 @@ private:
     void close(const QString& name) {
         const qsizetype at = m_stack.lastIndexOf(name);
         if (at < 0) return; // the closing tag of a leaf (XML form)
-        const bool endsTransaction = m_stack.mid(at).contains(QStringLiteral("STMTTRN"));
+        bool endsTransaction = false;
+        for (qsizetype i = at; i < m_stack.size() && !endsTransaction; ++i)
+            endsTransaction = m_stack[i] == QLatin1String("STMTTRN");
         m_stack.resize(at);
         if (endsTransaction && m_trn.open) finishTransaction();
     }
@@ -250,6 +293,8 @@ private:
     int m_line = 1;
     Statement m_st;
     QStringList m_stack;
+    std::deque<QString> m_keys;             // the names as written, for m_names
+    QHash<QStringView, QString> m_names;    // a name as written -> in capitals
     Transaction m_trn;
     int m_account = NoAccount;
 };

@@ -38,9 +38,11 @@ QString withoutBrackets(QString text) {
 
 class QifReader {
 public:
-    Statement read(const QStringList& lines) {
-        m_st.lineCount = int(lines.size());
-        for (int i = 0; i < lines.size() && m_st.ok(); ++i) readLine(lines[i], i + 1);
+    Statement read(QStringView text) {
+        m_st.lineCount = countStatementLines(text);
+        StatementLines lines(text);
+        QStringView line;
+        for (int lineNo = 1; m_st.ok() && lines.next(&line); ++lineNo) readLine(line, lineNo);
         if (m_st.ok() && m_rec.any)
             fail(m_rec.firstLine, QStringLiteral("The record that begins here has no closing \"^\" line."));
         return std::move(m_st);
@@ -49,14 +51,20 @@ public:
 private:
     void fail(int line, const QString& text) { m_st.errors << StatementError{line, text}; }
 
-    void readLine(QString line, int lineNo) {
-        line.remove(QLatin1Char('\t'));
-        line = line.trimmed();
+    void readLine(QStringView raw, int lineNo) {
+        // Views over the file's text: a line is copied only when it holds a TAB.
+        QString withoutTabs;
+        if (raw.contains(QLatin1Char('\t'))) {
+            withoutTabs = raw.toString();
+            withoutTabs.remove(QLatin1Char('\t'));
+            raw = withoutTabs;
+        }
+        const QStringView line = raw.trimmed();
         if (line.isEmpty()) return;
         const QChar code = line[0].toUpper();
-        const QString rest = line.mid(1);
+        const QStringView rest = line.mid(1);
         if (code == QLatin1Char('!')) {
-            header(line.toLower(), lineNo);
+            header(line.toString().toLower(), lineNo);
             return;
         }
         if (m_listMode && code == QLatin1Char('N')) addAccount(StatementAccount::Role::Listed, rest, lineNo);
@@ -67,7 +75,8 @@ private:
             return;
         }
         if (code == QLatin1Char('^')) {
-            if (m_bank || m_invest) endRecord(lineNo);
+            // A "^" with no field before it (common after headers) is no record.
+            if ((m_bank || m_invest) && m_rec.any) endRecord(lineNo);
             return;
         }
         if (m_bank) bankField(code, rest, lineNo);
@@ -96,16 +105,19 @@ private:
         } else if (lower == QLatin1String("!clear:autoswitch")) {
             m_listMode = false;
         } else if (lower == QLatin1String("!account")) {
+            // An account block's own lines ("N" name, "T" type, "D", "L",
+            // "$") are no transaction fields: the section before it ends.
             m_accountBlock = true;
+            m_bank = m_invest = false;
         } else {
             m_bank = m_invest = m_accountBlock = false;
         }
     }
 
-    void addAccount(StatementAccount::Role role, const QString& name, int lineNo) {
+    void addAccount(StatementAccount::Role role, QStringView name, int lineNo) {
         StatementAccount a;
         a.role = role;
-        a.name = name;
+        a.name = name.toString();
         a.line = lineNo;
         m_st.accounts << a;
     }
@@ -116,33 +128,33 @@ private:
     }
 
     // A number field: empty is 0, anything else must read.
-    bool number(const QString& text, double* value, int lineNo) {
+    bool number(QStringView text, double* value, int lineNo) {
         if (text.trimmed().isEmpty()) {
             *value = 0;
             return true;
         }
         if (readStatementAmount(text, value)) return true;
-        fail(lineNo, QStringLiteral("\"%1\" is not a number.").arg(text));
+        fail(lineNo, QStringLiteral("\"%1\" is not a number.").arg(text.toString()));
         return false;
     }
 
     // Quicken pads dates with blanks ("D1/ 5'24"); the date is read without them.
-    static QString dateText(const QString& rest) {
-        QString d = rest;
+    static QString dateText(QStringView rest) {
+        QString d = rest.toString();
         d.remove(QLatin1Char(' '));
         return d.left(10);
     }
 
-    void bankField(QChar code, const QString& rest, int lineNo) {
+    void bankField(QChar code, QStringView rest, int lineNo) {
         switch (code.unicode()) {
         case 'D': touch(lineNo); m_rec.date = dateText(rest); break;
         case 'T': touch(lineNo); number(rest, &m_rec.amount, lineNo); break;
-        case 'P': touch(lineNo); m_rec.payee = rest; break;
-        case 'M': touch(lineNo); m_rec.memo = rest; break;
-        case 'N': touch(lineNo); m_rec.number = rest; break;
+        case 'P': touch(lineNo); m_rec.payee = rest.toString(); break;
+        case 'M': touch(lineNo); m_rec.memo = rest.toString(); break;
+        case 'N': touch(lineNo); m_rec.number = rest.toString(); break;
         case 'L':
             touch(lineNo);
-            splitCategory(rest, &m_rec.category, &m_rec.subCategory);
+            splitCategory(rest.toString(), &m_rec.category, &m_rec.subCategory);
             m_rec.transferAccount.clear();
             if (isTransfer(m_rec.category)) {
                 m_rec.transferAccount = withoutBrackets(m_rec.category);
@@ -152,14 +164,14 @@ private:
         case 'S': {
             touch(lineNo);
             StatementSplit s;
-            splitCategory(rest, &s.category, &s.subCategory);
+            splitCategory(rest.toString(), &s.category, &s.subCategory);
             if (isTransfer(s.category)) s.category = QStringLiteral("Account:") + withoutBrackets(s.category);
             m_rec.splits << s;
             break;
         }
         case 'E':
             // Before the first "S" line there is no split item to take it.
-            if (!m_rec.splits.isEmpty()) m_rec.splits.last().memo = rest;
+            if (!m_rec.splits.isEmpty()) m_rec.splits.last().memo = rest.toString();
             break;
         case '$':
             if (m_rec.splits.isEmpty()) break;
@@ -169,14 +181,14 @@ private:
         }
     }
 
-    void investField(QChar code, const QString& rest, int lineNo) {
+    void investField(QChar code, QStringView rest, int lineNo) {
         switch (code.unicode()) {
         case 'D': touch(lineNo); m_rec.date = dateText(rest); break;
         case 'T': touch(lineNo); number(rest, &m_rec.amount, lineNo); break;
-        case 'P': touch(lineNo); m_rec.payee = rest; break;
-        case 'M': touch(lineNo); m_rec.memo = rest; break;
-        case 'N': touch(lineNo); m_rec.action = rest; break;
-        case 'Y': touch(lineNo); m_rec.security = rest; break;
+        case 'P': touch(lineNo); m_rec.payee = rest.toString(); break;
+        case 'M': touch(lineNo); m_rec.memo = rest.toString(); break;
+        case 'N': touch(lineNo); m_rec.action = rest.toString(); break;
+        case 'Y': touch(lineNo); m_rec.security = rest.toString(); break;
         case 'I': touch(lineNo); number(rest, &m_rec.price, lineNo); break;
         case 'Q': touch(lineNo); number(rest, &m_rec.quantity, lineNo); break;
         case 'O': touch(lineNo); number(rest, &m_rec.commission, lineNo); break;
@@ -227,7 +239,8 @@ private:
 } // namespace
 
 Statement ImportQIFFile(const QByteArray& bytes) {
-    return QifReader().read(splitStatementLines(decodeStatementText(bytes)));
+    const QString text = decodeStatementText(bytes);
+    return QifReader().read(text);
 }
 
 } // namespace cv

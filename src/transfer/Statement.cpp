@@ -62,6 +62,7 @@ QString Statement::dump() const {
                         number(v.commission), number(v.amount), number(v.transferAmount),
                         shown(v.description));
     }
+    for (const StatementPassedOver& p : passedOver) out << QStringLiteral("passed @%1 %2").arg(p.line).arg(p.kind);
     for (const StatementError& e : errors) out << QStringLiteral("error @%1 %2").arg(e.line).arg(shown(e.text));
     return out.join(QLatin1Char('\n'));
 }

@@ -86,6 +86,15 @@ struct StatementInvestment {
     QString description;        // memo, then CR LF and the payee when there is one
 };
 
+// A record of the file that is not imported: an OFX investment transaction
+// (a buy, a sale, income and the like) or a transfer between a bank's own
+// accounts that carries no statement line. The kind is said in words, in
+// the plural, for the completion message ("investment purchases").
+struct StatementPassedOver {
+    int line = 0;
+    QString kind;
+};
+
 struct StatementError {
     int line = 0; // 0: the file as a whole
     QString text;
@@ -100,6 +109,7 @@ struct Statement {
     // A value that does not read ends the read: the rows before it are kept
     // here for inspection, but a statement with errors is not to be applied.
     QList<StatementError> errors;
+    QList<StatementPassedOver> passedOver;
     int lineCount = 0;
 
     bool ok() const { return errors.isEmpty(); }
@@ -132,3 +142,4 @@ Q_DECLARE_TYPEINFO(cv::StatementSplit, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(cv::StatementTransaction, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(cv::StatementInvestment, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(cv::StatementError, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(cv::StatementPassedOver, Q_RELOCATABLE_TYPE);

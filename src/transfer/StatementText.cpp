@@ -1,5 +1,7 @@
 #include "transfer/StatementText.h"
 
+#include <QLocale>
+#include <QSet>
 #include <QStringDecoder>
 
 #include "platform/Locale.h"
@@ -17,45 +19,124 @@ QString decodeStatementText(const QByteArray& bytes) {
     return fromWindows1252(bytes);
 }
 
-QStringList splitStatementLines(const QString& text) {
-    QStringList lines;
-    lines.reserve(text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r')) + 1);
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
-        lines << text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
-        start = i + 1;
-    }
-    if (start < n) lines << text.mid(start);
+namespace {
+bool isBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+} // namespace
+
+QList<QStringView> splitStatementLines(QStringView text) {
+    QList<QStringView> lines;
+    lines.reserve(countStatementLines(text));
+    StatementLines reader(text);
+    QStringView line;
+    while (reader.next(&line)) lines << line;
     return lines;
 }
 
-QStringList splitCsvLine(const QString& line, const QString& separator) {
-    if (line.isEmpty()) return {};
-    // Quoted stretches lose their quotes and the separators inside them.
-    QString joined;
-    joined.reserve(line.size());
-    qsizetype pos = 0;
-    while (pos < line.size()) {
-        const qsizetype open = line.indexOf(QLatin1Char('"'), pos);
-        if (open < 0) {
-            joined += QStringView(line).mid(pos);
+int countStatementLines(QStringView text) {
+    const qsizetype n = text.size();
+    const QChar* data = text.data();
+    int count = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (data[i] == QLatin1Char('\n')) ++count;
+        else if (data[i] == QLatin1Char('\r') && (i + 1 >= n || data[i + 1] != QLatin1Char('\n'))) ++count;
+    }
+    if (n > 0 && !isBreak(data[n - 1])) ++count;
+    return count;
+}
+
+CsvRecords::CsvRecords(QStringView text, const QString& separator) : m_text(text), m_separator(separator) {}
+
+bool CsvRecords::separatorAt(qsizetype i) const {
+    if (m_separator.isEmpty()) return false;
+    if (m_separator.size() == 1) return m_text[i] == m_separator[0];
+    return m_text.mid(i).startsWith(m_separator);
+}
+
+void CsvRecords::take(qsizetype from, qsizetype to) {
+    const QStringView piece = m_text.mid(from, to - from);
+    m_own += piece;
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        if (piece[i] == QLatin1Char('\n')) ++m_breaks;
+        else if (piece[i] == QLatin1Char('\r') && (from + i + 1 >= m_text.size() || m_text[from + i + 1] != QLatin1Char('\n')))
+            ++m_breaks;
+    }
+}
+
+QStringView CsvRecords::field(qsizetype i) const {
+    const Span& s = m_fields[i];
+    return (s.own ? QStringView(m_own) : m_text).mid(s.pos, s.len);
+}
+
+QStringList CsvRecords::fields() const {
+    QStringList out;
+    out.reserve(m_fields.size());
+    for (qsizetype i = 0; i < m_fields.size(); ++i) out << field(i).toString();
+    return out;
+}
+
+bool CsvRecords::next() {
+    const qsizetype n = m_text.size();
+    if (m_pos >= n) return false;
+    // Emptied, keeping their room: a file's records reuse it.
+    m_fields.resize(0);
+    m_own.resize(0);
+    m_unclosed = false;
+    m_breaks = 0;
+    m_line = m_nextLine;
+    qsizetype pos = m_pos;
+    if (!isBreak(m_text[pos])) {
+        for (;;) {
+            qsizetype j = pos;
+            while (j < n && (m_text[j] == QLatin1Char(' ') || m_text[j] == QLatin1Char('\t')) && !separatorAt(j)) ++j;
+            if (!m_separator.isEmpty() && j < n && m_text[j] == QLatin1Char('"')) {
+                Span span{true, m_own.size(), 0};
+                qsizetype k = j + 1;
+                for (;;) {
+                    const qsizetype q = m_text.indexOf(QLatin1Char('"'), k);
+                    if (q < 0) {
+                        take(k, n);
+                        m_unclosed = true;
+                        k = n;
+                        break;
+                    }
+                    take(k, q);
+                    if (q + 1 < n && m_text[q + 1] == QLatin1Char('"')) {
+                        m_own += QLatin1Char('"');
+                        k = q + 2;
+                        continue;
+                    }
+                    k = q + 1;
+                    break;
+                }
+                // Text after the closing quote, up to the separator, stays with the field.
+                qsizetype e = k;
+                while (e < n && !isBreak(m_text[e]) && !separatorAt(e)) ++e;
+                take(k, e);
+                span.len = m_own.size() - span.pos;
+                m_fields << span;
+                pos = e;
+            } else {
+                qsizetype e = pos;
+                while (e < n && !isBreak(m_text[e]) && !separatorAt(e)) ++e;
+                m_fields << Span{false, pos, e - pos};
+                pos = e;
+            }
+            if (pos < n && separatorAt(pos)) {
+                pos += m_separator.size();
+                continue;
+            }
             break;
         }
-        joined += QStringView(line).mid(pos, open - pos);
-        qsizetype close = line.indexOf(QLatin1Char('"'), open + 1);
-        const bool lone = close < 0;
-        if (lone) close = line.size();
-        QString piece = line.mid(open + 1, close - open - 1);
-        if (!separator.isEmpty()) piece.remove(separator);
-        joined += piece;
-        pos = lone ? line.size() : close + 1;
     }
-    if (separator.isEmpty()) return {joined};
-    return joined.split(separator);
+    m_lastLine = m_line + m_breaks;
+    if (pos < n) {
+        pos += (m_text[pos] == QLatin1Char('\r') && pos + 1 < n && m_text[pos + 1] == QLatin1Char('\n')) ? 2 : 1;
+    } else if (m_breaks > 0 && isBreak(m_text[n - 1])) {
+        --m_lastLine; // a final line break starts no line
+    }
+    m_nextLine = m_lastLine + 1;
+    m_pos = pos;
+    return true;
 }
 
 namespace {
@@ -121,29 +202,100 @@ QString normaliseDigits(const QString& body, bool ofx) {
 
 } // namespace
 
-bool readStatementAmount(const QString& text, double* value, bool ofx) {
+namespace {
+
+// The currency signs and codes the platform knows in any region: "$",
+// "US$", "£", "kr", "zł", and the ISO codes such as "EUR".
+const QSet<QString>& currencyTokens() {
+    static const QSet<QString> tokens = [] {
+        QSet<QString> out;
+        for (const QLocale& l :
+             QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+            for (const QString& t : {l.currencySymbol(QLocale::CurrencyIsoCode), l.currencySymbol(QLocale::CurrencySymbol)})
+                if (!t.isEmpty()) out.insert(t);
+        }
+        return out;
+    }();
+    return tokens;
+}
+
+bool inCurrencyToken(QChar c) {
+    return c.isLetter() || c.category() == QChar::Symbol_Currency;
+}
+
+// A currency sign or code: all currency signs ("$", "€"), or one the
+// platform knows.
+bool isCurrencyToken(QStringView run) {
+    if (run.isEmpty()) return false;
+    bool allSigns = true;
+    for (QChar c : run) allSigns = allSigns && c.category() == QChar::Symbol_Currency;
+    return allSigns || currencyTokens().contains(run.toString());
+}
+
+} // namespace
+
+bool readStatementAmount(QStringView text, double* value, bool ofx) {
+    // Blanks go, also the no-break ones that group digits, and the regional
+    // thousands separator when it is neither point nor comma (de_CH "'").
+    const QString regionalGroup = ofx ? QString() : regionalThousandSeparator();
+    const QChar otherGroup = regionalGroup.size() == 1 && regionalGroup[0] != QLatin1Char('.')
+                                     && regionalGroup[0] != QLatin1Char(',') && !regionalGroup[0].isSpace()
+                                 ? regionalGroup[0]
+                                 : QChar();
     QString s;
     s.reserve(text.size());
     for (QChar c : text)
-        if (!c.isSpace()) s += c; // blanks, also the no-break ones that group digits
-    bool negative = false;
-    if (s.startsWith(QLatin1Char('(')) && s.endsWith(QLatin1Char(')')) && s.size() > 2) {
-        negative = true;
-        s = s.mid(1, s.size() - 2);
+        if (!c.isSpace() && (otherGroup.isNull() || c != otherGroup)) s += c;
+    QStringView v(s);
+    bool negative = false, sign = false, open = false, close = false, currency = ofx;
+    // Peel sign, parenthesis and currency off the front, in any order, each once.
+    for (bool peeled = true; peeled && !v.isEmpty();) {
+        peeled = false;
+        const QChar c = v.front();
+        if (!sign && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
+            sign = peeled = true;
+            negative = c == QLatin1Char('-');
+            v = v.mid(1);
+        } else if (!open && c == QLatin1Char('(')) {
+            open = peeled = true;
+            v = v.mid(1);
+        } else if (!currency) {
+            qsizetype run = 0;
+            while (run < v.size() && inCurrencyToken(v[run])) ++run;
+            if (isCurrencyToken(v.left(run))) {
+                currency = peeled = true;
+                v = v.mid(run);
+            }
+        }
     }
-    if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'))) {
-        negative = negative != (s[0] == QLatin1Char('-'));
-        s.remove(0, 1);
-    } else if (!ofx && (s.endsWith(QLatin1Char('-')) || s.endsWith(QLatin1Char('+')))) {
-        negative = negative != s.endsWith(QLatin1Char('-'));
-        s.chop(1);
+    // And off the back.
+    for (bool peeled = true; peeled && !v.isEmpty();) {
+        peeled = false;
+        const QChar c = v.back();
+        if (!sign && !ofx && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
+            sign = peeled = true;
+            negative = c == QLatin1Char('-');
+            v.chop(1);
+        } else if (open && !close && c == QLatin1Char(')')) {
+            close = peeled = true;
+            v.chop(1);
+        } else if (!currency) {
+            qsizetype run = 0;
+            while (run < v.size() && inCurrencyToken(v[v.size() - 1 - run])) ++run;
+            if (isCurrencyToken(v.right(run))) {
+                currency = peeled = true;
+                v.chop(run);
+            }
+        }
     }
-    const QString plain = normaliseDigits(s, ofx);
+    if (open != close) return false;
+    if (open) negative = !negative; // parentheses mean negative
+    const QString plain = normaliseDigits(v.toString(), ofx);
     if (plain.isEmpty()) return false;
     bool ok = false;
-    const double v = plain.toDouble(&ok);
+    const double number = plain.toDouble(&ok);
     if (!ok) return false;
-    if (value) *value = negative ? -v : v;
+    if (value) *value = negative ? -number : number;
     return true;
 }
 

@@ -2,8 +2,10 @@
 // The text rules every statement reader shares, and the import dialog's
 // CSV preview with them.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace cv {
 
@@ -11,24 +13,89 @@ namespace cv {
 // dropped), whatever the file says of itself; anything else as Windows-1252.
 QString decodeStatementText(const QByteArray& bytes);
 
-// The file's lines: each ends at CR LF, LF or CR, and no CR or LF is kept.
-// A final line break does not start another line.
-QStringList splitStatementLines(const QString& text);
+// The file's lines as views over its text (which must outlive them): each
+// ends at CR LF, LF or CR, and no CR or LF is kept. A final line break does
+// not start another line. StatementLines gives them one at a time, so that a
+// reader of a large file holds no list of them.
+class StatementLines {
+public:
+    explicit StatementLines(QStringView text) : m_text(text) {}
+    bool next(QStringView* line) {
+        const qsizetype n = m_text.size();
+        if (m_pos >= n) return false;
+        const QChar* data = m_text.data();
+        qsizetype i = m_pos;
+        while (i < n && data[i] != QLatin1Char('\n') && data[i] != QLatin1Char('\r')) ++i;
+        *line = m_text.mid(m_pos, i - m_pos);
+        if (i < n && data[i] == QLatin1Char('\r') && i + 1 < n && data[i + 1] == QLatin1Char('\n')) ++i;
+        m_pos = i + 1;
+        return true;
+    }
 
-// One CSV line cut into fields: each stretch from a double quote to the
-// next one loses the separator text inside it and its two quotes (a lone
-// quote takes the rest of the line), then the line is split at the
-// separator text. An empty line has no field; an empty separator gives the
-// whole line as one field.
-QStringList splitCsvLine(const QString& line, const QString& separator);
+private:
+    QStringView m_text;
+    qsizetype m_pos = 0;
+};
+QList<QStringView> splitStatementLines(QStringView text);
+// How many lines splitStatementLines finds, without making them.
+int countStatementLines(QStringView text);
+
+// The records of a delimited text (CSV) file, read as such files are
+// written: a field that begins with a double quote (blanks before it
+// allowed) runs to the next lone double quote, and the separator or a line
+// break inside it belongs to the field; a doubled quote inside it is one
+// quote; the quotes themselves go. A quote inside an unquoted field is an
+// ordinary character. The separator may be longer than one character; an
+// empty separator gives each line whole as one field. An empty line is a
+// record without fields.
+//
+// The fields are views over the text or over the reader's own buffer: they
+// hold until the next call of next().
+class CsvRecords {
+public:
+    CsvRecords(QStringView text, const QString& separator);
+    // Moves to the next record; false after the last.
+    bool next();
+    int line() const { return m_line; }         // the line the record begins on (from 1)
+    int lastLine() const { return m_lastLine; } // the line it ends on
+    // A quoted field that is never closed: it took the rest of the file.
+    bool unclosed() const { return m_unclosed; }
+    qsizetype size() const { return m_fields.size(); }
+    QStringView field(qsizetype i) const;
+    QStringList fields() const;
+
+private:
+    struct Span {
+        bool own = false; // in m_own, else in m_text
+        qsizetype pos = 0;
+        qsizetype len = 0;
+    };
+    bool separatorAt(qsizetype i) const;
+    // Appends m_text[from, to) to m_own, counting the line breaks in it.
+    void take(qsizetype from, qsizetype to);
+
+    QStringView m_text;
+    QString m_separator;
+    qsizetype m_pos = 0;
+    int m_nextLine = 1;
+    int m_line = 0, m_lastLine = 0;
+    bool m_unclosed = false;
+    QList<Span> m_fields;
+    QString m_own;
+    int m_breaks = 0;
+};
 
 // Amounts as statement files write them: an optional sign (leading,
-// trailing, or parentheses for a negative), digits, and separators. With
-// both "." and "," present the last one is the decimal point. A lone kind
-// is the decimal point when it is the regional one, or when it cannot be
-// digit grouping (groups of three digits). ofx: a lone "," or "." is
-// always the decimal point (OFX writes no grouping, but some banks do). False when the text is not a
-// number; an empty text is not a number either.
-bool readStatementAmount(const QString& text, double* value, bool ofx = false);
+// trailing, or parentheses for a negative), a currency sign or code before
+// or after the number ("$20.00", "20.00 EUR", "£ 7.90"), digits, and
+// separators; blanks anywhere are ignored. With both "." and "," present
+// the last one is the decimal point. A lone kind is the decimal point when
+// it is the regional one, or when it cannot be digit grouping (groups of
+// three digits); the regional thousands separator of any other kind (such
+// as an apostrophe) groups digits too. ofx: no currency, no trailing sign,
+// and a lone "," or "." is always the decimal point (OFX writes no
+// grouping, but some banks do). False when the text is not a number; an
+// empty text is not a number either.
+bool readStatementAmount(QStringView text, double* value, bool ofx = false);
 
 } // namespace cv

@@ -80,14 +80,18 @@ private slots:
         QTest::addColumn<bool>("investment");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("warning");
-        const QString mismatch = QStringLiteral("The selected Date Format (DAY/MONTH/YEAR) does not match your import "
-                                                "file date (xx/01/2024).\r\nPlease re-run the import choosing a "
-                                                "different Date Format. Type mismatch");
+        // The warning names the date as the file wrote it.
+        const auto mismatch = [](const QString& date) {
+            return QStringLiteral("The selected Date Format (DAY/MONTH/YEAR) does not match your import file date (")
+                   + date + QStringLiteral(").\r\nPlease re-run the import choosing a different Date Format. Type mismatch");
+        };
         for (const bool writer : {false, true}) {
             const char* road = writer ? "writer" : "row by row";
             QTest::addRow("%s, too short to warn", road) << writer << false << QStringLiteral("2023") << QString();
-            QTest::addRow("%s, wrong order", road) << writer << false << QStringLiteral("xx-01-2024") << mismatch;
-            QTest::addRow("%s, investment", road) << writer << true << QStringLiteral("xx.01.2024") << mismatch;
+            QTest::addRow("%s, wrong order", road) << writer << false << QStringLiteral("xx-01-2024")
+                                                   << mismatch(QStringLiteral("xx-01-2024"));
+            QTest::addRow("%s, investment", road) << writer << true << QStringLiteral("xx.01.2024")
+                                                  << mismatch(QStringLiteral("xx.01.2024"));
         }
     }
     void refusalIsAnswered() {

@@ -9,6 +9,7 @@
 #include "platform/Locale.h"
 #include "support/FileSizeLimit.h"
 #include "transfer/ExportFormats.h"
+#include "transfer/Statement.h"
 
 using namespace cv;
 
@@ -233,6 +234,93 @@ private slots:
         QVERIFY(ofx.contains("<DTPOSTED>20240305000000</DTPOSTED>\n<FITID>42</FITID>"));
         QVERIFY(ofx.contains("<TRNAMT>-2.5</TRNAMT>\n<FITID>43</FITID>"));
         QVERIFY(ofx.contains("<BALAMT>-2.5</BALAMT>"));
+    }
+
+    // Amounts and the balance carry the currency's decimals, never the
+    // noise of a floating-point sum.
+    void ofxAmountsAsMoney_data() {
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::addColumn<QByteArray>("firstAmount");
+        QTest::addColumn<QByteArray>("balance");
+        QTest::newRow("sum with noise") << "USD" << QList<double>{7535704.27, 0.1} << QByteArray("7535704.27")
+                                        << QByteArray("7535704.37");
+        QTest::newRow("stored noise") << "GBP" << QList<double>{12.499999999999, -0.004} << QByteArray("12.5")
+                                      << QByteArray("12.5");
+        QTest::newRow("yen has no decimals") << "JPY" << QList<double>{1500.4, 20} << QByteArray("1500")
+                                             << QByteArray("1520");
+    }
+    void ofxAmountsAsMoney() {
+        QFETCH(QString, currency);
+        QFETCH(QList<double>, amounts);
+        QFETCH(QByteArray, firstAmount);
+        QFETCH(QByteArray, balance);
+        QList<ExportStatementRow> rows;
+        for (double a : amounts) {
+            ExportStatementRow r;
+            r.transactionId = int(rows.size()) + 1;
+            r.date = QDate(2024, 3, 5);
+            r.amount = a;
+            rows << r;
+        }
+        const QByteArray ofx = ofxStatementText({"1", "2", currency}, rows, QDate(2024, 3, 6));
+        QVERIFY2(ofx.contains("<TRNAMT>" + firstAmount + "</TRNAMT>\n<FITID>1</FITID>"), ofx.constData());
+        QVERIFY2(ofx.contains("<BALAMT>" + balance + "</BALAMT>"), ofx.constData());
+    }
+
+    // Letters Windows-1252 cannot hold are written as UTF-8, and the
+    // project's own readers give every one of them back.
+    void everyLetterReadsBack() {
+        const QString lodz = QStringLiteral("\u0141\u00f3d\u017a Market");
+        const QString greece = QStringLiteral("\u0395\u03bb\u03bb\u03ac\u03b4\u03b1");
+        ExportStatementRow r;
+        r.transactionId = 7;
+        r.date = QDate(2024, 3, 5);
+        r.amount = -12.5;
+        r.payee = lodz;
+        r.description = greece;
+        r.category = greece + QStringLiteral(":Caf\u00e9");
+
+        const QByteArray qif = qifStatementText({r});
+        QVERIFY(!qif.contains('?'));
+        const Statement fromQif = ImportQIFFile(qif);
+        QVERIFY2(fromQif.ok() && fromQif.transactions.size() == 1, qPrintable(fromQif.dump()));
+        QCOMPARE(fromQif.transactions[0].payee, lodz);
+        QCOMPARE(fromQif.transactions[0].description, greece);
+        QCOMPARE(fromQif.transactions[0].category, greece);
+        QCOMPARE(fromQif.transactions[0].subCategory, QStringLiteral("Caf\u00e9"));
+
+        const QByteArray ofx = ofxStatementText({"1", "2", "PLN"}, {r}, QDate(2024, 3, 6));
+        QVERIFY(ofx.contains("\nENCODING:UTF-8\nCHARSET:NONE\n"));
+        QVERIFY(!ofx.contains("USASCII") && !ofx.contains("1252"));
+        const Statement fromOfx = ImportOFXFile(ofx);
+        QVERIFY2(fromOfx.ok() && fromOfx.transactions.size() == 1, qPrintable(fromOfx.dump()));
+        QCOMPARE(fromOfx.transactions[0].payee, lodz);
+
+        ExportList list = threeColumns(true);
+        list.rows = {{"05/03/2024", lodz, "-12.50"}, {"06/03/2024", greece, "3.00"}};
+        const QByteArray csv = csvListText(list, QStringLiteral(","));
+        QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
+        CsvOptions options;
+        options.columnMap = QStringLiteral("DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3");
+        const Statement fromCsv = ImportCSVFile(csv, options);
+        QVERIFY2(fromCsv.ok() && fromCsv.transactions.size() == 2, qPrintable(fromCsv.dump()));
+        QCOMPARE(fromCsv.transactions[0].payee, lodz);
+        QCOMPARE(fromCsv.transactions[1].payee, greece);
+        QCOMPARE(fromCsv.transactions[1].amount, 3.0);
+    }
+
+    // Text that fits Windows-1252 stays in it, byte for byte.
+    void windows1252TextStaysSo() {
+        ExportStatementRow r;
+        r.transactionId = 7;
+        r.date = QDate(2024, 3, 5);
+        r.amount = -5;
+        r.payee = QStringLiteral("Caf\u00e9 \u20ac");
+        QCOMPARE(qifStatementText({r}), QByteArray("!Type:Oth L\nD05/03/2024\nT-5\nPCaf\xE9 \x80\nL\n^\n"));
+        const QByteArray ofx = ofxStatementText({"1", "2", "EUR"}, {r}, QDate(2024, 3, 6));
+        QVERIFY(ofx.contains("\nENCODING:USASCII\nCHARSET:1252\n"));
+        QVERIFY(ofx.contains("<NAME>Caf\xE9 \x80</NAME>"));
     }
 };
 

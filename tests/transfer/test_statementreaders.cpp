@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "platform/Locale.h"
+#include "StatementFixtures.h"
 #include "transfer/Statement.h"
 
 using namespace cv;
@@ -10,17 +11,10 @@ Q_DECLARE_METATYPE(cv::CsvOptions)
 
 namespace {
 
-QByteArray fixture(const QString& name) {
-    QFile f(QStringLiteral(CV_SOURCE_DIR "/tests/transfer/fixtures/") + name);
-    if (!f.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
-    return f.readAll();
-}
+QByteArray fixture(const QString& name) { return cvtest::statementFixture(name); }
 
 Statement readAny(const QString& name, const QByteArray& bytes, const CsvOptions& csv) {
-    const QString lower = name.toLower();
-    if (lower.endsWith(QLatin1String(".csv"))) return ImportCSVFile(bytes, csv);
-    if (lower.endsWith(QLatin1String(".qif"))) return ImportQIFFile(bytes);
-    return ImportOFXFile(bytes); // .ofx and .qfx
+    return cvtest::readStatementFile(name, bytes, csv);
 }
 
 // A statement dump with the expected one: on a difference, both in full.
@@ -60,6 +54,12 @@ private slots:
             << "bank-debit-credit.csv" << csv(",", 2, "DATE:1,PAYEE:2,CATEGORY:3,INCOME:5,EXPENSE:4");
         QTest::newRow("csv semicolon cr")
             << "semicolon-cr.csv" << csv(";", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3");
+        QTest::newRow("csv quoted cells, currency signs")
+            << "quoted-bank.csv" << csv(",", 2, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:5,EXPENSE:4");
+        QTest::newRow("csv header only") << "header-only.csv" << csv(",", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3");
+        QTest::newRow("qif account list after rows, empty records") << "account-list-after-rows.qif" << CsvOptions();
+        QTest::newRow("ofx investment statement") << "broker-invest.ofx" << CsvOptions();
+        QTest::newRow("ofx sign-on and profile only") << "signon-profile.ofx" << CsvOptions();
     }
     void realFiles() {
         QFETCH(QString, file);
@@ -159,6 +159,15 @@ private slots:
         QTest::newRow("endless nesting") << QByteArray("<OFX>\n").append(QByteArray("<A>").repeated(1000))
                                          << "error @2 The elements of the file are nested too deeply.";
         QTest::newRow("nothing of ofx") << QByteArray("hello\r\nworld\r\n") << QString();
+        // A transfer between the bank's own accounts carries no statement
+        // line: it is passed over, and said so.
+        QTest::newRow("intrabank transfer")
+            << QByteArray("<OFX><BANKMSGSRSV1>\n<INTRATRNRS><TRNUID>5<STATUS><CODE>0<SEVERITY>INFO</STATUS>\n"
+                          "<INTRARS><SRVRTID>88<XFERINFO><BANKACCTFROM><BANKID>1<ACCTID>11<ACCTTYPE>CHECKING"
+                          "</BANKACCTFROM><BANKACCTTO><BANKID>1<ACCTID>22<ACCTTYPE>SAVINGS</BANKACCTTO>"
+                          "<TRNAMT>200.00</XFERINFO>\n<XFERPRCSTS><XFERPRCCODE>POSTEDON<DTXFERPRC>20240105"
+                          "</XFERPRCSTS></INTRARS></INTRATRNRS></BANKMSGSRSV1></OFX>")
+            << "passed @3 transfers between accounts";
     }
     void ofxCases() {
         QFETCH(QByteArray, bytes);
@@ -202,6 +211,20 @@ private slots:
         QTest::newRow("codes in lower case, tabs, padded years, cr lines")
             << QByteArray("!Type:Bank \r\td 1/ 5' 4\rt-1,000.50\rpShop\rl[Checking]\r^\r")
             << "trn @6 acct=-1 date=1/5'4/0 amt=-1000.5 payee=Shop cat=| xfer=Checking memo= ref=";
+        // An account header ends the section before it: the block's type and
+        // balance lines are no transaction fields.
+        QTest::newRow("account list after a bank section")
+            << QByteArray("!Type:Bank\nD1/5/24\nT-5\n^\n!Option:AutoSwitch\n!Account\nNHouse\nTOth A\n$250,000\n^\n"
+                          "!Clear:AutoSwitch\n")
+            << "account 0 @7 listed House|\n"
+               "trn @4 acct=-1 date=1/5/24/0 amt=-5 payee=Transfer cat=| xfer= memo= ref=";
+        QTest::newRow("account header alone after an investment section")
+            << QByteArray("!Type:Invst\nD1/5/24\nNBuy\nT10\n^\n!Account\nTInvst\nNBroker\n^\n")
+            << "account 0 @8 selected Broker|\n"
+               "inv @5 acct=-1 date=1/5/24/0 action=Buy sec= price=0 qty=0 comm=0 amt=10 xfer=0 memo=";
+        QTest::newRow("empty records write and end nothing")
+            << QByteArray("!Type:Bank\n^\n^\nD1/5/24\nT-5\n^\n^\n!Type:Invst\n^\n")
+            << "trn @6 acct=-1 date=1/5/24/0 amt=-5 payee=Transfer cat=| xfer= memo= ref=";
         QTest::newRow("account header without a list")
             << QByteArray("!Account\nNSavings\nTBank\n^\n!Type:Bank\nD1/5/24\nT3\n^\n")
             << "account 0 @2 selected Savings|\n"
@@ -229,15 +252,29 @@ private slots:
             << QByteArray("\r\n1/2/24,A,,,\r\n,B,,5,\r\n1/3/24,C,, , \r\n1/4/24,D,,-4\r\n") << five
             << "trn @5 acct=-1 date=1/4/24/0 amt=-4 payee=D cat=| xfer= memo= ref=";
         QTest::newRow("amount that does not read")
-            << QByteArray("1/2/24,A,5\n1/3/24,B,5 EUR\n") << one
+            << QByteArray("1/2/24,A,5 EUR\n1/3/24,B,5 apples\n") << one
             << "trn @1 acct=-1 date=1/2/24/0 amt=5 payee=A cat=| xfer= memo= ref=\n"
-               "error @2 \"5 EUR\" in column 3 is not an amount.";
+               "error @2 \"5 apples\" in column 3 is not an amount.";
+        // A comma inside quotes is the cell's own: the payee keeps it, and a
+        // quoted "12,50" in a comma file is twelve and a half.
+        QTest::newRow("quoted separators stay in their cell")
+            << QByteArray("1/2/24,\"Smith, John\",\"12,50\"\n1/3/24,\"O\"\"Brien\",\"-1,234.56\"\n") << one
+            << "trn @1 acct=-1 date=1/2/24/0 amt=12.5 payee=Smith, John cat=| xfer= memo= ref=\n"
+               "trn @2 acct=-1 date=1/3/24/0 amt=-1234.56 payee=O\"Brien cat=| xfer= memo= ref=";
+        QTest::newRow("line break in quotes: the next record keeps its line")
+            << QByteArray("Date,Payee,Amount\r\n1/2/24,\"Shop\r\nBranch 2\",-5\r\n1/3/24,B,-6\r\n")
+            << csv(",", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3")
+            << "trn @2 acct=-1 date=1/2/24/0 amt=-5 payee=Shop\\r\\nBranch 2 cat=| xfer= memo= ref=\n"
+               "trn @4 acct=-1 date=1/3/24/0 amt=-6 payee=B cat=| xfer= memo= ref=";
         QTest::newRow("no payee column")
             << QByteArray("1/2/24;5\n") << csv(";", 0, "DATE:1,PAYEE:3,CATEGORY:0,INCOME:2,EXPENSE:2")
             << "error @1 The line has no column 3 for the payee.";
-        QTest::newRow("lone quote takes the rest")
-            << QByteArray("1/2/24,\"Smith, John,-5\n1/3/24,B,-6\n") << one
-            << "trn @2 acct=-1 date=1/3/24/0 amt=-6 payee=B cat=| xfer= memo= ref=";
+        // A quote that never closes would swallow the rest of the file: the
+        // read ends there, naming the line.
+        QTest::newRow("unclosed quote")
+            << QByteArray("1/2/24,B,-6\n1/3/24,\"Smith, John,-5\n1/4/24,C,-7\n") << one
+            << "trn @1 acct=-1 date=1/2/24/0 amt=-6 payee=B cat=| xfer= memo= ref=\n"
+               "error @2 The double quote that opens a field on this line is never closed.";
         QTest::newRow("skip lines and a short crlf file keep no cr")
             << QByteArray("Date,Payee,Amount\r\n1/2/24,A,-5\r\n") << csv(",", 1, "DATE:1,PAYEE:2,CATEGORY:3,INCOME:3,EXPENSE:3")
             << "trn @2 acct=-1 date=1/2/24/0 amt=-5 payee=A cat=-5| xfer= memo= ref=";

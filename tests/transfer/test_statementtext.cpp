@@ -26,32 +26,50 @@ private slots:
     }
     void linesEndAtAnyBreak() {
         QFETCH(QString, text);
-        QTEST(splitStatementLines(text), "lines");
+        QFETCH(QStringList, lines);
+        QStringList got;
+        for (QStringView line : splitStatementLines(text)) got << line.toString();
+        QCOMPARE(got, lines);
+        QCOMPARE(countStatementLines(text), int(lines.size()));
     }
 
-    void csvFields_data() {
-        QTest::addColumn<QString>("line");
+    // Each record as "first-last:field|field|...", its lines and its fields.
+    void csvRecords_data() {
+        QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("separator");
-        QTest::addColumn<QStringList>("fields");
-        QTest::newRow("plain") << "a,b,,d" << "," << QStringList{"a", "b", "", "d"};
-        QTest::newRow("quoted separator") << "01/02/2024,\"Smith, John\",\"1,250.00\"" << ","
-                                          << QStringList{"01/02/2024", "Smith John", "1250.00"};
+        QTest::addColumn<QStringList>("records");
+        QTest::newRow("plain") << "a,b,,d" << "," << QStringList{"1-1:a|b||d"};
+        QTest::newRow("quoted separator stays in the cell")
+            << "01/02/2024,\"Smith, John\",\"12,50\"" << "," << QStringList{"1-1:01/02/2024|Smith, John|12,50"};
         QTest::newRow("semicolon") << "01/02/2024;\"Smith; John\";\"1;234.50\"" << ";"
-                                   << QStringList{"01/02/2024", "Smith John", "1234.50"};
-        QTest::newRow("doubled quotes") << "\"say \"\"hi\"\"\",x" << "," << QStringList{"say hi", "x"};
-        // A lone quote takes the rest of the line, separators and all.
-        QTest::newRow("lone quote") << "a,\"b,c,d" << "," << QStringList{"a", "bcd"};
-        QTest::newRow("lone quote at end") << "a,b\"" << "," << QStringList{"a", "b"};
-        QTest::newRow("longer separator") << "a::b::\"c::d\"" << "::" << QStringList{"a", "b", "cd"};
-        QTest::newRow("empty separator") << "a,b" << "" << QStringList{"a,b"};
-        QTest::newRow("empty line") << "" << "," << QStringList{};
-        QTest::newRow("blank line") << " " << "," << QStringList{" "};
-        QTest::newRow("tab") << "a\tb\t\"c\td\"" << "\t" << QStringList{"a", "b", "cd"};
+                                   << QStringList{"1-1:01/02/2024|Smith; John|1;234.50"};
+        QTest::newRow("doubled quotes are one") << "\"say \"\"hi\"\"\",x\n\"\"\"\",y" << ","
+                                                << QStringList{"1-1:say \"hi\"|x", "2-2:\"|y"};
+        QTest::newRow("line break inside quotes")
+            << "1/2/24,\"Main St\r\nApt 4\",-5\r\n1/3/24,B,-6\r\n" << ","
+            << QStringList{"1-2:1/2/24|Main St\r\nApt 4|-5", "3-3:1/3/24|B|-6"};
+        QTest::newRow("quote inside an unquoted cell is a character")
+            << "TV 42\" screen,-5" << "," << QStringList{"1-1:TV 42\" screen|-5"};
+        QTest::newRow("blanks before the opening quote, text after the closing one")
+            << "a, \"b,c\" d,e" << "," << QStringList{"1-1:a|b,c d|e"};
+        QTest::newRow("empty quoted cell and trailing separator") << "\"\",x," << "," << QStringList{"1-1:|x|"};
+        QTest::newRow("unclosed quote takes the rest") << "a,\"b,c\nd" << "," << QStringList{"1-2:a|b,c\nd (unclosed)"};
+        QTest::newRow("longer separator") << "a::b::\"c::d\"" << "::" << QStringList{"1-1:a|b|c::d"};
+        QTest::newRow("empty separator: the line whole") << "a,\"b\nc" << "" << QStringList{"1-1:a,\"b", "2-2:c"};
+        QTest::newRow("empty lines have no field") << "a\n\n\r\nb\r" << "," << QStringList{"1-1:a", "2-2:", "3-3:", "4-4:b"};
+        QTest::newRow("blank line") << " " << "," << QStringList{"1-1: "};
+        QTest::newRow("tab") << "a\tb\t\"c\td\"" << "\t" << QStringList{"1-1:a|b|c\td"};
+        QTest::newRow("cr alone ends a record") << "a,1\rb,2\r" << "," << QStringList{"1-1:a|1", "2-2:b|2"};
     }
-    void csvFields() {
-        QFETCH(QString, line);
+    void csvRecords() {
+        QFETCH(QString, text);
         QFETCH(QString, separator);
-        QTEST(splitCsvLine(line, separator), "fields");
+        QStringList got;
+        CsvRecords records(text, separator);
+        while (records.next())
+            got << QStringLiteral("%1-%2:").arg(records.line()).arg(records.lastLine()) + records.fields().join(QLatin1Char('|'))
+                       + (records.unclosed() ? QStringLiteral(" (unclosed)") : QString());
+        QTEST(got, "records");
     }
 
     void amounts_data() {
@@ -77,7 +95,21 @@ private slots:
         QTest::newRow("empty") << "en_US" << "" << false << false << 0.0;
         QTest::newRow("sign only") << "en_US" << "-" << false << false << 0.0;
         QTest::newRow("words") << "en_US" << "abc" << false << false << 0.0;
-        QTest::newRow("trailing letters") << "en_US" << "12.50 USD" << false << false << 0.0;
+        QTest::newRow("dollar") << "en_US" << "$20.00" << false << true << 20.0;
+        QTest::newRow("pound and blank") << "en_GB" << "\u00a3 7.90" << false << true << 7.9;
+        QTest::newRow("code after") << "en_US" << "20.00 EUR" << false << true << 20.0;
+        QTest::newRow("code before, negative") << "en_US" << "EUR -20.00" << false << true << -20.0;
+        QTest::newRow("minus before the sign") << "en_US" << "-$1,234.56" << false << true << -1234.56;
+        QTest::newRow("sign in parentheses") << "en_US" << "($20.00)" << false << true << -20.0;
+        QTest::newRow("euro after, french grouping") << "fr_FR" << "1\u202f234,56 \u20ac" << false << true << 1234.56;
+        QTest::newRow("blank grouping, comma decimal") << "de_DE" << "1 234,56" << false << true << 1234.56;
+        QTest::newRow("swiss apostrophe grouping") << "de_CH" << "1\u2019234.50" << false << true << 1234.5;
+        QTest::newRow("letters that are no currency") << "en_US" << "12.50 abc" << false << false << 0.0;
+        QTest::newRow("currency alone") << "en_US" << "USD" << false << false << 0.0;
+        QTest::newRow("two currencies") << "en_US" << "$20 USD" << false << false << 0.0;
+        QTest::newRow("unpaired parenthesis") << "en_US" << "(20.00" << false << false << 0.0;
+        QTest::newRow("two signs") << "en_US" << "-20.00-" << false << false << 0.0;
+        QTest::newRow("ofx takes no currency") << "en_US" << "$20.00" << true << false << 0.0;
         QTest::newRow("two decimals") << "en_US" << "1.2.3" << false << false << 0.0;
         QTest::newRow("bad grouping") << "en_US" << "12,34.56" << false << false << 0.0;
         QTest::newRow("exponent") << "en_US" << "1e5" << false << false << 0.0;

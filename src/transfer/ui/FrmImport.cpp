@@ -255,8 +255,9 @@ void FrmImport::showCsvPage() {
     resize(std::max(width(), 640), std::max(height(), 520));
 }
 
-// The preview splits lines by the readers' own rule, so that the columns
-// chosen here are the columns the reader takes.
+// The preview cuts the file into records by the reader's own rule, so that
+// the columns chosen here are the columns the reader takes. A row shows the
+// line its record begins on.
 void FrmImport::LoadCSVPreview() {
     for (QComboBox* c : {cmbColDate, cmbColPayee, cmbColCategory, cmbColIncome, cmbColExpense}) c->clear();
     lvFile->clear();
@@ -265,15 +266,13 @@ void FrmImport::LoadCSVPreview() {
     if (mImportFile.isEmpty()) return;
     QFile file(mImportFile);
     const QString text = file.open(QIODevice::ReadOnly) ? decodeStatementText(file.readAll()) : QString();
-    const QString separator = txtSeparator->text();
-    const QStringList lines = splitStatementLines(text);
+    CsvRecords records(text, txtSeparator->text());
     int columns = 0;
     QList<QTreeWidgetItem*> rows;
-    for (int n = 1; n <= lines.size(); ++n) {
-        const QStringList fields = separator.isEmpty() ? QStringList{lines[n - 1]} : splitCsvLine(lines[n - 1], separator);
+    while (records.next()) {
         if (columns == 0) {
-            if (fields.size() < 2) continue;
-            columns = int(fields.size());
+            if (records.size() < 2) continue;
+            columns = int(records.size());
             QStringList headers{QStringLiteral("Row")};
             cmbColCategory->addItem(QString(), 0);
             for (int k = 1; k <= columns; ++k) {
@@ -284,8 +283,10 @@ void FrmImport::LoadCSVPreview() {
             lvFile->setHeaderLabels(headers);
         }
         auto* row = new QTreeWidgetItem;
-        row->setText(0, QString::number(n));
-        for (int k = 0; k < std::min(int(fields.size()), columns); ++k) row->setText(k + 1, fields[k]);
+        row->setText(0, QString::number(records.line()));
+        // How many lines the record spans, for the count of lines to skip.
+        row->setData(0, Qt::UserRole, records.lastLine() - records.line() + 1);
+        for (int k = 0; k < std::min(int(records.size()), columns); ++k) row->setText(k + 1, records.field(k).toString());
         rows << row;
     }
     lvFile->addTopLevelItems(rows);
@@ -304,10 +305,13 @@ bool FrmImport::cellReadsAsDate(const QString& cell) {
 void FrmImport::DateColumnChosen() {
     if (cmbColDate->currentIndex() < 0) return;
     const int col = itemData(cmbColDate);
+    // The lines of the rows before the first date: a row whose quoted text
+    // holds line breaks counts each of its lines.
     int skip = 0;
     for (int i = 0; i < lvFile->topLevelItemCount(); ++i) {
-        if (cellReadsAsDate(lvFile->topLevelItem(i)->text(col))) break;
-        ++skip;
+        const QTreeWidgetItem* row = lvFile->topLevelItem(i);
+        if (cellReadsAsDate(row->text(col))) break;
+        skip += std::max(1, row->data(0, Qt::UserRole).toInt());
     }
     txtSkip->setText(QString::number(skip));
 }

@@ -64,8 +64,8 @@ ImportOutcome ImportFileDriver::ImportFile(const QString& pathIn) {
     if (path.isEmpty()) {
         QString folder;
         path = ShowOpenFileDialog(QStringLiteral("Select File to Import"),
-                                  {QStringLiteral("*.ofx;*.qif;*.csv"), QStringLiteral("*.csv"),
-                                   QStringLiteral("*.ofx"), QStringLiteral("*.qif")},
+                                  {QStringLiteral("*.ofx;*.qfx;*.qif;*.csv"), QStringLiteral("*.csv"),
+                                   QStringLiteral("*.ofx;*.qfx"), QStringLiteral("*.qif")},
                                   {QStringLiteral("All Supported Files"), QStringLiteral("ASCII or Binary Text File"),
                                    QStringLiteral("OFX Money or Quicken"), QStringLiteral("QIF Money or Quicken")},
                                   folder);

@@ -25,11 +25,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cv::fuzz::checkStatement(st);
     for (const cv::StatementTransaction& t : st.transactions)
         cv::fuzz::require(t.line > options.skipLines, "skipped lines are not read");
-    // The preview shares the line rule: no field keeps a quote or a line break.
-    for (const QString& line : cv::splitStatementLines(cv::decodeStatementText(bytes))) {
-        cv::fuzz::require(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')), "lines keep no break");
-        for (const QString& field : cv::splitCsvLine(line, options.separator))
-            cv::fuzz::require(!field.contains(QLatin1Char('"')), "fields keep no quote");
+    // The preview shares the record rule: records follow each other line by
+    // line, and a quote survives only where the file doubled it or wrote it
+    // inside an unquoted field.
+    const QString text = cv::decodeStatementText(bytes);
+    cv::CsvRecords records(text, options.separator);
+    int next = 1;
+    while (records.next()) {
+        cv::fuzz::require(records.line() == next, "a record begins on the line after the last one");
+        cv::fuzz::require(records.lastLine() >= records.line(), "a record ends on or after its first line");
+        next = records.lastLine() + 1;
+        for (qsizetype i = 0; i < records.size(); ++i) (void)records.field(i).size();
     }
+    cv::fuzz::require(next - 1 <= cv::countStatementLines(text), "records lie within the file's lines");
+    for (const cv::StatementTransaction& t : st.transactions)
+        cv::fuzz::require(t.line <= next - 1, "a transaction begins on a record's line");
     return 0;
 }

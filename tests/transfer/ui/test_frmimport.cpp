@@ -8,6 +8,7 @@
 #include "common/ModCorvanta.h"
 #include "platform/Locale.h"
 #include "platform/ui/ModalDialog.h"
+#include "transfer/Statement.h"
 #include "transfer/ui/FrmImport.h"
 
 using namespace cvtest;
@@ -109,7 +110,7 @@ private slots:
             QCOMPARE(d.lvFile->headerItem()->text(4), QStringLiteral("col4"));
             QCOMPARE(d.lvFile->topLevelItemCount(), 3);
             QCOMPARE(d.lvFile->topLevelItem(0)->text(0), QStringLiteral("2"));
-            QCOMPARE(d.lvFile->topLevelItem(1)->text(2), QStringLiteral("Shop Ltd")); // a separator inside quotes goes
+            QCOMPARE(d.lvFile->topLevelItem(1)->text(2), QStringLiteral("Shop, Ltd")); // a separator inside quotes stays
             QCOMPARE(d.cmbColCategory->itemText(0), QString());
             QCOMPARE(d.cmbColDate->currentIndex(), -1);
             choose(d.cmbColDate, 1);
@@ -153,6 +154,37 @@ private slots:
         QCOMPARE(choice->checkDuplicates, true);
         QCOMPARE(choice->csv.skipLines, 0);
         QCOMPARE(choice->csv.columnMap, QStringLiteral("DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3"));
+    }
+
+    // A quoted note over two lines is one preview row, numbered by its
+    // first line; the lines to skip count both of its lines, so the reader
+    // starts at the first date.
+    void csvPreviewOfAQuotedLineBreak() {
+        const QString file = write(QStringLiteral("notes.csv"), "Date,Payee,Amount\r\n\"Exported:\r\nJanuary\",x,y\r\n"
+                                                               "10/01/2024,\"Shop \"\"Ltd\"\"\",-5.00\r\n");
+        const auto choice = run(file, [&](cv::FrmImport& d) {
+            pick(d, QStringLiteral("Zeta"));
+            d.cmdAccept->click();
+            QCOMPARE(d.lvFile->topLevelItemCount(), 3);
+            QCOMPARE(d.lvFile->topLevelItem(1)->text(0), QStringLiteral("2"));
+            QCOMPARE(d.lvFile->topLevelItem(1)->text(1), QStringLiteral("Exported:\r\nJanuary"));
+            QCOMPARE(d.lvFile->topLevelItem(2)->text(0), QStringLiteral("4"));
+            QCOMPARE(d.lvFile->topLevelItem(2)->text(2), QStringLiteral("Shop \"Ltd\""));
+            choose(d.cmbColDate, 1);
+            d.DateColumnChosen();
+            QCOMPARE(d.txtSkip->text(), QStringLiteral("3"));
+            choose(d.cmbColPayee, 2);
+            choose(d.cmbColIncome, 3);
+            choose(d.cmbColExpense, 3);
+            d.cmdAcceptCSV->click();
+        });
+        QVERIFY(choice);
+        QCOMPARE(choice->csv.skipLines, 3);
+        const cv::Statement st = cv::ImportCSVFile([&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }(), choice->csv);
+        QCOMPARE(st.dump(), QStringLiteral("trn @4 acct=-1 date=10/01/2024/0 amt=-5 payee=Shop \"Ltd\" cat=| xfer= memo= ref="));
     }
 
     void csvRowChecks_data() {

@@ -98,6 +98,10 @@ private slots:
         QTest::newRow("capital CSV") << QStringLiteral("bank.CSV") << kCsv << 2;
         QTest::newRow("several dots") << QStringLiteral("statement.2024.qif") << kQif << 2;
         QTest::newRow("no reader for csvx") << QStringLiteral("bank.csvx") << kCsv << 0;
+        QTest::newRow("qfx is ofx") << QStringLiteral("card.QFX")
+                                    << QByteArray("<OFX><STMTTRN><DTPOSTED>20240110<TRNAMT>-5<NAME>Shop</STMTTRN>"
+                                                  "<STMTTRN><DTPOSTED>20240111<TRNAMT>-7<NAME>Bakery</STMTTRN></OFX>")
+                                    << 2;
     }
     void commandLineAndEndings() {
         QFETCH(QString, name);
@@ -181,7 +185,10 @@ private slots:
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().kind, QStringLiteral("file"));
         QCOMPARE(boxes.last().text, QStringLiteral("Select File to Import"));
-        QVERIFY(boxes.fileRequests.first().filter.startsWith(QStringLiteral("All Supported Files (*.ofx;*.qif;*.csv)")));
+        // QFX files are OFX files: offered with them.
+        QVERIFY(boxes.fileRequests.first().filter.startsWith(
+            QStringLiteral("All Supported Files (*.ofx;*.qfx;*.qif;*.csv)|*.ofx;*.qfx;*.qif;*.csv|")));
+        QVERIFY(boxes.fileRequests.first().filter.contains(QStringLiteral("|OFX Money or Quicken (*.ofx;*.qfx)|")));
         QCOMPARE(m_options, 0);
     }
 };

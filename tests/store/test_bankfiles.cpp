@@ -1,0 +1,242 @@
+// Statement files as banks and other programs write them, read and applied
+// to a real encrypted data file: the rows that land, with their dates and
+// amounts exactly; the completion message that tells what happened; and a
+// refused file that leaves the data file byte for byte as it was.
+#include <QtTest>
+
+#include <QCryptographicHash>
+
+#include "support/DataFileFixture.h"
+#include "LedgerTestRows.h"
+#include "../transfer/StatementFixtures.h"
+#include "support/ScriptedMessages.h"
+#include "common/ModCorvanta.h"
+#include "platform/Locale.h"
+#include "store/StatementApply.h"
+#include "store/clsCorvanta.h"
+#include "transfer/Statement.h"
+
+using namespace cvtest;
+
+Q_DECLARE_METATYPE(cv::CsvOptions)
+
+namespace {
+
+cv::CsvOptions csv(int skip, const QString& map) {
+    cv::CsvOptions o;
+    o.separator = QStringLiteral(",");
+    o.skipLines = skip;
+    o.columnMap = map;
+    return o;
+}
+
+// Every top-level row as "account date amount payee", in the order written.
+QStringList ledger() {
+    QStringList out;
+    auto rs = q(QStringLiteral("Select A.Account, T.[Date], T.Amount, P.Payee From (tblTransactions T "
+                               "Inner Join tblAccounts A On A.AccountID = T.AccountID) "
+                               "Inner Join tblPayees P On P.PayeeID = T.PayeeID "
+                               "Where T.AllocatedItem = 0 Order By T.TransactionID"));
+    for (; !rs->Eof(); rs->MoveNext())
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toDate().toString(Qt::ISODate),
+                        QString::number(rs->Fields(2).Value().toDouble(), 'g', 15), rs->Fields(3).Value().toString());
+    return out;
+}
+
+QByteArray fileHash(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+const QString kComplete = QStringLiteral("File Import Complete");
+const QString kNone = QStringLiteral("No transactions were found in this file: nothing was imported.");
+
+} // namespace
+
+class TestBankFiles : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DataFileFixture> m_fx;
+    cv::clsCorvanta m_db;
+
+private slots:
+    void init() {
+        m_fx = std::make_unique<DataFileFixture>(false);
+        cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        cv::mod::DefaultTransactionStatus = 0;
+    }
+    void cleanup() {
+        m_fx.reset();
+        cv::clearTestLocale();
+    }
+
+    // account: the dialog's account by name ("" for the automatic entry);
+    // existing: accounts the user already has.
+    void filesGoIn_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<cv::CsvOptions>("options");
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<int>("dateOrder");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("csv: quoted commas, doubled quotes, a line break, currency signs")
+            << "quoted-bank.csv" << csv(2, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:5,EXPENSE:4")
+            << QStringList{"Everyday Checking"} << "Everyday Checking" << 2
+            << QStringList{"Everyday Checking 2024-01-05 -1200 Smith, John",
+                           "Everyday Checking 2024-01-06 -4.5 The \"Corner\" Cafe",
+                           "Everyday Checking 2024-01-07 -7.9 Main St Pharmacy\r\nStore 12",
+                           "Everyday Checking 2024-01-08 2500 Payroll",
+                           "Everyday Checking 2024-01-09 -15 Wire fee"}
+            << kComplete;
+        // The account list after the first rows names House and Rewards
+        // Card, which are added; its "TOth A" is a type, not an amount.
+        QTest::newRow("qif: account list after rows, empty records")
+            << "account-list-after-rows.qif" << cv::CsvOptions() << QStringList{"Everyday Checking"} << "" << 2
+            << QStringList{"Everyday Checking 2023-12-28 -45.1 Fresh Market",
+                           "Everyday Checking 2024-01-02 1250 Payroll",
+                           "Everyday Checking 2024-01-03 -80 City Water",
+                           "Rewards Card 2024-01-04 -19.99 Streaming Co"}
+            << kComplete;
+        // The cash lines of an investment statement come in; its buys,
+        // sells, income and reinvestment are counted in the message.
+        QTest::newRow("ofx: investment statement")
+            << "broker-invest.ofx" << cv::CsvOptions() << QStringList() << "" << 3
+            << QStringList{"X9912345 2024-01-02 1000 Deposit from checking", "X9912345 2024-01-31 -2 Account fee"}
+            << kComplete + QStringLiteral("\r\n\r\n5 records of the file were not imported:\r\ninvestment purchases: 2"
+                                          "\r\ninvestment sales: 1\r\ninvestment income: 1\r\nreinvestments: 1");
+        QTest::newRow("ofx: sign-on and profile only")
+            << "signon-profile.ofx" << cv::CsvOptions() << QStringList() << "" << 3 << QStringList() << kNone;
+        QTest::newRow("csv: header only")
+            << "header-only.csv" << csv(1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3") << QStringList{"Cash"}
+            << "Cash" << 1 << QStringList() << kNone;
+    }
+    void filesGoIn() {
+        QFETCH(QString, file);
+        QFETCH(cv::CsvOptions, options);
+        QFETCH(QStringList, existing);
+        QFETCH(QString, account);
+        QFETCH(int, dateOrder);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, message);
+        int target = 0;
+        for (const QString& name : existing) {
+            const int id = addAccount(name);
+            if (name == account) target = id;
+        }
+        const cv::Statement st = cvtest::readStatementFile(file, cvtest::statementFixture(file), options);
+        QVERIFY2(st.ok(), qPrintable(st.dump()));
+        ScriptedMessages boxes;
+        const QByteArray before = fileHash(m_fx->path());
+        const cv::ImportOutcome out = cv::applyStatement(m_db, st, {target, dateOrder, true, file.endsWith(".qif")});
+        QVERIFY(out.complete);
+        QCOMPARE(ledger(), rows);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, QStringLiteral("File Import"));
+        QCOMPARE(boxes.last().text, message);
+        // A file without a row writes nothing at all.
+        if (rows.isEmpty()) QCOMPARE(fileHash(m_fx->path()), before);
+    }
+
+    void accountListOnlyAddsItsAccounts() {
+        ScriptedMessages boxes;
+        const QByteArray list = "!Option:AutoSwitch\r\n!Account\r\nNChecking\r\nTBank\r\n^\r\nNHouse\r\nTOth A\r\n^\r\n"
+                                "!Clear:AutoSwitch\r\n";
+        QVERIFY(cv::applyStatement(m_db, cv::ImportQIFFile(list), {0, 1, true, true}).complete);
+        QCOMPARE(count(QStringLiteral("from tblAccounts")), 2);
+        QCOMPARE(count(QStringLiteral("from tblTransactions")), 0);
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("No transactions were found in this file. The accounts it lists were added: 2."));
+    }
+
+    // A US file read day-first: its first date has no month 20. The warning
+    // names the order and the date as the file wrote it, and the data file
+    // is byte for byte as before; read month-first the same file goes in
+    // with every date right.
+    void usDatesUnderEachOrder_data() {
+        QTest::addColumn<int>("dateOrder");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("day/month/year refuses it")
+            << 1 << QStringList()
+            << QStringLiteral("The selected Date Format (DAY/MONTH/YEAR) does not match your import file date "
+                              "(9/20/97).\r\nPlease re-run the import choosing a different Date Format. There is "
+                              "no month 20.");
+        QTest::newRow("month/day/year reads it")
+            << 2
+            << QStringList{"Checking 1997-09-20 -12.5 Grocer", "Checking 1997-10-02 -3 Bakery",
+                           "Checking 2020-02-29 100 Refund"}
+            << kComplete;
+        QTest::newRow("year/month/day refuses it")
+            << 3 << QStringList()
+            << QStringLiteral("The selected Date Format (YEAR/MONTH/DAY) does not match your import file date "
+                              "(9/20/97).\r\nPlease re-run the import choosing a different Date Format. There is "
+                              "no month 20.");
+    }
+    void usDatesUnderEachOrder() {
+        QFETCH(int, dateOrder);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, message);
+        const int checking = addAccount(QStringLiteral("Checking"));
+        const QByteArray qif = "!Type:Bank\r\nD9/20/97\r\nT-12.50\r\nPGrocer\r\n^\r\nD10/2/97\r\nT-3\r\nPBakery\r\n^\r\n"
+                               "D02/29/2020\r\nT100\r\nPRefund\r\n^\r\n";
+        ScriptedMessages boxes;
+        const QByteArray before = fileHash(m_fx->path());
+        const cv::ImportOutcome out = cv::applyStatement(m_db, cv::ImportQIFFile(qif), {checking, dateOrder, true, true});
+        QCOMPARE(out.complete, !rows.isEmpty());
+        QCOMPARE(ledger(), rows);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, message);
+        if (rows.isEmpty()) {
+            QCOMPARE(boxes.last().title, QStringLiteral("Import Warning"));
+            QCOMPARE(fileHash(m_fx->path()), before);
+        }
+    }
+
+    // A day past its month's end is refused, not carried into the next.
+    void impossibleDayRefused() {
+        const int checking = addAccount(QStringLiteral("Checking"));
+        ScriptedMessages boxes;
+        const QByteArray before = fileHash(m_fx->path());
+        const QByteArray csvFile = "Date,Payee,Amount\n01/31/2020,Rent,-900\n02/30/2020,Gym,-30\n";
+        QVERIFY(!cv::applyStatement(m_db, cv::ImportCSVFile(csvFile, csv(1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3")),
+                                    {checking, 2, true, false})
+                     .complete);
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("The selected Date Format (MONTH/DAY/YEAR) does not match your import file date "
+                                "(02/30/2020).\r\nPlease re-run the import choosing a different Date Format. There is "
+                                "no day 30 in February 2020."));
+        QCOMPARE(ledger(), QStringList());
+        QCOMPARE(fileHash(m_fx->path()), before);
+    }
+
+    // An amount worked out from shares, price and commission is stored in
+    // the account currency's decimals, and the same file again is a
+    // duplicate of it.
+    void investmentAmountsInCents_data() {
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("dollars") << "USD" << -100.0;
+        QTest::newRow("yen") << "JPY" << -100.0;
+        QTest::newRow("dinars") << "KWD" << -99.999;
+    }
+    void investmentAmountsInCents() {
+        QFETCH(QString, currency);
+        QFETCH(double, amount);
+        run(QStringLiteral("INSERT INTO tblCurrency (Currency, Description) VALUES ('%1', '%1')").arg(currency));
+        addAccount(QStringLiteral("Broker"), lastId(QStringLiteral("tblCurrency"), QStringLiteral("CurrencyID")));
+        // 3.3333 shares at 30 are 99.999: a buy of 100.00.
+        const QByteArray qif = "!Account\r\nNBroker\r\nTInvst\r\n^\r\n!Type:Invst\r\nD01/12/2024\r\nNBuy\r\nYACME\r\n"
+                               "I30\r\nQ3.3333\r\nT100.00\r\n^\r\n";
+        ScriptedMessages boxes;
+        for (int pass = 0; pass < 2; ++pass)
+            QVERIFY(cv::applyStatement(m_db, cv::ImportQIFFile(qif), {0, 2, true, true}).complete);
+        QCOMPARE(count(QStringLiteral("from tblTransactions")), 1);
+        QCOMPARE(scalar(QStringLiteral("Select Amount from tblTransactions")).toDouble(), amount);
+        QCOMPARE(count(QStringLiteral("from tblTransactions Where Amount = ") + QString::number(amount, 'g', 15)), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBankFiles)
+#include "test_bankfiles.moc"

@@ -1,0 +1,65 @@
+// The import's date check: a file's date text read in the chosen order of
+// day, month and year. A day or month out of its range is refused, never
+// carried into the next month or year; the warning names the order and the
+// date as the file wrote it.
+#include <QtTest>
+
+#include "platform/Locale.h"
+#include "store/ImportChecks.h"
+
+class TestImportDates : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanup() { cv::clearTestLocale(); }
+
+    // result: the rewritten text when taken; the end of the warning when
+    // refused ("" for a refusal without a warning).
+    void dates_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("result");
+        const QString dmy = QStringLiteral("The selected Date Format (DAY/MONTH/YEAR) does not match your import file date (");
+        const QString mdy = QStringLiteral("The selected Date Format (MONTH/DAY/YEAR) does not match your import file date (");
+        const QString again = QStringLiteral(").\r\nPlease re-run the import choosing a different Date Format. ");
+        QTest::newRow("european dots, day first") << "25.12.2023" << 1 << true << "12/25/2023";
+        QTest::newRow("us, month first, two-digit year") << "1/2/23" << 2 << true << "1/2/2023";
+        QTest::newRow("iso dashes, year first") << "2023-1-5" << 3 << true << "1/5/2023";
+        QTest::newRow("quicken apostrophe") << "1/31'2024" << 2 << true << "1/31/2024";
+        QTest::newRow("ofx digits, year first") << "20231225" << 3 << true << "12/25/2023";
+        QTest::newRow("us date read day first")
+            << "9/20/97" << 1 << false << dmy + "9/20/97" + again + "There is no month 20.";
+        QTest::newRow("month-first file read day first")
+            << "12/25/2023" << 1 << false << dmy + "12/25/2023" + again + "There is no month 25.";
+        QTest::newRow("february 30") << "02/30/2020" << 2 << false << mdy + "02/30/2020" + again + "There is no day 30 in February 2020.";
+        QTest::newRow("february 29, not a leap year")
+            << "29.02.2023" << 1 << false << dmy + "29.02.2023" + again + "There is no day 29 in February 2023.";
+        QTest::newRow("february 29, leap year") << "29.02.2024" << 1 << true << "2/29/2024";
+        QTest::newRow("day 0") << "00/05/2024" << 1 << false << dmy + "00/05/2024" + again + "There is no day 0 in May 2024.";
+        QTest::newRow("month 13") << "13/01/2024" << 2 << false << mdy + "13/01/2024" + again + "There is no month 13.";
+        // The refused date is shown as written: dashes stay dashes.
+        QTest::newRow("ofx digits read day first")
+            << "20231225" << 1 << false << dmy + "20231225" + again + "There is no month 23.";
+        QTest::newRow("text that is no number") << "xx-01-2024" << 1 << false << dmy + "xx-01-2024" + again + "Type mismatch";
+        QTest::newRow("month name, recognised") << "5 Jan 2023" << 1 << true << "5 Jan 2023";
+        QTest::newRow("years 00-29 are 2000-2029") << "1/1/29" << 2 << true << "1/1/2029";
+        QTest::newRow("years 30-99 are 1930-1999") << "1/1/30" << 2 << true << "1/1/1930";
+        QTest::newRow("too short to be a date") << "2023" << 1 << false << "";
+        QTest::newRow("empty") << "" << 1 << false << dmy + "" + again + "Type mismatch";
+    }
+    void dates() {
+        QFETCH(QString, text);
+        QFETCH(int, order);
+        QFETCH(bool, taken);
+        QFETCH(QString, result);
+        QString date = text;
+        const cv::ImportVerdict verdict = cv::builtInImportDateCheck(date, order);
+        QCOMPARE(verdict.taken, taken);
+        if (taken) QCOMPARE(date, result);
+        else QCOMPARE(verdict.warning, result);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImportDates)
+#include "test_importdates.moc"
