@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -16,6 +15,7 @@
 #include "platform/ModRegAPI.h"
 #include "common/Shell.h"
 #include "platform/MessageService.h"
+#include "platform/SafeFiles.h"
 #include "platform/db/Ado.h"
 #include "shell/FrmArchive.h"
 #include "shell/FrmSplash.h"
@@ -265,10 +265,7 @@ QStringList mimeTypesFor(const QStringList& extensions) {
 
 bool writeText(const QString& path, const QString& text) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
-    f.write(text.toUtf8());
-    return f.commit();
+    return writeFileAtomically(path, text.toUtf8(), FileAccess::UserUmask);
 }
 
 void runIfPresent(const QString& tool, const QStringList& args) {

@@ -1,6 +1,7 @@
 #include "updater/FrmDownload.h"
 
 #include "platform/MessageService.h"
+#include "platform/SafeFiles.h"
 #include "platform/ui/FormCaption.h"
 #include "updater/InstallState.h"
 #include "updater/RunControl.h"
@@ -198,12 +199,13 @@ bool ctlDownload::writeTarget(QString* error) {
     const QByteArray target = QFile::encodeName(m_fileName);
     const mode_t mode = ::lstat(target.constData(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 0755) : 0644;
     ::fchmod(m_partial->handle(), mode);
-    const QByteArray from = QFile::encodeName(m_partial->fileName());
     m_partial->close();
-    // rename() replaces whatever has the name, a link included, and never
-    // writes through it.
-    if (std::rename(from.constData(), target.constData()) != 0) {
-        *error = QStringLiteral("The update file %1 cannot be written: %2").arg(m_fileName, QString::fromLocal8Bit(std::strerror(errno)));
+    // Synced before and after the rename, so a power cut leaves the old file
+    // or the whole new one. rename() replaces whatever has the name, a link
+    // included, and never writes through it.
+    QString why;
+    if (!renameDurably(m_partial->fileName(), m_fileName, &why)) {
+        *error = QStringLiteral("The update file %1 cannot be written: %2").arg(m_fileName, why);
         return false;
     }
     m_partial->setAutoRemove(false);

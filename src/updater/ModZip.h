@@ -29,7 +29,7 @@ enum UnzipCode : int {
 };
 
 // The most an archive may hold, all entries together.
-inline constexpr std::int64_t MaxExtractedBytes = std::int64_t(2) * 1024 * 1024 * 1024;
+inline constexpr std::uint64_t MaxExtractedBytes = std::uint64_t(2) * 1024 * 1024 * 1024;
 
 // One extraction. The options come in the order of clsUnzipFiles' properties;
 // only these mean something here: PromptOverwrite, TestZip, ExtractList (1:

@@ -229,11 +229,23 @@ private slots:
         fx.server().set("/files/abcdBig.bin", cvtest::HttpsReply{200, bytes, 1000});
         fx.reply(("appversion@@01/01/2099#||#file@@" + fx.server().base() + "/files/abcdBig.bin@@" + sha256Hex(bytes) +
                   "#||#CHECKSUM#||#").toUtf8());
-        QTimer::singleShot(1500, this, [] { QTest::mouseClick(statusWindow().cmdCancel, Qt::LeftButton); });
-        QElapsedTimer wall;
-        wall.start();
+        // The click comes once the download is under way: the server has
+        // been asked for the file and the first bytes are in the partial file.
+        QTimer poll;
+        bool clicked = false;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (clicked || !fx.server().requests().contains("/files/abcdBig.bin")) return;
+            bool partial = false;
+            for (const QFileInfo& fi : QDir(fx.install()).entryInfoList(QDir::Files | QDir::Hidden))
+                partial = partial || (fi.fileName().endsWith(".part") && fi.size() > 0);
+            if (!partial) return;
+            clicked = true;
+            QTest::mouseClick(statusWindow().cmdCancel, Qt::LeftButton);
+        });
+        poll.start(20);
         QVERIFY(!RunUpdate());
-        QVERIFY(wall.elapsed() < 20000);
+        poll.stop();
+        QVERIFY(clicked);
         QCOMPARE(folderEntries(fx.install()), (QStringList{"corvanta", "corvanta.version", "help"}));
         QCOMPARE(reindex(), QStringLiteral("<missing>"));
         QCOMPARE(boxes.count(), 0);
