@@ -67,12 +67,15 @@ bool replaceWithCopy(const QString& path, CopyFailure* failure) {
             return false;
         }
     }
-    shell::CloseDataConnection();
-    QFile source(openFilePath());
-    if (!source.copy(path)) {
-        failure->permission = source.error() == QFileDevice::PermissionsError;
-        failure->description = source.errorString();
-        QFile::remove(path);
+    if (!shell::CloseDataConnection()) {
+        failure->description = QStringLiteral("The data file could not be closed before the copy.");
+        return false;
+    }
+    // A new data file: the user's alone, and on the disk before it counts.
+    QString why;
+    if (!copyFileAtomically(openFilePath(), path, FileAccess::OwnerOnly, &why)) {
+        failure->permission = !QFileInfo(QFileInfo(path).absolutePath()).isWritable();
+        failure->description = why;
         return false;
     }
     return true;

@@ -157,6 +157,17 @@ void ctlDownload::onFinished() {
     if (m_partial && reply->bytesAvailable() > 0 && !takeBytes(reply->readAll())) return;
     // A refusal by the server is told by its status; anything else by the
     // network's own error.
+    // A redirect from https to plain http is refused by the network layer
+    // and would read as the bare "302 Found": said in words instead.
+    if (reply->error() == QNetworkReply::InsecureRedirectError) {
+        Abort();
+        reset();
+        fail(QStringLiteral("The update server tried to switch the download of %1 to an unencrypted (http) "
+                            "address, so the download was stopped. Try again later.")
+                 .arg(m_address),
+             UpdateWarning, vbExclamation);
+        return;
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const bool refused = status.isValid() && (status.toInt() < 200 || status.toInt() > 299);
     if (refused || reply->error() != QNetworkReply::NoError) {

@@ -311,12 +311,12 @@ private slots:
             const QString before = d.lblBalNow->text();
             QVERIFY(before.startsWith(QStringLiteral("Current Balance: ")));
             const int boxes = m_boxes->count();
-            exec("ALTER TABLE tblTransactions RENAME TO tblMoved");
+            m_file->close(); // the data file can no longer be read
             ListItem* it = d.lvBalance->findKey("11*");
             QVERIFY(it);
             const QModelIndex index = d.lvBalance->model()->index(it->index() - 1, 0);
             QVERIFY(d.lvBalance->model()->setData(index, Qt::Checked, Qt::CheckStateRole));
-            exec("ALTER TABLE tblMoved RENAME TO tblTransactions");
+            m_file->reopen();
             QCOMPARE(m_boxes->count(), boxes + 1);
             QCOMPARE(m_boxes->last().title, QStringLiteral("Error Occured"));
             QCOMPARE((QStringList{d.lblBalInitial->text(), d.lblBalNow->text(), d.lblBalRemaining->text()}),

@@ -251,6 +251,21 @@ private slots:
         QCOMPARE(boxes.count(), 0);
     }
 
+    // The server sends the download on to a plain http address: refused,
+    // and told in words, not as a bare status code.
+    void aRedirectToPlainHttpIsToldInWords() {
+        cvtest::UpdaterFixture fx;
+        cvtest::ScriptedMessages boxes;
+        InstallFolder() = fx.install();
+        writeFile(fx.install() + "/Setup.zip", "old");
+        fx.server().set("/files/abcdSetup.zip", cvtest::HttpsReply{302, "", -1, "http://127.0.0.1:9/abcdSetup.zip"});
+        QVERIFY(!DownloadUpdateFile(fx.server().base() + "/files/abcdSetup.zip", sha256Hex("new")));
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY2(boxes.last().text.contains("unencrypted (http) address"), qPrintable(boxes.last().text));
+        QVERIFY(!boxes.last().text.contains("302"));
+        QCOMPARE(fileBytes(fx.install() + "/Setup.zip"), QByteArray("old"));
+    }
+
     void downloadsReplaceTheFileWithExactlyItsBytes() {
         cvtest::UpdaterFixture fx;
         cvtest::ScriptedMessages boxes;
