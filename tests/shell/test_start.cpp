@@ -129,7 +129,7 @@ private slots:
         QFETCH(QString, login);
         QFETCH(QString, typed);
         QFETCH(bool, started);
-        cvtest::DataFileFixture data(false);
+        cvtest::DataFileFixture data(true); // with an account: the window opens without a question
         QVERIFY(DataObject().SetPassword("s3cret"));
         putSetting("ShowTips", "0");
         if (login != "<missing>") putSetting("Login", login);
