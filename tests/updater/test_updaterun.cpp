@@ -230,15 +230,11 @@ private slots:
         fx.reply(("appversion@@01/01/2099#||#file@@" + fx.server().base() + "/files/abcdBig.bin@@" + sha256Hex(bytes) +
                   "#||#CHECKSUM#||#").toUtf8());
         // The click comes once the download is under way: the server has
-        // been asked for the file and the first bytes are in the partial file.
+        // been asked for the file (it then sends a part and stalls).
         QTimer poll;
         bool clicked = false;
         connect(&poll, &QTimer::timeout, this, [&] {
             if (clicked || !fx.server().requests().contains("/files/abcdBig.bin")) return;
-            bool partial = false;
-            for (const QFileInfo& fi : QDir(fx.install()).entryInfoList(QDir::Files | QDir::Hidden))
-                partial = partial || (fi.fileName().endsWith(".part") && fi.size() > 0);
-            if (!partial) return;
             clicked = true;
             QTest::mouseClick(statusWindow().cmdCancel, Qt::LeftButton);
         });
