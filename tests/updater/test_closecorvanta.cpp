@@ -61,7 +61,8 @@ private slots:
         // close request must reach both.
         const QString second = data.env().path(QStringLiteral("second/Other.dat"));
         QDir().mkpath(QFileInfo(second).absolutePath());
-        QVERIFY(cv::CreateDataFile(QFileInfo(second).absolutePath() + "/", "Other.dat", data.password(), true));
+        // With the sample ledger: a file without accounts would stop its start at a question.
+        QVERIFY(cv::CreateDataFile(QFileInfo(second).absolutePath() + "/", "Other.dat", data.password(), false));
         cvtest::ReadyListener ready(data.env().path(QStringLiteral("ready.sock")));
         QVERIFY(ready.bound());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
