@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "datafile/DataFile.h"
+#include "shell/CloseRequestListener.h"
 #include "shell/Composition.h"
 #include "shell/Startup.h"
 
@@ -18,6 +20,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Corvanta"));
 
     if (!headless) cv::shell::InstallProgram();
+    // The silent backup reads a data file a running Corvanta holds beside
+    // it, and never repairs or re-keys it then.
+    else cv::setDataFileClaimHandler(&cv::shell::ClaimDataFileForRun);
     cv::setCommandLine(commandLine);
     bool windowOpen = false;
     const int code = cv::Main(&windowOpen);

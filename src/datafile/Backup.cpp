@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
+#include "platform/SafeFiles.h"
 #include "platform/db/Ado.h"
 
 namespace cv {
@@ -33,20 +34,12 @@ QString removeTrailingSlash(QString path) {
 }
 
 // Copies a file over another in one step: the target keeps its old content
-// until the complete copy takes its name.
+// until the complete copy, synced to disk and readable by the user alone,
+// takes its name.
 void replaceFile(const QString& source, const QString& target) {
-    const QString temp = target + QStringLiteral(".part");
-    QFile::remove(temp);
-    QFile in(source);
-    if (!in.copy(temp))
-        throw std::runtime_error(QStringLiteral("%1 could not be copied to %2: %3")
-                                     .arg(source, target, in.errorString())
-                                     .toLocal8Bit()
-                                     .constData());
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(temp);
-        throw std::runtime_error(QStringLiteral("%1 could not be replaced.").arg(target).toLocal8Bit().constData());
-    }
+    QString error;
+    if (!copyFileAtomically(source, target, FileAccess::OwnerOnly, &error))
+        throw std::runtime_error(error.toLocal8Bit().constData());
 }
 
 void closeDataConnection() {
@@ -101,7 +94,7 @@ int CopyFolder(const QString& source, const QString& destination, QString* error
         return result;
     }
     const QString target = destination + QLatin1Char('/') + src.fileName();
-    if (!QDir().mkpath(target)) {
+    if (!makeOwnerOnlyFolder(target)) {
         failed(5, QStringLiteral("The folder %1 cannot be created.").arg(target));
         return result;
     }
@@ -112,7 +105,7 @@ int CopyFolder(const QString& source, const QString& destination, QString* error
         const QString to = target + from.mid(source.size());
         const QFileInfo info = it.fileInfo();
         if (info.isDir()) {
-            if (!QDir().mkpath(to)) failed(5, QStringLiteral("The folder %1 cannot be created.").arg(to));
+            if (!makeOwnerOnlyFolder(to)) failed(5, QStringLiteral("The folder %1 cannot be created.").arg(to));
         } else if (!info.isFile()) {
             // A pipe, socket or device is no attachment, and reading a pipe
             // would wait for a writer that never comes.
@@ -133,13 +126,21 @@ bool CopyDataFilesTo(const QString& path) {
     const BackupNames names = backupNamesFor(path);
     bool copied = false;
     try {
-        if (!names.folder.isEmpty() && !QDir().mkpath(names.folder))
+        if (!names.folder.isEmpty() && !makeOwnerOnlyFolder(names.folder))
             throw std::runtime_error(
                 QStringLiteral("The folder %1 cannot be created.").arg(names.folder).toLocal8Bit().constData());
         if (!fileExists(mod::TransferFileName)) WriteTransferFile();
-        replaceFile(mod::TransferFileName, names.transferPath);
+        // Both copies are made whole before either takes its name, the data
+        // file first: a full disk leaves the old backup set, never a
+        // transfer file without its data file.
+        AtomicFile transfer(names.transferPath, FileAccess::OwnerOnly);
+        AtomicFile data(path, FileAccess::OwnerOnly);
         closeDataConnection();
-        replaceFile(dataFilePath(), path);
+        if (!transfer.open() || !transfer.copyFrom(mod::TransferFileName))
+            throw std::runtime_error(transfer.errorString().toLocal8Bit().constData());
+        if (!data.open() || !data.copyFrom(dataFilePath()) || !data.commit())
+            throw std::runtime_error(data.errorString().toLocal8Bit().constData());
+        if (!transfer.commit()) throw std::runtime_error(transfer.errorString().toLocal8Bit().constData());
         copied = true;
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Error in backing up files. ") + errorText(e), vbInformation,

@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
-
 #include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "common/ModPaths.h"
@@ -17,6 +15,7 @@
 #include "datafile/SeedData.h"
 #include "datafile/TransferFile.h"
 #include "platform/MessageService.h"
+#include "platform/SafeFiles.h"
 #include "platform/db/Ado.h"
 #include "store/StoreSupport.h"
 #include "store/clsCorvanta.h"
@@ -75,7 +74,13 @@ void reportCompactionFailure(const QString& path, bool rekey, const QString& why
            vbExclamation, ErrorTitle());
 }
 
+std::function<DataFileClaimResult(const QString&)> g_claimHandler;
+
 } // namespace
+
+void setDataFileClaimHandler(std::function<DataFileClaimResult(const QString& path)> handler) {
+    g_claimHandler = std::move(handler);
+}
 
 QString dataFilePath() { return mod::DataFolder + mod::DataFileName; }
 
@@ -117,9 +122,10 @@ bool CreateDataFile(const QString& folder, const QString& name, const QString& p
                                QStringLiteral("The new data file does not open with its password."));
         if (QFileInfo::exists(path))
             throw db::AdoError(db::adErrUnspecified, QStringLiteral("Database '%1' already exists.").arg(path));
-        if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0)
+        QString renameError;
+        if (!renameDurably(building, path, &renameError))
             throw db::AdoError(db::adErrUnspecified,
-                               QStringLiteral("The new data file could not be given the name %1.").arg(path));
+                               QStringLiteral("The new data file could not be given the name %1. %2").arg(path, renameError));
         return true;
     } catch (const std::exception& e) {
         if (opened) closeDataConnection();
@@ -163,8 +169,11 @@ bool CompactDataFile(const QString& path, const QString& oldPassword, const QStr
     if (!opensWith(copy, newPassword)) return fail(QStringLiteral("The compacted copy does not open with its password."));
     // Replace the original in one step: it stays whole until the verified
     // copy takes its name.
-    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0)
-        return fail(QStringLiteral("The compacted data file could not replace %1.").arg(path));
+    // Synced to disk first: a power cut never leaves an empty file under the
+    // data file's name.
+    QString renameError;
+    if (!renameDurably(copy, path, &renameError))
+        return fail(QStringLiteral("The compacted data file could not replace %1. %2").arg(path, renameError));
     // Record the new key at once, so no later failure can leave a data file
     // whose transfer file names a key it no longer has.
     RewriteTransferPasswordLine();
@@ -205,6 +214,10 @@ bool InitDataFile(bool silent) {
     // file names: a refusal then means that file holds another password,
     // not that it is missing.
     bool keyFromTransferFile = false;
+    DataFileClaimResult claim = DataFileClaimResult::Claimed;
+    auto claimFile = [](const QString& file) {
+        return g_claimHandler ? g_claimHandler(file) : DataFileClaimResult::Claimed;
+    };
     try {
         const QString password = GetVolumeSerial();
 
@@ -226,8 +239,10 @@ bool InitDataFile(bool silent) {
             mod::DataFolder = path + QLatin1Char('/');
             mod::DataFileName = QString::fromLatin1(DefaultDataFileName);
             dataPath = dataFilePath();
-            if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
+            if (!QFileInfo(path).isDir() && !makeOwnerOnlyFolder(path))
                 throw db::AdoError(db::adErrPathNotFound, QStringLiteral("Path not found"));
+            claim = claimFile(dataPath);
+            if (claim == DataFileClaimResult::Refused) return false;
             if (!fileExists(dataPath) && !CreateDataFile(mod::DataFolder, mod::DataFileName, password, silent))
                 return false;
         } else {
@@ -238,14 +253,21 @@ bool InitDataFile(bool silent) {
             mod::DataFolder = path.left(slash + 1);
             mod::DataFileName = path.mid(slash + 1);
             dataPath = path;
+            claim = claimFile(dataPath);
+            if (claim == DataFileClaimResult::Refused) return false;
         }
 
         bool compact = false;
         bool fromTransferFile = false;
         QString oldPassword;
         QString reindex;
-        QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("Reindex"), reindex);
-        SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("Reindex"), QString());
+        // Beside another running program that holds the file, nothing is
+        // repaired or re-keyed: the repair stays asked for its next start.
+        const bool shared = claim == DataFileClaimResult::Shared;
+        if (!shared) {
+            QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("Reindex"), reindex);
+            SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("Reindex"), QString());
+        }
         if (leadingNumber(reindex) > 0) {
             compact = true;
             oldPassword = password;
@@ -259,7 +281,7 @@ bool InitDataFile(bool silent) {
             if (oldPassword != password) compact = true;
         }
 
-        if (compact && fileExists(dataPath)) {
+        if (compact && !shared && fileExists(dataPath)) {
             keyFromTransferFile = fromTransferFile;
             QString why;
             const bool compacted = CompactDataFile(dataPath, oldPassword, password, &why);
@@ -280,6 +302,11 @@ bool InitDataFile(bool silent) {
         }
 
         if (fileExists(dataPath)) {
+            // Files of an older run may be readable by other users: the
+            // ledger and what opens it are the user's alone.
+            tightenToOwner(dataPath);
+            tightenToOwner(mod::TransferFileName);
+            tightenToOwner(mod::DataFolder + QStringLiteral("FileStore"));
             OpenConnection(dataPath, password);
             VerifyDatabaseSchema();
             return true;

@@ -3,7 +3,19 @@
 // start-up, and choosing another data file.
 #include <QString>
 
+#include <functional>
+
 namespace cv {
+
+// What the program may do with the data file InitDataFile is about to open:
+// it holds it alone (Claimed), it may read it beside another running
+// program that holds it (Shared: no repair, no re-key), or it must not
+// touch it (Refused: the handler has told the user; InitDataFile returns
+// false at once).
+enum class DataFileClaimResult { Claimed, Shared, Refused };
+// Installed by the program (one program per data file); without a handler
+// every file counts as claimed.
+void setDataFileClaimHandler(std::function<DataFileClaimResult(const QString& path)> handler);
 
 // The default data file name, used when DBPath names a folder.
 inline constexpr const char* DefaultDataFileName = "Corvanta.dat";

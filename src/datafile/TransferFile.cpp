@@ -2,12 +2,12 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <stdexcept>
 
 #include "common/ModCorvanta.h"
 #include "platform/ModRegAPI.h"
+#include "platform/SafeFiles.h"
 #include "platform/TextCodec.h"
 #include "datafile/DbConnection.h"
 #include "datafile/clsCipher.h"
@@ -33,12 +33,11 @@ bool reportItemNumber(const QString& name, QString* number) {
     return true;
 }
 
+// The transfer file carries what opens the data file: the user's alone.
 void writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(file.errorString().toLocal8Bit().constData());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(file.errorString().toLocal8Bit().constData());
+    QString error;
+    if (!writeFileAtomically(path, bytes, FileAccess::OwnerOnly, &error))
+        throw std::runtime_error(error.toLocal8Bit().constData());
 }
 
 QString currentPasswordLine() {

@@ -448,17 +448,13 @@ QString FrmReconcile::headerMark(int column0) const { return SortHeaderMark(*lvB
 
 void FrmReconcile::GetStats() {
     ReconcileState& st = reconcileState();
-    // A step that fails is skipped; the next runs with the values at hand.
-    auto step = [](auto&& f) {
-        try {
-            f();
-        } catch (const std::exception&) {
-        }
-    };
-    int account = 0;
-    step([&] { account = dialogAccount(); });
+    // The balances come from the data file. When they cannot be read the
+    // user is told, and the figures that rest on them show as not available
+    // instead of sums built on a zero or on the last figures.
+    const int account = dialogAccount();
     double initial = 0, listedBalance = 0;
-    step([&] {
+    bool balancesRead = true;
+    try {
         if (st.mShowAll) {
             initial = st.mOpeningBalance;
             listedBalance = data().GetTotBalanceByAccount(account, QStringLiteral("1 > 0"));
@@ -466,8 +462,11 @@ void FrmReconcile::GetStats() {
             initial = data().GetTotBalanceByAccount(account, QStringLiteral("BankRec = 1"));
             listedBalance = data().GetTotBalanceByAccount(account, QStringLiteral("BankRec = 0"));
         }
-    });
-    st.mInitialBalance = initial;
+    } catch (const std::exception& e) {
+        balancesRead = false;
+        reportError(e);
+    }
+    if (balancesRead) st.mInitialBalance = initial;
     const double listed = listedBalance - st.mOpeningBalance;
     double current = initial, inTotal = 0, outTotal = 0;
     int inCount = 0, outCount = 0;
@@ -490,9 +489,10 @@ void FrmReconcile::GetStats() {
         }
     }
     const double outstanding = listed - (current - initial);
-    lblBalInitial->setText(QStringLiteral("Initial Balance: ") + FormatAmount(initial));
-    lblBalNow->setText(QStringLiteral("Current Balance: ") + FormatAmount(current));
-    lblBalRemaining->setText(QStringLiteral("Outstanding: ") + FormatAmount(outstanding));
+    const QString unknown = QStringLiteral("not available");
+    lblBalInitial->setText(QStringLiteral("Initial Balance: ") + (balancesRead ? FormatAmount(initial) : unknown));
+    lblBalNow->setText(QStringLiteral("Current Balance: ") + (balancesRead ? FormatAmount(current) : unknown));
+    lblBalRemaining->setText(QStringLiteral("Outstanding: ") + (balancesRead ? FormatAmount(outstanding) : unknown));
     lblNoPayIn->setText(QStringLiteral("Paid In: %1 (%2)").arg(inCount).arg(FormatAmount(inTotal)));
     lblNoPayOut->setText(QStringLiteral("Paid Out: %1 (%2)").arg(outCount).arg(FormatAmount(outTotal)));
 }

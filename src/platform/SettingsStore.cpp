@@ -1,12 +1,12 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/MessageService.h"
+#include "platform/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 
 #include <sys/stat.h>
@@ -276,17 +276,13 @@ struct HiveFile {
     }
 
     bool save() {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QSaveFile f(path);
-        bool ok = f.open(QIODevice::WriteOnly);
-        if (ok) {
-            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            const QByteArray bytes = serialize(root);
-            // A full disk may take part of the bytes and report success:
-            // what reached the file is measured before it replaces the old one.
-            ok = f.write(bytes) == bytes.size() && f.flush() && f.size() == bytes.size();
-            ok = ok ? f.commit() : (f.cancelWriting(), false);
-        }
+        const QString folder = QFileInfo(path).absolutePath();
+        makeOwnerOnlyFolder(folder);
+        tightenToOwner(folder);
+        const QByteArray bytes = serialize(root);
+        // Synced to disk before it replaces the old file, and readable by
+        // the user alone: the settings name the data file and its options.
+        const bool ok = writeFileAtomically(path, bytes, FileAccess::OwnerOnly);
         bool exists = false;
         // A failed write leaves the file as it was: read it again next time.
         signature = ok ? fileSignature(path, &exists) : QByteArray();

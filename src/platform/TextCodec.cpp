@@ -1,8 +1,9 @@
 #include "platform/TextCodec.h"
 
+#include "platform/SafeFiles.h"
+
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 
 namespace cv {
 namespace {
@@ -72,11 +73,7 @@ bool readWindows1252File(const QString& path, QString* text, QString* error) {
 }
 
 bool writeWindows1252File(const QString& path, const QString& text, QString* error) {
-    QSaveFile f(path);
-    const QByteArray bytes = toWindows1252(text);
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit()) return true;
-    if (error) *error = f.errorString();
-    return false;
+    return writeFileAtomically(path, toWindows1252(text), FileAccess::UserUmask, error);
 }
 
 } // namespace cv

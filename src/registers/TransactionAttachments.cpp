@@ -18,6 +18,7 @@
 #include "common/Shell.h"
 #include "common/ui/ModForms.h"
 #include "platform/MessageService.h"
+#include "platform/SafeFiles.h"
 #include "platform/ui/ListView.h"
 #include "registers/RegisterCommon.h"
 #include "registers/RegisterPane.h"
@@ -186,8 +187,11 @@ void TransactionAttachments::attachFile(int transactionId) {
                                          .toStdString());
         storeName = GetAttachmentFileName(transactionId, store, extension);
         copy = store + QLatin1Char('/') + storeName;
-        if (!QFile::copy(path, copy))
-            throw std::runtime_error(("The file " + path + " could not be copied to the attachment folder").toStdString());
+        // The store's copies are the user's alone, like the ledger.
+        QString why;
+        if (!copyFileAtomically(path, copy, FileAccess::OwnerOnly, &why))
+            throw std::runtime_error(("The file " + path + " could not be copied to the attachment folder. " + why)
+                                         .toStdString());
     }
     try {
         m_data.AddAttachment(transactionId, name, path, storeName);

@@ -1,6 +1,7 @@
 #include "shell/CloseRequestListener.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
@@ -9,7 +10,9 @@
 
 #include "platform/CloseRequest.h"
 #include "platform/EventYield.h"
+#include "platform/MessageService.h"
 #include "shell/FrmMain.h"
+#include "shell/Startup.h"
 
 namespace cv::shell {
 
@@ -18,8 +21,10 @@ CloseRequestListener::CloseRequestListener(QObject* parent) : QObject(parent) {
     connect(&m_server, &QLocalServer::newConnection, this, &CloseRequestListener::onConnection);
 }
 
-bool CloseRequestListener::listen() {
-    const QString name = closeRequestServerName();
+bool CloseRequestListener::listen(const QString& name) {
+    if (m_server.isListening() && m_server.fullServerName() == name) return true;
+    m_server.close();
+    if (name.isEmpty()) return false;
     if (m_server.listen(name)) return true;
     // A socket left by a run that ended without closing it: remove it, unless
     // another running Corvanta answers on it.
@@ -38,8 +43,13 @@ void CloseRequestListener::onConnection() {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         auto handle = [this, socket] {
             if (!socket->canReadLine()) return;
-            const QByteArray line = socket->readLine(64);
-            if (line == QByteArray(CloseRequestText)) emit closeRequested();
+            const QByteArray line = socket->readLine(4096);
+            if (line == QByteArray(CloseRequestText)) {
+                emit closeRequested();
+            } else if (line.startsWith(ImportRequestText) && line.endsWith('\n')) {
+                const QString path = QString::fromUtf8(line.mid(int(qstrlen(ImportRequestText))).chopped(1));
+                if (!path.trimmed().isEmpty()) emit importRequested(path);
+            }
             socket->disconnectFromServer();
         };
         connect(socket, &QLocalSocket::readyRead, this, handle);
@@ -52,7 +62,32 @@ QPointer<CloseRequestListener> g_listener;
 // A request that came before the main window was there (the splash, the
 // login), kept for the start road.
 bool g_closePending = false;
+DataFileClaim g_claim;
+bool g_listenFailureReported = false;
+
+void reportListenFailureOnce(const QString& why) {
+    if (std::exchange(g_listenFailureReported, true)) return;
+    MsgBox(QStringLiteral("Corvanta cannot receive requests from other programs: %1.\r\n\r\n"
+                          "It works as usual, but the update program cannot ask it to close: "
+                          "close Corvanta yourself before you install an update.")
+               .arg(why),
+           vbExclamation, appTitle());
 }
+
+// The command line's task, as Main reads it.
+enum class Task { Interactive, Backup, Import, Other };
+Task commandLineTask() {
+    const QString a = commandLine().trimmed();
+    const QString u = a.toUpper();
+    if (a.isEmpty() || (u.contains(QStringLiteral(".DAT")) && !u.contains(QStringLiteral("S PATH="))))
+        return Task::Interactive;
+    if (u == QLatin1String("S") || u.contains(QStringLiteral("S PATH="))) return Task::Backup;
+    if (u.contains(QStringLiteral(".QIF")) || u.contains(QStringLiteral(".OFX")) || u.contains(QStringLiteral(".CSV")))
+        return Task::Import;
+    return Task::Other;
+}
+
+} // namespace
 
 bool takePendingCloseRequest() { return std::exchange(g_closePending, false); }
 
@@ -63,10 +98,53 @@ void startCloseRequestListener() {
     g_listener = new CloseRequestListener(qApp);
     QObject::connect(g_listener, &CloseRequestListener::closeRequested, g_listener,
                      [] { QTimer::singleShot(0, qApp, [] { CloseMainWindowOnRequest(); }); });
-    g_listener->listen();
+    // A statement file handed over by a second start: imported here, in
+    // the window that holds the data file.
+    QObject::connect(g_listener, &CloseRequestListener::importRequested, g_listener, [](const QString& path) {
+        QTimer::singleShot(0, qApp, [path] {
+            if (!FrmMain::exists()) return;
+            FrmMain& main = FrmMain::instance();
+            main.raise();
+            main.activateWindow();
+            main.tools().ImportFile(path);
+        });
+    });
 }
 
 void stopCloseRequestListener() { delete g_listener; }
+
+DataFileClaimResult ClaimDataFileForRun(const QString& dataFile) {
+    switch (g_claim.claim(dataFile)) {
+    case DataFileClaim::Result::Claimed:
+        if (g_listener && !g_listener->listen(closeRequestServerName(dataFile)))
+            reportListenFailureOnce(g_listener->errorString());
+        return DataFileClaimResult::Claimed;
+    case DataFileClaim::Result::NoRuntimeFolder: {
+        QString why;
+        corvantaRuntimeFolder(&why);
+        reportListenFailureOnce(why.isEmpty() ? QStringLiteral("it has no private folder for them") : why);
+        return DataFileClaimResult::Claimed;
+    }
+    case DataFileClaim::Result::HeldElsewhere: break;
+    }
+    const Task task = commandLineTask();
+    if (task == Task::Backup) return DataFileClaimResult::Shared;
+    if (task == Task::Import) {
+        const QByteArray line = QByteArray(ImportRequestText) + commandLine().trimmed().toUtf8() + '\n';
+        if (sendToRunningProgram(dataFile, line)) return DataFileClaimResult::Refused;
+    }
+    MsgBox(QStringLiteral("The data file %1 is already open in Corvanta.\r\n\r\n"
+                          "Only one Corvanta can work on a data file at a time: go on in the window "
+                          "that has it open.")
+               .arg(QDir::toNativeSeparators(dataFile)),
+           vbInformation, appTitle());
+    return DataFileClaimResult::Refused;
+}
+
+void ReleaseDataFileClaim() {
+    if (g_listener) g_listener->listen(QString());
+    g_claim.release();
+}
 
 void CloseMainWindowOnRequest() {
     // Modal windows first, innermost first; each returns to its caller.

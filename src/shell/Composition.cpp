@@ -142,6 +142,8 @@ void InstallShell() {
     dialogFamilies();
     registerReportGenerators();
     startCloseRequestListener();
+    // One program per data file: the start claims the file it opens.
+    setDataFileClaimHandler(&ClaimDataFileForRun);
 }
 
 void InstallProgram() {

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -16,6 +15,7 @@
 #include "platform/ModRegAPI.h"
 #include "common/Shell.h"
 #include "platform/MessageService.h"
+#include "platform/SafeFiles.h"
 #include "platform/db/Ado.h"
 #include "shell/FrmArchive.h"
 #include "shell/FrmSplash.h"
@@ -67,12 +67,15 @@ bool replaceWithCopy(const QString& path, CopyFailure* failure) {
             return false;
         }
     }
-    shell::CloseDataConnection();
-    QFile source(openFilePath());
-    if (!source.copy(path)) {
-        failure->permission = source.error() == QFileDevice::PermissionsError;
-        failure->description = source.errorString();
-        QFile::remove(path);
+    if (!shell::CloseDataConnection()) {
+        failure->description = QStringLiteral("The data file could not be closed before the copy.");
+        return false;
+    }
+    // A new data file: the user's alone, and on the disk before it counts.
+    QString why;
+    if (!copyFileAtomically(openFilePath(), path, FileAccess::OwnerOnly, &why)) {
+        failure->permission = !QFileInfo(QFileInfo(path).absolutePath()).isWritable();
+        failure->description = why;
         return false;
     }
     return true;
@@ -265,10 +268,7 @@ QStringList mimeTypesFor(const QStringList& extensions) {
 
 bool writeText(const QString& path, const QString& text) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
-    f.write(text.toUtf8());
-    return f.commit();
+    return writeFileAtomically(path, text.toUtf8(), FileAccess::UserUmask);
 }
 
 void runIfPresent(const QString& tool, const QStringList& args) {

@@ -19,6 +19,7 @@
 #include "platform/ui/FormCaption.h"
 #include "shell/FileCommands.h"
 #include "platform/MessageService.h"
+#include "platform/SafeFiles.h"
 #include "platform/ui/Colour.h"
 #include "shell/FrmMain.h"
 #include "shell/ShellSettings.h"
@@ -450,7 +451,7 @@ void FrmOptions::cmdAcceptClick() {
 
     if (mod::UseFileStore) {
         const QString store = mod::DataFolder + QStringLiteral("FileStore");
-        if (!QFileInfo(store).isDir()) QDir().mkpath(store);
+        if (!QFileInfo(store).isDir()) makeOwnerOnlyFolder(store);
     }
     if (chkAssociate->isChecked()) {
         RegisterFileType(QStringLiteral("QIF"));

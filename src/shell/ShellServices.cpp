@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QUrl>
 
+#include "common/ErrorReport.h"
 #include "common/Help.h"
 #include "common/ui/ModForms.h"
 #include "platform/ui/FormCaption.h"
@@ -80,10 +81,14 @@ void UpdateArchiveAccountsNow(QString& archiveDate) {
     DataObject().UpdateArchiveAccounts(archiveDate);
 }
 
-void CloseDataConnection() {
+bool CloseDataConnection() {
     try {
         ReleaseDataConnection();
-    } catch (...) {
+        return true;
+    } catch (const std::exception& e) {
+        // A copy taken now could miss the last change: the caller stops.
+        reportError(e);
+        return false;
     }
 }
 

@@ -28,7 +28,7 @@ void RunExitBackup();
 void AddAutomatedScheduleNow(bool skipDateCheck);
 bool ChkAutoUpdateNow(bool autoCheck);
 void UpdateArchiveAccountsNow(QString& archiveDate);
-void CloseDataConnection();
+bool CloseDataConnection();
 
 // Captions, icons and help.
 void SetCaption(QWidget* window, const QString& text);

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/EventYield.h"
 #include "platform/MessageService.h"
+#include "platform/ReadyNotice.h"
 #include "shell/CloseRequestListener.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmPassword.h"
@@ -81,9 +82,12 @@ bool RunStartApplication() {
     // The update program asked the program to close while it was starting.
     if (takePendingCloseRequest()) return false;
 
-    QString password;
-    if (GetLoginEnabled()) {
-        password = StoredPassword();
+    // A stored password is always asked for: the Login setting lives in the
+    // user's own settings file, and turning it off there must not open the
+    // ledger. The setting only decides whether a start without a stored
+    // password shows the dialog (to set one).
+    const QString password = StoredPassword();
+    if (!password.trimmed().isEmpty() || GetLoginEnabled()) {
         FrmPassword& dlg = FrmPassword::instance();
         dlg.bstrPassword = password;
         dlg.Tag = QStringLiteral("LOGIN");
@@ -104,13 +108,16 @@ bool RunStartApplication() {
     AddAutomatedScheduleNow(false);
     if (!FrmMain::exists()) return false;
     CheckForUpdates(true);
-    return FrmMain::exists();
+    if (!FrmMain::exists()) return false;
+    notifyReady();
+    return true;
 }
 
 bool LoginBeforeCommandLineTask() {
-    if (!GetLoginEnabled()) return true;
+    // As at the interactive start: a stored password is asked whatever the
+    // Login setting says.
     const QString password = StoredPassword();
-    if (password.isEmpty()) return true;
+    if (password.trimmed().isEmpty()) return true;
     FrmPassword& dlg = FrmPassword::instance();
     dlg.bstrPassword = password;
     dlg.Tag = QStringLiteral("LOGIN");

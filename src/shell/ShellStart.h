@@ -11,7 +11,7 @@ namespace cv::shell {
 bool RunStartApplication();
 
 // Before a command-line task that shows windows (the statement import):
-// when the Login setting is on and a password is set, asks for it. True
+// when a password is stored, asks for it (whatever the Login setting). True
 // when the task may run.
 bool LoginBeforeCommandLineTask();
 

@@ -59,6 +59,8 @@ QString commandLineText(const QStringList& arguments) {
 
 void setCommandLine(const QString& text) { g_commandLine = text; }
 
+QString commandLine() { return g_commandLine; }
+
 bool startedWithArguments() { return !g_commandLine.trimmed().isEmpty(); }
 
 void setStartApplication(std::function<bool()> start) { g_start = std::move(start); }

@@ -23,6 +23,9 @@ QString commandLineText(const QStringList& arguments);
 // the first run of Main only.
 void setCommandLine(const QString& text);
 
+// The command line Main reads.
+QString commandLine();
+
 // True when the program was started with command-line arguments (the
 // statement import then asks no question).
 bool startedWithArguments();

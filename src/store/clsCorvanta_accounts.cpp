@@ -169,9 +169,9 @@ void clsCorvanta::DeleteAccountType(int lAccountTypeID) {
 
 void clsCorvanta::AddKeyword(const QString& strKeyword, int lKeywordId) {
     db::RecordsetPtr rs = openRow(QStringLiteral("tblKeywords"), QStringLiteral("KeywordID"), lKeywordId);
-    QString keyword = strKeyword;
-    keyword.remove(QLatin1Char('\''));
-    rs->Fields(QStringLiteral("Keyword")) = db::Variant(keyword);
+    // Kept as typed, apostrophes included ("O'Neil"): every look-up of a
+    // keyword quotes its text, so it is found again under the same name.
+    rs->Fields(QStringLiteral("Keyword")) = db::Variant(strKeyword);
     rs->Update();
 }
 

@@ -16,8 +16,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "platform/Locale.h"
+#include "platform/SafeFiles.h"
 
 namespace cv {
 
@@ -171,16 +173,13 @@ bool writeExcelWorkbook(const QString& path, const ExportList& list, QString* er
         return fail(QStringLiteral("The workbook could not be written completely (is the disk full?)."));
     }
 
-    // The new file takes the old one's permissions, or the usual ones.
-    const QFileDevice::Permissions permissions =
-        target.exists() ? QFile::permissions(path)
-                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                              | QFileDevice::ReadOther;
-    QFile::setPermissions(tempPath, permissions);
-    if (std::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    // The new file takes the old one's permissions, or those the umask gives.
+    if (target.exists()) QFile::setPermissions(tempPath, QFile::permissions(path));
+    else ::chmod(tempName.constData(), mode_t(umaskedFileMode()));
+    QString renameError;
+    if (!renameDurably(tempPath, path, &renameError)) {
         QFile::remove(tempPath);
-        return fail(why);
+        return fail(renameError);
     }
     temp.setAutoRemove(false); // renamed: nothing left to remove
     return true;

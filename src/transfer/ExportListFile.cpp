@@ -3,8 +3,8 @@
 #include "transfer/ExportFormats.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "platform/SafeFiles.h"
 #include "platform/TextCodec.h"
 
 namespace cv {
@@ -47,25 +47,10 @@ QByteArray csvListText(const ExportList& list, const QString& separator) {
 }
 
 bool writeExportFile(const QString& path, const QByteArray& bytes, QString* error) {
-    // QSaveFile writes beside the target and renames over it on commit;
-    // without a direct-write fallback, a folder that refuses the temporary
-    // file fails the export instead of emptying the old file.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        if (error) *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    // Written beside the target, synced and renamed over it: a folder that
+    // refuses the temporary file fails the export instead of emptying the
+    // old file. Exports are the user's to hand on: the umask decides.
+    return writeFileAtomically(path, bytes, FileAccess::UserUmask, error);
 }
 
 } // namespace cv

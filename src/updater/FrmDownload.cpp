@@ -1,6 +1,7 @@
 #include "updater/FrmDownload.h"
 
 #include "platform/MessageService.h"
+#include "platform/SafeFiles.h"
 #include "platform/ui/FormCaption.h"
 #include "updater/InstallState.h"
 #include "updater/RunControl.h"
@@ -156,6 +157,17 @@ void ctlDownload::onFinished() {
     if (m_partial && reply->bytesAvailable() > 0 && !takeBytes(reply->readAll())) return;
     // A refusal by the server is told by its status; anything else by the
     // network's own error.
+    // A redirect from https to plain http is refused by the network layer
+    // and would read as the bare "302 Found": said in words instead.
+    if (reply->error() == QNetworkReply::InsecureRedirectError) {
+        Abort();
+        reset();
+        fail(QStringLiteral("The update server tried to switch the download of %1 to an unencrypted (http) "
+                            "address, so the download was stopped. Try again later.")
+                 .arg(m_address),
+             UpdateWarning, vbExclamation);
+        return;
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const bool refused = status.isValid() && (status.toInt() < 200 || status.toInt() > 299);
     if (refused || reply->error() != QNetworkReply::NoError) {
@@ -198,12 +210,13 @@ bool ctlDownload::writeTarget(QString* error) {
     const QByteArray target = QFile::encodeName(m_fileName);
     const mode_t mode = ::lstat(target.constData(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 0755) : 0644;
     ::fchmod(m_partial->handle(), mode);
-    const QByteArray from = QFile::encodeName(m_partial->fileName());
     m_partial->close();
-    // rename() replaces whatever has the name, a link included, and never
-    // writes through it.
-    if (std::rename(from.constData(), target.constData()) != 0) {
-        *error = QStringLiteral("The update file %1 cannot be written: %2").arg(m_fileName, QString::fromLocal8Bit(std::strerror(errno)));
+    // Synced before and after the rename, so a power cut leaves the old file
+    // or the whole new one. rename() replaces whatever has the name, a link
+    // included, and never writes through it.
+    QString why;
+    if (!renameDurably(m_partial->fileName(), m_fileName, &why)) {
+        *error = QStringLiteral("The update file %1 cannot be written: %2").arg(m_fileName, why);
         return false;
     }
     m_partial->setAutoRemove(false);

@@ -1,6 +1,7 @@
 #include "updater/ModZip.h"
 
 #include "platform/MessageService.h"
+#include "platform/SafeFiles.h"
 #include "updater/InstallState.h"
 #include "updater/UpdateReply.h"
 
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <zip.h>
@@ -18,6 +20,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace cv::updater {
@@ -68,18 +71,36 @@ QStringList nameParts(const QString& name) {
     return n.split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
+// Characters a name may not hold: every control character (C0, DEL, C1)
+// and the bidirectional formatting characters, which make "evil\u202Etxt.exe"
+// show as "evilexe.txt".
+bool forbiddenInName(char16_t c) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E)
+           || (c >= 0x2066 && c <= 0x2069);
+}
+
 // Why an entry name may not be written, or the empty text.
 QString unsafeName(const QString& name) {
     if (name.isEmpty()) return QStringLiteral("has no name");
     if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\'))
         || (name.size() >= 2 && name.at(1) == QLatin1Char(':')))
         return QStringLiteral("has an absolute name");
-    for (const QString& part : nameParts(name)) {
+    for (const QChar c : name)
+        if (forbiddenInName(c.unicode())) return QStringLiteral("has a control or direction character in its name");
+    for (const QString& part : nameParts(name))
         if (part == QLatin1String("..")) return QStringLiteral("leads out of the folder");
-        for (const QChar c : part)
-            if (c.unicode() < 0x20) return QStringLiteral("has a control character in its name");
-    }
     return QString();
+}
+
+// The entry's name for a message: control and direction characters shown
+// as their numbers, so the message cannot be turned around by them.
+QString shownName(const QString& name) {
+    QString out;
+    for (const QChar c : name)
+        out += forbiddenInName(c.unicode()) ? QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper()
+                                            : QString(c);
+    return out;
 }
 
 bool isLinkEntry(zip_t* za, zip_uint64_t index, mode_t* mode) {
@@ -97,7 +118,7 @@ bool isLinkEntry(zip_t* za, zip_uint64_t index, mode_t* mode) {
 // is unsafe. False with the reason printed.
 bool scanEntries(zip_t* za, const Options& options, std::vector<Entry>& entries) {
     const zip_int64_t count = zip_get_num_entries(za, 0);
-    std::int64_t total = 0;
+    zip_uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -108,13 +129,17 @@ bool scanEntries(zip_t* za, const Options& options, std::vector<Entry>& entries)
         Entry e;
         e.index = zip_uint64_t(i);
         e.name = QString::fromUtf8(st.name);
+        if (!(st.valid & ZIP_STAT_SIZE)) {
+            print(QStringLiteral("error: the entry \"%1\" gives no size; nothing was extracted.").arg(shownName(e.name)));
+            return false;
+        }
         e.size = st.size;
         e.compressedSize = st.comp_size;
         e.mtime = (st.valid & ZIP_STAT_MTIME) ? st.mtime : 0;
         e.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
         const QString why = unsafeName(e.name);
         if (!why.isEmpty()) {
-            print(QStringLiteral("error: the entry \"%1\" %2; nothing was extracted.").arg(e.name, why));
+            print(QStringLiteral("error: the entry \"%1\" %2; nothing was extracted.").arg(shownName(e.name), why));
             return false;
         }
         if (isLinkEntry(za, e.index, &e.mode)) {
@@ -125,11 +150,13 @@ bool scanEntries(zip_t* za, const Options& options, std::vector<Entry>& entries)
         e.isFolder = e.name.endsWith(QLatin1Char('/')) || e.name.endsWith(QLatin1Char('\\'));
         if (e.isFolder) e.target = options.honorDirectories ? parts.join(QLatin1Char('/')) : QString();
         else e.target = options.honorDirectories ? parts.join(QLatin1Char('/')) : parts.last();
-        total += std::int64_t(e.size);
-        if (total > MaxExtractedBytes) {
+        // Sizes are unsigned 64-bit numbers: each one is checked against
+        // what is left under the cap, so no sum can wrap round.
+        if (e.size > MaxExtractedBytes - total) {
             print(QStringLiteral("error: the archive holds more than %1 bytes; nothing was extracted.").arg(MaxExtractedBytes));
             return false;
         }
+        total += e.size;
         entries.push_back(e);
     }
     return true;
@@ -215,7 +242,9 @@ int readEntry(zip_t* za, const Entry& e, QIODevice* out) {
             break;
         }
         if (out && out->write(buffer, n) != n) {
-            print(QStringLiteral("error: %1 cannot be written: %2").arg(e.name, out->errorString()));
+            const auto* file = qobject_cast<QFile*>(out);
+            print(QStringLiteral("error: %1 cannot be written: %2")
+                      .arg(shownName(e.name), file ? writeFailureText(*file) : out->errorString()));
             result = PK_DISK;
             break;
         }
@@ -229,6 +258,8 @@ struct Pending {
     QString target;
     time_t mtime = 0;
     mode_t mode = 0644;
+    QString kept;        // the replaced file, under a temporary name until the end
+    bool placed = false; // the new file has the target's name
 };
 
 // Whether an existing file keeps its place: the newer-only and overwrite
@@ -259,72 +290,185 @@ mode_t modeFor(const QString& target, const Entry& e) {
     return e.mode ? (e.mode | 0600) : 0644;
 }
 
-// A folder on the way to an entry: created when missing; never an existing link.
-bool ensureFolder(const QString& root, const QString& relative) {
+bool writable(const QString& folder) { return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0; }
+
+// Checks, before anything is written, that every folder on the way to a
+// target is a folder (or can be made), that no folder stands where a file
+// goes, and that each folder that receives a file can be written. The
+// reason, or the empty text.
+QString blockedTarget(const QString& root, const QString& relative, bool isFolder) {
+    QString path = root;
+    const QStringList parts = nameParts(relative);
+    QString lastExisting = root;
+    for (int i = 0; i < parts.size(); ++i) {
+        path += QLatin1Char('/') + parts[i];
+        const bool last = i == parts.size() - 1;
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink()) break; // made later, inside lastExisting
+        if (last && !isFolder) {
+            if (info.isDir() && !info.isSymLink()) return QStringLiteral("a folder stands where the file %1 goes").arg(relative);
+            break;
+        }
+        if (info.isSymLink() || !info.isDir())
+            return QStringLiteral("a file stands where the folder %1 goes").arg(parts.mid(0, i + 1).join(QLatin1Char('/')));
+        lastExisting = path;
+    }
+    if (!writable(lastExisting)) return QStringLiteral("the folder %1 cannot be written").arg(lastExisting);
+    return QString();
+}
+
+// A folder on the way to an entry: created when missing (and noted, so a
+// failed extraction can take it away again); never an existing link.
+bool ensureFolder(const QString& root, const QString& relative, QStringList& created) {
     QString path = root;
     for (const QString& part : nameParts(relative)) {
         path += QLatin1Char('/') + part;
         const QFileInfo info(path);
         if (info.isSymLink()) return false;
-        if (!info.exists() && !QDir().mkdir(path)) return false;
+        if (!info.exists()) {
+            if (!QDir().mkdir(path)) return false;
+            created << path;
+        }
         if (!QFileInfo(path).isDir()) return false;
     }
     return true;
 }
 
+// Puts everything back as it was: new files go, replaced files return to
+// their names, folders made for the archive go.
+void rollBack(std::vector<Pending>& pending, const QStringList& created) {
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+        const QByteArray target = QFile::encodeName(it->target);
+        if (it->placed && it->kept.isEmpty()) ::unlink(target.constData());
+        if (!it->kept.isEmpty()) {
+            // Over the new file, in one step: the old content is back whole.
+            if (std::rename(QFile::encodeName(it->kept).constData(), target.constData()) == 0) it->kept.clear();
+        }
+        it->placed = false;
+    }
+    for (auto it = created.crbegin(); it != created.crend(); ++it) QDir().rmdir(*it);
+}
+
+QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
 int extractEntries(zip_t* za, const Options& options, const QString& folder, const std::vector<Entry>& entries) {
-    std::vector<Pending> pending;
     int result = PK_OK;
     bool cancelAll = false;
+
+    // Which entries are written: a later entry of the same target wins, and
+    // the newer-only and overwrite options decide here, before anything is
+    // written. Every target is checked now.
+    std::vector<const Entry*> chosen;
+    QStringList folders;
     for (const Entry& e : entries) {
         if (e.isFolder) {
-            if (!e.target.isEmpty() && !ensureFolder(folder, e.target)) {
-                print(QStringLiteral("error: the folder %1 cannot be made").arg(e.target));
+            if (e.target.isEmpty()) continue;
+            if (const QString why = blockedTarget(folder, e.target, true); !why.isEmpty()) {
+                print(QStringLiteral("error: %1; nothing was extracted.").arg(why));
                 return PK_DISK;
             }
+            folders << e.target;
             continue;
         }
-        const QString target = folder + QLatin1Char('/') + e.target;
-        const QString parent = QFileInfo(e.target).path();
-        if (parent != QLatin1String(".") && !ensureFolder(folder, parent)) {
-            print(QStringLiteral("error: the folder %1 cannot be made").arg(parent));
+        if (const QString why = blockedTarget(folder, e.target, false); !why.isEmpty()) {
+            print(QStringLiteral("error: %1; nothing was extracted.").arg(why));
             return PK_DISK;
         }
+        const QString target = folder + QLatin1Char('/') + e.target;
         if (!mayReplace(options, e, target, cancelAll, result)) continue;
+        std::erase_if(chosen, [&](const Entry* other) { return other->target == e.target; });
+        chosen.push_back(&e);
+    }
+
+    // Every chosen entry is read, checked and written to a temporary file
+    // beside its target; nothing has its final name yet.
+    QStringList created;
+    std::vector<Pending> pending;
+    auto giveUp = [&](int code) {
+        pending.clear(); // the temporary files go with their objects
+        rollBack(pending, created);
+        return code;
+    };
+    for (const QString& f : folders)
+        if (!ensureFolder(folder, f, created)) {
+            print(QStringLiteral("error: the folder %1 cannot be made: %2").arg(f, errnoText()));
+            return giveUp(PK_DISK);
+        }
+    for (const Entry* e : chosen) {
+        const QString target = folder + QLatin1Char('/') + e->target;
+        const QString parent = QFileInfo(e->target).path();
+        if (parent != QLatin1String(".") && !ensureFolder(folder, parent, created)) {
+            print(QStringLiteral("error: the folder %1 cannot be made: %2").arg(parent, errnoText()));
+            return giveUp(PK_DISK);
+        }
         Pending p;
         p.file = std::make_unique<QTemporaryFile>(QFileInfo(target).absolutePath() + QLatin1String("/.tarnwick-XXXXXX.part"));
         if (!p.file->open()) {
-            print(QStringLiteral("error: %1 cannot be written: %2").arg(target, p.file->errorString()));
-            return PK_DISK;
+            print(QStringLiteral("error: %1 cannot be written: %2")
+                      .arg(e->target, writeFailureText(*p.file)));
+            return giveUp(PK_DISK);
         }
-        const int read = readEntry(za, e, p.file.get());
-        if (read != PK_OK) return read; // the temporary files go with `pending`
-        if (!p.file->flush()) {
-            print(QStringLiteral("error: %1 cannot be written: %2").arg(e.target, p.file->errorString()));
-            return PK_DISK;
-        }
+        const int read = readEntry(za, *e, p.file.get());
+        if (read != PK_OK) return giveUp(read);
         p.target = target;
-        p.mtime = e.mtime;
-        p.mode = modeFor(target, e);
-        pending.push_back(std::move(p));
-    }
-    // Every entry is read and checked: now they take their places. A rename
-    // replaces a link of that name instead of writing through it.
-    for (Pending& p : pending) {
-        const QByteArray from = QFile::encodeName(p.file->fileName());
-        const QByteArray to = QFile::encodeName(p.target);
-        ::fchmod(p.file->handle(), p.mode);
+        p.mtime = e->mtime;
+        p.mode = modeFor(target, *e);
+        const int fd = p.file->handle();
+        ::fchmod(fd, p.mode);
         if (p.mtime > 0) {
             const struct timespec times[2] = {{p.mtime, 0}, {p.mtime, 0}};
-            ::futimens(p.file->handle(), times);
+            ::futimens(fd, times);
+        }
+        // On the disk before any file is replaced: a power cut cannot leave
+        // an empty program file under its real name.
+        if (!p.file->flush() || !syncFileDescriptor(fd)) {
+            const QString why = p.file->error() != QFileDevice::NoError ? writeFailureText(*p.file) : errnoText();
+            print(QStringLiteral("error: %1 cannot be written: %2").arg(e->target, why));
+            return giveUp(PK_DISK);
         }
         p.file->close();
-        if (std::rename(from.constData(), to.constData()) != 0) {
-            print(QStringLiteral("error: %1 cannot be replaced: %2").arg(p.target, QString::fromLocal8Bit(std::strerror(errno))));
+        pending.push_back(std::move(p));
+    }
+
+    // Now the files take their places. Each replaced file is first moved to
+    // a temporary name beside it and kept until the whole archive is in; a
+    // failure puts every one of them back. A rename replaces a link of that
+    // name instead of writing through it.
+    for (Pending& p : pending) {
+        const QByteArray to = QFile::encodeName(p.target);
+        struct stat st {};
+        if (::lstat(to.constData(), &st) == 0) {
+            QTemporaryFile keep(QFileInfo(p.target).absolutePath() + QLatin1String("/.tarnwick-XXXXXX.old"));
+            if (!keep.open()) {
+                print(QStringLiteral("error: %1 cannot be replaced: %2").arg(p.target, keep.errorString()));
+                rollBack(pending, created);
+                return PK_DISK;
+            }
+            keep.setAutoRemove(false);
+            const QString keptName = keep.fileName();
+            keep.close();
+            if (std::rename(to.constData(), QFile::encodeName(keptName).constData()) != 0) {
+                print(QStringLiteral("error: %1 cannot be replaced: %2").arg(p.target, errnoText()));
+                QFile::remove(keptName);
+                rollBack(pending, created);
+                return PK_DISK;
+            }
+            p.kept = keptName;
+        }
+        if (std::rename(QFile::encodeName(p.file->fileName()).constData(), to.constData()) != 0) {
+            print(QStringLiteral("error: %1 cannot be replaced: %2").arg(p.target, errnoText()));
+            rollBack(pending, created);
             return PK_DISK;
         }
         p.file->setAutoRemove(false);
+        p.placed = true;
     }
+    QSet<QString> touched;
+    for (Pending& p : pending) {
+        if (!p.kept.isEmpty()) QFile::remove(p.kept);
+        touched.insert(QFileInfo(p.target).absolutePath());
+    }
+    for (const QString& f : touched) syncFolder(f);
     return cancelAll && result == PK_OK ? PK_WARN : result;
 }
 

@@ -4,12 +4,16 @@
 // fifteen options, a text log of what went wrong, a listing on request.
 //
 // An archive is checked whole before anything is written: an entry with an
-// absolute name, a ".." part or a link, or an archive larger than
-// MaxExtractedBytes, is refused and nothing is written. Entries are written
-// to temporary files in the target folder and renamed over their final
-// names only when every entry was read and checked, so an existing link of
-// that name is replaced, never followed, and a failed extraction leaves the
-// folder as it was.
+// absolute name, a ".." part, a control or bidirectional formatting character
+// in its name, a link, a size it does not give, or an archive larger than
+// MaxExtractedBytes (sizes added without overflow), is refused and nothing is
+// written. Every target is checked next (a folder where a file goes, a file
+// where a folder goes, a folder that cannot be written). Entries are then
+// written to temporary files beside their targets and synced to disk; only
+// then do they take their final names, the files they replace kept aside
+// until the whole archive is in. A failure at any point puts every replaced
+// file back, so the folder holds the old program or the new one, never a
+// mixture; an existing link of a target's name is replaced, never followed.
 #include <QString>
 
 #include <cstdint>
@@ -29,7 +33,7 @@ enum UnzipCode : int {
 };
 
 // The most an archive may hold, all entries together.
-inline constexpr std::int64_t MaxExtractedBytes = std::int64_t(2) * 1024 * 1024 * 1024;
+inline constexpr std::uint64_t MaxExtractedBytes = std::uint64_t(2) * 1024 * 1024 * 1024;
 
 // One extraction. The options come in the order of clsUnzipFiles' properties;
 // only these mean something here: PromptOverwrite, TestZip, ExtractList (1:

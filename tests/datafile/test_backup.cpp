@@ -13,6 +13,7 @@
 #include "platform/Locale.h"
 #include "platform/db/Ado.h"
 #include "support/DataFileFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedMessages.h"
 #include "support/Settings.h"
 
@@ -73,6 +74,15 @@ QList<cvtest::RecordedBox> msgBoxes(const cvtest::ScriptedMessages& m) {
     for (const auto& b : m.boxes())
         if (b.kind == QLatin1String("msgbox")) out << b;
     return out;
+}
+
+unsigned modeOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0xFFFFu;
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -145,6 +155,67 @@ private slots:
         QFile tfr(f.env().path("backups/sub/backup.tfr"));
         QVERIFY(tfr.open(QIODevice::ReadOnly));
         QVERIFY(tfr.readAll().contains("[SETTINGS]\nGrid=1\n"));
+    }
+
+    // Under the usual umask (022) everything that holds the ledger, or what
+    // opens it, is made readable by the user alone; files of an older run
+    // found open to others are tightened at the next start.
+    void theLedgerIsTheUsersAlone() {
+        const mode_t savedMask = ::umask(022);
+        {
+            DataFileFixture f(true);
+            cvtest::ScriptedMessages messages;
+            putSetting("Grid", "1");
+            writeFile(f.folder() + "FileStore/10000000.pdf", "pdf");
+            cv::mod::BackupFileStore = true;
+            QVERIFY(cv::CopyDataFilesTo(f.env().path("backups/new/Home.dat")));
+            QCOMPARE(messages.count(), 0);
+            QCOMPARE(modeOf(f.path()), 0600u);
+            QCOMPARE(modeOf(cv::mod::TransferFileName), 0600u);
+            for (const QString name : {"Home.dat", "Home.tfr", "FileStore/10000000.pdf"})
+                QCOMPARE(modeOf(f.env().path("backups/new/" + name)), 0600u);
+            for (const QString name : {"backups", "backups/new", "backups/new/FileStore"})
+                QCOMPARE(modeOf(f.env().path(name)), 0700u);
+            const QString settings = f.env().configHome() + "/corvanta";
+            QCOMPARE(modeOf(settings), 0700u);
+            QVERIFY(!entries(settings).isEmpty());
+            for (const QString& name : entries(settings)) QCOMPARE(modeOf(settings + "/" + name), 0600u);
+
+            // Left open by an older run: tightened at the next start, quietly.
+            putSetting("DBPath", f.path());
+            f.close();
+            ::chmod(QFile::encodeName(f.path()).constData(), 0644);
+            ::chmod(QFile::encodeName(cv::mod::TransferFileName).constData(), 0644);
+            ::chmod(QFile::encodeName(f.folder() + "FileStore").constData(), 0755);
+            QVERIFY(cv::InitDataFile(true));
+            QCOMPARE(messages.count(), 0);
+            QCOMPARE(modeOf(f.path()), 0600u);
+            QCOMPARE(modeOf(cv::mod::TransferFileName), 0600u);
+            QCOMPARE(modeOf(f.folder() + "FileStore"), 0700u);
+        }
+        ::umask(savedMask);
+    }
+
+    // A disk that fills up during the backup: the old backup set stays as it
+    // was, and no transfer file is left without its data file.
+    void aFullDiskLeavesNoLoneTransferFile() {
+        DataFileFixture f(true);
+        cvtest::ScriptedMessages messages;
+        cv::WriteTransferFile();
+        const QString folder = f.env().path("full");
+        QDir().mkpath(folder);
+        // Room for the transfer file, not for the data file.
+        const qint64 room = QFileInfo(cv::mod::TransferFileName).size() + 1024;
+        QVERIFY(QFileInfo(f.path()).size() > room);
+        {
+            const cvtest::FileSizeLimit full{rlim_t(room)};
+            QVERIFY(!cv::CopyDataFilesTo(folder + "/Home.dat"));
+        }
+        QCOMPARE(entries(folder), QStringList());
+        QCOMPARE(msgBoxes(messages).size(), 1);
+        QVERIFY2(msgBoxes(messages).last().text.contains("the disk is full"), qPrintable(msgBoxes(messages).last().text));
+        // The program goes on with its file.
+        QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
     }
 
     void fileStoreGoesAlong() {

@@ -100,7 +100,8 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::newRow("digits, pass phrase") << "123456789" << "Qx7Lumen4Harbor2Zed";
         QTest::newRow("empty key") << "some text" << "";
-        QTest::newRow("one-byte key") << "x" << "k";
+        QTest::newRow("one-byte key") << "a text long enough to check" << "k";
+        QTest::newRow("one-character text") << "x" << "k";
         QTest::newRow("high characters") << QStringLiteral("caf\u00e9 \u20ac\u0001") << "key";
     }
     void cipherRoundTrip() {
@@ -114,7 +115,10 @@ private slots:
         QCOMPARE(cipher.DecryptString(first, key, true), text);
         QCOMPARE(cipher.DecryptString(second, key, true), text);
         QCOMPARE(cipher.DecryptString(cipher.EncryptString(text, key, false), key, false), text);
-        if (!text.isEmpty() && !key.isEmpty())
+        // A wrong key gives back the text only by coincidence: about once
+        // in 256 for each character, so only texts of six characters or
+        // more (one chance in 2^48) are checked.
+        if (text.size() >= 6 && !key.isEmpty())
             QVERIFY(cipher.DecryptString(first, key + QLatin1Char('!'), true) != text);
     }
 

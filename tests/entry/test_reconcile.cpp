@@ -129,7 +129,7 @@ class TestReconcile : public QObject {
         });
         cv::ReconcileAccount(m_account);
         cv::setModalHook({});
-        if (!reached) qWarning("the dialog was not shown");
+        if (!reached) QTest::qFail("the dialog was not shown", __FILE__, __LINE__);
         return result;
     }
 
@@ -301,6 +301,27 @@ private slots:
             QCOMPARE((QStringList{d.lblBalInitial->text(), d.lblBalNow->text(), d.lblBalRemaining->text(),
                                   d.lblNoPayIn->text(), d.lblNoPayOut->text()}),
                      labels);
+        });
+    }
+
+    // The balances cannot be read when a row is ticked: the user is told,
+    // and no figure rests on a balance that was not read.
+    void figuresThatCannotBeReadAreReported() {
+        run([&](FrmReconcile& d) {
+            const QString before = d.lblBalNow->text();
+            QVERIFY(before.startsWith(QStringLiteral("Current Balance: ")));
+            const int boxes = m_boxes->count();
+            m_file->close(); // the data file can no longer be read
+            ListItem* it = d.lvBalance->findKey("11*");
+            QVERIFY(it);
+            const QModelIndex index = d.lvBalance->model()->index(it->index() - 1, 0);
+            QVERIFY(d.lvBalance->model()->setData(index, Qt::Checked, Qt::CheckStateRole));
+            m_file->reopen();
+            QCOMPARE(m_boxes->count(), boxes + 1);
+            QCOMPARE(m_boxes->last().title, QStringLiteral("Error Occured"));
+            QCOMPARE((QStringList{d.lblBalInitial->text(), d.lblBalNow->text(), d.lblBalRemaining->text()}),
+                     (QStringList{"Initial Balance: not available", "Current Balance: not available",
+                                  "Outstanding: not available"}));
         });
     }
 

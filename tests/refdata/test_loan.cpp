@@ -148,7 +148,7 @@ private slots:
         QTest::newRow("1 000 at 5 % over 12") << "1000" << "5" << "12" << "85.61";
         QTest::newRow("100 000 at 5 % over 300") << "100000" << "5" << "300" << "584.59";
         QTest::newRow("250 000 at 3.5 % over 360") << "250,000" << "3.5" << "360" << "1,122.61";
-        QTest::newRow("12 000 at 7.9 % over 48") << "12000" << "7.9" << "48" << "";
+        QTest::newRow("12 000 at 7.9 % over 48") << "12000" << "7.9" << "48" << "292.39";
     }
     void paymentIsTheAnnuity() {
         QFETCH(QString, amount);
@@ -157,7 +157,8 @@ private slots:
         QFETCH(QString, payment);
         double a = 0, r = 0, n = 0;
         QVERIFY(cv::ReadAmount(amount, a) && cv::ReadAmount(rate, r) && cv::ReadAmount(months, n));
-        const QString expected = payment.isEmpty() ? cv::FormatAmount(annuity(a, r, n)) : payment;
+        // Every row pins its figure: the formula is checked against it too.
+        const QString expected = payment;
         QCOMPARE(cv::FormatAmount(annuity(a, r, n)), expected);
         runLoan("LOAN", [&](FrmLoan& d) {
             enter(d.txtLoan[0], amount);

@@ -106,7 +106,7 @@ private slots:
                                                 << "ACME STORES";
         QTest::newRow("blanks kept as typed") << "ACCOUNTTYPE" << "" << "  Pensions " << "" << "" << "  Pensions ";
         QTest::newRow("blanks only") << "PAYEE" << "" << "   " << "" << "" << "   ";
-        QTest::newRow("apostrophes dropped") << "KEYWORDS" << "" << "Don't 'skip'" << "" << "" << "Dont skip";
+        QTest::newRow("apostrophes kept") << "KEYWORDS" << "" << "Don't 'skip'" << "" << "" << "Don't 'skip'";
         QTest::newRow("100 characters") << "PAYEE" << "" << longName << "" << "" << longName;
         QTest::newRow("101st character refused") << "ACCOUNTTYPE" << "" << longName + "y" << "" << "" << longName;
     }

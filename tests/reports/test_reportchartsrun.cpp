@@ -51,7 +51,11 @@ class TestReportChartsRun : public QObject {
         in.end = QDate(2024, 12, 31);
         cvtest::ScriptedMessages boxes;
         const ReportRunResult r = RunReport(n, f, in, table);
-        if (!r.ok || boxes.count()) qWarning() << "report" << n << "said" << boxes.last().text;
+        if (!r.ok || boxes.count())
+            QTest::qFail(qPrintable(QStringLiteral("report %1 failed; it said: %2")
+                                        .arg(n)
+                                        .arg(boxes.count() ? boxes.last().text : QStringLiteral("nothing"))),
+                         __FILE__, __LINE__);
         return BuildReportChart(n, table, bar);
     }
 

@@ -94,7 +94,10 @@ class TestReportsSummary : public QObject {
     static cv::ReportRunResult run(int report, cv::ReportFilters& f, const cv::ReportInputs& in, cv::ReportTable& t) {
         cvtest::ScriptedMessages boxes;
         const cv::ReportRunResult r = cv::RunReport(report, f, in, t);
-        if (boxes.count()) qWarning() << boxes.count() << "box(es)";
+        // No report of this ledger may need a message box.
+        if (boxes.count())
+            QTest::qFail(qPrintable(QStringLiteral("%1 box(es): %2").arg(boxes.count()).arg(boxes.last().text)),
+                         __FILE__, __LINE__);
         return r;
     }
 

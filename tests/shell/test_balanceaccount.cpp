@@ -29,7 +29,7 @@ class TestBalanceAccount : public QObject {
     FrmMain& mainWindow() {
         FrmMain& m = FrmMain::instance();
         m.show();
-        if (!QTest::qWaitForWindowExposed(&m)) qWarning("main window not exposed");
+        if (!QTest::qWaitForWindowExposed(&m)) QTest::qFail("main window not exposed", __FILE__, __LINE__);
         return m;
     }
     static void selectAccount(ListView* list, int id) {

@@ -10,6 +10,7 @@
 #include "shell/FileCommands.h"
 #include "platform/CloseRequest.h"
 #include "shell/CloseRequestListener.h"
+#include "shell/Startup.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempEnv.h"
 
@@ -134,43 +135,124 @@ private slots:
         QCOMPARE(read(MimePackagePath()), QStringLiteral("<mime-info/>\n"));
     }
 
-    // ---- close request
+    // ---- one program per data file, and the close request
 
-    void closeRequestReachesTheListener() {
+    void closeRequestReachesEveryRunningProgram() {
         QVERIFY(!sendCloseRequest(200)); // nobody listens yet
-        shell::CloseRequestListener listener;
-        QVERIFY(listener.listen());
-        QSignalSpy spy(&listener, &shell::CloseRequestListener::closeRequested);
-        QVERIFY(closeRequestServerName().contains(QString::number(::getuid())));
+        shell::CloseRequestListener a;
+        shell::CloseRequestListener b;
+        QVERIFY(a.listen(closeRequestServerName(env->path("a.dat"))));
+        QVERIFY(b.listen(closeRequestServerName(env->path("b.dat"))));
+        // The sockets live in the user's own runtime folder, closed to others.
+        const QString folder = env->runtimeDir() + "/corvanta";
+        QCOMPARE(QFileInfo(a.serverName()).absolutePath(), folder);
+        QCOMPARE(QFileInfo(folder).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                                     QFileDevice::ExeGroup | QFileDevice::ExeOther),
+                 QFileDevice::Permissions());
+        QSignalSpy spyA(&a, &shell::CloseRequestListener::closeRequested);
+        QSignalSpy spyB(&b, &shell::CloseRequestListener::closeRequested);
         QTimer::singleShot(0, [] { sendCloseRequest(2000); });
-        QVERIFY(spy.wait(3000));
-        QCOMPARE(spy.count(), 1);
+        QTRY_COMPARE(spyA.count(), 1);
+        QTRY_COMPARE(spyB.count(), 1);
     }
 
     void otherTextsAreIgnored() {
         shell::CloseRequestListener listener;
-        QVERIFY(listener.listen());
+        const QString name = closeRequestServerName(env->path("a.dat"));
+        QVERIFY(listener.listen(name));
         QSignalSpy spy(&listener, &shell::CloseRequestListener::closeRequested);
+        QSignalSpy imports(&listener, &shell::CloseRequestListener::importRequested);
         QLocalSocket socket;
-        socket.connectToServer(closeRequestServerName());
+        socket.connectToServer(name);
         QVERIFY(socket.waitForConnected(1000));
-        socket.write("OPEN\n");
+        socket.write("OPEN\nIMPORT \n");
         socket.flush();
         QVERIFY(!spy.wait(500));
+        QCOMPARE(imports.count(), 0);
     }
 
     void aStaleSocketIsReplaced() {
-        {
-            // A socket file left by a run that ended without removing it.
-            QLocalServer stale;
-            stale.setSocketOptions(QLocalServer::UserAccessOption);
-            QVERIFY(stale.listen(closeRequestServerName()));
-            stale.close(); // closes and removes: recreate the file by hand below
-        }
-        const QString file = QDir::tempPath() + QLatin1Char('/') + closeRequestServerName();
-        write(file, "");
+        // A socket file left by a run that ended without removing it.
+        const QString name = closeRequestServerName(env->path("a.dat"));
+        write(name, "");
         shell::CloseRequestListener listener;
-        QVERIFY(listener.listen());
+        QVERIFY(listener.listen(name));
+    }
+
+    // A runtime folder that is a link (someone else's folder, say) is not
+    // used: the program falls back to a private folder of its own.
+    void aLinkedRuntimeFolderIsNotUsed() {
+        const QString elsewhere = env->path("elsewhere");
+        QDir().mkpath(elsewhere);
+        QVERIFY(QFile::link(elsewhere, env->runtimeDir() + "/corvanta"));
+        const QString folder = corvantaRuntimeFolder();
+        QVERIFY(!folder.isEmpty());
+        QVERIFY2(!folder.startsWith(env->runtimeDir()), qPrintable(folder));
+        QVERIFY(!QFileInfo(folder).isSymLink());
+        QVERIFY(QDir(elsewhere).isEmpty());
+    }
+
+    // Another holder of the data file (a second claim in this process stands
+    // for another program): an interactive start is told so in one box and
+    // goes no further; a command-line backup reads beside it; a statement
+    // file is handed to the holder, without a box.
+    void aHeldDataFileTurnsTheSecondStartAway_data() {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("boxes");
+        QTest::addColumn<QString>("handedOver");
+        QTest::newRow("interactive") << "" << int(DataFileClaimResult::Refused) << 1 << "";
+        QTest::newRow("data file argument") << "/x/Corvanta.dat" << int(DataFileClaimResult::Refused) << 1 << "";
+        QTest::newRow("backup") << "S" << int(DataFileClaimResult::Shared) << 0 << "";
+        QTest::newRow("silent backup") << "S PATH=/x/b.dat" << int(DataFileClaimResult::Shared) << 0 << "";
+        QTest::newRow("statement file") << "/x/May Statement.qif" << int(DataFileClaimResult::Refused) << 0
+                                        << "/x/May Statement.qif";
+    }
+    void aHeldDataFileTurnsTheSecondStartAway() {
+        QFETCH(QString, commandLine);
+        QFETCH(int, result);
+        QFETCH(int, boxes);
+        QFETCH(QString, handedOver);
+        const QString data = env->path("Corvanta.dat");
+        write(data, "");
+        DataFileClaim holder;
+        QCOMPARE(holder.claim(data), DataFileClaim::Result::Claimed);
+        shell::CloseRequestListener running;
+        QVERIFY(running.listen(closeRequestServerName(data)));
+        QSignalSpy imports(&running, &shell::CloseRequestListener::importRequested);
+
+        setCommandLine(commandLine);
+        // The same file under another name is the same file.
+        QCOMPARE(int(shell::ClaimDataFileForRun(env->root() + "/./Corvanta.dat")), result);
+        setCommandLine(QString());
+        shell::ReleaseDataFileClaim();
+        QCOMPARE(script->count(), boxes);
+        if (boxes) {
+            QVERIFY2(script->last().text.contains("is already open in Corvanta"), qPrintable(script->last().text));
+            QCOMPARE(script->last().title, QStringLiteral("Corvanta Personal Finance"));
+        }
+        if (!handedOver.isEmpty()) {
+            QTRY_COMPARE(imports.count(), 1);
+            QCOMPARE(imports.first().first().toString(), handedOver);
+        }
+        // Once the holder lets go, the file can be claimed.
+        holder.release();
+        QCOMPARE(int(shell::ClaimDataFileForRun(data)), int(DataFileClaimResult::Claimed));
+        shell::ReleaseDataFileClaim();
+    }
+
+    // The socket cannot be made (a folder has its name): the program goes
+    // on, and says so once, not at every data file it opens.
+    void aFailedListenIsReportedOnce() {
+        shell::startCloseRequestListener();
+        for (const QString name : {"a.dat", "b.dat"})
+            QVERIFY(QDir().mkpath(closeRequestServerName(env->path(name))));
+        QCOMPARE(int(shell::ClaimDataFileForRun(env->path("a.dat"))), int(DataFileClaimResult::Claimed));
+        QCOMPARE(int(shell::ClaimDataFileForRun(env->path("b.dat"))), int(DataFileClaimResult::Claimed));
+        shell::ReleaseDataFileClaim();
+        shell::stopCloseRequestListener();
+        QCOMPARE(script->count(), 1);
+        QVERIFY2(script->last().text.contains("cannot ask it to close"), qPrintable(script->last().text));
     }
 };
 

@@ -13,6 +13,8 @@
 #include "shell/FrmTips.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ShellStart.h"
+#include "store/clsCorvanta.h"
+#include "support/DataFileFixture.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempEnv.h"
@@ -109,6 +111,56 @@ private slots:
     void tipOfTheDayWhenShowTipsIsMissing() {
         QVERIFY(shell::RunStartApplication());
         QCOMPARE(dialogs, QStringList{"FrmTips"});
+    }
+
+    // With a password stored in the data file the login is asked whatever
+    // the Login setting (in the user's own, editable settings file) says; a
+    // wrong password ends the start without the main window.
+    void aStoredPasswordIsAlwaysAsked_data() {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("started");
+        for (const char* login : {"1", "0", "<missing>"}) {
+            QTest::addRow("Login %s, right password", login) << login << "s3cret" << true;
+            QTest::addRow("Login %s, wrong password", login) << login << "guess" << false;
+        }
+    }
+    void aStoredPasswordIsAlwaysAsked() {
+        QFETCH(QString, login);
+        QFETCH(QString, typed);
+        QFETCH(bool, started);
+        cvtest::DataFileFixture data(true); // with an account: the window opens without a question
+        QVERIFY(DataObject().SetPassword("s3cret"));
+        putSetting("ShowTips", "0");
+        if (login != "<missing>") putSetting("Login", login);
+        int asked = 0;
+        setModalHook([&](QDialog& d) {
+            dialogs << d.objectName();
+            auto* password = qobject_cast<FrmPassword*>(&d);
+            if (!password) return d.reject();
+            ++asked;
+            QCOMPARE(password->Tag, QStringLiteral("LOGIN"));
+            password->txtPassword->setText(typed);
+            password->cmdAcceptClick();
+            // Refused: the dialog stays open until the user closes it.
+            if (password->isVisible()) password->cmdCancelClick();
+        });
+        QCOMPARE(shell::RunStartApplication(), started);
+        QCOMPARE(asked, 1);
+        QCOMPARE(FrmMain::exists(), started);
+        QCOMPARE(script->count(), started ? 0 : 1);
+        if (!started) QCOMPARE(script->last().text, QStringLiteral("Incorrect password entered"));
+        cvtest::tearDownMainWindow();
+    }
+
+    // No password stored: the setting alone decides whether the dialog
+    // shows (to set one), as it always has.
+    void withoutAStoredPasswordTheSettingDecides() {
+        cvtest::DataFileFixture data(false);
+        putSetting("ShowTips", "0");
+        putSetting("Login", "0");
+        QVERIFY(shell::RunStartApplication());
+        QVERIFY(dialogs.isEmpty());
     }
 
     void switchingRoadOnlyRefreshes() {

@@ -210,10 +210,17 @@ private slots:
         QCOMPARE(data.GetBank(bank)->value("Web").toString(), QStringLiteral("http://bank"));
     }
 
-    void keywordsLoseTheirApostrophes() {
+    // A keyword keeps its apostrophe and is found again by its text; a NUL
+    // in a text is refused whole, never lets a statement end early.
+    void keywordsKeepTheirApostrophes() {
         cv::clsCorvanta data;
-        data.AddKeyword("Bob's");
-        QCOMPARE(m_file->text("SELECT Keyword FROM tblKeywords ORDER BY KeywordID DESC"), QStringLiteral("Bobs"));
+        data.AddKeyword("O'Neil");
+        QCOMPARE(m_file->text("SELECT Keyword FROM tblKeywords ORDER BY KeywordID DESC"), QStringLiteral("O'Neil"));
+        auto found = data.GetKeywordByText("o'neil");
+        QVERIFY(!found->Eof());
+        QCOMPARE(found->value("Keyword").toString(), QStringLiteral("O'Neil"));
+        const QString withNul = QStringLiteral("O'Neil") + QChar(0) + QStringLiteral("' OR 'x'='x");
+        QVERIFY_THROWS_EXCEPTION(cv::db::AdoError, data.GetKeywordByText(withNul));
         QCOMPARE(data.GetPayment(1)->value("Payment").toString(), QStringLiteral("Import"));
         QVERIFY(data.GetPayment(0)->RecordCount() >= 1);
     }

@@ -1,12 +1,15 @@
 #include "support/TempEnv.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace cvtest {
 
 TempEnv::TempEnv(const QByteArray& volumeSerial) {
-    for (const QString& sub : {configHome(), dataHome(), configDirs(), tempDir()})
+    for (const QString& sub : {configHome(), dataHome(), configDirs(), tempDir(), runtimeDir()})
         QDir().mkpath(sub);
+    QFile::setPermissions(runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    set("XDG_RUNTIME_DIR", runtimeDir().toLocal8Bit());
     set("XDG_CONFIG_HOME", configHome().toLocal8Bit());
     set("XDG_DATA_HOME", dataHome().toLocal8Bit());
     set("XDG_CONFIG_DIRS", configDirs().toLocal8Bit());

@@ -1,5 +1,5 @@
 #pragma once
-// Points XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CONFIG_DIRS and TMPDIR at
+// Points XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CONFIG_DIRS, XDG_RUNTIME_DIR and TMPDIR at
 // fresh temporary folders for the life of the object, and fixes the
 // machine identity; everything is put back afterwards.
 #include <QByteArray>
@@ -19,6 +19,8 @@ public:
     QString dataHome() const { return root() + QStringLiteral("/data"); }
     QString configDirs() const { return root() + QStringLiteral("/xdg"); }
     QString tempDir() const { return root() + QStringLiteral("/tmp"); }
+    // The runtime folder (the programs' sockets and locks), 0700.
+    QString runtimeDir() const { return root() + QStringLiteral("/run"); }
     // A file path inside the root (folders are not created).
     QString path(const QString& name) const { return root() + QLatin1Char('/') + name; }
 

@@ -188,21 +188,33 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
-    void readOnlyFolderFails() {
-        if (geteuid() == 0) QSKIP("root writes into read-only folders");
-        QTemporaryDir ro;
-        const QString path = ro.filePath(QStringLiteral("kept.csv"));
+    // Failures root meets too: a file where the folder should be, and a
+    // full disk (a file-size limit). The old file stays as it was.
+    void unwritableTargetsFail() {
+        QTemporaryDir dir;
+        const QString blocker = dir.filePath(QStringLiteral("notafolder"));
+        {
+            QFile f(blocker);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QString error;
+        QVERIFY(!writeExportFile(blocker + QStringLiteral("/x.csv"), "new", &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!writeExcelWorkbook(blocker + QStringLiteral("/x.xlsx"), threeColumns(), &error));
+
+        const QString path = dir.filePath(QStringLiteral("kept.csv"));
         {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("kept");
         }
-        QFile::setPermissions(ro.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        QString error;
-        QVERIFY(!writeExportFile(path, "new", &error));
-        QVERIFY(!writeExcelWorkbook(ro.filePath(QStringLiteral("kept.xlsx")), threeColumns(), &error));
-        QFile::setPermissions(ro.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        {
+            const cvtest::FileSizeLimit full{4096};
+            QVERIFY(!writeExportFile(path, QByteArray(100000, 'n'), &error));
+        }
+        QVERIFY2(error.contains(QStringLiteral("the disk is full")), qPrintable(error));
         QCOMPARE(readAll(path), QByteArray("kept"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"kept.csv", "notafolder"}));
     }
 
     void emptyStatements() {

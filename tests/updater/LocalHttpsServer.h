@@ -27,6 +27,8 @@ struct HttpsReply {
     // When >= 0, only this many bytes of the body are sent and the
     // connection then stays open without sending more (a stalled download).
     qsizetype stallAfter = -1;
+    // When not empty, sent as the Location header (a redirect).
+    QByteArray location = {};
 };
 
 class LocalHttpsServer {
@@ -105,7 +107,9 @@ private:
                 const HttpsReply reply = m_routes.value(path, HttpsReply{404, "not found", -1});
                 QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " " + (reply.status == 200 ? "OK" : "Error") +
                                   "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                                  QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+                                  QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n" +
+                                  (reply.location.isEmpty() ? QByteArray() : "Location: " + reply.location + "\r\n") +
+                                  "\r\n";
                 if (reply.stallAfter >= 0) {
                     socket->write(head + reply.body.left(reply.stallAfter));
                     return; // the rest never comes

@@ -1,9 +1,11 @@
 #include <QtTest>
 
+#include "datafile/DataFile.h"
 #include "platform/CloseRequest.h"
 #include "platform/ModRegAPI.h"
 #include "platform/MessageService.h"
 #include "support/DataFileFixture.h"
+#include "support/ReadyListener.h"
 #include "support/ScriptedMessages.h"
 #include "updater/FrmStatus.h"
 #include "updater/InstallState.h"
@@ -12,7 +14,6 @@
 #include "updater/UpdaterFixture.h"
 #include "updater/ZipMaker.h"
 
-#include <QLocalSocket>
 #include <QProcess>
 
 using namespace cv::updater;
@@ -28,51 +29,6 @@ QString setting(const QString& name) {
     QString v = QStringLiteral("<missing>");
     cv::QueryRegString(cv::HKEY_CURRENT_USER, SettingsKey, name, v);
     return v;
-}
-
-// True once a Corvanta listens for the close request (the probe sends nothing).
-bool waitUntilListening(QProcess& corvanta, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms && corvanta.state() == QProcess::Running) {
-        QLocalSocket probe;
-        probe.connectToServer(cv::closeRequestServerName());
-        if (probe.waitForConnected(200)) {
-            probe.abort();
-            return true;
-        }
-        QTest::qWait(200);
-    }
-    return false;
-}
-
-// Processor ticks the process has used (user and system).
-qint64 cpuTicks(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
-}
-
-// True once the program has finished starting: its processor time stands
-// still for two and a half seconds (it waits in its event loop with the
-// main window up). The splash waits up to a second and a half using almost
-// no processor time, so a shorter stillness can fall within it, and a close
-// request then ends the start before the window (and its unload) exists.
-bool waitUntilIdle(QProcess& corvanta, int ms) {
-    QElapsedTimer t;
-    t.start();
-    qint64 last = -1;
-    int still = 0;
-    while (t.elapsed() < ms && corvanta.state() == QProcess::Running) {
-        const qint64 now = cpuTicks(corvanta.processId());
-        still = now == last ? still + 1 : 0;
-        if (still >= 10) return true;
-        last = now;
-        QTest::qWait(250);
-    }
-    return false;
 }
 
 } // namespace
@@ -101,15 +57,32 @@ private slots:
         writeFile(install + QStringLiteral("/notes.html"), "old notes");
         setProgramFolderForTest(install);
 
-        QProcess corvanta;
+        // Two programs of this install, each on a data file of its own; the
+        // close request must reach both.
+        const QString second = data.env().path(QStringLiteral("second/Other.dat"));
+        QDir().mkpath(QFileInfo(second).absolutePath());
+        // With the sample ledger: a file without accounts would stop its start at a question.
+        QVERIFY(cv::CreateDataFile(QFileInfo(second).absolutePath() + "/", "Other.dat", data.password(), false));
+        cvtest::ReadyListener ready(data.env().path(QStringLiteral("ready.sock")));
+        QVERIFY(ready.bound());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("NOTIFY_SOCKET"), ready.path());
+        QProcess corvanta;
         corvanta.setProcessEnvironment(env);
         corvanta.setProcessChannelMode(QProcess::ForwardedChannels);
         corvanta.start(binary, {});
         QVERIFY(corvanta.waitForStarted(10000));
-        QVERIFY2(waitUntilListening(corvanta, 120000), "Corvanta did not come up");
-        QVERIFY2(waitUntilIdle(corvanta, 120000), "Corvanta did not finish starting");
+        // Each start is up once its main window is shown and it says so.
+        QTRY_VERIFY_WITH_TIMEOUT(ready.readyCount() == 1 || corvanta.state() != QProcess::Running, 600000);
+        QCOMPARE(ready.readyCount(), 1);
+        QProcess other;
+        other.setProcessEnvironment(env);
+        other.setProcessChannelMode(QProcess::ForwardedChannels);
+        other.start(binary, {second});
+        QVERIFY(other.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(ready.readyCount() == 2 || other.state() != QProcess::Running, 600000);
+        QCOMPARE(ready.readyCount(), 2);
 
         cvtest::LocalHttpsServer server;
         setUpdateServerForTest(server.base());
@@ -130,10 +103,12 @@ private slots:
 
         QVERIFY2(ok, qPrintable(status));
         QCOMPARE(boxes.count(), 0);
-        // Corvanta had ended by the time the wait returned, with its normal unload.
-        QVERIFY(corvanta.state() == QProcess::NotRunning || corvanta.waitForFinished(5000));
-        QCOMPARE(corvanta.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(corvanta.exitCode(), 0);
+        // Both had ended by the time the wait returned, with their normal unload.
+        for (QProcess* p : {&corvanta, &other}) {
+            QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(5000));
+            QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p->exitCode(), 0);
+        }
         QVERIFY(setting(QStringLiteral("ColNo")) != QStringLiteral("<missing>"));
         QCOMPARE(fileBytes(install + QStringLiteral("/notes.html")), QByteArray("new notes"));
         QCOMPARE(setting(QStringLiteral("Reindex")), QStringLiteral("1"));

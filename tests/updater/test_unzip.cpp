@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "platform/SafeFiles.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedMessages.h"
 #include "updater/InstallState.h"
@@ -35,6 +36,58 @@ QStringList listing(const QString& folder) {
     return names;
 }
 
+
+quint32 crc32Of(const QByteArray& data) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char ch : data) {
+        crc ^= quint8(ch);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void put16(QByteArray& b, quint16 v) { b.append(char(v & 0xFF)).append(char(v >> 8)); }
+void put32(QByteArray& b, quint32 v) { put16(b, quint16(v & 0xFFFF)); put16(b, quint16(v >> 16)); }
+void put64(QByteArray& b, quint64 v) { put32(b, quint32(v & 0xFFFFFFFFu)); put32(b, quint32(v >> 32)); }
+
+// An archive written byte by byte, so that an entry can declare a size that
+// libzip would never write: every entry is stored (method 0) with its sizes
+// in a Zip64 extra field; `declared` overrides the uncompressed size.
+struct RawEntry {
+    QByteArray name;
+    QByteArray data;
+    quint64 declared = 0; // 0: the data's own size
+};
+QByteArray rawZip(const QList<RawEntry>& entries) {
+    QByteArray out;
+    QByteArray central;
+    for (const RawEntry& e : entries) {
+        const quint64 size = e.declared ? e.declared : quint64(e.data.size());
+        const quint32 crc = crc32Of(e.data);
+        const quint32 offset = quint32(out.size());
+        QByteArray local;
+        put32(local, 0x04034b50); put16(local, 45); put16(local, 0x0800); put16(local, 0);
+        put16(local, 0); put16(local, 0x21); put32(local, crc);
+        put32(local, 0xFFFFFFFFu); put32(local, 0xFFFFFFFFu);
+        put16(local, quint16(e.name.size())); put16(local, 20);
+        local += e.name;
+        put16(local, 1); put16(local, 16); put64(local, size); put64(local, quint64(e.data.size()));
+        out += local + e.data;
+        put32(central, 0x02014b50); put16(central, 45); put16(central, 45); put16(central, 0x0800); put16(central, 0);
+        put16(central, 0); put16(central, 0x21); put32(central, crc);
+        put32(central, 0xFFFFFFFFu); put32(central, 0xFFFFFFFFu);
+        put16(central, quint16(e.name.size())); put16(central, 28); put16(central, 0);
+        put16(central, 0); put16(central, 0); put32(central, 0); put32(central, 0xFFFFFFFFu);
+        central += e.name;
+        put16(central, 1); put16(central, 24); put64(central, size); put64(central, quint64(e.data.size())); put64(central, offset);
+    }
+    const quint32 centralOffset = quint32(out.size());
+    out += central;
+    put32(out, 0x06054b50); put16(out, 0); put16(out, 0);
+    put16(out, quint16(entries.size())); put16(out, quint16(entries.size()));
+    put32(out, quint32(central.size())); put32(out, centralOffset); put16(out, 0);
+    return out;
+}
 } // namespace
 
 class TestUnzip : public QObject {
@@ -90,6 +143,85 @@ private slots:
         unzip.setHonorDirectories(true);
         QCOMPARE(unzip.Unzip(m_zip, m_target), int(PK_BADERR));
         QCOMPARE(listing(m_target), QStringList{"good.txt"});
+    }
+
+    // Declared sizes that cannot be trusted and names that hide what they
+    // are: refused whole, before a byte is written.
+    void untrustworthyArchivesAreRefusedWhole_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<quint64>("declared");
+        QTest::newRow("size 2^64-1") << QByteArray("big.bin") << quint64(~0ULL);
+        QTest::newRow("size 2^63") << QByteArray("big.bin") << quint64(1ULL << 63);
+        QTest::newRow("size over the cap") << QByteArray("big.bin") << quint64(MaxExtractedBytes + 1);
+        QTest::newRow("C0 control") << QByteArray("a\x01b.txt") << quint64(0);
+        QTest::newRow("DEL") << QByteArray("a\x7f" "b.txt") << quint64(0);
+        QTest::newRow("C1 U+0085") << QByteArray("a\xc2\x85" "b.txt") << quint64(0);
+        QTest::newRow("U+202E") << QByteArray("evil\xe2\x80\xaetxt.exe") << quint64(0);
+        QTest::newRow("U+2066") << QByteArray("a\xe2\x81\xa6" "b.txt") << quint64(0);
+    }
+    void untrustworthyArchivesAreRefusedWhole() {
+        QFETCH(QByteArray, name);
+        QFETCH(quint64, declared);
+        QFile zip(m_zip);
+        QVERIFY(zip.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        zip.write(rawZip({{"good.txt", "new good"}, {name, QByteArray(300, 'x'), declared}}));
+        zip.close();
+        write(m_target + "/good.txt", "old good");
+        clsUnzipFiles unzip;
+        unzip.setHonorDirectories(false);
+        QCOMPARE(unzip.Unzip(m_zip, m_target), int(PK_BADERR));
+        QCOMPARE(listing(m_target), QStringList{"good.txt"});
+        QCOMPARE(readAll(m_target + "/good.txt"), QByteArray("old good"));
+        // The message shows a hidden character by its number, never the
+        // character itself.
+        for (const QChar c : unzip.GetLastMessage()) QVERIFY(c.unicode() != 0x202E && c.unicode() != 0x85);
+    }
+
+    // A target that cannot take its entry, met at the third entry: nothing
+    // is replaced, every old file stays byte for byte.
+    void aClashAtTheThirdEntryLeavesEveryOldFile_data() {
+        QTest::addColumn<bool>("honorDirectories");
+        QTest::addColumn<QString>("third");
+        QTest::addColumn<QString>("obstacle"); // "dir:" a folder, "file:" a file at that path
+        QTest::newRow("folder where the file goes") << false << "c.txt" << "dir:c.txt";
+        QTest::newRow("file where a folder goes") << true << "sub/c.txt" << "file:sub";
+    }
+    void aClashAtTheThirdEntryLeavesEveryOldFile() {
+        QFETCH(bool, honorDirectories);
+        QFETCH(QString, third);
+        QFETCH(QString, obstacle);
+        QVERIFY(cvtest::makeZip(m_zip, {{"a.txt", "new a"}, {"b.txt", "new b"}, {third, "new c"}, {"d.txt", "new d"}}));
+        const QByteArray oldA(5000, 'A');
+        write(m_target + "/a.txt", oldA);
+        write(m_target + "/b.txt", "old b");
+        const QString at = m_target + "/" + obstacle.mid(obstacle.indexOf(':') + 1);
+        if (obstacle.startsWith("dir:")) QVERIFY(QDir().mkpath(at));
+        else write(at, "a file");
+        const QStringList before = listing(m_target);
+        clsUnzipFiles unzip;
+        unzip.setHonorDirectories(honorDirectories);
+        QCOMPARE(unzip.Unzip(m_zip, m_target), int(PK_DISK));
+        QVERIFY2(unzip.GetLastMessage().contains("stands where"), qPrintable(unzip.GetLastMessage()));
+        QCOMPARE(listing(m_target), before);
+        QCOMPARE(readAll(m_target + "/a.txt"), oldA);
+        QCOMPARE(readAll(m_target + "/b.txt"), QByteArray("old b"));
+    }
+
+    // The sync before the files take their places fails: a failed write,
+    // and the old files stay.
+    void aFailedSyncReplacesNothing() {
+        QVERIFY(cvtest::makeZip(m_zip, {{"a.txt", "new a"}, {"b.txt", "new b"}}));
+        write(m_target + "/a.txt", "old a");
+        cv::setSyncFunctionForTesting([](int) {
+            errno = EIO;
+            return -1;
+        });
+        clsUnzipFiles unzip;
+        const int code = unzip.Unzip(m_zip, m_target);
+        cv::setSyncFunctionForTesting(nullptr);
+        QCOMPARE(code, int(PK_DISK));
+        QCOMPARE(listing(m_target), QStringList{"a.txt"});
+        QCOMPARE(readAll(m_target + "/a.txt"), QByteArray("old a"));
     }
 
     void anExistingLinkIsReplacedNotFollowed() {
@@ -248,7 +380,8 @@ private slots:
             cvtest::FileSizeLimit full(50000);
             clsUnzipFiles unzip;
             code = unzip.Unzip(m_zip, m_target);
-            QVERIFY2(unzip.GetLastMessage().contains("cannot be written"), qPrintable(unzip.GetLastMessage()));
+            QVERIFY2(unzip.GetLastMessage().contains("cannot be written: the disk is full"),
+                     qPrintable(unzip.GetLastMessage()));
         }
         QCOMPARE(code, int(PK_DISK));
         QCOMPARE(listing(m_target), QStringList{"small.txt"});

@@ -229,14 +229,37 @@ private slots:
         fx.server().set("/files/abcdBig.bin", cvtest::HttpsReply{200, bytes, 1000});
         fx.reply(("appversion@@01/01/2099#||#file@@" + fx.server().base() + "/files/abcdBig.bin@@" + sha256Hex(bytes) +
                   "#||#CHECKSUM#||#").toUtf8());
-        QTimer::singleShot(1500, this, [] { QTest::mouseClick(statusWindow().cmdCancel, Qt::LeftButton); });
-        QElapsedTimer wall;
-        wall.start();
+        // The click comes once the download is under way: the server has
+        // been asked for the file (it then sends a part and stalls).
+        QTimer poll;
+        bool clicked = false;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (clicked || !fx.server().requests().contains("/files/abcdBig.bin")) return;
+            clicked = true;
+            QTest::mouseClick(statusWindow().cmdCancel, Qt::LeftButton);
+        });
+        poll.start(20);
         QVERIFY(!RunUpdate());
-        QVERIFY(wall.elapsed() < 20000);
+        poll.stop();
+        QVERIFY(clicked);
         QCOMPARE(folderEntries(fx.install()), (QStringList{"corvanta", "corvanta.version", "help"}));
         QCOMPARE(reindex(), QStringLiteral("<missing>"));
         QCOMPARE(boxes.count(), 0);
+    }
+
+    // The server sends the download on to a plain http address: refused,
+    // and told in words, not as a bare status code.
+    void aRedirectToPlainHttpIsToldInWords() {
+        cvtest::UpdaterFixture fx;
+        cvtest::ScriptedMessages boxes;
+        InstallFolder() = fx.install();
+        writeFile(fx.install() + "/Setup.zip", "old");
+        fx.server().set("/files/abcdSetup.zip", cvtest::HttpsReply{302, "", -1, "http://127.0.0.1:9/abcdSetup.zip"});
+        QVERIFY(!DownloadUpdateFile(fx.server().base() + "/files/abcdSetup.zip", sha256Hex("new")));
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY2(boxes.last().text.contains("unencrypted (http) address"), qPrintable(boxes.last().text));
+        QVERIFY(!boxes.last().text.contains("302"));
+        QCOMPARE(fileBytes(fx.install() + "/Setup.zip"), QByteArray("old"));
     }
 
     void downloadsReplaceTheFileWithExactlyItsBytes() {

@@ -18,6 +18,17 @@ constexpr int kCacheSize = 96;
 
 // ---------------------------------------------------------------- helpers
 
+namespace {
+// The engine reads a statement only up to a NUL character: a text that
+// holds one would cut the statement (and a pattern in it) short, so it is
+// refused whole.
+void refuseNul(const QString& sql) {
+    if (sql.contains(QChar(0)))
+        throw AdoError(adErrUnspecified,
+                       QStringLiteral("The text contains a NUL character (code 0), which cannot be stored or searched for."));
+}
+} // namespace
+
 QString quoteText(const QString& text) {
     QString q = text;
     q.replace(QLatin1Char('\''), QStringLiteral("''"));
@@ -118,6 +129,9 @@ sqlite3* openDataFile(const QString& path, const QString& password, bool checkWr
     };
     if (rc != SQLITE_OK) bail(adErrUnspecified, QStringLiteral("The data file '%1' cannot be opened.").arg(QDir::toNativeSeparators(path)));
     sqlite3_extended_result_codes(db, 0);
+    // Another program's write holds the file for a moment: wait for it (a
+    // few seconds) rather than fail, from the first read on.
+    sqlite3_busy_timeout(db, 5000);
     if (!plain && !password.isEmpty()) {
         // Passphrase form, so the sqlcipher shell opens the file with the same text.
         const QByteArray pragma = (QStringLiteral("PRAGMA key = ") + quoteText(password)).toUtf8();
@@ -131,6 +145,9 @@ sqlite3* openDataFile(const QString& path, const QString& password, bool checkWr
         bail(adErrPasswordRefused, QStringLiteral("Not a valid password."));
     }
     if (rc == SQLITE_CORRUPT) bail(adErrUnspecified, badFormat(path));
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        bail(adErrUnspecified, QStringLiteral("The data file '%1' is in use by another program and cannot be opened now. "
+                                              "Try again in a moment.").arg(QDir::toNativeSeparators(path)));
     if (rc != SQLITE_OK) bail(adErrUnspecified, QString::fromUtf8(sqlite3_errmsg(db)));
     // A file shorter than its pages is incomplete.
     long long pages = 0, pageSize = 0;
@@ -145,7 +162,6 @@ sqlite3* openDataFile(const QString& path, const QString& password, bool checkWr
         sqlite3_finalize(st);
     }
     if (pages * pageSize > size) bail(adErrUnspecified, badFormat(path));
-    sqlite3_busy_timeout(db, 3000);
     // A larger page cache keeps bulk writes from re-reading (and decrypting) pages.
     sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     registerJetFunctions(db);
@@ -291,6 +307,11 @@ QString Connection::Impl::errorText(int rc) const {
     case SQLITE_FULL:
         return QStringLiteral("The disk is full: the change could not be written to the data file.");
     case SQLITE_READONLY:
+        // The engine calls a file deleted or replaced under it read-only.
+        if (db && sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED)
+            return QStringLiteral("The data file has been deleted, moved or replaced by another program while "
+                                  "Corvanta had it open: the change could not be written. Close Corvanta and "
+                                  "open the data file again.");
         return QStringLiteral("The data file is read-only: the change could not be written.");
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
@@ -300,7 +321,8 @@ QString Connection::Impl::errorText(int rc) const {
         return QStringLiteral("The data file is damaged (%1).").arg(QString::fromUtf8(sqlite3_errstr(rc)));
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("The data file is in use by another program.");
+        return QStringLiteral("The data file is in use by another program, which did not let go of it within "
+                              "a few seconds: the change could not be written. Try again in a moment.");
     default:
         return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     }
@@ -320,6 +342,7 @@ sqlite3_stmt* Connection::Impl::prepare(const QString& sql, bool* cached) {
         return st;
     }
     sqlite3_stmt* st = nullptr;
+    refuseNul(sql);
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db, utf8.constData(), utf8.size(), &st, nullptr);
     if (rc != SQLITE_OK) {
@@ -380,6 +403,7 @@ long Connection::Impl::run(const QString& sql, const std::vector<Variant>* param
         sqlite3_stmt* st = prepare(sql, &cached);
         return execute(st, cached, paramBase);
     }
+    refuseNul(sql);
     const QByteArray utf8 = sql.toUtf8();
     const char* p = utf8.constData();
     const char* end = p + utf8.size();

@@ -2,6 +2,8 @@
 // behind ALTER COLUMN and DROP COLUMN, and the compaction into a new file.
 #include "platform/db/EngineImpl.h"
 
+#include "platform/SafeFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -188,6 +190,11 @@ void Catalog::Create(const QString& connectionString) {
         throw AdoError(adErrPathNotFound, QStringLiteral("'%1' is not a valid path. Make sure that the path name is spelled correctly.")
                                               .arg(QDir::toNativeSeparators(fi.absolutePath())));
     if (fi.exists()) throw AdoError(adErrUnspecified, QStringLiteral("Database '%1' already exists.").arg(QDir::toNativeSeparators(parts.path)));
+    // The engine would create the file under the umask (often readable by
+    // every user); created empty and owner-only first, it keeps that mode.
+    QString createError;
+    if (!createOwnerOnlyFile(fi.absoluteFilePath(), &createError))
+        throw AdoError(adErrUnspecified, QStringLiteral("The data file '%1' could not be created (%2).").arg(QDir::toNativeSeparators(parts.path), createError));
     sqlite3* db = nullptr;
     const QByteArray native = QFile::encodeName(fi.absoluteFilePath());
     int rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -250,6 +257,12 @@ void JetEngine::CompactDatabase(const QString& sourceConnection, const QString& 
 
     sqlite3* db = openDataFile(src.path, src.password, false /*checkWritable*/);
     const QString target = dfi.absoluteFilePath();
+    // The copy is the user's alone from its first byte (see Catalog::Create).
+    QString createError;
+    if (!createOwnerOnlyFile(target, &createError)) {
+        sqlite3_close_v2(db);
+        throw AdoError(adErrUnspecified, QStringLiteral("The data file could not be compacted: %1").arg(createError));
+    }
     auto failed = [&](const QString& why) {
         QFile::remove(target);
         return AdoError(adErrUnspecified, QStringLiteral("The data file could not be compacted: %1").arg(why));

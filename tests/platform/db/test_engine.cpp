@@ -460,6 +460,44 @@ private slots:
         QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("GBP\nEUR"));
     }
 
+    // Writes refused by what another program did are told in words a user
+    // can act on, never as the engine's own "database is locked" or
+    // "read-only".
+    void writesOthersPreventAreToldInWords() {
+        const QString copy = env->path(QStringLiteral("others.dat"));
+        QFile::remove(copy);
+        conn.Close();
+        QVERIFY(QFile::copy(path, copy));
+        conn.Open(connectionString(path, QStringLiteral("111")));
+        Connection mine;
+        mine.Open(connectionString(copy, QStringLiteral("111")));
+        const QString insert = QStringLiteral("INSERT INTO tblCurrency (Currency) VALUES ('CHF')");
+        {
+            // Another program in the middle of its write: waited for, then told.
+            Connection other;
+            other.Open(connectionString(copy, QStringLiteral("111")));
+            other.BeginTrans();
+            other.Execute(QStringLiteral("INSERT INTO tblCurrency (Currency) VALUES ('USD')"));
+            try {
+                mine.Execute(insert);
+                QFAIL("written");
+            } catch (const AdoError& e) {
+                QVERIFY2(e.description().contains(QStringLiteral("in use by another program")), qPrintable(e.description()));
+            }
+            other.RollbackTrans();
+        }
+        mine.Execute(insert); // free again: the write goes through
+        // The file deleted under the program.
+        QVERIFY(QFile::remove(copy));
+        try {
+            mine.Execute(QStringLiteral("INSERT INTO tblCurrency (Currency) VALUES ('JPY')"));
+            QFAIL("written");
+        } catch (const AdoError& e) {
+            QVERIFY2(e.description().contains(QStringLiteral("deleted, moved or replaced")), qPrintable(e.description()));
+        }
+        mine.Close();
+    }
+
     void refusedOpens_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<qlonglong>("number");

@@ -1,0 +1,261 @@
+#include "platform/SafeFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace cv {
+
+namespace {
+
+SyncFunction g_sync = nullptr;
+
+QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// Reads the umask without changing it (Linux shows it in /proc), else by
+// setting it and back.
+unsigned currentUmask() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const unsigned mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok) return mask;
+            }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return unsigned(mask);
+}
+
+unsigned modeFor(FileAccess access) { return access == FileAccess::OwnerOnly ? 0600u : umaskedFileMode(); }
+
+} // namespace
+
+void setSyncFunctionForTesting(SyncFunction sync) { g_sync = sync; }
+
+bool syncFileDescriptor(int fd) {
+    const int result = g_sync ? g_sync(fd) : ::fsync(fd);
+    return result == 0;
+}
+
+bool syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = syncFileDescriptor(fd);
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return ok;
+}
+
+QString writeFailureText(const QString& folder, const QString& systemText, qint64 sizeReached) {
+    const QString full = QStringLiteral("the disk is full");
+    for (const int code : {ENOSPC, EDQUOT, EFBIG})
+        if (systemText == systemError(code)) return full;
+    struct statvfs fs {};
+    if (!folder.isEmpty() && ::statvfs(QFile::encodeName(folder).constData(), &fs) == 0
+        && (fs.f_bavail == 0 || fs.f_bfree == 0))
+        return full;
+    struct rlimit limit {};
+    if (sizeReached >= 0 && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        && rlim_t(sizeReached) >= limit.rlim_cur)
+        return full;
+    return systemText;
+}
+
+QString writeFailureText(const QFile& file) {
+    qint64 size = -1;
+    struct stat st {};
+    if (file.handle() >= 0 && ::fstat(file.handle(), &st) == 0) size = st.st_size;
+    return writeFailureText(QFileInfo(file.fileName()).absolutePath(), file.errorString(), size);
+}
+
+unsigned umaskedFileMode() { return 0666u & ~currentUmask(); }
+
+struct AtomicFile::Impl {
+    QString target;
+    FileAccess access;
+    unsigned mode;
+    std::unique_ptr<QTemporaryFile> temp;
+    QString error;
+    bool committed = false;
+};
+
+AtomicFile::AtomicFile(const QString& target, FileAccess access) : d(std::make_unique<Impl>()) {
+    d->target = target;
+    d->access = access;
+    d->mode = modeFor(access);
+}
+
+AtomicFile::~AtomicFile() = default;
+
+bool AtomicFile::open() {
+    const QFileInfo info(d->target);
+    // Beside the target: a rename within one file system is one step.
+    d->temp = std::make_unique<QTemporaryFile>(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                                               + QStringLiteral(".XXXXXX.part"));
+    if (!d->temp->open()) {
+        d->error = QStringLiteral("%1 cannot be written: %2").arg(nativePath(d->target), d->temp->errorString());
+        d->temp.reset();
+        return false;
+    }
+    return true;
+}
+
+QFile& AtomicFile::file() { return *d->temp; }
+
+void AtomicFile::setMode(unsigned mode) { d->mode = mode; }
+
+QString AtomicFile::errorString() const { return d->error; }
+
+QString AtomicFile::target() const { return d->target; }
+
+void AtomicFile::discard() { d->temp.reset(); }
+
+bool AtomicFile::commit() {
+    if (!d->temp) {
+        if (d->error.isEmpty()) d->error = QStringLiteral("%1 was not opened.").arg(nativePath(d->target));
+        return false;
+    }
+    auto fail = [this](const QString& why) {
+        d->error = QStringLiteral("%1 cannot be written: %2")
+                       .arg(nativePath(d->target), writeFailureText(QFileInfo(d->target).absolutePath(), why));
+        d->temp.reset();
+        return false;
+    };
+    QTemporaryFile& f = *d->temp;
+    if (f.error() != QFileDevice::NoError || !f.flush()) {
+        d->error = QStringLiteral("%1 cannot be written: %2").arg(nativePath(d->target), writeFailureText(f));
+        d->temp.reset();
+        return false;
+    }
+    const int fd = f.handle();
+    // A full disk may take part of the bytes and report success: what
+    // reached the file is measured before it replaces the old one.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(systemError(errno));
+    if (st.st_size != f.pos()) return fail(systemError(ENOSPC));
+    if (::fchmod(fd, mode_t(d->mode)) != 0) return fail(systemError(errno));
+    if (!syncFileDescriptor(fd)) return fail(systemError(errno));
+    f.close();
+    const QByteArray from = QFile::encodeName(f.fileName());
+    if (std::rename(from.constData(), QFile::encodeName(d->target).constData()) != 0) return fail(systemError(errno));
+    f.setAutoRemove(false);
+    d->temp.reset();
+    d->committed = true;
+    // The rename itself reaches the disk only with its folder.
+    if (!syncFolder(QFileInfo(d->target).absolutePath())) {
+        d->error = QStringLiteral("%1 cannot be written: %2").arg(nativePath(d->target), systemError(errno));
+        return false;
+    }
+    return true;
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, FileAccess access, QString* error) {
+    AtomicFile out(path, access);
+    bool ok = out.open();
+    if (ok && out.file().write(bytes) != bytes.size()) {
+        if (error)
+            *error = QStringLiteral("%1 cannot be written: %2")
+                         .arg(nativePath(path), writeFailureText(out.file()));
+        return false;
+    }
+    ok = ok && out.commit();
+    if (!ok && error) *error = out.errorString();
+    return ok;
+}
+
+bool AtomicFile::copyFrom(const QString& source) {
+    if (!d->temp) return false;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        d->error = QStringLiteral("%1 cannot be read: %2").arg(nativePath(source), in.errorString());
+        return false;
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0) {
+            d->error = QStringLiteral("%1 cannot be read: %2").arg(nativePath(source), in.errorString());
+            return false;
+        }
+        if (n == 0) return true;
+        if (d->temp->write(buffer, n) != n) {
+            d->error = QStringLiteral("%1 cannot be written: %2")
+                           .arg(nativePath(d->target),
+                                writeFailureText(*d->temp));
+            return false;
+        }
+    }
+}
+
+bool copyFileAtomically(const QString& source, const QString& target, FileAccess access, QString* error) {
+    AtomicFile out(target, access);
+    const bool ok = out.open() && out.copyFrom(source) && out.commit();
+    if (!ok && error) *error = out.errorString();
+    return ok;
+}
+
+bool renameDurably(const QString& from, const QString& to, QString* error) {
+    auto fail = [&](int code) {
+        if (error) *error = QStringLiteral("%1 cannot be written: %2").arg(nativePath(to), systemError(code));
+        return false;
+    };
+    const int fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(errno);
+    const bool synced = syncFileDescriptor(fd);
+    const int saved = errno;
+    ::close(fd);
+    if (!synced) return fail(saved);
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) return fail(errno);
+    if (!syncFolder(QFileInfo(to).absolutePath())) return fail(errno);
+    return true;
+}
+
+bool makeOwnerOnlyFolder(const QString& path) {
+    if (path.isEmpty()) return false;
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (QFileInfo(absolute).isDir()) return true;
+    const QString parent = QFileInfo(absolute).absolutePath();
+    if (parent != absolute && !QFileInfo(parent).isDir() && !makeOwnerOnlyFolder(parent)) return false;
+    // mkdir's mode is cut by the umask, which may only take bits away.
+    if (::mkdir(QFile::encodeName(absolute).constData(), 0700) != 0 && errno != EEXIST) return false;
+    return QFileInfo(absolute).isDir();
+}
+
+bool createOwnerOnlyFile(const QString& path, QString* error) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                          0600);
+    if (fd < 0) {
+        if (error) *error = QStringLiteral("%1 cannot be created: %2").arg(nativePath(path), systemError(errno));
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+void tightenToOwner(const QString& path) {
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &st) != 0 || S_ISLNK(st.st_mode) || st.st_uid != ::geteuid()) return;
+    if ((st.st_mode & 077) == 0) return;
+    // Nothing to tell the user: at worst the file stays as it was.
+    (void)::chmod(name.constData(), st.st_mode & 07700);
+}
+
+} // namespace cv

@@ -1,0 +1,97 @@
+#pragma once
+// Files that survive a power cut and stay private: every write that replaces
+// a file goes to a temporary file in the same folder, is synced to disk,
+// renamed over the target and the folder synced, so the target holds either
+// its old or its new content; the program's own files are readable by the
+// user alone.
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class QFile;
+
+namespace cv {
+
+// Who may read a file the program writes: the user alone (the data file, its
+// transfer file, backups, attachments, settings) or whoever the user's umask
+// lets (exports and update files, which the user hands on).
+enum class FileAccess { OwnerOnly, UserUmask };
+
+// A file written under a temporary name beside its target and put in the
+// target's place by commit(). Destroyed without commit(), the temporary file
+// goes and the target is untouched.
+class AtomicFile {
+public:
+    AtomicFile(const QString& target, FileAccess access);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Creates the temporary file. False with errorString() when it cannot.
+    bool open();
+    // The temporary file, open for writing.
+    QFile& file();
+    // Writes the whole content of `source` into the temporary file. False
+    // with errorString() when it cannot be read or written.
+    bool copyFrom(const QString& source);
+    // The permission bits the file gets at commit (by default those of the
+    // access: 0600, or 0666 less the umask).
+    void setMode(unsigned mode);
+    // Flushes and syncs the file, renames it over the target and syncs the
+    // folder. False with errorString() when any step failed; the target then
+    // keeps its old content.
+    bool commit();
+    void discard();
+    QString errorString() const;
+    QString target() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The bytes written to `path` in one step (AtomicFile). False with the reason.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, FileAccess access, QString* error = nullptr);
+
+// A copy of `source` put in the place of `target` in one step, with the
+// given access. False with the reason; the target then is as it was.
+bool copyFileAtomically(const QString& source, const QString& target, FileAccess access, QString* error = nullptr);
+
+// For a file another component wrote under a temporary name (the database
+// engine's new file): syncs it, renames it over `to` and syncs the folder.
+bool renameDurably(const QString& from, const QString& to, QString* error = nullptr);
+
+// Syncs an open file's data to disk; the test seam below decides how.
+bool syncFileDescriptor(int fd);
+// Syncs a folder's entries (a rename in it) to disk.
+bool syncFolder(const QString& folder);
+
+// Test seam: replaces fsync (nullptr restores it), so that a test can make a
+// sync fail and see the write fail.
+using SyncFunction = int (*)(int fd);
+void setSyncFunctionForTesting(SyncFunction sync);
+
+// A write failure in words a user can act on: "the disk is full" when the
+// system's text says so (no space, quota, file size limit), the folder has
+// no free block left, or the file has reached the size this process may
+// write (`sizeReached`, when known); else the system's text. The system's
+// own text is often lost on the way ("Unknown error"), hence the checks.
+QString writeFailureText(const QString& folder, const QString& systemText, qint64 sizeReached = -1);
+// The same for a file that failed a write (its folder, text and size).
+QString writeFailureText(const QFile& file);
+
+// The permission bits 0666 less the process's umask.
+unsigned umaskedFileMode();
+
+// Creates the folder and any missing parents; every folder created is
+// readable by the user alone (0700). An existing folder keeps its mode.
+bool makeOwnerOnlyFolder(const QString& path);
+// Creates an empty file readable by the user alone, refusing an existing
+// file or link (for an engine that then fills it).
+bool createOwnerOnlyFile(const QString& path, QString* error = nullptr);
+// Takes the group and other bits off a file or folder of the program's own
+// that has them; a path that is missing or not the user's is left alone.
+void tightenToOwner(const QString& path);
+
+} // namespace cv

@@ -1,0 +1,167 @@
+// Writes that replace a file in one step, synced to disk, and the modes of
+// the files and folders the program makes.
+#include <QtTest>
+
+#include "platform/SafeFiles.h"
+#include "support/FileSizeLimit.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+using namespace cv;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+unsigned modeOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0xFFFFu;
+}
+
+// Only the folder's entries: no temporary file is ever left behind.
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+int g_syncCalls = 0;
+int failingSync(int) {
+    ++g_syncCalls;
+    errno = EIO;
+    return -1;
+}
+int countingSync(int) {
+    ++g_syncCalls;
+    return 0;
+}
+
+// Sets the umask for one test and puts it back.
+struct Umask {
+    explicit Umask(mode_t mask) : saved(::umask(mask)) {}
+    ~Umask() { ::umask(saved); }
+    mode_t saved;
+};
+
+} // namespace
+
+class TestSafeFiles : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        g_syncCalls = 0;
+    }
+    void cleanup() { setSyncFunctionForTesting(nullptr); }
+
+    void modesFollowTheAccessNotTheUmask_data() {
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<bool>("ownerOnly");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("private, umask 022") << 022 << true << 0600;
+        QTest::newRow("private, umask 000") << 000 << true << 0600;
+        QTest::newRow("export, umask 022") << 022 << false << 0644;
+        QTest::newRow("export, umask 077") << 077 << false << 0600;
+        QTest::newRow("export, umask 002") << 002 << false << 0664;
+    }
+    void modesFollowTheAccessNotTheUmask() {
+        QFETCH(int, umask);
+        QFETCH(bool, ownerOnly);
+        QFETCH(int, mode);
+        const Umask mask{mode_t(umask)};
+        const QString target = path("file.txt");
+        write(target, "old");
+        QString error;
+        QVERIFY2(writeFileAtomically(target, "new", ownerOnly ? FileAccess::OwnerOnly : FileAccess::UserUmask, &error),
+                 qPrintable(error));
+        QCOMPARE(readAll(target), QByteArray("new"));
+        QCOMPARE(modeOf(target), unsigned(mode));
+        QVERIFY(copyFileAtomically(target, path("copy.txt"), ownerOnly ? FileAccess::OwnerOnly : FileAccess::UserUmask));
+        QCOMPARE(modeOf(path("copy.txt")), unsigned(mode));
+        QCOMPARE(entries(m_dir->path()), (QStringList{"copy.txt", "file.txt"}));
+    }
+
+    // The file is synced before the rename and the folder after it.
+    void aWriteSyncsTheFileAndItsFolder() {
+        setSyncFunctionForTesting(&countingSync);
+        QVERIFY(writeFileAtomically(path("a.txt"), "bytes", FileAccess::OwnerOnly));
+        QCOMPARE(g_syncCalls, 2);
+        QVERIFY(renameDurably(path("a.txt"), path("b.txt")));
+        QCOMPARE(g_syncCalls, 4);
+    }
+
+    // A sync that fails is a failed write: reported, and the old file stays.
+    void aFailedSyncKeepsTheOldFile() {
+        const QString target = path("settings.conf");
+        write(target, "old settings");
+        setSyncFunctionForTesting(&failingSync);
+        QString error;
+        QVERIFY(!writeFileAtomically(target, "new settings", FileAccess::OwnerOnly, &error));
+        QVERIFY2(error.contains("cannot be written") && error.contains(QString::fromLocal8Bit(strerror(EIO))),
+                 qPrintable(error));
+        QCOMPARE(readAll(target), QByteArray("old settings"));
+        QCOMPARE(entries(m_dir->path()), QStringList{"settings.conf"});
+        // The engine's new file is not put in place either.
+        write(path("built.new"), "new data file");
+        QVERIFY(!renameDurably(path("built.new"), target, &error));
+        QCOMPARE(readAll(target), QByteArray("old settings"));
+    }
+
+    // Failures root meets too: a file where the folder should be, a full
+    // disk (a file-size limit), a missing source.
+    void failuresLeaveTheTargetAsItWas() {
+        write(path("notafolder"), "x");
+        QString error;
+        QVERIFY(!writeFileAtomically(path("notafolder/file.txt"), "bytes", FileAccess::UserUmask, &error));
+        QVERIFY(error.contains("cannot be written"));
+
+        const QString target = path("big.bin");
+        write(target, "old");
+        {
+            cvtest::FileSizeLimit full(1000);
+            QVERIFY(!writeFileAtomically(target, QByteArray(5000, 'b'), FileAccess::OwnerOnly, &error));
+        }
+        QVERIFY2(error.contains("the disk is full"), qPrintable(error));
+        QCOMPARE(readAll(target), QByteArray("old"));
+
+        QVERIFY(!copyFileAtomically(path("missing"), target, FileAccess::OwnerOnly, &error));
+        QVERIFY(error.contains("cannot be read"));
+        QCOMPARE(readAll(target), QByteArray("old"));
+        QCOMPARE(entries(m_dir->path()), (QStringList{"big.bin", "notafolder"}));
+    }
+
+    void foldersAreMadeOwnerOnlyAndOpenOnesTightened() {
+        Umask mask(022);
+        QVERIFY(makeOwnerOnlyFolder(path("a/b/c")));
+        for (const QString f : {"a", "a/b", "a/b/c"}) QCOMPARE(modeOf(path(f)), 0700u);
+        // An existing folder keeps its mode: it may be the user's Documents.
+        QDir().mkpath(path("open"));
+        QFile::setPermissions(path("open"), QFileDevice::Permissions(0x7755));
+        QVERIFY(makeOwnerOnlyFolder(path("open")));
+        QCOMPARE(modeOf(path("open")), 0755u);
+        // A file or folder of the program's own found open is tightened.
+        tightenToOwner(path("open"));
+        QCOMPARE(modeOf(path("open")), 0700u);
+        write(path("ledger.dat"), "x");
+        ::chmod(QFile::encodeName(path("ledger.dat")).constData(), 0644);
+        tightenToOwner(path("ledger.dat"));
+        QCOMPARE(modeOf(path("ledger.dat")), 0600u);
+        QVERIFY(createOwnerOnlyFile(path("new.dat")));
+        QCOMPARE(modeOf(path("new.dat")), 0600u);
+        QVERIFY(!createOwnerOnlyFile(path("new.dat"))); // never an existing file
+    }
+};
+
+QTEST_MAIN(TestSafeFiles)
+#include "test_safefiles.moc"
