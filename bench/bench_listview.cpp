@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "common/ui/ModListView.h"
 #include "platform/Locale.h"
@@ -68,14 +69,16 @@ int main(int argc, char** argv) {
     app.processEvents();
     std::printf("sort by the numeric column (descending): %lld ms\n", t.elapsed());
     const double goal = rows >= 1000000 ? 1500 : 150;
-    double best = 1e9;
+    double best = 1e9, bestCpu = 1e9;
     for (const int order : {0, 1, 0}) {
         t.start();
+        const double cpu0 = 1000.0 * double(std::clock()) / CLOCKS_PER_SEC;
         cv::SortListView(lv, 4, order);
         app.processEvents();
         best = std::min(best, t.nsecsElapsed() / 1e6);
+        bestCpu = std::min(bestCpu, 1000.0 * double(std::clock()) / CLOCKS_PER_SEC - cpu0);
     }
-    std::printf("sort by a text column: %.1f ms, best of three (goal %.0f ms: %s)\n", best, goal,
+    std::printf("sort by a text column: %.1f ms, CPU %.1f ms, best of three (goal %.0f ms: %s)\n", best, bestCpu, goal,
                 best <= goal ? "met" : "MISSED");
     return best <= goal ? 0 : 1;
 }
