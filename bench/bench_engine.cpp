@@ -1,6 +1,10 @@
 // Data file engine: bulk insert of transaction rows in one transaction and
-// the sum by account, on a real encrypted file. Prints the figures.
+// the sum by account, on a real encrypted file; reading one account's rows
+// through a recordset beside the same query read through the bare SQLite API
+// (goal: within 1.5 times). Prints the figures; ends with 1 when the reading
+// misses its goal.
 #include "platform/db/Ado.h"
+#include "platform/db/FieldReads.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -9,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -168,15 +173,68 @@ int main(int argc, char** argv) {
     // 3. Sum by account over all rows.
     sumByAccount("(all three inserts)");
 
-    // 4. Reading a register: every row of one account with its fields.
-    t.restart();
-    cpu0 = cpuMs();
-    Recordset reg;
-    reg.Open(QStringLiteral("Select * from tblTransactions Where AccountID = 1 AND AllocatedItem = 0 Order by [Date], TransactionID"), c,
-             adOpenStatic, adLockReadOnly);
-    out << "read one account's register (" << reg.RecordCount() << " rows, all fields): " << t.elapsed() << " ms, CPU "
-        << cpuMs() - cpu0 << " ms\n";
-    reg.Close();
+    // 4. Reading a register: every row of one account with its fields, as
+    // a recordset (which reads every value when it opens; then each row is
+    // walked and each field looked at once), and
+    // the same query stepped through the bare SQLite API, each value read
+    // by its type. The best of five runs of each.
+    const QString registerSql =
+        QStringLiteral("Select * from tblTransactions Where AccountID = 1 AND AllocatedItem = 0 Order by [Date], TransactionID");
+    double engineMs = 1e9, engineCpu = 1e9, bareMs = 1e9, bareCpu = 1e9;
+    long engineRows = 0, bareRows = 0;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer each;
+        each.start();
+        double c0 = cpuMs();
+        {
+            Recordset reg;
+            reg.Open(registerSql, c, adOpenStatic, adLockReadOnly);
+            engineRows = 0;
+            const int fields = reg.FieldCount();
+            long values = 0;
+            for (; !reg.Eof(); reg.MoveNext(), ++engineRows)
+                for (int f = 0; f < fields; ++f) values += cv::db::fieldIsNull(reg, f) ? 0 : 1;
+            reg.Close();
+            (void)values;
+        }
+        engineMs = std::min(engineMs, each.nsecsElapsed() / 1e6);
+        engineCpu = std::min(engineCpu, cpuMs() - c0);
+
+        each.restart();
+        c0 = cpuMs();
+        {
+            sqlite3_stmt* st = nullptr;
+            const QByteArray sql = registerSql.toUtf8();
+            sqlite3_prepare_v2(c.handle(), sql.constData(), -1, &st, nullptr);
+            const int cols = sqlite3_column_count(st);
+            bareRows = 0;
+            double sum = 0;
+            size_t bytes = 0;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                ++bareRows;
+                for (int i = 0; i < cols; ++i) {
+                    switch (sqlite3_column_type(st, i)) {
+                    case SQLITE_INTEGER: sum += double(sqlite3_column_int64(st, i)); break;
+                    case SQLITE_FLOAT: sum += sqlite3_column_double(st, i); break;
+                    case SQLITE_NULL: break;
+                    default:
+                        bytes += size_t(sqlite3_column_bytes(st, i)) + (sqlite3_column_text(st, i) ? 1 : 0);
+                    }
+                }
+            }
+            sqlite3_finalize(st);
+            (void)sum;
+            (void)bytes;
+        }
+        bareMs = std::min(bareMs, each.nsecsElapsed() / 1e6);
+        bareCpu = std::min(bareCpu, cpuMs() - c0);
+    }
+    const double readRatio = bareMs > 0 ? engineMs / bareMs : 0;
+    const bool readMet = readRatio <= 1.5;
+    out << "read one account's register through a recordset (" << engineRows << " rows, all fields): " << engineMs
+        << " ms, CPU " << engineCpu << " ms; the same query through the bare SQLite API (" << bareRows << " rows): " << bareMs
+        << " ms, CPU " << bareCpu << " ms; ratio " << readRatio << " (goal: within 1.5: " << (readMet ? "met" : "MISSED")
+        << ")\n";
 
     // 5. Row writes through a recordset (AddNew/Update with the counter read back).
     t.restart();
@@ -199,5 +257,5 @@ int main(int argc, char** argv) {
     c.CommitTrans();
     out << "AddNew/Update " << writes << " rows, one transaction: " << t.elapsed() << " ms\n";
     c.Close();
-    return 0;
+    return readMet ? 0 : 1;
 }

@@ -3,7 +3,8 @@
 // twenty a transfer to a second account) written as QIF and OFX, and a
 // register-like list of 100 000 rows written as CSV and .xlsx (goal: 2 s
 // each), each printed beside the time of reading the same register rows
-// through the engine alone.
+// through the engine alone. Ends with 1 when an export fails or misses its
+// goal.
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -22,9 +23,13 @@ namespace {
 
 constexpr int kAccount = 8001, kOther = 8002, kRows = 100000;
 
+bool g_met = true;
+
 void report(const char* what, const cvbench::Best& took, double sql) {
-    std::printf("%-26s %8.1f ms (cpu %8.1f ms)   raw SQL read of the rows: %7.1f ms   %s\n", what, took.wall,
-                took.cpu, sql, took.wall <= 2000 ? "ok" : "OVER 2 s");
+    const bool met = took.wall <= 2000;
+    g_met = g_met && met;
+    std::printf("%-26s %8.1f ms (cpu %8.1f ms)   raw SQL read of the rows: %7.1f ms   goal 2000 ms: %s\n", what,
+                took.wall, took.cpu, sql, met ? "met" : "MISSED");
 }
 
 } // namespace
@@ -105,5 +110,6 @@ int main(int argc, char** argv) {
     report("xlsx, 100 000 list rows", cvbench::bestOf(3, [&](int) {
                ok = cv::ExportExcelFile(out.filePath(QStringLiteral("a.xlsx")), list, {}) && ok;
            }), sql.wall);
-    return ok ? 0 : 1;
+    if (!ok) std::printf("an export failed\n");
+    return ok && g_met ? 0 : 1;
 }

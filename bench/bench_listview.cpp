@@ -1,10 +1,15 @@
-// Fills a list view with 100 000 rows of 10 columns and sorts it by a date
-// column and by a numeric column, printing the time each step takes.
+// Fills a list view with 100 000 rows of 10 columns (or as many as the first
+// argument says) and sorts it by a date column, by a numeric column and by a
+// text column, printing the time each step takes. A sort has no SQL to set
+// beside it; the text sort's goal is 150 ms at 100 000 rows and 1.5 s at
+// 1 000 000 (the program ends with 1 when it misses it).
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "common/ui/ModListView.h"
 #include "platform/Locale.h"
@@ -63,9 +68,17 @@ int main(int argc, char** argv) {
     cv::SortListView(lv, 2, 1);
     app.processEvents();
     std::printf("sort by the numeric column (descending): %lld ms\n", t.elapsed());
-    t.start();
-    cv::SortListView(lv, 4, 0);
-    app.processEvents();
-    std::printf("sort by a text column: %lld ms\n", t.elapsed());
-    return 0;
+    const double goal = rows >= 1000000 ? 1500 : 150;
+    double best = 1e9, bestCpu = 1e9;
+    for (const int order : {0, 1, 0}) {
+        t.start();
+        const double cpu0 = 1000.0 * double(std::clock()) / CLOCKS_PER_SEC;
+        cv::SortListView(lv, 4, order);
+        app.processEvents();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+        bestCpu = std::min(bestCpu, 1000.0 * double(std::clock()) / CLOCKS_PER_SEC - cpu0);
+    }
+    std::printf("sort by a text column: %.1f ms, CPU %.1f ms, best of three (goal %.0f ms: %s)\n", best, bestCpu, goal,
+                best <= goal ? "met" : "MISSED");
+    return best <= goal ? 0 : 1;
 }

@@ -1,9 +1,13 @@
-// Timings of the two panes a user sees first, on a real encrypted data file:
-//   the register of an account with 20 000 transactions (goal: 200 ms),
-//   the accounts pane of 50 accounts over 100 000 transactions (goal: 100 ms),
+// Timings of the two panes a user sees first, on a real encrypted data file
+// of 100 000 transactions in 50 accounts (or as many as the first argument
+// says; account 1 holds a fifth of them):
+//   the register of account 1 (goal: 100 ms at 100 000 rows, 1 s at 1 000 000),
+//   the accounts pane (goal: 25 ms at 100 000 rows, 250 ms at 1 000 000),
 // each measured from the call to the filled list, and beside it the time of
-// the same SQL statements alone through the engine.
+// the same SQL statements alone through the engine. Ends with 1 when a
+// figure misses its goal.
 #include <cstdio>
+#include <cstdlib>
 
 #include "BenchDataFile.h"
 #include "common/ModCorvanta.h"
@@ -19,6 +23,11 @@ using cvbench::drain;
 
 int main(int argc, char** argv) {
     cvbench::BenchApp app(argc, argv, QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
+    const int total = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 100000;
+    const int accountOne = total / 5;
+    const bool million = total >= 1000000;
+    const double registerGoal = million ? 1000 : 100;
+    const double paneGoal = million ? 250 : 25;
     cvtest::DataFileFixture file(false);
     cv::db::Connection& conn = cv::DataConnection();
 
@@ -35,10 +44,10 @@ int main(int argc, char** argv) {
     for (int a = 1; a <= 50; ++a)
         cvbench::insertAccount(a, QStringLiteral("Account %1").arg(a, 2, 10, QLatin1Char('0')), 1 + a % 5, seed.currency);
     const QDate start(2015, 1, 1);
-    for (int i = 1; i <= 100000; ++i) {
+    for (int i = 1; i <= total; ++i) {
         cvbench::BenchRow row;
         row.id = i;
-        row.account = i <= 20000 ? 1 : 2 + (i % 49);
+        row.account = i <= accountOne ? 1 : 2 + (i % 49);
         row.category = seed.category;
         row.payment = seed.payment;
         row.payee = 9001;
@@ -51,7 +60,7 @@ int main(int argc, char** argv) {
         cvbench::insertTransaction(row);
     }
     conn.CommitTrans();
-    std::printf("filled 100000 transactions in %lld ms\n", static_cast<long long>(fill.elapsed()));
+    std::printf("filled %d transactions in %lld ms\n", total, static_cast<long long>(fill.elapsed()));
 
     cvtest::RegisterTestHost host;
     QWidget window;
@@ -103,19 +112,27 @@ int main(int argc, char** argv) {
                                  "tblCurrency.CurrencyID Where CloseAccount <> 1 AND AccountTypeID =%1 Group BY [Currency] "
                                  "Order by [Currency]").arg(g));
         }
-        for (int a = 1; a <= 50; ++a)
-            drain(QStringLiteral("Select Sum(t.Amount) AS Balance  from ((tblTransactions t INNER JOIN tblCategory c ON "
-                                 "t.CategoryID = c.CategoryID)  INNER JOIN tblAccounts a ON t.AccountID=a.AccountID) WHERE "
-                                 "AllocatedItem = 0  AND 1 > 0 AND CloseAccount <> 1 AND A.AccountID=%1 Group by "
-                                 "a.AccountID,  OpeningBalance").arg(a));
+        // The balances of every account at once, and the holdings (driven by
+        // the investment payees: none here).
+        drain(QStringLiteral("Select a.AccountID, Sum(t.Amount) AS Balance  from ((tblAccounts a CROSS JOIN tblTransactions t "
+                             "ON t.AccountID=a.AccountID)  INNER JOIN tblCategory c ON t.CategoryID = c.CategoryID) WHERE "
+                             "t.AllocatedItem + 0 = 0 AND 1 > 0 AND CloseAccount <> 1 AND 1 > 0 Group by a.AccountID"));
+        drain(QStringLiteral("SELECT P.PayeeID, T.AccountID, SUM(iif(T.Action = 2 OR T.Action = 6, -1 * Shares, Shares)) as "
+                             "Total from ((tblPayees P CROSS JOIN tblTransactions T ON P.PayeeID = T.PayeeID) INNER JOIN "
+                             "tblAccounts A ON A.AccountID = T.AccountID) WHERE 1 > 0 AND CloseAccount <> 1 AND P.Investment = 1 "
+                             "Group By P.PayeeID, T.AccountID Order By P.PayeeID, T.AccountID"));
         drain(QStringLiteral("Select [Currency] from tblAccounts INNER JOIN tblCurrency ON  tblAccounts.CurrencyId = "
                              "tblCurrency.CurrencyID WHERE CloseAccount <> 1 Group BY [Currency] Order by [Currency]"));
     });
 
-    std::printf("register of account 1: %.1f ms, CPU %.1f ms, for %ld rows (same SQL alone: %.1f ms, CPU %.1f ms; goal 200 ms)\n",
-                shown.wall, shown.cpu, registerRows, rawRegister.wall, rawRegister.cpu);
-    std::printf("accounts pane, 50 accounts over 100000 transactions: %.1f ms, CPU %.1f ms, for %d rows (same SQL alone: "
-                "%.1f ms, CPU %.1f ms; goal 100 ms)\n",
-                shownAccounts.wall, shownAccounts.cpu, accounts.lvAccounts->count(), rawAccounts.wall, rawAccounts.cpu);
-    return (shown.wall <= 200 && shownAccounts.wall <= 100) ? 0 : 1;
+    const bool registerMet = shown.wall <= registerGoal;
+    const bool paneMet = shownAccounts.wall <= paneGoal;
+    std::printf("register of account 1: %.1f ms, CPU %.1f ms, for %ld rows (same SQL alone: %.1f ms, CPU %.1f ms; goal %.0f ms: %s)\n",
+                shown.wall, shown.cpu, registerRows, rawRegister.wall, rawRegister.cpu, registerGoal,
+                registerMet ? "met" : "MISSED");
+    std::printf("accounts pane, 50 accounts over %d transactions: %.1f ms, CPU %.1f ms, for %d rows (same SQL alone: "
+                "%.1f ms, CPU %.1f ms; goal %.0f ms: %s)\n",
+                total, shownAccounts.wall, shownAccounts.cpu, accounts.lvAccounts->count(), rawAccounts.wall, rawAccounts.cpu,
+                paneGoal, paneMet ? "met" : "MISSED");
+    return registerMet && paneMet ? 0 : 1;
 }

@@ -4,7 +4,7 @@
 // them split, transfers and keywords among them: each from the runner's call
 // to the filled list (goal: 200 ms), printed beside the time of the same
 // SQL statements drained alone through the engine (goal: within 10 times),
-// and with the list's own share.
+// and with the list's own share. Ends with 1 when a report misses a goal.
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -154,6 +154,6 @@ int main(int argc, char** argv) {
                     c.name, table.rowCount(), run, runCpu, int(queries.size()), raw, rawCpu, raw > 0 ? run / raw : 0.0,
                     ok ? "ok" : "MISSED", listFill);
     }
-    std::printf("goals (200 ms, 10 x raw SQL): %s\n", met ? "met" : "missed");
-    return 0;
+    std::printf("goals (200 ms, 10 x raw SQL): %s\n", met ? "met" : "MISSED");
+    return met ? 0 : 1;
 }

@@ -24,6 +24,7 @@
 #include "platform/ui/ListView.h"
 #include "registers/RegisterCommon.h"
 #include "registers/Reminders.h"
+#include "store/AccountBalances.h"
 #include "store/RegisterFilter.h"
 
 namespace cv {
@@ -240,6 +241,11 @@ void AccountsPane::LoadlvAccounts() {
             return;
         }
 
+        // Every account's balance and holdings at once.
+        const QHash<int, double> balances = store::balancesByAccount(status, closed);
+        const QHash<int, double> holdings =
+            mod::IncludeInvestments ? store::holdingsByAccount(status, closed) : QHash<int, double>();
+
         lvAccounts->beginUpdate();
         QHash<int, AccountTotal> totals;
         std::vector<int> order;
@@ -258,8 +264,10 @@ void AccountsPane::LoadlvAccounts() {
                 const int id = accounts->value(QStringLiteral("AccountID")).toInt();
                 const db::Variant opening = accounts->value(QStringLiteral("OpeningBalance"));
                 double balance = opening.isNull() ? 0.0 : opening.toDouble();
-                balance += m_data.GetBalanceByAccount(id, status, closed);
-                if (mod::IncludeInvestments) balance += m_data.GetInvestmentBalanceByAccount(id, status, closed);
+                if (id != 0) {
+                    balance += balances.value(id, 0.0);
+                    if (mod::IncludeInvestments) balance += holdings.value(id, 0.0);
+                }
                 const QString currency = text(accounts->value(QStringLiteral("Currency")));
                 totals.insert(id, AccountTotal{balance, QString::number(groupId), currency});
                 order.push_back(id);

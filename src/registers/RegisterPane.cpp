@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <exception>
 
 #include "common/DateFormats.h"
@@ -28,6 +29,7 @@
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"
+#include "platform/db/FieldReads.h"
 #include "platform/ui/Colour.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ListView.h"
@@ -358,9 +360,43 @@ void RegisterPane::LoadlvBank() {
             double previous = 0;
             bool first = true;
             QHash<qint64, QString> dateTexts;
+            // The fields by position, found once.
+            const int fAmount = db::fieldIndex(*rs, QStringLiteral("Amount"));
+            const int fId = db::fieldIndex(*rs, QStringLiteral("TransactionID"));
+            const int fBankSch = db::fieldIndex(*rs, QStringLiteral("BankSch"));
+            const int fTransfer = db::fieldIndex(*rs, QStringLiteral("TransferID"));
+            const int fAction = db::fieldIndex(*rs, QStringLiteral("Action"));
+            const int fAttachment = db::fieldIndex(*rs, QStringLiteral("bAttachment"));
+            const int fAllocated = db::fieldIndex(*rs, QStringLiteral("Allocated"));
+            const int fDate = db::fieldIndex(*rs, QStringLiteral("Date"));
+            const int fPayee = db::fieldIndex(*rs, QStringLiteral("Payee"));
+            const int fCategory = db::fieldIndex(*rs, QStringLiteral("Category"));
+            const int fSubCategory = db::fieldIndex(*rs, QStringLiteral("SubCategory"));
+            const int fPayment = db::fieldIndex(*rs, QStringLiteral("Payment"));
+            const int fReference = db::fieldIndex(*rs, QStringLiteral("Reference"));
+            const int fDescription = db::fieldIndex(*rs, QStringLiteral("Description"));
+            const int fChk = db::fieldIndex(*rs, QStringLiteral("BankChk"));
+            const int fRec = db::fieldIndex(*rs, QStringLiteral("BankRec"));
+            const QString blank = QStringLiteral(" ");
+            const QString clearedMark = QStringLiteral("C");
+            const QString reconciledMark = QStringLiteral("R");
+            const QString iconSchedule = QStringLiteral("SCHEDULE"), iconAllocated = QStringLiteral("ALLOCATED"),
+                          iconTransfer = QStringLiteral("TRANSFER"), iconBlank = QStringLiteral("BLANK"),
+                          iconAttach = QStringLiteral("ATTACH");
+            // Amounts repeat (the same rent every month): each rounded amount
+            // is formatted once. Its text depends on the rounded value alone.
+            const double scale = std::pow(10.0, regionalDecimals());
+            QHash<qint64, QString> amountTexts;
+            auto amountText = [&](double value) {
+                const double units = std::round(value * scale);
+                if (!(std::fabs(units) < 1e15) || amountTexts.size() > 4096) return FormatRegionalNumber(value);
+                auto known = amountTexts.constFind(qint64(units));
+                if (known == amountTexts.constEnd()) known = amountTexts.insert(qint64(units), FormatRegionalNumber(value));
+                return known.value();
+            };
             lvBank->beginUpdate();
             for (; !rs->Eof(); rs->MoveNext()) {
-                const double amount = rs->value(QStringLiteral("Amount")).toDouble();
+                const double amount = db::fieldNumber(*rs, fAmount);
                 if (!descending) {
                     balance += amount;
                 } else {
@@ -369,63 +405,64 @@ void RegisterPane::LoadlvBank() {
                 }
                 first = false;
 
-                const int id = rs->value(QStringLiteral("TransactionID")).toInt();
-                const int bankSch = rs->value(QStringLiteral("BankSch")).toInt();
-                const int transferId = rs->value(QStringLiteral("TransferID")).toInt();
-                const int action = rs->value(QStringLiteral("Action")).toInt();
-                const bool attachment = rs->value(QStringLiteral("bAttachment")).toBool();
-                const bool allocated = rs->value(QStringLiteral("Allocated")).toBool();
-                QString icon;
-                if (bankSch != 0) icon = QStringLiteral("SCHEDULE");
-                else if (allocated) icon = QStringLiteral("ALLOCATED");
-                else if (transferId != 0) icon = QStringLiteral("TRANSFER");
-                else icon = QStringLiteral("BLANK");
-                if (attachment) icon = icon == QLatin1String("BLANK") ? QStringLiteral("ATTACH") : QStringLiteral("A") + icon;
+                const int id = int(db::fieldInteger(*rs, fId));
+                const long long bankSch = db::fieldInteger(*rs, fBankSch);
+                const int transferId = int(db::fieldInteger(*rs, fTransfer));
+                const long long action = db::fieldInteger(*rs, fAction);
+                const bool attachment = db::fieldInteger(*rs, fAttachment) != 0;
+                const bool allocated = db::fieldInteger(*rs, fAllocated) != 0;
+                QString icon = bankSch != 0 ? iconSchedule : allocated ? iconAllocated : transferId != 0 ? iconTransfer : iconBlank;
+                if (attachment) icon = bankSch == 0 && !allocated && transferId == 0 ? iconAttach : QStringLiteral("A") + icon;
 
-                const QDate date = rs->value(QStringLiteral("Date")).toDate();
+                const QDate date = db::fieldDate(*rs, fDate);
                 // Many rows share a date: each date is formatted once.
                 auto shown = dateTexts.constFind(date.toJulianDay());
                 if (shown == dateTexts.constEnd()) shown = dateTexts.insert(date.toJulianDay(), formatShortDate(date));
-                ListItem* it = lvBank->addItem(QString::number(id) + QStringLiteral("*"), shown.value(), icon);
+
+                const QString key = QString::number(id) + QStringLiteral("*");
+                QStringList cells;
+                cells.reserve(10);
+                cells.append(shown.value());
+                try {
+                    cells.append(transferId != 0 ? m_data.GetTransferAccount(transferId, 0) : db::fieldText(*rs, fPayee));
+                    if (action != 0) {
+                        cells.append(GetInvestTransText(id));
+                    } else {
+                        QString category = db::fieldText(*rs, fCategory);
+                        const QString sub = db::fieldText(*rs, fSubCategory);
+                        if (!sub.isEmpty()) category += QStringLiteral(":") + sub;
+                        cells.append(category);
+                    }
+                } catch (...) {
+                    // A look-up that fails stops the fill (reported below);
+                    // the row stays with what it had, as a row filled cell
+                    // by cell would.
+                    lvBank->addRow(key, std::move(cells), icon);
+                    throw;
+                }
+                cells.append(db::fieldText(*rs, fPayment));
+                cells.append(db::fieldText(*rs, fReference));
+                cells.append(db::fieldText(*rs, fDescription));
+                const long long chk = db::fieldInteger(*rs, fChk);
+                const long long rec = db::fieldInteger(*rs, fRec);
+                cells.append(chk == 1 && rec == 0 ? clearedMark : chk == 1 && rec == 1 ? reconciledMark : QString());
+                if (amount < 0) {
+                    cells.append(amountText(std::abs(amount)));
+                    cells.append(blank);
+                } else {
+                    cells.append(blank);
+                    cells.append(amountText(amount));
+                }
+                cells.append(FormatRegionalNumber(balance));
+                ListItem* it = lvBank->addRow(key, std::move(cells), icon);
                 if (!it) continue;
 
-                const QString payee = transferId != 0 ? m_data.GetTransferAccount(transferId, 0)
-                                                      : text(rs->value(QStringLiteral("Payee")));
-                it->setSubItem(1, payee);
-                QString category;
-                if (action != 0) {
-                    category = GetInvestTransText(id);
-                } else {
-                    category = text(rs->value(QStringLiteral("Category")));
-                    const QString sub = text(rs->value(QStringLiteral("SubCategory")));
-                    if (!sub.isEmpty()) category += QStringLiteral(":") + sub;
-                }
-                it->setSubItem(2, category);
-                it->setSubItem(3, text(rs->value(QStringLiteral("Payment"))));
-                it->setSubItem(4, text(rs->value(QStringLiteral("Reference"))));
-                it->setSubItem(5, text(rs->value(QStringLiteral("Description"))));
-                const int chk = rs->value(QStringLiteral("BankChk")).toInt();
-                const int rec = rs->value(QStringLiteral("BankRec")).toInt();
-                it->setSubItem(6, chk == 1 && rec == 0 ? QStringLiteral("C")
-                                  : chk == 1 && rec == 1 ? QStringLiteral("R")
-                                                         : QString());
-                if (amount < 0) {
-                    it->setSubItem(7, FormatRegionalNumber(std::abs(amount)));
-                    it->setSubItem(8, QStringLiteral(" "));
-                } else {
-                    it->setSubItem(7, QStringLiteral(" "));
-                    it->setSubItem(8, FormatRegionalNumber(amount));
-                }
-                it->setSubItem(9, FormatRegionalNumber(balance));
-
+                // The row's colour is every cell's colour.
                 QColor colour;
                 if (chk != 0 && rec != 0) colour = windowText;
                 else if (chk == 0 && rec == 0) colour = uncleared;
                 else if (chk == 1 && rec == 0) colour = cleared;
-                if (colour.isValid()) {
-                    it->setForeColor(colour);
-                    for (int k = 1; k <= 9; ++k) it->setSubItemForeColor(k, colour);
-                }
+                if (colour.isValid()) it->setRowForeColor(colour);
 
                 if (!yielded) {
                     if (rowHeight == 0) rowHeight = std::max(1, lvBank->fontMetrics().height() + 2);

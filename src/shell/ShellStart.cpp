@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 #include <QTime>
 
 #include "common/ModCorvanta.h"
@@ -70,6 +71,14 @@ bool RunStartApplication() {
         return true;
     }
 
+    // A stored password is always asked for: the Login setting lives in the
+    // user's own settings file, and turning it off there must not open the
+    // ledger. The setting only decides whether a start without a stored
+    // password shows the dialog (to set one).
+    const QString password = StoredPassword();
+    const bool asksLogin = !password.trimmed().isEmpty() || GetLoginEnabled();
+
+    bool preloaded = false;
     {
         FrmSplash splash;
         splash.FraSplash->setVisible(false);
@@ -77,17 +86,26 @@ bool RunStartApplication() {
         splash.setWindowFlag(Qt::SplashScreen, true);
         splash.show();
         yieldToEvents();
+        // Without a login to pass first, the main window loads (unshown)
+        // while the splash waits: the wait yields to the event loop, so the
+        // window is ready to show when the wait ends.
+        if (!asksLogin)
+            QTimer::singleShot(0, &splash, [&preloaded] {
+                preloaded = true;
+                FrmMain::instance();
+            });
         SplashWait();
     }
-    // The update program asked the program to close while it was starting.
-    if (takePendingCloseRequest()) return false;
+    // Loading ended the program, or a close request unloaded the window.
+    if (preloaded && !FrmMain::exists()) return false;
+    // The update program asked the program to close while it was starting
+    // (a window loaded meanwhile closes as the request would have closed it).
+    if (takePendingCloseRequest()) {
+        if (preloaded && FrmMain::exists()) FrmMain::instance().close();
+        return false;
+    }
 
-    // A stored password is always asked for: the Login setting lives in the
-    // user's own settings file, and turning it off there must not open the
-    // ledger. The setting only decides whether a start without a stored
-    // password shows the dialog (to set one).
-    const QString password = StoredPassword();
-    if (!password.trimmed().isEmpty() || GetLoginEnabled()) {
+    if (asksLogin) {
         FrmPassword& dlg = FrmPassword::instance();
         dlg.bstrPassword = password;
         dlg.Tag = QStringLiteral("LOGIN");
@@ -101,7 +119,12 @@ bool RunStartApplication() {
     if (!FrmMain::exists()) return false; // loading ended the program
     main.show();
     setMainCaption();
-    if (GetShowTips()) FrmTips::showTips();
+    if (GetShowTips()) {
+        // The main window draws before the tip of the day opens over it.
+        yieldToEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!FrmMain::exists()) return false;
+        FrmTips::showTips();
+    }
     // A close request may have unloaded the window meanwhile (from the tip of
     // the day, say): the start goes no further.
     if (!FrmMain::exists()) return false;

@@ -5,6 +5,8 @@
 #include "common/ModCorvanta.h"
 #include "platform/ModRegAPI.h"
 #include "platform/MessageService.h"
+#include "platform/db/FieldReads.h"
+#include "store/AccountBalances.h"
 #include "store/RegisterFilter.h"
 #include "store/StoreSupport.h"
 
@@ -122,6 +124,29 @@ double clsCorvanta::GetBalanceSum(int lAccountID, const QString& strBalType) {
                        QStringLiteral("Balance"));
 }
 
+namespace {
+// A balance that cannot be read means a damaged data file: ask for a repair
+// at the next start and end at once.
+void askForValidation() {
+    try {
+        SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("Reindex"), QStringLiteral("1"));
+    } catch (...) {
+        // The box below asks for the restart either way, and the program
+        // ends; there is nothing more to tell the user.
+    }
+    MsgBox(QStringLiteral("File validation required, please restart the application."), vbExclamation,
+           QStringLiteral("Validate Files"));
+    store::endProgram();
+}
+
+// The latest price of an investment payee (0 when it has none).
+double latestPrice(long long payeeId) {
+    db::RecordsetPtr prices = read(QStringLiteral("Select Top 1 Price from tblHistory WHERE PayeeId = ") + sqlId(payeeId)
+                                   + QStringLiteral(" Order by [Date] Desc, HistoryID Desc"));
+    return prices->Eof() ? 0.0 : firstNumber(prices, QStringLiteral("Price"));
+}
+} // namespace
+
 double clsCorvanta::GetBalanceByAccount(int lAccountID, const QString& strBalType, const QString& strClosed) {
     if (lAccountID == 0) return 0;
     try {
@@ -133,20 +158,34 @@ double clsCorvanta::GetBalanceByAccount(int lAccountID, const QString& strBalTyp
                             + QStringLiteral(" Group by a.AccountID,  OpeningBalance");
         return firstNumber(read(sql), QStringLiteral("Balance"));
     } catch (const std::exception&) {
-        // A balance that cannot be read means a damaged data file: ask for
-        // a repair at the next start and end at once.
-        try {
-            SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("Reindex"),
-                         QStringLiteral("1"));
-        } catch (...) {
-            // The box below asks for the restart either way, and the
-            // program ends; there is nothing more to tell the user.
-        }
-        MsgBox(QStringLiteral("File validation required, please restart the application."), vbExclamation,
-               QStringLiteral("Validate Files"));
-        store::endProgram();
+        askForValidation();
     }
     return 0;
+}
+
+QHash<int, double> store::balancesByAccount(const QString& strBalType, const QString& strClosed) {
+    QHash<int, double> balances;
+    try {
+        // The accounts are walked in key order (CROSS JOIN keeps them the
+        // outer loop) and each one's rows through the engine's account and
+        // date index, as the one-account query reads them ("+ 0" keeps the
+        // split-item index out): the sums add the same amounts in the same
+        // order, with no sort for the grouping.
+        db::RecordsetPtr rs = read(
+            QStringLiteral("Select a.AccountID, Sum(t.Amount) AS Balance "
+                           " from ((tblAccounts a CROSS JOIN tblTransactions t ON t.AccountID=a.AccountID) "
+                           " INNER JOIN tblCategory c ON t.CategoryID = c.CategoryID) WHERE t.AllocatedItem + 0 = 0 AND ")
+            + strBalType + strClosed + QStringLiteral(" 1 > 0 Group by a.AccountID"));
+        const int id = db::fieldIndex(*rs, QStringLiteral("AccountID"));
+        const int balance = db::fieldIndex(*rs, QStringLiteral("Balance"));
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const db::Variant v = rs->Fields(balance).Value();
+            balances.insert(rs->Fields(id).Value().toInt(), v.isNull() ? 0.0 : v.toDouble());
+        }
+    } catch (const std::exception&) {
+        askForValidation();
+    }
+    return balances;
 }
 
 double clsCorvanta::GetInvestmentBalanceByAccount(int lAccountID, const QString& strBalType,
@@ -163,17 +202,44 @@ double clsCorvanta::GetInvestmentBalanceByAccount(int lAccountID, const QString&
     db::RecordsetPtr rs = read(sql);
     double value = 0;
     while (!rs->Eof()) {
-        const db::Variant payee = rs->value(QStringLiteral("PayeeID"));
-        double price = 0;
-        db::RecordsetPtr prices = read(QStringLiteral("Select Top 1 Price from tblHistory WHERE PayeeId = ")
-                                       + sqlId(payee.toLongLong())
-                                       + QStringLiteral(" Order by [Date] Desc, HistoryID Desc"));
-        if (!prices->Eof()) price = firstNumber(prices, QStringLiteral("Price"));
+        const double price = latestPrice(rs->value(QStringLiteral("PayeeID")).toLongLong());
         const db::Variant total = rs->value(QStringLiteral("Total"));
         value += (total.isNull() ? 0.0 : total.toDouble()) * price;
         rs->MoveNext();
     }
     return value;
+}
+
+QHash<int, double> store::holdingsByAccount(const QString& strBalType, const QString& strClosed) {
+    // Driven by the investment payees (CROSS JOIN keeps them the outer
+    // loop; none: an empty walk of the payees), each one's rows read from
+    // the engine's payee index, which holds the shares, the action and the
+    // status, already in payee and account order. Per account the payees
+    // come in ascending order, as the one-account query adds them.
+    db::RecordsetPtr rs = read(
+        QStringLiteral("SELECT P.PayeeID, T.AccountID, SUM(iif(T.Action = 2 OR T.Action = 6, -1 * Shares, Shares)) as Total "
+                       "from ((tblPayees P CROSS JOIN tblTransactions T ON P.PayeeID = T.PayeeID) "
+                       "INNER JOIN tblAccounts A ON A.AccountID = T.AccountID) WHERE ")
+        + strBalType + strClosed
+        + QStringLiteral(" P.Investment = 1 Group By P.PayeeID, T.AccountID Order By P.PayeeID, T.AccountID"));
+    QHash<int, double> values;
+    const int payeeField = db::fieldIndex(*rs, QStringLiteral("PayeeID"));
+    const int accountField = db::fieldIndex(*rs, QStringLiteral("AccountID"));
+    const int totalField = db::fieldIndex(*rs, QStringLiteral("Total"));
+    long long pricedPayee = 0;
+    bool priced = false;
+    double price = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const long long payee = rs->Fields(payeeField).Value().toLongLong();
+        if (!priced || payee != pricedPayee) {
+            price = latestPrice(payee);
+            pricedPayee = payee;
+            priced = true;
+        }
+        const db::Variant total = rs->Fields(totalField).Value();
+        values[rs->Fields(accountField).Value().toInt()] += (total.isNull() ? 0.0 : total.toDouble()) * price;
+    }
+    return values;
 }
 
 double clsCorvanta::GetTotBalanceByAccount(int lAccountID, const QString& strBalancePrev) {

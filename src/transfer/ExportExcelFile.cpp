@@ -47,15 +47,18 @@ bool hasDigit(const QString& text) {
 // text is read once per workbook; a text without a digit is never a date.
 CellValue cellValue(const QString& text, const QLocale& locale, QHash<QString, QString>& dates) {
     CellValue cell;
+    // Without a digit a text is neither a finite number nor a date (most
+    // names, categories and descriptions): no reading at all.
+    const bool digits = hasDigit(text);
     bool ok = false;
-    const double v = locale.toDouble(text, &ok);
+    const double v = digits ? locale.toDouble(text, &ok) : 0.0;
     if (ok && std::isfinite(v)) {
         cell.number = true;
         cell.value = v;
         return cell;
     }
     QString shown = text;
-    if (hasDigit(text)) {
+    if (digits) {
         auto it = dates.constFind(text);
         if (it == dates.constEnd()) {
             const QDateTime date = parseRegionalDateTime(text);
@@ -75,21 +78,30 @@ QString failure(lxw_error code) { return QString::fromUtf8(lxw_strerror(code)); 
 // files (a full disk can leave the sheet cut short while the workbook
 // "closes" fine), so the finished file is read back before it replaces the
 // target: a consistent zip whose sheet is complete down to the last row.
+// The sheet is read in pieces: the last row's mark is looked for in each
+// piece together with the end of the one before (a mark may straddle two),
+// and only the sheet's last bytes are kept for its closing tag.
 bool workbookComplete(const QString& path, int lastRow) {
     int err = 0;
     zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
     if (!archive) return false;
-    QByteArray sheet;
+    const QByteArray mark = "<row r=\"" + QByteArray::number(lastRow) + '"';
+    bool marked = lastRow == 0;
+    QByteArray window; // the end of what was read so far
     bool ok = false;
     if (zip_file_t* f = zip_fopen(archive, "xl/worksheets/sheet1.xml", 0)) {
         char buf[65536];
         zip_int64_t n = 0;
-        while ((n = zip_fread(f, buf, sizeof buf)) > 0) sheet.append(buf, qsizetype(n));
+        while ((n = zip_fread(f, buf, sizeof buf)) > 0) {
+            window.append(buf, qsizetype(n));
+            if (!marked && window.contains(mark)) marked = true;
+            if (window.size() > mark.size() + 64) window.remove(0, window.size() - (mark.size() + 64));
+        }
         ok = n == 0 && zip_fclose(f) == 0;
     }
     zip_discard(archive);
-    if (!ok || !sheet.trimmed().endsWith("</worksheet>")) return false;
-    return lastRow == 0 || sheet.contains("<row r=\"" + QByteArray::number(lastRow) + '"');
+    if (!ok || !window.trimmed().endsWith("</worksheet>")) return false;
+    return marked;
 }
 
 } // namespace

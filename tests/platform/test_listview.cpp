@@ -2,6 +2,10 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 #include "platform/ui/ListView.h"
 
 using cv::ListItem;
@@ -204,6 +208,76 @@ private slots:
         QCOMPARE(lv.item(1)->text(), QStringLiteral("pear"));
         QCOMPARE(lv.item(5)->text(), QString());
         QCOMPARE(lv.findKey("1")->index(), 1);
+    }
+
+    // The sorts order texts exactly as compareListText does, stably: case
+    // ignored (ASCII and beyond it), the empty text first, a prefix before
+    // the longer text, letters outside ASCII and outside the first plane.
+    void textSortsFollowTheListTextOrder() {
+        const QStringList texts{QStringLiteral("éclair"), QStringLiteral("Éclair"), QStringLiteral("eclair"), QString(),
+                                QStringLiteral("Zebra"), QStringLiteral("zeb"), QStringLiteral("ZEB"), QStringLiteral("straße"),
+                                QStringLiteral("STRASSE"), QStringLiteral("Ωmega"), QStringLiteral("ωmega"), QStringLiteral("a_b"),
+                                QStringLiteral("A[b"), QStringLiteral("a b"), QStringLiteral("𝐀x"), QStringLiteral("10"),
+                                QStringLiteral("9"), QStringLiteral("Ärger"), QStringLiteral("ärger"), QStringLiteral("arger"),
+                                QStringLiteral("ǅ"), QStringLiteral("ǆ"), QStringLiteral("Ǆ"), QString(), QStringLiteral("Kelvin"),
+                                QStringLiteral("Kelvin")};
+        for (const int order : {int(cv::lvwAscending), int(cv::lvwDescending)}) {
+            std::vector<int> expected(size_t(texts.size()));
+            std::iota(expected.begin(), expected.end(), 0);
+            std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                const int c = cv::compareListText(texts[a], texts[b]);
+                return order == cv::lvwAscending ? c < 0 : c > 0;
+            });
+            QStringList want;
+            for (int i : expected) want << QString::number(i);
+            ListView byCells;
+            byCells.addColumn("T");
+            ListView byKeys;
+            byKeys.addColumn("T");
+            std::vector<QString> keys;
+            for (int i = 0; i < texts.size(); ++i) {
+                byCells.addItem(QString::number(i), texts[i]);
+                byKeys.addItem(QString::number(i), QStringLiteral("row"));
+                keys.push_back(texts[i]);
+            }
+            byCells.setSortOrder(order);
+            byCells.setSorted(true);
+            byKeys.sortByKeys(keys, order);
+            QStringList gotCells, gotKeys;
+            for (int r = 1; r <= byCells.count(); ++r) {
+                gotCells << byCells.item(r)->key();
+                gotKeys << byKeys.item(r)->key();
+            }
+            QCOMPARE(gotCells, want);
+            QCOMPARE(gotKeys, want);
+        }
+    }
+
+    // A row added in one go reads as one built cell by cell; its one colour
+    // is every cell's, and a cell's own colour still wins.
+    void rowsAddedWholeWithOneColour() {
+        ListView lv;
+        for (const char* c : {"A", "B", "C"}) lv.addColumn(c);
+        QVERIFY(lv.addRow("k1", {"a", "b", "c"}, "ICON"));
+        QVERIFY(!lv.addRow("K1", {"x"}));
+        cv::ListItem* built = lv.addItem("k2", "a");
+        built->setSubItem(1, "b");
+        built->setSubItem(2, "c");
+        QCOMPARE(lv.dump(true), QStringLiteral("k1|a|b|c\nk2|a|b|c"));
+        QCOMPARE(lv.item(1)->smallIcon(), QStringLiteral("ICON"));
+        QCOMPARE(lv.item(1)->subItemCount(), 2);
+        QCoreApplication::processEvents();
+        QAbstractItemModel* m = lv.model();
+        lv.item(1)->setRowForeColor(Qt::red);
+        for (int c = 0; c < 3; ++c) QCOMPARE(m->data(m->index(0, c), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        QCOMPARE(lv.item(1)->subItemForeColor(2), QColor(Qt::red));
+        lv.item(1)->setSubItemForeColor(1, Qt::blue);
+        QCOMPARE(m->data(m->index(0, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+        QCOMPARE(m->data(m->index(0, 2), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        QVERIFY(!m->data(m->index(1, 1), Qt::ForegroundRole).isValid());
+        // A new row colour is every cell's again.
+        lv.item(1)->setRowForeColor(Qt::green);
+        QCOMPARE(lv.item(1)->subItemForeColor(1), QColor(Qt::green));
     }
 
     void hitTestAndSignals() {

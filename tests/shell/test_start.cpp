@@ -108,6 +108,33 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The wait yields to the event loop: without a login the main window
+    // loads (unshown) while the splash shows, and is shown when the wait
+    // ends; with the login on, nothing loads before the password is asked.
+    void theMainWindowLoadsDuringTheSplashWithoutALogin() {
+        putSetting("ShowTips", "0");
+        for (const bool login : {false, true}) {
+            putSetting("Login", login ? "1" : "0");
+            QStringList seen;
+            shell::setSplashWait([&seen] {
+                QCoreApplication::processEvents();
+                bool splashShown = false;
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    splashShown = splashShown || (qobject_cast<FrmSplash*>(w) && w->isVisible());
+                seen << QStringLiteral("splash %1 main %2 shown %3")
+                            .arg(splashShown)
+                            .arg(FrmMain::exists())
+                            .arg(FrmMain::exists() && FrmMain::instance().isVisible());
+            });
+            QVERIFY(shell::RunStartApplication());
+            QCOMPARE(seen, QStringList{login ? "splash 1 main 0 shown 0" : "splash 1 main 1 shown 0"});
+            QVERIFY(FrmMain::instance().isVisible());
+            QCOMPARE(dialogs, login ? QStringList{"FrmPassword"} : QStringList());
+            cvtest::tearDownMainWindow();
+            dialogs.clear();
+        }
+    }
+
     void tipOfTheDayWhenShowTipsIsMissing() {
         QVERIFY(shell::RunStartApplication());
         QCOMPARE(dialogs, QStringList{"FrmTips"});

@@ -3,6 +3,7 @@
 #include "platform/ModRegAPI.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
+#include "store/AccountBalances.h"
 #include "store/LedgerRows.h"
 #include "store/StoreSupport.h"
 #include "store/clsCorvanta.h"
@@ -197,6 +198,57 @@ private slots:
         const int other = cvtest::rows::payee(QStringLiteral("NoPrice"), true, QStringLiteral("NOP"));
         txn({acc, -10, QDate(2024, 1, 2), 0, 0, 0, 2, other, 1, "", 1, 5});
         QCOMPARE(data.GetInvestmentBalanceByAccount(acc, "1 > 0 AND ", ""), 12.5);
+    }
+
+    // The accounts pane reads every account's balance and holdings at once:
+    // each is exactly what the one-account query gives (splits, the row
+    // without a category, closed accounts, sold and unpriced holdings), and
+    // an account with nothing to count is missing.
+    void groupedBalancesMatchTheOneAccountQueries_data() {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("closed");
+        for (const char* status : {"1 > 0 AND ", "BankChk = 0 AND BankRec = 0 AND ", "BankRec = 1 AND ",
+                                   "NOT(BankChk = 0 AND BankRec = 0) AND "}) {
+            QTest::newRow(status) << QString::fromLatin1(status) << QString();
+            QTest::newRow((QByteArray(status) + "open only").constData())
+                << QString::fromLatin1(status) << QStringLiteral("CloseAccount <> 1 AND");
+        }
+    }
+    void groupedBalancesMatchTheOneAccountQueries() {
+        QFETCH(QString, status);
+        QFETCH(QString, closed);
+        const int broker = cvtest::rows::account(QStringLiteral("Grouped broker"));
+        const int empty = cvtest::rows::account(QStringLiteral("Grouped empty"), 5);
+        const int shares = cvtest::rows::payee(QStringLiteral("Grouped shares"), true, QStringLiteral("GRS"));
+        const int unpriced = cvtest::rows::payee(QStringLiteral("Grouped unpriced"), true, QStringLiteral("GRU"));
+        txn({broker, -100, QDate(2024, 1, 2), 1, 0, 0, 2, shares, 1, "", 1, 10});
+        txn({broker, 40, QDate(2024, 1, 3), 1, 1, 0, 1, shares, 1, "", 2, 4});
+        txn({m_acc, -10, QDate(2024, 1, 4), 0, 0, 0, 2, shares, 1, "", 1, 3});
+        txn({m_closed, -10, QDate(2024, 1, 4), 0, 0, 0, 2, shares, 1, "", 1, 2});
+        txn({broker, -7, QDate(2024, 1, 6), 0, 0, 0, 2, unpriced, 1, "", 1, 5});
+        cvtest::rows::exec(QStringLiteral("INSERT INTO tblHistory (PayeeID, [Date], Price) VALUES (%1, #03/01/2024#, 1.5)").arg(shares));
+        cv::clsCorvanta data;
+        const QHash<int, double> balances = cv::store::balancesByAccount(status, closed);
+        const QHash<int, double> holdings = cv::store::holdingsByAccount(status, closed);
+        int counted = 0;
+        for (const int account : {m_acc, m_closed, broker, empty}) {
+            const double one = data.GetBalanceByAccount(account, status, closed);
+            QCOMPARE(balances.value(account, 0.0), one);
+            QCOMPARE(holdings.value(account, 0.0), data.GetInvestmentBalanceByAccount(account, status, closed));
+            counted += one != 0 ? 1 : 0;
+        }
+        QVERIFY(counted >= 1);
+        QVERIFY(!balances.contains(empty));
+        QVERIFY(!holdings.contains(empty));
+        if (status.startsWith(QLatin1String("1 > 0"))) {
+            QCOMPARE(holdings.value(broker), 9.0);   // (10 - 4) shares at 1.5; the unpriced ones count nothing
+            QCOMPARE(holdings.value(m_closed, 0.0), closed.isEmpty() ? 3.0 : 0.0);
+        }
+        for (const int account : {broker, empty})
+            cvtest::rows::exec(QStringLiteral("DELETE FROM tblAccounts WHERE AccountID = %1").arg(account));
+        cvtest::rows::exec(QStringLiteral("DELETE FROM tblTransactions WHERE PayeeID IN (%1, %2)").arg(shares).arg(unpriced));
+        cvtest::rows::exec(QStringLiteral("DELETE FROM tblHistory WHERE PayeeID = %1").arg(shares));
+        cvtest::rows::exec(QStringLiteral("DELETE FROM tblPayees WHERE PayeeID IN (%1, %2)").arg(shares).arg(unpriced));
     }
 
     void postedInstancesOfASchedule() {

@@ -433,7 +433,9 @@ long Connection::Impl::run(const QString& sql, const std::vector<Variant>* param
 // registers by date, balances, rows of a payee, category, transaction).
 // Made with the table; a column that is not there just gets no index.
 // The transactions index also holds the columns the balance sums read, so
-// that a balance is summed from the index without visiting the rows.
+// that a balance is summed from the index without visiting the rows; the
+// second one does the same for the holdings of investment payees (shares by
+// payee and account, with the action that signs them and the status).
 namespace {
 struct LookupIndex {
     const char* table;      // lower case
@@ -444,6 +446,7 @@ struct LookupIndex {
 };
 constexpr LookupIndex kLookupIndexes[] = {
     {"tbltransactions", "AccountID, [Date], AllocatedItem, CategoryID, Amount", "AccountID, [Date]"},
+    {"tbltransactions", "PayeeID, AccountID, [Action], Shares, BankChk, BankRec", nullptr},
     {"tblschedule", "AccountID", nullptr},
     {"tblhistory", "PayeeID, [Date]", nullptr},
     {"tblkeywordlink", "TransactionID", nullptr},
@@ -469,13 +472,12 @@ void Connection::Impl::addLookupIndexes(const QString& table) {
     }
 }
 
-// Files made before an engine index grew get the current one (in place of
-// the narrower one) when they are opened. All or nothing; a file that is
-// busy, or whose table lacks a column, keeps what it has: the indexes only
-// make look-ups faster.
+// Files made before an engine index grew, or before it was added, get the
+// current one (in place of the narrower one) when they are opened. All or
+// nothing; a file that is busy, or whose table lacks a column, keeps what it
+// has: the indexes only make look-ups faster.
 void Connection::Impl::updateLookupIndexes() {
     for (const LookupIndex& ix : kLookupIndexes) {
-        if (!ix.fallback) continue;
         QString table;
         bool hasCurrent = false;
         {
@@ -493,7 +495,7 @@ void Connection::Impl::updateLookupIndexes() {
         if (table.isEmpty()) continue;
         const QString cols = QLatin1String(ix.columns);
         const QString current = lookupIndexName(table, cols);
-        const QString old = lookupIndexName(table, QLatin1String(ix.fallback));
+        const QString old = ix.fallback ? lookupIndexName(table, QLatin1String(ix.fallback)) : current;
         bool hasOld = false;
         {
             sqlite3_stmt* st = nullptr;
@@ -513,8 +515,9 @@ void Connection::Impl::updateLookupIndexes() {
             sqlite3_finalize(st);
         }
         if (hasCurrent && !hasOld) continue;
-        const QByteArray sql = QStringLiteral("BEGIN; CREATE INDEX IF NOT EXISTS [%1] ON [%2] (%3); DROP INDEX IF EXISTS [%4]; COMMIT;")
-                                   .arg(current, table, cols, old)
+        const QString drop = ix.fallback ? QStringLiteral(" DROP INDEX IF EXISTS [%1];").arg(old) : QString();
+        const QByteArray sql = QStringLiteral("BEGIN; CREATE INDEX IF NOT EXISTS [%1] ON [%2] (%3);%4 COMMIT;")
+                                   .arg(current, table, cols, drop)
                                    .toUtf8();
         if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK && !sqlite3_get_autocommit(db))
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

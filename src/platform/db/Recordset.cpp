@@ -1,6 +1,7 @@
 // The recordset: every row is read when it opens (a client-side cursor);
 // writes go to one table by the row's rowid.
 #include "platform/db/EngineImpl.h"
+#include "platform/db/FieldReads.h"
 
 #include <QRegularExpression>
 
@@ -484,6 +485,8 @@ struct Recordset::Impl {
         }
         return -1;
     }
+    const Cell* fieldCell(int field);
+    Variant fieldValue(int field);
     int columnOrThrow(const QString& name) const {
         ensureOpen();
         const int c = findColumn(name);
@@ -928,6 +931,68 @@ Variant Recordset::value(const QString& name) const {
 bool Recordset::hasField(const QString& name) const {
     d->ensureOpen();
     return d->findColumn(name) >= 0;
+}
+
+int fieldIndex(const Recordset& rs, const QString& name) {
+    const Recordset::Impl* d = rs.impl();
+    const int c = d->columnOrThrow(name);
+    return static_cast<int>(std::find(d->visible.begin(), d->visible.end(), c) - d->visible.begin());
+}
+
+// The cell of a visible field in the current row, or nullptr while a row
+// is edited (its values are then in the buffer).
+const Recordset::Impl::Cell* Recordset::Impl::fieldCell(int field) {
+    ensureOpen();
+    if (field < 0 || field >= static_cast<int>(visible.size()))
+        throw AdoError(adErrItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+    const int c = visible[static_cast<size_t>(field)];
+    if (edit != None) return nullptr;
+    return currentRow() + c;
+}
+
+Variant Recordset::Impl::fieldValue(int field) {
+    const Cell* cell = fieldCell(field);
+    return cell ? toVariant(*cell) : buffer[static_cast<size_t>(visible[static_cast<size_t>(field)])];
+}
+
+bool fieldIsNull(const Recordset& rs, int field) {
+    Recordset::Impl* d = rs.impl();
+    const Recordset::Impl::Cell* c = d->fieldCell(field);
+    return c ? c->kind == Variant::Null : d->fieldValue(field).isNull();
+}
+
+long long fieldInteger(const Recordset& rs, int field) {
+    Recordset::Impl* d = rs.impl();
+    const Recordset::Impl::Cell* c = d->fieldCell(field);
+    if (c && c->kind == Variant::Long) return c->i;
+    if (c && c->kind == Variant::Bool) return c->i ? -1 : 0;
+    if (c && c->kind == Variant::Null) return 0;
+    return d->fieldValue(field).toLongLong();
+}
+
+double fieldNumber(const Recordset& rs, int field) {
+    Recordset::Impl* d = rs.impl();
+    const Recordset::Impl::Cell* c = d->fieldCell(field);
+    if (c && c->kind == Variant::Double) return c->d;
+    if (c && c->kind == Variant::Long) return static_cast<double>(c->i);
+    if (c && c->kind == Variant::Null) return 0;
+    return d->fieldValue(field).toDouble();
+}
+
+QString fieldText(const Recordset& rs, int field) {
+    Recordset::Impl* d = rs.impl();
+    const Recordset::Impl::Cell* c = d->fieldCell(field);
+    if (c && c->kind == Variant::Text) return QString::fromUtf8(c->text, static_cast<qsizetype>(c->aux));
+    if (c && c->kind == Variant::Null) return QString();
+    return d->fieldValue(field).toString();
+}
+
+QDate fieldDate(const Recordset& rs, int field) {
+    Recordset::Impl* d = rs.impl();
+    const Recordset::Impl::Cell* c = d->fieldCell(field);
+    if (c && c->kind == Variant::Date) return QDate::fromJulianDay(c->i);
+    if (c && c->kind == Variant::Null) return QDate();
+    return d->fieldValue(field).toDate();
 }
 
 void Recordset::AddNew() {

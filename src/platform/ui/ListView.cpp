@@ -1,5 +1,6 @@
 #include "platform/ui/ListView.h"
 
+#include "platform/BackgroundRelease.h"
 #include "platform/ui/Twips.h"
 
 #include <QAbstractTableModel>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace cv {
@@ -36,10 +38,102 @@ int compareListText(const QString& a, const QString& b) {
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
+namespace {
+
+// The sort texts of every row, case-folded once and laid end to end in one
+// buffer: a comparison then walks two runs of code units in memory instead
+// of folding each character again through row, item and string. Comparing
+// folded units orders the texts as compareListText does (the empty text
+// first, a prefix before the longer text).
+class FoldedKeys {
+public:
+    template <typename TextOf>
+    FoldedKeys(size_t rows, TextOf textOf) : m_start(rows + 1) {
+        size_t total = 0;
+        for (size_t r = 0; r < rows; ++r) total += size_t(textOf(r).size());
+        m_units.reserve(total);
+        for (size_t r = 0; r < rows; ++r) {
+            m_start[r] = m_units.size();
+            const QString& t = textOf(r);
+            const char16_t* p = reinterpret_cast<const char16_t*>(t.constData());
+            const qsizetype n = t.size();
+            bool ascii = true;
+            for (qsizetype i = 0; i < n && ascii; ++i) ascii = p[i] < 128;
+            if (ascii) {
+                for (qsizetype i = 0; i < n; ++i)
+                    m_units.push_back(p[i] >= 'A' && p[i] <= 'Z' ? char16_t(p[i] + 32) : p[i]);
+            } else {
+                const QString folded = t.toCaseFolded();
+                const char16_t* f = reinterpret_cast<const char16_t*>(folded.constData());
+                m_units.insert(m_units.end(), f, f + folded.size());
+            }
+        }
+        m_start[rows] = m_units.size();
+    }
+    // The rows in the order of their keys, equal keys in row order (as a
+    // stable sort leaves them). Each row's first eight units travel with it
+    // as two numbers, so that most comparisons never leave the array being
+    // sorted; only rows that agree on those read on in the buffer.
+    std::vector<int> order(bool descending) const {
+        struct Entry {
+            quint64 head0, head1;
+            int row;
+        };
+        const size_t rows = m_start.size() - 1;
+        std::vector<Entry> entries(rows);
+        for (size_t r = 0; r < rows; ++r) {
+            const char16_t* p = m_units.data() + m_start[r];
+            const size_t n = m_start[r + 1] - m_start[r];
+            quint64 head[2] = {0, 0};
+            for (size_t i = 0; i < 8 && i < n; ++i) head[i / 4] |= quint64(p[i]) << (48 - 16 * (i % 4));
+            entries[r] = Entry{head[0], head[1], int(r)};
+        }
+        // A difference within the first eight units decides as the whole
+        // texts would (a missing unit reads as 0, below or equal to any).
+        auto keyOrder = [this](const Entry& a, const Entry& b) {
+            if (a.head0 != b.head0) return a.head0 < b.head0 ? -1 : 1;
+            if (a.head1 != b.head1) return a.head1 < b.head1 ? -1 : 1;
+            return compareUnits(a.row, b.row);
+        };
+        if (descending)
+            std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+                const int c = keyOrder(a, b);
+                return c != 0 ? c > 0 : a.row < b.row;
+            });
+        else
+            std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+                const int c = keyOrder(a, b);
+                return c != 0 ? c < 0 : a.row < b.row;
+            });
+        std::vector<int> result(rows);
+        for (size_t i = 0; i < rows; ++i) result[i] = entries[i].row;
+        return result;
+    }
+
+private:
+    int compareUnits(int a, int b) const {
+        const char16_t* pa = m_units.data() + m_start[size_t(a)];
+        const char16_t* pb = m_units.data() + m_start[size_t(b)];
+        const size_t na = m_start[size_t(a) + 1] - m_start[size_t(a)];
+        const size_t nb = m_start[size_t(b) + 1] - m_start[size_t(b)];
+        const size_t n = std::min(na, nb);
+        for (size_t i = 0; i < n; ++i)
+            if (pa[i] != pb[i]) return pa[i] < pb[i] ? -1 : 1;
+        return na == nb ? 0 : na < nb ? -1 : 1;
+    }
+
+    std::vector<char16_t> m_units;
+    std::vector<size_t> m_start;   // row r's units: m_start[r] .. m_start[r + 1]
+};
+
+} // namespace
+
 // ---------------------------------------------------------------- model
 
 class ListViewModel final : public QAbstractTableModel {
 public:
+    static constexpr size_t kRowsReleasedInBackground = 5000;
+
     explicit ListViewModel(ListView* list) : QAbstractTableModel(list), m_list(list) {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
@@ -197,17 +291,26 @@ public:
     }
 
     ListItem* append(const QString& key, const QString& text, const QString& icon) {
-        if (!registerKey(key)) return nullptr;
+        QStringList cells;
+        cells.reserve(std::max(1, columnCount()));
+        cells.append(text);
+        return append(key, std::move(cells), icon);
+    }
+
+    ListItem* append(const QString& key, QStringList cells, const QString& icon) {
+        // The key folded once, for the check and the look-up table.
+        const QString folded = key.isEmpty() ? QString() : key.toLower();
+        if (!folded.isEmpty() && (m_keys.contains(folded) || sourceRowOfKey(folded) >= 0)) return nullptr;
         auto it = std::make_unique<ListItem>();
         it->m_model = this;
         it->m_row = int(m_rows.size());
         it->m_key = key;
-        it->m_cells.reserve(std::max(1, columnCount()));
-        it->m_cells.append(text);
+        if (cells.isEmpty()) cells.append(QString());
+        it->m_cells = std::move(cells);
         it->m_icon = icon;
         ListItem* raw = it.get();
         m_rows.push_back(std::move(it));
-        if (!key.isEmpty()) m_keys.insert(key.toLower(), raw);
+        if (!folded.isEmpty()) m_keys.insert(folded, raw);
         queueFlush();
         return raw;
     }
@@ -247,6 +350,10 @@ public:
 
     void clearRows() {
         beginResetModel();
+        // A long list's items are let go of on a worker thread: the list is
+        // usually filled again at once, and need not wait for it.
+        if (m_rows.size() >= kRowsReleasedInBackground)
+            releaseInBackground(std::make_shared<std::vector<std::unique_ptr<ListItem>>>(std::move(m_rows)));
         m_rows.clear();
         m_keys.clear();
         m_source.reset();
@@ -283,10 +390,22 @@ public:
     void sortBy(Less less) {
         flush();
         materializeAll();
-        const size_t n = m_rows.size();
-        std::vector<int> order(n);
+        std::vector<int> order(m_rows.size());
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), less);
+        reorder(order);
+    }
+    // By texts: the folded keys are made once (after every row is an item)
+    // and compared in the sort.
+    template <typename MakeKeys>
+    void sortBy(MakeKeys makeKeys, bool descending) {
+        flush();
+        materializeAll();
+        reorder(makeKeys(m_rows.size()).order(descending));
+    }
+    // Puts the rows in the given order of their present positions.
+    void reorder(const std::vector<int>& order) {
+        const size_t n = m_rows.size();
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
         std::vector<std::unique_ptr<ListItem>> rows(n);
         std::vector<int> newRowOf(n);
@@ -453,12 +572,23 @@ void ListItem::setSubItemTag(int k, const QString& tag) {
     if (k >= 1) extra(k).tag = tag;
 }
 QColor ListItem::subItemForeColor(int k) const {
-    return m_extras && k >= 1 && k < int(m_extras->size()) ? (*m_extras)[size_t(k)].fore : QColor();
+    if (k < 1) return QColor();
+    if (m_extras && k < int(m_extras->size()) && (*m_extras)[size_t(k)].foreSet) return (*m_extras)[size_t(k)].fore;
+    return m_rowFore ? m_fore : QColor();
 }
 void ListItem::setSubItemForeColor(int k, const QColor& colour) {
     if (k < 1) return;
-    extra(k).fore = colour;
+    SubExtra& e = extra(k);
+    e.fore = colour;
+    e.foreSet = true;
     changed(k, k);
+}
+void ListItem::setRowForeColor(const QColor& colour) {
+    m_fore = colour;
+    m_rowFore = true;
+    if (m_extras)
+        for (SubExtra& e : *m_extras) e.foreSet = false;
+    changed(0, std::numeric_limits<int>::max());
 }
 bool ListItem::subItemBold(int k) const {
     return m_extras && k >= 1 && k < int(m_extras->size()) && (*m_extras)[size_t(k)].bold;
@@ -614,6 +744,10 @@ ListItem* ListView::addItem(const QString& key, const QString& text, const QStri
     return m_model->append(key, text, smallIcon);
 }
 
+ListItem* ListView::addRow(const QString& key, QStringList cells, const QString& smallIcon) {
+    return m_model->append(key, std::move(cells), smallIcon);
+}
+
 ListItem* ListView::insertItem(int index, const QString& key, const QString& text,
                                const QString& smallIcon) {
     return m_model->insertAt(index - 1, key, text, smallIcon);
@@ -764,27 +898,22 @@ void ListView::setSorted(bool on) {
     if (!on) return;
     const int col = m_sortKey;
     const bool descending = m_sortOrder != lvwAscending;
-    const auto& rows = m_model->m_rows;
-    auto cell = [&rows, col](int r) -> const QString& {
-        static const QString empty;
-        const QStringList& cells = rows[size_t(r)]->m_cells;
-        return col < cells.size() ? cells[col] : empty;
-    };
-    m_model->sortBy([&](int a, int b) {
-        const int c = compareListText(cell(a), cell(b));
-        return descending ? c > 0 : c < 0;
-    });
+    m_model->sortBy([this, col](size_t rows) {
+        const auto& items = m_model->m_rows;
+        return FoldedKeys(rows, [&items, col](size_t r) -> const QString& {
+            static const QString empty;
+            const QStringList& cells = items[r]->m_cells;
+            return col < cells.size() ? cells[col] : empty;
+        });
+    }, descending);
 }
 
 void ListView::sortByKeys(const std::vector<QString>& keys, int order) {
     m_sorted = true;
     m_sortOrder = order;
     if (keys.size() != size_t(count())) return;
-    const bool descending = order != lvwAscending;
-    m_model->sortBy([&](int a, int b) {
-        const int c = compareListText(keys[size_t(a)], keys[size_t(b)]);
-        return descending ? c > 0 : c < 0;
-    });
+    m_model->sortBy([&keys](size_t rows) { return FoldedKeys(rows, [&keys](size_t r) -> const QString& { return keys[r]; }); },
+                    order != lvwAscending);
 }
 
 void ListView::sortByNumbers(const std::vector<double>& keys, int order) {

@@ -98,6 +98,9 @@ public:
     void setBold(bool bold);
     QColor foreColor() const { return m_fore; }
     void setForeColor(const QColor& colour);
+    // One colour for the item and every sub-item (those set later too),
+    // held once for the row; a sub-item's own colour still wins.
+    void setRowForeColor(const QColor& colour);
     // Key of an image added with ListView::addSmallImage (empty: none).
     QString smallIcon() const { return m_icon; }
     void setSmallIcon(const QString& imageKey);
@@ -109,7 +112,7 @@ public:
 private:
     friend class ListView;
     friend class ListViewModel;
-    struct SubExtra { QString tag; QColor fore; bool bold = false; };
+    struct SubExtra { QString tag; QColor fore; bool bold = false; bool foreSet = false; };
     void setCell(int column, const QString& text);
     SubExtra& extra(int k);
     void changed(int firstColumn, int lastColumn);
@@ -124,6 +127,7 @@ private:
     QColor m_fore;
     bool m_checked = false;
     bool m_bold = false;
+    bool m_rowFore = false;   // m_fore is every cell's colour
 };
 
 class ListView : public QTreeView {
@@ -148,6 +152,10 @@ public:
     ListItem* addItem(const QString& key, const QString& text, const QString& smallIcon = QString());
     ListItem* insertItem(int index, const QString& key, const QString& text,
                          const QString& smallIcon = QString());
+    // Adds an item at the end with its text and sub-items in one go (cell 0
+    // the text, cell k sub-item k): what addItem and setSubItem do, without
+    // a change notice per cell. nullptr for a key another item has.
+    ListItem* addRow(const QString& key, QStringList cells, const QString& smallIcon = QString());
     int count() const;
     ListItem* item(int index) const;         // 1-based; nullptr when out of range
     ListItem* findKey(const QString& key) const;

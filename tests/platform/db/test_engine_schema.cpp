@@ -278,6 +278,42 @@ private slots:
         QCOMPARE(rowsOf(c, QStringLiteral("Select Count(*) from tblTransactions")), QStringLiteral("6"));
     }
 
+    // The holdings index (shares by payee and account) is made with the
+    // table, and a file made before it existed gets it when it is opened,
+    // once; holdings summed through it are the rows' own.
+    void holdingsIndexOnNewAndOlderFiles() {
+        const QString file = env->path(QStringLiteral("hold%1.dat").arg(++serial));
+        Catalog().Create(connectionString(file, QStringLiteral("111")));
+        const QString payeeIndex = QStringLiteral("cv_tblTransactions_PayeeIDAccountIDActionSharesBankChkBankRec");
+        const QString indexes = QStringLiteral("Select name from sqlite_master Where type = 'index' AND name = '%1'").arg(payeeIndex);
+        {
+            Connection c;
+            c.Open(connectionString(file, QStringLiteral("111")));
+            c.Execute(QStringLiteral("CREATE TABLE tblTransactions (TransactionID Counter,AccountID INT NOT NULL,PayeeID INT,"
+                                     "CategoryID INT,AllocatedItem INT DEFAULT 0,[Amount] DOUBLE,[Date] DATETIME NOT NULL,"
+                                     "BankChk INT DEFAULT 0,BankRec INT DEFAULT 0,[Action] INT DEFAULT 0,Shares DOUBLE,"
+                                     "CONSTRAINT PK_Transactions PRIMARY KEY(TransactionID));"));
+            QCOMPARE(rowsOf(c, indexes), payeeIndex);
+            for (int i = 1; i <= 6; ++i)
+                c.Execute(QStringLiteral("INSERT INTO tblTransactions (AccountID,PayeeID,[Date],[Action],Shares) VALUES (?,?,?,?,?)"),
+                          {Variant(i % 2 + 1), Variant(7), Variant(QDate(2024, 1, i)), Variant(i == 6 ? 2 : 1), Variant(i * 1.5)});
+            // As files were made before.
+            QCOMPARE(sqlite3_exec(c.handle(), ("DROP INDEX [" + payeeIndex.toUtf8() + "]").constData(), nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            QCOMPARE(rowsOf(c, indexes), QString());
+            c.Close();
+        }
+        for (int open = 0; open < 2; ++open) {
+            Connection c;
+            c.Open(connectionString(file, QStringLiteral("111")));
+            QCOMPARE(rowsOf(c, indexes), payeeIndex);
+            QCOMPARE(rowsOf(c, QStringLiteral("Select AccountID, Sum(IIf([Action] = 2, -Shares, Shares)) from tblTransactions "
+                                              "Where PayeeID = 7 Group by AccountID Order by AccountID")),
+                     QStringLiteral("1|0;2|13.5"));
+            c.Close();
+        }
+    }
+
     // Field names looked up before a Requery are looked up again afterwards:
     // the columns may have changed with the table.
     void fieldNamesFollowTheColumnsAfterRequery() {
