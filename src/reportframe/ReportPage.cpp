@@ -510,7 +510,13 @@ void ReportPage::dataFileChanged() {
         if (n >= 1 && n <= 11 && c.tbReport->tabCount() >= 2) c.tbReport->setTabCaption(2, ReportName(n));
     }
     LoadPage(c.DTPickSRep->date(), c.DTPickERep->date(), m_filters.FilterDate);
-    setBox(c.chkDefaultCurrency, true);
+    // Back to the default currency without a run: the window's refresh
+    // runs what is on show.
+    {
+        const QSignalBlocker quiet(c.chkDefaultCurrency);
+        c.chkDefaultCurrency->setChecked(true);
+    }
+    c.cmbCurrencyR->setEnabled(false);
 }
 
 // ---------------------------------------------------------------- the shared panel
