@@ -1,7 +1,11 @@
 #pragma once
-// Help: the pages lie beside the program as help/<context id>.html, the
-// contents as help/Contents.html, and open in the desktop's browser. A
-// missing page is reported in a message box.
+// Help: the pages are help/<context id>.html and help/Contents.html in the
+// program folder (the build and the install put them there alike); they
+// open in the desktop's browser. A missing page is reported in a message
+// box that names the topic, never a path.
+#include <QList>
+#include <QString>
+
 namespace cv {
 
 // Help context ids of the windows and main-window lists.
@@ -11,6 +15,13 @@ enum HelpContext : int {
     HelpLoanCalculator = 1000, HelpInvestments = 1200, HelpInvestmentTransactions = 1300,
     HelpKeywords = 1400, HelpArchive = 1500, HelpImport = 1600, HelpOptions = 1700,
 };
+
+// Every context id above, in order.
+QList<int> helpContextIds();
+// The topic a context id stands for ("Reports"); "" for an unknown id.
+QString helpTopicName(int contextId);
+// The folder that holds the help pages; "" when it has no contents page.
+QString helpFolder();
 
 void ShowHelpContext(int contextId);
 void ShowHelpContents();

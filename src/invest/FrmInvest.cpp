@@ -233,9 +233,17 @@ void FrmInvest::Download() {
     }
     QStringList values;
     int used = source;
+    bool ok = false;
     {
         WaitCursor wait;
-        if (!DownloadStockPrice(symbol, values, used)) return;
+        ok = DownloadStockPrice(symbol, values, used);
+    }
+    if (!ok) {
+        // Nothing came back: the user is told rather than left guessing.
+        MsgBox(QStringLiteral("Could not connect to website") + QStringLiteral("\n\n")
+                   + QStringLiteral("The price of %1 could not be downloaded.").arg(symbol),
+               vbInformation, QStringLiteral("Download Warning"));
+        return;
     }
     if (values.size() < 2) {
         MsgBox(QStringLiteral("Invalid Symbol ") + txtSymbol->text() + QStringLiteral(" entered"), vbInformation,
@@ -250,7 +258,6 @@ void FrmInvest::Download() {
     if (accountCode != investCode && !accountCode.isEmpty() && !investCode.isEmpty() && price != 0) {
         QStringList rates;
         double rate = 0;
-        bool ok = false;
         {
             WaitCursor wait;
             ok = DownloadCurrencyRate(investCode, accountCode, rates, 0);

@@ -332,6 +332,7 @@ void FrmStock::DownloadValues(const QString& strType, const QString& cCurr, int 
         ~Restore() { end(); }
     } restore;
     bool any = false;
+    QStringList failed; // symbols whose download brought nothing
     try {
         for (int i = 1; i <= lvLookUp->count(); ++i) {
             ListItem* it = lvLookUp->item(i);
@@ -346,7 +347,10 @@ void FrmStock::DownloadValues(const QString& strType, const QString& cCurr, int 
                 int source = lSource;
                 ok = DownloadStockPrice(symbol, values, source);
             }
-            if (!ok) continue;
+            if (!ok) {
+                failed << symbol;
+                continue;
+            }
             if (values.size() < 2) {
                 if (strType == QLatin1String("STOCKS")) {
                     restore.end();
@@ -377,7 +381,11 @@ void FrmStock::DownloadValues(const QString& strType, const QString& cCurr, int 
         return;
     }
     restore.end();
-    if (any)
+    if (!failed.isEmpty())
+        MsgBox(QStringLiteral("Internet connection not ready, or no information available") + QStringLiteral("\n\n")
+                   + QStringLiteral("Not downloaded: %1").arg(failed.join(QStringLiteral(", "))),
+               vbInformation, QStringLiteral("Download Warning"));
+    else if (any)
         MsgBox(QStringLiteral("Downloading latest values now complete"), vbInformation,
                QStringLiteral("Downloading Rates"));
     else

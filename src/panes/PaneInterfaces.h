@@ -234,6 +234,13 @@ public:
     virtual void selectTab(int index1) = 0;
     // The Charts tab is on show with its chart.
     virtual bool chartShown() const = 0;
+    // The report or chart on show run again (a refresh); the report list
+    // alone has nothing to run.
+    virtual void rerunShown() = 0;
+    // Another data file is open: the filters and custom report that named
+    // the old file's records are dropped and the currencies read again; the
+    // window's refresh then runs a report on show on the new file.
+    virtual void dataFileChanged() = 0;
 };
 
 // Windows of other subsystems that the shell's commands open.

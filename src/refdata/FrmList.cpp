@@ -65,6 +65,7 @@ FrmList::FrmList(const QString& kind, RecordEditor editor, QWidget* parent)
     });
     if (knownKind()) {
         SetFormCaption(this, infoOf(m_kind).caption);
+        fitWidthToCaption(this);
         setProperty("HelpContextID", infoOf(m_kind).helpId);
     }
 }

@@ -17,10 +17,10 @@ CategoryPane::CategoryPane(IRegisterHost& host, IPaneHost& panes)
                      &ListSortState::siCCol, &ListSortState::sbCOrder, HelpCategories},
                     QStringLiteral("CategoryShow"),
                     {QStringLiteral("Categories"),
-                     {QStringLiteral("cmdNewCategory"), QStringLiteral("&Add Category")},
-                     {QStringLiteral("cmdEditCategory"), QStringLiteral("&Edit Category")},
+                     {QStringLiteral("cmdNewCategory"), QStringLiteral("Add &Category")},
+                     {QStringLiteral("cmdEditCategory"), QStringLiteral("Ed&it Category")},
                      {QStringLiteral("cmdDelCategory"), QStringLiteral("&Delete Category")},
-                     {{QStringLiteral("cmdReportCategory"), QStringLiteral("&Report by Category"), 5},
+                     {{QStringLiteral("cmdReportCategory"), QStringLiteral("Re&port by Category"), 5},
                       {QStringLiteral("cmdBudgetReport"), QStringLiteral("&Budget Report"), 4}}}) {}
 
 void CategoryPane::addColumns() {

@@ -114,15 +114,17 @@ void ListPane::Add() {
     ReloadColH();
 }
 
-void ListPane::askAndDeleteSelected(const QString& pluralTail, const QString& singleTail) {
+bool ListPane::askAndDeleteSelected(const QString& pluralTail, const QString& singleTail) {
     m_host.setBusy(true);
     QList<int> rows;
     const int n = GetSelectedItems(*m_list, rows);
+    bool deleted = false;
     if (AskDeleteRows(n, pluralTail, singleTail) && n >= 1)
-        deleteSelected(rows.mid(0, n), [this](int id) { deleteRecord(id); });
+        deleted = deleteSelected(rows.mid(0, n), [this](int id) { deleteRecord(id); });
     m_host.setBusy(false);
     showPane();
     ReloadColH();
+    return deleted;
 }
 
 void ListPane::resort(int column, bool descending) {

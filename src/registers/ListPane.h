@@ -83,7 +83,9 @@ protected:
     // Asks whether to delete the selected rows (each question followed by
     // its tail, see AskDeleteRows) and on Yes deletes them with
     // deleteRecord; then shows the pane again, re-sorted.
-    void askAndDeleteSelected(const QString& pluralTail, const QString& singleTail);
+    // True when the deletes ran to their end (some rows may have been kept
+    // by the data file's own rules).
+    bool askAndDeleteSelected(const QString& pluralTail, const QString& singleTail);
     // A field's text, the empty text for Null.
     static QString cellText(const db::Variant& v);
 

@@ -9,6 +9,7 @@
 #include "common/ErrorReport.h"
 #include "common/ui/LeftPanel.h"
 #include "common/ui/ModForms.h"
+#include "common/ui/ModListView.h"
 #include "platform/MessageService.h"
 #include "platform/ui/ListView.h"
 #include "registers/RegisterCommon.h"
@@ -81,9 +82,27 @@ void ReferencePane::Delete() {
         MsgBox(QStringLiteral("No items available"), vbOKOnly | vbInformation, QStringLiteral("Delete Item"));
         return;
     }
-    askAndDeleteSelected(
-        QStringLiteral(" If these items are being used by existing Transactions, then these items will not be deleted"),
-        QStringLiteral(" If this item is being used by existing Transactions, then this item will not be deleted"));
+    QList<int> rows;
+    GetSelectedItems(*m_list, rows);
+    QList<QPair<QString, QString>> chosen; // key and name of each selected row
+    for (int row : rows)
+        if (const ListItem* it = m_list->item(row + 1)) chosen.append({it->key(), it->text().trimmed()});
+    if (!askAndDeleteSelected(
+            QStringLiteral(" If these items are being used by existing Transactions, then these items will not be deleted"),
+            QStringLiteral(" If this item is being used by existing Transactions, then this item will not be deleted")))
+        return;
+    // The data file keeps a record that transactions, schedules or prices
+    // use: the user is told which stayed rather than seeing nothing happen.
+    QStringList kept;
+    for (const auto& [key, name] : chosen)
+        if (m_list->findKey(key)) kept << name;
+    if (kept.size() == 1)
+        MsgBox(QStringLiteral("\"%1\" is still in use, so it was kept.").arg(kept.first()),
+               vbOKOnly | vbInformation, QStringLiteral("Delete Item"));
+    else if (kept.size() > 1)
+        MsgBox(QStringLiteral("These items are still in use, so they were kept:\n")
+                   + kept.join(QStringLiteral(", ")),
+               vbOKOnly | vbInformation, QStringLiteral("Delete Item"));
 }
 
 // ---------------------------------------------------------------- payees
@@ -94,10 +113,10 @@ PayeePane::PayeePane(IRegisterHost& host, IPaneHost& panes)
                      &ListSortState::siPCol, &ListSortState::sbPOrder, HelpPayees},
                     QStringLiteral("PayeeShow"),
                     {QStringLiteral("Payees"),
-                     {QStringLiteral("cmdNewPayee"), QStringLiteral("&Add Payee")},
-                     {QStringLiteral("cmdEditPayee"), QStringLiteral("&Edit Payee")},
+                     {QStringLiteral("cmdNewPayee"), QStringLiteral("Add &Payee")},
+                     {QStringLiteral("cmdEditPayee"), QStringLiteral("Ed&it Payee")},
                      {QStringLiteral("cmdDelPayee"), QStringLiteral("&Delete Payee")},
-                     {{QStringLiteral("cmdReportPayee"), QStringLiteral("&Report By Payee"), 7}}}) {}
+                     {{QStringLiteral("cmdReportPayee"), QStringLiteral("Report &By Payee"), 7}}}) {}
 
 void PayeePane::addColumns() {
     const double w = m_list->widthTwips();

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,6 +34,7 @@
 #include "platform/ui/Colour.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Twips.h"
 #include "registers/RegisterCommon.h"
 #include "registers/ListSorting.h"
 #include "common/ui/RowIcons.h"
@@ -277,9 +279,13 @@ void RegisterPane::LoadlvAccountTrans() {
     lvBank->clear();
     if (lvBank->columnCount() == 0) {
         const double w = lvBank->widthTwips();
+        // A whole date beside the row's icon, however narrow the list.
+        const double dateWidth = pixelsToTwips(QFontMetrics(lvBank->font()).horizontalAdvance(
+                                                   formatShortDate(QDate(2028, 12, 28)))
+                                               + lvBank->iconSize().width() + 20);
         struct Col { const char* text; double width; int align; const char* tag; };
         const Col cols[] = {
-            {"Date", w / 10, lvwColumnLeft, "Date"},
+            {"Date", std::max(w / 10, dateWidth), lvwColumnLeft, "Date"},
             {"Payee", w / 9, lvwColumnLeft, "Text"},
             {"Category", w / 6, lvwColumnLeft, "Text"},
             {"Payment", w / 9, lvwColumnLeft, "Text"},

@@ -1,7 +1,8 @@
 #pragma once
 // The print preview window: a fixed-size window whose client area is a
 // drawing surface that keeps what the list printer drew on it, with Print
-// and Close buttons. One shared instance, created hidden when first asked
+// and Close buttons. It opens centred on the window it previews, as large
+// as most of the screen allows; Escape closes it. One shared instance, created hidden when first asked
 // for and released by either button.
 #include <QImage>
 #include <QWidget>
@@ -37,6 +38,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // Escape closes the preview, as Close does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     explicit FrmPreview(QWidget* parent = nullptr);
@@ -45,6 +49,7 @@ private:
     QImage m_canvas;
     QPushButton* m_print = nullptr;
     QPushButton* m_close = nullptr;
+    bool m_placed = false;
 };
 
 } // namespace cv

@@ -482,6 +482,44 @@ bool ReportPage::chartShown() const {
     return tabs->isVisibleTo(tabs->window()) && tabs->tabCount() >= 3 && tabs->selectedIndex() == 3;
 }
 
+void ReportPage::rerunShown() {
+    ReportPanel& c = *m_panel;
+    if (!c.tbReport->isVisibleTo(c.tbReport->window())) return;
+    const int tab = c.tbReport->selectedIndex();
+    if (tab == 2) {
+        LoadlvReportSelect();
+    } else if (tab == 3) {
+        // The chart is drawn from the report's rows: they are read first.
+        LoadlvReportSelect();
+        if (c.tbReport->tabCount() == 3 && c.tbReport->selectedIndex() == 3) LoadReportGraph();
+    }
+}
+
+void ReportPage::dataFileChanged() {
+    ReportPanel& c = *m_panel;
+    // Ids of accounts, payees and the like mean other records (or none) in
+    // another file; the dates and the date check stay as the user set them.
+    m_filters.clearFilters();
+    m_filters.FilterPayment.clear();
+    m_filters.CustomCurr.clear();
+    // A custom report belongs to the file it was saved in: the report it
+    // was built on is shown under its own name.
+    if (!m_filters.CustomReportName.isEmpty()) {
+        m_filters.CustomReportName.clear();
+        m_filters.CustomDate.clear();
+        const int n = selectedReport();
+        if (n >= 1 && n <= 11 && c.tbReport->tabCount() >= 2) c.tbReport->setTabCaption(2, ReportName(n));
+    }
+    LoadPage(c.DTPickSRep->date(), c.DTPickERep->date(), m_filters.FilterDate);
+    // Back to the default currency without a run: the window's refresh
+    // runs what is on show.
+    {
+        const QSignalBlocker quiet(c.chkDefaultCurrency);
+        c.chkDefaultCurrency->setChecked(true);
+    }
+    c.cmbCurrencyR->setEnabled(false);
+}
+
 // ---------------------------------------------------------------- the shared panel
 
 QDate ReportPage::periodStart() const { return m_panel->DTPickSRep->date(); }
@@ -501,7 +539,7 @@ void ReportPage::showScheduleMode() {
         const char* caption;
         const char* tip;
     } const captions[] = {{c.cmdDelSchedule, "&Delete Schedule", "Delete Selected Schedule Item"},
-                          {c.cmdEditSchedule, "&Edit Schedule", "Edit Selected Schedule Item"},
+                          {c.cmdEditSchedule, "Ed&it Schedule", "Edit Selected Schedule Item"},
                           {c.cmdAddSchedule, "Add &Schedule", "Add New Schedule Item"}};
     for (const Caption& k : captions) {
         k.button->setText(QString::fromLatin1(k.caption));

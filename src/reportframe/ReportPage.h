@@ -66,6 +66,8 @@ public:
     QString tabCaption(int index1) const override;
     void selectTab(int index1) override;
     bool chartShown() const override;
+    void rerunShown() override;
+    void dataFileChanged() override;
 
     // ---- IPeriodBar
     QDate periodStart() const override;

@@ -59,7 +59,7 @@ void ReportPanel::buildLeftPanel() {
     QVBoxLayout* l = nullptr;
     makeLeftPanel(this, QStringLiteral("fraReports"), &l);
     cmdAddSchedule = panelButton(this, l, QStringLiteral("cmdAddSchedule"), tr("Add &Schedule"));
-    cmdEditSchedule = panelButton(this, l, QStringLiteral("cmdEditSchedule"), tr("&Edit Schedule"));
+    cmdEditSchedule = panelButton(this, l, QStringLiteral("cmdEditSchedule"), tr("Ed&it Schedule"));
     cmdDelSchedule = panelButton(this, l, QStringLiteral("cmdDelSchedule"), tr("&Delete Schedule"));
     l->addSpacing(8);
     Label5 = label(this, QStringLiteral("Label5"), tr("Start Date"));
@@ -74,12 +74,12 @@ void ReportPanel::buildLeftPanel() {
     l->addWidget(DTPickERep);
     chkUnsetR = check(this, QStringLiteral("chkUnsetR"), tr("Set"));
     l->addWidget(chkUnsetR);
-    cmdApplyDateRep = panelButton(this, l, QStringLiteral("cmdApplyDateRep"), tr("&Apply Dates"));
+    cmdApplyDateRep = panelButton(this, l, QStringLiteral("cmdApplyDateRep"), tr("Appl&y Dates"));
     l->addSpacing(8);
     cmdAccountFilter = panelButton(this, l, QStringLiteral("cmdAccountFilter"), tr("Acc&ount Filter..."));
     cmdCategoryFilter = panelButton(this, l, QStringLiteral("cmdCategoryFilter"), tr("&Category Filter..."));
     cmdPayeeFilter = panelButton(this, l, QStringLiteral("cmdPayeeFilter"), tr("&Payee Filter..."));
-    cmdNoFilter = panelButton(this, l, QStringLiteral("cmdNoFilter"), tr("&Remove Filters"));
+    cmdNoFilter = panelButton(this, l, QStringLiteral("cmdNoFilter"), tr("Remove Fi&lters"));
     lblAccountFilter = label(this, QStringLiteral("lblAccountFilter"), QStringLiteral("No"));
     lblCategoryFilter = label(this, QStringLiteral("lblCategoryFilter"), QStringLiteral("No"));
     lblPayeeFilter = label(this, QStringLiteral("lblPayeeFilter"), QStringLiteral("No"));
@@ -147,6 +147,8 @@ void ReportPanel::buildFrameControls(QWidget* listFrame) {
         cmdPickColumns->setObjectName(QStringLiteral("cmdPickColumns"));
         cmdCustomReports = new QPushButton(tr("Custo&m Reports"), fraReportsToolbar);
         cmdCustomReports->setObjectName(QStringLiteral("cmdCustomReports"));
+        cmdPickColumns->setToolTip(tr("Pick Columns to Show in Report"));
+        cmdCustomReports->setToolTip(tr("Run Saved Reports"));
         h->addWidget(cmdPickColumns);
         h->addWidget(cmdCustomReports);
         h->addStretch(1);
@@ -162,7 +164,7 @@ void ReportPanel::buildFrameControls(QWidget* listFrame) {
     cmbChart->addItems({tr("Pie Chart"), tr("Bar Chart")});
     cmbChart->setToolTip(tr("Select Chart Type"));
     cmbChart->setGeometry(twipsRect(0, 60, 1800, 330));
-    cmdPrintChart = new QPushButton(tr("&Print"), fraReportsGraph);
+    cmdPrintChart = new QPushButton(tr("Pri&nt"), fraReportsGraph);
     cmdPrintChart->setObjectName(QStringLiteral("cmdPrintChart"));
     cmdPrintChart->setToolTip(tr("Print Chart"));
     cmdPrintChart->setGeometry(twipsRect(0, 45, 1100, 360));

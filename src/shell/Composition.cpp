@@ -17,6 +17,7 @@
 #include "refdata/ReferenceDialogs.h"
 #include "refdata/ReferenceLists.h"
 #include "common/ui/RowIcons.h"
+#include "common/ui/HelpKey.h"
 #include "reports/ReportGenerators.h"
 #include "shell/CloseRequestListener.h"
 #include "shell/EditCommands.h"
@@ -141,6 +142,7 @@ void InstallShell() {
     store::setProgramEndHandler(nullptr);
     dialogFamilies();
     registerReportGenerators();
+    installHelpKey();
     startCloseRequestListener();
     // One program per data file: the start claims the file it opens.
     setDataFileClaimHandler(&ClaimDataFileForRun);

@@ -18,6 +18,7 @@
 #include "platform/SafeFiles.h"
 #include "platform/db/Ado.h"
 #include "shell/FrmArchive.h"
+#include "shell/FrmMain.h"
 #include "shell/FrmSplash.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ShellServices.h"
@@ -85,7 +86,10 @@ void reportCopyFailure(const CopyFailure& f, const QString& path, const QString&
     MsgBox(f.permission ? currentlyOpenText(path) : f.description, vbExclamation, title);
 }
 
-void switchThroughStart() {
+// `otherRecords`: the new file's ids name other records than the old one's
+// (File > New), not a copy of them (Save As, Archive).
+void switchThroughStart(bool otherRecords) {
+    if (FrmMain::exists()) FrmMain::instance().DataFileSwitched(otherRecords);
     mod::SwitchingDataFile = true;
     shell::RunStartApplication();
     mod::SwitchingDataFile = false;
@@ -134,7 +138,7 @@ void NewDataFile() {
         shell::EndProgram();
         return;
     }
-    switchThroughStart();
+    switchThroughStart(true);
 }
 
 void ArchiveDataFile() {
@@ -159,7 +163,7 @@ void ArchiveDataFile() {
     // Without its data file the program ends; nothing more is done to it.
     if (!ReopenDataConnection()) return;
     if (mod::ArchiveDelete) shell::UpdateArchiveAccountsNow(mod::ArchiveDate);
-    switchThroughStart();
+    switchThroughStart(false);
 }
 
 void SaveDataFileAs() {
@@ -171,7 +175,7 @@ void SaveDataFileAs() {
         shell::EndProgram();
         return;
     }
-    switchThroughStart();
+    switchThroughStart(false);
 }
 
 void ValidateDataFile() {

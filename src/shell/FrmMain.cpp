@@ -138,13 +138,30 @@ void FrmMain::Load() {
     step([&] { SetCaption(this, mod::DataFolder + mod::DataFileName); });
     step([&] { LoadToolBar(); });
     step([&] {
-        const int w = qMax(1, twipsToPixels(s.widthTwips()));
-        const int h = qMax(1, twipsToPixels(s.heightTwips()));
-        resize(w, h);
         const QScreen* scr = screen();
-        const int left = scr ? scr->availableGeometry().left() + qMax(0, (scr->availableGeometry().width() - w) / 2) : 0;
-        move(left, scr ? scr->availableGeometry().top() : 0);
-        setWindowState(s.maximised() ? Qt::WindowMaximized : Qt::WindowNoState);
+        const QRect avail = scr ? scr->availableGeometry() : QRect();
+        bool maximised = s.maximised();
+        int w = qMax(1, twipsToPixels(s.widthTwips()));
+        int h = qMax(1, twipsToPixels(s.heightTwips()));
+        if (s.Width.isEmpty() || s.Height.isEmpty()) {
+            // The first start: room for the whole ribbon and the register's
+            // columns; a screen too small for that gets the window maximised.
+            const QSize wanted = firstStartSize();
+            w = wanted.width();
+            h = wanted.height();
+            if (avail.isValid() && (w > avail.width() || h > avail.height() - FirstStartFrameRoom)) {
+                w = qMin(w, avail.width());
+                h = qMin(h, avail.height() - FirstStartFrameRoom);
+                maximised = true;
+            }
+        }
+        resize(w, h);
+        const int left = avail.isValid() ? avail.left() + qMax(0, (avail.width() - w) / 2) : 0;
+        const int top = avail.isValid() && s.Height.isEmpty()
+                            ? avail.top() + qMax(0, (avail.height() - h - FirstStartFrameRoom) / 2)
+                            : avail.top();
+        move(left, avail.isValid() ? top : 0);
+        setWindowState(maximised ? Qt::WindowMaximized : Qt::WindowNoState);
     });
     step([&] {
         m_listSort.siBCol = static_cast<short>(SettingNumber(s.ColNo));
@@ -194,6 +211,14 @@ void FrmMain::Load() {
         else
             m_registers->AccountShow();
     });
+}
+
+QSize FrmMain::firstStartSize() const {
+    // The ribbon's last button, and the register's columns beside the left panel.
+    int ribbonRight = 0;
+    for (int i = 0; i <= QorRibbon1->highestIndex(RibbonEl::ButMouse); ++i)
+        ribbonRight = qMax(ribbonRight, QorRibbon1->pixelRect(RibbonEl::ButMouse, i).right());
+    return QSize(qMax(ribbonRight + 32, 1200), 800);
 }
 
 // ---------------------------------------------------------------- unload
@@ -329,7 +354,32 @@ void FrmMain::RefreshSelected() {
         m_schedule->ReloadlvScheduleColH();
     } else if (shown(m_invest->paneList(ListCode::Investments)) || shown(m_invest->paneList(ListCode::InvestTrans))) {
         again([&] { m_invest->InvestmentShow(); });
+    } else {
+        again([&] { m_reports->rerunShown(); });
     }
+}
+
+void FrmMain::DataFileSwitched(bool otherRecords) {
+    using namespace shell;
+    if (otherRecords) guarded([&] { m_reports->dataFileChanged(); });
+    // The register stays on its account only when the new file has it;
+    // otherwise the accounts pane takes its place at the refresh.
+    guarded([&] {
+        int id = 0;
+        QString name;
+        bool closed = false;
+        if (mod::CurrentAccountID == 0) return;
+        if (FetchAccount(mod::CurrentAccountID, &id, &name, &closed)) {
+            mod::CurrentAccountName = name;
+            mod::CurrentAccountClosed = closed;
+            return;
+        }
+        mod::CurrentAccountID = 0;
+        mod::CurrentAccountName.clear();
+        mod::CurrentAccountClosed = false;
+        if (shown(registerList())) m_registers->AccountShow();
+    });
+    guarded([&] { m_registers->LoadAccountMenu(); });
 }
 
 QList<QAction*> FrmMain::menuItemsNamed(const QString& name) const {

@@ -74,6 +74,15 @@ public:
     void Unload();
     // Shows the visible pane again from the data file.
     void RefreshSelected();
+    // Another data file was opened in this window (New, Archive, Save As),
+    // before the refresh: the register leaves an account the file lacks and
+    // the Accounts menu is read again; when the file holds other records
+    // (New), the report page lets go of the filters that named the old ones.
+    void DataFileSwitched(bool otherRecords);
+    // The size of the window at the first start (no size stored yet).
+    QSize firstStartSize() const;
+    // Room kept under a first-start window for its title bar and frame.
+    static constexpr int FirstStartFrameRoom = 40;
 
     // ---- layout
     void SizeControls(QWidget* fraLeft);

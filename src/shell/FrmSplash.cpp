@@ -1,6 +1,7 @@
 #include "shell/FrmSplash.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
@@ -53,6 +54,11 @@ FrmSplash::FrmSplash() : QDialog(nullptr, Qt::Dialog) {
     f.setPointSizeF(f.pointSizeF() * 1.45);
     f.setBold(true);
     f.setLetterSpacing(QFont::PercentageSpacing, 106);
+    // The whole title on one line whatever the desktop's font: smaller
+    // rather than cut.
+    const int room = width() - 140;
+    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(lblApplication->text()) > room)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
     lblApplication->setFont(f);
     lblApplication->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     lblApplication->setGeometry(130, 50, width() - 140, 40);

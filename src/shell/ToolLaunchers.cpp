@@ -8,7 +8,13 @@ namespace cv::shell {
 
 void StartCalculatorTool() { ShellOpenWithArgs(QStringLiteral("calc.exe"), QString(), QString()); }
 
-void OpenSupportPage() { ShellOpen(QString::fromLatin1(SupportPageUrl), QStringLiteral("Open")); }
+void OpenSupportPage() {
+    const QString page = QString::fromLatin1(SupportPageUrl);
+    if (ShellOpen(page, QStringLiteral("Open")) <= 32)
+        MsgBox(QStringLiteral("The Corvanta website (%1) could not be opened: no web browser was found to show it.")
+                   .arg(page),
+               vbExclamation, appTitle());
+}
 
 void PrintList(MainList* list, const QString& title, bool preview) {
     LVPrint printer;

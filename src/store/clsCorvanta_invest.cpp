@@ -97,6 +97,8 @@ void clsCorvanta::AddStockHistory(int lInvestmentID, double lPrice, const QStrin
     rs->Update();
 }
 
+// Downloads and stores today's price of an investment; False (after its own
+// "Download Warning" box naming the investment) when no price was stored.
 bool clsCorvanta::UpdateInvestment(int InvestmentID) {
     if (InvestmentID == 0) return false;
     try {
@@ -105,6 +107,7 @@ bool clsCorvanta::UpdateInvestment(int InvestmentID) {
             throw db::AdoError(db::adErrNoCurrentRecord,
                                QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
         const QString symbol = rs->value(QStringLiteral("Symbol")).toString();
+        const QString name = rs->value(QStringLiteral("Investment")).toString();
         const QString currency = rs->value(QStringLiteral("Currency")).toString();
         const QString quoteCurrency = rs->value(QStringLiteral("InvestCurrency")).toString();
         int source = rs->value(QStringLiteral("DataId")).toInt();
@@ -112,25 +115,32 @@ bool clsCorvanta::UpdateInvestment(int InvestmentID) {
         const double factor = factorV.isNull() ? 1.0 : factorV.toDouble();
         rs.reset();
 
+        // Every road that stores no price says so and answers False, so a
+        // download of all prices never ends with its completion message
+        // after a price that did not come.
+        const auto notDownloaded = [&](int icon) {
+            MsgBox(QStringLiteral("Could not connect to website") + QStringLiteral("\n\n")
+                       + QStringLiteral("The price of %1 (%2) could not be downloaded.").arg(name, symbol),
+                   icon, QStringLiteral("Download Warning"));
+            return false;
+        };
         QStringList fields;
-        if (!DownloadStockPrice(symbol, fields, source)) return true; // nothing stored, next investment
+        if (!DownloadStockPrice(symbol, fields, source)) return notDownloaded(vbExclamation);
         if (fields.size() < 2) {
             MsgBox(QStringLiteral("Invalid Symbol ") + symbol + QStringLiteral(" entered"), vbInformation,
                    QStringLiteral("Download Warning"));
-            return true;
+            return false;
         }
         double price = 0;
-        if (ReadLocalisedNumber(fields[1], price)) price *= factor;
-        else price = 0;
+        if (!ReadLocalisedNumber(fields[1], price)) return notDownloaded(vbExclamation);
+        price *= factor;
         if (quoteCurrency != currency && price != 0) {
             QStringList rate;
             const bool ok2 = DownloadCurrencyRate(quoteCurrency, currency, rate, 0);
             double factorRate = 0;
-            if (!ok2 || rate.size() < 2 || !ReadLocalisedNumber(rate[1], factorRate) || !(factorRate > 0)) {
-                // Without a rate the price is in the wrong currency: store none.
-                MsgBox(QStringLiteral("Could not connect to website"), vbInformation, QStringLiteral("Download Warning"));
-                return true;
-            }
+            // Without a rate the price is in the wrong currency: store none.
+            if (!ok2 || rate.size() < 2 || !ReadLocalisedNumber(rate[1], factorRate) || !(factorRate > 0))
+                return notDownloaded(vbInformation);
             price *= factorRate;
         }
         AddStockHistory(InvestmentID, price, store::dateText(cv::today()));

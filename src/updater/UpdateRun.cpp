@@ -125,7 +125,11 @@ bool RunUpdate() {
             state.helpDate = GetHelpFileDate();
         }
         const QString text = fetchReply();
-        if (text.isEmpty()) return false;
+        if (text.isEmpty()) {
+            // The window says how the run ended, not the step it was on.
+            status.setMessage(QStringLiteral("Could not connect to website to check for updates."));
+            return false;
+        }
         const UpdateReply reply = parseUpdateReply(text);
         if (!reply.markerFound) {
             MsgBox(QStringLiteral("The update server's reply is incomplete (its CHECKSUM marker is missing); nothing was updated."),
@@ -138,6 +142,7 @@ bool RunUpdate() {
         }
     } catch (const std::exception& e) {
         MsgBox(QString::fromStdString(e.what()), vbExclamation, UpdateWarning);
+        status.setMessage(QString::fromLatin1(NotCompleted));
         return false;
     }
     if (runCancelled()) return false;

@@ -79,4 +79,14 @@ private:
     std::shared_ptr<QStringList> m_replied = std::make_shared<QStringList>();
 };
 
+// The address of a server that is not there: a port on 127.0.0.1 that was
+// free a moment ago and is closed again, so a connection is refused.
+inline QString absentServerBase() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
 } // namespace cvtest

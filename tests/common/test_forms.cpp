@@ -187,7 +187,10 @@ private slots:
         ShowHelpContext(1700);
         QCOMPARE(desk.urls.size(), 2);
         QCOMPARE(script.count(), 1);
-        QVERIFY(script.last().text.contains("1700.html"));
+        // It names the topic, never a path of the machine.
+        QCOMPARE(script.last().text, QStringLiteral("The help on Options could not be found. Please install "
+                                                    "Corvanta Personal Finance again to restore its help pages."));
+        QVERIFY(!script.last().text.contains(env.root()));
         QCOMPARE(script.last().style, 48);
         setProgramFolder(QString());
     }

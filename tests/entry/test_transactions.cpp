@@ -364,8 +364,18 @@ private slots:
 
     // A failed download says so and asks for the amount received in the
     // conversion dialog; closing that dialog saves the amount unconverted.
+    void failedRateDownloadShowsTheConversionDialog_data() {
+        QTest::addColumn<bool>("absent");
+        QTest::newRow("server refuses") << false;
+        QTest::newRow("no server") << true;
+    }
     void failedRateDownloadShowsTheConversionDialog() {
-        pointRateSource(QStringLiteral("/down?s=CURRENCY"));
+        QFETCH(bool, absent);
+        if (absent)
+            exec(QStringLiteral("UPDATE tblStockData SET URL = '%1' WHERE DataID = 1")
+                     .arg(cvtest::absentServerBase() + QStringLiteral("/fx?s=CURRENCY")));
+        else
+            pointRateSource(QStringLiteral("/down?s=CURRENCY"));
         int shown = 0;
         Scripts s;
         s.currency = [&](FrmCurrency& c) {

@@ -251,6 +251,15 @@ private slots:
         d.txtSymbol->setText(" ACM");
         d.Download();
         QCOMPARE(script.last().text, QStringLiteral("Invalid Symbol  ACM entered"));
+
+        // The site refuses: the user is told, and the last price stays.
+        server.set("/stock?s=ACM", "", 503);
+        d.txtSymbol->setText("ACM");
+        d.Download();
+        QCOMPARE(script.last().text,
+                 QStringLiteral("Could not connect to website\n\nThe price of ACM could not be downloaded."));
+        QCOMPARE(script.last().title, QStringLiteral("Download Warning"));
+        QCOMPARE(d.txtLastPrice->text(), QStringLiteral("9.8720"));
     }
 
     // A new investment: a downloaded price is shown, and kept when it is saved.

@@ -343,6 +343,33 @@ private slots:
         Q_UNUSED(a);
     }
 
+    // Offline or refused: the first failure is told, naming the investment,
+    // the run stops, no price is stored and completion is never claimed.
+    void downloadThatFailsSaysSo_data() {
+        QTest::addColumn<bool>("refuse");
+        QTest::newRow("server refuses") << true;
+        QTest::newRow("no server") << false;
+    }
+    void downloadThatFailsSaysSo() {
+        QFETCH(bool, refuse);
+        m_file = std::make_unique<cvtest::DataFileFixture>(false);
+        cvtest::LocalQuoteServer server;
+        pointSource(2, (refuse ? server.base() : cvtest::absentServerBase()) + "/q?s=STOCK");
+        server.set("/q?s=AAA", "busy", 503);
+        cvtest::rows::payee("A one", true, "AAA");
+        cvtest::rows::payee("B two", true, "BBB");
+        InvestPane& p = pane();
+        p.InvestmentShow();
+        cvtest::ScriptedMessages script;
+        p.InvestmentDownload();
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(script.last().title, QStringLiteral("Download Warning"));
+        QCOMPARE(script.last().text,
+                 QStringLiteral("Could not connect to website\n\nThe price of A one (AAA) could not be downloaded."));
+        QCOMPARE(server.requests(), refuse ? QStringList{"/q?s=AAA"} : QStringList{});
+        QCOMPARE(number("SELECT COUNT(*) FROM tblHistory"), 0.0);
+    }
+
     // The buttons dispatch on their Tag; the dialogs open over the pane.
     void buttonsOpenTheirDialogs() {
         m_file = std::make_unique<cvtest::DataFileFixture>(true);

@@ -141,6 +141,44 @@ private slots:
         QCOMPARE(script.last().text, QStringLiteral("No items selected to download"));
     }
 
+    // A failed download names what did not come and never claims completion;
+    // the rows that did come keep their values.
+    void failedDownloadSaysSo_data() {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<bool>("refuse");
+        QTest::newRow("stocks, server refuses") << "STOCKS" << true;
+        QTest::newRow("stocks, no server") << "STOCKS" << false;
+        QTest::newRow("rates, server refuses") << "CURRENCY" << true;
+        QTest::newRow("rates, no server") << "CURRENCY" << false;
+    }
+    void failedDownloadSaysSo() {
+        QFETCH(QString, tag);
+        QFETCH(bool, refuse);
+        const bool stocks = tag == QLatin1String("STOCKS");
+        cvtest::LocalQuoteServer server;
+        const QString base = refuse ? server.base() : cvtest::absentServerBase();
+        pointSource(stocks ? 2 : 1, base + (stocks ? "/q?s=STOCK" : "/q?s=CURRENCY"));
+        server.set(stocks ? "/q?s=ABC" : "/q?s=GBPEUR", "\"ABC\",12.5", 200);
+        const QString key = stocks ? kStocks : QStringLiteral("Software\\Corvanta 2.0\\Currency");
+        SetRegString(HKEY_CURRENT_USER, key, "Item1", stocks ? "ABC" : "EUR");
+        SetRegString(HKEY_CURRENT_USER, key, "Item2", stocks ? "XYZ" : "USD");
+        cvtest::ScriptedMessages script;
+        FrmStock d;
+        d.setTag(tag);
+        open(d);
+        if (stocks) d.cmbDataSource->setCurrentIndex(comboIndex(d.cmbDataSource, 2));
+        d.cmbCurrencyIn->setCurrentIndex(comboIndex(d.cmbCurrencyIn, 17)); // GBP
+        d.Download();
+        for (const auto& box : script.boxes())
+            QVERIFY(box.text != QLatin1String("Downloading latest values now complete"));
+        QCOMPARE(script.last().title, QStringLiteral("Download Warning"));
+        const QString notDone = refuse ? (stocks ? "XYZ" : "USD") : (stocks ? "ABC, XYZ" : "EUR, USD");
+        QCOMPARE(script.last().text,
+                 QStringLiteral("Internet connection not ready, or no information available\n\nNot downloaded: ")
+                     + notDone);
+        QCOMPARE(d.lvLookUp->item(1)->subItem(1).isEmpty(), !refuse);
+    }
+
     void downloadRatesAndRememberCurrencyIn() {
         cvtest::LocalQuoteServer server;
         pointSource(1, server.base() + "/fx?s=CURRENCY");

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QScrollBar>
 
 #include <QSignalSpy>
 
@@ -166,6 +167,27 @@ private slots:
         QCOMPARE(c->width(), 1500.0);
         c->setWidth(3000);
         QCOMPARE(lv.header()->sectionSize(0), 200);
+    }
+
+    // Columns squeezed by code keep their heading readable; the list
+    // scrolls sideways instead. Hidden columns stay hidden.
+    void squeezedColumnsKeepTheirHeading() {
+        ListView lv;
+        cv::ColumnHeader* date = lv.addColumn("Date", 150);
+        cv::ColumnHeader* balance = lv.addColumn("Balance", 150, cv::lvwColumnRight);
+        lv.addColumn("Hidden", 0);
+        lv.addColumn(QString(), 150);
+        const QFontMetrics heads(lv.header()->font());
+        QCOMPARE(date->width(), 150.0); // the width the code set is kept
+        QVERIFY(lv.header()->sectionSize(0) > heads.horizontalAdvance(date->text()));
+        QVERIFY(lv.header()->sectionSize(1) > heads.horizontalAdvance(balance->text()));
+        QCOMPARE(lv.header()->sectionSize(2), 0);
+        QCOMPARE(lv.header()->sectionSize(3), 10); // no heading: as set
+        lv.addItem("1*", "12/31/2026")->setSubItem(1, "-12,345.67");
+        lv.resize(60, 200);
+        lv.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lv));
+        QVERIFY(lv.horizontalScrollBar()->maximum() > 0);
     }
 
     void selectionSingleAndMulti() {

@@ -101,15 +101,30 @@ private slots:
         selectAll(*payees.list());
         script.answer(vbYes);
         payees.Delete();
-        QCOMPARE(script.last().text, QString("Do you wish to delete these 7 items? If these items are being used by "
+        QCOMPARE(script.boxes().first().text, QString("Do you wish to delete these 7 items? If these items are being used by "
                                              "existing Transactions, then these items will not be deleted"));
-        QCOMPARE(script.last().title, QString("Delete Items?"));
+        QCOMPARE(script.boxes().first().title, QString("Delete Items?"));
         QCOMPARE(host.progressMax, 6);
         QVERIFY(!host.progressShown);
         QCOMPARE(host.status, QString("Ready"));
         // Only Spare was free: used by transactions, a schedule or a price stays.
         QCOMPARE(m_file->text("SELECT COUNT(*) FROM tblPayees WHERE Payee = 'Spare'"), QString("0"));
         QCOMPARE(count("SELECT COUNT(*) FROM tblPayees"), 7);
+        QCOMPARE(payees.list()->count(), 6);
+        // The rows that stayed are named, so the command is not taken for a failure.
+        QStringList stayed;
+        for (int i = 1; i <= payees.list()->count(); ++i) stayed << payees.list()->item(i)->text();
+        QCOMPARE(script.count(), 2);
+        QCOMPARE(script.last().text, "These items are still in use, so they were kept:\n"
+                                         + stayed.join(", "));
+        QCOMPARE(script.last().title, QString("Delete Item"));
+        // One row in use.
+        payees.list()->clearSelection();
+        payees.list()->setSelectedItem(payees.list()->item(1));
+        script.clear();
+        script.answer(vbYes);
+        payees.Delete();
+        QCOMPARE(script.last().text, "\"" + stayed.first() + "\" is still in use, so it was kept.");
         QCOMPARE(payees.list()->count(), 6);
 
         CategoryPane categories(host, host);
@@ -122,6 +137,8 @@ private slots:
         for (int i = 1; i <= categories.list()->count(); ++i) left << categories.list()->item(i)->text();
         QCOMPARE(left, (QStringList{"Credit", "Debit", "Food", "Food:Groceries", "Salary", "Transfer", "Utilities",
                                     "Utilities:Gas"}));
+        QCOMPARE(script.last().text, "These items are still in use, so they were kept:\n"
+                                         + left.join(", "));
     }
 
     void answerNoAndEmptyList() {

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QMainWindow>
 
 #include <QClipboard>
 #include <QPrinter>
@@ -236,6 +237,30 @@ private slots:
         QVERIFY(!FrmPreview::exists());
         FrmPreview::instance().show();
         FrmPreview::instance().cmdClose()->click();
+        QVERIFY(!FrmPreview::exists());
+    }
+
+    // The preview opens centred on the window it previews, larger than its
+    // page of points so a page can be read, and Escape closes it.
+    void previewOpensOverItsOwnerAndEscapeClosesIt() {
+        QMainWindow owner;
+        owner.setGeometry(60, 50, 640, 480);
+        owner.show();
+        QApplication::setActiveWindow(&owner);
+        ListView lv;
+        fillList(lv, 10);
+        LVPrint p;
+        p.LV = &lv;
+        QVERIFY(p.PrintList(true));
+        FrmPreview& form = FrmPreview::instance();
+        QVERIFY(form.isVisible());
+        QVERIFY(form.width() > 466 && form.height() > 375);
+        const QRect avail = owner.screen()->availableGeometry();
+        QVERIFY(avail.contains(form.frameGeometry()));
+        QVERIFY((form.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength() <= 2);
+        // What the printer drew is still there at the larger size.
+        QCOMPARE(QColor(form.canvas().pixel(2, 2)), QColor(Qt::white));
+        QTest::keyClick(&form, Qt::Key_Escape);
         QVERIFY(!FrmPreview::exists());
     }
 

@@ -148,6 +148,9 @@ private slots:
         QVERIFY(h.lInvest->isVisibleTo(&h) && h.lText->isVisibleTo(&h));
         QVERIFY(!h.cmbCurrencyR->isEnabled());
         QCOMPARE(h.history, QStringList({"LoadReport", "LoadReport"}));
+        // The toolbar's two buttons say what they do.
+        QCOMPARE(h.page->panel().cmdPickColumns->toolTip(), QStringLiteral("Pick Columns to Show in Report"));
+        QCOMPARE(h.page->panel().cmdCustomReports->toolTip(), QStringLiteral("Run Saved Reports"));
     }
 
     // Opening report 7 marks only its row, names and selects its tab, runs

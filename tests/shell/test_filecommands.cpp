@@ -10,6 +10,7 @@
 #include "datafile/DataFile.h"
 #include "shell/FileCommands.h"
 #include "platform/db/Ado.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/ModalDialog.h"
 #include "shell/FrmArchive.h"
 #include "shell/FrmMain.h"
@@ -173,6 +174,65 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(!written.read(16).startsWith("SQLite format 3"));
         QVERIFY(FrmMain::instance().isVisible());
+    }
+
+    // The report page never shows the figures of a file that is no longer
+    // open: File > New runs the report on show again on the new file and
+    // drops the old file's filters; after File > Open the new window's
+    // reports read the chosen file; F5 runs the report again.
+    void reportPageFollowsTheOpenFile() {
+        auto rowTexts = [](IReportPage& page) {
+            QStringList out;
+            ListView* lv = page.paneList(ListCode::ReportRows);
+            for (int i = 1; lv && i <= lv->count(); ++i) out << lv->item(i)->text();
+            return out;
+        };
+        FrmMain& main = FrmMain::instance();
+        IReportPage& page = main.reports();
+        page.ReportsShow();
+        page.LoadReportTab(5); // Spending by Category
+        QCOMPARE(page.selectedTab(), 2);
+        const QStringList sample = rowTexts(page);
+        QVERIFY(sample.size() > 2);
+        page.reportFilters().FilterAccount = QStringLiteral("1");
+
+        script->answerFile(other(QStringLiteral("Fresh.dat")));
+        NewDataFile();
+        QCOMPARE(&FrmMain::instance(), &main);
+        QCOMPARE(page.selectedTab(), 2);
+        const QStringList fresh = rowTexts(page);
+        QVERIFY(fresh.size() < sample.size());
+        QVERIFY(page.reportFilters().FilterAccount.isEmpty());
+        page.LoadlvReportSelect();
+        QCOMPARE(rowTexts(page), fresh);
+
+        script->answerFile(fx->path());
+        OpenDataFile(false);
+        QVERIFY(FrmMain::exists());
+        IReportPage& reopened = FrmMain::instance().reports();
+        reopened.ReportsShow();
+        reopened.LoadReportTab(5);
+        QCOMPARE(rowTexts(reopened), sample);
+
+        DataConnection().Execute(QStringLiteral("DELETE FROM tblTransactions"));
+        FrmMain::instance().RefreshSelected();
+        QVERIFY(rowTexts(reopened).size() < sample.size());
+    }
+
+    // File > Open starts the window afresh: the tip of the day comes with it
+    // only when ShowTips is on.
+    void openShowsTheTipOnlyWhenShowTipsIsOn_data() {
+        QTest::addColumn<QString>("showTips");
+        QTest::newRow("on") << "1";
+        QTest::newRow("off") << "0";
+    }
+    void openShowsTheTipOnlyWhenShowTipsIsOn() {
+        QFETCH(QString, showTips);
+        putSetting(QStringLiteral("ShowTips"), showTips);
+        script->answerFile(fx->path());
+        OpenDataFile(false);
+        QVERIFY(FrmMain::exists());
+        QCOMPARE(dialogs.contains(QStringLiteral("FrmTips")), showTips == QLatin1String("1"));
     }
 
     void saveAsGoesOnWithTheCopy() {

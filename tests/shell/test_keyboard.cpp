@@ -105,17 +105,21 @@ private slots:
 
     // The pane in view and the menu bar share the Alt keys of the window.
     void thePaneTakesNoneOfTheMenuBarsKeys_data() {
-        QTest::addColumn<bool>("inRegister");
-        QTest::newRow("accounts") << false;
-        QTest::newRow("register") << true;
+        QTest::addColumn<QString>("pane");
+        QTest::newRow("accounts") << "accounts";
+        QTest::newRow("register") << "register";
+        QTest::newRow("payees") << "mnuPayees";
+        QTest::newRow("categories") << "mnuCategory";
+        QTest::newRow("reports") << "mnuReports";
+        QTest::newRow("schedule") << "mnuSchedule";
     }
     void thePaneTakesNoneOfTheMenuBarsKeys() {
-        QFETCH(bool, inRegister);
-        if (inRegister) showRegister();
-        else showAccounts();
-        QWidget* pane = inRegister ? static_cast<QWidget*>(m->findChild<RegisterPane*>())
-                                 : static_cast<QWidget*>(m->findChild<AccountsPane*>());
-        QVERIFY(pane && pane->isVisible());
+        QFETCH(QString, pane);
+        if (pane == QLatin1String("register")) showRegister();
+        else if (pane == QLatin1String("accounts")) showAccounts();
+        else m->menuItem(pane)->trigger();
+        if (pane == QLatin1String("register")) QVERIFY(m->findChild<RegisterPane*>()->isVisible());
+        if (pane == QLatin1String("accounts")) QVERIFY(m->findChild<AccountsPane*>()->isVisible());
         // Every button counts, enabled or not yet.
         QStringList captions = captionsOf(m->menuBar());
         int buttons = 0;

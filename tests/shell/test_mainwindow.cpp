@@ -139,8 +139,15 @@ private slots:
 
     void emptyStoreOpensWithDefaults() {
         FrmMain& m = load();
-        QCOMPARE(m.size(), QSize(px(9800), px(7800)));
-        QVERIFY(!(m.windowState() & Qt::WindowMaximized));
+        // The first start makes room for the whole ribbon and the register's
+        // columns; a screen too small for that gets the window maximised.
+        const QSize want = m.firstStartSize();
+        QVERIFY(want.width() >= 1200 && want.height() >= 800);
+        QVERIFY(want.width() > cvtest::ui(m).QorRibbon1->pixelRect(RibbonEl::ButMouse, 10).right());
+        const QRect avail = m.screen()->availableGeometry();
+        const bool fits = want.width() <= avail.width() && want.height() <= avail.height() - FrmMain::FirstStartFrameRoom;
+        QCOMPARE(bool(m.windowState() & Qt::WindowMaximized), !fits);
+        if (fits) QCOMPARE(m.size(), want);
         QCOMPARE(registerPane(m).DTPickStart->date(), QDate(2026, 2, 13));
         QCOMPARE(registerPane(m).DTPickEnd->date(), QDate(2026, 3, 15));
         QCOMPARE(cvtest::ui(m).DTPickSRep->date(), QDate(2026, 2, 13));
@@ -265,6 +272,9 @@ private slots:
         QFETCH(QString, value);
         QFETCH(int, viewCode);
         QFETCH(bool, maximised);
+        // A stored size: the first start's own size is tested on its own.
+        putSetting("Height", "7800");
+        putSetting("Width", "9800");
         putSetting(name, value);
         FrmMain& m = load();
         QCOMPARE(m.ViewFilterCode(), viewCode);

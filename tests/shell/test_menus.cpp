@@ -3,9 +3,12 @@
 // what Tools > Options reloads.
 #include <QtTest>
 
+#include <QLineEdit>
 #include <QMenuBar>
 
 #include "common/ModCorvanta.h"
+#include "common/ui/HelpKey.h"
+#include "platform/Desktop.h"
 #include "platform/ModRegAPI.h"
 #include "reportframe/LVPrint.h"
 #include "platform/Clock.h"
@@ -271,7 +274,7 @@ private slots:
         QTest::newRow("mnuFileRestore") << "mnuFileRestore" << "msgbox Restore Data Files";
         QTest::newRow("mnuFileValidate") << "mnuFileValidate" << "msgbox Validate Data Files";
         QTest::newRow("mnuHUpdates") << "mnuHUpdates" << "msgbox Check for Updates";
-        QTest::newRow("mnuHContents") << "mnuHContents" << "msgbox Corvanta Personal Finance | The help page";
+        QTest::newRow("mnuHContents") << "mnuHContents" << "msgbox Corvanta Personal Finance | The help contents could not be found";
         QTest::newRow("mnuToolsCalc") << "mnuToolsCalc" << "msgbox Corvanta Personal Finance | No calculator was found";
         QTest::newRow("mnuFilePrint") << "mnuFilePrint" << "print dialog";
     }
@@ -287,6 +290,37 @@ private slots:
         m->menuItem(item)->trigger();
         qputenv("PATH", path);
         QVERIFY2(seen({expected}), qPrintable(item + ": " + observed().join(" / ")));
+    }
+
+    // The shipped help: Help > Contents opens its contents page through the
+    // desktop, and F1 the page of the window or list in focus (the contents
+    // where none has a topic).
+    void helpOpensTheShippedPages() {
+        setProgramFolder(QStringLiteral(CV_SOURCE_DIR));
+        const auto page = [](const QString& name) {
+            return QUrl::fromLocalFile(QStringLiteral(CV_SOURCE_DIR "/help/") + name).toString();
+        };
+        m->menuItem("mnuHContents")->trigger();
+        QCOMPARE(desk->opened, QStringList{page("Contents.html")});
+        QCOMPARE(script->count(), 0);
+
+        installHelpKey();
+        QWidget window;
+        window.setProperty("HelpContextID", 800);
+        auto* inner = new QLineEdit(&window);
+        QLineEdit plain;
+        window.show();
+        plain.show();
+        for (const auto& [widget, expected] : {std::pair<QWidget*, QString>{inner, page("800.html")},
+                                               std::pair<QWidget*, QString>{&plain, page("Contents.html")}}) {
+            desk->opened.clear();
+            widget->activateWindow();
+            widget->setFocus();
+            QTest::keyClick(widget, Qt::Key_F1);
+            QCOMPARE(desk->opened, QStringList{expected});
+        }
+        QCOMPARE(script->count(), 0);
+        setProgramFolder(QString());
     }
 
     void previewShowsThePreviewWindow() {

@@ -126,6 +126,16 @@ private slots:
         emit cvtest::ui(*m).QorRibbon1->ButtonClick("10", QString());
         // The help page opens, or its absence is reported.
         QVERIFY(desk->opened.size() + script->count() == 1);
+        // Without a browser the website is not silently lost.
+        desk->opened.clear();
+        script->clear();
+        desk->handedOver = false;
+        emit cvtest::ui(*m).QorRibbon1->ButtonClick("9", QString());
+        desk->handedOver = true;
+        QCOMPARE(script->count(), 1);
+        QCOMPARE(script->last().text, QStringLiteral("The Corvanta website (https://www.corvanta.com/support) could not "
+                                                     "be opened: no web browser was found to show it."));
+        QCOMPARE(script->last().style, 48);
     }
 
     void aFailingPaneLeavesTheRestToRun() {

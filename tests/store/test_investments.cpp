@@ -208,23 +208,28 @@ private slots:
         QCOMPARE(rs->value("Price").toDouble(), 1000 * 0.01 * 0.8);
     }
 
+    // A price that did not come is told, naming the investment, and answers
+    // False, so a download of all prices stops without claiming completion.
     void failedUpdatesStoreNoPrice_data() {
         QTest::addColumn<QByteArray>("stockReply");
         QTest::addColumn<int>("stockStatus");
         QTest::addColumn<QByteArray>("rateReply");
         QTest::addColumn<QString>("message");
-        QTest::newRow("site down") << QByteArray() << 503 << QByteArray("\"x\",0.8,y") << "";
-        QTest::newRow("garbage price") << QByteArray("\"ACM\",oops,y") << 200 << QByteArray("\"x\",0.8,y") << "";
+        QTest::addColumn<int>("style");
+        const QString failed = "Could not connect to website\n\nThe price of Fail (ACM) could not be downloaded.";
+        QTest::newRow("site down") << QByteArray() << 503 << QByteArray("\"x\",0.8,y") << failed << 48;
+        QTest::newRow("garbage price") << QByteArray("\"ACM\",oops,y") << 200 << QByteArray("\"x\",0.8,y") << failed
+                                       << 48;
         QTest::newRow("single field") << QByteArray("ACM") << 200 << QByteArray("\"x\",0.8,y")
-                                      << "Invalid Symbol ACM entered";
-        QTest::newRow("no rate") << QByteArray("\"ACM\",12,y") << 200 << QByteArray("\"x\",N/A,y")
-                                 << "Could not connect to website";
+                                      << "Invalid Symbol ACM entered" << 64;
+        QTest::newRow("no rate") << QByteArray("\"ACM\",12,y") << 200 << QByteArray("\"x\",N/A,y") << failed << 64;
     }
     void failedUpdatesStoreNoPrice() {
         QFETCH(QByteArray, stockReply);
         QFETCH(int, stockStatus);
         QFETCH(QByteArray, rateReply);
         QFETCH(QString, message);
+        QFETCH(int, style);
         cvtest::ScriptedMessages script;
         const int inv = cvtest::rows::payee("Fail", true, "ACM", 17, 140, 2, 1);
         pointSource(2, m_server->base() + "/stock?s=STOCK");
@@ -232,16 +237,12 @@ private slots:
         m_server->set("/stock?s=ACM", stockReply, stockStatus);
         m_server->set("/fx?s=USDGBP", rateReply);
         cv::clsCorvanta data;
-        QVERIFY(data.UpdateInvestment(inv)); // the download of all prices goes on
+        QVERIFY(!data.UpdateInvestment(inv));
         QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM tblHistory WHERE PayeeID = %1").arg(inv)), 0.0);
-        if (message.isEmpty()) {
-            QCOMPARE(script.count(), 0);
-        } else {
-            QCOMPARE(script.count(), 1);
-            QCOMPARE(script.last().text, message);
-            QCOMPARE(script.last().title, QStringLiteral("Download Warning"));
-            QCOMPARE(script.last().style, 64);
-        }
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(script.last().text, message);
+        QCOMPARE(script.last().title, QStringLiteral("Download Warning"));
+        QCOMPARE(script.last().style, style);
     }
 
     void updateWithoutAnInvestment() {

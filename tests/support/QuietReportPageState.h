@@ -22,6 +22,8 @@ public:
     QString tabCaption(int) const override { return QString(); }
     void selectTab(int) override {}
     bool chartShown() const override { return false; }
+    void rerunShown() override {}
+    void dataFileChanged() override {}
 };
 
 } // namespace cvtest

@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(boxes.last().title, QStringLiteral("Update Warning"));
         QCOMPARE(boxes.last().style, int(cv::vbExclamation));
         QVERIFY2(boxes.last().text.contains(text), qPrintable(boxes.last().text));
-        QCOMPARE(fx.status(), QStringLiteral("Checking Installation..."));
+        QCOMPARE(fx.status(), NotDone);
     }
 
     void theServerMustAnswerSecurely_data() {
@@ -125,7 +125,8 @@ private slots:
         QCOMPARE(boxes.last().text, QStringLiteral("Could not connect to website to check for updates."));
         QCOMPARE(boxes.last().title, QStringLiteral("Update Warning"));
         QCOMPARE(boxes.last().style, int(cv::vbInformation));
-        QCOMPARE(fx.status(), QStringLiteral("Checking Installation..."));
+        // The window ends on what happened, not on the step it was at.
+        QCOMPARE(fx.status(), QStringLiteral("Could not connect to website to check for updates."));
         QVERIFY(untrusted.requests().isEmpty());
     }
 

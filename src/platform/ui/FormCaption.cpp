@@ -3,6 +3,9 @@
 #include "platform/MessageService.h"
 #include "platform/ui/ProgramIcon.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace cv {
@@ -25,6 +28,18 @@ void SetWindowIcon(QWidget* window, const QString& resourceName, bool includeOwn
         top->setWindowIcon(icon);
     }
     window->setWindowIcon(icon);
+}
+
+void fitWidthToCaption(QWidget* window) {
+    if (!window) return;
+    QFont bold = window->font();
+    bold.setBold(true);
+    // Room for the title bar's icon and its three buttons besides the text.
+    constexpr int decoration = 140;
+    int wanted = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + decoration;
+    if (const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
+        wanted = qMin(wanted, screen->availableGeometry().width());
+    if (window->width() < wanted) window->resize(wanted, window->height());
 }
 
 } // namespace cv

@@ -15,4 +15,8 @@ QString SetFormCaption(QWidget* window, const QString& text = QString());
 // the last window of its owner chain. A missing resource is no error.
 void SetWindowIcon(QWidget* window, const QString& resourceName, bool includeOwner);
 
+// Widens a window (never past its screen) so that the window manager's
+// title bar shows its whole caption.
+void fitWidthToCaption(QWidget* window);
+
 } // namespace cv

@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QFontMetrics>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -733,9 +735,21 @@ void ListView::removeColumn(int index) {
 
 void ListView::applyColumnWidth(int column) {
     if (column < 0 || column >= int(m_columns.size())) return;
+    const int wanted = twipsToPixels(m_columns[size_t(column)]->m_width);
     m_settingWidth = true;
-    header()->resizeSection(column, twipsToPixels(m_columns[size_t(column)]->m_width));
+    header()->resizeSection(column, wanted > 0 ? std::max(wanted, minimumColumnPixels(column)) : 0);
     m_settingWidth = false;
+}
+
+int ListView::minimumColumnPixels(int column) const {
+    // A column the code sizes is never narrower than its heading (with the
+    // header's margins, as the report lists fit theirs): a narrow list
+    // scrolls sideways rather than cutting every title. The user may still
+    // drag a column narrower.
+    const ColumnHeader& c = *m_columns[size_t(column)];
+    if (c.m_text.isEmpty()) return 0;
+    const int pad = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header()) + 4;
+    return std::min(header()->fontMetrics().horizontalAdvance(c.m_text) + pad, 200);
 }
 
 // ---- items

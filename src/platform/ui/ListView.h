@@ -266,6 +266,8 @@ private:
     friend class ListViewModel;
     void applySelectionMode();
     void applyColumnWidth(int column);
+    // The least width in pixels a column the code sizes is shown with.
+    int minimumColumnPixels(int column) const;
     QPoint pixelPoint(double xTwips, double yTwips) const;
     void twipsOf(const QPoint& viewportPoint, double& x, double& y) const;
 
