@@ -13,6 +13,12 @@ else()
   set(CV_LIBRARY_KIND STATIC)
 endif()
 
+# Each library compiles its sources a batch at a time (Qt's headers are then
+# read once a batch rather than once a file): a clean build on a small
+# machine takes about half as long. Switch it off to rebuild single files
+# quickly while working on one.
+option(CV_UNITY_BUILD "Compile each of Corvanta's libraries in batches of sources" ON)
+
 # cv_collect(<out-var> <folder>... ) -- *.cpp/*.h/*.qrc directly in each folder
 function(cv_collect out)
   set(files)
@@ -37,6 +43,12 @@ function(cv_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   target_compile_options(${name} PRIVATE ${CV_WARNINGS})
+  if(CV_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+    # A batch is no file's own: GCC would warn of every class that holds a
+    # type from a file's unnamed namespace.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(A_PCH)
     target_precompile_headers(${name} PRIVATE ${A_PCH})
     # Qt's headers need no moc: keep automoc off the precompiled header.

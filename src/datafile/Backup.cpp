@@ -42,10 +42,6 @@ void replaceFile(const QString& source, const QString& target) {
         throw std::runtime_error(error.toLocal8Bit().constData());
 }
 
-void closeDataConnection() {
-    if (DataConnection().State() != db::adStateClosed) DataConnection().Close();
-}
-
 // Copies the attachment folder into a folder; a folder that could not be
 // copied whole is an error.
 void copyFileStore(const QString& fileStore, const QString& destination) {
@@ -135,7 +131,7 @@ bool CopyDataFilesTo(const QString& path) {
         // transfer file without its data file.
         AtomicFile transfer(names.transferPath, FileAccess::OwnerOnly);
         AtomicFile data(path, FileAccess::OwnerOnly);
-        closeDataConnection();
+        CloseConnection();
         if (!transfer.open() || !transfer.copyFrom(mod::TransferFileName))
             throw std::runtime_error(transfer.errorString().toLocal8Bit().constData());
         if (!data.open() || !data.copyFrom(dataFilePath()) || !data.commit())
@@ -168,7 +164,7 @@ bool CopyDataFilesFrom(const QString& path) {
             result = true;
             const QString dataFolder = removeTrailingSlash(mod::DataFolder);
             if (dataFolder + names.name != path) {
-                closeDataConnection();
+                CloseConnection();
                 replaceFile(path, dataFolder + names.name);
                 replaceFile(names.transferPath,
                             dataFolder + QLatin1Char('/') + QFileInfo(names.transferPath).fileName());

@@ -30,10 +30,6 @@ QString normalisedPath(QString path) {
     return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
-void closeDataConnection() {
-    if (DataConnection().State() != db::adStateClosed) DataConnection().Close();
-}
-
 // Runs a seed routine inside one database transaction (far fewer disk
 // syncs). A failure rolls it back and passes on: the new file is given up.
 void seedInTransaction(void (*routine)()) {
@@ -114,7 +110,7 @@ bool CreateDataFile(const QString& folder, const QString& name, const QString& p
         seedInTransaction(&SeedDefaultData);
         if (!silent) seedInTransaction(&AddSampleData);
         conn.Execute(QStringLiteral("UPDATE tblVerification set UpdateRun = Now();"));
-        closeDataConnection();
+        CloseConnection();
         // The file is encrypted with the password from its creation on; it
         // counts only once it opens with it.
         if (!opensWith(building, password))
@@ -128,7 +124,7 @@ bool CreateDataFile(const QString& folder, const QString& name, const QString& p
                                QStringLiteral("The new data file could not be given the name %1. %2").arg(path, renameError));
         return true;
     } catch (const std::exception& e) {
-        if (opened) closeDataConnection();
+        if (opened) CloseConnection();
         QFile::remove(building);
         QFile::remove(building + QStringLiteral("-journal"));
         MsgBox(QStringLiteral("The data file ") + path + QStringLiteral(" could not be created.\r\n") + errorText(e),
@@ -144,7 +140,7 @@ bool CompactDataFile(const QString& path, const QString& oldPassword, const QStr
         if (why) *why = reason;
         return false;
     };
-    closeDataConnection();
+    CloseConnection();
     // A copy left by an earlier run is never used.
     try {
         removeLeftover(copy, QStringLiteral("compaction copy"));
@@ -290,7 +286,7 @@ bool InitDataFile(bool silent) {
                 OpenConnection(dataPath, password);
                 UpgradeDatabase();
                 DataObject().DeleteOrphanedAllocated();
-                closeDataConnection();
+                CloseConnection();
             } else {
                 // The file is as it was. Under another computer's password
                 // it cannot be opened here; a repair that could not run

@@ -5,28 +5,28 @@
 namespace cv {
 
 namespace {
-IDataFileHost* g_host = nullptr;
+IDataFileHost* g_dataFileHost = nullptr;
 }
 
-IDataFileHost* dataFileHost() { return g_host; }
+IDataFileHost* dataFileHost() { return g_dataFileHost; }
 
 IDataFileHost* setDataFileHost(IDataFileHost* host) {
-    IDataFileHost* previous = g_host;
-    g_host = host;
+    IDataFileHost* previous = g_dataFileHost;
+    g_dataFileHost = host;
     return previous;
 }
 
 void ShowStatusWindow(const QString& text) {
-    if (g_host) g_host->showStatus(text);
+    if (g_dataFileHost) g_dataFileHost->showStatus(text);
     else MsgBox(text, vbInformation, appTitle());
 }
 
 void RestartApplication() {
-    if (g_host) g_host->restartApplication();
+    if (g_dataFileHost) g_dataFileHost->restartApplication();
 }
 
 void EndProgramWithoutDataFile() {
-    if (g_host) g_host->endProgram();
+    if (g_dataFileHost) g_dataFileHost->endProgram();
 }
 
 } // namespace cv

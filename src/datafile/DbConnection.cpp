@@ -19,4 +19,8 @@ void OpenConnection(const QString& path, const QString& password) {
     c.Open(db::connectionString(path, password), QString(), QString(), -1);
 }
 
+void CloseConnection() {
+    if (DataConnection().State() != db::adStateClosed) DataConnection().Close();
+}
+
 } // namespace cv

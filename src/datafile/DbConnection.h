@@ -13,5 +13,7 @@ QString GetVolumeSerial();
 // Opens DataConnection() on the data file with the password (client-side
 // cursors). Failures reach the caller as db::AdoError.
 void OpenConnection(const QString& path, const QString& password);
+// Closes DataConnection() when it is open.
+void CloseConnection();
 
 } // namespace cv

@@ -5,12 +5,12 @@
 
 namespace cv {
 namespace {
-ILedgerHost* g_host = nullptr;
+ILedgerHost* g_ledgerHost = nullptr;
 std::unique_ptr<clsCorvanta> g_dataObject;
 } // namespace
 
-ILedgerHost* ledgerHost() { return g_host; }
-void setLedgerHost(ILedgerHost* host) { g_host = host; }
+ILedgerHost* ledgerHost() { return g_ledgerHost; }
+void setLedgerHost(ILedgerHost* host) { g_ledgerHost = host; }
 
 clsCorvanta& DataObject() {
     if (!g_dataObject) g_dataObject = std::make_unique<clsCorvanta>();

@@ -23,18 +23,6 @@ CsvColumns readColumnMap(const QString& map) {
     return {column(0), column(1), column(2), column(3), column(4)};
 }
 
-// Category "Food:Dining:Lunch" is Food with the sub-category "Dining Lunch".
-void splitCategory(const QString& text, QString* category, QString* subCategory) {
-    const qsizetype colon = text.indexOf(QLatin1Char(':'));
-    if (colon < 0) {
-        *category = text;
-        subCategory->clear();
-        return;
-    }
-    *category = text.left(colon);
-    *subCategory = text.mid(colon + 1).replace(QLatin1Char(':'), QLatin1Char(' '));
-}
-
 } // namespace
 
 Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
@@ -76,7 +64,7 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
         t.payee = records.field(col.payee).toString();
         if (t.payee.isEmpty()) t.payee = QStringLiteral("Transfer");
         if (col.category >= 0 && col.category < records.size())
-            splitCategory(records.field(col.category).toString(), &t.category, &t.subCategory);
+            splitStatementCategory(records.field(col.category).toString(), &t.category, &t.subCategory);
 
         const bool fromExpense = income.trimmed().isEmpty();
         const QStringView amountText = fromExpense ? expense : income;

@@ -17,7 +17,6 @@ namespace cv {
 
 namespace {
 
-bool isBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
 
 QString decodeEntities(const QString& text) {
     if (!text.contains(QLatin1Char('&'))) return text;
@@ -71,7 +70,7 @@ QString valueText(QStringView raw) {
     if (plain) return raw.toString();
     QString s = raw.toString();
     for (QChar& c : s)
-        if (isBreak(c)) c = QLatin1Char(' ');
+        if (isStatementLineBreak(c)) c = QLatin1Char(' ');
     return decodeEntities(s.simplified());
 }
 
@@ -90,7 +89,7 @@ public:
         if (m_st.ok() && m_trn.open)
             fail(m_trn.row.line, QStringLiteral("The file ends inside the transaction that begins here."));
         moveTo(m_text.size()); // the count is the whole file's, also after an early end
-        m_st.lineCount = m_text.isEmpty() ? 0 : m_line - (isBreak(m_text.back()) ? 1 : 0);
+        m_st.lineCount = m_text.isEmpty() ? 0 : m_line - (isStatementLineBreak(m_text.back()) ? 1 : 0);
         return std::move(m_st);
     }
 

@@ -20,12 +20,6 @@ struct Record {
     QList<StatementSplit> splits;
 };
 
-void splitCategory(const QString& text, QString* category, QString* subCategory) {
-    const qsizetype colon = text.indexOf(QLatin1Char(':'));
-    *category = colon < 0 ? text : text.left(colon);
-    *subCategory = colon < 0 ? QString() : text.mid(colon + 1).replace(QLatin1Char(':'), QLatin1Char(' '));
-}
-
 bool isTransfer(const QString& category) {
     return category.contains(QLatin1Char('[')) || category.contains(QLatin1Char(']'));
 }
@@ -154,7 +148,7 @@ private:
         case 'N': touch(lineNo); m_rec.number = rest.toString(); break;
         case 'L':
             touch(lineNo);
-            splitCategory(rest.toString(), &m_rec.category, &m_rec.subCategory);
+            splitStatementCategory(rest.toString(), &m_rec.category, &m_rec.subCategory);
             m_rec.transferAccount.clear();
             if (isTransfer(m_rec.category)) {
                 m_rec.transferAccount = withoutBrackets(m_rec.category);
@@ -164,7 +158,7 @@ private:
         case 'S': {
             touch(lineNo);
             StatementSplit s;
-            splitCategory(rest.toString(), &s.category, &s.subCategory);
+            splitStatementCategory(rest.toString(), &s.category, &s.subCategory);
             if (isTransfer(s.category)) s.category = QStringLiteral("Account:") + withoutBrackets(s.category);
             m_rec.splits << s;
             break;

@@ -19,10 +19,6 @@ QString decodeStatementText(const QByteArray& bytes) {
     return fromWindows1252(bytes);
 }
 
-namespace {
-bool isBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
-} // namespace
-
 QList<QStringView> splitStatementLines(QStringView text) {
     QList<QStringView> lines;
     lines.reserve(countStatementLines(text));
@@ -40,7 +36,7 @@ int countStatementLines(QStringView text) {
         if (data[i] == QLatin1Char('\n')) ++count;
         else if (data[i] == QLatin1Char('\r') && (i + 1 >= n || data[i + 1] != QLatin1Char('\n'))) ++count;
     }
-    if (n > 0 && !isBreak(data[n - 1])) ++count;
+    if (n > 0 && !isStatementLineBreak(data[n - 1])) ++count;
     return count;
 }
 
@@ -84,7 +80,7 @@ bool CsvRecords::next() {
     m_breaks = 0;
     m_line = m_nextLine;
     qsizetype pos = m_pos;
-    if (!isBreak(m_text[pos])) {
+    if (!isStatementLineBreak(m_text[pos])) {
         for (;;) {
             qsizetype j = pos;
             while (j < n && (m_text[j] == QLatin1Char(' ') || m_text[j] == QLatin1Char('\t')) && !separatorAt(j)) ++j;
@@ -110,14 +106,14 @@ bool CsvRecords::next() {
                 }
                 // Text after the closing quote, up to the separator, stays with the field.
                 qsizetype e = k;
-                while (e < n && !isBreak(m_text[e]) && !separatorAt(e)) ++e;
+                while (e < n && !isStatementLineBreak(m_text[e]) && !separatorAt(e)) ++e;
                 take(k, e);
                 span.len = m_own.size() - span.pos;
                 m_fields << span;
                 pos = e;
             } else {
                 qsizetype e = pos;
-                while (e < n && !isBreak(m_text[e]) && !separatorAt(e)) ++e;
+                while (e < n && !isStatementLineBreak(m_text[e]) && !separatorAt(e)) ++e;
                 m_fields << Span{false, pos, e - pos};
                 pos = e;
             }
@@ -131,7 +127,7 @@ bool CsvRecords::next() {
     m_lastLine = m_line + m_breaks;
     if (pos < n) {
         pos += (m_text[pos] == QLatin1Char('\r') && pos + 1 < n && m_text[pos + 1] == QLatin1Char('\n')) ? 2 : 1;
-    } else if (m_breaks > 0 && isBreak(m_text[n - 1])) {
+    } else if (m_breaks > 0 && isStatementLineBreak(m_text[n - 1])) {
         --m_lastLine; // a final line break starts no line
     }
     m_nextLine = m_lastLine + 1;
@@ -297,6 +293,17 @@ bool readStatementAmount(QStringView text, double* value, bool ofx) {
     if (!ok) return false;
     if (value) *value = negative ? -number : number;
     return true;
+}
+
+void splitStatementCategory(const QString& text, QString* category, QString* subCategory) {
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    if (colon < 0) {
+        *category = text;
+        subCategory->clear();
+        return;
+    }
+    *category = text.left(colon);
+    *subCategory = text.mid(colon + 1).replace(QLatin1Char(':'), QLatin1Char(' '));
 }
 
 } // namespace cv

@@ -13,6 +13,13 @@ namespace cv {
 // dropped), whatever the file says of itself; anything else as Windows-1252.
 QString decodeStatementText(const QByteArray& bytes);
 
+// A line break as the readers count them: CR or LF.
+inline bool isStatementLineBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+
+// A statement's category "Food:Dining:Lunch" is Food with the sub-category
+// "Dining Lunch"; without a colon it is all category.
+void splitStatementCategory(const QString& text, QString* category, QString* subCategory);
+
 // The file's lines as views over its text (which must outlive them): each
 // ends at CR LF, LF or CR, and no CR or LF is kept. A final line break does
 // not start another line. StatementLines gives them one at a time, so that a

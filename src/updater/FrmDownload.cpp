@@ -30,7 +30,6 @@
 namespace cv::updater {
 namespace {
 
-const QString UpdateWarning = QStringLiteral("Update Warning");
 
 QFont verdana() {
     QFont f(QStringLiteral("Verdana"), 9);

@@ -10,6 +10,8 @@ namespace cv::updater {
 
 // The caption every window of the update program starts with.
 inline constexpr const char* ProgramTitle = "Corvanta Tarnwick";
+// The caption of the update program's warning boxes.
+inline constexpr const char* UpdateWarning = "Update Warning";
 // The main program's file, the file beside it that names its version, and
 // the folder of its help pages, all in the install folder.
 inline constexpr const char* MainProgramFile = "corvanta";

@@ -18,7 +18,6 @@ namespace {
 // Long enough for the user to answer what Corvanta asks on its way out
 // (the exit backup).
 int g_closeWaitMs = 120000;
-const QString UpdateWarning = QStringLiteral("Update Warning");
 
 } // namespace
 

@@ -17,7 +17,6 @@
 namespace cv::updater {
 namespace {
 
-const QString UpdateWarning = QStringLiteral("Update Warning");
 
 // What the run knows while it reads the reply.
 struct RunState {
