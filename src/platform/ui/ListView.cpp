@@ -163,7 +163,7 @@ public:
         }
         case Qt::ForegroundRole: {
             QColor colour = it ? (c == 0 ? it->m_fore : it->subItemForeColor(c))
-                               : (c == 0 ? m_source->foreColor(r) : QColor());
+                               : (c == 0 || m_source->foreColorWholeRow() ? m_source->foreColor(r) : QColor());
             if (colour.isValid()) return colour;
             return {};
         }
@@ -208,6 +208,7 @@ public:
             for (int c = 0; c < cells; ++c) it->m_cells.append(m_source->text(r, c));
             it->m_icon = m_source->smallIcon(r);
             it->m_fore = m_source->foreColor(r);
+            it->m_rowFore = m_source->foreColorWholeRow();
             it->m_bold = m_source->bold(r, 0);
             for (int c = 1; c < cells; ++c)
                 if (m_source->bold(r, c)) it->extra(c).bold = true;

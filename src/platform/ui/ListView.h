@@ -38,6 +38,9 @@ public:
     virtual QString text(int row, int cell) const = 0;
     virtual bool bold(int row, int cell) const = 0;
     virtual QColor foreColor(int row) const = 0;   // invalid: the list's own colour
+    // True when foreColor is the colour of every cell of the row (as
+    // ListItem::setRowForeColor gives it), not only of the item text.
+    virtual bool foreColorWholeRow() const { return false; }
     virtual QString smallIcon(int row) const = 0;  // an image key, "" for none
 };
 
