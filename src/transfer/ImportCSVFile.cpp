@@ -1,6 +1,8 @@
 #include "transfer/Statement.h"
 #include "transfer/StatementText.h"
 
+#include <algorithm>
+
 namespace cv {
 
 namespace {
@@ -24,15 +26,17 @@ CsvColumns readColumnMap(const QString& map) {
 }
 
 // Category "Food:Dining:Lunch" is Food with the sub-category "Dining Lunch".
-void splitCategory(const QString& text, QString* category, QString* subCategory) {
+void splitCategory(SharedTexts& shared, QStringView text, QString* category, QString* subCategory) {
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
     if (colon < 0) {
-        *category = text;
+        *category = shared.get(text);
         subCategory->clear();
         return;
     }
-    *category = text.left(colon);
-    *subCategory = text.mid(colon + 1).replace(QLatin1Char(':'), QLatin1Char(' '));
+    *category = shared.get(text.left(colon));
+    const QStringView sub = text.mid(colon + 1);
+    *subCategory = sub.contains(QLatin1Char(':')) ? shared.get(sub.toString().replace(QLatin1Char(':'), QLatin1Char(' ')))
+                                                  : shared.get(sub);
 }
 
 } // namespace
@@ -48,6 +52,9 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
         return st;
     }
 
+    // A record per line at most: room for them all, made once.
+    st.transactions.reserve(std::max(0, st.lineCount - std::max(0, options.skipLines)));
+    SharedTexts shared;
     CsvRecords records(text, options.separator);
     while (records.next()) {
         const int lineNo = records.line();
@@ -72,11 +79,11 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
 
         StatementTransaction t;
         t.line = lineNo;
-        t.date = date.toString();
-        t.payee = records.field(col.payee).toString();
+        t.date = shared.get(date);
+        t.payee = shared.get(records.field(col.payee));
         if (t.payee.isEmpty()) t.payee = QStringLiteral("Transfer");
         if (col.category >= 0 && col.category < records.size())
-            splitCategory(records.field(col.category).toString(), &t.category, &t.subCategory);
+            splitCategory(shared, records.field(col.category), &t.category, &t.subCategory);
 
         const bool fromExpense = income.trimmed().isEmpty();
         const QStringView amountText = fromExpense ? expense : income;

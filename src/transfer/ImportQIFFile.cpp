@@ -20,12 +20,6 @@ struct Record {
     QList<StatementSplit> splits;
 };
 
-void splitCategory(const QString& text, QString* category, QString* subCategory) {
-    const qsizetype colon = text.indexOf(QLatin1Char(':'));
-    *category = colon < 0 ? text : text.left(colon);
-    *subCategory = colon < 0 ? QString() : text.mid(colon + 1).replace(QLatin1Char(':'), QLatin1Char(' '));
-}
-
 bool isTransfer(const QString& category) {
     return category.contains(QLatin1Char('[')) || category.contains(QLatin1Char(']'));
 }
@@ -40,6 +34,9 @@ class QifReader {
 public:
     Statement read(QStringView text) {
         m_st.lineCount = countStatementLines(text);
+        // Every record ends at a "^": room for that many rows at most, made
+        // once instead of copied as the list grows.
+        m_st.transactions.reserve(text.count(QLatin1Char('^')));
         StatementLines lines(text);
         QStringView line;
         for (int lineNo = 1; m_st.ok() && lines.next(&line); ++lineNo) readLine(line, lineNo);
@@ -139,22 +136,36 @@ private:
     }
 
     // Quicken pads dates with blanks ("D1/ 5'24"); the date is read without them.
-    static QString dateText(QStringView rest) {
+    QString dateText(QStringView rest) {
+        if (!rest.contains(QLatin1Char(' '))) return m_shared.get(rest.left(10));
         QString d = rest.toString();
         d.remove(QLatin1Char(' '));
-        return d.left(10);
+        return m_shared.get(QStringView(d).left(10));
+    }
+
+    // "Food:Dining:Lunch" is Food with the sub-category "Dining Lunch".
+    void category(QStringView text, QString* category, QString* subCategory) {
+        const qsizetype colon = text.indexOf(QLatin1Char(':'));
+        *category = m_shared.get(colon < 0 ? text : text.left(colon));
+        if (colon < 0) {
+            *subCategory = QString();
+            return;
+        }
+        const QStringView sub = text.mid(colon + 1);
+        *subCategory = sub.contains(QLatin1Char(':')) ? m_shared.get(sub.toString().replace(QLatin1Char(':'), QLatin1Char(' ')))
+                                                      : m_shared.get(sub);
     }
 
     void bankField(QChar code, QStringView rest, int lineNo) {
         switch (code.unicode()) {
         case 'D': touch(lineNo); m_rec.date = dateText(rest); break;
         case 'T': touch(lineNo); number(rest, &m_rec.amount, lineNo); break;
-        case 'P': touch(lineNo); m_rec.payee = rest.toString(); break;
+        case 'P': touch(lineNo); m_rec.payee = m_shared.get(rest); break;
         case 'M': touch(lineNo); m_rec.memo = rest.toString(); break;
         case 'N': touch(lineNo); m_rec.number = rest.toString(); break;
         case 'L':
             touch(lineNo);
-            splitCategory(rest.toString(), &m_rec.category, &m_rec.subCategory);
+            category(rest, &m_rec.category, &m_rec.subCategory);
             m_rec.transferAccount.clear();
             if (isTransfer(m_rec.category)) {
                 m_rec.transferAccount = withoutBrackets(m_rec.category);
@@ -164,7 +175,7 @@ private:
         case 'S': {
             touch(lineNo);
             StatementSplit s;
-            splitCategory(rest.toString(), &s.category, &s.subCategory);
+            category(rest, &s.category, &s.subCategory);
             if (isTransfer(s.category)) s.category = QStringLiteral("Account:") + withoutBrackets(s.category);
             m_rec.splits << s;
             break;
@@ -231,6 +242,7 @@ private:
     }
 
     Statement m_st;
+    SharedTexts m_shared;
     Record m_rec;
     bool m_bank = false, m_invest = false, m_accountBlock = false, m_listMode = false, m_autoswitchSeen = false;
     int m_current = NoAccount;

@@ -65,7 +65,13 @@ private slots:
         QFETCH(QString, file);
         QFETCH(CsvOptions, options);
         const Statement st = readAny(file, fixture(file), options);
-        compareDump(st, QString::fromUtf8(fixture(file + ".dump")).trimmed());
+        const QString dump = QString::fromUtf8(fixture(file + ".dump")).trimmed();
+        compareDump(st, dump);
+        // The OFX reader holds a window of the text: the same statement
+        // whatever the size of its pieces, however they fall on a tag, a
+        // value, a line break or a character.
+        if (file.endsWith(QLatin1String(".ofx")) || file.endsWith(QLatin1String(".qfx")))
+            for (qsizetype piece : {1, 2, 3, 7, 64}) compareDump(ImportOFXFile(fixture(file), piece), dump);
     }
 
     // Small files that show one rule each: the bytes, then the whole dump.
@@ -159,6 +165,15 @@ private slots:
         QTest::newRow("endless nesting") << QByteArray("<OFX>\n").append(QByteArray("<A>").repeated(1000))
                                          << "error @2 The elements of the file are nested too deeply.";
         QTest::newRow("nothing of ofx") << QByteArray("hello\r\nworld\r\n") << QString();
+        // Letters of two and three bytes, a comment that holds a tag, lines
+        // ended by CR LF and by CR alone, a byte-order mark: read in pieces
+        // of any size, each counts where the whole text does.
+        QTest::newRow("utf-8 names, comment, line breaks")
+            << QByteArray("\xEF\xBB\xBF<OFX>\r\n<!-- <STMTTRN> not this -->\r<STMTRS><BANKACCTFROM><ACCTID>5\r\n"
+                          "</BANKACCTFROM><STMTTRN>\r\n<DTPOSTED>20240105\r\n<TRNAMT>-7.90\r<NAME>\xC5\x81\xC3\xB3" "d\xC5\xBA "
+                          "\xE2\x82\xAC Market\r\n</STMTTRN>\r\n\r\n")
+            << "account 0 @3 numbered 5|5\n"
+               "trn @4 acct=0 date=20240105/3 amt=-7.9 payee=\u0141\u00f3d\u017a \u20ac Market cat=| xfer= memo= ref=";
         // A transfer between the bank's own accounts carries no statement
         // line: it is passed over, and said so.
         QTest::newRow("intrabank transfer")
@@ -172,7 +187,13 @@ private slots:
     void ofxCases() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, dump);
-        compareDump(ImportOFXFile(bytes), dump.trimmed());
+        const Statement whole = ImportOFXFile(bytes);
+        compareDump(whole, dump.trimmed());
+        for (qsizetype piece : {1, 2, 3, 5}) {
+            const Statement inPieces = ImportOFXFile(bytes, piece);
+            compareDump(inPieces, dump.trimmed());
+            QCOMPARE(inPieces.lineCount, whole.lineCount);
+        }
     }
 
     void qifCases_data() {
