@@ -25,20 +25,6 @@ CsvColumns readColumnMap(const QString& map) {
     return {column(0), column(1), column(2), column(3), column(4)};
 }
 
-// Category "Food:Dining:Lunch" is Food with the sub-category "Dining Lunch".
-void splitCategory(SharedTexts& shared, QStringView text, QString* category, QString* subCategory) {
-    const qsizetype colon = text.indexOf(QLatin1Char(':'));
-    if (colon < 0) {
-        *category = shared.get(text);
-        subCategory->clear();
-        return;
-    }
-    *category = shared.get(text.left(colon));
-    const QStringView sub = text.mid(colon + 1);
-    *subCategory = sub.contains(QLatin1Char(':')) ? shared.get(sub.toString().replace(QLatin1Char(':'), QLatin1Char(' ')))
-                                                  : shared.get(sub);
-}
-
 } // namespace
 
 Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
@@ -83,7 +69,7 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
         t.payee = shared.get(records.field(col.payee));
         if (t.payee.isEmpty()) t.payee = QStringLiteral("Transfer");
         if (col.category >= 0 && col.category < records.size())
-            splitCategory(shared, records.field(col.category), &t.category, &t.subCategory);
+            shared.category(records.field(col.category), &t.category, &t.subCategory);
 
         const bool fromExpense = income.trimmed().isEmpty();
         const QStringView amountText = fromExpense ? expense : income;

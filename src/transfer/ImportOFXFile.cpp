@@ -110,7 +110,7 @@ public:
             m_text.clear();
             m_pos = 0;
         } while (more());
-        m_st.lineCount = m_last.isNull() ? 0 : m_line - (isBreak(m_last) ? 1 : 0);
+        m_st.lineCount = !m_anyText ? 0 : m_line - (isBreak(m_last) ? 1 : 0);
         return std::move(m_st);
     }
 
@@ -121,7 +121,10 @@ private:
     bool more() {
         const qsizetype before = m_text.size();
         if (!m_pieces.appendTo(&m_text)) return false;
-        if (m_text.size() > before) m_last = m_text.back();
+        if (m_text.size() > before) {
+            m_last = m_text.back();
+            m_anyText = true;
+        }
         return true;
     }
 
@@ -328,7 +331,8 @@ private:
     StatementPieces m_pieces;
     qsizetype m_pieceChars;
     QString m_text; // the window
-    QChar m_last;   // the file's last character (null: an empty file)
+    QChar m_last;   // the file's last character
+    bool m_anyText = false;
     qsizetype m_pos = 0;
     int m_line = 1;
     Statement m_st;

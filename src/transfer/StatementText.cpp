@@ -44,6 +44,21 @@ bool StatementPieces::appendTo(QString* text) {
     return true;
 }
 
+int StatementPieces::lineCount() const {
+    // Line breaks are the same bytes in either encoding; the byte-order mark
+    // is no text.
+    const qsizetype from = m_utf8 && m_bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const char* data = m_bytes.constData();
+    const qsizetype n = m_bytes.size();
+    int count = 0;
+    for (qsizetype i = from; i < n; ++i) {
+        if (data[i] == '\n') ++count;
+        else if (data[i] == '\r' && (i + 1 >= n || data[i + 1] != '\n')) ++count;
+    }
+    if (n > from && data[n - 1] != '\n' && data[n - 1] != '\r') ++count;
+    return count;
+}
+
 namespace {
 bool isBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
 } // namespace
@@ -300,6 +315,17 @@ QString SharedTexts::get(QStringView text) {
     QString made = text.toString();
     if (m_texts.size() < MaxKept) m_texts.insert(QStringView(made), made);
     return made;
+}
+
+void SharedTexts::category(QStringView text, QString* category, QString* subCategory) {
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    *category = get(colon < 0 ? text : text.left(colon));
+    if (colon < 0) {
+        *subCategory = QString();
+        return;
+    }
+    const QStringView sub = text.mid(colon + 1);
+    *subCategory = sub.contains(QLatin1Char(':')) ? get(sub.toString().replace(QLatin1Char(':'), QLatin1Char(' '))) : get(sub);
 }
 
 bool readStatementAmount(QStringView text, double* value, bool ofx) {

@@ -24,6 +24,8 @@ public:
     // Appends the next piece to *text; false when the file is all read.
     bool appendTo(QString* text);
     bool atEnd() const { return m_pos >= m_bytes.size(); }
+    // How many lines the whole text has, as countStatementLines counts them.
+    int lineCount() const;
 
 private:
     const QByteArray& m_bytes;
@@ -124,6 +126,10 @@ bool readStatementAmount(QStringView text, double* value, bool ofx = false);
 class SharedTexts {
 public:
     QString get(QStringView text);
+
+    // A category as statement files write it: "Food:Dining:Lunch" is Food
+    // with the sub-category "Dining Lunch"; without a colon no sub-category.
+    void category(QStringView text, QString* category, QString* subCategory);
 
 private:
     static constexpr qsizetype MaxKept = 1 << 16;

@@ -67,11 +67,17 @@ private slots:
         const Statement st = readAny(file, fixture(file), options);
         const QString dump = QString::fromUtf8(fixture(file + ".dump")).trimmed();
         compareDump(st, dump);
-        // The OFX reader holds a window of the text: the same statement
+        // The OFX and QIF readers hold a window of the text: the same statement
         // whatever the size of its pieces, however they fall on a tag, a
         // value, a line break or a character.
-        if (file.endsWith(QLatin1String(".ofx")) || file.endsWith(QLatin1String(".qfx")))
-            for (qsizetype piece : {1, 2, 3, 7, 64}) compareDump(ImportOFXFile(fixture(file), piece), dump);
+        const bool ofx = file.endsWith(QLatin1String(".ofx")) || file.endsWith(QLatin1String(".qfx"));
+        if (ofx || file.endsWith(QLatin1String(".qif"))) {
+            for (qsizetype piece : {1, 2, 3, 7, 64}) {
+                const Statement inPieces = ofx ? ImportOFXFile(fixture(file), piece) : ImportQIFFile(fixture(file), piece);
+                compareDump(inPieces, dump);
+                QCOMPARE(inPieces.lineCount, st.lineCount);
+            }
+        }
     }
 
     // Small files that show one rule each: the bytes, then the whole dump.
@@ -196,6 +202,14 @@ private slots:
         }
     }
 
+    // A NUL as the file's last character is a character of its last line.
+    void lineCountWithNul() {
+        const QByteArray bytes("<OFX>\n\0", 7);
+        QCOMPARE(ImportOFXFile(bytes).lineCount, 2);
+        QCOMPARE(ImportOFXFile(bytes, 1).lineCount, 2);
+        QCOMPARE(ImportQIFFile(bytes, 1).lineCount, 2);
+    }
+
     void qifCases_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("dump");
@@ -232,6 +246,9 @@ private slots:
         QTest::newRow("codes in lower case, tabs, padded years, cr lines")
             << QByteArray("!Type:Bank \r\td 1/ 5' 4\rt-1,000.50\rpShop\rl[Checking]\r^\r")
             << "trn @6 acct=-1 date=1/5'4/0 amt=-1000.5 payee=Shop cat=| xfer=Checking memo= ref=";
+        QTest::newRow("byte-order mark, letters of two and three bytes, crlf")
+            << QByteArray("\xEF\xBB\xBF!Type:Bank\r\nD1/5'24\r\nT-7.90\r\nP\xC5\x81\xC3\xB3" "d\xC5\xBA \xE2\x82\xAC\r\n^\r\n")
+            << "trn @5 acct=-1 date=1/5'24/0 amt=-7.9 payee=\u0141\u00f3d\u017a \u20ac cat=| xfer= memo= ref=";
         // An account header ends the section before it: the block's type and
         // balance lines are no transaction fields.
         QTest::newRow("account list after a bank section")
@@ -254,7 +271,13 @@ private slots:
     void qifCases() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, dump);
-        compareDump(ImportQIFFile(bytes), dump.trimmed());
+        const Statement whole = ImportQIFFile(bytes);
+        compareDump(whole, dump.trimmed());
+        for (qsizetype piece : {1, 2, 3, 5}) {
+            const Statement inPieces = ImportQIFFile(bytes, piece);
+            compareDump(inPieces, dump.trimmed());
+            QCOMPARE(inPieces.lineCount, whole.lineCount);
+        }
     }
 
     void csvCases_data() {
