@@ -24,6 +24,20 @@ void compareDump(const Statement& st, const QString& expected) {
         QFAIL(qPrintable(QStringLiteral("\n--- got:\n%1\n--- expected:\n%2").arg(got, expected)));
 }
 
+// A reader that decodes its file a piece at a time gives the dump whole and
+// in pieces of any size (however they fall on a line break or a character),
+// and the same line count.
+void compareWholeAndInPieces(Statement (*read)(const QByteArray&, qsizetype), const QByteArray& bytes,
+                             const QString& expected) {
+    const Statement whole = read(bytes, 1 << 20);
+    compareDump(whole, expected);
+    for (qsizetype piece : {1, 2, 3, 5}) {
+        const Statement inPieces = read(bytes, piece);
+        compareDump(inPieces, expected);
+        QCOMPARE(inPieces.lineCount, whole.lineCount);
+    }
+}
+
 CsvOptions csv(const QString& separator, int skip, const QString& map) {
     CsvOptions o;
     o.separator = separator;
@@ -64,20 +78,12 @@ private slots:
     void realFiles() {
         QFETCH(QString, file);
         QFETCH(CsvOptions, options);
-        const Statement st = readAny(file, fixture(file), options);
         const QString dump = QString::fromUtf8(fixture(file + ".dump")).trimmed();
-        compareDump(st, dump);
-        // The OFX and QIF readers hold a window of the text: the same statement
-        // whatever the size of its pieces, however they fall on a tag, a
-        // value, a line break or a character.
-        const bool ofx = file.endsWith(QLatin1String(".ofx")) || file.endsWith(QLatin1String(".qfx"));
-        if (ofx || file.endsWith(QLatin1String(".qif"))) {
-            for (qsizetype piece : {1, 2, 3, 7, 64}) {
-                const Statement inPieces = ofx ? ImportOFXFile(fixture(file), piece) : ImportQIFFile(fixture(file), piece);
-                compareDump(inPieces, dump);
-                QCOMPARE(inPieces.lineCount, st.lineCount);
-            }
-        }
+        if (file.endsWith(QLatin1String(".ofx")) || file.endsWith(QLatin1String(".qfx")))
+            compareWholeAndInPieces(ImportOFXFile, fixture(file), dump);
+        else if (file.endsWith(QLatin1String(".qif")))
+            compareWholeAndInPieces(ImportQIFFile, fixture(file), dump);
+        compareDump(readAny(file, fixture(file), options), dump);
     }
 
     // Small files that show one rule each: the bytes, then the whole dump.
@@ -193,13 +199,7 @@ private slots:
     void ofxCases() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, dump);
-        const Statement whole = ImportOFXFile(bytes);
-        compareDump(whole, dump.trimmed());
-        for (qsizetype piece : {1, 2, 3, 5}) {
-            const Statement inPieces = ImportOFXFile(bytes, piece);
-            compareDump(inPieces, dump.trimmed());
-            QCOMPARE(inPieces.lineCount, whole.lineCount);
-        }
+        compareWholeAndInPieces(ImportOFXFile, bytes, dump.trimmed());
     }
 
     // A NUL as the file's last character is a character of its last line.
@@ -271,13 +271,7 @@ private slots:
     void qifCases() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, dump);
-        const Statement whole = ImportQIFFile(bytes);
-        compareDump(whole, dump.trimmed());
-        for (qsizetype piece : {1, 2, 3, 5}) {
-            const Statement inPieces = ImportQIFFile(bytes, piece);
-            compareDump(inPieces, dump.trimmed());
-            QCOMPARE(inPieces.lineCount, whole.lineCount);
-        }
+        compareWholeAndInPieces(ImportQIFFile, bytes, dump.trimmed());
     }
 
     void csvCases_data() {
