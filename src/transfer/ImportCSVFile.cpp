@@ -1,6 +1,8 @@
 #include "transfer/Statement.h"
 #include "transfer/StatementText.h"
 
+#include <algorithm>
+
 namespace cv {
 
 namespace {
@@ -23,18 +25,6 @@ CsvColumns readColumnMap(const QString& map) {
     return {column(0), column(1), column(2), column(3), column(4)};
 }
 
-// Category "Food:Dining:Lunch" is Food with the sub-category "Dining Lunch".
-void splitCategory(const QString& text, QString* category, QString* subCategory) {
-    const qsizetype colon = text.indexOf(QLatin1Char(':'));
-    if (colon < 0) {
-        *category = text;
-        subCategory->clear();
-        return;
-    }
-    *category = text.left(colon);
-    *subCategory = text.mid(colon + 1).replace(QLatin1Char(':'), QLatin1Char(' '));
-}
-
 } // namespace
 
 Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
@@ -48,6 +38,9 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
         return st;
     }
 
+    // A record per line at most: room for them all, made once.
+    st.transactions.reserve(std::max(0, st.lineCount - std::max(0, options.skipLines)));
+    SharedTexts shared;
     CsvRecords records(text, options.separator);
     while (records.next()) {
         const int lineNo = records.line();
@@ -72,11 +65,11 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
 
         StatementTransaction t;
         t.line = lineNo;
-        t.date = date.toString();
-        t.payee = records.field(col.payee).toString();
+        t.date = shared.get(date);
+        t.payee = shared.get(records.field(col.payee));
         if (t.payee.isEmpty()) t.payee = QStringLiteral("Transfer");
         if (col.category >= 0 && col.category < records.size())
-            splitCategory(records.field(col.category).toString(), &t.category, &t.subCategory);
+            shared.category(records.field(col.category), &t.category, &t.subCategory);
 
         const bool fromExpense = income.trimmed().isEmpty();
         const QStringView amountText = fromExpense ? expense : income;
