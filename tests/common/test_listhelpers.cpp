@@ -114,18 +114,10 @@ private slots:
         cvtest::TempEnv env;
         ListView lv;
         lv.setObjectName("lvPayee");
-        makeColumns(lv, {"A", "B", "C", "D"}, 0);
-        // No stored value, a list built without widths: the list's width
-        // shared out (9000 / 4).
+        makeColumns(lv, {"A", "B", "C", "D"});
+        // No stored value: the list's width shared out (9000 / 4).
         SetColumnWidths(lv, false);
         QCOMPARE(widths(lv), QList<double>({2250, 2250, 2250, 2250}));
-        // No stored value, a list built with widths: they stay.
-        ListView built;
-        built.setObjectName("lvPayee");
-        makeColumns(built, {"A", "B"});
-        built.column(2)->setWidth(3000);
-        SetColumnWidths(built, false);
-        QCOMPARE(widths(built), QList<double>({1000, 3000}));
         // Fewer entries than columns, and an entry that is not a number.
         putSetting("chP", "1000|abc|3000");
         for (int i = 1; i <= 4; ++i) lv.column(i)->setWidth(500);

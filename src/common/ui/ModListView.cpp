@@ -98,13 +98,7 @@ void SetColumnWidths(ListView& lv, bool store) {
     QStringList defaults;
     for (int i = 1; i <= n; ++i) defaults << widthText(lv.widthTwips() / n, 15);
     QString text = defaults.join(QLatin1Char('|'));
-    const bool stored = QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), valueName, text);
-    // Before the user has sized a list, the widths its loader gave it (room
-    // for a whole date, a wider category) serve better than an even share,
-    // which cuts every cell of a narrow column.
-    bool built = false;
-    for (int i = 1; i <= n && !built; ++i) built = lv.column(i)->width() > 0;
-    const bool keepBuilt = !stored && built;
+    QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), valueName, text);
     const QStringList entries = text.split(QLatin1Char('|'));
     for (int i = 1; i <= n; ++i) {
         ColumnHeader* col = lv.column(i);
@@ -114,7 +108,6 @@ void SetColumnWidths(ListView& lv, bool store) {
             else if (col->width() == 0) col->setWidth(lv.widthTwips() * 0.1);
             continue;
         }
-        if (keepBuilt) continue;
         double w = 0;
         if (i - 1 < entries.size() && readWidth(entries[i - 1], w)) col->setWidth(double(float(w)));
     }
