@@ -299,6 +299,9 @@ void RegisterPane::LoadlvAccountTrans() {
         };
         for (const Col& c : cols)
             lvBank->addColumn(QString::fromLatin1(c.text), c.width, c.align)->setTag(QString::fromLatin1(c.tag));
+        // The even share of a first start, or a narrow list, still shows
+        // the whole date.
+        lvBank->column(1)->setLeastWidth(dateWidth);
     }
     SetColumnWidths(*lvBank, false);
 }

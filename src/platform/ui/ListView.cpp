@@ -529,6 +529,11 @@ void ColumnHeader::setWidth(double twips) {
     if (m_list) m_list->applyColumnWidth(index() - 1);
 }
 
+void ColumnHeader::setLeastWidth(double twips) {
+    m_leastWidth = std::max(0.0, twips);
+    if (m_list) m_list->applyColumnWidth(index() - 1);
+}
+
 void ColumnHeader::setAlignment(int alignment) {
     m_alignment = alignment;
     if (m_list) {
@@ -748,9 +753,10 @@ int ListView::minimumColumnPixels(int column) const {
     // scrolls sideways rather than cutting every title. The user may still
     // drag a column narrower.
     const ColumnHeader& c = *m_columns[size_t(column)];
-    if (c.m_text.isEmpty()) return 0;
+    const int least = twipsToPixels(c.m_leastWidth);
+    if (c.m_text.isEmpty()) return least;
     const int pad = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header()) + 4;
-    return std::min(header()->fontMetrics().horizontalAdvance(c.m_text) + pad, 200);
+    return std::max(least, std::min(header()->fontMetrics().horizontalAdvance(c.m_text) + pad, 200));
 }
 
 // ---- items
