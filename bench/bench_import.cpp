@@ -29,6 +29,10 @@ namespace {
 
 double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
+// 100 000 rows of any format read and imported within 3 s.
+constexpr qsizetype GoalRows = 100000;
+constexpr double GoalMs = 3000;
+
 struct Format {
     const char* file;
     int dateOrder;
@@ -114,6 +118,9 @@ int main(int argc, char** argv) {
     };
     QHash<QString, QList<Figures>> growth;
     bool allSound = true;
+    std::printf("goal: %lld rows read and imported within %.0f ms; the program ends with 1 when a file is over it\n"
+                "or its count or sum is wrong\n\n",
+                static_cast<long long>(GoalRows), GoalMs);
     std::printf("%-16s %8s %9s %10s %12s %10s %10s  %s\n", "file", "rows", "read ms", "import ms", "read+imp ms",
                 "dup ms", "raw ms", "count and sum");
     for (int arg = 1; arg < argc; ++arg) {
@@ -154,10 +161,12 @@ int main(int argc, char** argv) {
             const auto want = expected.value(QLatin1String(f.file));
             const bool sound = plain.complete && dup.complete && plain.rows == want.first
                                && qRound64(plain.sum * 100) == qRound64(want.second * 100);
-            allSound = allSound && sound;
-            std::printf("%-16s %8lld %9.0f %10.0f %12.0f %10.0f %10.0f  %s\n", f.file,
+            // The time goal holds for files of up to 100 000 rows.
+            const bool inTime = st.transactions.size() > GoalRows || readMs + plain.ms <= GoalMs;
+            allSound = allSound && sound && inTime;
+            std::printf("%-16s %8lld %9.0f %10.0f %12.0f %10.0f %10.0f  %s%s\n", f.file,
                         qlonglong(st.transactions.size()), readMs, plain.ms, readMs + plain.ms, dup.ms, raw,
-                        sound ? "ok" : "WRONG");
+                        sound ? "ok" : "WRONG", inTime ? "" : ", OVER THE GOAL");
             growth[QLatin1String(f.file)] << Figures{qlonglong(st.transactions.size()), readMs, plain.ms, raw};
         }
     }

@@ -8,7 +8,8 @@
 // three runs, each from memory given back to the system. With two sizes or
 // more the growth of each figure from the first size to the last is
 // printed: a reader's time is to grow with the file (1 000 000 lines within
-// 10 times the time of 100 000).
+// 10 times the time of 100 000); a reader over it, or a count or sum that
+// differs, makes the program end with 1.
 //
 // Usage: bench_readers <folder> [<folder of a larger size> ...]
 #include <QCoreApplication>
@@ -130,13 +131,18 @@ int main(int argc, char** argv) {
         }
     }
     if (argc > 2) {
-        std::printf("\ngrowth from the first size to the last (goal: within 10 for 10 times the rows)\n");
+        std::printf("\ngrowth from the first size to the last (goal: the reader's within the growth of the rows,\n"
+                    "10 times for 10 times the rows; the program ends with 1 when one is over)\n");
         std::printf("%-16s %10s %10s %10s %10s\n", "file", "rows from", "rows to", "reader", "raw");
         for (const QString& file : order) {
             const QList<Timing>& t = growth[file];
             if (t.size() < 2) continue;
-            std::printf("%-16s %10lld %10lld %9.1fx %9.1fx\n", qPrintable(file), t.first().rows, t.last().rows,
-                        t.last().reader / std::max(t.first().reader, 0.001), t.last().raw / std::max(t.first().raw, 0.001));
+            const double rowsGrowth = double(t.last().rows) / std::max(t.first().rows, 1LL);
+            const double readerGrowth = t.last().reader / std::max(t.first().reader, 0.001);
+            const bool met = readerGrowth <= rowsGrowth;
+            std::printf("%-16s %10lld %10lld %9.1fx %9.1fx %s\n", qPrintable(file), t.first().rows, t.last().rows,
+                        readerGrowth, t.last().raw / std::max(t.first().raw, 0.001), met ? "" : "OVER THE GOAL");
+            if (!met) ++failures;
         }
     }
     return failures ? 1 : 0;

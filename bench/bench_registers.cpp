@@ -19,6 +19,8 @@
 #include "store/clsCorvanta.h"
 #include "support/DataFileFixture.h"
 
+#include "platform/db/EngineImpl.h"
+
 using cvbench::drain;
 
 int main(int argc, char** argv) {
@@ -86,11 +88,14 @@ int main(int argc, char** argv) {
                              "SUM(iif(Amount < 0,Amount,0)) as Expense from tblTransactions t, tblCategory c, tblAccounts a "
                              "Where c.CategoryID = t.CategoryID AND t.accountId = a.accountID AND AllocatedItem = 0 AND 1 > 0  "
                              "AND t.AccountID =1 Group by a.OpeningBalance"));
-        drain(QStringLiteral("Select Count(*) as RecCount From tblTransactions Where AllocatedItem = 0 AND Bankchk = 0 AND AccountID =1"));
+        drain(QStringLiteral("Select Count(*) as RecCount From tblTransactions Where AllocatedItem + 0 = 0 AND Bankchk = 0 AND AccountID =1"));
         drain(QStringLiteral("Select Sum(t.Amount) AS Balance  from ((tblTransactions t INNER JOIN tblCategory c ON "
                              "t.CategoryID = c.CategoryID)  INNER JOIN tblAccounts a ON t.AccountID=a.AccountID) WHERE "
                              "AllocatedItem = 0 AND 1 > 0  AND A.AccountID=1"));
-        drain(data.GetTransactionByDate(1, QString(), QStringLiteral("1 > 0 "), true));
+        // The rows as the register reads them: once, forward only, every field.
+        std::unique_ptr<cv::db::RowReader> rows = data.ReadTransactionByDate(1, QString(), QStringLiteral("1 > 0 "), true);
+        while (rows && rows->next())
+            for (int f = 0; f < rows->columnCount(); ++f) (void)rows->isNull(f);
     });
 
     // ---- the accounts pane
@@ -125,10 +130,32 @@ int main(int argc, char** argv) {
                              "tblCurrency.CurrencyID WHERE CloseAccount <> 1 Group BY [Currency] Order by [Currency]"));
     });
 
+    // The register's own statement stepped through the bare SQLite API (in
+    // the engine's SQLite text), each value read by its type: the least any
+    // reading of these rows costs.
+    long bareRows = 0;
+    const cvbench::Best bareRegister = cvbench::bestOf(3, [&](int) {
+        const QByteArray sql =
+            conn.impl()->translate(cv::clsCorvanta::TransactionByDateSql(1, QString(), QStringLiteral("1 > 0 "), true)).toUtf8();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(conn.handle(), sql.constData(), -1, &st, nullptr);
+        const int cols = sqlite3_column_count(st);
+        bareRows = 0;
+        size_t bytes = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++bareRows;
+            for (int i = 0; i < cols; ++i)
+                if (sqlite3_column_type(st, i) == SQLITE_TEXT) bytes += size_t(sqlite3_column_bytes(st, i));
+        }
+        sqlite3_finalize(st);
+        (void)bytes;
+    });
     const bool registerMet = shown.wall <= registerGoal;
     const bool paneMet = shownAccounts.wall <= paneGoal;
-    std::printf("register of account 1: %.1f ms, CPU %.1f ms, for %ld rows (same SQL alone: %.1f ms, CPU %.1f ms; goal %.0f ms: %s)\n",
-                shown.wall, shown.cpu, registerRows, rawRegister.wall, rawRegister.cpu, registerGoal,
+    std::printf("register of account 1: %.1f ms, CPU %.1f ms, for %ld rows (same SQL alone: %.1f ms, CPU %.1f ms; its row "
+                "query through the bare SQLite API: %.1f ms, CPU %.1f ms for %ld rows; ratio to the SQL %.2f; goal %.0f ms: %s)\n",
+                shown.wall, shown.cpu, registerRows, rawRegister.wall, rawRegister.cpu, bareRegister.wall, bareRegister.cpu,
+                bareRows, rawRegister.wall > 0 ? shown.wall / rawRegister.wall : 0.0, registerGoal,
                 registerMet ? "met" : "MISSED");
     std::printf("accounts pane, 50 accounts over %d transactions: %.1f ms, CPU %.1f ms, for %d rows (same SQL alone: "
                 "%.1f ms, CPU %.1f ms; goal %.0f ms: %s)\n",

@@ -1,14 +1,16 @@
 // Timings of the transaction reports (Account Transactions, Budget Report,
 // Spending by Category, by Payee, by Payment Type) on a real encrypted data
-// file of 100 000 transactions in 50 accounts of two currencies, some of
-// them split, transfers and keywords among them: each from the runner's call
-// to the filled list (goal: 200 ms), printed beside the time of the same
+// file of 100 000 transactions (or as many as the first argument says) in 50
+// accounts of two currencies, some of them split, transfers and keywords
+// among them: each from the runner's call to the filled list (goal: 200 ms,
+// 2 s at 1 000 000), printed beside the time of the same
 // SQL statements drained alone through the engine (goal: within 10 times),
 // and with the list's own share. Ends with 1 when a report misses a goal.
 #include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/ModCorvanta.h"
 #include "platform/db/Ado.h"
@@ -34,7 +36,7 @@ using cvbench::ms;
 // even ones in dollars), 200 payees, 40 categories with monthly budgets,
 // three payment types; every 50th row a split parent with two items, every
 // 40th a transfer, every 25th tagged with a keyword.
-void fill(cvtest::DataFileFixture& file) {
+void fill(cvtest::DataFileFixture& file, int total) {
     cv::db::Connection& conn = cv::DataConnection();
     conn.BeginTrans();
     conn.Execute(QStringLiteral("DELETE FROM tblAccounts"));
@@ -56,7 +58,7 @@ void fill(cvtest::DataFileFixture& file) {
                      {a, QStringLiteral("Account %1").arg(a, 2, 10, QLatin1Char('0')), a % 2 ? 43 : 140});
     conn.Execute(QStringLiteral("INSERT INTO tblKeywords (KeywordID, Keyword) VALUES (1, 'tax')"));
     const QDate start(2015, 1, 1);
-    for (int i = 1; i <= 100000; ++i) {
+    for (int i = 1; i <= total; ++i) {
         const bool item = i % 50 == 1 || i % 50 == 2; // items of the parent i - (i % 50)
         const int parent = item ? i - (i % 50) : 0;
         const int transfer = i % 40 == 0 ? i - 1 : (i % 40 == 39 ? i + 1 : 0);
@@ -79,8 +81,13 @@ int main(int argc, char** argv) {
     cvtest::DataFileFixture file(false);
     QElapsedTimer filling;
     filling.start();
-    fill(file);
-    std::printf("filled 100000 transactions in %lld ms\n", static_cast<long long>(filling.elapsed()));
+    // The first argument: the number of transactions (100 000 unless told).
+    const int total = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 100000;
+    const bool million = total >= 1000000;
+    // Each report to the filled list: 200 ms at 100 000 rows, 2 s at 1 000 000.
+    const double goal = million ? 2000 : 200;
+    fill(file, total);
+    std::printf("filled %d transactions in %lld ms\n", total, static_cast<long long>(filling.elapsed()));
     cv::registerReportGenerators();
 
     struct Case { int number; const char* name; };
@@ -147,13 +154,13 @@ int main(int argc, char** argv) {
             raw = std::min(raw, ms(t));
             rawCpu = std::min(rawCpu, cpuMs() - c0);
         }
-        const bool ok = run <= 200 && run <= 10 * raw;
+        const bool ok = run <= goal && run <= 10 * raw;
         met = met && ok;
         std::printf("%-26s %6d rows  run %7.1f ms (cpu %7.1f)  raw SQL of its %d queries %7.1f ms (cpu %7.1f)  "
                     "ratio %4.1f  %s; list fill and column fit %.1f ms\n",
                     c.name, table.rowCount(), run, runCpu, int(queries.size()), raw, rawCpu, raw > 0 ? run / raw : 0.0,
                     ok ? "ok" : "MISSED", listFill);
     }
-    std::printf("goals (200 ms, 10 x raw SQL): %s\n", met ? "met" : "MISSED");
+    std::printf("goals (%.0f ms, 10 x raw SQL): %s\n", goal, met ? "met" : "MISSED");
     return met ? 0 : 1;
 }

@@ -103,7 +103,8 @@ void FrmAccountTrans::buildLayout() {
     QGroupBox* statusBox = radioRow(this, {"Uncleared", "Cleared", "Reconciled"}, "opPayment", opPayment);
 
     addEntryButtons(this, 300);
-    cmdAddSchedule = dialogButton(this, "Add to Sc&hedule", "Add to Schedule", "cmdAddSchedule");
+    // Its key is neither Help's nor Close's letter.
+    cmdAddSchedule = dialogButton(this, "Add to Schedu&le", "Add to Schedule", "cmdAddSchedule");
     cmdAutoFill = dialogButton(this, "Auto&fill ...", "Autofill Transactions", "cmdAutoFill");
     cmdCurrencyLookup = dialogButton(this, "C&urrency...", "Currency Lookup", "cmdCurrencyLookup");
     nameWidgets({{txtDate, "txtDate"},
@@ -209,7 +210,7 @@ void FrmAccountTrans::LoadAllData() {
     txtReference->clear();
     mbForeignReceive = false;
 
-    cmdAddSchedule->setText(QStringLiteral("Add to S&chedule"));
+    cmdAddSchedule->setText(QStringLiteral("Add to Schedu&le"));
     cmdAddSchedule->setToolTip(QStringLiteral("Add to Schedule"));
     cmdAddSchedule->setProperty("Tag", QString());
 }
@@ -278,11 +279,11 @@ void FrmAccountTrans::fillFromRow(int transactionId) {
     if (transferId != 0) fillStep([&] { fillTransfer(transferId, accountId, amount, currency); });
     fillStep([&] { selectCategoryById(categoryId); });
     if (schedule != 0) {
-        cmdAddSchedule->setText(QStringLiteral("View S&chedule"));
+        cmdAddSchedule->setText(QStringLiteral("View Schedu&le"));
         cmdAddSchedule->setToolTip(QStringLiteral("View Schedule"));
         cmdAddSchedule->setProperty("Tag", QString::number(schedule));
     } else {
-        cmdAddSchedule->setText(QStringLiteral("Add to S&chedule"));
+        cmdAddSchedule->setText(QStringLiteral("Add to Schedu&le"));
         cmdAddSchedule->setToolTip(QStringLiteral("Add to Schedule"));
         cmdAddSchedule->setProperty("Tag", QString());
     }

@@ -84,8 +84,9 @@ FrmReconcile::FrmReconcile(QWidget* parent, int accountId) : ModalDialog(parent)
     auto button = [](QWidget* parent, const char* name, const char* caption, const char* tip) {
         return dialogButton(parent, caption, tip, name);
     };
-    cmdShowAll = button(this, "cmdShowAll", "&Show All", "Show All Transactions");
-    cmdUnReconciled = button(this, "cmdUnReconciled", "&Show Unreconciled", "Show Unreconciled Transactions");
+    // The two list modes and Select All each have a key of their own.
+    cmdShowAll = button(this, "cmdShowAll", "Show A&ll", "Show All Transactions");
+    cmdUnReconciled = button(this, "cmdUnReconciled", "Show &Unreconciled", "Show Unreconciled Transactions");
     cmdAddTransaction = button(this, "cmdAddTransaction", "Add &Transaction", "Add Transaction");
 
     lvBalance = new ListView(this);

@@ -129,10 +129,12 @@ void InvestPane::buildDesign() {
         left->addWidget(b);
         return b;
     };
-    cmdNewInvest = button("cmdNewInvest", "&Add Investment");
-    cmdEditInvest = button("cmdEditInvest", "&Edit Investment");
+    // The buttons' keys stay clear of the menu bar's (Accounts, Edit, Tools):
+    // Alt with a menu's letter always opens that menu.
+    cmdNewInvest = button("cmdNewInvest", "Add I&nvestment");
+    cmdEditInvest = button("cmdEditInvest", "Edit Invest&ment");
     cmdDelInvest = button("cmdDelInvest", "&Delete Investment");
-    cmdAddInvestTrans = button("cmdAddInvestTrans", "Add &Transaction");
+    cmdAddInvestTrans = button("cmdAddInvestTrans", "Add Tran&saction");
     left->addSpacing(10);
     cmdDownload = button("cmdDownload", "Do&wnload");
     cmdDownload->setToolTip(QStringLiteral("Download Latest Prices"));
@@ -336,8 +338,8 @@ void InvestPane::cmdAddInvestTransClick() {
 // ---------------------------------------------------------------- holdings
 
 void InvestPane::LoadlvInvestment() {
-    static const char* const captions[] = {"&Add Investment", "&Edit Investment", "&Delete Investment",
-                                           "Add &Transaction"};
+    static const char* const captions[] = {"Add I&nvestment", "Edit Invest&ment", "&Delete Investment",
+                                           "Add Tran&saction"};
     static const char* const tips[] = {"Add New Investment", "Edit Selected Investment", "Delete Selected Investment",
                                        "Add Investment Transaction"};
     static const ColumnSpec columns[] = {
@@ -427,7 +429,7 @@ void InvestPane::showFilterState(const QString& tipWhenOn) {
 }
 
 void InvestPane::LoadlvInvestmentTrans() {
-    static const char* const captions[] = {"&Add Transaction", "&Edit Transaction", "&Delete Transaction",
+    static const char* const captions[] = {"Add Tra&nsaction", "Edit Tran&saction", "&Delete Transaction",
                                            "Investment Filter..."};
     static const char* const tips[] = {"Add New Transaction", "Edit Selected Transaction",
                                        "Delete Selected Transaction", "Investment Filter"};

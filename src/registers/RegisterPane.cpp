@@ -15,12 +15,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
 #include <exception>
 
 #include "common/DateFormats.h"
 #include "common/ErrorReport.h"
 #include "common/Help.h"
+#include "platform/BackgroundRelease.h"
 #include "platform/EventYield.h"
 #include "store/InvestText.h"
 #include "common/ModCorvanta.h"
@@ -30,7 +32,6 @@
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
 #include "platform/db/Ado.h"
-#include "platform/db/FieldReads.h"
 #include "platform/ui/Colour.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/ListView.h"
@@ -298,6 +299,9 @@ void RegisterPane::LoadlvAccountTrans() {
         };
         for (const Col& c : cols)
             lvBank->addColumn(QString::fromLatin1(c.text), c.width, c.align)->setTag(QString::fromLatin1(c.tag));
+        // The even share of a first start, or a narrow list, still shows
+        // the whole date.
+        lvBank->column(1)->setLeastWidth(dateWidth);
     }
     SetColumnWidths(*lvBank, false);
 }
@@ -330,8 +334,97 @@ void RegisterPane::RefreshDateSelected() {
     LoadlvBank();
 }
 
+namespace {
+
+// One register row as read, with the texts that are not worked out from
+// its numbers; the list asks for a row's cells when it paints the row (or
+// when code asks for its item), so that a register of a hundred thousand
+// rows fills without a list item and ten texts for every row.
+struct RegisterRow {
+    int id = 0;
+    qint64 day = 0;            // Julian day of the date (an invalid date: QDate's null day)
+    double amount = 0;
+    double balance = 0;
+    QString payee, category, payment, reference, description;
+    QString icon;
+    quint8 status = 0;         // 0 none, 1 cleared, 2 reconciled
+    quint8 colour = 0;         // index into RegisterRowSource's colours (0: the list's own)
+    quint8 cells = 10;         // fewer when a look-up failed while the row was made
+};
+
+// The rows in blocks of a fixed size: a block is small enough to come from
+// memory the process already holds, where one growing array of every row
+// would be moved about and written to fresh pages on each fill.
+class RegisterRows {
+public:
+    static constexpr size_t kBlock = 256;
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const RegisterRow& operator[](size_t r) const { return m_blocks[r / kBlock][r % kBlock]; }
+    void push_back(RegisterRow&& row) {
+        if (m_size % kBlock == 0) {
+            m_blocks.emplace_back();
+            m_blocks.back().reserve(kBlock);
+        }
+        m_blocks.back().push_back(std::move(row));
+        ++m_size;
+    }
+
+private:
+    std::vector<std::vector<RegisterRow>> m_blocks;
+    size_t m_size = 0;
+};
+
+class RegisterRowSource final : public ListRowSource {
+public:
+    RegisterRowSource(RegisterRows rows, std::array<QColor, 4> colours)
+        : m_rows(std::move(rows)), m_colours(std::move(colours)) {}
+    ~RegisterRowSource() override {
+        if (m_rows.size() >= 5000) releaseInBackground(std::make_shared<RegisterRows>(std::move(m_rows)));
+    }
+
+    int rowCount() const override { return int(m_rows.size()); }
+    QString key(int row) const override { return QString::number(m_rows[size_t(row)].id) + QStringLiteral("*"); }
+    int cellCount(int row) const override { return m_rows[size_t(row)].cells; }
+    QString text(int row, int cell) const override {
+        const RegisterRow& r = m_rows[size_t(row)];
+        if (cell >= r.cells) return QString();
+        switch (cell) {
+        case 0: {
+            // Many rows share a date: each date is formatted once.
+            auto shown = m_dates.constFind(r.day);
+            if (shown == m_dates.constEnd()) shown = m_dates.insert(r.day, formatShortDate(QDate::fromJulianDay(r.day)));
+            return shown.value();
+        }
+        case 1: return r.payee;
+        case 2: return r.category;
+        case 3: return r.payment;
+        case 4: return r.reference;
+        case 5: return r.description;
+        case 6: return r.status == 1 ? QStringLiteral("C") : r.status == 2 ? QStringLiteral("R") : QString();
+        case 7: return r.amount < 0 ? FormatRegionalNumber(std::abs(r.amount)) : QStringLiteral(" ");
+        case 8: return r.amount < 0 ? QStringLiteral(" ") : FormatRegionalNumber(r.amount);
+        case 9: return FormatRegionalNumber(r.balance);
+        default: return QString();
+        }
+    }
+    bool bold(int, int) const override { return false; }
+    QColor foreColor(int row) const override { return m_colours[m_rows[size_t(row)].colour]; }
+    bool foreColorWholeRow() const override { return true; }
+    QString smallIcon(int row) const override { return m_rows[size_t(row)].icon; }
+
+private:
+    RegisterRows m_rows;
+    std::array<QColor, 4> m_colours;
+    mutable QHash<qint64, QString> m_dates;
+};
+
+} // namespace
+
 void RegisterPane::LoadlvBank() {
     BusyScope busy(m_host);
+    RegisterRows rows;
+    std::array<QColor, 4> colours;
     try {
         lvBank->setSorted(false);
         lvBank->setSortKey(0);
@@ -341,8 +434,8 @@ void RegisterPane::LoadlvBank() {
         const QString search = m_host.findText().trimmed().isEmpty() ? QString() : m_host.findText();
         const bool descending = m_host.registerSortDescending();
         const int account = mod::CurrentAccountID;
-        db::RecordsetPtr rs = m_data.GetTransactionByDate(account, mDateClause, status, descending, search);
-        if (rs && !rs->Eof()) {
+        std::unique_ptr<db::RowReader> rs = m_data.ReadTransactionByDate(account, mDateClause, status, descending, search);
+        if (rs && rs->next()) {
             double balance = 0;
             if (m_host.registerDateFilter()) {
                 if (!descending) {
@@ -354,147 +447,115 @@ void RegisterPane::LoadlvBank() {
             } else if (descending) {
                 balance = m_data.GetBalanceSum(account, status);
             }
-            const db::Variant opening = rs->value(QStringLiteral("OpeningBalance"));
-            balance += opening.isNull() ? 0.0 : opening.toDouble();
+            const int fOpening = rs->column(QStringLiteral("OpeningBalance"));
+            balance += rs->isNull(fOpening) ? 0.0 : rs->number(fOpening);
 
-            const QColor uncleared = oleColour(quint32(mod::UnclearedColour));
-            const QColor cleared = oleColour(quint32(mod::ClearedColour));
-            const QColor windowText = WindowTextColour();
-            const int visibleHeight = lvBank->viewport()->height();
-            int rowHeight = 0;
-            bool yielded = false;
+            colours = {QColor(), WindowTextColour(), oleColour(quint32(mod::UnclearedColour)),
+                       oleColour(quint32(mod::ClearedColour))};
             double previous = 0;
             bool first = true;
-            QHash<qint64, QString> dateTexts;
             // The fields by position, found once.
-            const int fAmount = db::fieldIndex(*rs, QStringLiteral("Amount"));
-            const int fId = db::fieldIndex(*rs, QStringLiteral("TransactionID"));
-            const int fBankSch = db::fieldIndex(*rs, QStringLiteral("BankSch"));
-            const int fTransfer = db::fieldIndex(*rs, QStringLiteral("TransferID"));
-            const int fAction = db::fieldIndex(*rs, QStringLiteral("Action"));
-            const int fAttachment = db::fieldIndex(*rs, QStringLiteral("bAttachment"));
-            const int fAllocated = db::fieldIndex(*rs, QStringLiteral("Allocated"));
-            const int fDate = db::fieldIndex(*rs, QStringLiteral("Date"));
-            const int fPayee = db::fieldIndex(*rs, QStringLiteral("Payee"));
-            const int fCategory = db::fieldIndex(*rs, QStringLiteral("Category"));
-            const int fSubCategory = db::fieldIndex(*rs, QStringLiteral("SubCategory"));
-            const int fPayment = db::fieldIndex(*rs, QStringLiteral("Payment"));
-            const int fReference = db::fieldIndex(*rs, QStringLiteral("Reference"));
-            const int fDescription = db::fieldIndex(*rs, QStringLiteral("Description"));
-            const int fChk = db::fieldIndex(*rs, QStringLiteral("BankChk"));
-            const int fRec = db::fieldIndex(*rs, QStringLiteral("BankRec"));
-            const QString blank = QStringLiteral(" ");
-            const QString clearedMark = QStringLiteral("C");
-            const QString reconciledMark = QStringLiteral("R");
+            const int fAmount = rs->column(QStringLiteral("Amount"));
+            const int fId = rs->column(QStringLiteral("TransactionID"));
+            const int fBankSch = rs->column(QStringLiteral("BankSch"));
+            const int fTransfer = rs->column(QStringLiteral("TransferID"));
+            const int fAction = rs->column(QStringLiteral("Action"));
+            const int fAttachment = rs->column(QStringLiteral("bAttachment"));
+            const int fAllocated = rs->column(QStringLiteral("Allocated"));
+            const int fDate = rs->column(QStringLiteral("Date"));
+            const int fPayee = rs->column(QStringLiteral("Payee"));
+            const int fCategory = rs->column(QStringLiteral("Category"));
+            const int fSubCategory = rs->column(QStringLiteral("SubCategory"));
+            const int fPayment = rs->column(QStringLiteral("Payment"));
+            const int fReference = rs->column(QStringLiteral("Reference"));
+            const int fDescription = rs->column(QStringLiteral("Description"));
+            const int fChk = rs->column(QStringLiteral("BankChk"));
+            const int fRec = rs->column(QStringLiteral("BankRec"));
             const QString iconSchedule = QStringLiteral("SCHEDULE"), iconAllocated = QStringLiteral("ALLOCATED"),
                           iconTransfer = QStringLiteral("TRANSFER"), iconBlank = QStringLiteral("BLANK"),
                           iconAttach = QStringLiteral("ATTACH");
-            // Amounts repeat (the same rent every month): each rounded amount
-            // is formatted once. Its text depends on the rounded value alone.
-            const double scale = std::pow(10.0, regionalDecimals());
-            QHash<qint64, QString> amountTexts;
-            auto amountText = [&](double value) {
-                const double units = std::round(value * scale);
-                if (!(std::fabs(units) < 1e15) || amountTexts.size() > 4096) return FormatRegionalNumber(value);
-                auto known = amountTexts.constFind(qint64(units));
-                if (known == amountTexts.constEnd()) known = amountTexts.insert(qint64(units), FormatRegionalNumber(value));
+            // Payees, categories and payment types repeat: each distinct text
+            // is held once and shared by its rows.
+            QHash<QString, QString> shared;
+            auto share = [&shared](QString text) {
+                auto known = shared.constFind(text);
+                if (known == shared.constEnd()) {
+                    if (shared.size() > 8192) return text;
+                    known = shared.insert(text, text);
+                }
                 return known.value();
             };
-            lvBank->beginUpdate();
-            for (; !rs->Eof(); rs->MoveNext()) {
-                const double amount = db::fieldNumber(*rs, fAmount);
+            do {
+                RegisterRow row;
+                row.amount = rs->number(fAmount);
                 if (!descending) {
-                    balance += amount;
+                    balance += row.amount;
                 } else {
                     if (!first) balance -= previous;
-                    previous = amount;
+                    previous = row.amount;
                 }
                 first = false;
+                row.balance = balance;
 
-                const int id = int(db::fieldInteger(*rs, fId));
-                const long long bankSch = db::fieldInteger(*rs, fBankSch);
-                const int transferId = int(db::fieldInteger(*rs, fTransfer));
-                const long long action = db::fieldInteger(*rs, fAction);
-                const bool attachment = db::fieldInteger(*rs, fAttachment) != 0;
-                const bool allocated = db::fieldInteger(*rs, fAllocated) != 0;
-                QString icon = bankSch != 0 ? iconSchedule : allocated ? iconAllocated : transferId != 0 ? iconTransfer : iconBlank;
-                if (attachment) icon = bankSch == 0 && !allocated && transferId == 0 ? iconAttach : QStringLiteral("A") + icon;
+                row.id = int(rs->integer(fId));
+                const long long bankSch = rs->integer(fBankSch);
+                const int transferId = int(rs->integer(fTransfer));
+                const long long action = rs->integer(fAction);
+                const bool attachment = rs->integer(fAttachment) != 0;
+                const bool allocated = rs->integer(fAllocated) != 0;
+                row.icon = bankSch != 0 ? iconSchedule : allocated ? iconAllocated : transferId != 0 ? iconTransfer : iconBlank;
+                if (attachment) row.icon = bankSch == 0 && !allocated && transferId == 0 ? iconAttach : QStringLiteral("A") + row.icon;
 
-                const QDate date = db::fieldDate(*rs, fDate);
-                // Many rows share a date: each date is formatted once.
-                auto shown = dateTexts.constFind(date.toJulianDay());
-                if (shown == dateTexts.constEnd()) shown = dateTexts.insert(date.toJulianDay(), formatShortDate(date));
-
-                const QString key = QString::number(id) + QStringLiteral("*");
-                QStringList cells;
-                cells.reserve(10);
-                cells.append(shown.value());
+                QDate date;
+                QTime time;
+                rs->date(fDate, &date, &time);
+                row.day = date.toJulianDay();
                 try {
-                    cells.append(transferId != 0 ? m_data.GetTransferAccount(transferId, 0) : db::fieldText(*rs, fPayee));
+                    row.cells = 1;
+                    row.payee = transferId != 0 ? m_data.GetTransferAccount(transferId, 0) : share(rs->text(fPayee));
+                    row.cells = 2;
                     if (action != 0) {
-                        cells.append(GetInvestTransText(id));
+                        row.category = GetInvestTransText(row.id);
                     } else {
-                        QString category = db::fieldText(*rs, fCategory);
-                        const QString sub = db::fieldText(*rs, fSubCategory);
+                        QString category = rs->text(fCategory);
+                        const QString sub = rs->text(fSubCategory);
                         if (!sub.isEmpty()) category += QStringLiteral(":") + sub;
-                        cells.append(category);
+                        row.category = share(std::move(category));
                     }
                 } catch (...) {
                     // A look-up that fails stops the fill (reported below);
-                    // the row stays with what it had, as a row filled cell
-                    // by cell would.
-                    lvBank->addRow(key, std::move(cells), icon);
+                    // the row stays with what it had.
+                    rows.push_back(std::move(row));
                     throw;
                 }
-                cells.append(db::fieldText(*rs, fPayment));
-                cells.append(db::fieldText(*rs, fReference));
-                cells.append(db::fieldText(*rs, fDescription));
-                const long long chk = db::fieldInteger(*rs, fChk);
-                const long long rec = db::fieldInteger(*rs, fRec);
-                cells.append(chk == 1 && rec == 0 ? clearedMark : chk == 1 && rec == 1 ? reconciledMark : QString());
-                if (amount < 0) {
-                    cells.append(amountText(std::abs(amount)));
-                    cells.append(blank);
-                } else {
-                    cells.append(blank);
-                    cells.append(amountText(amount));
-                }
-                cells.append(FormatRegionalNumber(balance));
-                ListItem* it = lvBank->addRow(key, std::move(cells), icon);
-                if (!it) continue;
-
+                row.cells = 10;
+                row.payment = share(rs->text(fPayment));
+                row.reference = rs->text(fReference);
+                row.description = rs->text(fDescription);
+                const long long chk = rs->integer(fChk);
+                const long long rec = rs->integer(fRec);
+                row.status = chk == 1 && rec == 0 ? 1 : chk == 1 && rec == 1 ? 2 : 0;
                 // The row's colour is every cell's colour.
-                QColor colour;
-                if (chk != 0 && rec != 0) colour = windowText;
-                else if (chk == 0 && rec == 0) colour = uncleared;
-                else if (chk == 1 && rec == 0) colour = cleared;
-                if (colour.isValid()) it->setRowForeColor(colour);
-
-                if (!yielded) {
-                    if (rowHeight == 0) rowHeight = std::max(1, lvBank->fontMetrics().height() + 2);
-                    if (lvBank->count() * rowHeight > visibleHeight) {
-                        // Let the first screenful paint while loading goes on.
-                        yielded = true;
-                        lvBank->endUpdate();
-                        yieldToEvents(QEventLoop::ExcludeUserInputEvents);
-                        lvBank->beginUpdate();
-                    }
-                }
-            }
-            lvBank->endUpdate();
-            if (lvBank->count() > 0) {
-                if (!descending) {
-                    lvBank->item(lvBank->count())->ensureVisible();
-                } else if (ListItem* sel = lvBank->selectedItem()) {
-                    sel->ensureVisible();
-                } else {
-                    lvBank->item(1)->ensureVisible();
-                }
+                row.colour = chk != 0 && rec != 0 ? 1 : chk == 0 && rec == 0 ? 2 : chk == 1 && rec == 0 ? 3 : 0;
+                rows.push_back(std::move(row));
+            } while (rs->next());
+        }
+        rs.reset();
+        if (!rows.empty()) lvBank->setRowSource(std::make_shared<RegisterRowSource>(std::move(rows), colours));
+        if (lvBank->count() > 0) {
+            if (!descending) {
+                lvBank->item(lvBank->count())->ensureVisible();
+            } else if (ListItem* sel = lvBank->selectedItem()) {
+                sel->ensureVisible();
+            } else {
+                lvBank->item(1)->ensureVisible();
             }
         }
         setRowButtons(false);
     } catch (const std::exception& e) {
-        lvBank->endUpdate();
+        // The rows read before the failure stay shown.
+        if (!rows.empty() && lvBank->count() == 0)
+            lvBank->setRowSource(std::make_shared<RegisterRowSource>(std::move(rows), colours));
         reportError(e);
     }
 }

@@ -7,6 +7,8 @@
 #include "platform/ui/ListView.h"
 #include "reportframe/FrmPreview.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -306,7 +308,9 @@ bool LVPrint::printPageHeading() {
     t.y = m_topMargin / 1.5;
     t.print(QStringLiteral("PAGE ") + QString::number(m_pageNumber));
     t.font.setPointSizeF(t.font.pointSizeF() + 4);
-    t.x = (t.ownWidth - t.textWidth(ReportTitle)) / 2;
+    // Centred over the page: the preview window is wider than the page it
+    // shows, and a title centred on the window runs off the page's edge.
+    t.x = (std::min(t.ownWidth, m_pageWidth) - t.textWidth(ReportTitle)) / 2;
     t.y = m_topMargin / 4;
     t.print(ReportTitle);
     t.font.setPointSizeF(t.font.pointSizeF() - 4);

@@ -2,21 +2,25 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QTime>
+#include <QWindow>
 
 #include "common/ModCorvanta.h"
 #include "platform/Clock.h"
 #include "platform/EventYield.h"
 #include "platform/MessageService.h"
 #include "platform/ReadyNotice.h"
+#include "platform/ui/ProgramIcon.h"
 #include "shell/CloseRequestListener.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmPassword.h"
 #include "shell/FrmSplash.h"
 #include "shell/FrmTips.h"
 #include "shell/ShellServices.h"
+#include "shell/StartTiming.h"
 #include "shell/FileCommands.h"
 
 #include "shell/Startup.h"
@@ -32,6 +36,19 @@ std::function<void()>& splashWait() {
 
 void setMainCaption() {
     SetCaption(&FrmMain::instance(), mod::DataFolder + mod::DataFileName);
+}
+
+// Lets the window system show the main window and the window paint itself
+// (at most half a second: a desktop may keep a new window unshown).
+void waitUntilDrawn(FrmMain& main) {
+    const QPointer<FrmMain> window(&main);
+    QElapsedTimer timer;
+    timer.start();
+    yieldToEvents(QEventLoop::ExcludeUserInputEvents);
+    while (window && window->windowHandle() && !window->windowHandle()->isExposed() && timer.elapsed() < 500) {
+        yieldToEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        QThread::msleep(2);
+    }
 }
 
 } // namespace
@@ -50,6 +67,8 @@ void SplashWait() {
     const double seconds = now.msecsSinceStartOfDay() / 1000.0;
     const double target = std::nearbyint(seconds) + 1.0;
     const qint64 waitMs = static_cast<qint64>((target - seconds) * 1000.0);
+    // What the wait is meant to last (work done while it yields may stretch it).
+    recordSplashWait(double(waitMs));
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < waitMs) {
@@ -78,6 +97,9 @@ bool RunStartApplication() {
     const QString password = StoredPassword();
     const bool asksLogin = !password.trimmed().isEmpty() || GetLoginEnabled();
 
+    // The first windows carry the icon at the sizes a title bar draws; the
+    // large ones are read once the main window is on screen.
+    deferLargeIconSizes();
     bool preloaded = false;
     {
         FrmSplash splash;
@@ -118,11 +140,13 @@ bool RunStartApplication() {
     FrmMain& main = FrmMain::instance();
     if (!FrmMain::exists()) return false; // loading ended the program
     main.show();
+    watchFirstPaint(&main);
     setMainCaption();
+    // The main window draws before the tip of the day opens over it.
+    waitUntilDrawn(main);
+    if (!FrmMain::exists()) return false;
+    addLargeIconSizes();
     if (GetShowTips()) {
-        // The main window draws before the tip of the day opens over it.
-        yieldToEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!FrmMain::exists()) return false;
         FrmTips::showTips();
     }
     // A close request may have unloaded the window meanwhile (from the tip of

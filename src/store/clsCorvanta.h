@@ -111,6 +111,14 @@ public:
     db::RecordsetPtr GetTransactionByDate(int lAccountID, const QString& strTransMonth,
                                           const QString& strBalSQL, bool bOrder,
                                           const QString& strSearch = QString());
+    // The same rows read once, forward only, without a copy of each row
+    // (the register's fill); nullptr after reporting a failure.
+    std::unique_ptr<db::RowReader> ReadTransactionByDate(int lAccountID, const QString& strTransMonth,
+                                                         const QString& strBalSQL, bool bOrder,
+                                                         const QString& strSearch = QString());
+    // The statement of both.
+    static QString TransactionByDateSql(int lAccountID, const QString& strTransMonth, const QString& strBalSQL,
+                                        bool bOrder, const QString& strSearch = QString());
     double GetBalanceByDate(int lAccountID, const QString& strBalanceDate, const QString& strBalType);
     // The account's top-level rows with the ticked statuses within the date
     // condition (store::dateRangeClause or dateUpToClause; empty for every

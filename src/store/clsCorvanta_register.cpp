@@ -41,43 +41,62 @@ db::RecordsetPtr clsCorvanta::GetTransactionBySchedule(int lScheduleID, QString&
     return read(sql);
 }
 
+QString clsCorvanta::TransactionByDateSql(int lAccountID, const QString& strTransMonth, const QString& strBalSQL,
+                                          bool bOrder, const QString& strSearch) {
+    QString search;
+    const QString s = strSearch.trimmed();
+    if (!s.isEmpty()) {
+        // Typed text: quoted, and LIKE's own wildcards taken literally.
+        const QString pattern = QStringLiteral("'%") + db::likeEscape(s) + QStringLiteral("%' ESCAPE '\\'");
+        const QStringList columns{QStringLiteral("t.Amount"), QStringLiteral("t.Description"),
+                                  QStringLiteral("t.Reference"), QStringLiteral("p.payee"),
+                                  QStringLiteral("c.category"), QStringLiteral("c.subcategory")};
+        QStringList terms;
+        for (const QString& column : columns) terms << column + QStringLiteral(" like ") + pattern;
+        search = QStringLiteral("AND (") + terms.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+    }
+    const QString dir = direction(bOrder);
+    const QString sql =
+        QStringLiteral("SELECT t.*, IIf(IsNull(aa.TransactionID),False,True) AS bAttachment, "
+                       // Whether split items point at the row: looked up for the
+                       // account's rows alone rather than gathering every split
+                       // parent of the file.
+                       "IIf(EXISTS (SELECT 1 FROM tblTransactions AS t1 WHERE t1.AllocatedItem = t.TransactionID "
+                       "AND t1.AllocatedItem <> 0),True,False) AS Allocated,"
+                       "c.Category, c.SubCategory, pp.Payment, p.Payee, p.Symbol, b.Bank, a.OpeningBalance, cc.Currency "
+                       // The joins are written flat: SQLite renames the columns of a
+                       // parenthesised join on the right-hand side ("AccountID:1").
+                       "FROM ((((((tblTransactions AS t INNER JOIN tblAccounts AS a ON a.AccountID = t.AccountID) "
+                       "LEFT JOIN tblBank AS b ON a.BankID = b.BankID) "
+                       "LEFT JOIN tblCurrency AS cc ON a.CurrencyId = cc.CurrencyID) "
+                       "INNER JOIN tblCategory AS c ON c.CategoryID = t.CategoryID) "
+                       "INNER JOIN tblPayees AS p ON t.PayeeID = p.PayeeID) "
+                       "INNER JOIN tblPayments AS pp ON t.PaymentID = pp.PaymentID) "
+                       "LEFT JOIN (SELECT Distinct TransactionID From tblAttachments) aa ON t.TransactionID = aa.TransactionID "
+                       "Where ")
+        + strBalSQL + strTransMonth + QStringLiteral(" AND t.AccountID =") + sqlId(lAccountID)
+        + QStringLiteral(" AND T.AllocatedItem = 0 ") + search + QStringLiteral(" Order by Date ") + dir
+        + QStringLiteral(", t.TransactionID ") + dir;
+    return sql;
+}
+
 db::RecordsetPtr clsCorvanta::GetTransactionByDate(int lAccountID, const QString& strTransMonth,
                                                    const QString& strBalSQL, bool bOrder,
                                                    const QString& strSearch) {
     try {
-        QString search;
-        const QString s = strSearch.trimmed();
-        if (!s.isEmpty()) {
-            // Typed text: quoted, and LIKE's own wildcards taken literally.
-            const QString pattern = QStringLiteral("'%") + db::likeEscape(s) + QStringLiteral("%' ESCAPE '\\'");
-            const QStringList columns{QStringLiteral("t.Amount"), QStringLiteral("t.Description"),
-                                      QStringLiteral("t.Reference"), QStringLiteral("p.payee"),
-                                      QStringLiteral("c.category"), QStringLiteral("c.subcategory")};
-            QStringList terms;
-            for (const QString& column : columns) terms << column + QStringLiteral(" like ") + pattern;
-            search = QStringLiteral("AND (") + terms.join(QStringLiteral(" OR ")) + QStringLiteral(")");
-        }
-        const QString dir = direction(bOrder);
-        const QString sql =
-            QStringLiteral("SELECT t.*, IIf(IsNull(aa.TransactionID),False,True) AS bAttachment, "
-                           "IIf(T1.AllocatedItem <> 0,True,False) AS Allocated,"
-                           "c.Category, c.SubCategory, pp.Payment, p.Payee, p.Symbol, b.Bank, a.OpeningBalance, cc.Currency "
-                           // The joins are written flat: SQLite renames the columns of a
-                           // parenthesised join on the right-hand side ("AccountID:1").
-                           "FROM (((((((tblTransactions AS t INNER JOIN tblAccounts AS a ON a.AccountID = t.AccountID) "
-                           "LEFT JOIN tblBank AS b ON a.BankID = b.BankID) "
-                           "LEFT JOIN tblCurrency AS cc ON a.CurrencyId = cc.CurrencyID) "
-                           "INNER JOIN tblCategory AS c ON c.CategoryID = t.CategoryID) "
-                           "INNER JOIN tblPayees AS p ON t.PayeeID = p.PayeeID) "
-                           "INNER JOIN tblPayments AS pp ON t.PaymentID = pp.PaymentID) "
-                           "LEFT JOIN (SELECT Distinct TransactionID From tblAttachments) aa ON t.TransactionID = aa.TransactionID) "
-                           "LEFT JOIN (SELECT Distinct AllocatedItem from tblTransactions WHERE AllocatedItem <> 0) AS t1 "
-                           "ON t.TransactionID = t1.AllocatedItem "
-                           "Where ")
-            + strBalSQL + strTransMonth + QStringLiteral(" AND t.AccountID =") + sqlId(lAccountID)
-            + QStringLiteral(" AND T.AllocatedItem = 0 ") + search + QStringLiteral(" Order by Date ") + dir
-            + QStringLiteral(", t.TransactionID ") + dir;
-        return read(sql);
+        return read(TransactionByDateSql(lAccountID, strTransMonth, strBalSQL, bOrder, strSearch));
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+    return nullptr;
+}
+
+std::unique_ptr<db::RowReader> clsCorvanta::ReadTransactionByDate(int lAccountID, const QString& strTransMonth,
+                                                                  const QString& strBalSQL, bool bOrder,
+                                                                  const QString& strSearch) {
+    try {
+        return std::make_unique<db::RowReader>(
+            TransactionByDateSql(lAccountID, strTransMonth, strBalSQL, bOrder, strSearch), DataConnection());
     } catch (const std::exception& e) {
         reportError(e);
     }
@@ -110,8 +129,10 @@ std::optional<PeriodTotals> clsCorvanta::GetPeriodTotals(int lAccountID, const V
 }
 
 long long clsCorvanta::GetUnclearedCount(int lAccountID) {
+    // "+ 0": nearly every row has no allocated item, so the engine is kept
+    // on the account's index rather than walking that of AllocatedItem.
     db::RecordsetPtr rs = read(QStringLiteral("Select Count(*) as RecCount From tblTransactions "
-                                              "Where AllocatedItem = 0 AND Bankchk = 0 AND AccountID =")
+                                              "Where AllocatedItem + 0 = 0 AND Bankchk = 0 AND AccountID =")
                                + sqlId(lAccountID));
     return rs->Eof() ? 0 : rs->value(QStringLiteral("RecCount")).toLongLong();
 }

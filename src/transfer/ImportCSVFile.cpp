@@ -1,6 +1,8 @@
 #include "transfer/Statement.h"
 #include "transfer/StatementText.h"
 
+#include <algorithm>
+
 namespace cv {
 
 namespace {
@@ -36,6 +38,9 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
         return st;
     }
 
+    // A record per line at most: room for them all, made once.
+    st.transactions.reserve(std::max(0, st.lineCount - std::max(0, options.skipLines)));
+    SharedTexts shared;
     CsvRecords records(text, options.separator);
     while (records.next()) {
         const int lineNo = records.line();
@@ -60,11 +65,11 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
 
         StatementTransaction t;
         t.line = lineNo;
-        t.date = date.toString();
-        t.payee = records.field(col.payee).toString();
+        t.date = shared.get(date);
+        t.payee = shared.get(records.field(col.payee));
         if (t.payee.isEmpty()) t.payee = QStringLiteral("Transfer");
         if (col.category >= 0 && col.category < records.size())
-            splitStatementCategory(records.field(col.category).toString(), &t.category, &t.subCategory);
+            shared.category(records.field(col.category), &t.category, &t.subCategory);
 
         const bool fromExpense = income.trimmed().isEmpty();
         const QStringView amountText = fromExpense ? expense : income;

@@ -57,21 +57,22 @@ QString decodeEntities(const QString& text) {
 }
 
 // A value: entities decoded, line breaks inside it joined by a blank, blanks
-// trimmed.
-QString valueText(QStringView raw) {
-    // Most values are plain: one word or words with single blanks, no
-    // break, no entity. They are taken as they are.
+// trimmed. Most values are plain: one word or words with single blanks, no
+// break, no entity. They are the raw text as it is, a view over the file's
+// text; any other is made in *made and the view is over that.
+QStringView valueText(QStringView raw, QString* made) {
     bool plain = !raw.isEmpty() && !raw.front().isSpace() && !raw.back().isSpace();
     for (qsizetype i = 0; plain && i < raw.size(); ++i) {
         const QChar c = raw[i];
         if (c == QLatin1Char('&') || (c.isSpace() && (c != QLatin1Char(' ') || raw[i + 1] == QLatin1Char(' '))))
             plain = false;
     }
-    if (plain) return raw.toString();
+    if (plain || raw.isEmpty()) return raw;
     QString s = raw.toString();
     for (QChar& c : s)
         if (isStatementLineBreak(c)) c = QLatin1Char(' ');
-    return decodeEntities(s.simplified());
+    *made = decodeEntities(s.simplified());
+    return *made;
 }
 
 struct Transaction {
@@ -80,21 +81,58 @@ struct Transaction {
     bool hasDate = false;
 };
 
+// The file is read through a window of its text (m_text), a piece at a time:
+// positions count from the window's start, and a search that runs off its
+// end takes the next piece in before it gives up.
 class OfxReader {
 public:
-    explicit OfxReader(const QString& text) : m_text(text) {}
+    OfxReader(const QByteArray& bytes, qsizetype pieceBytes) : m_pieces(bytes, pieceBytes), m_pieceChars(pieceBytes) {
+        // Room for the transactions the file announces (as OFX writes the
+        // tag), made once instead of copied as the list grows.
+        m_st.transactions.reserve(bytes.count("<STMTTRN>"));
+    }
 
     Statement read() {
-        while (m_pos < m_text.size() && m_st.ok()) step();
+        while (m_st.ok() && (m_pos < m_text.size() || more())) {
+            // What is read is dropped from the window once it is a piece long.
+            if (m_pos >= m_pieceChars) {
+                m_text.remove(0, m_pos);
+                m_pos = 0;
+            }
+            step();
+        }
         if (m_st.ok() && m_trn.open)
             fail(m_trn.row.line, QStringLiteral("The file ends inside the transaction that begins here."));
-        moveTo(m_text.size()); // the count is the whole file's, also after an early end
-        m_st.lineCount = m_text.isEmpty() ? 0 : m_line - (isStatementLineBreak(m_text.back()) ? 1 : 0);
+        // The count is the whole file's, also after an early end.
+        do {
+            moveTo(m_text.size());
+            m_text.clear();
+            m_pos = 0;
+        } while (more());
+        m_st.lineCount = !m_anyText ? 0 : m_line - (isStatementLineBreak(m_last) ? 1 : 0);
         return std::move(m_st);
     }
 
 private:
     void fail(int line, const QString& text) { m_st.errors << StatementError{line, text}; }
+
+    // Takes the next piece of the file into the window; false at its end.
+    bool more() {
+        const qsizetype before = m_text.size();
+        if (!m_pieces.appendTo(&m_text)) return false;
+        if (m_text.size() > before) {
+            m_last = m_text.back();
+            m_anyText = true;
+        }
+        return true;
+    }
+
+    template <typename What> qsizetype find(What what, qsizetype from) {
+        for (;;) {
+            const qsizetype at = m_text.indexOf(what, from);
+            if (at >= 0 || !more()) return at;
+        }
+    }
 
     // Moves to position to, counting the line breaks passed over.
     void moveTo(qsizetype to) {
@@ -107,20 +145,22 @@ private:
     }
 
     void step() {
-        const qsizetype lt = m_text.indexOf(QLatin1Char('<'), m_pos);
+        const qsizetype lt = find(QLatin1Char('<'), m_pos);
         if (lt < 0) {
             moveTo(m_text.size());
             return;
         }
         moveTo(lt);
         const int tagLine = m_line;
+        while (m_text.size() < lt + 4 && more()) {
+        }
         // Comments, declarations and processing instructions carry nothing.
         if (QStringView(m_text).mid(lt).startsWith(QLatin1String("<!--"))) {
-            const qsizetype end = m_text.indexOf(QLatin1String("-->"), lt + 4);
+            const qsizetype end = find(QLatin1String("-->"), lt + 4);
             moveTo(end < 0 ? m_text.size() : end + 3);
             return;
         }
-        const qsizetype gt = m_text.indexOf(QLatin1Char('>'), lt + 1);
+        const qsizetype gt = find(QLatin1Char('>'), lt + 1);
         if (gt < 0) {
             fail(tagLine, QStringLiteral("A tag is not closed: the file is cut short."));
             return;
@@ -145,13 +185,14 @@ private:
             return;
         }
         if (selfClosing) {
-            leaf(name, QString(), tagLine);
+            leaf(name, QStringView(), tagLine);
             return;
         }
         // The text up to the next tag is the element's value.
-        qsizetype next = m_text.indexOf(QLatin1Char('<'), m_pos);
+        qsizetype next = find(QLatin1Char('<'), m_pos);
         if (next < 0) next = m_text.size();
-        const QString value = valueText(QStringView(m_text).mid(m_pos, next - m_pos));
+        QString made;
+        const QStringView value = valueText(QStringView(m_text).mid(m_pos, next - m_pos), &made);
         moveTo(next);
         // An empty field is a field without value, never a container.
         if (value.isEmpty() && !isField(name)) open(name, tagLine);
@@ -222,33 +263,32 @@ private:
         if (endsTransaction && m_trn.open) finishTransaction();
     }
 
-    void leaf(const QString& name, const QString& value, int line) {
+    void leaf(const QString& name, QStringView value, int line) {
         if (name == QLatin1String("ACCTID")) {
-            account(value, line);
+            account(value.toString(), line);
             return;
         }
         if (!m_trn.open) return; // only a transaction's own fields count
         StatementTransaction& t = m_trn.row;
         if (name == QLatin1String("DTPOSTED")) {
             // yyyyMMdd, then perhaps a time of day and a zone: the date is the first eight.
-            const QString date = value.left(8);
+            const QStringView date = value.left(8);
             bool digits = date.size() == 8;
             for (QChar c : date) digits = digits && c.isDigit() && c.unicode() < 128;
-            if (!digits || !QDate(QStringView(date).left(4).toInt(), QStringView(date).mid(4, 2).toInt(),
-                                  QStringView(date).mid(6, 2).toInt()).isValid()) {
+            if (!digits || !QDate(date.left(4).toInt(), date.mid(4, 2).toInt(), date.mid(6, 2).toInt()).isValid()) {
                 fail(line, QStringLiteral("\"%1\" is not a date.").arg(value));
                 return;
             }
-            t.date = date;
+            t.date = m_shared.get(date);
             m_trn.hasDate = true;
         } else if (name == QLatin1String("TRNAMT")) {
             if (!readStatementAmount(value, &t.amount, true)) fail(line, QStringLiteral("\"%1\" is not an amount.").arg(value));
         } else if (name == QLatin1String("NAME")) {
-            t.payee = value;
+            t.payee = m_shared.get(value);
         } else if (name == QLatin1String("MEMO")) {
-            t.description = value;
+            t.description = value.toString();
         } else if (name == QLatin1String("FITID")) {
-            t.reference = value.left(50);
+            t.reference = value.left(50).toString();
         }
     }
 
@@ -287,10 +327,15 @@ private:
     }
 
     static constexpr qsizetype MaxDepth = 1000;
-    const QString& m_text;
+    StatementPieces m_pieces;
+    qsizetype m_pieceChars;
+    QString m_text; // the window
+    QChar m_last;   // the file's last character
+    bool m_anyText = false;
     qsizetype m_pos = 0;
     int m_line = 1;
     Statement m_st;
+    SharedTexts m_shared;
     QStringList m_stack;
     std::deque<QString> m_keys;             // the names as written, for m_names
     QHash<QStringView, QString> m_names;    // a name as written -> in capitals
@@ -300,9 +345,8 @@ private:
 
 } // namespace
 
-Statement ImportOFXFile(const QByteArray& bytes) {
-    const QString text = decodeStatementText(bytes);
-    return OfxReader(text).read();
+Statement ImportOFXFile(const QByteArray& bytes, qsizetype pieceBytes) {
+    return OfxReader(bytes, pieceBytes).read();
 }
 
 } // namespace cv

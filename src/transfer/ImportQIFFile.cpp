@@ -32,11 +32,33 @@ QString withoutBrackets(QString text) {
 
 class QifReader {
 public:
-    Statement read(QStringView text) {
-        m_st.lineCount = countStatementLines(text);
-        StatementLines lines(text);
-        QStringView line;
-        for (int lineNo = 1; m_st.ok() && lines.next(&line); ++lineNo) readLine(line, lineNo);
+    // The file is decoded a piece at a time: the window holds the lines not
+    // yet read, and the last one is read once its end is in (or the file's).
+    Statement read(const QByteArray& bytes, qsizetype pieceBytes) {
+        StatementPieces pieces(bytes, pieceBytes);
+        m_st.lineCount = pieces.lineCount();
+        // Every record ends at a "^": room for that many rows at most, made
+        // once instead of copied as the list grows.
+        m_st.transactions.reserve(bytes.count('^'));
+        QString window;
+        qsizetype pos = 0;
+        bool whole = false; // the window holds the file's end
+        for (int lineNo = 1; m_st.ok();) {
+            const QStringView text(window);
+            qsizetype end = pos;
+            while (end < text.size() && text[end] != QLatin1Char('\n') && text[end] != QLatin1Char('\r')) ++end;
+            if (end == window.size() && !whole) {
+                window.remove(0, pos);
+                pos = 0;
+                whole = !pieces.appendTo(&window);
+                continue;
+            }
+            if (pos >= text.size()) break;
+            readLine(text.mid(pos, end - pos), lineNo++);
+            // A piece never ends between the CR and LF of one break.
+            if (end + 1 < text.size() && text[end] == QLatin1Char('\r') && text[end + 1] == QLatin1Char('\n')) ++end;
+            pos = end + 1;
+        }
         if (m_st.ok() && m_rec.any)
             fail(m_rec.firstLine, QStringLiteral("The record that begins here has no closing \"^\" line."));
         return std::move(m_st);
@@ -133,22 +155,23 @@ private:
     }
 
     // Quicken pads dates with blanks ("D1/ 5'24"); the date is read without them.
-    static QString dateText(QStringView rest) {
+    QString dateText(QStringView rest) {
+        if (!rest.contains(QLatin1Char(' '))) return m_shared.get(rest.left(10));
         QString d = rest.toString();
         d.remove(QLatin1Char(' '));
-        return d.left(10);
+        return m_shared.get(QStringView(d).left(10));
     }
 
     void bankField(QChar code, QStringView rest, int lineNo) {
         switch (code.unicode()) {
         case 'D': touch(lineNo); m_rec.date = dateText(rest); break;
         case 'T': touch(lineNo); number(rest, &m_rec.amount, lineNo); break;
-        case 'P': touch(lineNo); m_rec.payee = rest.toString(); break;
+        case 'P': touch(lineNo); m_rec.payee = m_shared.get(rest); break;
         case 'M': touch(lineNo); m_rec.memo = rest.toString(); break;
         case 'N': touch(lineNo); m_rec.number = rest.toString(); break;
         case 'L':
             touch(lineNo);
-            splitStatementCategory(rest.toString(), &m_rec.category, &m_rec.subCategory);
+            m_shared.category(rest, &m_rec.category, &m_rec.subCategory);
             m_rec.transferAccount.clear();
             if (isTransfer(m_rec.category)) {
                 m_rec.transferAccount = withoutBrackets(m_rec.category);
@@ -158,7 +181,7 @@ private:
         case 'S': {
             touch(lineNo);
             StatementSplit s;
-            splitStatementCategory(rest.toString(), &s.category, &s.subCategory);
+            m_shared.category(rest, &s.category, &s.subCategory);
             if (isTransfer(s.category)) s.category = QStringLiteral("Account:") + withoutBrackets(s.category);
             m_rec.splits << s;
             break;
@@ -225,6 +248,7 @@ private:
     }
 
     Statement m_st;
+    SharedTexts m_shared;
     Record m_rec;
     bool m_bank = false, m_invest = false, m_accountBlock = false, m_listMode = false, m_autoswitchSeen = false;
     int m_current = NoAccount;
@@ -232,9 +256,8 @@ private:
 
 } // namespace
 
-Statement ImportQIFFile(const QByteArray& bytes) {
-    const QString text = decodeStatementText(bytes);
-    return QifReader().read(text);
+Statement ImportQIFFile(const QByteArray& bytes, qsizetype pieceBytes) {
+    return QifReader().read(bytes, pieceBytes);
 }
 
 } // namespace cv

@@ -130,8 +130,10 @@ struct CsvOptions {
 // The readers. They never fail outright: a file that does not read gives a
 // statement whose errors say where.
 Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options);
-Statement ImportOFXFile(const QByteArray& bytes); // also .qfx
-Statement ImportQIFFile(const QByteArray& bytes);
+// The OFX and QIF readers decode the file pieceBytes at a time (a window of
+// the text, not all of it); any piece size gives the same statement.
+Statement ImportOFXFile(const QByteArray& bytes, qsizetype pieceBytes = 1 << 20); // also .qfx
+Statement ImportQIFFile(const QByteArray& bytes, qsizetype pieceBytes = 1 << 20);
 
 } // namespace cv
 

@@ -2,7 +2,9 @@
 
 #include <QLocale>
 #include <QSet>
-#include <QStringDecoder>
+
+#include <algorithm>
+#include <QUtf8StringView>
 
 #include "platform/Locale.h"
 #include "platform/TextCodec.h"
@@ -10,13 +12,51 @@
 namespace cv {
 
 QString decodeStatementText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
-        if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-        return text;
+    // Checked first, then decoded once: the check is a fast pass over the
+    // bytes, and the text is made in one piece of the right size (no copy
+    // for a dropped byte-order mark).
+    if (!QUtf8StringView(bytes).isValidUtf8()) return fromWindows1252(bytes);
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    return QString::fromUtf8(bytes.constData() + (bom ? 3 : 0), bytes.size() - (bom ? 3 : 0));
+}
+
+StatementPieces::StatementPieces(const QByteArray& bytes, qsizetype pieceBytes)
+    : m_bytes(bytes), m_pieceBytes(std::max<qsizetype>(pieceBytes, 4)) {
+    m_utf8 = QUtf8StringView(bytes).isValidUtf8();
+    if (m_utf8 && bytes.startsWith("\xEF\xBB\xBF")) m_pos = 3;
+}
+
+bool StatementPieces::appendTo(QString* text) {
+    const qsizetype n = m_bytes.size();
+    if (m_pos >= n) return false;
+    const char* data = m_bytes.constData();
+    qsizetype end = std::min(n, m_pos + m_pieceBytes);
+    if (end < n) {
+        // Back to the start of a character (UTF-8 continuation bytes are
+        // 10xxxxxx), and not between CR and LF.
+        if (m_utf8)
+            while (end > m_pos + 1 && (uchar(data[end]) & 0xC0) == 0x80) --end;
+        if (data[end] == '\n' && data[end - 1] == '\r') ++end;
     }
-    return fromWindows1252(bytes);
+    if (m_utf8) text->append(QString::fromUtf8(data + m_pos, end - m_pos));
+    else text->append(fromWindows1252(QByteArray::fromRawData(data + m_pos, end - m_pos)));
+    m_pos = end;
+    return true;
+}
+
+int StatementPieces::lineCount() const {
+    // Line breaks are the same bytes in either encoding; the byte-order mark
+    // is no text.
+    const qsizetype from = m_utf8 && m_bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const char* data = m_bytes.constData();
+    const qsizetype n = m_bytes.size();
+    int count = 0;
+    for (qsizetype i = from; i < n; ++i) {
+        if (data[i] == '\n') ++count;
+        else if (data[i] == '\r' && (i + 1 >= n || data[i + 1] != '\n')) ++count;
+    }
+    if (n > from && data[n - 1] != '\n' && data[n - 1] != '\r') ++count;
+    return count;
 }
 
 QList<QStringView> splitStatementLines(QStringView text) {
@@ -230,7 +270,62 @@ bool isCurrencyToken(QStringView run) {
 
 } // namespace
 
+namespace {
+
+// The plain forms most files write, "-1234.56", "20", "+7.5", read without
+// the general rules' copies: a sign, digits, and at most one point followed
+// by anything but three digits (which could be digit grouping). False when
+// the text is not of that form; the general rules then decide.
+bool readPlainAmount(QStringView text, double* value, bool ofx) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    const qsizetype digitsFrom = i;
+    qsizetype point = -1;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('.') && point < 0) point = i;
+        else if (!isDigit(c)) return false;
+    }
+    const qsizetype intDigits = (point < 0 ? n : point) - digitsFrom;
+    const qsizetype fraction = point < 0 ? 0 : n - point - 1;
+    if (intDigits == 0 || (point >= 0 && fraction == 0)) return false;
+    if (point >= 0 && fraction == 3 && !ofx) return false;
+    bool ok = false;
+    const double number = text.mid(digitsFrom).toDouble(&ok);
+    if (!ok) return false;
+    if (value) *value = negative ? -number : number;
+    return true;
+}
+
+} // namespace
+
+QString SharedTexts::get(QStringView text) {
+    if (text.isEmpty()) return text.toString();
+    const auto known = m_texts.constFind(text);
+    if (known != m_texts.constEnd()) return known.value();
+    QString made = text.toString();
+    if (m_texts.size() < MaxKept) m_texts.insert(QStringView(made), made);
+    return made;
+}
+
+void SharedTexts::category(QStringView text, QString* category, QString* subCategory) {
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    *category = get(colon < 0 ? text : text.left(colon));
+    if (colon < 0) {
+        *subCategory = QString();
+        return;
+    }
+    const QStringView sub = text.mid(colon + 1);
+    *subCategory = sub.contains(QLatin1Char(':')) ? get(sub.toString().replace(QLatin1Char(':'), QLatin1Char(' '))) : get(sub);
+}
+
 bool readStatementAmount(QStringView text, double* value, bool ofx) {
+    if (readPlainAmount(text, value, ofx)) return true;
     // Blanks go, also the no-break ones that group digits, and the regional
     // thousands separator when it is neither point nor comma (de_CH "'").
     const QString regionalGroup = ofx ? QString() : regionalThousandSeparator();
@@ -293,17 +388,6 @@ bool readStatementAmount(QStringView text, double* value, bool ofx) {
     if (!ok) return false;
     if (value) *value = negative ? -number : number;
     return true;
-}
-
-void splitStatementCategory(const QString& text, QString* category, QString* subCategory) {
-    const qsizetype colon = text.indexOf(QLatin1Char(':'));
-    if (colon < 0) {
-        *category = text;
-        subCategory->clear();
-        return;
-    }
-    *category = text.left(colon);
-    *subCategory = text.mid(colon + 1).replace(QLatin1Char(':'), QLatin1Char(' '));
 }
 
 } // namespace cv

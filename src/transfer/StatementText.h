@@ -2,6 +2,7 @@
 // The text rules every statement reader shares, and the import dialog's
 // CSV preview with them.
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,12 +14,28 @@ namespace cv {
 // dropped), whatever the file says of itself; anything else as Windows-1252.
 QString decodeStatementText(const QByteArray& bytes);
 
+// The file's text a piece at a time, decoded as decodeStatementText decodes
+// it whole: a reader of a large file holds a window of it, not all of it
+// twice over (as bytes and as text). Pieces end on a character boundary,
+// never between the CR and LF of a line break.
+class StatementPieces {
+public:
+    explicit StatementPieces(const QByteArray& bytes, qsizetype pieceBytes = 1 << 20);
+    // Appends the next piece to *text; false when the file is all read.
+    bool appendTo(QString* text);
+    bool atEnd() const { return m_pos >= m_bytes.size(); }
+    // How many lines the whole text has, as countStatementLines counts them.
+    int lineCount() const;
+
+private:
+    const QByteArray& m_bytes;
+    qsizetype m_pieceBytes;
+    qsizetype m_pos = 0;
+    bool m_utf8 = true;
+};
+
 // A line break as the readers count them: CR or LF.
 inline bool isStatementLineBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
-
-// A statement's category "Food:Dining:Lunch" is Food with the sub-category
-// "Dining Lunch"; without a colon it is all category.
-void splitStatementCategory(const QString& text, QString* category, QString* subCategory);
 
 // The file's lines as views over its text (which must outlive them): each
 // ends at CR LF, LF or CR, and no CR or LF is kept. A final line break does
@@ -104,5 +121,22 @@ private:
 // grouping, but some banks do). False when the text is not a number; an
 // empty text is not a number either.
 bool readStatementAmount(QStringView text, double* value, bool ofx = false);
+
+// The values of a reader's rows that repeat through a file (dates, payees,
+// categories): each text is made once and shared by every row that has it,
+// so a large file's statement holds one copy of each, not one a row. Texts
+// past the first few tens of thousands are made a row at a time.
+class SharedTexts {
+public:
+    QString get(QStringView text);
+
+    // A category as statement files write it: "Food:Dining:Lunch" is Food
+    // with the sub-category "Dining Lunch"; without a colon no sub-category.
+    void category(QStringView text, QString* category, QString* subCategory);
+
+private:
+    static constexpr qsizetype MaxKept = 1 << 16;
+    QHash<QStringView, QString> m_texts; // keyed by views over the values themselves
+};
 
 } // namespace cv

@@ -98,7 +98,7 @@ private slots:
         p.InvestmentShow();
         QCOMPARE(p.tabCount(), 2);
         QCOMPARE(p.tabCaption(2), QStringLiteral("Investment Transactions"));
-        QCOMPARE(p.cmdNewInvest->text(), QStringLiteral("&Add Investment"));
+        QCOMPARE(p.cmdNewInvest->text(), QStringLiteral("Add I&nvestment"));
         QCOMPARE(p.cmdNewInvest->property("Tag").toString(), QStringLiteral("0"));
         QVERIFY(!p.cmdEditInvest->isEnabled());
         QVERIFY(!p.lblInvestiFilter->isVisible());

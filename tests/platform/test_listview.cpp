@@ -190,6 +190,22 @@ private slots:
         QVERIFY(lv.horizontalScrollBar()->maximum() > 0);
     }
 
+    // A column that names a least width (a date shown whole) keeps it under
+    // any narrower width the code sets, and is hidden at zero as any other.
+    void leastWidthHoldsUnderNarrowerWidths() {
+        ListView lv;
+        cv::ColumnHeader* date = lv.addColumn("Date", 150);
+        lv.addColumn(QString(), 150);
+        date->setLeastWidth(1800);                       // 120 pixels
+        QCOMPARE(lv.header()->sectionSize(0), 120);
+        date->setWidth(3000);
+        QCOMPARE(lv.header()->sectionSize(0), 200);      // wider than the least: as set
+        date->setWidth(0);
+        QCOMPARE(lv.header()->sectionSize(0), 0);
+        lv.column(2)->setLeastWidth(900);
+        QCOMPARE(lv.header()->sectionSize(1), 60);       // no heading, but a least width
+    }
+
     void selectionSingleAndMulti() {
         ListView lv;
         fill(lv, 5);

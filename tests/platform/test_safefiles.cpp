@@ -4,6 +4,7 @@
 
 #include "platform/SafeFiles.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -11,17 +12,6 @@
 using namespace cv;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 unsigned modeOf(const QString& path) {
     struct stat st {};
@@ -81,11 +71,11 @@ private slots:
         QFETCH(int, mode);
         const Umask mask{mode_t(umask)};
         const QString target = path("file.txt");
-        write(target, "old");
+        cvtest::writeFile(target, "old");
         QString error;
         QVERIFY2(writeFileAtomically(target, "new", ownerOnly ? FileAccess::OwnerOnly : FileAccess::UserUmask, &error),
                  qPrintable(error));
-        QCOMPARE(readAll(target), QByteArray("new"));
+        QCOMPARE(cvtest::fileBytes(target), QByteArray("new"));
         QCOMPARE(modeOf(target), unsigned(mode));
         QVERIFY(copyFileAtomically(target, path("copy.txt"), ownerOnly ? FileAccess::OwnerOnly : FileAccess::UserUmask));
         QCOMPARE(modeOf(path("copy.txt")), unsigned(mode));
@@ -104,40 +94,40 @@ private slots:
     // A sync that fails is a failed write: reported, and the old file stays.
     void aFailedSyncKeepsTheOldFile() {
         const QString target = path("settings.conf");
-        write(target, "old settings");
+        cvtest::writeFile(target, "old settings");
         setSyncFunctionForTesting(&failingSync);
         QString error;
         QVERIFY(!writeFileAtomically(target, "new settings", FileAccess::OwnerOnly, &error));
         QVERIFY2(error.contains("cannot be written") && error.contains(QString::fromLocal8Bit(strerror(EIO))),
                  qPrintable(error));
-        QCOMPARE(readAll(target), QByteArray("old settings"));
+        QCOMPARE(cvtest::fileBytes(target), QByteArray("old settings"));
         QCOMPARE(entries(m_dir->path()), QStringList{"settings.conf"});
         // The engine's new file is not put in place either.
-        write(path("built.new"), "new data file");
+        cvtest::writeFile(path("built.new"), "new data file");
         QVERIFY(!renameDurably(path("built.new"), target, &error));
-        QCOMPARE(readAll(target), QByteArray("old settings"));
+        QCOMPARE(cvtest::fileBytes(target), QByteArray("old settings"));
     }
 
     // Failures root meets too: a file where the folder should be, a full
     // disk (a file-size limit), a missing source.
     void failuresLeaveTheTargetAsItWas() {
-        write(path("notafolder"), "x");
+        cvtest::writeFile(path("notafolder"), "x");
         QString error;
         QVERIFY(!writeFileAtomically(path("notafolder/file.txt"), "bytes", FileAccess::UserUmask, &error));
         QVERIFY(error.contains("cannot be written"));
 
         const QString target = path("big.bin");
-        write(target, "old");
+        cvtest::writeFile(target, "old");
         {
             cvtest::FileSizeLimit full(1000);
             QVERIFY(!writeFileAtomically(target, QByteArray(5000, 'b'), FileAccess::OwnerOnly, &error));
         }
         QVERIFY2(error.contains("the disk is full"), qPrintable(error));
-        QCOMPARE(readAll(target), QByteArray("old"));
+        QCOMPARE(cvtest::fileBytes(target), QByteArray("old"));
 
         QVERIFY(!copyFileAtomically(path("missing"), target, FileAccess::OwnerOnly, &error));
         QVERIFY(error.contains("cannot be read"));
-        QCOMPARE(readAll(target), QByteArray("old"));
+        QCOMPARE(cvtest::fileBytes(target), QByteArray("old"));
         QCOMPARE(entries(m_dir->path()), (QStringList{"big.bin", "notafolder"}));
     }
 
@@ -153,7 +143,7 @@ private slots:
         // A file or folder of the program's own found open is tightened.
         tightenToOwner(path("open"));
         QCOMPARE(modeOf(path("open")), 0700u);
-        write(path("ledger.dat"), "x");
+        cvtest::writeFile(path("ledger.dat"), "x");
         ::chmod(QFile::encodeName(path("ledger.dat")).constData(), 0644);
         tightenToOwner(path("ledger.dat"));
         QCOMPARE(modeOf(path("ledger.dat")), 0600u);

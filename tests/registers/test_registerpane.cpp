@@ -459,6 +459,23 @@ private slots:
         QCOMPARE(p.pane.lvBank->item(1)->key(), QStringLiteral("11*"));
     }
 
+    // At a first start (no widths kept) on a narrow pane the columns share
+    // the width evenly, but the dates still show whole beside their icon.
+    void firstStartShowsWholeDates() {
+        DeleteRegValue(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), "chT");
+        Pane p;
+        p.window.resize(640, 400);
+        p.pane.resize(640, 400);
+        p.show(1);
+        ListView& lv = *p.pane.lvBank;
+        QVERIFY(lv.count() > 0);
+        const QFontMetrics metrics(lv.font());
+        int widest = 0;
+        for (int i = 1; i <= lv.count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(lv.item(i)->text()));
+        QVERIFY2(lv.header()->sectionSize(0) >= widest + lv.iconSize().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(lv.header()->sectionSize(0)).arg(widest + lv.iconSize().width())));
+    }
+
     void widthsWrittenOnUnload() {
         cvtest::RegisterTestHost host;
         QWidget window;

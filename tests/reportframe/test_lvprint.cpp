@@ -1,4 +1,6 @@
 #include <QtTest>
+#include <algorithm>
+
 #include <QMainWindow>
 
 #include <QClipboard>
@@ -197,6 +199,35 @@ private slots:
         QVERIFY(qAbs(p.PageColumnWidths()[0] - 65.38) < 0.01);
         QCOMPARE(p.PageColumnWidths()[1], 0.0);
         QVERIFY(qAbs(p.PageColumnWidths()[2] - 104.62) < 0.01);
+        FrmPreview::instance().unload();
+    }
+
+    // The preview window is wider than its page: a long title stays on the
+    // page, centred over it.
+    void previewTitleStaysOnThePage() {
+        ListView lv;
+        fillList(lv, 3);
+        LVPrint p;
+        p.LV = &lv;
+        p.ReportTitle = "Monthly Spending by Category";
+        QVERIFY(p.PrintList(true));
+        const QImage& img = FrmPreview::instance().canvas();
+        // The white page from the left edge; the window's own colour beyond it.
+        const int row = img.height() * 9 / 10;
+        int pageRight = 0;
+        while (pageRight < img.width() && QColor(img.pixel(pageRight, row)) == QColor(Qt::white)) ++pageRight;
+        QVERIFY(pageRight > 0 && pageRight < img.width());
+        // Ink above the table (the date, the page number and the title).
+        const int band = int(14 * FrmPreview::PixelsPerPoint * img.devicePixelRatio());
+        int left = img.width(), right = 0;
+        for (int y = 0; y < band; ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        QVERIFY(right > left);
+        QVERIFY2(right < pageRight, qPrintable(QStringLiteral("ink to %1, page to %2").arg(right).arg(pageRight)));
         FrmPreview::instance().unload();
     }
 

@@ -3,8 +3,14 @@
 // bar's, and Alt with a menu's letter opens that menu whatever the pane.
 #include <QtTest>
 
+#include <algorithm>
+
 #include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenuBar>
+#include <QTabBar>
 
 #include "common/ModCorvanta.h"
 #include "platform/Locale.h"
@@ -47,6 +53,24 @@ QStringList captionsOf(const QWidget* menuOrBar) {
     QStringList out;
     for (const QAction* a : menuOrBar->actions())
         if (!a->isSeparator()) out << a->text();
+    return out;
+}
+
+// The captions that give a key to the controls of a window the user can
+// see: buttons and boxes, labels that lead to a control, group titles and
+// the tabs of a tab bar. Enabled or not yet, each counts.
+QStringList controlCaptions(const QWidget* window) {
+    QStringList out;
+    auto seen = [window](const QWidget* w) { return w->isVisibleTo(window); };
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (seen(b)) out << b->text();
+    for (const QLabel* l : window->findChildren<QLabel*>())
+        if (seen(l) && l->buddy()) out << l->text();
+    for (const QGroupBox* g : window->findChildren<QGroupBox*>())
+        if (seen(g)) out << g->title();
+    for (const QTabBar* t : window->findChildren<QTabBar*>())
+        if (seen(t))
+            for (int i = 0; i < t->count(); ++i) out << t->tabText(i);
     return out;
 }
 
@@ -112,24 +136,74 @@ private slots:
         QTest::newRow("categories") << "mnuCategory";
         QTest::newRow("reports") << "mnuReports";
         QTest::newRow("schedule") << "mnuSchedule";
+        QTest::newRow("payment types") << "mnuViewPayment";
+        QTest::newRow("investments") << "mnuViewInvestment";
+        QTest::newRow("investment transactions") << "investTrans";
     }
     void thePaneTakesNoneOfTheMenuBarsKeys() {
         QFETCH(QString, pane);
         if (pane == QLatin1String("register")) showRegister();
         else if (pane == QLatin1String("accounts")) showAccounts();
-        else m->menuItem(pane)->trigger();
+        else if (pane == QLatin1String("investTrans")) {
+            m->menuItem(QStringLiteral("mnuViewInvestment"))->trigger();
+            m->invest().selectTab(2);
+        } else m->menuItem(pane)->trigger();
         if (pane == QLatin1String("register")) QVERIFY(m->findChild<RegisterPane*>()->isVisible());
         if (pane == QLatin1String("accounts")) QVERIFY(m->findChild<AccountsPane*>()->isVisible());
         // Every button counts, enabled or not yet.
-        QStringList captions = captionsOf(m->menuBar());
-        int buttons = 0;
-        for (const QAbstractButton* b : m->findChildren<QAbstractButton*>())
-            if (b->isVisible() && accessKey(b->text()) != QChar()) {
-                captions << b->text();
-                ++buttons;
-            }
-        QVERIFY(buttons >= 4);
-        QCOMPARE(clashes(captions), QStringList());
+        const QStringList controls = controlCaptions(m);
+        const int keyed = int(std::count_if(controls.begin(), controls.end(),
+                                            [](const QString& c) { return !accessKey(c).isNull(); }));
+        QVERIFY(keyed >= 4);
+        QCOMPARE(clashes(captionsOf(m->menuBar()) + controls), QStringList());
+    }
+
+    // Every window the menus and the panes open: no two of its controls in
+    // view share a key.
+    void noDialogSharesAnAccessKey() {
+        QStringList found;
+        QStringList opened;
+        auto check = [&](QWidget& w) {
+            const QString name = w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className())
+                                                           : w.objectName();
+            opened << name;
+            for (const QString& c : clashes(controlCaptions(&w))) found << name + QStringLiteral(" - ") + c;
+        };
+        setModalHook([&](QDialog& d) {
+            check(d);
+            d.reject();
+        });
+        auto trigger = [&](QAction* a) {
+            a->trigger();
+            QCoreApplication::processEvents();
+            // Tool windows open without blocking: looked at, then closed.
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != m && w->isVisible() && !qobject_cast<QMenu*>(w)) {
+                    check(*w);
+                    w->close();
+                }
+        };
+        auto run = [&](const QString& item) {
+            QAction* a = m->menuItem(item);
+            QVERIFY2(a, qPrintable(item));
+            trigger(a);
+        };
+        for (const char* item : {"mnuEditFind", "mnuFileArchive", "mnuViewAccType", "mnuAccAddAcc", "mnuViewBanks",
+                                 "mnuRepCustom", "mnuToolsCur", "mnuToolsShar", "mnuToolsLoan", "mnuToolsMort",
+                                 "mnuFilePassword", "mnuFileBackup", "mnuToolsKeywords", "mnuFileOptions",
+                                 "mnuHTips", "mnuHelpAbout"})
+            run(QString::fromLatin1(item));
+        showRegister();
+        trigger(m->findChild<RegisterPane*>()->mnuTransAdd);
+        run(QStringLiteral("mnuViewReconcile"));
+        for (const auto& [view, add] : {std::pair{"mnuPayees", "mnuPayeeNew"}, {"mnuCategory", "mnuCatAdd"},
+                                        {"mnuSchedule", "mnuSchAdd"}, {"mnuViewInvestment", "mnuInvestAdd"},
+                                        {"mnuViewInvestment", "mnuInvestTransAdd"}}) {
+            run(QString::fromLatin1(view));
+            run(QString::fromLatin1(add));
+        }
+        QVERIFY2(opened.size() >= 15, qPrintable(opened.join(QStringLiteral(", "))));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
     }
 
     // Alt+T opens Tools each time, also with the accounts pane's buttons in view.

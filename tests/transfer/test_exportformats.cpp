@@ -8,6 +8,7 @@
 
 #include "platform/Locale.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 #include "transfer/ExportFormats.h"
 #include "transfer/Statement.h"
 
@@ -22,11 +23,6 @@ ExportList threeColumns(bool secondShown = false) {
     list.columns = {{QStringLiteral("Date"), true}, {QStringLiteral("Payee"), secondShown},
                     {QStringLiteral("Amount"), true}};
     return list;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 // One member of a zip file.
@@ -92,7 +88,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("list.csv"));
         QString error;
         QVERIFY(writeExportFile(path, csvListText(list, separator), &error));
-        QCOMPARE(readAll(path), expected);
+        QCOMPARE(cvtest::fileBytes(path), expected);
     }
 
     void workbookReadsBack() {
@@ -174,7 +170,7 @@ private slots:
         }
         QVERIFY(!ok);
         QVERIFY(!error.isEmpty());
-        QCOMPARE(readAll(path), old);
+        QCOMPARE(cvtest::fileBytes(path), old);
         // No temporary file is left beside it.
         QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")).isEmpty());
     }
@@ -213,7 +209,7 @@ private slots:
             QVERIFY(!writeExportFile(path, QByteArray(100000, 'n'), &error));
         }
         QVERIFY2(error.contains(QStringLiteral("the disk is full")), qPrintable(error));
-        QCOMPARE(readAll(path), QByteArray("kept"));
+        QCOMPARE(cvtest::fileBytes(path), QByteArray("kept"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"kept.csv", "notafolder"}));
     }
 

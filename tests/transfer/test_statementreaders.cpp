@@ -24,6 +24,20 @@ void compareDump(const Statement& st, const QString& expected) {
         QFAIL(qPrintable(QStringLiteral("\n--- got:\n%1\n--- expected:\n%2").arg(got, expected)));
 }
 
+// A reader that decodes its file a piece at a time gives the dump whole and
+// in pieces of any size (however they fall on a line break or a character),
+// and the same line count.
+void compareWholeAndInPieces(Statement (*read)(const QByteArray&, qsizetype), const QByteArray& bytes,
+                             const QString& expected) {
+    const Statement whole = read(bytes, 1 << 20);
+    compareDump(whole, expected);
+    for (qsizetype piece : {1, 2, 3, 5}) {
+        const Statement inPieces = read(bytes, piece);
+        compareDump(inPieces, expected);
+        QCOMPARE(inPieces.lineCount, whole.lineCount);
+    }
+}
+
 CsvOptions csv(const QString& separator, int skip, const QString& map) {
     CsvOptions o;
     o.separator = separator;
@@ -64,8 +78,12 @@ private slots:
     void realFiles() {
         QFETCH(QString, file);
         QFETCH(CsvOptions, options);
-        const Statement st = readAny(file, fixture(file), options);
-        compareDump(st, QString::fromUtf8(fixture(file + ".dump")).trimmed());
+        const QString dump = QString::fromUtf8(fixture(file + ".dump")).trimmed();
+        if (file.endsWith(QLatin1String(".ofx")) || file.endsWith(QLatin1String(".qfx")))
+            compareWholeAndInPieces(ImportOFXFile, fixture(file), dump);
+        else if (file.endsWith(QLatin1String(".qif")))
+            compareWholeAndInPieces(ImportQIFFile, fixture(file), dump);
+        compareDump(readAny(file, fixture(file), options), dump);
     }
 
     // Small files that show one rule each: the bytes, then the whole dump.
@@ -159,6 +177,15 @@ private slots:
         QTest::newRow("endless nesting") << QByteArray("<OFX>\n").append(QByteArray("<A>").repeated(1000))
                                          << "error @2 The elements of the file are nested too deeply.";
         QTest::newRow("nothing of ofx") << QByteArray("hello\r\nworld\r\n") << QString();
+        // Letters of two and three bytes, a comment that holds a tag, lines
+        // ended by CR LF and by CR alone, a byte-order mark: read in pieces
+        // of any size, each counts where the whole text does.
+        QTest::newRow("utf-8 names, comment, line breaks")
+            << QByteArray("\xEF\xBB\xBF<OFX>\r\n<!-- <STMTTRN> not this -->\r<STMTRS><BANKACCTFROM><ACCTID>5\r\n"
+                          "</BANKACCTFROM><STMTTRN>\r\n<DTPOSTED>20240105\r\n<TRNAMT>-7.90\r<NAME>\xC5\x81\xC3\xB3" "d\xC5\xBA "
+                          "\xE2\x82\xAC Market\r\n</STMTTRN>\r\n\r\n")
+            << "account 0 @3 numbered 5|5\n"
+               "trn @4 acct=0 date=20240105/3 amt=-7.9 payee=\u0141\u00f3d\u017a \u20ac Market cat=| xfer= memo= ref=";
         // A transfer between the bank's own accounts carries no statement
         // line: it is passed over, and said so.
         QTest::newRow("intrabank transfer")
@@ -172,7 +199,15 @@ private slots:
     void ofxCases() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, dump);
-        compareDump(ImportOFXFile(bytes), dump.trimmed());
+        compareWholeAndInPieces(ImportOFXFile, bytes, dump.trimmed());
+    }
+
+    // A NUL as the file's last character is a character of its last line.
+    void lineCountWithNul() {
+        const QByteArray bytes("<OFX>\n\0", 7);
+        QCOMPARE(ImportOFXFile(bytes).lineCount, 2);
+        QCOMPARE(ImportOFXFile(bytes, 1).lineCount, 2);
+        QCOMPARE(ImportQIFFile(bytes, 1).lineCount, 2);
     }
 
     void qifCases_data() {
@@ -211,6 +246,9 @@ private slots:
         QTest::newRow("codes in lower case, tabs, padded years, cr lines")
             << QByteArray("!Type:Bank \r\td 1/ 5' 4\rt-1,000.50\rpShop\rl[Checking]\r^\r")
             << "trn @6 acct=-1 date=1/5'4/0 amt=-1000.5 payee=Shop cat=| xfer=Checking memo= ref=";
+        QTest::newRow("byte-order mark, letters of two and three bytes, crlf")
+            << QByteArray("\xEF\xBB\xBF!Type:Bank\r\nD1/5'24\r\nT-7.90\r\nP\xC5\x81\xC3\xB3" "d\xC5\xBA \xE2\x82\xAC\r\n^\r\n")
+            << "trn @5 acct=-1 date=1/5'24/0 amt=-7.9 payee=\u0141\u00f3d\u017a \u20ac cat=| xfer= memo= ref=";
         // An account header ends the section before it: the block's type and
         // balance lines are no transaction fields.
         QTest::newRow("account list after a bank section")
@@ -233,7 +271,7 @@ private slots:
     void qifCases() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, dump);
-        compareDump(ImportQIFFile(bytes), dump.trimmed());
+        compareWholeAndInPieces(ImportQIFFile, bytes, dump.trimmed());
     }
 
     void csvCases_data() {

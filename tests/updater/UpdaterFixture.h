@@ -9,23 +9,13 @@
 #include <QTest>
 
 #include "support/TempEnv.h"
+#include "support/TestFiles.h"
 #include "updater/FrmStatus.h"
 #include "updater/InstallState.h"
 #include "updater/LocalHttpsServer.h"
 #include "updater/RunControl.h"
 
 namespace cvtest {
-
-inline void writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    f.write(data);
-}
-
-inline QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 inline QString sha256Hex(const QByteArray& data) {
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());

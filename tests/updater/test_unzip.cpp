@@ -3,6 +3,7 @@
 #include "platform/SafeFiles.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedMessages.h"
+#include "support/TestFiles.h"
 #include "updater/InstallState.h"
 #include "updater/ModZip.h"
 #include "updater/ZipMaker.h"
@@ -16,17 +17,6 @@ using namespace cv::updater;
 using cvtest::ZipEntry;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void write(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(data);
-}
 
 // Every entry of the folder, hidden ones included, with links marked.
 QStringList listing(const QString& folder) {
@@ -106,14 +96,14 @@ private slots:
 
     void entriesLandFlatUnderTheirLastName() {
         QVERIFY(cvtest::makeZip(m_zip, {{"dir/a.txt", "new a"}, {"dir/sub/", ""}, {"top.txt", "top"}, {"other/a.txt", "later a"}}));
-        write(m_target + "/top.txt", "an older and longer top file");
+        cvtest::writeFile(m_target + "/top.txt", "an older and longer top file");
         clsUnzipFiles unzip;
         unzip.setHonorDirectories(false);
         QCOMPARE(unzip.Unzip(m_zip, m_target + "/"), int(PK_OK));
         // Two entries of one name: the later one stays; nothing else is made.
         QCOMPARE(listing(m_target), (QStringList{"a.txt", "top.txt"}));
-        QCOMPARE(readAll(m_target + "/a.txt"), QByteArray("later a"));
-        QCOMPARE(readAll(m_target + "/top.txt"), QByteArray("top"));
+        QCOMPARE(cvtest::fileBytes(m_target + "/a.txt"), QByteArray("later a"));
+        QCOMPARE(cvtest::fileBytes(m_target + "/top.txt"), QByteArray("top"));
     }
 
     void hostileArchivesAreRefusedWhole_data() {
@@ -131,12 +121,12 @@ private slots:
         QFETCH(bool, link);
         // A good entry comes first: it must not be written either.
         QVERIFY(cvtest::makeZip(m_zip, {{"good.txt", "good"}, {name, link ? QByteArray("/etc/passwd") : QByteArray("bad"), 0, link}}));
-        write(m_target + "/good.txt", "old");
+        cvtest::writeFile(m_target + "/good.txt", "old");
         clsUnzipFiles unzip;
         unzip.setHonorDirectories(false);
         QCOMPARE(unzip.Unzip(m_zip, m_target), int(PK_BADERR));
         QCOMPARE(listing(m_target), QStringList{"good.txt"});
-        QCOMPARE(readAll(m_target + "/good.txt"), QByteArray("old"));
+        QCOMPARE(cvtest::fileBytes(m_target + "/good.txt"), QByteArray("old"));
         QVERIFY(!QFileInfo::exists(m_dir.filePath("b.txt")));
         QVERIFY2(unzip.GetLastMessage().contains(name), qPrintable(unzip.GetLastMessage()));
         // The folders are not kept for it either.
@@ -166,12 +156,12 @@ private slots:
         QVERIFY(zip.open(QIODevice::WriteOnly | QIODevice::Truncate));
         zip.write(rawZip({{"good.txt", "new good"}, {name, QByteArray(300, 'x'), declared}}));
         zip.close();
-        write(m_target + "/good.txt", "old good");
+        cvtest::writeFile(m_target + "/good.txt", "old good");
         clsUnzipFiles unzip;
         unzip.setHonorDirectories(false);
         QCOMPARE(unzip.Unzip(m_zip, m_target), int(PK_BADERR));
         QCOMPARE(listing(m_target), QStringList{"good.txt"});
-        QCOMPARE(readAll(m_target + "/good.txt"), QByteArray("old good"));
+        QCOMPARE(cvtest::fileBytes(m_target + "/good.txt"), QByteArray("old good"));
         // The message shows a hidden character by its number, never the
         // character itself.
         for (const QChar c : unzip.GetLastMessage()) QVERIFY(c.unicode() != 0x202E && c.unicode() != 0x85);
@@ -192,26 +182,26 @@ private slots:
         QFETCH(QString, obstacle);
         QVERIFY(cvtest::makeZip(m_zip, {{"a.txt", "new a"}, {"b.txt", "new b"}, {third, "new c"}, {"d.txt", "new d"}}));
         const QByteArray oldA(5000, 'A');
-        write(m_target + "/a.txt", oldA);
-        write(m_target + "/b.txt", "old b");
+        cvtest::writeFile(m_target + "/a.txt", oldA);
+        cvtest::writeFile(m_target + "/b.txt", "old b");
         const QString at = m_target + "/" + obstacle.mid(obstacle.indexOf(':') + 1);
         if (obstacle.startsWith("dir:")) QVERIFY(QDir().mkpath(at));
-        else write(at, "a file");
+        else cvtest::writeFile(at, "a file");
         const QStringList before = listing(m_target);
         clsUnzipFiles unzip;
         unzip.setHonorDirectories(honorDirectories);
         QCOMPARE(unzip.Unzip(m_zip, m_target), int(PK_DISK));
         QVERIFY2(unzip.GetLastMessage().contains("stands where"), qPrintable(unzip.GetLastMessage()));
         QCOMPARE(listing(m_target), before);
-        QCOMPARE(readAll(m_target + "/a.txt"), oldA);
-        QCOMPARE(readAll(m_target + "/b.txt"), QByteArray("old b"));
+        QCOMPARE(cvtest::fileBytes(m_target + "/a.txt"), oldA);
+        QCOMPARE(cvtest::fileBytes(m_target + "/b.txt"), QByteArray("old b"));
     }
 
     // The sync before the files take their places fails: a failed write,
     // and the old files stay.
     void aFailedSyncReplacesNothing() {
         QVERIFY(cvtest::makeZip(m_zip, {{"a.txt", "new a"}, {"b.txt", "new b"}}));
-        write(m_target + "/a.txt", "old a");
+        cvtest::writeFile(m_target + "/a.txt", "old a");
         cv::setSyncFunctionForTesting([](int) {
             errno = EIO;
             return -1;
@@ -221,20 +211,20 @@ private slots:
         cv::setSyncFunctionForTesting(nullptr);
         QCOMPARE(code, int(PK_DISK));
         QCOMPARE(listing(m_target), QStringList{"a.txt"});
-        QCOMPARE(readAll(m_target + "/a.txt"), QByteArray("old a"));
+        QCOMPARE(cvtest::fileBytes(m_target + "/a.txt"), QByteArray("old a"));
     }
 
     void anExistingLinkIsReplacedNotFollowed() {
         const QString outside = m_dir.filePath("outside.txt");
-        write(outside, "must stay");
+        cvtest::writeFile(outside, "must stay");
         QVERIFY(QFile::link(outside, m_target + "/a.txt"));
         QVERIFY(cvtest::makeZip(m_zip, {{"dir/a.txt", "from the archive"}}));
         clsUnzipFiles unzip;
         unzip.setHonorDirectories(false);
         QCOMPARE(unzip.Unzip(m_zip, m_target), int(PK_OK));
-        QCOMPARE(readAll(outside), QByteArray("must stay"));
+        QCOMPARE(cvtest::fileBytes(outside), QByteArray("must stay"));
         QVERIFY(!QFileInfo(m_target + "/a.txt").isSymLink());
-        QCOMPARE(readAll(m_target + "/a.txt"), QByteArray("from the archive"));
+        QCOMPARE(cvtest::fileBytes(m_target + "/a.txt"), QByteArray("from the archive"));
     }
 
     void aFolderThatIsALinkIsNotEntered() {
@@ -260,7 +250,7 @@ private slots:
         QCOMPARE(boxes.last().kind, QStringLiteral("password"));
         QCOMPARE(boxes.last().text, QStringLiteral("Please Enter The Password!"));
         QCOMPARE(boxes.last().title, QStringLiteral("Corvanta Tarnwick"));
-        QCOMPARE(readAll(m_target + "/two.txt"), QByteArray("second secret"));
+        QCOMPARE(cvtest::fileBytes(m_target + "/two.txt"), QByteArray("second secret"));
     }
 
     void aMissingOrWrongPasswordWritesNothing_data() {
@@ -304,7 +294,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QByteArray, result);
         QFETCH(int, questions);
-        write(m_target + "/a.txt", "old");
+        cvtest::writeFile(m_target + "/a.txt", "old");
         QVERIFY(cvtest::makeZip(m_zip, {{"a.txt", "new"}, {"b.txt", "b"}}));
         cvtest::ScriptedMessages boxes;
         if (answer) boxes.answer(answer);
@@ -312,8 +302,8 @@ private slots:
         unzip.setOverWriteFiles(overwrite);
         unzip.setPromptOverwrite(prompt);
         QVERIFY(unzip.Unzip(m_zip, m_target) <= PK_WARN);
-        QCOMPARE(readAll(m_target + "/a.txt"), result);
-        QCOMPARE(readAll(m_target + "/b.txt"), QByteArray("b"));
+        QCOMPARE(cvtest::fileBytes(m_target + "/a.txt"), result);
+        QCOMPARE(cvtest::fileBytes(m_target + "/b.txt"), QByteArray("b"));
         QCOMPARE(boxes.count(), questions);
         if (questions) {
             QCOMPARE(boxes.last().text, QStringLiteral("Overwrite a.txt?"));
@@ -324,17 +314,17 @@ private slots:
     void newerOnlyKeepsNewerFiles() {
         const time_t old = 1'600'000'000; // 2020
         QVERIFY(cvtest::makeZip(m_zip, {{"stale.txt", "archive", old}, {"fresh.txt", "archive"}, {"new.txt", "archive"}}));
-        write(m_target + "/stale.txt", "local");
-        write(m_target + "/fresh.txt", "local");
+        cvtest::writeFile(m_target + "/stale.txt", "local");
+        cvtest::writeFile(m_target + "/fresh.txt", "local");
         const QByteArray stale = QFile::encodeName(m_target + "/fresh.txt");
         const struct timespec times[2] = {{old, 0}, {old, 0}};
         QCOMPARE(::utimensat(AT_FDCWD, stale.constData(), times, 0), 0);
         clsUnzipFiles unzip;
         unzip.setExtractOnlyNewer(true);
         QCOMPARE(unzip.Unzip(m_zip, m_target), int(PK_OK));
-        QCOMPARE(readAll(m_target + "/stale.txt"), QByteArray("local"));  // the local one is newer
-        QCOMPARE(readAll(m_target + "/fresh.txt"), QByteArray("archive")); // the archive's is newer
-        QCOMPARE(readAll(m_target + "/new.txt"), QByteArray("archive"));
+        QCOMPARE(cvtest::fileBytes(m_target + "/stale.txt"), QByteArray("local"));  // the local one is newer
+        QCOMPARE(cvtest::fileBytes(m_target + "/fresh.txt"), QByteArray("archive")); // the archive's is newer
+        QCOMPARE(cvtest::fileBytes(m_target + "/new.txt"), QByteArray("archive"));
     }
 
     void listsWithoutWriting() {
@@ -362,10 +352,10 @@ private slots:
         QCOMPARE(unzip.Unzip(m_zip, m_target), int(PK_OK));
         QVERIFY(listing(m_target).isEmpty());
         // One byte of the stored data changed: the checksum no longer fits.
-        QByteArray bytes = readAll(m_zip);
+        QByteArray bytes = cvtest::fileBytes(m_zip);
         const qsizetype at = bytes.indexOf("stored bytes") + 3;
         bytes[at] = char(bytes[at] ^ 0x55);
-        write(m_zip, bytes);
+        cvtest::writeFile(m_zip, bytes);
         QVERIFY(unzip.Unzip(m_zip, m_target) != PK_OK);
         unzip.setTestZip(false);
         QVERIFY(unzip.Unzip(m_zip, m_target) != PK_OK);
@@ -374,7 +364,7 @@ private slots:
 
     void aFullDiskLeavesTheFolderAsItWas() {
         QVERIFY(cvtest::makeZip(m_zip, {{"small.txt", "small"}, {"big.bin", QByteArray(200000, 'b')}}));
-        write(m_target + "/small.txt", "old small");
+        cvtest::writeFile(m_target + "/small.txt", "old small");
         int code = PK_OK;
         {
             cvtest::FileSizeLimit full(50000);
@@ -385,7 +375,7 @@ private slots:
         }
         QCOMPARE(code, int(PK_DISK));
         QCOMPARE(listing(m_target), QStringList{"small.txt"});
-        QCOMPARE(readAll(m_target + "/small.txt"), QByteArray("old small"));
+        QCOMPARE(cvtest::fileBytes(m_target + "/small.txt"), QByteArray("old small"));
     }
 
     void extractUpdateFileDeletesTheArchiveAndReportsFailures() {
@@ -405,7 +395,7 @@ private slots:
         QCOMPARE(listing(m_target), QStringList{"page.html"});
 
         // Anything that is no archive stays as it came.
-        write(m_target + "/notes.txt", "n");
+        cvtest::writeFile(m_target + "/notes.txt", "n");
         QVERIFY(ExtractUpdateFile("https://h/u/abcdnotes.txt"));
         QCOMPARE(listing(m_target), (QStringList{"notes.txt", "page.html"}));
     }

@@ -22,12 +22,17 @@ QString SetFormCaption(QWidget* window, const QString& text) {
 void SetWindowIcon(QWidget* window, const QString& resourceName, bool includeOwner) {
     if (!window) return;
     const QIcon icon = loadIconResource(resourceName);
+    // Setting a window's icon reaches every widget inside it and the window
+    // system: nothing to do when the window was given that icon already.
+    const auto has = [&icon](const QWidget* w) {
+        return w->testAttribute(Qt::WA_SetWindowIcon) && w->windowIcon().cacheKey() == icon.cacheKey();
+    };
     if (includeOwner) {
         QWidget* top = window->window();
         while (top->parentWidget()) top = top->parentWidget()->window();
-        top->setWindowIcon(icon);
+        if (!has(top)) top->setWindowIcon(icon);
     }
-    window->setWindowIcon(icon);
+    if (!has(window)) window->setWindowIcon(icon);
 }
 
 void fitWidthToCaption(QWidget* window) {

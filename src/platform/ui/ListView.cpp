@@ -163,7 +163,7 @@ public:
         }
         case Qt::ForegroundRole: {
             QColor colour = it ? (c == 0 ? it->m_fore : it->subItemForeColor(c))
-                               : (c == 0 ? m_source->foreColor(r) : QColor());
+                               : (c == 0 || m_source->foreColorWholeRow() ? m_source->foreColor(r) : QColor());
             if (colour.isValid()) return colour;
             return {};
         }
@@ -208,6 +208,7 @@ public:
             for (int c = 0; c < cells; ++c) it->m_cells.append(m_source->text(r, c));
             it->m_icon = m_source->smallIcon(r);
             it->m_fore = m_source->foreColor(r);
+            it->m_rowFore = m_source->foreColorWholeRow();
             it->m_bold = m_source->bold(r, 0);
             for (int c = 1; c < cells; ++c)
                 if (m_source->bold(r, c)) it->extra(c).bold = true;
@@ -528,6 +529,11 @@ void ColumnHeader::setWidth(double twips) {
     if (m_list) m_list->applyColumnWidth(index() - 1);
 }
 
+void ColumnHeader::setLeastWidth(double twips) {
+    m_leastWidth = std::max(0.0, twips);
+    if (m_list) m_list->applyColumnWidth(index() - 1);
+}
+
 void ColumnHeader::setAlignment(int alignment) {
     m_alignment = alignment;
     if (m_list) {
@@ -747,9 +753,10 @@ int ListView::minimumColumnPixels(int column) const {
     // scrolls sideways rather than cutting every title. The user may still
     // drag a column narrower.
     const ColumnHeader& c = *m_columns[size_t(column)];
-    if (c.m_text.isEmpty()) return 0;
+    const int least = twipsToPixels(c.m_leastWidth);
+    if (c.m_text.isEmpty()) return least;
     const int pad = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header()) + 4;
-    return std::min(header()->fontMetrics().horizontalAdvance(c.m_text) + pad, 200);
+    return std::max(least, std::min(header()->fontMetrics().horizontalAdvance(c.m_text) + pad, 200));
 }
 
 // ---- items

@@ -38,6 +38,9 @@ public:
     virtual QString text(int row, int cell) const = 0;
     virtual bool bold(int row, int cell) const = 0;
     virtual QColor foreColor(int row) const = 0;   // invalid: the list's own colour
+    // True when foreColor is the colour of every cell of the row (as
+    // ListItem::setRowForeColor gives it), not only of the item text.
+    virtual bool foreColorWholeRow() const { return false; }
     virtual QString smallIcon(int row) const = 0;  // an image key, "" for none
 };
 
@@ -57,6 +60,10 @@ public:
     void setAlignment(int alignment);
     QString tag() const { return m_tag; }
     void setTag(const QString& tag) { m_tag = tag; }
+    // The least width (twips) a width set by code is shown with, beside the
+    // heading's own: a column whose values must show whole (a date) names it.
+    double leastWidth() const { return m_leastWidth; }
+    void setLeastWidth(double twips);
 
 private:
     friend class ListView;
@@ -65,6 +72,7 @@ private:
     QString m_key;
     QString m_text;
     double m_width = 1440;
+    double m_leastWidth = 0;
     int m_alignment = lvwColumnLeft;
     QString m_tag;
 };

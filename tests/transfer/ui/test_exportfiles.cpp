@@ -13,6 +13,7 @@
 #include "support/ExportLedger.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedMessages.h"
+#include "support/TestFiles.h"
 #include "transfer/Statement.h"
 #include "transfer/ui/ExportFiles.h"
 
@@ -20,25 +21,14 @@ using namespace cv;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QString golden(const QString& name) {
     return QStringLiteral(CV_SOURCE_DIR "/tests/transfer/fixtures/export/") + name;
 }
 
 // Compares with the golden file; CV_UPDATE_GOLDENS=1 writes it instead.
 void compareGolden(const QByteArray& actual, const QString& name) {
-    if (qEnvironmentVariableIsSet("CV_UPDATE_GOLDENS")) writeFile(golden(name), actual);
-    const QByteArray expected = readAll(golden(name));
+    if (qEnvironmentVariableIsSet("CV_UPDATE_GOLDENS")) cvtest::writeFile(golden(name), actual);
+    const QByteArray expected = cvtest::fileBytes(golden(name));
     if (actual != expected) qWarning().noquote() << "actual:\n" << QString::fromLatin1(actual);
     QCOMPARE(actual, expected);
 }
@@ -124,7 +114,7 @@ private slots:
         QVERIFY(ofx ? ExportOFXFile(id, path, QString(), all, status) : ExportQIFFile(id, path, QString(), all, status));
         QCOMPARE(statuses, QStringList{QStringLiteral("File Export Complete\r\n") + path});
         QCOMPARE(script->count(), 0);
-        compareGolden(readAll(path), file);
+        compareGolden(cvtest::fileBytes(path), file);
     }
 
     // Our QIF and OFX read back through the statement readers.
@@ -133,8 +123,8 @@ private slots:
         const QString qifPath = folder + QStringLiteral("/rt.qif"), ofxPath = folder + QStringLiteral("/rt.ofx");
         QVERIFY(ExportQIFFile(ledger.current, qifPath, QString(), all, status));
         QVERIFY(ExportOFXFile(ledger.current, ofxPath, QString(), all, status));
-        const Statement qif = ImportQIFFile(readAll(qifPath));
-        const Statement ofx = ImportOFXFile(readAll(ofxPath));
+        const Statement qif = ImportQIFFile(cvtest::fileBytes(qifPath));
+        const Statement ofx = ImportOFXFile(cvtest::fileBytes(ofxPath));
         QVERIFY2(qif.ok(), qPrintable(qif.dump()));
         QVERIFY2(ofx.ok(), qPrintable(ofx.dump()));
 
@@ -185,19 +175,19 @@ private slots:
         cvtest::exportledger::exec(QStringLiteral("DELETE FROM tblTransactions WHERE AccountID = %1").arg(ledger.savings));
         const QString path = folder + QStringLiteral("/gone.qif");
         QVERIFY(ExportQIFFile(ledger.current, path, QString(), store::statusClause(ViewTicks{}) + ' ', status));
-        QVERIFY(readAll(path).contains("D15/01/2024\nT100\nN\nP\nLTransfer In\n^\n"));
+        QVERIFY(cvtest::fileBytes(path).contains("D15/01/2024\nT100\nN\nP\nLTransfer In\n^\n"));
     }
 
     // The register query tells the user itself when it fails; the export then
     // stops without a second box and leaves the old file alone.
     void registerQueryFailure() {
         const QString path = folder + QStringLiteral("/kept.qif");
-        writeFile(path, "old bytes");
+        cvtest::writeFile(path, "old bytes");
         cvtest::exportledger::exec(QStringLiteral("DROP TABLE tblPayments"));
         QVERIFY(!ExportQIFFile(ledger.current, path, QString(), store::statusClause(ViewTicks{}) + ' ', status));
         QCOMPARE(script->count(), 1);
         QCOMPARE(script->last().title, QStringLiteral("Error Occured"));
-        QCOMPARE(readAll(path), QByteArray("old bytes"));
+        QCOMPARE(cvtest::fileBytes(path), QByteArray("old bytes"));
         QVERIFY(statuses.isEmpty());
     }
 
@@ -236,7 +226,7 @@ private slots:
         script->answer(vbYes);
         DoExportFiles(ctx);
         QCOMPARE(statuses.size(), 1);
-        QCOMPARE(records(readAll(path)), expected);
+        QCOMPARE(records(cvtest::fileBytes(path)), expected);
     }
 
     // The command's choices and questions, as a table of what the user
@@ -323,19 +313,19 @@ private slots:
         script->answerFile(path);
         script->answer(vbYes);
         DoExportFiles(ctx);
-        QCOMPARE(readAll(path), QByteArray("\"the transactions tab\",\"-12.50\"\n"));
+        QCOMPARE(cvtest::fileBytes(path), QByteArray("\"the transactions tab\",\"-12.50\"\n"));
     }
 
     void xlsExistingTargetIsAskedAbout() {
         auto list = makeList();
         const QString path = folder + QStringLiteral("/Book.xlsx");
-        writeFile(path, "keep me");
+        cvtest::writeFile(path, "keep me");
         ExportContext ctx = registerContext(list.get());
         script->answerFile(folder + QStringLiteral("/Book.xls"));
         script->answer(vbNo);
         DoExportFiles(ctx);
         QCOMPARE(script->last().text, QStringLiteral("Book.xlsx already exists.\r\nDo you want to replace it?"));
-        QCOMPARE(readAll(path), QByteArray("keep me"));
+        QCOMPARE(cvtest::fileBytes(path), QByteArray("keep me"));
         QVERIFY(statuses.isEmpty());
     }
 
@@ -359,7 +349,7 @@ private slots:
             list->addItem(QString(), text)->setSubItem(2, QString::number(i));
         }
         const QString path = folder + QLatin1Char('/') + name;
-        writeFile(path, "old bytes");
+        cvtest::writeFile(path, "old bytes");
         ExportContext ctx = registerContext(list.get());
         script->answerFile(path);
         script->answer(vbYes);
@@ -367,7 +357,7 @@ private slots:
             cvtest::FileSizeLimit full(8192);
             DoExportFiles(ctx);
         }
-        QCOMPARE(readAll(path), QByteArray("old bytes"));
+        QCOMPARE(cvtest::fileBytes(path), QByteArray("old bytes"));
         QCOMPARE(script->last().title, QStringLiteral("Error Occured"));
         QCOMPARE(script->last().style, int(vbExclamation));
         QVERIFY(!script->last().text.isEmpty());
