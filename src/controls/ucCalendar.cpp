@@ -15,7 +15,7 @@ namespace cv {
 
 namespace {
 
-constexpr int kTwipsPerPixel = int(TwipsPerPixel);
+constexpr int kCalendarTwipsPerPixel = int(TwipsPerPixel);
 
 int px(int twips) { return twipsToPixels(twips); }
 
@@ -52,8 +52,8 @@ ucCalendar::ucCalendar(QWidget* parent) : QWidget(parent)
 void ucCalendar::computeCells()
 {
     const QRect inner = gridInnerRect();
-    m_cellWidth = (inner.width() * kTwipsPerPixel - kTwipsPerPixel) / 7;
-    m_cellHeight = (inner.height() * kTwipsPerPixel - kTwipsPerPixel) / 7;
+    m_cellWidth = (inner.width() * kCalendarTwipsPerPixel - kCalendarTwipsPerPixel) / 7;
+    m_cellHeight = (inner.height() * kCalendarTwipsPerPixel - kCalendarTwipsPerPixel) / 7;
 }
 
 QSize ucCalendar::sizeHint() const
@@ -164,8 +164,8 @@ void ucCalendar::DrawMonth()
     // Draws a text centred in a cell, measured in the current font.
     auto centred = [&](const QString& s, const QRect& cellTwips) {
         const QFontMetrics fm(p.font());
-        const int tw = fm.horizontalAdvance(s) * kTwipsPerPixel;
-        const int th = fm.height() * kTwipsPerPixel;
+        const int tw = fm.horizontalAdvance(s) * kCalendarTwipsPerPixel;
+        const int th = fm.height() * kCalendarTwipsPerPixel;
         const int x = cellTwips.x() + (m_cellWidth - tw) / 2;
         const int y = cellTwips.y() + (m_cellHeight - th) / 2;
         p.drawText(QPoint(px(x), px(y) + fm.ascent()), s);
@@ -291,7 +291,7 @@ void ucCalendar::keyPressEvent(QKeyEvent* event)
 void ucCalendar::selectAt(const QPoint& widgetPos)
 {
     const QPoint in = widgetPos - gridInnerRect().topLeft();
-    const int x = in.x() * kTwipsPerPixel, y = in.y() * kTwipsPerPixel;
+    const int x = in.x() * kCalendarTwipsPerPixel, y = in.y() * kCalendarTwipsPerPixel;
     if (x < 0 || y < 0 || m_cellWidth <= 0 || m_cellHeight <= 0)
         return;
     const int column = x / m_cellWidth, row = y / m_cellHeight;

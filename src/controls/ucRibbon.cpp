@@ -23,7 +23,6 @@ namespace cv {
 
 namespace {
 
-constexpr double kTwipsPerPixel = TwipsPerPixel;
 
 // Design of the surface (twips).
 constexpr double kBarTop = -728;
@@ -111,7 +110,7 @@ ucRibbon::ucRibbon(QWidget* parent) : QWidget(parent)
         b.visible = true;
         b.top = kBarTop;
         b.height = kBarHeight;
-        b.width = 11 * kTwipsPerPixel;
+        b.width = 11 * TwipsPerPixel;
     }
     el(RibbonEl::Barra2, 0).width = kBarWidth;
     // Stretched middle pieces keep their design size until laid out.
@@ -211,8 +210,8 @@ void ucRibbon::sizeLabel(RibbonElement& label) const
     double widest = 0;
     for (const QString& line : lines)
         widest = std::max(widest, fm.horizontalAdvance(line));
-    label.width = std::ceil(widest) * kTwipsPerPixel;
-    label.height = std::ceil(fm.height()) * lines.size() * kTwipsPerPixel;
+    label.width = std::ceil(widest) * TwipsPerPixel;
+    label.height = std::ceil(fm.height()) * lines.size() * TwipsPerPixel;
 }
 
 QRect ucRibbon::pixelRect(RibbonEl array, int index) const
@@ -378,8 +377,8 @@ void ucRibbon::setPicture(RibbonEl array, const QPixmap& picture)
     RibbonElement& e = el(array, 0);
     e.picture = picture;
     if (!e.stretch) {
-        e.width = picture.width() * kTwipsPerPixel;
-        e.height = picture.height() * kTwipsPerPixel;
+        e.width = picture.width() * TwipsPerPixel;
+        e.height = picture.height() * TwipsPerPixel;
     }
 }
 
@@ -425,7 +424,7 @@ void ucRibbon::resizeEvent(QResizeEvent*)
 {
     applyHeightRule();
     RibbonElement& right = el(RibbonEl::BarraRight, 0);
-    right.left = std::max(0, width() - px(right.width)) * kTwipsPerPixel;
+    right.left = std::max(0, width() - px(right.width)) * TwipsPerPixel;
 }
 
 void ucRibbon::Refresh()
@@ -586,8 +585,8 @@ int ucRibbon::drawButtons(const QString& catKey, int left, int catIndex)
         caption.caption = b.ButCaption;
         sizeLabel(caption);
         icon.picture = b.ButPicture;
-        icon.width = b.ButPicture.width() * kTwipsPerPixel;
-        icon.height = b.ButPicture.height() * kTwipsPerPixel;
+        icon.width = b.ButPicture.width() * TwipsPerPixel;
+        icon.height = b.ButPicture.height() * TwipsPerPixel;
 
         if (m_buttonCenter) {
             const double gap = body.height - (icon.height + caption.height);

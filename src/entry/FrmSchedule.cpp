@@ -27,7 +27,7 @@ namespace cv {
 
 namespace {
 
-const QString kTransfer = QStringLiteral("Transfer");
+const QString kScheduleTransfer = QStringLiteral("Transfer");
 const QString kAllocateWarning = QStringLiteral("Allocate Item Warning");
 
 // The number a box holds; false for an empty box or a text that is no number.
@@ -187,7 +187,7 @@ void FrmSchedule::LoadAllData() {
 }
 
 void FrmSchedule::typeChanged() {
-    const bool transfer = cmbType->currentText() == kTransfer;
+    const bool transfer = cmbType->currentText() == kScheduleTransfer;
     showTransferFields(transfer, *this);
     if (!transfer) return;
     try {
@@ -263,7 +263,7 @@ void FrmSchedule::fillFromSchedule(int scheduleId) {
 
     selectId(cmbType, amount < 0 ? -1 : 1);
     if (transferTo != 0) {
-        cmbType->setCurrentIndex(cmbType->findText(kTransfer));
+        cmbType->setCurrentIndex(cmbType->findText(kScheduleTransfer));
         selectId(cmbAccountTo, transferTo);
     }
     dtFrom->setDate(store::variantDate(rs->value(QStringLiteral("DateFrom"))).date());
@@ -290,7 +290,7 @@ bool FrmSchedule::check(bool failed, const QString& message, QWidget* focus) {
 }
 
 bool FrmSchedule::entryRefused() {
-    const bool isTransfer = cmbType->currentText() == kTransfer;
+    const bool isTransfer = cmbType->currentText() == kScheduleTransfer;
     double amount = 0;
     const bool validAmount = boxNumber(txtAmount->text(), amount) && amount != 0;
     return check(!dtFrom->commitTyping(), QStringLiteral("You need to enter a valid Date"), dtFrom)
@@ -319,7 +319,7 @@ bool FrmSchedule::writeSchedule() {
     // What the user typed, to put back when the write is rolled back.
     const TypedNames typedNames(*this);
 
-    const bool isTransfer = cmbType->currentText() == kTransfer;
+    const bool isTransfer = cmbType->currentText() == kScheduleTransfer;
     double typed = 0;
     boxNumber(txtAmount->text(), typed);
     // The type gives the sign, whatever sign was typed.
@@ -366,7 +366,7 @@ void FrmSchedule::Save() {
 }
 
 void FrmSchedule::Allocate() {
-    if (cmbType->currentIndex() < 0 || cmbType->currentText() == kTransfer) {
+    if (cmbType->currentIndex() < 0 || cmbType->currentText() == kScheduleTransfer) {
         MsgBox(QStringLiteral("Please select a Type (Not Transfer) to allocate an Item"), vbInformation,
                kAllocateWarning);
         return;

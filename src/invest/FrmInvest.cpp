@@ -21,7 +21,7 @@
 namespace cv {
 
 namespace {
-constexpr int kMaxDescription = 200;
+constexpr int kInvestMaxDescription = 200;
 
 int selectedData(const QComboBox* combo) { return combo->currentIndex() >= 0 ? combo->currentData().toInt() : 0; }
 
@@ -61,7 +61,7 @@ FrmInvest::FrmInvest(QWidget* parent) : ModalDialog(parent) {
         box->setToolTip(QStringLiteral("To amend this value click on Price History"));
     }
     txtLastPrice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtDescription = descriptionBox(this, kMaxDescription, 64);
+    txtDescription = descriptionBox(this, kInvestMaxDescription, 64);
     cmdAccept = dialogButton(this, "&Save", "Save", "cmdAccept");
     cmdCancel = dialogButton(this, "&Close", "Close", "cmdCancel");
     cmdNew = dialogButton(this, "Add &New", "Add New", "cmdNew");

@@ -23,7 +23,7 @@
 namespace cv {
 
 namespace {
-constexpr int kMaxDescription = 200;
+constexpr int kTransMaxDescription = 200;
 } // namespace
 
 FrmInvestTrans::FrmInvestTrans(QWidget* parent) : ModalDialog(parent) {
@@ -42,7 +42,7 @@ FrmInvestTrans::FrmInvestTrans(QWidget* parent) : ModalDialog(parent) {
     txtPrice = new FigureEdit(this);
     txtCommission = new FigureEdit(this);
     txtTotal = new FigureEdit(this);
-    txtDescription = descriptionBox(this, kMaxDescription, 60);
+    txtDescription = descriptionBox(this, kTransMaxDescription, 60);
     const char* const status[] = {"Uncleared", "Cleared", "Reconciled"};
     for (int i = 0; i < 3; ++i) opPayment[i] = new QRadioButton(QString::fromLatin1(status[i]), this);
     makeRecordButtons(this);

@@ -45,7 +45,6 @@ constexpr int vbRightButton = 2;
 
 QString figure(double value) { return FormatAmount(value, mod::InvestmentDecimals); }
 
-QString text(const db::Variant& v) { return v.isNull() ? QString() : v.toString(); }
 
 int rowId(const ListItem* it) { return it ? leadingWholeNumber(it->key()) : 0; }
 
@@ -375,11 +374,11 @@ void InvestPane::LoadlvInvestment() {
             db::RecordsetPtr price = m_data.GetLastStockPrice(id);
             if (price && !price->Eof()) lastPrice = price->value(QStringLiteral("Price")).toDouble();
             ListItem* it = lvInvest->addItem(QString::number(id) + QLatin1Char('*'),
-                                             text(rs->value(QStringLiteral("Investment"))));
+                                             db::nullableText(rs->value(QStringLiteral("Investment"))));
             if (!it) continue;
-            it->setSubItem(1, text(rs->value(QStringLiteral("Symbol"))));
-            it->setSubItem(2, text(rs->value(QStringLiteral("Currency"))));
-            it->setSubItem(3, text(rs->value(QStringLiteral("Description"))));
+            it->setSubItem(1, db::nullableText(rs->value(QStringLiteral("Symbol"))));
+            it->setSubItem(2, db::nullableText(rs->value(QStringLiteral("Currency"))));
+            it->setSubItem(3, db::nullableText(rs->value(QStringLiteral("Description"))));
             it->setSubItem(4, figure(lastPrice));
             it->setSubItem(5, figure(h.quantity));
             it->setSubItem(6, figure(h.total(lastPrice)));
@@ -470,10 +469,10 @@ void InvestPane::LoadlvInvestmentTrans() {
             const int bankRec = rs->value(QStringLiteral("BankRec")).toInt();
             ListItem* it = lvInvestTrans->addItem(
                 QString::number(rs->value(QStringLiteral("TransactionID")).toInt()) + QLatin1Char('*'),
-                text(rs->value(QStringLiteral("Account"))));
+                db::nullableText(rs->value(QStringLiteral("Account"))));
             if (!it) continue;
             const db::Variant date = rs->value(QStringLiteral("Date"));
-            it->setSubItem(1, text(rs->value(QStringLiteral("Symbol"))));
+            it->setSubItem(1, db::nullableText(rs->value(QStringLiteral("Symbol"))));
             it->setSubItem(2, date.isNull() ? QString() : store::dateText(store::variantDate(date)));
             it->setSubItem(3, GetInvestActionName(rs->value(QStringLiteral("Action")).toInt()));
             const char* const figures[] = {"Dividend", "Price", "Shares", "Commission"};

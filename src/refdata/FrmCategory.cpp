@@ -16,16 +16,11 @@ namespace cv {
 
 namespace {
 
-const QString kSaveWarning = QStringLiteral("Save Warning");
+const QString kCategorySaveWarning = QStringLiteral("Save Warning");
 
 void warn(const QString& text, QWidget* focus) {
-    MsgBox(text, vbInformation, kSaveWarning);
+    MsgBox(text, vbInformation, kCategorySaveWarning);
     focus->setFocus();
-}
-
-QString textOf(const db::RecordsetPtr& row, const QString& column) {
-    const db::Variant v = row->value(column);
-    return v.isNull() ? QString() : v.toString();
 }
 
 } // namespace
@@ -164,7 +159,7 @@ void FrmCategory::showStored(const db::RecordsetPtr& row) {
         if (parent != 0) index = GetComboIndexByItemData(cmbCategory, parent);
     }
     cmbCategory->setCurrentIndex(index);
-    const QString sub = textOf(row, QStringLiteral("SubCategory"));
+    const QString sub = db::nullableText(row, QStringLiteral("SubCategory"));
     if (!sub.isEmpty()) {
         txtSubCategory->setText(sub);
         cmbCategory->setLocked(true);
@@ -175,7 +170,7 @@ void FrmCategory::showStored(const db::RecordsetPtr& row) {
     if (!period.isNull()) cmbBudgetPeriod->setCurrentIndex(cmbBudgetPeriod->findText(period.toString()));
     const db::Variant budget = row->value(QStringLiteral("Budget"));
     showBudget(budget.isNull() ? 0.0 : budget.toDouble());
-    txtDescription->setText(textOf(row, QStringLiteral("Description")));
+    txtDescription->setText(db::nullableText(row, QStringLiteral("Description")));
     // The transfer categories keep their names.
     const QString name = cmbCategory->currentText().toLower();
     if (name == QLatin1String("credit") || name == QLatin1String("debit")) cmbCategory->setLocked(true);
@@ -265,7 +260,7 @@ void FrmCategory::Save() {
         if (!settleRow(id, spread)) return;
         if (id != 0 && !category.isEmpty() && txtSubCategory->text().trimmed().isEmpty()) {
             db::RecordsetPtr row = m_data.GetCategory(id);
-            if (!row->Eof() && textOf(row, QStringLiteral("Category")) != category) {
+            if (!row->Eof() && db::nullableText(row, QStringLiteral("Category")) != category) {
                 row.reset();
                 const int answer =
                     MsgBox(QStringLiteral("Do you want to amend the name for this category and all sub categories"),

@@ -15,7 +15,7 @@ namespace cv {
 
 namespace {
 
-const QString kSaveWarning = QStringLiteral("Save Warning");
+const QString kNameSaveWarning = QStringLiteral("Save Warning");
 
 // A write of the data-access class that throws on failure, reported here.
 template <typename F>
@@ -27,11 +27,6 @@ bool reported(F&& write) {
         reportError(e);
         return false;
     }
-}
-
-QString textOf(const db::RecordsetPtr& row, const QString& column) {
-    const db::Variant v = row->value(column);
-    return v.isNull() ? QString() : v.toString();
 }
 
 } // namespace
@@ -106,8 +101,8 @@ void FrmNameEditor::onActivate() {
         if (m_recordId != 0) row = m_kind.readRow(m_data, m_recordId);
         if (Tag == DialogMode::Edit && m_recordId != 0) {
             if (row && !row->Eof()) {
-                txtName->setText(textOf(row, m_kind.nameColumn));
-                if (txtDescription) txtDescription->setText(textOf(row, QStringLiteral("Description")));
+                txtName->setText(db::nullableText(row, m_kind.nameColumn));
+                if (txtDescription) txtDescription->setText(db::nullableText(row, QStringLiteral("Description")));
             }
             shownStored(row);
             cmdDelete->setEnabled(true);
@@ -132,7 +127,7 @@ void FrmNameEditor::AddNew() {
 void FrmNameEditor::Save() {
     const QString name = txtName->text();
     if (name.isEmpty()) {
-        MsgBox(m_kind.emptyMessage, vbInformation, kSaveWarning);
+        MsgBox(m_kind.emptyMessage, vbInformation, kNameSaveWarning);
         txtName->setFocus();
         return;
     }

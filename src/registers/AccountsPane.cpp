@@ -31,7 +31,6 @@ namespace cv {
 
 namespace {
 
-QString text(const db::Variant& v) { return v.isNull() ? QString() : v.toString(); }
 
 struct AccountTotal {
     double balance = 0;
@@ -255,7 +254,7 @@ void AccountsPane::LoadlvAccounts() {
             ++groupCount;
             const int groupId = groups->value(QStringLiteral("AccountTypeID")).toInt();
             add(0, QString(), QStringLiteral(" "));
-            ListItem* heading = add(0, QStringLiteral("   ") + text(groups->value(QStringLiteral("AccountType"))),
+            ListItem* heading = add(0, QStringLiteral("   ") + db::nullableText(groups->value(QStringLiteral("AccountType"))),
                                     QStringLiteral(" "));
             heading->setBold(true);
 
@@ -268,13 +267,13 @@ void AccountsPane::LoadlvAccounts() {
                     balance += balances.value(id, 0.0);
                     if (mod::IncludeInvestments) balance += holdings.value(id, 0.0);
                 }
-                const QString currency = text(accounts->value(QStringLiteral("Currency")));
+                const QString currency = db::nullableText(accounts->value(QStringLiteral("Currency")));
                 totals.insert(id, AccountTotal{balance, QString::number(groupId), currency});
                 order.push_back(id);
                 highestId = std::max(highestId, id);
 
-                QString name = text(accounts->value(QStringLiteral("Account")));
-                const QString number = text(accounts->value(QStringLiteral("AccountNo")));
+                QString name = db::nullableText(accounts->value(QStringLiteral("Account")));
+                const QString number = db::nullableText(accounts->value(QStringLiteral("AccountNo")));
                 if (mod::ShowAccountNo && !number.trimmed().isEmpty()) name += QStringLiteral(" - ") + number;
                 if (accounts->value(QStringLiteral("CloseAccount")).toInt() == 1) name += QStringLiteral(" [Closed] ");
                 add(0, QString(), QStringLiteral(" "));
@@ -288,7 +287,7 @@ void AccountsPane::LoadlvAccounts() {
 
             db::RecordsetPtr currencies = m_data.GetAccountCurrencies(groupId, closed);
             for (; !currencies->Eof(); currencies->MoveNext()) {
-                const QString code = text(currencies->value(QStringLiteral("Currency")));
+                const QString code = db::nullableText(currencies->value(QStringLiteral("Currency")));
                 double total = 0;
                 for (int id : order) {
                     const AccountTotal& t = totals[id];
@@ -306,7 +305,7 @@ void AccountsPane::LoadlvAccounts() {
         if (groupCount >= 2) {
             db::RecordsetPtr currencies = m_data.GetAccountCurrencies(0, closed);
             for (; !currencies->Eof(); currencies->MoveNext()) {
-                const QString code = text(currencies->value(QStringLiteral("Currency")));
+                const QString code = db::nullableText(currencies->value(QStringLiteral("Currency")));
                 double total = 0;
                 for (int id : order)
                     if (totals[id].currency == code) total += totals[id].balance;
@@ -345,7 +344,7 @@ QStringList AccountsPane::AccountMenuCaptions() const {
     QStringList names;
     // The data-access class keeps no state: a const member may use its own.
     db::RecordsetPtr rs = clsCorvanta().GetAccountsByName(mod::ShowClosedAccounts);
-    for (; !rs->Eof(); rs->MoveNext()) names << text(rs->value(QStringLiteral("Account")));
+    for (; !rs->Eof(); rs->MoveNext()) names << db::nullableText(rs->value(QStringLiteral("Account")));
     if (names.isEmpty()) names << QStringLiteral("None");
     return names;
 }
@@ -354,7 +353,7 @@ bool AccountsPane::ChooseMenuAccount(const QString& caption) {
     if (caption == QLatin1String("None")) return false;
     db::RecordsetPtr rs = m_data.GetAccountByName(caption);
     if (!rs->Eof()) {
-        mod::CurrentAccountName = text(rs->value(QStringLiteral("Account")));
+        mod::CurrentAccountName = db::nullableText(rs->value(QStringLiteral("Account")));
         mod::CurrentAccountID = rs->value(QStringLiteral("AccountID")).toInt();
         mod::CurrentAccountClosed = rs->value(QStringLiteral("CloseAccount")).toInt() == 1;
     }
@@ -366,7 +365,7 @@ bool AccountsPane::ChooseSelectedAccount() {
     if (id == 0) return false;
     db::RecordsetPtr rs = m_data.GetAccount(id);
     if (rs && !rs->Eof()) {
-        mod::CurrentAccountName = text(rs->value(QStringLiteral("Account")));
+        mod::CurrentAccountName = db::nullableText(rs->value(QStringLiteral("Account")));
         mod::CurrentAccountID = rs->value(QStringLiteral("AccountID")).toInt();
         mod::CurrentAccountClosed = rs->value(QStringLiteral("CloseAccount")).toInt() == 1;
     }

@@ -46,7 +46,6 @@ namespace cv {
 
 namespace {
 
-QString text(const db::Variant& v) { return v.isNull() ? QString() : v.toString(); }
 
 // Busy pointer for the length of a scope.
 class BusyScope {
@@ -579,7 +578,7 @@ void RegisterPane::LoadAccountChooser() {
     try {
         db::RecordsetPtr rs = m_data.GetAccountsByName(mod::ShowClosedAccounts);
         for (; !rs->Eof(); rs->MoveNext())
-            cmbAccount->addItem(text(rs->value(QStringLiteral("Account"))),
+            cmbAccount->addItem(db::nullableText(rs->value(QStringLiteral("Account"))),
                                 rs->value(QStringLiteral("AccountID")).toInt());
     } catch (const std::exception& e) {
         reportError(e);
@@ -668,7 +667,7 @@ void RegisterPane::onAccountChosen(int index) {
     try {
         db::RecordsetPtr rs = m_data.GetAccount(cmbAccount->itemData(index).toInt());
         if (rs && !rs->Eof()) {
-            mod::CurrentAccountName = text(rs->value(QStringLiteral("Account")));
+            mod::CurrentAccountName = db::nullableText(rs->value(QStringLiteral("Account")));
             mod::CurrentAccountID = rs->value(QStringLiteral("AccountID")).toInt();
             mod::CurrentAccountClosed = rs->value(QStringLiteral("CloseAccount")).toInt() == 1;
         }

@@ -22,7 +22,6 @@ namespace cv {
 
 namespace {
 
-QString text(const db::Variant& v) { return v.isNull() ? QString() : v.toString(); }
 
 struct ReminderSchedule {
     int id = 0;
@@ -113,8 +112,8 @@ void Reminders::LoadlvReminder(int accountId) {
                 const int transfer = rs->value(QStringLiteral("TfrAccountID")).toInt();
                 s.party = transfer != 0
                               ? m_data.GetTransferAccount(s.id, rs->value(QStringLiteral("Tfrtype")).toInt())
-                              : text(rs->value(QStringLiteral("Payee")));
-                s.description = text(rs->value(QStringLiteral("sDes")));
+                              : db::nullableText(rs->value(QStringLiteral("Payee")));
+                s.description = db::nullableText(rs->value(QStringLiteral("sDes")));
                 double amount = rs->value(QStringLiteral("Amount")).toDouble();
                 // A transfer into the chosen account is money coming in.
                 if (accountId != 0 && transfer == accountId) amount = -amount;

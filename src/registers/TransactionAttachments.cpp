@@ -27,7 +27,6 @@ namespace cv {
 
 namespace {
 
-QString text(const db::Variant& v) { return v.isNull() ? QString() : v.toString(); }
 
 // A menu caption shows the name as it is: an "&" marks no access key.
 void setName(QAction* a, const QString& name) {
@@ -67,7 +66,7 @@ void TransactionAttachments::SetAttachmentMenu(int transactionId) {
     items = menu->actions();
     QStringList names;
     if (db::RecordsetPtr rs = m_data.GetAttachment(transactionId))
-        for (; !rs->Eof(); rs->MoveNext()) names << text(rs->value(QStringLiteral("AttachmentFile")));
+        for (; !rs->Eof(); rs->MoveNext()) names << db::nullableText(rs->value(QStringLiteral("AttachmentFile")));
     items.at(0)->setVisible(true);
     items.at(1)->setVisible(!names.isEmpty());
     items.at(2)->setVisible(!names.isEmpty());
@@ -85,7 +84,7 @@ void TransactionAttachments::SetKeywordMenu(int transactionId) {
     QAction* first = menu->actions().at(0);
     QStringList keywords;
     if (db::RecordsetPtr rs = m_data.GetKeywords())
-        for (; !rs->Eof(); rs->MoveNext()) keywords << text(rs->value(QStringLiteral("Keyword")));
+        for (; !rs->Eof(); rs->MoveNext()) keywords << db::nullableText(rs->value(QStringLiteral("Keyword")));
     first->setCheckable(true);
     if (keywords.isEmpty()) {
         setName(first, QStringLiteral("None"));
@@ -172,8 +171,8 @@ void TransactionAttachments::attachFile(int transactionId) {
     // second copy goes into the store.
     if (db::RecordsetPtr rs = m_data.GetAttachment(transactionId))
         for (; !rs->Eof(); rs->MoveNext())
-            if (text(rs->value(QStringLiteral("AttachmentFile"))) == name &&
-                text(rs->value(QStringLiteral("AttachmentPath"))) == path)
+            if (db::nullableText(rs->value(QStringLiteral("AttachmentFile"))) == name &&
+                db::nullableText(rs->value(QStringLiteral("AttachmentPath"))) == path)
                 return;
 
     QString storeName;
@@ -207,7 +206,7 @@ void TransactionAttachments::removeAll(int transactionId) {
     QStringList copies;
     if (db::RecordsetPtr rs = m_data.GetAttachment(transactionId))
         for (; !rs->Eof(); rs->MoveNext()) {
-            const QString stored = text(rs->value(QStringLiteral("AttachmentStore")));
+            const QString stored = db::nullableText(rs->value(QStringLiteral("AttachmentStore")));
             if (stored.isEmpty()) continue;
             // Only the program's own copies: never a file outside the store.
             const QString path = StoredAttachmentPath(stored);
@@ -222,9 +221,9 @@ void TransactionAttachments::openFile(int transactionId, const QString& name) {
     QString target;
     if (db::RecordsetPtr rs = m_data.GetAttachment(transactionId))
         for (; !rs->Eof(); rs->MoveNext()) {
-            if (text(rs->value(QStringLiteral("AttachmentFile"))).toLower() != name.toLower()) continue;
-            const QString stored = text(rs->value(QStringLiteral("AttachmentStore")));
-            target = stored.isEmpty() ? text(rs->value(QStringLiteral("AttachmentPath"))) : StoredAttachmentPath(stored);
+            if (db::nullableText(rs->value(QStringLiteral("AttachmentFile"))).toLower() != name.toLower()) continue;
+            const QString stored = db::nullableText(rs->value(QStringLiteral("AttachmentStore")));
+            target = stored.isEmpty() ? db::nullableText(rs->value(QStringLiteral("AttachmentPath"))) : StoredAttachmentPath(stored);
         }
     if (target.isEmpty() || !fileExists(target)) return;
     if (ShellOpen(target, QStringLiteral("Open")) != SE_ERR_NOASSOC) return;

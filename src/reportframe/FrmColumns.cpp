@@ -11,7 +11,7 @@
 namespace cv {
 
 namespace {
-constexpr int kHelpContext = 800;
+constexpr int kColumnsHelp = 800;
 }
 
 const QStringList& FrmColumns::ReportColumnNames() {
@@ -53,13 +53,13 @@ FrmColumns::FrmColumns(ReportFilters& state, QWidget* parent) : ModalDialog(pare
     connect(cmdSelect, &QPushButton::clicked, this, [this] { SelectAll(); });
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Apply(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(kHelpContext); });
-    setProperty("HelpContextID", kHelpContext);
+    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(kColumnsHelp); });
+    setProperty("HelpContextID", kColumnsHelp);
     SetFormCaption(this, QStringLiteral("Pick Columns for Report"));
 }
 
 void FrmColumns::onActivate() {
-    setProperty("HelpContextID", kHelpContext);
+    setProperty("HelpContextID", kColumnsHelp);
     SetFormCaption(this, QStringLiteral("Pick Columns for Report"));
     LoadColumnList(ReportColumns);
     // No item current, so none shows the focus mark.

@@ -12,6 +12,7 @@
 #include "common/ui/ModForms.h"
 #include "platform/ui/FormCaption.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/DialogLayout.h"
 #include "store/ui/ItemListAdapters.h"
 #include "store/clsCorvanta.h"
 
@@ -19,7 +20,7 @@ namespace cv {
 
 namespace {
 
-constexpr int kHelpContext = 800;
+constexpr int kFilterHelp = 800;
 
 // Collects what a loader gives, to be put into a list in text order
 // (without regard to case, as the sorted list boxes of the program do).
@@ -50,13 +51,6 @@ QString captionOf(FilterKind kind) {
     return QString();
 }
 
-QPushButton* makeButton(QWidget* parent, const QString& caption, const QString& tip) {
-    auto* b = new QPushButton(caption, parent);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 FrmFilter::FrmFilter(FilterKind kind, ReportFilters& state, QWidget* parent)
@@ -70,12 +64,12 @@ FrmFilter::FrmFilter(FilterKind kind, ReportFilters& state, QWidget* parent)
     lblAction = new QLabel(QStringLiteral("Investment Action"), this);
     cmbAction = new QComboBox(this);
     cmbAction->setMinimumWidth(180);
-    cmdSelect = makeButton(this, QStringLiteral("&Select All"), QStringLiteral("Select All"));
-    cmdInvert = makeButton(this, QStringLiteral("Invert"), QStringLiteral("Invert Selection"));
-    cmdDSelect = makeButton(this, QStringLiteral("Clea&r All"), QStringLiteral("Clear All"));
-    cmdHelp = makeButton(this, QStringLiteral("&Help"), QStringLiteral("Help"));
-    cmdAccept = makeButton(this, QStringLiteral("&Apply"), QStringLiteral("Apply"));
-    cmdCancel = makeButton(this, QStringLiteral("&Close"), QStringLiteral("Close"));
+    cmdSelect = commandButton(this, QStringLiteral("&Select All"), QStringLiteral("Select All"));
+    cmdInvert = commandButton(this, QStringLiteral("Invert"), QStringLiteral("Invert Selection"));
+    cmdDSelect = commandButton(this, QStringLiteral("Clea&r All"), QStringLiteral("Clear All"));
+    cmdHelp = commandButton(this, QStringLiteral("&Help"), QStringLiteral("Help"));
+    cmdAccept = commandButton(this, QStringLiteral("&Apply"), QStringLiteral("Apply"));
+    cmdCancel = commandButton(this, QStringLiteral("&Close"), QStringLiteral("Close"));
     cmdSelect->setDefault(true);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
@@ -105,12 +99,12 @@ FrmFilter::FrmFilter(FilterKind kind, ReportFilters& state, QWidget* parent)
     connect(cmdSelect, &QPushButton::clicked, this, [this] { SelectAll(); });
     connect(cmdInvert, &QPushButton::clicked, this, [this] { Invert(); });
     connect(cmdDSelect, &QPushButton::clicked, this, [this] { ClearAll(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(kHelpContext); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(kFilterHelp); });
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Apply(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(chkCategory, &QCheckBox::toggled, this, [this] { chkCategoryClick(); });
     connect(lstFilter, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { itemTicked(item); });
-    setProperty("HelpContextID", kHelpContext);
+    setProperty("HelpContextID", kFilterHelp);
     SetFormCaption(this, captionOf(kind));
 }
 
@@ -120,7 +114,7 @@ void FrmFilter::onActivate() {
     lblAction->hide();
     cmbAction->hide();
     chkCategory->hide();
-    setProperty("HelpContextID", kHelpContext);
+    setProperty("HelpContextID", kFilterHelp);
     if (!m_data) m_data = std::make_unique<clsCorvanta>();
     SetFormCaption(this, captionOf(m_kind));
     if (m_kind == FilterKind::Category) {

@@ -14,25 +14,19 @@
 #include "platform/MessageService.h"
 #include "platform/ui/FormCaption.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/DialogLayout.h"
 
 namespace cv {
 
 namespace {
 
-constexpr int kHelpContext = 800;
+constexpr int kReportHelp = 800;
 
 QString reportsKey() { return QString::fromLatin1(ReportsKey); }
 QString definitionKey(int n) { return reportsKey() + QLatin1Char('\\') + QString::number(n); }
 
 // The report number of a value name ("Item7" -> 7; 0 for anything else).
 int itemNumber(const QString& valueName) { return valueName.mid(4).toInt(); }
-
-QPushButton* makeButton(QWidget* parent, const QString& caption, const QString& tip) {
-    auto* b = new QPushButton(caption, parent);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QString readValue(int n, const char* name) {
     QString v;
@@ -50,11 +44,11 @@ FrmReport::FrmReport(ReportFilters& state, QWidget* parent) : ModalDialog(parent
     cmbReports->setEditable(true);
     cmbReports->setInsertPolicy(QComboBox::NoInsert);
     cmbReports->setMinimumWidth(360);
-    cmdDelete = makeButton(this, QStringLiteral("&Delete"), QStringLiteral("Delete"));
-    cmdHelp = makeButton(this, QStringLiteral("&Help"), QStringLiteral("Help"));
-    cmdSelect = makeButton(this, QStringLiteral("Select &Report"), QStringLiteral("Select Report"));
-    cmdAccept = makeButton(this, QStringLiteral("&Save"), QStringLiteral("Save"));
-    cmdCancel = makeButton(this, QStringLiteral("&Close"), QStringLiteral("Close"));
+    cmdDelete = commandButton(this, QStringLiteral("&Delete"), QStringLiteral("Delete"));
+    cmdHelp = commandButton(this, QStringLiteral("&Help"), QStringLiteral("Help"));
+    cmdSelect = commandButton(this, QStringLiteral("Select &Report"), QStringLiteral("Select Report"));
+    cmdAccept = commandButton(this, QStringLiteral("&Save"), QStringLiteral("Save"));
+    cmdCancel = commandButton(this, QStringLiteral("&Close"), QStringLiteral("Close"));
     cmdSelect->setDefault(true);
 
     auto* name = new QHBoxLayout;
@@ -71,16 +65,16 @@ FrmReport::FrmReport(ReportFilters& state, QWidget* parent) : ModalDialog(parent
     top->addLayout(buttons);
 
     connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(kHelpContext); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(kReportHelp); });
     connect(cmdSelect, &QPushButton::clicked, this, [this] { SelectReport(); });
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Close(); });
-    setProperty("HelpContextID", kHelpContext);
+    setProperty("HelpContextID", kReportHelp);
     SetFormCaption(this, QStringLiteral("Custom Reports"));
 }
 
 void FrmReport::onActivate() {
-    setProperty("HelpContextID", kHelpContext);
+    setProperty("HelpContextID", kReportHelp);
     SetFormCaption(this, QStringLiteral("Custom Reports"));
     cmdDelete->setEnabled(false);
     cmdSelect->setEnabled(false);

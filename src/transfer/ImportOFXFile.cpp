@@ -17,7 +17,6 @@ namespace cv {
 
 namespace {
 
-
 QString decodeEntities(const QString& text) {
     if (!text.contains(QLatin1Char('&'))) return text;
     QString out;

@@ -105,6 +105,9 @@ private:
     QVariant m_value;
 };
 
+// The value as text, a Null value as a null text.
+inline QString nullableText(const Variant& v) { return v.isNull() ? QString() : v.toString(); }
+
 class Connection;
 class Recordset;
 using RecordsetPtr = std::shared_ptr<Recordset>;
@@ -319,5 +322,8 @@ QString quoteText(const QString& text);
 // escaped with "\\" and every "'" doubled. The caller adds the quotes, its own
 // wildcards and ESCAPE '\\':  "... LIKE '%" + likeEscape(t) + "%' ESCAPE '\\'".
 QString likeEscape(const QString& text);
+
+// The current row's field as text, a Null value as a null text.
+inline QString nullableText(const RecordsetPtr& row, const QString& column) { return nullableText(row->value(column)); }
 
 } // namespace cv::db

@@ -74,6 +74,13 @@ void FieldGrid::addWideRow(QLayout* row) {
     ++m_row;
 }
 
+QPushButton* commandButton(QWidget* parent, const QString& caption, const QString& tip) {
+    auto* b = new QPushButton(caption, parent);
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    return b;
+}
+
 QVBoxLayout* commandColumn(std::initializer_list<QPushButton*> buttons, std::initializer_list<QPushButton*> foot) {
     auto* column = new QVBoxLayout;
     for (QPushButton* b : buttons) {

@@ -5,6 +5,7 @@
 // the description box such a dialog ends with; and columns that fit their
 // list's width.
 #include <QGridLayout>
+#include <QString>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -59,6 +60,10 @@ template <class Dialog> void makeRecordButtons(Dialog* dialog) {
 
 // The command buttons from the top (a null entry leaves a small gap), then
 // the free space, then `foot` (Close, Help) at the bottom.
+// A command button with its tool tip that never takes Enter as the
+// default button would.
+QPushButton* commandButton(QWidget* parent, const QString& caption, const QString& tip);
+
 QVBoxLayout* commandColumn(std::initializer_list<QPushButton*> buttons, std::initializer_list<QPushButton*> foot);
 // The dialog's own layout: the content, which takes the spare width, and
 // the command column at its right.
