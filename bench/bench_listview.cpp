@@ -33,9 +33,12 @@ int main(int argc, char** argv) {
     std::vector<QStringList> data(static_cast<size_t>(rows));
     for (int i = 0; i < rows; ++i) {
         QStringList& r = data[size_t(i)];
+        // 64-bit products: an int would overflow past 20 000 rows, and the
+        // compiler may then assume the row count is small.
+        const qint64 n = i;
         r << QString::number(i + 1) + QLatin1Char('*') << QString::number(i)
-          << cv::formatShortDate(base.addDays((i * 7919) % 3000)) + QStringLiteral(" 10:%1").arg(i % 60, 2, 10, QLatin1Char('0'))
-          << QString::number(((i * 104729) % 200001 - 100000) / 100.0, 'f', 2);
+          << cv::formatShortDate(base.addDays((n * 7919) % 3000)) + QStringLiteral(" 10:%1").arg(i % 60, 2, 10, QLatin1Char('0'))
+          << QString::number(double((n * 104729) % 200001 - 100000) / 100.0, 'f', 2);
         for (int c = 3; c < 10; ++c) r << QStringLiteral("Text %1 %2").arg(i).arg(c);
     }
     QElapsedTimer t;
