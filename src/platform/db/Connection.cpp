@@ -162,8 +162,13 @@ sqlite3* openDataFile(const QString& path, const QString& password, bool checkWr
         sqlite3_finalize(st);
     }
     if (pages * pageSize > size) bail(adErrUnspecified, badFormat(path));
-    // A larger page cache keeps bulk writes from re-reading (and decrypting) pages.
-    sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+    // Every page read from the file is decrypted and checked: the cache keeps
+    // up to 256 MB of them (taken as pages are read, so a household's file
+    // uses what it holds), enough for the whole of a million-transaction
+    // file. A smaller cache is read through in a loop by the per-account
+    // walks of the balances and registers, which then decrypt the same pages
+    // again for every account, and it makes large groupings spill their sort.
+    sqlite3_exec(db, "PRAGMA cache_size = -262144", nullptr, nullptr, nullptr);
     registerJetFunctions(db);
     return db;
 }
