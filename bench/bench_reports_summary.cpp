@@ -1,14 +1,16 @@
 // Timings of the summary reports (Account Summary, Monthly Cash Flow,
 // Monthly Spending by Category and by Payee, Investment Gains and Losses,
 // Investment Transactions) on a real encrypted data file of 100 000
-// transactions in 50 accounts of two currencies, with splits, transfers,
-// keywords and investment actions: each from the runner's call to the filled
-// report list (goal 200 ms), beside the time of the same SQL statements
-// alone through the engine (goal: within 10 times).
+// transactions (or as many as the first argument says) in 50 accounts of two
+// currencies, with splits, transfers, keywords and investment actions: each
+// from the runner's call to the filled report list (goal 200 ms, 2 s at
+// 1 000 000), beside the time of the same SQL statements alone through the
+// engine (goal: within 10 times). Ends with 1 when a report misses a goal.
 #include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/ModCorvanta.h"
 #include "platform/db/Ado.h"
@@ -54,13 +56,15 @@ int main(int argc, char** argv) {
     cvbench::BenchApp app(argc, argv, QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
     cv::mod::InvestmentDecimals = 4;
     cvtest::DataFileFixture file(false);
+    const int total = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 100000;
+    const double goal = total >= 1000000 ? 2000 : 200;
 
     QElapsedTimer fill;
     fill.start();
     cvbench::ReportLedgerOptions options;
     options.splits = options.transfers = options.keywords = options.investments = true;
-    cvbench::fillReportLedger(file, options);
-    std::printf("filled 100000 transactions (splits, transfers, keywords, investments) in %lld ms\n",
+    cvbench::fillReportLedger(file, options, total);
+    std::printf("filled %d transactions (splits, transfers, keywords, investments) in %lld ms\n", total,
                 static_cast<long long>(fill.elapsed()));
 
     cv::registerReportGenerators();
@@ -123,12 +127,12 @@ int main(int argc, char** argv) {
             for (const QString& sql : raw) drain(sql);
             rawMs = std::min(rawMs, ms(t));
         }
-        const bool within = run <= 200 && run <= 10 * rawMs;
+        const bool within = run <= goal && run <= 10 * rawMs;
         allWithin = allWithin && within;
-        std::printf("report %2d %-30s%s: %6.1f ms to the filled list, %4d rows (goal 200 ms); its SQL alone %6.1f ms "
+        std::printf("report %2d %-30s%s: %6.1f ms to the filled list, %4d rows (goal %.0f ms); its SQL alone %6.1f ms "
                     "(%d statements), ratio %.1f (goal 10) %s; list fill %.1f ms\n",
                     c.report, qPrintable(cv::reportInfo(c.report)->name), c.keyword ? " (keyword)" : "", run,
-                    table.rowCount(), rawMs, int(raw.size()), rawMs > 0 ? run / rawMs : 0.0,
+                    table.rowCount(), goal, rawMs, int(raw.size()), rawMs > 0 ? run / rawMs : 0.0,
                     within ? "ok" : "OVER", listFill);
     }
     cv::setReportQueryObserver({});

@@ -104,7 +104,7 @@ void DoReportPayeeMonthly(ReportContext& ctx, ReportTable& table) {
         ctx,
         monthColumns() + QStringLiteral("PP.PayeeID, PP.Payee, MIN(T.TransferID) AS TransferID, ") + otherAccount
             + QStringLiteral(" AS OtherAccount, CC.Currency"),
-        QStringLiteral(" AND T.AllocatedItem = 0 "), QStringLiteral("PP.PayeeID, CC.CurrencyID, ") + otherAccount,
+        topLevelRowsCondition(), QStringLiteral("PP.PayeeID, CC.CurrencyID, ") + otherAccount,
         QStringLiteral("ORDER BY PP.Payee, CC.Currency, PP.PayeeID, OtherAccount"));
     const bool showCurrency = frame.currencyCount() > 1 && !frame.converted();
     clsCorvanta data;

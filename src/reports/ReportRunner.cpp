@@ -137,6 +137,8 @@ QString reportSource() {
                           "INNER JOIN tblPayees AS PP ON T.PayeeId = PP.PayeeID ");
 }
 
+QString topLevelRowsCondition() { return QStringLiteral(" AND T.AllocatedItem + 0 = 0 "); }
+
 QString reportMainQuery(const ReportContext& ctx, const QString& columns, const QString& ownCondition,
                         const QString& groupBy, const QString& orderBy) {
     const bool bareOne = ctx.strSQLCcy.trimmed() == QLatin1String("1");

@@ -69,6 +69,11 @@ struct ReportRunResult {
 // matched by the condition's EXISTS subquery, so no keyword link multiplies
 // a transaction in the sums.
 QString reportSource();
+// " AND T.AllocatedItem + 0 = 0 ": the rows that are not split items. Nearly
+// every row of a file matches, so "+ 0" keeps the engine on one pass over
+// the table instead of a walk of the split-item index that looks every row
+// up again.
+QString topLevelRowsCondition();
 // A generator's main query: "Select " columns ", " the exchange expression
 // " AS Exchange ", the source, sqlWhere, the report's own condition,
 // "GROUP BY " groupBy ", " the exchange expression (left out when it is the

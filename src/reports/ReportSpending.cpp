@@ -21,11 +21,6 @@ using namespace reportparts;
 
 namespace {
 
-// Rows that are not split items. Nearly every row of a file has no
-// allocated item, so "+ 0" keeps the engine on one pass over the table
-// instead of a walk of the split-item index that looks every row up again.
-const QString kTopLevelRows = QStringLiteral(" AND T.AllocatedItem + 0 = 0 ");
-
 // The sums of the spending reports: per currency (several total rows) or
 // in one (a single total row). Columns: records, income, expense (unsigned).
 class SpendingTotals {
@@ -140,7 +135,7 @@ void DoReportPayee(ReportContext& ctx, ReportTable& table) {
     const QString sql = QStringLiteral("SELECT ") + kSums + QStringLiteral("PP.PayeeID, PP.Payee, Currency, ") + other
                         + QStringLiteral(" AS OtherSide, Max(T.TransferID) AS TransferID, ") + ctx.strSQLCcy
                         + QStringLiteral(" AS Exchange ") + reportSource() + ctx.sqlWhere
-                        + kTopLevelRows
+                        + topLevelRowsCondition()
                         + groupTail(ctx, QStringLiteral("PP.PayeeID, PP.Payee, Currency, ") + other)
                         + QStringLiteral(" ORDER BY PP.Payee, PP.PayeeID, Currency, OtherSide");
     clsCorvanta& data = DataObject();
@@ -159,7 +154,7 @@ void DoReportPayments(ReportContext& ctx, ReportTable& table) {
     const QString sql = QStringLiteral("SELECT ") + kSums + QStringLiteral("P.PaymentID, P.Payment, Currency, ")
                         + ctx.strSQLCcy + QStringLiteral(" AS Exchange ") + reportSource()
                         + QStringLiteral("INNER JOIN tblPayments AS P ON T.PaymentID = P.PaymentID ") + ctx.sqlWhere
-                        + kTopLevelRows
+                        + topLevelRowsCondition()
                         + groupTail(ctx, QStringLiteral("P.PaymentID, P.Payment, Currency"))
                         + QStringLiteral(" ORDER BY P.Payment, P.PaymentID, Currency");
     for (auto rs = reportRead(sql); !rs->Eof(); rs->MoveNext())
