@@ -1,5 +1,6 @@
 #include "BenchDataFile.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "platform/Clock.h"
@@ -23,6 +24,18 @@ long drain(const cv::db::RecordsetPtr& rs) {
         ++n;
     }
     return n;
+}
+
+void printPlans(const QStringList& queries) {
+    for (const QString& sql : queries) {
+        QElapsedTimer one;
+        one.start();
+        const long rows = drain(sql);
+        std::printf("-- %.1f ms, %ld rows: %s\n", ms(one), rows, qPrintable(sql));
+        for (auto rs = cv::db::Recordset::open(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, cv::DataConnection());
+             !rs->Eof(); rs->MoveNext())
+            std::printf("   %s\n", qPrintable(rs->Fields(rs->FieldCount() - 1).Value().toString()));
+    }
 }
 
 int& BenchApp::offscreen(int& argc) {

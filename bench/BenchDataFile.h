@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -27,6 +28,9 @@ double cpuMs();
 long drain(const QString& sql);
 // Reads every row and field of an open recordset (none when it is null).
 long drain(const cv::db::RecordsetPtr& rs);
+// Each query with its time, its number of rows and the engine's plan
+// for it, on standard output.
+void printPlans(const QStringList& queries);
 
 // The best wall and processor times of a few runs of the same work.
 struct Best {

@@ -120,6 +120,8 @@ int main(int argc, char** argv) {
             QStringLiteral("SELECT AccountID From tblAccounts WHERE CurrencyID = 140 AND CloseAccount <> 1 ")};
         raw += queries;
         if (c.report == 10) raw += investmentQueries(conditions.sqlWhere);
+        // CV_PLAN=1 prints each query of the run with its time, rows and plan.
+        if (qEnvironmentVariableIsSet("CV_PLAN")) cvbench::printPlans(queries);
         double rawMs = 1e9;
         for (int i = 0; i < 3; ++i) {
             QElapsedTimer t;

@@ -109,16 +109,7 @@ int main(int argc, char** argv) {
         cv::RunReport(c.number, state, in, table); // warms the statement cache, collects the queries
         cv::setReportQueryObserver({});
         // CV_PLAN=1 prints each query with its time, rows and plan.
-        if (qEnvironmentVariableIsSet("CV_PLAN"))
-            for (const QString& sql : queries) {
-                QElapsedTimer one;
-                one.start();
-                const long rows = drain(sql);
-                std::printf("-- %.1f ms, %ld rows: %s\n", ms(one), rows, qPrintable(sql));
-                for (auto rs = cv::db::Recordset::open(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, cv::DataConnection());
-                     !rs->Eof(); rs->MoveNext())
-                    std::printf("   %s\n", qPrintable(rs->Fields(rs->FieldCount() - 1).Value().toString()));
-            }
+        if (qEnvironmentVariableIsSet("CV_PLAN")) cvbench::printPlans(queries);
         // The list with the report's columns, as the reports page sets it up
         // before it fills it.
         cv::ListView lv;
