@@ -10,28 +10,41 @@ namespace cv {
 
 namespace {
 
-// The twelve month columns [JAN] .. [DEC]: the sum of the amounts of that
-// calendar month, read from the stored ISO date.
-QString monthColumns() {
-    static const char* names[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                  "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+// The names of the month columns.
+const char* const kMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                     "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+// The twelve month columns [JAN] .. [DEC] over rows already summed per
+// month: M, the month, and S, the sum of its amounts.
+QString pivotedMonthColumns() {
     QString s;
-    for (int m = 1; m <= 12; ++m) {
-        // Compared as numbers: the date column's case-blind collation would
-        // otherwise be called twelve times a row.
-        s += QStringLiteral("SUM(CASE WHEN CAST(substr(T.[Date],6,2) AS INTEGER) = %1 THEN T.Amount ELSE 0 END) AS "
-                            "[%2], ")
-                 .arg(m)
-                 .arg(QLatin1String(names[m - 1]));
-    }
+    for (int m = 1; m <= 12; ++m)
+        s += QStringLiteral("SUM(CASE WHEN M = %1 THEN S ELSE 0 END) AS [%2], ").arg(m).arg(QLatin1String(kMonthNames[m - 1]));
     return s;
 }
 
+// A monthly report's query. The rows are summed per line and month first
+// (`columns` and `groupBy` over the shared source, with the month M and its
+// sum S), so that a row's month is worked out once rather than once for each
+// of the twelve columns; then each line takes its months side by side
+// (`lineColumns` and `lineGroupBy` over those sums, with the exchange
+// expression). A month's sum adds the same amounts in the same order as a
+// column over the whole rows would.
+QString monthlyQuery(const ReportContext& ctx, const QString& columns, const QString& ownCondition,
+                     const QString& groupBy, const QString& lineColumns, const QString& lineGroupBy,
+                     const QString& orderBy) {
+    const QString month = QStringLiteral("CAST(substr(T.[Date],6,2) AS INTEGER)");
+    const QString perMonth = QStringLiteral("Select ") + month + QStringLiteral(" AS M, SUM(T.Amount) AS S, ")
+                             + columns + QLatin1Char(' ') + reportSource() + ctx.sqlWhere + ownCondition
+                             + QStringLiteral(" GROUP BY ") + groupBy + QStringLiteral(", ") + month;
+    return QStringLiteral("Select ") + pivotedMonthColumns() + lineColumns + QStringLiteral(", ") + ctx.strSQLCcy
+           + QStringLiteral(" AS Exchange FROM (") + perMonth + QStringLiteral(") GROUP BY ") + lineGroupBy
+           + QLatin1Char(' ') + orderBy;
+}
+
 std::vector<double> monthValues(const db::Recordset& rs) {
-    static const char* names[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                  "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     std::vector<double> v(12);
-    for (int m = 0; m < 12; ++m) v[size_t(m)] = reportNumber(rs, QLatin1String(names[m]));
+    for (int m = 0; m < 12; ++m) v[size_t(m)] = reportNumber(rs, QLatin1String(kMonthNames[m]));
     return v;
 }
 
@@ -70,14 +83,15 @@ void DoReportCategoryMonthly(ReportContext& ctx, ReportTable& table) {
     // keyed by the category's first row.
     const QString sql =
         parentLevel
-            ? reportFrameQuery(ctx, monthColumns() + QStringLiteral("MIN(C.CategoryID) AS CategoryID, C.Category, "
-                                                                    "'' AS SubCategory, CC.Currency"),
-                               ownCondition, QStringLiteral("C.Category, CC.Currency"),
-                               QStringLiteral("ORDER BY C.Category, CC.Currency"))
-            : reportFrameQuery(ctx, monthColumns() + QStringLiteral("C.CategoryID, C.Category, C.SubCategory, "
-                                                                    "CC.Currency"),
-                               ownCondition, QStringLiteral("C.CategoryID, CC.CurrencyID"),
-                               QStringLiteral("ORDER BY C.Category, C.SubCategory, CC.Currency, C.CategoryID"));
+            ? monthlyQuery(ctx, QStringLiteral("MIN(C.CategoryID) AS CategoryID, C.Category, CC.Currency"), ownCondition,
+                           QStringLiteral("C.Category, CC.Currency"),
+                           QStringLiteral("MIN(CategoryID) AS CategoryID, Category, '' AS SubCategory, Currency"),
+                           QStringLiteral("Category, Currency"), QStringLiteral("ORDER BY Category, Currency"))
+            : monthlyQuery(ctx, QStringLiteral("C.CategoryID, C.Category, C.SubCategory, CC.CurrencyID, CC.Currency"),
+                           ownCondition, QStringLiteral("C.CategoryID, CC.CurrencyID"),
+                           QStringLiteral("CategoryID, Category, SubCategory, Currency"),
+                           QStringLiteral("CategoryID, CurrencyID"),
+                           QStringLiteral("ORDER BY Category, SubCategory, Currency, CategoryID"));
     const bool showCurrency = frame.currencyCount() > 1 && !frame.converted();
     frame.walk(sql, [&](db::Recordset& rs) {
         const double exchange = reportNumber(rs, QStringLiteral("Exchange"));
@@ -100,12 +114,14 @@ void DoReportPayeeMonthly(ReportContext& ctx, ReportTable& table) {
     const QString otherAccount = QStringLiteral(
         "(CASE WHEN IFNULL(T.TransferID, 0) <> 0 THEN IFNULL((SELECT T2.AccountID FROM tblTransactions T2 WHERE "
         "T2.TransactionID = T.TransferID), -1) ELSE 0 END)");
-    const QString sql = reportFrameQuery(
+    const QString sql = monthlyQuery(
         ctx,
-        monthColumns() + QStringLiteral("PP.PayeeID, PP.Payee, MIN(T.TransferID) AS TransferID, ") + otherAccount
-            + QStringLiteral(" AS OtherAccount, CC.Currency"),
+        QStringLiteral("PP.PayeeID, PP.Payee, MIN(T.TransferID) AS TransferID, ") + otherAccount
+            + QStringLiteral(" AS OtherAccount, CC.CurrencyID, CC.Currency"),
         topLevelRowsCondition(), QStringLiteral("PP.PayeeID, CC.CurrencyID, ") + otherAccount,
-        QStringLiteral("ORDER BY PP.Payee, CC.Currency, PP.PayeeID, OtherAccount"));
+        QStringLiteral("PayeeID, Payee, MIN(TransferID) AS TransferID, OtherAccount, Currency"),
+        QStringLiteral("PayeeID, CurrencyID, OtherAccount"),
+        QStringLiteral("ORDER BY Payee, Currency, PayeeID, OtherAccount"));
     const bool showCurrency = frame.currencyCount() > 1 && !frame.converted();
     clsCorvanta data;
     frame.walk(sql, [&](db::Recordset& rs) {
