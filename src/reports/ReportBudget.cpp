@@ -12,6 +12,7 @@
 #include "reports/ReportConditions.h"
 #include "reports/ReportFilters.h"
 #include "reports/ReportFrame.h"
+#include "reports/ReportGrouping.h"
 #include "reports/ReportListingParts.h"
 #include "reports/ReportRunner.h"
 #include "reports/ReportTable.h"
@@ -40,15 +41,39 @@ struct Booked {
 // The booked amounts of every category, per currency in currency order:
 // one query for the whole report instead of one per category.
 std::map<int, std::vector<Booked>> bookedByCategory(const ReportContext& ctx) {
+    // The rows are summed here per category and currency as they are read
+    // (a GROUP BY would sort every row of the report first); a category's
+    // currencies then come in the order of their codes.
+    std::unique_ptr<db::RowReader> r = reportRowReader(
+        QStringLiteral("SELECT C.CategoryID, T.Amount, CC.CurrencyID, Currency, ") + ctx.strSQLCcy
+        + QStringLiteral(" AS Exchange ") + reportSource() + ctx.sqlWhere + splitParentsCondition());
+    const int categoryId = r->column(QStringLiteral("CategoryID")), amount = r->column(QStringLiteral("Amount")),
+              currencyId = r->column(QStringLiteral("CurrencyID")), currency = r->column(QStringLiteral("Currency")),
+              exchange = r->column(QStringLiteral("Exchange"));
+    struct Sum {
+        int category = 0;
+        int currency = 0; // its class
+        double amount = 0;
+        double exchange = 1;
+    };
+    CurrencyClasses currencies;
+    Groups<std::pair<int, int>, Sum> sums;
+    while (r->next()) {
+        const int cls = currencies.of(*r, currencyId, currency);
+        const int id = int(r->integer(categoryId));
+        Sum& sum = sums.at({id, cls}, [&](Sum& made) {
+            made.category = id;
+            made.currency = cls;
+            made.exchange = r->number(exchange);
+        });
+        if (!r->isNull(amount)) sum.amount += r->number(amount);
+    }
     std::map<int, std::vector<Booked>> out;
-    QString sql = QStringLiteral("SELECT C.CategoryID, SUM(T.Amount) as sAmount, Currency, ") + ctx.strSQLCcy
-                  + QStringLiteral(" AS Exchange ") + reportSource() + ctx.sqlWhere + splitParentsCondition()
-                  + QStringLiteral("GROUP BY C.CategoryID, Currency");
-    sql += QStringLiteral(" ORDER BY C.CategoryID, Currency");
-    for (auto rs = reportRead(sql); !rs->Eof(); rs->MoveNext())
-        out[rs->value(QStringLiteral("CategoryID")).toInt()].push_back(
-            Booked{rs->value(QStringLiteral("Currency")).toString(),
-                   rs->value(QStringLiteral("sAmount")).toDouble() * rs->value(QStringLiteral("Exchange")).toDouble()});
+    for (const Sum* sum : sums.sorted([&](const Sum& a, const Sum& b) {
+             if (a.category != b.category) return a.category < b.category;
+             return compareFolded(currencies.text(a.currency), currencies.text(b.currency)) < 0;
+         }))
+        out[sum->category].push_back(Booked{currencies.text(sum->currency).text, sum->amount * sum->exchange});
     return out;
 }
 

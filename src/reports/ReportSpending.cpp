@@ -3,11 +3,19 @@
 // and balance, then the bold total rows.
 #include "reports/ReportTransactionGenerators.h"
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/db/Ado.h"
 #include "reports/ReportFilters.h"
 #include "reports/ReportFrame.h"
+#include "reports/ReportGrouping.h"
 #include "reports/ReportListingParts.h"
 #include "reports/ReportRunner.h"
 #include "reports/ReportTable.h"
@@ -73,53 +81,103 @@ private:
     bool m_read = false;
 };
 
-// Count, expense and income of each group; every transaction once (the
-// keyword condition is a subquery, so several keywords multiply nothing).
-const QString kSums = QStringLiteral("Count(T.TransactionID) as NRecords, Sum(CASE WHEN T.Amount < 0 THEN T.Amount "
-                                     "ELSE 0 END) as [Expense], Sum(CASE WHEN T.Amount > 0 THEN T.Amount ELSE 0 END) "
-                                     "as [Income], ");
+// A group of a spending report: its transactions summed in the order the
+// engine reads them, with the texts of its first row.
+struct SpendingGroup {
+    long long records = 0;
+    double expense = 0; // the negative amounts (a sum below zero)
+    double income = 0;  // the positive amounts
+    double exchange = 1;
+    QString currency;
+    void add(const db::RowReader& r, int amount) {
+        ++records;
+        if (r.isNull(amount)) return;
+        const double value = r.number(amount);
+        if (value < 0) expense += value;
+        else if (value > 0) income += value;
+    }
+};
 
-// The exchange expression is no grouping term: it follows the currency,
-// which every group holds (and would be worked out again for every row).
-QString groupTail(const ReportContext&, const QString& groupBy) { return QStringLiteral(" GROUP BY ") + groupBy; }
+// The columns every spending listing reads, before its own.
+QString sumColumns(const ReportContext& ctx) {
+    return QStringLiteral("SELECT T.Amount, CC.CurrencyID, Currency, ") + ctx.strSQLCcy + QStringLiteral(" AS Exchange, ");
+}
 
 // One data row of a group: key id, row text, then from `cell` on the count
-// and the converted income, expense and balance of the record (and the
+// and the converted income, expense and balance of the group (and the
 // currency when there are several totals); its sums go to the totals.
-ReportRow& addSumsRow(ReportTable& table, SpendingTotals& totals, const db::Recordset& rs, const QString& id,
+ReportRow& addSumsRow(ReportTable& table, SpendingTotals& totals, const SpendingGroup& g, const QString& id,
                       const QString& text, int cell) {
-    const QString currency = rs.value(QStringLiteral("Currency")).toString();
-    const double exchange = rs.value(QStringLiteral("Exchange")).toDouble();
-    const double income = rs.value(QStringLiteral("Income")).toDouble() * exchange;
-    const double expense = rs.value(QStringLiteral("Expense")).toDouble() * exchange;
-    const long long records = rs.value(QStringLiteral("NRecords")).toLongLong();
+    const double income = g.income * g.exchange;
+    const double expense = g.expense * g.exchange;
     ReportRow& row = table.addDataRow(id, text);
-    ReportTable::setCount(row, cell, records);
+    ReportTable::setCount(row, cell, g.records);
     ReportTable::setAmount(row, cell + 1, income);
     ReportTable::setAmount(row, cell + 2, std::fabs(expense));
     ReportTable::setAmount(row, cell + 3, income + expense);
-    ReportTable::setText(row, cell + 4, totals.currencyCell(currency));
-    totals.add(currency, records, income, expense);
+    ReportTable::setText(row, cell + 4, totals.currencyCell(g.currency));
+    totals.add(g.currency, g.records, income, expense);
     return row;
 }
+
+// The groups are summed here rather than by a GROUP BY: the engine would
+// sort every row of the listing for it, most of the time of a long report,
+// where here each row is added to its group as it is read and only the
+// groups are put in order. Counts and sums are those of the grouped query
+// (every transaction once: the keyword condition is a subquery), and the
+// order is its ORDER BY under the case-blind collation.
 
 } // namespace
 
 void DoReportCategory(ReportContext& ctx, ReportTable& table) {
     SpendingTotals totals(ctx);
     const bool parent = ctx.filters && ctx.filters->FilterCategoryParent == 1;
-    const QString sql =
-        QStringLiteral("SELECT ") + kSums
-        + (parent ? QStringLiteral("max(C.CategoryID) as CategoryID, C.Category, '' as SubCategory, Currency, ")
-                  : QStringLiteral("C.CategoryID, C.Category, C.SubCategory, Currency, "))
-        + ctx.strSQLCcy + QStringLiteral(" AS Exchange ") + reportSource() + ctx.sqlWhere + splitParentsCondition()
-        + groupTail(ctx, parent ? QStringLiteral("C.Category, Currency")
-                                : QStringLiteral("C.CategoryID, C.Category, C.SubCategory, Currency"))
-        + (parent ? QStringLiteral(" ORDER BY C.Category, Currency") : QStringLiteral(" ORDER BY C.Category, C.SubCategory, Currency"));
-    for (auto rs = reportRead(sql); !rs->Eof(); rs->MoveNext()) {
-        ReportRow& row = addSumsRow(table, totals, *rs, rs->value(QStringLiteral("CategoryID")).toString(),
-                                    rs->value(QStringLiteral("Category")).toString(), 2);
-        ReportTable::setText(row, 1, rs->value(QStringLiteral("SubCategory")).toString());
+    std::unique_ptr<db::RowReader> r = reportRowReader(
+        sumColumns(ctx) + QStringLiteral("C.CategoryID, C.Category, C.SubCategory ") + reportSource() + ctx.sqlWhere
+        + splitParentsCondition());
+    const int amount = r->column(QStringLiteral("Amount")), currencyId = r->column(QStringLiteral("CurrencyID")),
+              currency = r->column(QStringLiteral("Currency")), exchange = r->column(QStringLiteral("Exchange")),
+              categoryId = r->column(QStringLiteral("CategoryID")), category = r->column(QStringLiteral("Category")),
+              subCategory = r->column(QStringLiteral("SubCategory"));
+    struct Group : SpendingGroup {
+        long long id = 0;
+        FoldedText category, subCategory;
+    };
+    CurrencyClasses currencies;
+    // Per category (or, at the parent level, per category name) and currency.
+    Groups<std::pair<QString, int>, Group> groups;
+    std::unordered_map<long long, QString> nameKeys; // category id -> its key
+    while (r->next()) {
+        const int cls = currencies.of(*r, currencyId, currency);
+        const long long id = r->integer(categoryId);
+        auto named = nameKeys.find(id);
+        if (named == nameKeys.end())
+            named = nameKeys.emplace(id, parent ? foldKey(FoldedText(*r, category)) : QString::number(id)).first;
+        Group& g = groups.at({named->second, cls}, [&](Group& made) {
+            made.id = id;
+            made.category = FoldedText(*r, category);
+            if (!parent) made.subCategory = FoldedText(*r, subCategory);
+            made.currency = currencies.text(cls).text;
+            made.exchange = r->number(exchange);
+        });
+        // At the parent level the line takes the key and name of its
+        // highest category id, as max() picks its row.
+        if (parent && id > g.id) {
+            g.id = id;
+            g.category = FoldedText(*r, category);
+            g.currency = r->text(currency);
+        }
+        g.add(*r, amount);
+    }
+    const auto ordered = groups.sorted([&](const Group& a, const Group& b) {
+        int c = compareFolded(a.category, b.category);
+        if (c == 0 && !parent) c = compareFolded(a.subCategory, b.subCategory);
+        if (c == 0) c = a.currency.compare(b.currency, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.id < b.id;
+    });
+    for (const Group* g : ordered) {
+        ReportRow& row = addSumsRow(table, totals, *g, QString::number(g->id), g->category.text, 2);
+        ReportTable::setText(row, 1, parent ? QString() : g->subCategory.text);
     }
     totals.write(table, 2);
 }
@@ -132,34 +190,88 @@ void DoReportPayee(ReportContext& ctx, ReportTable& table) {
     const QString other = QStringLiteral(
         "CASE WHEN T.TransferID IS NULL OR T.TransferID = 0 THEN 0 ELSE Coalesce((SELECT XT.AccountID FROM "
         "tblTransactions AS XT WHERE XT.TransactionID = T.TransferID), -1) END");
-    const QString sql = QStringLiteral("SELECT ") + kSums + QStringLiteral("PP.PayeeID, PP.Payee, Currency, ") + other
-                        + QStringLiteral(" AS OtherSide, Max(T.TransferID) AS TransferID, ") + ctx.strSQLCcy
-                        + QStringLiteral(" AS Exchange ") + reportSource() + ctx.sqlWhere
-                        + topLevelRowsCondition()
-                        + groupTail(ctx, QStringLiteral("PP.PayeeID, PP.Payee, Currency, ") + other)
-                        + QStringLiteral(" ORDER BY PP.Payee, PP.PayeeID, Currency, OtherSide");
+    std::unique_ptr<db::RowReader> r =
+        reportRowReader(sumColumns(ctx) + QStringLiteral("PP.PayeeID, PP.Payee, T.TransferID, ") + other
+                        + QStringLiteral(" AS OtherSide ") + reportSource() + ctx.sqlWhere + topLevelRowsCondition());
+    const int amount = r->column(QStringLiteral("Amount")), currencyId = r->column(QStringLiteral("CurrencyID")),
+              currency = r->column(QStringLiteral("Currency")), exchange = r->column(QStringLiteral("Exchange")),
+              payeeId = r->column(QStringLiteral("PayeeID")), payee = r->column(QStringLiteral("Payee")),
+              transferId = r->column(QStringLiteral("TransferID")), otherSide = r->column(QStringLiteral("OtherSide"));
+    struct Group : SpendingGroup {
+        long long id = 0;
+        long long otherSide = 0;
+        FoldedText payee;
+        bool transferred = false;
+        long long transferId = 0; // the highest of the group
+    };
+    CurrencyClasses currencies;
+    Groups<std::tuple<long long, int, long long>, Group> groups;
+    while (r->next()) {
+        const int cls = currencies.of(*r, currencyId, currency);
+        const long long id = r->integer(payeeId), side = r->integer(otherSide);
+        Group& g = groups.at({id, cls, side}, [&](Group& made) {
+            made.id = id;
+            made.otherSide = side;
+            made.payee = FoldedText(*r, payee);
+            made.currency = currencies.text(cls).text;
+            made.exchange = r->number(exchange);
+        });
+        if (!r->isNull(transferId)) {
+            const long long transfer = r->integer(transferId);
+            if (!g.transferred || transfer > g.transferId) g.transferId = transfer;
+            g.transferred = true;
+        }
+        g.add(*r, amount);
+    }
+    const auto ordered = groups.sorted([](const Group& a, const Group& b) {
+        int c = compareFolded(a.payee, b.payee);
+        if (c == 0 && a.id != b.id) return a.id < b.id;
+        if (c == 0) c = a.currency.compare(b.currency, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.otherSide < b.otherSide;
+    });
     clsCorvanta& data = DataObject();
-    for (auto rs = reportRead(sql); !rs->Eof(); rs->MoveNext()) {
-        const int otherSide = rs->value(QStringLiteral("OtherSide")).toInt();
-        const QString label = otherSide == 0 ? rs->value(QStringLiteral("Payee")).toString()
-                              : otherSide < 0 ? QString()
-                                              : data.GetTransferAccount(rs->value(QStringLiteral("TransferID")).toInt(), 0);
-        addSumsRow(table, totals, *rs, rs->value(QStringLiteral("PayeeID")).toString(), label, 1);
+    for (const Group* g : ordered) {
+        const QString label = g->otherSide == 0 ? g->payee.text
+                              : g->otherSide < 0 ? QString()
+                                                 : data.GetTransferAccount(int(g->transferId), 0);
+        addSumsRow(table, totals, *g, QString::number(g->id), label, 1);
     }
     totals.write(table, 1);
 }
 
 void DoReportPayments(ReportContext& ctx, ReportTable& table) {
     SpendingTotals totals(ctx);
-    const QString sql = QStringLiteral("SELECT ") + kSums + QStringLiteral("P.PaymentID, P.Payment, Currency, ")
-                        + ctx.strSQLCcy + QStringLiteral(" AS Exchange ") + reportSource()
-                        + QStringLiteral("INNER JOIN tblPayments AS P ON T.PaymentID = P.PaymentID ") + ctx.sqlWhere
-                        + topLevelRowsCondition()
-                        + groupTail(ctx, QStringLiteral("P.PaymentID, P.Payment, Currency"))
-                        + QStringLiteral(" ORDER BY P.Payment, P.PaymentID, Currency");
-    for (auto rs = reportRead(sql); !rs->Eof(); rs->MoveNext())
-        addSumsRow(table, totals, *rs, rs->value(QStringLiteral("PaymentID")).toString(),
-                   rs->value(QStringLiteral("Payment")).toString(), 1);
+    std::unique_ptr<db::RowReader> r = reportRowReader(
+        sumColumns(ctx) + QStringLiteral("P.PaymentID, P.Payment ") + reportSource()
+        + QStringLiteral("INNER JOIN tblPayments AS P ON T.PaymentID = P.PaymentID ") + ctx.sqlWhere
+        + topLevelRowsCondition());
+    const int amount = r->column(QStringLiteral("Amount")), currencyId = r->column(QStringLiteral("CurrencyID")),
+              currency = r->column(QStringLiteral("Currency")), exchange = r->column(QStringLiteral("Exchange")),
+              paymentId = r->column(QStringLiteral("PaymentID")), payment = r->column(QStringLiteral("Payment"));
+    struct Group : SpendingGroup {
+        long long id = 0;
+        FoldedText payment;
+    };
+    CurrencyClasses currencies;
+    Groups<std::pair<long long, int>, Group> groups;
+    while (r->next()) {
+        const int cls = currencies.of(*r, currencyId, currency);
+        const long long id = r->integer(paymentId);
+        Group& g = groups.at({id, cls}, [&](Group& made) {
+            made.id = id;
+            made.payment = FoldedText(*r, payment);
+            made.currency = currencies.text(cls).text;
+            made.exchange = r->number(exchange);
+        });
+        g.add(*r, amount);
+    }
+    const auto ordered = groups.sorted([](const Group& a, const Group& b) {
+        int c = compareFolded(a.payment, b.payment);
+        if (c == 0 && a.id != b.id) return a.id < b.id;
+        if (c == 0) c = a.currency.compare(b.currency, Qt::CaseInsensitive);
+        return c < 0;
+    });
+    for (const Group* g : ordered) addSumsRow(table, totals, *g, QString::number(g->id), g->payment.text, 1);
     totals.write(table, 1);
 }
 

@@ -17,6 +17,7 @@
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportCurrency.h"
 #include "reports/ReportFilters.h"
+#include "reports/ReportFrame.h"
 #include "reports/ReportGenerators.h"
 #include "reports/ReportRunner.h"
 #include "reports/ReportTable.h"
@@ -372,6 +373,94 @@ private slots:
         for (const auto& [k, v] : want) {
             QVERIFY2(got.count(k), qPrintable(k));
             for (int c = 0; c < 3; ++c) QVERIFY2(qAbs(got[k][size_t(c)] - v[size_t(c)]) < 1e-9, qPrintable(k));
+        }
+    }
+
+    // The spending reports group their rows themselves: lines, their order
+    // and their sums are those the engine's GROUP BY and ORDER BY give over
+    // the same rows, names compared without regard to case (a payee, a
+    // payment type and a category whose names differ in case only, one
+    // category name at the parent level over two categories).
+    void spendingGroupsAsTheEngineGroups_data() {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<bool>("parentLevel");
+        QTest::addColumn<QString>("grouped");
+        QTest::newRow("category") << 5 << false
+                                  << "CategoryID AS ID, Category AS Label FROM (%1) GROUP BY CategoryID, Category, "
+                                     "SubCategory, Currency ORDER BY Category, SubCategory, Currency";
+        QTest::newRow("parent category") << 5 << true
+                                         << "Max(CategoryID) AS ID, Category AS Label FROM (%1) GROUP BY Category, "
+                                            "Currency ORDER BY Category, Currency";
+        QTest::newRow("payee") << 7 << false
+                               << "PayeeID AS ID, '' AS Label FROM (%1) GROUP BY PayeeID, Payee, Currency, OtherSide "
+                                  "ORDER BY Payee, PayeeID, Currency, OtherSide";
+        QTest::newRow("payment type") << 9 << false
+                                      << "PaymentID AS ID, Payment AS Label FROM (%1) GROUP BY PaymentID, Payment, "
+                                         "Currency ORDER BY Payment, PaymentID, Currency";
+    }
+    void spendingGroupsAsTheEngineGroups() {
+        QFETCH(int, report);
+        QFETCH(bool, parentLevel);
+        QFETCH(QString, grouped);
+        const int upperFood = category(QStringLiteral("FOOD"), QStringLiteral("dining"), -1);
+        const int lowerShop = cvtest::rows::payee(QStringLiteral("shop"));
+        cvtest::rows::exec(QStringLiteral("INSERT INTO tblPayments (Payment, Description) VALUES ('CASH', '')"));
+        const int upperCash = int(m_file->number(QStringLiteral("SELECT Max(PaymentID) FROM tblPayments")));
+        const std::vector<int> added = {
+            txn({current, -12.5, QDate(2023, 1, 11), 0, 0, 0, upperFood, lowerShop, upperCash, "case 1"}),
+            txn({dollar, -7.25, QDate(2023, 1, 12), 0, 0, 0, upperFood, shop, cash, "case 2"}),
+            txn({current, 30, QDate(2023, 2, 3), 0, 0, 0, dining, lowerShop, upperCash, "case 3"}),
+            txn({savings, -4, QDate(2023, 3, 4), 0, 0, 0, food, lowerShop, cash, "case 4"})};
+        auto cleanUp = qScopeGuard([&] {
+            for (int id : added) cvtest::rows::exec(QStringLiteral("DELETE FROM tblTransactions WHERE TransactionID = %1").arg(id));
+            cvtest::rows::exec(QStringLiteral("DELETE FROM tblPayments WHERE PaymentID = %1").arg(upperCash));
+            cvtest::rows::exec(QStringLiteral("DELETE FROM tblPayees WHERE PayeeID = %1").arg(lowerShop));
+            cvtest::rows::exec(QStringLiteral("DELETE FROM tblCategory WHERE CategoryID = %1").arg(upperFood));
+        });
+
+        cv::ReportFilters f = dated();
+        f.FilterCategoryParent = parentLevel ? 1 : 0;
+        cv::ReportTable t(f.ReportTotalRows);
+        QString rowsQuery;
+        cv::setReportQueryObserver([&](const QString& sql) { rowsQuery = sql; });
+        const bool ok = cv::RunReport(report, f, inputs(), t).ok;
+        cv::setReportQueryObserver({});
+        QVERIFY(ok);
+        const int cell = report == 5 ? 2 : 1;
+        QStringList got;
+        for (int i = 0; i < t.dataRowCount(); ++i) {
+            const cv::ReportRow& r = t.row(i);
+            got << QStringLiteral("%1|%2|%3|%4|%5")
+                       .arg(r.id(), report == 7 ? QString() : r.text(0), r.text(cell), r.text(cell + 1), r.text(cell + 2));
+        }
+        QStringList want;
+        auto rs = cv::db::Recordset::open(
+            QStringLiteral("SELECT Count(*) AS N, Sum(CASE WHEN Amount > 0 THEN Amount ELSE 0 END) AS I, "
+                           "-Sum(CASE WHEN Amount < 0 THEN Amount ELSE 0 END) AS E, ")
+                + grouped.arg(rowsQuery),
+            cv::DataConnection());
+        for (; !rs->Eof(); rs->MoveNext())
+            want << QStringLiteral("%1|%2|%3|%4|%5")
+                        .arg(rs->value(QStringLiteral("ID")).toString(), rs->value(QStringLiteral("Label")).toString(),
+                             rs->value(QStringLiteral("N")).toString(),
+                             cv::reportAmountText(rs->value(QStringLiteral("I")).toDouble()),
+                             cv::reportAmountText(rs->value(QStringLiteral("E")).toDouble()));
+        QCOMPARE(got, want);
+        // The case variants really met. Payment types are lines of their
+        // own (grouped by id) but ordered by name without regard to case, so
+        // "CASH" sits among the lines of "Cash"; at the parent level both
+        // spellings of Food make one line a currency (euros and dollars).
+        if (report == 9) {
+            QList<int> cashLines;
+            for (int i = 0; i < got.size(); ++i)
+                if (got[i].section(QLatin1Char('|'), 1, 1).compare(QStringLiteral("cash"), Qt::CaseInsensitive) == 0)
+                    cashLines << i;
+            QCOMPARE(cashLines.size(), 3);
+            QCOMPARE(cashLines.last() - cashLines.first(), 2);
+        }
+        if (parentLevel) {
+            const QStringList food = got.filter(QRegularExpression(QStringLiteral("^\\d+\\|(?i:food)\\|")));
+            QCOMPARE(food.size(), 2);
         }
     }
 
