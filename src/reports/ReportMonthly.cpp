@@ -2,51 +2,60 @@
 // parent category) or payee and currency, its net amount in each calendar
 // month January to December (whatever the year) and the year's total.
 #include "reports/ReportFrame.h"
+#include "reports/ReportGrouping.h"
+#include "reports/ReportRunner.h"
+#include "platform/db/Ado.h"
 #include "reports/ReportFilters.h"
 #include "reports/ReportsSummary.h"
 #include "store/clsCorvanta.h"
 
+#include <memory>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
 namespace cv {
+
+using namespace reportparts;
 
 namespace {
 
-// The names of the month columns.
-const char* const kMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                     "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+// A line of a monthly report, summed here as the rows are read (a GROUP
+// BY would have the engine sort every row of the report first): its twelve
+// calendar months, the texts of the row that names it and its currency's
+// factor. A month adds its rows' amounts in the order they are read.
+struct MonthLine {
+    std::vector<double> months = std::vector<double>(12, 0.0);
+    long long id = 0; // the category or payee
+    long long currencyId = 0;
+    long long otherAccount = 0;
+    bool transferred = false;
+    long long transferId = 0; // the lowest of the line's transfers
+    FoldedText name, subName;
+    QString currency;
+    double exchange = 1;
+    void add(const db::RowReader& r, int month, int amount) {
+        if (r.isNull(month) || r.isNull(amount)) return;
+        const long long m = r.integer(month);
+        if (m >= 1 && m <= 12) months[size_t(m - 1)] += r.number(amount);
+    }
+};
 
-// The twelve month columns [JAN] .. [DEC] over rows already summed per
-// month: M, the month, and S, the sum of its amounts.
-QString pivotedMonthColumns() {
-    QString s;
-    for (int m = 1; m <= 12; ++m)
-        s += QStringLiteral("SUM(CASE WHEN M = %1 THEN S ELSE 0 END) AS [%2], ").arg(m).arg(QLatin1String(kMonthNames[m - 1]));
-    return s;
+// The columns every monthly listing reads before its own: the month of the
+// stored ISO date, the amount, the currency and its factor.
+QString monthRowColumns(const ReportContext& ctx) {
+    return QStringLiteral("SELECT CAST(substr(T.[Date],6,2) AS INTEGER) AS M, T.Amount, CC.CurrencyID, CC.Currency, ")
+           + ctx.strSQLCcy + QStringLiteral(" AS Exchange, ");
 }
 
-// A monthly report's query. The rows are summed per line and month first
-// (`columns` and `groupBy` over the shared source, with the month M and its
-// sum S), so that a row's month is worked out once rather than once for each
-// of the twelve columns; then each line takes its months side by side
-// (`lineColumns` and `lineGroupBy` over those sums, with the exchange
-// expression). A month's sum adds the same amounts in the same order as a
-// column over the whole rows would.
-QString monthlyQuery(const ReportContext& ctx, const QString& columns, const QString& ownCondition,
-                     const QString& groupBy, const QString& lineColumns, const QString& lineGroupBy,
-                     const QString& orderBy) {
-    const QString month = QStringLiteral("CAST(substr(T.[Date],6,2) AS INTEGER)");
-    const QString perMonth = QStringLiteral("Select ") + month + QStringLiteral(" AS M, SUM(T.Amount) AS S, ")
-                             + columns + QLatin1Char(' ') + reportSource() + ctx.sqlWhere + ownCondition
-                             + QStringLiteral(" GROUP BY ") + groupBy + QStringLiteral(", ") + month;
-    return QStringLiteral("Select ") + pivotedMonthColumns() + lineColumns + QStringLiteral(", ") + ctx.strSQLCcy
-           + QStringLiteral(" AS Exchange FROM (") + perMonth + QStringLiteral(") GROUP BY ") + lineGroupBy
-           + QLatin1Char(' ') + orderBy;
-}
-
-std::vector<double> monthValues(const db::Recordset& rs) {
-    std::vector<double> v(12);
-    for (int m = 0; m < 12; ++m) v[size_t(m)] = reportNumber(rs, QLatin1String(kMonthNames[m]));
-    return v;
-}
+// Positions of the columns monthRowColumns() reads.
+struct MonthColumns {
+    int month, amount, currencyId, currency, exchange;
+    explicit MonthColumns(const db::RowReader& r)
+        : month(r.column(QStringLiteral("M"))), amount(r.column(QStringLiteral("Amount"))),
+          currencyId(r.column(QStringLiteral("CurrencyID"))), currency(r.column(QStringLiteral("Currency"))),
+          exchange(r.column(QStringLiteral("Exchange"))) {}
+};
 
 // Months from cell `first`, then their total.
 void writeMonths(ReportRow& row, int first, const std::vector<double>& months, bool bold) {
@@ -77,33 +86,57 @@ void DoReportCategoryMonthly(ReportContext& ctx, ReportTable& table) {
     ReportFrame frame(ctx, table, 12);
     const bool parentLevel = ctx.filters && ctx.filters->FilterCategoryParent == 1;
     // Split transactions count through their items: the parents stay out.
-    const QString ownCondition = QStringLiteral(
-        " AND T.TransactionID NOT IN (SELECT AllocatedItem FROM tblTransactions WHERE AllocatedItem <> 0) ");
-    // At the parent level a category's rows fold into one line per currency,
-    // keyed by the category's first row.
-    const QString sql =
-        parentLevel
-            ? monthlyQuery(ctx, QStringLiteral("MIN(C.CategoryID) AS CategoryID, C.Category, CC.Currency"), ownCondition,
-                           QStringLiteral("C.Category, CC.Currency"),
-                           QStringLiteral("MIN(CategoryID) AS CategoryID, Category, '' AS SubCategory, Currency"),
-                           QStringLiteral("Category, Currency"), QStringLiteral("ORDER BY Category, Currency"))
-            : monthlyQuery(ctx, QStringLiteral("C.CategoryID, C.Category, C.SubCategory, CC.CurrencyID, CC.Currency"),
-                           ownCondition, QStringLiteral("C.CategoryID, CC.CurrencyID"),
-                           QStringLiteral("CategoryID, Category, SubCategory, Currency"),
-                           QStringLiteral("CategoryID, CurrencyID"),
-                           QStringLiteral("ORDER BY Category, SubCategory, Currency, CategoryID"));
-    const bool showCurrency = frame.currencyCount() > 1 && !frame.converted();
-    frame.walk(sql, [&](db::Recordset& rs) {
-        const double exchange = reportNumber(rs, QStringLiteral("Exchange"));
-        const QString currency = reportText(rs, QStringLiteral("Currency"));
-        const std::vector<double> months = monthValues(rs);
-        frame.addTotals(currency, exchange, months);
-        ReportRow& row = table.addDataRow(reportText(rs, QStringLiteral("CategoryID")),
-                                          reportText(rs, QStringLiteral("Category")));
-        ReportTable::setText(row, 1, parentLevel ? QString() : reportText(rs, QStringLiteral("SubCategory")));
-        writeMonths(row, 2, times(months, exchange), false);
-        ReportTable::setText(row, 15, showCurrency ? currency : QString());
+    std::unique_ptr<db::RowReader> r = reportRowReader(
+        monthRowColumns(ctx) + QStringLiteral("C.CategoryID, C.Category, C.SubCategory ") + reportSource()
+        + ctx.sqlWhere
+        + QStringLiteral(" AND T.TransactionID NOT IN (SELECT AllocatedItem FROM tblTransactions WHERE AllocatedItem <> 0) "));
+    const MonthColumns at(*r);
+    const int categoryId = r->column(QStringLiteral("CategoryID")), category = r->column(QStringLiteral("Category")),
+              subCategory = r->column(QStringLiteral("SubCategory"));
+    // A line per category and currency row; at the parent level one per
+    // category name and currency code, keyed and named by its lowest
+    // category id.
+    CurrencyClasses currencies;
+    std::unordered_map<long long, QString> nameKeys;
+    Groups<std::pair<QString, long long>, MonthLine> lines;
+    while (r->next()) {
+        const long long id = r->integer(categoryId);
+        const long long currencyRow = r->integer(at.currencyId);
+        auto named = nameKeys.find(id);
+        if (named == nameKeys.end())
+            named = nameKeys.emplace(id, parentLevel ? foldKey(FoldedText(*r, category)) : QString::number(id)).first;
+        const long long currencyKey = parentLevel ? currencies.of(*r, at.currencyId, at.currency) : currencyRow;
+        MonthLine& line = lines.at({named->second, currencyKey}, [&](MonthLine& made) {
+            made.id = id;
+            made.currencyId = currencyRow;
+            made.name = FoldedText(*r, category);
+            if (!parentLevel) made.subName = FoldedText(*r, subCategory);
+            made.currency = r->text(at.currency);
+            made.exchange = r->number(at.exchange);
+        });
+        if (parentLevel && id < line.id) {
+            line.id = id;
+            line.name = FoldedText(*r, category);
+            line.currency = r->text(at.currency);
+        }
+        line.add(*r, at.month, at.amount);
+    }
+    const auto ordered = lines.sorted([&](const MonthLine& a, const MonthLine& b) {
+        int c = compareFolded(a.name, b.name);
+        if (c == 0 && !parentLevel) c = compareFolded(a.subName, b.subName);
+        if (c == 0) c = a.currency.compare(b.currency, Qt::CaseInsensitive);
+        if (c != 0) return c < 0;
+        return a.id != b.id ? a.id < b.id : a.currencyId < b.currencyId;
     });
+    const bool showCurrency = frame.currencyCount() > 1 && !frame.converted();
+    for (const MonthLine* line : ordered) {
+        frame.setDataRead();
+        frame.addTotals(line->currency, line->exchange, line->months);
+        ReportRow& row = table.addDataRow(QString::number(line->id), line->name.text);
+        ReportTable::setText(row, 1, parentLevel ? QString() : line->subName.text);
+        writeMonths(row, 2, times(line->months, line->exchange), false);
+        ReportTable::setText(row, 15, showCurrency ? line->currency : QString());
+    }
     writeMonthlySummary(frame, 2);
 }
 
@@ -114,29 +147,48 @@ void DoReportPayeeMonthly(ReportContext& ctx, ReportTable& table) {
     const QString otherAccount = QStringLiteral(
         "(CASE WHEN IFNULL(T.TransferID, 0) <> 0 THEN IFNULL((SELECT T2.AccountID FROM tblTransactions T2 WHERE "
         "T2.TransactionID = T.TransferID), -1) ELSE 0 END)");
-    const QString sql = monthlyQuery(
-        ctx,
-        QStringLiteral("PP.PayeeID, PP.Payee, MIN(T.TransferID) AS TransferID, ") + otherAccount
-            + QStringLiteral(" AS OtherAccount, CC.CurrencyID, CC.Currency"),
-        topLevelRowsCondition(), QStringLiteral("PP.PayeeID, CC.CurrencyID, ") + otherAccount,
-        QStringLiteral("PayeeID, Payee, MIN(TransferID) AS TransferID, OtherAccount, Currency"),
-        QStringLiteral("PayeeID, CurrencyID, OtherAccount"),
-        QStringLiteral("ORDER BY Payee, Currency, PayeeID, OtherAccount"));
+    std::unique_ptr<db::RowReader> r =
+        reportRowReader(monthRowColumns(ctx) + QStringLiteral("PP.PayeeID, PP.Payee, T.TransferID, ") + otherAccount
+                        + QStringLiteral(" AS OtherAccount ") + reportSource() + ctx.sqlWhere + topLevelRowsCondition());
+    const MonthColumns at(*r);
+    const int payeeId = r->column(QStringLiteral("PayeeID")), payee = r->column(QStringLiteral("Payee")),
+              transferId = r->column(QStringLiteral("TransferID")), other = r->column(QStringLiteral("OtherAccount"));
+    Groups<std::tuple<long long, long long, long long>, MonthLine> lines;
+    while (r->next()) {
+        const long long id = r->integer(payeeId), currencyRow = r->integer(at.currencyId), side = r->integer(other);
+        MonthLine& line = lines.at({id, currencyRow, side}, [&](MonthLine& made) {
+            made.id = id;
+            made.currencyId = currencyRow;
+            made.otherAccount = side;
+            made.name = FoldedText(*r, payee);
+            made.currency = r->text(at.currency);
+            made.exchange = r->number(at.exchange);
+        });
+        if (!r->isNull(transferId)) {
+            const long long transfer = r->integer(transferId);
+            if (!line.transferred || transfer < line.transferId) line.transferId = transfer;
+            line.transferred = true;
+        }
+        line.add(*r, at.month, at.amount);
+    }
+    const auto ordered = lines.sorted([](const MonthLine& a, const MonthLine& b) {
+        int c = compareFolded(a.name, b.name);
+        if (c == 0) c = a.currency.compare(b.currency, Qt::CaseInsensitive);
+        if (c != 0) return c < 0;
+        if (a.id != b.id) return a.id < b.id;
+        return a.otherAccount != b.otherAccount ? a.otherAccount < b.otherAccount : a.currencyId < b.currencyId;
+    });
     const bool showCurrency = frame.currencyCount() > 1 && !frame.converted();
     clsCorvanta data;
-    frame.walk(sql, [&](db::Recordset& rs) {
-        const double exchange = reportNumber(rs, QStringLiteral("Exchange"));
-        const QString currency = reportText(rs, QStringLiteral("Currency"));
-        const std::vector<double> months = monthValues(rs);
-        frame.addTotals(currency, exchange, months);
-        const int transferId = int(reportNumber(rs, QStringLiteral("TransferID")));
-        const QString label = int(reportNumber(rs, QStringLiteral("OtherAccount"))) != 0
-                                  ? data.GetTransferAccount(transferId, 0)
-                                  : reportText(rs, QStringLiteral("Payee"));
-        ReportRow& row = table.addDataRow(reportText(rs, QStringLiteral("PayeeID")), label);
-        writeMonths(row, 1, times(months, exchange), false);
-        ReportTable::setText(row, 14, showCurrency ? currency : QString());
-    });
+    for (const MonthLine* line : ordered) {
+        frame.setDataRead();
+        frame.addTotals(line->currency, line->exchange, line->months);
+        const QString label = line->otherAccount != 0 ? data.GetTransferAccount(int(line->transferId), 0)
+                                                      : line->name.text;
+        ReportRow& row = table.addDataRow(QString::number(line->id), label);
+        writeMonths(row, 1, times(line->months, line->exchange), false);
+        ReportTable::setText(row, 14, showCurrency ? line->currency : QString());
+    }
     writeMonthlySummary(frame, 1);
 }
 

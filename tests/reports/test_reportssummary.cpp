@@ -9,9 +9,11 @@
 
 #include "common/ModCorvanta.h"
 #include "platform/Locale.h"
+#include "platform/db/Ado.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportCurrency.h"
 #include "reports/ReportFilters.h"
+#include "reports/ReportFrame.h"
 #include "reports/ReportGenerators.h"
 #include "reports/ReportRunner.h"
 #include "reports/ReportTable.h"
@@ -321,6 +323,74 @@ private slots:
         QCOMPARE(lines, (QStringList{QStringLiteral("Food=-170.50"), QStringLiteral("Investments=-248.00"),
                                      QStringLiteral("Salary=3,000.00")}));
         QCOMPARE(t.rows().back().text(0), QStringLiteral("Total"));
+    }
+
+    // The monthly reports group their rows themselves: lines, their order
+    // and every month are those the engine's GROUP BY and ORDER BY give over
+    // the same rows, names compared without regard to case (a payee and a
+    // category whose names differ in case only; at the parent level both
+    // spellings in one line a currency, named by the lowest category id).
+    void monthlyLinesAsTheEngineGroups_data() {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<bool>("parentLevel");
+        QTest::addColumn<QString>("grouped");
+        QTest::newRow("category") << 6 << false
+                                  << "CategoryID AS ID, Category AS Label FROM (%1) GROUP BY CategoryID, CurrencyID "
+                                     "ORDER BY Category, SubCategory, Currency, CategoryID";
+        QTest::newRow("parent category") << 6 << true
+                                         << "Min(CategoryID) AS ID, Category AS Label FROM (%1) GROUP BY Category, "
+                                            "Currency ORDER BY Category, Currency";
+        QTest::newRow("payee") << 8 << false
+                               << "PayeeID AS ID, '' AS Label FROM (%1) GROUP BY PayeeID, CurrencyID, OtherAccount "
+                                  "ORDER BY Payee, Currency, PayeeID, OtherAccount";
+    }
+    void monthlyLinesAsTheEngineGroups() {
+        QFETCH(int, report);
+        QFETCH(bool, parentLevel);
+        QFETCH(QString, grouped);
+        const int upperFood = category(QStringLiteral("FOOD"), QStringLiteral("groceries"));
+        const int lowerEmployer = cvtest::rows::payee(QStringLiteral("employer"));
+        const std::vector<int> added = {txn({checking, -12.5, QDate(2024, 1, 11), 0, 0, 0, upperFood, lowerEmployer, 1, "case 1"}),
+                                        txn({giro, -7.25, QDate(2024, 5, 12), 0, 0, 0, upperFood, shop, 1, "case 2"}),
+                                        txn({savings, 30, QDate(2024, 5, 3), 0, 0, 0, dining, lowerEmployer, 1, "case 3"})};
+        auto cleanUp = qScopeGuard([&] {
+            for (int id : added) cvtest::rows::exec(QStringLiteral("DELETE FROM tblTransactions WHERE TransactionID = %1").arg(id));
+            cvtest::rows::exec(QStringLiteral("DELETE FROM tblPayees WHERE PayeeID = %1").arg(lowerEmployer));
+            cvtest::rows::exec(QStringLiteral("DELETE FROM tblCategory WHERE CategoryID = %1").arg(upperFood));
+        });
+
+        cv::ReportFilters f = filters(View::PerCurrency);
+        f.FilterCategoryParent = parentLevel ? 1 : 0;
+        cv::ReportTable t(f.ReportTotalRows);
+        QString rowsQuery;
+        cv::setReportQueryObserver([&](const QString& sql) { rowsQuery = sql; });
+        const bool ok = run(report, f, inputs(View::PerCurrency), t).ok;
+        cv::setReportQueryObserver({});
+        QVERIFY(ok);
+        const int first = report == 6 ? 2 : 1;
+        QStringList got;
+        for (int i = 0; i < t.dataRowCount(); ++i) {
+            const cv::ReportRow& r = t.row(i);
+            QString line = r.id() + QLatin1Char('|') + (report == 8 ? QString() : r.text(0));
+            for (int m = 0; m < 12; ++m) line += QLatin1Char('|') + r.text(first + m);
+            got << line;
+        }
+        QString months;
+        for (int m = 1; m <= 12; ++m)
+            months += QStringLiteral("Sum(CASE WHEN M = %1 THEN Amount ELSE 0 END) AS M%1, ").arg(m);
+        QStringList want;
+        auto rs = cv::db::Recordset::open(QStringLiteral("SELECT ") + months + grouped.arg(rowsQuery), cv::DataConnection());
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QString line = rs->value(QStringLiteral("ID")).toString() + QLatin1Char('|') + rs->value(QStringLiteral("Label")).toString();
+            for (int m = 1; m <= 12; ++m)
+                line += QLatin1Char('|') + cv::reportAmountText(rs->value(QStringLiteral("M%1").arg(m)).toDouble());
+            want << line;
+        }
+        QCOMPARE(got, want);
+        if (parentLevel) {
+            const QStringList food = got.filter(QRegularExpression(QStringLiteral("^\\d+\\|(?i:food)\\|")));
+            QCOMPARE(food.size(), 2); // dollars and euros
+        }
     }
 
     // Report 8: transfers are labelled with the account on the other side,

@@ -403,18 +403,18 @@ private slots:
         QFETCH(bool, parentLevel);
         QFETCH(QString, grouped);
         const int upperFood = category(QStringLiteral("FOOD"), QStringLiteral("dining"), -1);
-        const int lowerShop = cvtest::rows::payee(QStringLiteral("shop"));
+        const int lowerLandlord = cvtest::rows::payee(QStringLiteral("landlord"));
         cvtest::rows::exec(QStringLiteral("INSERT INTO tblPayments (Payment, Description) VALUES ('CASH', '')"));
         const int upperCash = int(m_file->number(QStringLiteral("SELECT Max(PaymentID) FROM tblPayments")));
         const std::vector<int> added = {
-            txn({current, -12.5, QDate(2023, 1, 11), 0, 0, 0, upperFood, lowerShop, upperCash, "case 1"}),
+            txn({current, -12.5, QDate(2023, 1, 11), 0, 0, 0, upperFood, lowerLandlord, upperCash, "case 1"}),
             txn({dollar, -7.25, QDate(2023, 1, 12), 0, 0, 0, upperFood, shop, cash, "case 2"}),
-            txn({current, 30, QDate(2023, 2, 3), 0, 0, 0, dining, lowerShop, upperCash, "case 3"}),
-            txn({savings, -4, QDate(2023, 3, 4), 0, 0, 0, food, lowerShop, cash, "case 4"})};
+            txn({current, 30, QDate(2023, 2, 3), 0, 0, 0, dining, lowerLandlord, upperCash, "case 3"}),
+            txn({savings, -4, QDate(2023, 3, 4), 0, 0, 0, food, lowerLandlord, cash, "case 4"})};
         auto cleanUp = qScopeGuard([&] {
             for (int id : added) cvtest::rows::exec(QStringLiteral("DELETE FROM tblTransactions WHERE TransactionID = %1").arg(id));
             cvtest::rows::exec(QStringLiteral("DELETE FROM tblPayments WHERE PaymentID = %1").arg(upperCash));
-            cvtest::rows::exec(QStringLiteral("DELETE FROM tblPayees WHERE PayeeID = %1").arg(lowerShop));
+            cvtest::rows::exec(QStringLiteral("DELETE FROM tblPayees WHERE PayeeID = %1").arg(lowerLandlord));
             cvtest::rows::exec(QStringLiteral("DELETE FROM tblCategory WHERE CategoryID = %1").arg(upperFood));
         });
 
