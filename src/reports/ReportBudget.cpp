@@ -44,12 +44,10 @@ std::map<int, std::vector<Booked>> bookedByCategory(const ReportContext& ctx) {
     // The rows are summed here per category and currency as they are read
     // (a GROUP BY would sort every row of the report first); a category's
     // currencies then come in the order of their codes.
-    std::unique_ptr<db::RowReader> r = reportRowReader(
-        QStringLiteral("SELECT C.CategoryID, T.Amount, CC.CurrencyID, Currency, ") + ctx.strSQLCcy
-        + QStringLiteral(" AS Exchange ") + reportSource() + ctx.sqlWhere + splitParentsCondition());
-    const int categoryId = r->column(QStringLiteral("CategoryID")), amount = r->column(QStringLiteral("Amount")),
-              currencyId = r->column(QStringLiteral("CurrencyID")), currency = r->column(QStringLiteral("Currency")),
-              exchange = r->column(QStringLiteral("Exchange"));
+    std::unique_ptr<db::RowReader> r = reportRowReader(amountColumns(ctx) + QStringLiteral("C.CategoryID ")
+                                                       + reportSource() + ctx.sqlWhere + splitParentsCondition());
+    const AmountColumns at(*r);
+    const int categoryId = r->column(QStringLiteral("CategoryID"));
     struct Sum {
         int category = 0;
         int currency = 0; // its class
@@ -59,14 +57,14 @@ std::map<int, std::vector<Booked>> bookedByCategory(const ReportContext& ctx) {
     CurrencyClasses currencies;
     Groups<std::pair<int, int>, Sum> sums;
     while (r->next()) {
-        const int cls = currencies.of(*r, currencyId, currency);
+        const int cls = currencies.of(*r, at.currencyId, at.currency);
         const int id = int(r->integer(categoryId));
         Sum& sum = sums.at({id, cls}, [&](Sum& made) {
             made.category = id;
             made.currency = cls;
-            made.exchange = r->number(exchange);
+            made.exchange = r->number(at.exchange);
         });
-        if (!r->isNull(amount)) sum.amount += r->number(amount);
+        if (!r->isNull(at.amount)) sum.amount += r->number(at.amount);
     }
     std::map<int, std::vector<Booked>> out;
     for (const Sum* sum : sums.sorted([&](const Sum& a, const Sum& b) {

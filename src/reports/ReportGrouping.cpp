@@ -1,8 +1,18 @@
 #include "reports/ReportGrouping.h"
 
 #include "platform/db/Ado.h"
+#include "reports/ReportRunner.h"
 
 namespace cv::reportparts {
+
+QString amountColumns(const ReportContext& ctx, const QString& first) {
+    return QStringLiteral("SELECT ") + first + QStringLiteral("T.Amount, CC.CurrencyID, CC.Currency, ") + ctx.strSQLCcy
+           + QStringLiteral(" AS Exchange, ");
+}
+
+AmountColumns::AmountColumns(const db::RowReader& r)
+    : amount(r.column(QStringLiteral("Amount"))), currencyId(r.column(QStringLiteral("CurrencyID"))),
+      currency(r.column(QStringLiteral("Currency"))), exchange(r.column(QStringLiteral("Exchange"))) {}
 
 FoldedText::FoldedText(const db::RowReader& r, int column) : null(r.isNull(column)) {
     if (!null) {

@@ -11,9 +11,21 @@
 #include <unordered_map>
 #include <vector>
 
+namespace cv { struct ReportContext; }
 namespace cv::db { class RowReader; }
 
 namespace cv::reportparts {
+
+// The select list every grouped listing opens with: "SELECT ", then
+// `first` when given, the amount, the currency row and code and the
+// currency's factor (the run's exchange expression), and a comma before the
+// listing's own columns.
+QString amountColumns(const ReportContext& ctx, const QString& first = QString());
+// The positions of those columns in a reader.
+struct AmountColumns {
+    int amount, currencyId, currency, exchange;
+    explicit AmountColumns(const db::RowReader& r);
+};
 
 // Texts as the data file's case-blind collation groups and orders them:
 // equal when they fold to the same text; a missing text (NULL) comes first.

@@ -41,21 +41,8 @@ struct MonthLine {
     }
 };
 
-// The columns every monthly listing reads before its own: the month of the
-// stored ISO date, the amount, the currency and its factor.
-QString monthRowColumns(const ReportContext& ctx) {
-    return QStringLiteral("SELECT CAST(substr(T.[Date],6,2) AS INTEGER) AS M, T.Amount, CC.CurrencyID, CC.Currency, ")
-           + ctx.strSQLCcy + QStringLiteral(" AS Exchange, ");
-}
-
-// Positions of the columns monthRowColumns() reads.
-struct MonthColumns {
-    int month, amount, currencyId, currency, exchange;
-    explicit MonthColumns(const db::RowReader& r)
-        : month(r.column(QStringLiteral("M"))), amount(r.column(QStringLiteral("Amount"))),
-          currencyId(r.column(QStringLiteral("CurrencyID"))), currency(r.column(QStringLiteral("Currency"))),
-          exchange(r.column(QStringLiteral("Exchange"))) {}
-};
+// The month of the stored ISO date, read before the amount columns.
+const QString kMonthColumn = QStringLiteral("CAST(substr(T.[Date],6,2) AS INTEGER) AS M, ");
 
 // Months from cell `first`, then their total.
 void writeMonths(ReportRow& row, int first, const std::vector<double>& months, bool bold) {
@@ -87,10 +74,11 @@ void DoReportCategoryMonthly(ReportContext& ctx, ReportTable& table) {
     const bool parentLevel = ctx.filters && ctx.filters->FilterCategoryParent == 1;
     // Split transactions count through their items: the parents stay out.
     std::unique_ptr<db::RowReader> r = reportRowReader(
-        monthRowColumns(ctx) + QStringLiteral("C.CategoryID, C.Category, C.SubCategory ") + reportSource()
+        amountColumns(ctx, kMonthColumn) + QStringLiteral("C.CategoryID, C.Category, C.SubCategory ") + reportSource()
         + ctx.sqlWhere
         + QStringLiteral(" AND T.TransactionID NOT IN (SELECT AllocatedItem FROM tblTransactions WHERE AllocatedItem <> 0) "));
-    const MonthColumns at(*r);
+    const AmountColumns at(*r);
+    const int month = r->column(QStringLiteral("M"));
     const int categoryId = r->column(QStringLiteral("CategoryID")), category = r->column(QStringLiteral("Category")),
               subCategory = r->column(QStringLiteral("SubCategory"));
     // A line per category and currency row; at the parent level one per
@@ -119,7 +107,7 @@ void DoReportCategoryMonthly(ReportContext& ctx, ReportTable& table) {
             line.name = FoldedText(*r, category);
             line.currency = r->text(at.currency);
         }
-        line.add(*r, at.month, at.amount);
+        line.add(*r, month, at.amount);
     }
     const auto ordered = lines.sorted([&](const MonthLine& a, const MonthLine& b) {
         int c = compareFolded(a.name, b.name);
@@ -148,9 +136,10 @@ void DoReportPayeeMonthly(ReportContext& ctx, ReportTable& table) {
         "(CASE WHEN IFNULL(T.TransferID, 0) <> 0 THEN IFNULL((SELECT T2.AccountID FROM tblTransactions T2 WHERE "
         "T2.TransactionID = T.TransferID), -1) ELSE 0 END)");
     std::unique_ptr<db::RowReader> r =
-        reportRowReader(monthRowColumns(ctx) + QStringLiteral("PP.PayeeID, PP.Payee, T.TransferID, ") + otherAccount
+        reportRowReader(amountColumns(ctx, kMonthColumn) + QStringLiteral("PP.PayeeID, PP.Payee, T.TransferID, ") + otherAccount
                         + QStringLiteral(" AS OtherAccount ") + reportSource() + ctx.sqlWhere + topLevelRowsCondition());
-    const MonthColumns at(*r);
+    const AmountColumns at(*r);
+    const int month = r->column(QStringLiteral("M"));
     const int payeeId = r->column(QStringLiteral("PayeeID")), payee = r->column(QStringLiteral("Payee")),
               transferId = r->column(QStringLiteral("TransferID")), other = r->column(QStringLiteral("OtherAccount"));
     Groups<std::tuple<long long, long long, long long>, MonthLine> lines;
@@ -169,7 +158,7 @@ void DoReportPayeeMonthly(ReportContext& ctx, ReportTable& table) {
             if (!line.transferred || transfer < line.transferId) line.transferId = transfer;
             line.transferred = true;
         }
-        line.add(*r, at.month, at.amount);
+        line.add(*r, month, at.amount);
     }
     const auto ordered = lines.sorted([](const MonthLine& a, const MonthLine& b) {
         int c = compareFolded(a.name, b.name);

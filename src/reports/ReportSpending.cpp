@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
-#include <map>
 #include <memory>
 #include <tuple>
 #include <unordered_map>
@@ -98,11 +96,6 @@ struct SpendingGroup {
     }
 };
 
-// The columns every spending listing reads, before its own.
-QString sumColumns(const ReportContext& ctx) {
-    return QStringLiteral("SELECT T.Amount, CC.CurrencyID, Currency, ") + ctx.strSQLCcy + QStringLiteral(" AS Exchange, ");
-}
-
 // One data row of a group: key id, row text, then from `cell` on the count
 // and the converted income, expense and balance of the group (and the
 // currency when there are several totals); its sums go to the totals.
@@ -133,11 +126,10 @@ void DoReportCategory(ReportContext& ctx, ReportTable& table) {
     SpendingTotals totals(ctx);
     const bool parent = ctx.filters && ctx.filters->FilterCategoryParent == 1;
     std::unique_ptr<db::RowReader> r = reportRowReader(
-        sumColumns(ctx) + QStringLiteral("C.CategoryID, C.Category, C.SubCategory ") + reportSource() + ctx.sqlWhere
+        amountColumns(ctx) + QStringLiteral("C.CategoryID, C.Category, C.SubCategory ") + reportSource() + ctx.sqlWhere
         + splitParentsCondition());
-    const int amount = r->column(QStringLiteral("Amount")), currencyId = r->column(QStringLiteral("CurrencyID")),
-              currency = r->column(QStringLiteral("Currency")), exchange = r->column(QStringLiteral("Exchange")),
-              categoryId = r->column(QStringLiteral("CategoryID")), category = r->column(QStringLiteral("Category")),
+    const AmountColumns at(*r);
+    const int categoryId = r->column(QStringLiteral("CategoryID")), category = r->column(QStringLiteral("Category")),
               subCategory = r->column(QStringLiteral("SubCategory"));
     struct Group : SpendingGroup {
         long long id = 0;
@@ -148,7 +140,7 @@ void DoReportCategory(ReportContext& ctx, ReportTable& table) {
     Groups<std::pair<QString, int>, Group> groups;
     std::unordered_map<long long, QString> nameKeys; // category id -> its key
     while (r->next()) {
-        const int cls = currencies.of(*r, currencyId, currency);
+        const int cls = currencies.of(*r, at.currencyId, at.currency);
         const long long id = r->integer(categoryId);
         auto named = nameKeys.find(id);
         if (named == nameKeys.end())
@@ -158,16 +150,16 @@ void DoReportCategory(ReportContext& ctx, ReportTable& table) {
             made.category = FoldedText(*r, category);
             if (!parent) made.subCategory = FoldedText(*r, subCategory);
             made.currency = currencies.text(cls).text;
-            made.exchange = r->number(exchange);
+            made.exchange = r->number(at.exchange);
         });
         // At the parent level the line takes the key and name of its
         // highest category id, as max() picks its row.
         if (parent && id > g.id) {
             g.id = id;
             g.category = FoldedText(*r, category);
-            g.currency = r->text(currency);
+            g.currency = r->text(at.currency);
         }
-        g.add(*r, amount);
+        g.add(*r, at.amount);
     }
     const auto ordered = groups.sorted([&](const Group& a, const Group& b) {
         int c = compareFolded(a.category, b.category);
@@ -191,11 +183,10 @@ void DoReportPayee(ReportContext& ctx, ReportTable& table) {
         "CASE WHEN T.TransferID IS NULL OR T.TransferID = 0 THEN 0 ELSE Coalesce((SELECT XT.AccountID FROM "
         "tblTransactions AS XT WHERE XT.TransactionID = T.TransferID), -1) END");
     std::unique_ptr<db::RowReader> r =
-        reportRowReader(sumColumns(ctx) + QStringLiteral("PP.PayeeID, PP.Payee, T.TransferID, ") + other
+        reportRowReader(amountColumns(ctx) + QStringLiteral("PP.PayeeID, PP.Payee, T.TransferID, ") + other
                         + QStringLiteral(" AS OtherSide ") + reportSource() + ctx.sqlWhere + topLevelRowsCondition());
-    const int amount = r->column(QStringLiteral("Amount")), currencyId = r->column(QStringLiteral("CurrencyID")),
-              currency = r->column(QStringLiteral("Currency")), exchange = r->column(QStringLiteral("Exchange")),
-              payeeId = r->column(QStringLiteral("PayeeID")), payee = r->column(QStringLiteral("Payee")),
+    const AmountColumns at(*r);
+    const int payeeId = r->column(QStringLiteral("PayeeID")), payee = r->column(QStringLiteral("Payee")),
               transferId = r->column(QStringLiteral("TransferID")), otherSide = r->column(QStringLiteral("OtherSide"));
     struct Group : SpendingGroup {
         long long id = 0;
@@ -207,21 +198,21 @@ void DoReportPayee(ReportContext& ctx, ReportTable& table) {
     CurrencyClasses currencies;
     Groups<std::tuple<long long, int, long long>, Group> groups;
     while (r->next()) {
-        const int cls = currencies.of(*r, currencyId, currency);
+        const int cls = currencies.of(*r, at.currencyId, at.currency);
         const long long id = r->integer(payeeId), side = r->integer(otherSide);
         Group& g = groups.at({id, cls, side}, [&](Group& made) {
             made.id = id;
             made.otherSide = side;
             made.payee = FoldedText(*r, payee);
             made.currency = currencies.text(cls).text;
-            made.exchange = r->number(exchange);
+            made.exchange = r->number(at.exchange);
         });
         if (!r->isNull(transferId)) {
             const long long transfer = r->integer(transferId);
             if (!g.transferred || transfer > g.transferId) g.transferId = transfer;
             g.transferred = true;
         }
-        g.add(*r, amount);
+        g.add(*r, at.amount);
     }
     const auto ordered = groups.sorted([](const Group& a, const Group& b) {
         int c = compareFolded(a.payee, b.payee);
@@ -242,12 +233,11 @@ void DoReportPayee(ReportContext& ctx, ReportTable& table) {
 void DoReportPayments(ReportContext& ctx, ReportTable& table) {
     SpendingTotals totals(ctx);
     std::unique_ptr<db::RowReader> r = reportRowReader(
-        sumColumns(ctx) + QStringLiteral("P.PaymentID, P.Payment ") + reportSource()
+        amountColumns(ctx) + QStringLiteral("P.PaymentID, P.Payment ") + reportSource()
         + QStringLiteral("INNER JOIN tblPayments AS P ON T.PaymentID = P.PaymentID ") + ctx.sqlWhere
         + topLevelRowsCondition());
-    const int amount = r->column(QStringLiteral("Amount")), currencyId = r->column(QStringLiteral("CurrencyID")),
-              currency = r->column(QStringLiteral("Currency")), exchange = r->column(QStringLiteral("Exchange")),
-              paymentId = r->column(QStringLiteral("PaymentID")), payment = r->column(QStringLiteral("Payment"));
+    const AmountColumns at(*r);
+    const int paymentId = r->column(QStringLiteral("PaymentID")), payment = r->column(QStringLiteral("Payment"));
     struct Group : SpendingGroup {
         long long id = 0;
         FoldedText payment;
@@ -255,15 +245,15 @@ void DoReportPayments(ReportContext& ctx, ReportTable& table) {
     CurrencyClasses currencies;
     Groups<std::pair<long long, int>, Group> groups;
     while (r->next()) {
-        const int cls = currencies.of(*r, currencyId, currency);
+        const int cls = currencies.of(*r, at.currencyId, at.currency);
         const long long id = r->integer(paymentId);
         Group& g = groups.at({id, cls}, [&](Group& made) {
             made.id = id;
             made.payment = FoldedText(*r, payment);
             made.currency = currencies.text(cls).text;
-            made.exchange = r->number(exchange);
+            made.exchange = r->number(at.exchange);
         });
-        g.add(*r, amount);
+        g.add(*r, at.amount);
     }
     const auto ordered = groups.sorted([](const Group& a, const Group& b) {
         int c = compareFolded(a.payment, b.payment);
