@@ -13,6 +13,7 @@
 #include "platform/MessageService.h"
 #include "shell/FrmMain.h"
 #include "shell/Startup.h"
+#include "transfer/StatementKinds.h"
 
 namespace cv::shell {
 
@@ -82,8 +83,7 @@ Task commandLineTask() {
     if (a.isEmpty() || (u.contains(QStringLiteral(".DAT")) && !u.contains(QStringLiteral("S PATH="))))
         return Task::Interactive;
     if (u == QLatin1String("S") || u.contains(QStringLiteral("S PATH="))) return Task::Backup;
-    if (u.contains(QStringLiteral(".QIF")) || u.contains(QStringLiteral(".OFX")) || u.contains(QStringLiteral(".CSV")))
-        return Task::Import;
+    if (statementKindOf(QString(a).remove(QLatin1Char('"'))) != StatementKind::None) return Task::Import;
     return Task::Other;
 }
 

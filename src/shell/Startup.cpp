@@ -12,6 +12,7 @@
 #include "datafile/DataFileHost.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
+#include "transfer/StatementKinds.h"
 
 namespace cv {
 
@@ -120,8 +121,7 @@ int Main(bool* windowOpen) {
     } else if (u.contains(QStringLiteral("S PATH="))) {
         const QString target = a.mid(7).remove(QLatin1Char('"'));
         if (!CheckAutoBackup(target)) return 1;
-    } else if (u.contains(QStringLiteral(".QIF")) || u.contains(QStringLiteral(".OFX"))
-               || u.contains(QStringLiteral(".QFX")) || u.contains(QStringLiteral(".CSV"))) {
+    } else if (statementKindOf(QString(a).remove(QLatin1Char('"'))) != StatementKind::None) {
         if (g_import) g_import(a);
     }
     return 0;

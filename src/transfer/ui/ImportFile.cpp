@@ -9,6 +9,7 @@
 #include "store/StatementApply.h"
 #include "store/clsCorvanta.h"
 #include "transfer/Statement.h"
+#include "transfer/StatementKinds.h"
 
 namespace cv {
 
@@ -64,8 +65,8 @@ ImportOutcome ImportFileDriver::ImportFile(const QString& pathIn) {
     if (path.isEmpty()) {
         QString folder;
         path = ShowOpenFileDialog(QStringLiteral("Select File to Import"),
-                                  {QStringLiteral("*.ofx;*.qfx;*.qif;*.csv"), QStringLiteral("*.csv"),
-                                   QStringLiteral("*.ofx;*.qfx"), QStringLiteral("*.qif")},
+                                  {statementPatterns(StatementKind::None), statementPatterns(StatementKind::Csv),
+                                   statementPatterns(StatementKind::Ofx), statementPatterns(StatementKind::Qif)},
                                   {QStringLiteral("All Supported Files"), QStringLiteral("ASCII or Binary Text File"),
                                    QStringLiteral("OFX Money or Quicken"), QStringLiteral("QIF Money or Quicken")},
                                   folder);
@@ -101,10 +102,10 @@ ImportOutcome ImportFileDriver::readAndApply(const QString& path, const ImportCh
         MsgBox(why + QStringLiteral("\r\n") + path, vbExclamation, QStringLiteral("Error Occured"));
         return out;
     }
-    const QString ending = path.right(4).toLower();
-    const bool csv = ending == QLatin1String(".csv");
-    const bool ofx = ending == QLatin1String(".ofx") || ending == QLatin1String(".qfx");
-    const bool qif = ending == QLatin1String(".qif");
+    const StatementKind kind = statementKindOf(path);
+    const bool csv = kind == StatementKind::Csv;
+    const bool ofx = kind == StatementKind::Ofx;
+    const bool qif = kind == StatementKind::Qif;
     if (!csv && !ofx && !qif) return out; // no reader for it: nothing is imported
     m_running = true;
     if (m_host.setBusy) m_host.setBusy(true);
