@@ -638,6 +638,10 @@ void RegisterPane::PreparePopupMenu(int transactionId) {
         mnuTransUChk->setChecked(chk == 0 && rec == 0);
         mnuTransChk->setChecked(chk == 1 && rec == 0);
         mnuTranRec->setChecked(chk == 1 && rec == 1);
+        // The menu flips a checkable item's tick before its handler runs:
+        // Clear and Reconcile take their direction from these instead.
+        m_popupCleared = mnuTransChk->isChecked();
+        m_popupReconciled = mnuTranRec->isChecked();
         mnuTransBreak1->setVisible(false);
         mnuTransSch->setVisible(false);
         mnuTransTfr->setVisible(false);
@@ -873,7 +877,7 @@ void RegisterPane::TransactionClear() {
         return;
     }
     const QString key = currentKey();
-    const int v = mnuTransChk->isChecked() ? 0 : 1;
+    const int v = m_popupCleared ? 0 : 1;
     runOnSelection(QStringLiteral("Please wait updating records..."), [this, v](int id) {
         m_data.UpdateCheckTrans(id, v, 1, 0);
         m_data.UpdateCheckTrans(id, 0, 0, 1);
@@ -889,7 +893,7 @@ void RegisterPane::TransactionReconcile() {
         return;
     }
     const QString key = currentKey();
-    const int v = mnuTranRec->isChecked() ? 0 : 1;
+    const int v = m_popupReconciled ? 0 : 1;
     runOnSelection(QStringLiteral("Please wait updating records..."), [this, v](int id) {
         m_data.UpdateCheckTrans(id, v, 0, 1);
         m_data.UpdateCheckTrans(id, 1, 1, 0);

@@ -119,6 +119,8 @@ private:
     clsCorvanta m_data;
     QString mStartDateSQL, mEndDateSQL, mDateClause;
     bool m_loadingChooser = false;
+    // The current row's status as the pop-up menu was prepared for it.
+    bool m_popupCleared = false, m_popupReconciled = false;
 };
 
 } // namespace cv

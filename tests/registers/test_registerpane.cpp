@@ -278,6 +278,43 @@ private slots:
         QCOMPARE(flags(14), QStringLiteral("0/0"));
     }
 
+    // The pop-up's status items as the user chooses them: the menu ticks
+    // the chosen item itself before its handler runs, and the status set
+    // is still the one the row's status at the opening of the menu gives.
+    void popupStatusItemsSetTheStatusChosen_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("after");
+        for (const char* before : {"0/0", "1/0", "1/1"}) {
+            const QString b = QString::fromLatin1(before);
+            QTest::addRow("%s, Uncleared", before) << b << "mnuTransUChk" << "0/0";
+            // Cleared on a cleared row takes the mark off again.
+            QTest::addRow("%s, Cleared", before) << b << "mnuTransChk" << (b == "1/0" ? "0/0" : "1/0");
+            // Reconciled on a reconciled row steps back to cleared.
+            QTest::addRow("%s, Reconciled", before) << b << "mnuTranRec" << (b == "1/1" ? "1/0" : "1/1");
+        }
+    }
+    void popupStatusItemsSetTheStatusChosen() {
+        QFETCH(QString, before);
+        QFETCH(QString, item);
+        QFETCH(QString, after);
+        const QStringList parts = before.split('/');
+        DataConnection().Execute(QStringLiteral("UPDATE tblTransactions SET BankChk = %1, BankRec = %2 "
+                                                "WHERE TransactionID IN (10, 11)")
+                                     .arg(parts.at(0), parts.at(1)));
+        Pane p;
+        p.show(1);
+        p.select({11, 10});
+        p.pane.PreparePopupMenu(11);
+        QAction* action = p.pane.mnuTrans->findChild<QAction*>(item);
+        QVERIFY(action);
+        QVERIFY(p.pane.mnuTrans->actions().contains(action));
+        action->trigger();
+        QCOMPARE(flags(11), after);
+        QCOMPARE(flags(10), after);
+        QCOMPARE(p.pane.lvBank->selectedItem()->key(), QStringLiteral("11*"));
+    }
+
     void failedStepUndoesTheWholeCommand() {
         Pane p;
         p.show(1);
