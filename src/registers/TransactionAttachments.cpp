@@ -181,7 +181,9 @@ void TransactionAttachments::attachFile(int transactionId) {
         const int dot = int(name.lastIndexOf(QLatin1Char('.')));
         const QString extension = dot >= 0 ? name.mid(dot) : QString();
         const QString store = AttachmentStoreFolder();
-        if (!QFileInfo(store).isDir())
+        // A new data file has no store yet: the first file put into it makes
+        // it, readable by the user alone like the ledger.
+        if (!makeOwnerOnlyFolder(store))
             throw std::runtime_error(("The attachment folder " + QDir::toNativeSeparators(store) + " does not exist")
                                          .toStdString());
         storeName = GetAttachmentFileName(transactionId, store, extension);

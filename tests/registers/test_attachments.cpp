@@ -155,6 +155,27 @@ private slots:
         for (const cvtest::RecordedBox& box : script.boxes()) QCOMPARE(box.kind, QString("file"));
     }
 
+    // A new data file has no store folder: the first attached file makes it,
+    // readable by the user alone, and goes into it.
+    void theFirstFileMakesTheStore() {
+        cvtest::ScriptedMessages script;
+        QDir(store()).removeRecursively();
+        const QString original = m_file->folder() + "docs/first.pdf";
+        writeFile(original, "first");
+        Pane p(11);
+        script.answerFile(original);
+        p.menus.Attachments(0);
+        for (const cvtest::RecordedBox& box : script.boxes()) QCOMPARE(box.kind, QString("file"));
+        QVERIFY(QFileInfo(store()).isDir());
+        QCOMPARE(QFileInfo(store()).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                       QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::Permissions());
+        const QString stored = m_file->text("SELECT AttachmentStore FROM tblAttachments WHERE TransactionID = 11");
+        QFile copy(store() + "/" + stored);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("first"));
+    }
+
     void withoutTheStore() {
         cvtest::ScriptedMessages script;
         RecordingDesktop desktop;
@@ -184,12 +205,21 @@ private slots:
         const QString original = m_file->folder() + "docs/bill.pdf";
         writeFile(original, "bill");
         Pane p(11);
-        // The store folder is missing.
+        // The store folder cannot be made: a file of that name is in its way
+        // (which stops the owner of any folder, root too).
         QDir(store()).removeRecursively();
+        writeFile(store(), "in the way");
         script.answerFile(original);
         p.menus.Attachments(0);
         QCOMPARE(script.last().title, QString("Error Occured"));
+        QCOMPARE(script.last().text,
+                 QString("The attachment folder " + QDir::toNativeSeparators(store()) + " does not exist"));
         QCOMPARE(rows("SELECT COUNT(*) FROM tblAttachments WHERE TransactionID = 11"), 0);
+        QFile inTheWay(store());
+        QVERIFY(inTheWay.open(QIODevice::ReadOnly));
+        QCOMPARE(inTheWay.readAll(), QByteArray("in the way"));
+        inTheWay.close();
+        QVERIFY(QFile::remove(store()));
 
         // The row cannot be written: the copy made for it goes too.
         QDir().mkpath(store());
