@@ -128,6 +128,7 @@ FrmReconcile::FrmReconcile(QWidget* parent, int accountId) : ModalDialog(parent)
     connect(cmdDSelect, &QPushButton::clicked, this, [this] { ClearAll(); });
     connect(cmdInvert, &QPushButton::clicked, this, [this] { InvertMarks(); });
     connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(HelpReconcile); });
+    setProperty("HelpContextID", int(HelpReconcile));
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Apply(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(lvBalance, &ListView::columnClick, this, [this](ColumnHeader* c) { SortByColumn(c->index() - 1); });

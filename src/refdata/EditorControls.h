@@ -31,8 +31,8 @@ struct RecordButtons {
 // The Save, Add New, Close, Delete and Help buttons of a record editor, in
 // its RecordButtons cmdAccept, cmdNew, cmdCancel, cmdDelete and cmdHelp
 // (which are also their object names), each wired to the editor's Save, AddNew, reject,
-// Delete and the help page. Save is the default button; Delete waits for a
-// stored record.
+// Delete and the help page, which F1 in the editor opens too. Save is the
+// default button; Delete waits for a stored record.
 template <class Editor> void addRecordButtons(Editor* editor, int helpId) {
     makeRecordButtons(editor);
     editor->cmdDelete->setEnabled(false);
@@ -41,6 +41,7 @@ template <class Editor> void addRecordButtons(Editor* editor, int helpId) {
     QObject::connect(editor->cmdCancel, &QPushButton::clicked, editor, [editor] { editor->reject(); });
     QObject::connect(editor->cmdDelete, &QPushButton::clicked, editor, [editor] { editor->Delete(); });
     QObject::connect(editor->cmdHelp, &QPushButton::clicked, editor, [helpId] { ShowHelpContext(helpId); });
+    editor->setProperty("HelpContextID", helpId);
 }
 
 // The labelled fields of a record editor, the labels right-aligned.

@@ -178,6 +178,7 @@ void FrmLoan::buildLayout() {
     connect(cmdPrint, &QPushButton::clicked, this, [this] { Print(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(HelpLoanCalculator); });
+    setProperty("HelpContextID", int(HelpLoanCalculator));
 }
 
 int FrmLoan::modeIndex() const {

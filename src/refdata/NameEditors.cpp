@@ -50,7 +50,6 @@ FrmNameEditor::FrmNameEditor(const NameEditorKind& kind, QWidget* parent)
     if (txtDescription) txtDescription->releaseDefaultWhileFocused(cmdAccept);
 
     SetFormCaption(this, kind.caption);
-    setProperty("HelpContextID", kind.helpId);
 }
 
 FrmNameEditor::~FrmNameEditor() = default;

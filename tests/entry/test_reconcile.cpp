@@ -22,6 +22,7 @@
 #include "registers/RegisterFixture.h"
 #include "reportframe/LVPrint.h"
 #include "support/DataFileFixture.h"
+#include "support/HelpKeyPress.h"
 #include "support/ScriptedMessages.h"
 
 using cv::DialogMode;
@@ -586,6 +587,13 @@ private slots:
         QCOMPARE(setting("bHeight"), QStringLiteral("9000"));
         QCOMPARE(setting("bWidth"), QStringLiteral("12000"));
         QCOMPARE(setting("chR"), QStringLiteral("1|2|3|4|5|6|7|8|9"));
+    }
+
+    // F1 in the window opens its own page, as its Help button does.
+    void f1OpensTheWindowsPage() {
+        QStringList pages;
+        run([&](FrmReconcile& d) { pages = cvtest::pagesOpenedByF1(d.lvBalance); });
+        QCOMPARE(pages, QStringList{"200.html"});
     }
 
     void ctrlAHighlightsAndMarksNothing() {

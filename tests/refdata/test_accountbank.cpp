@@ -16,6 +16,7 @@
 #include "refdata/ReferenceDialogs.h"
 #include "shell/RecordingDesktop.h"
 #include "support/DataFileFixture.h"
+#include "support/HelpKeyPress.h"
 #include "support/ScriptedMessages.h"
 
 using cv::FrmAccounts;
@@ -356,6 +357,20 @@ private slots:
         QCOMPARE(m_boxes->last().text, QStringLiteral("Do you wish to delete this item?"));
         QCOMPARE(m_boxes->last().title, QStringLiteral("Delete Item?"));
         QCOMPARE(num(QStringLiteral("SELECT COUNT(*) FROM tblBank WHERE BankID = %1").arg(bank)), 1.0);
+    }
+
+    // F1 in the account and bank windows opens their own page, as their
+    // Help buttons do.
+    void f1OpensTheWindowsPage() {
+        QStringList account, bank;
+        Scripts s;
+        s.account = [&](FrmAccounts& d) { account = cvtest::pagesOpenedByF1(d.txtAccount); };
+        s.bank = [&](FrmBanks& d) { bank = cvtest::pagesOpenedByF1(d.txtBank); };
+        cv::refdata::ReferenceDialogs().AccountDialog(DialogMode::Add, 0);
+        cv::refdata::ReferenceDialogs().BankDialog(DialogMode::Add, 0);
+        QCOMPARE(account, QStringList{"100.html"});
+        QCOMPARE(bank, QStringList{"100.html"});
+        QCOMPARE(m_boxes->count(), 0);
     }
 
     void bankSaveRefusalsAndFailure() {

@@ -20,6 +20,7 @@
 #include "refdata/FrmLoan.h"
 #include "refdata/LoanMath.h"
 #include "reportframe/LVPrint.h"
+#include "support/HelpKeyPress.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempEnv.h"
 
@@ -133,6 +134,16 @@ private slots:
     }
 
     // With nine decimals the total interest shows the 32-bit payment.
+    // F1 opens the calculator's own page in both modes, as its Help button does.
+    void f1OpensTheWindowsPage() {
+        for (const char* tag : {"LOAN", "MORT"}) {
+            QStringList pages;
+            runLoan(tag, [&](FrmLoan& d) { pages = cvtest::pagesOpenedByF1(d.cmdApply); });
+            QCOMPARE(pages, QStringList{"1000.html"});
+        }
+        QCOMPARE(m_boxes->count(), 0);
+    }
+
     void nineDecimals() {
         cv::mod::InvestmentDecimals = 9;
         runLoan("LOAN", [](FrmLoan& d) { QCOMPARE(d.txtTInterest[0]->text(), QStringLiteral("27.320007324")); });
