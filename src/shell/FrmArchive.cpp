@@ -6,6 +6,7 @@
 #include "common/ModCorvanta.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
+#include "platform/ui/FormCaption.h"
 #include "platform/ui/DateBox.h"
 #include "shell/ShellServices.h"
 
@@ -38,6 +39,10 @@ FrmArchive::FrmArchive() : QDialog(nullptr) {
     connect(cmdAccept, &QPushButton::clicked, this, &FrmArchive::cmdAcceptClick);
     connect(cmdClose, &QPushButton::clicked, this, &FrmArchive::cmdCloseClick);
     connect(cmdHelp, &QPushButton::clicked, this, [] { shell::HelpContext(1500); });
+    // The controls alone make a window narrower than its caption, which the
+    // title bar would then cut short.
+    adjustSize();
+    fitWidthToCaption(this);
 }
 
 void FrmArchive::showArchive() {

@@ -130,6 +130,11 @@ private slots:
         FrmArchive dlg;
         QCOMPARE(dlg.txtDate->date(), QDate(2026, 3, 15));
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Corvanta Personal Finance - Archive Transactions"));
+        // Wide enough for the whole caption in the title bar's bold type.
+        QFont bold = dlg.font();
+        bold.setBold(true);
+        dlg.show();
+        QVERIFY(dlg.width() > QFontMetrics(bold).horizontalAdvance(dlg.windowTitle()));
         if (date.isValid()) dlg.txtDate->setDate(date);
         dlg.chkDelete->setChecked(tick);
         dlg.cmdAccept->click();
