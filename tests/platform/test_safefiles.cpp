@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace cv;
 
@@ -129,6 +130,24 @@ private slots:
         QVERIFY(error.contains("cannot be read"));
         QCOMPARE(cvtest::fileBytes(target), QByteArray("old"));
         QCOMPARE(entries(m_dir->path()), (QStringList{"big.bin", "notafolder"}));
+    }
+
+    // Bytes the file system took without a word and did not keep (a full
+    // disk may do so): the file is shorter than what was written, which the
+    // commit measures before the file replaces the old one.
+    void aFileShorterThanItsWritesIsNoCommit() {
+        const QString target = path("ledger.tfr");
+        cvtest::writeFile(target, "old transfer file");
+        AtomicFile out(target, FileAccess::OwnerOnly);
+        QVERIFY2(out.open(), qPrintable(out.errorString()));
+        QCOMPARE(out.file().write(QByteArray(4096, 'n')), qint64(4096));
+        QVERIFY(out.file().flush());
+        QCOMPARE(::ftruncate(out.file().handle(), 1000), 0);
+        QVERIFY(!out.commit());
+        QVERIFY2(out.errorString().contains("cannot be written") && out.errorString().contains("the disk is full"),
+                 qPrintable(out.errorString()));
+        QCOMPARE(cvtest::fileBytes(target), QByteArray("old transfer file"));
+        QCOMPARE(entries(m_dir->path()), QStringList{"ledger.tfr"});
     }
 
     void foldersAreMadeOwnerOnlyAndOpenOnesTightened() {

@@ -397,6 +397,11 @@ private slots:
         QTest::newRow("payment type") << 9 << false
                                       << "PaymentID AS ID, Payment AS Label FROM (%1) GROUP BY PaymentID, Payment, "
                                          "Currency ORDER BY Payment, PaymentID, Currency";
+        // The Budget Report's booked amounts: a category's actual amount in
+        // each currency, converted at the currency's rate.
+        QTest::newRow("budget") << 4 << false
+                                << "CategoryID AS ID, Currency AS Label, Sum(Amount) * Max(Exchange) AS A FROM (%1) "
+                                   "GROUP BY CategoryID, Currency";
     }
     void spendingGroupsAsTheEngineGroups() {
         QFETCH(int, report);
@@ -422,7 +427,11 @@ private slots:
         f.FilterCategoryParent = parentLevel ? 1 : 0;
         cv::ReportTable t(f.ReportTotalRows);
         QString rowsQuery;
-        cv::setReportQueryObserver([&](const QString& sql) { rowsQuery = sql; });
+        // The budget's booked amounts are the one query of its run that
+        // reads the currencies' rates; the other reports read their rows last.
+        cv::setReportQueryObserver([&](const QString& sql) {
+            if (report != 4 || sql.contains(QStringLiteral(" AS Exchange"))) rowsQuery = sql;
+        });
         const bool ok = cv::RunReport(report, f, inputs(), t).ok;
         cv::setReportQueryObserver({});
         QVERIFY(ok);
@@ -430,6 +439,11 @@ private slots:
         QStringList got;
         for (int i = 0; i < t.dataRowCount(); ++i) {
             const cv::ReportRow& r = t.row(i);
+            // A budget line with a currency is one of a category's booked amounts.
+            if (report == 4) {
+                if (!r.text(5).isEmpty()) got << QStringLiteral("%1|%2|%3").arg(r.id(), r.text(5), r.text(3));
+                continue;
+            }
             got << QStringLiteral("%1|%2|%3|%4|%5")
                        .arg(r.id(), report == 7 ? QString() : r.text(0), r.text(cell), r.text(cell + 1), r.text(cell + 2));
         }
@@ -439,12 +453,25 @@ private slots:
                            "-Sum(CASE WHEN Amount < 0 THEN Amount ELSE 0 END) AS E, ")
                 + grouped.arg(rowsQuery),
             cv::DataConnection());
-        for (; !rs->Eof(); rs->MoveNext())
-            want << QStringLiteral("%1|%2|%3|%4|%5")
-                        .arg(rs->value(QStringLiteral("ID")).toString(), rs->value(QStringLiteral("Label")).toString(),
-                             rs->value(QStringLiteral("N")).toString(),
-                             cv::reportAmountText(rs->value(QStringLiteral("I")).toDouble()),
-                             cv::reportAmountText(rs->value(QStringLiteral("E")).toDouble()));
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const QString id = rs->value(QStringLiteral("ID")).toString(), label = rs->value(QStringLiteral("Label")).toString();
+            if (report == 4)
+                want << QStringLiteral("%1|%2|%3").arg(id, label, cv::reportAmountText(rs->value(QStringLiteral("A")).toDouble()));
+            else
+                want << QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(id, label, rs->value(QStringLiteral("N")).toString(),
+                                 cv::reportAmountText(rs->value(QStringLiteral("I")).toDouble()),
+                                 cv::reportAmountText(rs->value(QStringLiteral("E")).toDouble()));
+        }
+        if (report == 4) {
+            // The budget lists its categories in the order of their names, a
+            // category's currencies in the order of their codes: the lines
+            // are compared as a set, and Food in capitals has two of them.
+            QVERIFY(rowsQuery.contains(QStringLiteral(" AS Exchange")));
+            QCOMPARE(got.filter(QRegularExpression(QStringLiteral("^%1\\|").arg(upperFood))).size(), 2);
+            got.sort();
+            want.sort();
+        }
         QCOMPARE(got, want);
         // The case variants really met. Payment types are lines of their
         // own (grouped by id) but ordered by name without regard to case, so

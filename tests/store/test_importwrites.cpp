@@ -42,11 +42,15 @@ private slots:
     void init() {
         m_fx = std::make_unique<DataFileFixture>(false);
         cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        // A refused date becomes today's: one fixed day, so that the write
+        // and the check never fall on the two sides of midnight.
+        cv::setFixedNow(QDateTime(QDate(2024, 3, 9), QTime(23, 59, 59)));
         m_acc = addAccount(QStringLiteral("Checking"));
         cv::mod::DefaultTransactionStatus = 1;
     }
     void cleanup() {
         m_fx.reset();
+        cv::setFixedNow(QDateTime());
         cv::clearTestLocale();
         cv::mod::DefaultTransactionStatus = 0;
     }
@@ -69,7 +73,7 @@ private slots:
         QString cat, sub;
         QVERIFY(!m_db.AddImportTransaction(m_acc, date, 1, -1, QStringLiteral("P"), cat, sub, QString(), QString()));
         QCOMPARE(rows(), 0);
-        QCOMPARE(date, cv::formatShortDate(cv::today()));
+        QCOMPARE(date, QStringLiteral("09/03/2024"));
     }
 
     // A refused date comes back as the write's answer, with the warning the
@@ -118,7 +122,7 @@ private slots:
         QCOMPARE(verdict.warning, warning);
         QCOMPARE(msgs.count(), 0);
         QCOMPARE(rows(), 0);
-        QCOMPARE(d, cv::formatShortDate(cv::today()));
+        QCOMPARE(d, QStringLiteral("09/03/2024"));
     }
 
     void duplicateQuestion_data() {

@@ -259,7 +259,11 @@ private slots:
         QVERIFY(!DownloadUpdateFile(fx.server().base() + "/files/abcdSetup.zip", sha256Hex("new")));
         QCOMPARE(boxes.count(), 1);
         QVERIFY2(boxes.last().text.contains("unencrypted (http) address"), qPrintable(boxes.last().text));
-        QVERIFY(!boxes.last().text.contains("302"));
+        // The message may name the test server, whose random port can hold
+        // the digits of the code: the port is no code.
+        QString words = boxes.last().text;
+        words.replace(':' + QString::number(QUrl(fx.server().base()).port()), QStringLiteral(":<port>"));
+        QVERIFY2(!words.contains("302"), qPrintable(boxes.last().text));
         QCOMPARE(fileBytes(fx.install() + "/Setup.zip"), QByteArray("old"));
     }
 
