@@ -2,7 +2,8 @@
 //   a bar chart of a report table of 10 000 rows (goal: drawn within 200 ms),
 //   the investment report's line of 10 000 prices (goal: drawn within 200 ms),
 // each printed with the time of building its model from the table and, for
-// the prices, the time of the raw price query alone through the engine.
+// the prices, the time of the raw price query alone through the engine. The
+// bench ends with 1 when a figure misses its goal or draws no picture.
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -26,8 +27,11 @@ namespace {
 
 using cvbench::ms;
 
-// Model time, then the time from handing the model over to a finished picture.
-void measure(const char* what, int report, const cv::ReportTable& table, bool bar, double sqlMs) {
+constexpr double kDrawGoalMs = 200;
+
+// Model time, then the time from handing the model over to a finished
+// picture; true when the picture was drawn within the goal.
+bool measure(const char* what, int report, const cv::ReportTable& table, bool bar, double sqlMs) {
     cv::ChartControl chart;
     chart.resize(1100, 700);
     chart.show();
@@ -41,10 +45,13 @@ void measure(const char* what, int report, const cv::ReportTable& table, bool ba
     const double built = ms(t);
     const QImage picture = chart.picture();
     const double draw = ms(t);
-    std::printf("%-34s points %6d  model %7.1f ms  drawn %7.1f ms (goal 200; scene %6.1f)", what,
-                c.model.rowCount() * std::max(c.model.columnCount(), 1), model, draw, built);
+    const bool met = !picture.isNull() && draw <= kDrawGoalMs;
+    std::printf("%-34s points %6d  model %7.1f ms  drawn %7.1f ms (goal %.0f: %s; scene %6.1f)", what,
+                c.model.rowCount() * std::max(c.model.columnCount(), 1), model, draw, kDrawGoalMs,
+                met ? "met" : "MISSED", built);
     if (sqlMs >= 0) std::printf("  raw price SQL %7.1f ms", sqlMs);
     std::printf("  %s\n", picture.isNull() ? "NO PICTURE" : "");
+    return met;
 }
 
 } // namespace
@@ -79,7 +86,8 @@ int main(int argc, char** argv) {
 
     long rows = 0;
     const double sql = cvbench::bestOf(3, [&](int) { rows = cvbench::drain(cv::investmentPriceQuery(invest)); }).wall;
-    if (rows != 10000) std::printf("price query read %ld rows\n", rows);
+    const bool sound = rows == 10000;
+    if (!sound) std::printf("price query read %ld rows\n", rows);
 
     // A first picture warms fonts and caches, as the program's first chart does.
     measure("warm-up (bar of 10 000 rows)", 7, payees, true, -1);
@@ -88,7 +96,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i <= 10; ++i)
         cv::ReportTable::setAmount(small.addDataRow(QString::number(i), QStringLiteral("Payee %1").arg(i)), 4, i);
     measure("bar chart of 10 report rows", 7, small, true, -1);
-    measure("bar chart of 10 000 report rows", 7, payees, true, -1);
-    measure("line of 10 000 prices (report 10)", 10, invest, false, sql);
-    return 0;
+    // The warm-up and the small chart are for comparison; the goals are the
+    // two large charts'.
+    const bool bars = measure("bar chart of 10 000 report rows", 7, payees, true, -1);
+    const bool line = measure("line of 10 000 prices (report 10)", 10, invest, false, sql);
+    return sound && bars && line ? 0 : 1;
 }

@@ -2,7 +2,11 @@
 //   balances of 50 accounts over 100 000 transactions (goal: 100 ms),
 //   the register of an account with 20 000 rows (goal: 100 ms),
 //   posting 1 000 due schedule instances (goal: 1 s),
-// each beside the same query in the sqlcipher shell on the same file.
+// each beside the same query in the sqlcipher shell on the same file. The
+// bench ends with 1 when a figure misses its goal or a step did not do all
+// its work. The register's goal is held to its best warm run, as the other
+// benches hold theirs; its first run, which reads the file's pages from
+// disk, is printed beside it.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -78,7 +82,11 @@ int main(int argc, char** argv) {
     auto countRs = cv::db::Recordset::open(QStringLiteral("SELECT COUNT(*) AS n FROM tblTransactions WHERE BankSch = %1").arg(id),
                                            cv::DataConnection());
 
-    std::printf("posting %d due instances: %.1f ms (goal 1000 ms)\n", countRs->value(QStringLiteral("n")).toInt(), postingMs);
+    const int posted = countRs->value(QStringLiteral("n")).toInt();
+    countRs.reset();
+    const bool postingMet = posted == 1000 && postingMs <= 1000;
+    std::printf("posting %d due instances: %.1f ms (goal 1000 ms: %s)\n", posted, postingMs,
+                postingMet ? "met" : "MISSED");
     cv::DataConnection().Execute(QStringLiteral("DELETE FROM tblTransactions"));
     cv::DataConnection().Execute(QStringLiteral("DELETE FROM tblSchedule"));
     cv::DataConnection().Execute(QStringLiteral("DELETE FROM tblPayees"));
@@ -189,11 +197,14 @@ int main(int argc, char** argv) {
         }
     }
 
+    const bool balancesMet = balancesMs <= 100;
+    const bool registerMet = registerWarmMs <= 100;
     std::printf("balances of 50 accounts: %.1f ms, CPU %.1f ms (sum %.2f; sqlcipher shell, one grouped query: %.1f ms; "
-                "goal 100 ms)\n",
-                balancesMs, balancesCpu, sum, shellBalances);
+                "goal 100 ms: %s)\n",
+                balancesMs, balancesCpu, sum, shellBalances, balancesMet ? "met" : "MISSED");
     std::printf("register of 20000 rows: %.1f ms (CPU %.1f ms) first, %.1f ms (CPU %.1f ms) again; %ld rows; sqlcipher "
-                "shell: %.1f ms; bare SQLite API in this process: %.1f ms; goal 100 ms\n",
-                registerMs, registerCpu, registerWarmMs, registerWarmCpu, rows, shellRegister, bareRegister);
-    return 0;
+                "shell: %.1f ms; bare SQLite API in this process: %.1f ms; goal 100 ms: %s\n",
+                registerMs, registerCpu, registerWarmMs, registerWarmCpu, rows, shellRegister, bareRegister,
+                registerMet ? "met" : "MISSED");
+    return postingMet && balancesMet && registerMet ? 0 : 1;
 }
