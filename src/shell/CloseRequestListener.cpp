@@ -192,10 +192,12 @@ void handOverStatement(const QString& dataFile) {
     const QString statement = commandLineStatement();
     QFile file(statement);
     const QFileInfo info(statement);
-    if (!info.exists() || info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    // Only a plain file is opened (a pipe of that name would hold the start up).
+    if (!info.exists() || !info.isFile() || !file.open(QIODevice::ReadOnly)) {
         const QString why = !info.exists() ? QStringLiteral("it does not exist")
                             : info.isDir() ? QStringLiteral("it is a folder")
-                                           : file.errorString();
+                            : !info.isFile() ? QStringLiteral("it is not a plain file")
+                                             : file.errorString();
         MsgBox(QStringLiteral("The statement file %1 cannot be read: %2.\r\n\r\n"
                               "Nothing was handed to the Corvanta that has the data file %3 open.")
                    .arg(QDir::toNativeSeparators(statement), why, QDir::toNativeSeparators(dataFile)),

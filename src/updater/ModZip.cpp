@@ -358,10 +358,6 @@ bool rollBack(std::vector<Pending>& pending, const QStringList& created) {
 
 QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
-bool present(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
 
 int extractEntries(zip_t* za, const Options& options, const QString& folder, const std::vector<Entry>& entries) {
     int result = PK_OK;
@@ -462,7 +458,8 @@ int extractEntries(zip_t* za, const Options& options, const QString& folder, con
     // killed on the way.
     std::vector<InstallStep> steps;
     for (Pending& p : pending) {
-        if (present(p.target)) p.kept = InstallJournal::keptNameFor(p.target);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(p.target).constData(), &st) == 0) p.kept = InstallJournal::keptNameFor(p.target);
         steps.push_back({p.target, p.file->fileName(), p.kept});
     }
     if (QString why; !journal.begin(steps, created, &why)) {
