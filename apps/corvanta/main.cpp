@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "datafile/DataFile.h"
+#include "platform/InstallJournal.h"
+#include "platform/MessageService.h"
 #include "shell/CloseRequestListener.h"
 #include "shell/Composition.h"
 #include "shell/Startup.h"
@@ -20,6 +22,17 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Corvanta"));
 
     if (!headless) cv::shell::InstallProgram();
+    // An update that was cut off midway (killed, a power cut) is finished or
+    // undone before anything of the program's folder is used.
+    QString why;
+    const cv::InstallRecovery recovery = cv::recoverInstall(QCoreApplication::applicationDirPath(), &why);
+    if (!headless && recovery == cv::InstallRecovery::RolledBack)
+        cv::MsgBox(QStringLiteral("An update of Corvanta was cut off before it was complete; the files it had "
+                                  "replaced have been put back.\r\n\r\nUse Help > Check for Updates to install it again."),
+                   cv::vbInformation, cv::appTitle());
+    else if (!headless && recovery == cv::InstallRecovery::Failed)
+        cv::MsgBox(why + QStringLiteral("\r\n\r\nReinstall Corvanta if it does not work as it should."),
+                   cv::vbExclamation, cv::appTitle());
     // The silent backup reads a data file a running Corvanta holds beside
     // it, and never repairs or re-keys it then.
     else cv::setDataFileClaimHandler(&cv::shell::ClaimDataFileForRun);

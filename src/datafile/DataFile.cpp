@@ -211,8 +211,13 @@ bool InitDataFile(bool silent) {
     // not that it is missing.
     bool keyFromTransferFile = false;
     DataFileClaimResult claim = DataFileClaimResult::Claimed;
-    auto claimFile = [](const QString& file) {
-        return g_claimHandler ? g_claimHandler(file) : DataFileClaimResult::Claimed;
+    // The lock is on the file itself, so a file is claimed once it exists:
+    // before anything changes it, and again when a compaction has put a new
+    // file in its place. False when the start must go no further.
+    auto claimFile = [&claim](const QString& file) {
+        if (!g_claimHandler || !QFileInfo::exists(file)) return true;
+        claim = g_claimHandler(file);
+        return claim != DataFileClaimResult::Refused;
     };
     try {
         const QString password = GetVolumeSerial();
@@ -237,10 +242,9 @@ bool InitDataFile(bool silent) {
             dataPath = dataFilePath();
             if (!QFileInfo(path).isDir() && !makeOwnerOnlyFolder(path))
                 throw db::AdoError(db::adErrPathNotFound, QStringLiteral("Path not found"));
-            claim = claimFile(dataPath);
-            if (claim == DataFileClaimResult::Refused) return false;
             if (!fileExists(dataPath) && !CreateDataFile(mod::DataFolder, mod::DataFileName, password, silent))
                 return false;
+            if (!claimFile(dataPath)) return false;
         } else {
             const int slash = int(path.lastIndexOf(QLatin1Char('/')));
             if (slash < 0)
@@ -249,8 +253,7 @@ bool InitDataFile(bool silent) {
             mod::DataFolder = path.left(slash + 1);
             mod::DataFileName = path.mid(slash + 1);
             dataPath = path;
-            claim = claimFile(dataPath);
-            if (claim == DataFileClaimResult::Refused) return false;
+            if (!claimFile(dataPath)) return false;
         }
 
         bool compact = false;
@@ -283,6 +286,8 @@ bool InitDataFile(bool silent) {
             const bool compacted = CompactDataFile(dataPath, oldPassword, password, &why);
             keyFromTransferFile = false;
             if (compacted) {
+                // The compacted copy is a new file under the old name.
+                if (!claimFile(dataPath)) return false;
                 OpenConnection(dataPath, password);
                 UpgradeDatabase();
                 DataObject().DeleteOrphanedAllocated();
@@ -300,9 +305,11 @@ bool InitDataFile(bool silent) {
         if (fileExists(dataPath)) {
             // Files of an older run may be readable by other users: the
             // ledger and what opens it are the user's alone.
-            tightenToOwner(dataPath);
-            tightenToOwner(mod::TransferFileName);
-            tightenToOwner(mod::DataFolder + QStringLiteral("FileStore"));
+            // A link is resolved once and its real file tightened; the
+            // change itself never follows a link.
+            tightenToOwner(realFilePath(dataPath));
+            tightenToOwner(realFilePath(mod::TransferFileName));
+            tightenToOwner(realFilePath(mod::DataFolder + QStringLiteral("FileStore")));
             OpenConnection(dataPath, password);
             VerifyDatabaseSchema();
             return true;
@@ -315,6 +322,7 @@ bool InitDataFile(bool silent) {
                             vbYesNo | vbInformation, QStringLiteral("Create new data file?"));
         if (answer == vbYes) {
             if (!CreateDataFile(mod::DataFolder, mod::DataFileName, password, silent)) return false;
+            if (!claimFile(dataPath)) return false;
             OpenConnection(dataPath, password);
             return true;
         }

@@ -44,16 +44,21 @@ bool privateFolder(const QString& path, QString* why) {
     return true;
 }
 
-// The same text for every name of one data file.
+// The same text for every name of one data file: its device and inode
+// (a hard link, a link or another spelling of the path give the same), or,
+// for a file not there yet, its cleaned path.
+QString fileKey(const struct stat& st) {
+    return QStringLiteral("%1-%2").arg(qulonglong(st.st_dev), 0, 16).arg(qulonglong(st.st_ino), 0, 16);
+}
+
 QString dataFileKey(const QString& dataFile) {
-    const QFileInfo info(dataFile);
-    QString identity = info.canonicalFilePath();
-    if (identity.isEmpty()) {
-        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-        identity = folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : folder + QLatin1Char('/') + info.fileName();
-    }
+    struct stat st {};
+    if (::stat(QFile::encodeName(dataFile).constData(), &st) == 0) return fileKey(st);
     return QString::fromLatin1(
-        QCryptographicHash::hash(QFile::encodeName(identity), QCryptographicHash::Sha256).toHex().left(24));
+        QCryptographicHash::hash(QFile::encodeName(QDir::cleanPath(QFileInfo(dataFile).absoluteFilePath())),
+                                 QCryptographicHash::Sha256)
+            .toHex()
+            .left(24));
 }
 
 QStringList runningSockets() {
@@ -92,26 +97,49 @@ QString closeRequestServerName(const QString& dataFile) {
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + dataFileKey(dataFile) + QStringLiteral(".sock");
 }
 
+QByteArray importRequestLine(const QString& absolutePath) {
+    return QByteArray(ImportRequestText) + QFile::encodeName(absolutePath).toPercentEncoding("/") + '\n';
+}
+
+QString importRequestPath(const QByteArray& line) {
+    if (!line.startsWith(ImportRequestText) || !line.endsWith('\n')) return QString();
+    const QByteArray encoded = line.mid(int(qstrlen(ImportRequestText))).chopped(1);
+    if (encoded.trimmed().isEmpty()) return QString();
+    return QFile::decodeName(QByteArray::fromPercentEncoding(encoded));
+}
+
 DataFileClaim::~DataFileClaim() { release(); }
 
 DataFileClaim::Result DataFileClaim::claim(const QString& dataFile) {
-    const QString folder = corvantaRuntimeFolder();
-    if (folder.isEmpty()) return Result::NoRuntimeFolder;
-    const QString key = dataFileKey(dataFile);
-    if (m_fd >= 0 && key == m_key) {
+    const QByteArray name = QFile::encodeName(dataFile);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return Result::NoFile;
+    // The file already held: no second descriptor is opened and closed on
+    // it (a close would drop the engine's fcntl locks of this process).
+    if (m_fd >= 0 && fileKey(st) == m_key) {
         m_dataFile = dataFile;
         return Result::Claimed;
     }
-    const QByteArray lockPath = QFile::encodeName(folder + QLatin1Char('/') + key + QStringLiteral(".lock"));
-    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return Result::NoRuntimeFolder;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // Opened for writing where it can be: a file system that carries the
+    // lock as a byte-range lock (NFS) takes an exclusive one only then.
+    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return Result::NoFile;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(fd);
-        return Result::HeldElsewhere;
+        return Result::NoFile;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        ::close(fd);
+        // Held by another process; a file system without locks cannot
+        // keep a second start out, and is no reason to refuse this one.
+        return why == EWOULDBLOCK ? Result::HeldElsewhere : Result::NoFile;
     }
     release();
     m_fd = fd;
-    m_key = key;
+    m_key = fileKey(opened);
     m_dataFile = dataFile;
     return Result::Claimed;
 }
@@ -123,15 +151,32 @@ void DataFileClaim::release() {
     m_dataFile.clear();
 }
 
-bool DataFileClaim::holds(const QString& dataFile) const { return m_fd >= 0 && dataFileKey(dataFile) == m_key; }
+bool DataFileClaim::holds(const QString& dataFile) const {
+    struct stat st {};
+    return m_fd >= 0 && ::stat(QFile::encodeName(dataFile).constData(), &st) == 0 && fileKey(st) == m_key;
+}
 
-bool sendToRunningProgram(const QString& dataFile, const QByteArray& line, int timeoutMs) {
+QByteArray askRunningProgram(const QString& dataFile, const QByteArray& line, int timeoutMs) {
     const QString name = closeRequestServerName(dataFile);
-    if (name.isEmpty()) return false;
+    if (name.isEmpty()) return {};
     QLocalSocket socket;
     socket.connectToServer(name);
-    if (!socket.waitForConnected(timeoutMs)) return false;
-    return sendLine(socket, line, timeoutMs);
+    if (!socket.waitForConnected(timeoutMs)) return {};
+    // Only a program of this user's own is told anything.
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0
+        || peer.uid != ::geteuid())
+        return {};
+    socket.write(line);
+    if (!socket.waitForBytesWritten(timeoutMs)) return {};
+    QElapsedTimer timer;
+    timer.start();
+    while (!socket.canReadLine() && timer.elapsed() < timeoutMs)
+        if (!socket.waitForReadyRead(int(qMax<qint64>(1, timeoutMs - timer.elapsed())))) break;
+    const QByteArray answer = socket.canReadLine() ? socket.readLine(64) : QByteArray();
+    socket.disconnectFromServer();
+    return answer;
 }
 
 bool sendCloseRequest(int timeoutMs) {

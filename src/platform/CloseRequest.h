@@ -1,13 +1,16 @@
 #pragma once
 // One Corvanta per data file, and the update program's close request.
 //
-// A running Corvanta holds its data file by a lock in the user's runtime
-// folder and listens on a local socket named after the file, in the same
-// folder: a second start on that file finds the lock taken and can hand a
-// statement file over through the socket; the update program sends its close
+// A running Corvanta holds its data file by an advisory lock on the file
+// itself, so every start on that file meets it, whatever its environment
+// says and under whatever name (a hard link, a link, another session). It
+// also listens on a local socket named after the file (its device and
+// inode) in the user's runtime folder: a second start on that file hands a
+// statement file over through it, and the update program sends its close
 // request to every socket in the folder. The folder is the user's own
 // ($XDG_RUNTIME_DIR/corvanta, else a 0700 folder of the user's in the
-// temporary folder), so no other user can take a name first.
+// temporary folder), so no other user can take a name first; when there is
+// none, the lock holds all the same.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -27,11 +30,24 @@ QString closeRequestServerName(const QString& dataFile);
 // The request line the update program sends.
 inline constexpr const char* CloseRequestText = "CLOSE\n";
 // The line a second start sends to hand a statement file to the running
-// program: this text followed by the file's path and a line feed.
+// program: this text followed by the file's absolute path, percent-encoded
+// (any byte of a file name survives the line), and a line feed.
 inline constexpr const char* ImportRequestText = "IMPORT ";
+// The running program's answer: taken (imported now, or kept until its
+// password window has been passed), or not taken.
+inline constexpr const char* HandOffTaken = "TAKEN\n";
+inline constexpr const char* HandOffRefused = "REFUSED\n";
+
+// The import line for a statement file, and the path a line carries (empty
+// when the line is not an import line).
+QByteArray importRequestLine(const QString& absolutePath);
+QString importRequestPath(const QByteArray& line);
 
 // Holds a data file for this process while the object lives (the lock goes
-// with the process too, however it ends).
+// with the process too, however it ends): an exclusive flock on the file,
+// which the database engine's own (fcntl) locks never meet. The file is
+// named by its device and inode, so a file put in the data file's place (a
+// compaction's copy) is claimed anew.
 class DataFileClaim {
 public:
     DataFileClaim() = default;
@@ -39,7 +55,9 @@ public:
     DataFileClaim(const DataFileClaim&) = delete;
     DataFileClaim& operator=(const DataFileClaim&) = delete;
 
-    enum class Result { Claimed, HeldElsewhere, NoRuntimeFolder };
+    // NoFile: there is no file to lock (yet), or its file system keeps no
+    // locks; nothing is held for it.
+    enum class Result { Claimed, HeldElsewhere, NoFile };
     // Takes the lock of `dataFile`, giving up any held before. HeldElsewhere
     // when another process holds it.
     Result claim(const QString& dataFile);
@@ -53,9 +71,9 @@ private:
     QString m_dataFile;
 };
 
-// Sends one line to the Corvanta that holds the data file; true when it
-// took it.
-bool sendToRunningProgram(const QString& dataFile, const QByteArray& line, int timeoutMs = 2000);
+// Sends one line to the Corvanta that holds the data file and returns its
+// one-line answer (empty when none listens or none came in time).
+QByteArray askRunningProgram(const QString& dataFile, const QByteArray& line, int timeoutMs = 5000);
 
 // Sends the close request to every running Corvanta; true when at least one
 // received it. Waits at most `timeoutMs` for each.

@@ -6,9 +6,12 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <ctime>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
@@ -19,6 +22,7 @@ namespace cv {
 namespace {
 
 SyncFunction g_sync = nullptr;
+std::function<void()> g_beforeModeChange;
 
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
@@ -106,6 +110,7 @@ AtomicFile::~AtomicFile() = default;
 
 bool AtomicFile::open() {
     const QFileInfo info(d->target);
+    removeStalePartFiles(d->target);
     // Beside the target: a rename within one file system is one step.
     d->temp = std::make_unique<QTemporaryFile>(info.absolutePath() + QStringLiteral("/.") + info.fileName()
                                                + QStringLiteral(".XXXXXX.part"));
@@ -114,6 +119,9 @@ bool AtomicFile::open() {
         d->temp.reset();
         return false;
     }
+    // Held until the part file has its final name: another writer of the
+    // same file sees it in use and leaves it alone.
+    holdPartFile(d->temp->handle());
     return true;
 }
 
@@ -152,10 +160,12 @@ bool AtomicFile::commit() {
     if (st.st_size != f.pos()) return fail(systemError(ENOSPC));
     if (::fchmod(fd, mode_t(d->mode)) != 0) return fail(systemError(errno));
     if (!syncFileDescriptor(fd)) return fail(systemError(errno));
-    f.close();
+    // Renamed while still open (and locked), so no other writer takes it
+    // for a part file left behind.
     const QByteArray from = QFile::encodeName(f.fileName());
     if (std::rename(from.constData(), QFile::encodeName(d->target).constData()) != 0) return fail(systemError(errno));
     f.setAutoRemove(false);
+    f.close();
     d->temp.reset();
     d->committed = true;
     // The rename itself reaches the disk only with its folder.
@@ -249,13 +259,62 @@ bool createOwnerOnlyFile(const QString& path, QString* error) {
     return true;
 }
 
+void setBeforeModeChangeForTesting(std::function<void()> hook) { g_beforeModeChange = std::move(hook); }
+
 void tightenToOwner(const QString& path) {
+    // Opened without following a link, then checked and changed through the
+    // descriptor: a link put in the path's place meanwhile changes nothing.
+    // Non-blocking, so a pipe of that name cannot hold the program up.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (g_beforeModeChange) g_beforeModeChange();
     struct stat st {};
+    if (::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) && st.st_uid == ::geteuid()
+        && (st.st_mode & 077) != 0)
+        (void)::fchmod(fd, st.st_mode & 07700); // at worst the file stays as it was: nothing to tell
+    ::close(fd);
+}
+
+QString realFilePath(const QString& path) {
+    const QString real = QFileInfo(path).canonicalFilePath();
+    return real.isEmpty() ? path : real;
+}
+
+bool holdPartFile(int fd) { return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+bool removeStalePartFile(const QString& path, int minAgeSeconds) {
     const QByteArray name = QFile::encodeName(path);
-    if (::lstat(name.constData(), &st) != 0 || S_ISLNK(st.st_mode) || st.st_uid != ::geteuid()) return;
-    if ((st.st_mode & 077) == 0) return;
-    // Nothing to tell the user: at worst the file stays as it was.
-    (void)::chmod(name.constData(), st.st_mode & 07700);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    // Only a plain file of the user's own, that no living writer holds and
+    // that is old enough not to be one a writer has only just made.
+    bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+                 && ::time(nullptr) - st.st_mtime >= minAgeSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (stale) {
+        // The name must still be the file checked (not another put in its place).
+        struct stat now {};
+        stale = ::lstat(name.constData(), &now) == 0 && now.st_ino == st.st_ino && now.st_dev == st.st_dev
+                && ::unlink(name.constData()) == 0;
+    }
+    ::close(fd);
+    return stale;
+}
+
+int removeStalePartFiles(const QString& target) {
+    const QFileInfo info(target);
+    const QString prefix = QLatin1Char('.') + info.fileName() + QLatin1Char('.');
+    const QString suffix = QStringLiteral(".part");
+    const QDir folder(info.absolutePath());
+    int removed = 0;
+    // Names are compared as text: a file name may hold characters that a
+    // name filter would take for wildcards.
+    for (const QString& name : folder.entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.size() != prefix.size() + 6 + suffix.size() || !name.startsWith(prefix) || !name.endsWith(suffix))
+            continue;
+        if (removeStalePartFile(folder.filePath(name))) ++removed;
+    }
+    return removed;
 }
 
 } // namespace cv

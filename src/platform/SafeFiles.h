@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QFile;
@@ -91,7 +92,30 @@ bool makeOwnerOnlyFolder(const QString& path);
 // file or link (for an engine that then fills it).
 bool createOwnerOnlyFile(const QString& path, QString* error = nullptr);
 // Takes the group and other bits off a file or folder of the program's own
-// that has them; a path that is missing or not the user's is left alone.
+// that has them; a path that is missing, a link, or not the user's is left
+// alone. The path is opened without following a link and changed through
+// the descriptor, so a link swapped in meanwhile cannot redirect the change.
 void tightenToOwner(const QString& path);
+// The file a path reaches through its links, resolved once (the path itself
+// when it does not exist): a data file reached through a link is tightened
+// at its real file.
+QString realFilePath(const QString& path);
+// Test seam: runs between the opening and the mode change (nullptr: none).
+void setBeforeModeChangeForTesting(std::function<void()> hook);
+
+// Part files: the temporary file a write fills before it takes its
+// target's name (".<name>.XXXXXX.part" beside it). A writer holds a lock on
+// its part file until the rename; one left by a run that was killed holds
+// none.
+// Locks an open part file for its writer. False when another holds it.
+bool holdPartFile(int fd);
+// Removes one part file when it is stale: a plain file of the user's own,
+// at least `minAgeSeconds` old (a writer that has only just made it may not
+// hold it yet), that no writer holds. True when it was removed.
+inline constexpr int StalePartAgeSeconds = 10;
+bool removeStalePartFile(const QString& path, int minAgeSeconds = StalePartAgeSeconds);
+// Removes the stale part files of `target` (AtomicFile does so before each
+// write). Returns how many went.
+int removeStalePartFiles(const QString& target);
 
 } // namespace cv

@@ -2,16 +2,22 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
 
 #include <utility>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "platform/CloseRequest.h"
 #include "platform/EventYield.h"
 #include "platform/MessageService.h"
 #include "shell/FrmMain.h"
+#include "shell/ShellToolWindows.h"
 #include "shell/Startup.h"
 #include "transfer/StatementKinds.h"
 
@@ -42,14 +48,26 @@ bool CloseRequestListener::listen(const QString& name) {
 void CloseRequestListener::onConnection() {
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // Only a program of this user's own may ask anything (the socket's
+        // folder is closed to others; this holds if it ever is not).
+        struct ucred peer {};
+        socklen_t size = sizeof peer;
+        if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0
+            || peer.uid != ::geteuid()) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto handle = [this, socket] {
             if (!socket->canReadLine()) return;
-            const QByteArray line = socket->readLine(4096);
+            const QByteArray line = socket->readLine(8192);
             if (line == QByteArray(CloseRequestText)) {
                 emit closeRequested();
-            } else if (line.startsWith(ImportRequestText) && line.endsWith('\n')) {
-                const QString path = QString::fromUtf8(line.mid(int(qstrlen(ImportRequestText))).chopped(1));
-                if (!path.trimmed().isEmpty()) emit importRequested(path);
+            } else if (const QString path = importRequestPath(line); !path.isEmpty()) {
+                const bool taken = m_taker ? m_taker(path) : true;
+                socket->write(taken ? HandOffTaken : HandOffRefused);
+                socket->flush();
+                if (taken) emit importRequested(path);
             }
             socket->disconnectFromServer();
         };
@@ -65,6 +83,31 @@ QPointer<CloseRequestListener> g_listener;
 bool g_closePending = false;
 DataFileClaim g_claim;
 bool g_listenFailureReported = false;
+
+enum class HandOffState { Refusing, Keeping, Taking };
+HandOffState g_handOff = HandOffState::Refusing;
+QStringList g_handedStatements;
+bool g_importing = false;
+
+// Imports the handed statements one after the other, in the main window.
+// While an import (handed or from File > Import) has its windows open, the
+// next waits for it.
+void importHandedStatements() {
+    if (g_importing || g_handOff != HandOffState::Taking) return;
+    if (ShellToolWindows::importRunning()) {
+        QTimer::singleShot(500, qApp, [] { importHandedStatements(); });
+        return;
+    }
+    g_importing = true;
+    while (!g_handedStatements.isEmpty() && FrmMain::exists() && g_handOff == HandOffState::Taking) {
+        const QString path = g_handedStatements.takeFirst();
+        FrmMain& main = FrmMain::instance();
+        main.raise();
+        main.activateWindow();
+        main.tools().ImportFile(path);
+    }
+    g_importing = false;
+}
 
 void reportListenFailureOnce(const QString& why) {
     if (std::exchange(g_listenFailureReported, true)) return;
@@ -93,6 +136,32 @@ bool takePendingCloseRequest() { return std::exchange(g_closePending, false); }
 
 CloseRequestListener* closeRequestListener() { return g_listener; }
 
+void keepHandedStatements() { g_handOff = HandOffState::Keeping; }
+
+void takeHandedStatements() {
+    g_handOff = HandOffState::Taking;
+    if (!g_handedStatements.isEmpty()) QTimer::singleShot(0, qApp, [] { importHandedStatements(); });
+}
+
+void refuseHandedStatements() {
+    g_handOff = HandOffState::Refusing;
+    g_handedStatements.clear();
+}
+
+bool takeHandedStatement(const QString& path) {
+    if (!QDir::isAbsolutePath(path) || statementKindOf(path) == StatementKind::None) return false;
+    switch (g_handOff) {
+    case HandOffState::Refusing: return false;
+    case HandOffState::Keeping: g_handedStatements << path; return true;
+    case HandOffState::Taking:
+        if (!FrmMain::exists()) return false; // the program is on its way out
+        g_handedStatements << path;
+        QTimer::singleShot(0, qApp, [] { importHandedStatements(); });
+        return true;
+    }
+    return false;
+}
+
 void startCloseRequestListener() {
     if (g_listener) return;
     g_listener = new CloseRequestListener(qApp);
@@ -100,38 +169,77 @@ void startCloseRequestListener() {
                      [] { QTimer::singleShot(0, qApp, [] { CloseMainWindowOnRequest(); }); });
     // A statement file handed over by a second start: imported here, in
     // the window that holds the data file.
-    QObject::connect(g_listener, &CloseRequestListener::importRequested, g_listener, [](const QString& path) {
-        QTimer::singleShot(0, qApp, [path] {
-            if (!FrmMain::exists()) return;
-            FrmMain& main = FrmMain::instance();
-            main.raise();
-            main.activateWindow();
-            main.tools().ImportFile(path);
-        });
-    });
+    g_listener->setImportTaker(&takeHandedStatement);
 }
 
-void stopCloseRequestListener() { delete g_listener; }
+void stopCloseRequestListener() {
+    delete g_listener;
+    g_listenFailureReported = false; // a new listener is a new run
+}
+
+namespace {
+
+// The statement file of the command line as the user named it: unquoted
+// and made absolute in this start's own folder.
+QString commandLineStatement() {
+    const QString named = commandLine().trimmed().remove(QLatin1Char('"'));
+    return QDir::cleanPath(QFileInfo(named).absoluteFilePath());
+}
+
+// Hands the command line's statement file to the program that holds the
+// data file: refused here, before anything is sent, when it cannot be read.
+void handOverStatement(const QString& dataFile) {
+    const QString statement = commandLineStatement();
+    QFile file(statement);
+    const QFileInfo info(statement);
+    // Only a plain file is opened (a pipe of that name would hold the start up).
+    if (!info.exists() || !info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        const QString why = !info.exists() ? QStringLiteral("it does not exist")
+                            : info.isDir() ? QStringLiteral("it is a folder")
+                            : !info.isFile() ? QStringLiteral("it is not a plain file")
+                                             : file.errorString();
+        MsgBox(QStringLiteral("The statement file %1 cannot be read: %2.\r\n\r\n"
+                              "Nothing was handed to the Corvanta that has the data file %3 open.")
+                   .arg(QDir::toNativeSeparators(statement), why, QDir::toNativeSeparators(dataFile)),
+               vbExclamation, appTitle());
+        return;
+    }
+    file.close();
+    const QByteArray answer = askRunningProgram(dataFile, importRequestLine(statement));
+    if (answer == HandOffTaken) return;
+    MsgBox(QStringLiteral("The statement file %1 could not be handed to the Corvanta that has the data file %2 open.\r\n\r\n"
+                          "Import it there with File > Import once its main window is open.")
+               .arg(QDir::toNativeSeparators(statement), QDir::toNativeSeparators(dataFile)),
+           vbExclamation, appTitle());
+}
+
+} // namespace
 
 DataFileClaimResult ClaimDataFileForRun(const QString& dataFile) {
     switch (g_claim.claim(dataFile)) {
     case DataFileClaim::Result::Claimed:
-        if (g_listener && !g_listener->listen(closeRequestServerName(dataFile)))
-            reportListenFailureOnce(g_listener->errorString());
+        if (g_listener) {
+            // Requests from other programs come through a socket in the
+            // user's runtime folder; without it the file stays held all the
+            // same, only the update program cannot ask this run to close.
+            QString why;
+            const QString name = closeRequestServerName(dataFile);
+            if (name.isEmpty()) {
+                corvantaRuntimeFolder(&why);
+                reportListenFailureOnce(why.isEmpty() ? QStringLiteral("it has no private folder for them") : why);
+            } else if (!g_listener->listen(name)) {
+                reportListenFailureOnce(g_listener->errorString());
+            }
+        }
         return DataFileClaimResult::Claimed;
-    case DataFileClaim::Result::NoRuntimeFolder: {
-        QString why;
-        corvantaRuntimeFolder(&why);
-        reportListenFailureOnce(why.isEmpty() ? QStringLiteral("it has no private folder for them") : why);
-        return DataFileClaimResult::Claimed;
-    }
+    case DataFileClaim::Result::NoFile: return DataFileClaimResult::Claimed; // claimed once it is made
     case DataFileClaim::Result::HeldElsewhere: break;
     }
     const Task task = commandLineTask();
     if (task == Task::Backup) return DataFileClaimResult::Shared;
     if (task == Task::Import) {
-        const QByteArray line = QByteArray(ImportRequestText) + commandLine().trimmed().toUtf8() + '\n';
-        if (sendToRunningProgram(dataFile, line)) return DataFileClaimResult::Refused;
+        handOverStatement(dataFile);
+        return DataFileClaimResult::Refused;
     }
     MsgBox(QStringLiteral("The data file %1 is already open in Corvanta.\r\n\r\n"
                           "Only one Corvanta can work on a data file at a time: go on in the window "

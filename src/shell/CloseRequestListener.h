@@ -5,6 +5,8 @@
 // over, and turns a second start on a held file away.
 #include <QLocalServer>
 
+#include <functional>
+
 #include "datafile/DataFile.h"
 
 namespace cv::shell {
@@ -22,6 +24,11 @@ public:
     QString serverName() const { return m_server.fullServerName(); }
     QString errorString() const { return m_server.errorString(); }
 
+    // Decides whether a statement file handed over is taken (imported now or
+    // kept); its answer goes back to the second start. Without one, every
+    // statement is taken (only signalled).
+    void setImportTaker(std::function<bool(const QString& path)> taker) { m_taker = std::move(taker); }
+
 signals:
     void closeRequested();
     void importRequested(const QString& path);
@@ -29,6 +36,7 @@ signals:
 private:
     void onConnection();
     QLocalServer m_server;
+    std::function<bool(const QString&)> m_taker;
 };
 
 // The listener of this run (created by InstallShell).
@@ -37,13 +45,27 @@ void startCloseRequestListener();
 void stopCloseRequestListener();
 
 // The claim handler InitDataFile calls (installed by InstallShell): takes
-// the data file for this run and listens on its socket. On a file another
-// Corvanta holds, an interactive start is told so in one box and ends, a
-// statement file on the command line is handed to the running program,
-// and a command-line backup reads the file beside it (Shared).
+// the data file for this run (a lock on the file itself) and listens on its
+// socket. On a file another Corvanta holds, an interactive start is told so
+// in one box and ends; a statement file on the command line is refused here
+// when it cannot be read, else handed to the running program by its
+// absolute path (a box says so when the running program did not take it);
+// a command-line backup reads the file beside it (Shared).
 DataFileClaimResult ClaimDataFileForRun(const QString& dataFile);
 // Gives up the data file (the end of the run, and tests).
 void ReleaseDataFileClaim();
+
+// Statement files handed over by a second start. Until the start road
+// begins they are refused (a command-line task never takes one); while the
+// splash and the password window are up they are kept; once the main window
+// is up the kept ones are imported, one after the other, and later ones
+// too. A start that ends before its main window drops the kept ones.
+void keepHandedStatements();
+void takeHandedStatements();
+void refuseHandedStatements();
+// The taker the running program installs: true when `path` (absolute, of
+// a statement ending) is imported now or kept.
+bool takeHandedStatement(const QString& path);
 
 // Closes every modal window, then the main window (its unload runs). Before
 // the main window exists, the request is kept for the start road.

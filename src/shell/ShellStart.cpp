@@ -90,6 +90,15 @@ bool RunStartApplication() {
         return true;
     }
 
+    // A statement file handed over by a second start while the splash or the
+    // password window is up is kept, and imported once the main window is
+    // there; a start that ends before it drops what it kept.
+    keepHandedStatements();
+    struct HandOffs {
+        bool mainWindowUp = false;
+        ~HandOffs() { mainWindowUp ? takeHandedStatements() : refuseHandedStatements(); }
+    } handOffs;
+
     // A stored password is always asked for: the Login setting lives in the
     // user's own settings file, and turning it off there must not open the
     // ledger. The setting only decides whether a start without a stored
@@ -156,6 +165,7 @@ bool RunStartApplication() {
     if (!FrmMain::exists()) return false;
     CheckForUpdates(true);
     if (!FrmMain::exists()) return false;
+    handOffs.mainWindowUp = true;
     notifyReady();
     return true;
 }

@@ -31,8 +31,14 @@ void ShellToolWindows::ShowStock(const QString& tag) {
     ShowStockLookup(tag, FrmMain::exists() ? &FrmMain::instance() : nullptr);
 }
 
+namespace {
+bool g_importRunning = false;
+} // namespace
+
+bool ShellToolWindows::importRunning() { return g_importRunning; }
+
 void ShellToolWindows::ImportFile(const QString& path) {
-    static bool running = false;
+    bool& running = g_importRunning;
     if (running) return; // one import at a time
     running = true;
     QString remembered;

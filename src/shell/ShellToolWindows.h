@@ -14,6 +14,8 @@ public:
     // The statement import: FrmImport, the question, the reader and the
     // apply step; the main window takes no input while a file is applied.
     void ImportFile(const QString& path) override;
+    // True while an import has its windows open (a second one waits).
+    static bool importRunning();
     // File > Export: the list on screen, the View ticks, the current
     // account and the register's date condition handed to the export command.
     void DoExportFiles() override;

@@ -90,6 +90,9 @@ void ctlDownload::DownloadFile(const QString& strFileName, const QString& strHTM
              UpdateWarning, vbExclamation);
         return;
     }
+    // Held while the bytes come in: a start that clears the update's
+    // leftovers sees it in use and leaves it alone.
+    holdPartFile(m_partial->handle());
     m_hash = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256);
     if (!m_network) m_network = std::make_unique<QNetworkAccessManager>();
     m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);

@@ -1,5 +1,6 @@
 #include "updater/ModZip.h"
 
+#include "platform/InstallJournal.h"
 #include "platform/MessageService.h"
 #include "platform/SafeFiles.h"
 #include "updater/InstallState.h"
@@ -258,8 +259,9 @@ struct Pending {
     QString target;
     time_t mtime = 0;
     mode_t mode = 0644;
-    QString kept;        // the replaced file, under a temporary name until the end
-    bool placed = false; // the new file has the target's name
+    QString kept;          // where the replaced file is kept until the end (empty: nothing replaced)
+    bool keptAside = false; // the replaced file has been moved there
+    bool placed = false;    // the new file has the target's name
 };
 
 // Whether an existing file keeps its place: the newer-only and overwrite
@@ -335,21 +337,27 @@ bool ensureFolder(const QString& root, const QString& relative, QStringList& cre
 }
 
 // Puts everything back as it was: new files go, replaced files return to
-// their names, folders made for the archive go.
-void rollBack(std::vector<Pending>& pending, const QStringList& created) {
+// their names, folders made for the archive go. False when a replaced file
+// could not be put back (the journal then stays for the next start).
+bool rollBack(std::vector<Pending>& pending, const QStringList& created) {
+    bool whole = true;
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
         const QByteArray target = QFile::encodeName(it->target);
-        if (it->placed && it->kept.isEmpty()) ::unlink(target.constData());
-        if (!it->kept.isEmpty()) {
+        if (it->keptAside) {
             // Over the new file, in one step: the old content is back whole.
-            if (std::rename(QFile::encodeName(it->kept).constData(), target.constData()) == 0) it->kept.clear();
+            if (std::rename(QFile::encodeName(it->kept).constData(), target.constData()) == 0) it->keptAside = false;
+            else whole = false;
+        } else if (it->placed) {
+            ::unlink(target.constData());
         }
         it->placed = false;
     }
     for (auto it = created.crbegin(); it != created.crend(); ++it) QDir().rmdir(*it);
+    return whole;
 }
 
 QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
 
 int extractEntries(zip_t* za, const Options& options, const QString& folder, const std::vector<Entry>& entries) {
     int result = PK_OK;
@@ -378,6 +386,18 @@ int extractEntries(zip_t* za, const Options& options, const QString& folder, con
         if (!mayReplace(options, e, target, cancelAll, result)) continue;
         std::erase_if(chosen, [&](const Entry* other) { return other->target == e.target; });
         chosen.push_back(&e);
+    }
+
+    // The folder is this install's alone from here on; what an earlier one
+    // left unfinished is finished or undone first.
+    InstallJournal journal(folder);
+    if (!journal.lock()) {
+        print(QStringLiteral("error: another update is being installed into %1; nothing was extracted.").arg(folder));
+        return PK_DISK;
+    }
+    if (QString why; journal.recover(&why) == InstallRecovery::Failed) {
+        print(QStringLiteral("error: %1").arg(why));
+        return PK_DISK;
     }
 
     // Every chosen entry is read, checked and written to a temporary file
@@ -431,44 +451,44 @@ int extractEntries(zip_t* za, const Options& options, const QString& folder, con
     }
 
     // Now the files take their places. Each replaced file is first moved to
-    // a temporary name beside it and kept until the whole archive is in; a
-    // failure puts every one of them back. A rename replaces a link of that
-    // name instead of writing through it.
+    // a name beside it and kept until the whole archive is in; a failure
+    // puts every one of them back. A rename replaces a link of that name
+    // instead of writing through it. The journal, on the disk before the
+    // first rename, lets the next start finish or undo an install that is
+    // killed on the way.
+    std::vector<InstallStep> steps;
+    for (Pending& p : pending) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(p.target).constData(), &st) == 0) p.kept = InstallJournal::keptNameFor(p.target);
+        steps.push_back({p.target, p.file->fileName(), p.kept});
+    }
+    if (QString why; !journal.begin(steps, created, &why)) {
+        print(QStringLiteral("error: %1; nothing was replaced.").arg(why));
+        return giveUp(PK_DISK);
+    }
+    auto undo = [&] {
+        if (rollBack(pending, created)) journal.abandon();
+        return PK_DISK;
+    };
     for (Pending& p : pending) {
         const QByteArray to = QFile::encodeName(p.target);
-        struct stat st {};
-        if (::lstat(to.constData(), &st) == 0) {
-            QTemporaryFile keep(QFileInfo(p.target).absolutePath() + QLatin1String("/.tarnwick-XXXXXX.old"));
-            if (!keep.open()) {
-                print(QStringLiteral("error: %1 cannot be replaced: %2").arg(p.target, keep.errorString()));
-                rollBack(pending, created);
-                return PK_DISK;
-            }
-            keep.setAutoRemove(false);
-            const QString keptName = keep.fileName();
-            keep.close();
-            if (std::rename(to.constData(), QFile::encodeName(keptName).constData()) != 0) {
+        if (!p.kept.isEmpty()) {
+            if (!renameNoReplace(p.target, p.kept)) {
                 print(QStringLiteral("error: %1 cannot be replaced: %2").arg(p.target, errnoText()));
-                QFile::remove(keptName);
-                rollBack(pending, created);
-                return PK_DISK;
+                return undo();
             }
-            p.kept = keptName;
+            p.keptAside = true;
+            journal.renamed();
         }
         if (std::rename(QFile::encodeName(p.file->fileName()).constData(), to.constData()) != 0) {
             print(QStringLiteral("error: %1 cannot be replaced: %2").arg(p.target, errnoText()));
-            rollBack(pending, created);
-            return PK_DISK;
+            return undo();
         }
         p.file->setAutoRemove(false);
         p.placed = true;
+        journal.renamed();
     }
-    QSet<QString> touched;
-    for (Pending& p : pending) {
-        if (!p.kept.isEmpty()) QFile::remove(p.kept);
-        touched.insert(QFileInfo(p.target).absolutePath());
-    }
-    for (const QString& f : touched) syncFolder(f);
+    journal.finish(steps);
     return cancelAll && result == PK_OK ? PK_WARN : result;
 }
 

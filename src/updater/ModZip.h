@@ -14,6 +14,9 @@
 // until the whole archive is in. A failure at any point puts every replaced
 // file back, so the folder holds the old program or the new one, never a
 // mixture; an existing link of a target's name is replaced, never followed.
+// The renames are journalled first (platform/InstallJournal.h): a run killed
+// between them is finished or undone at the next start. One install at a
+// time holds the folder.
 #include <QString>
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "updater/UpdateRun.h"
 
+#include "platform/InstallJournal.h"
 #include "platform/ModRegAPI.h"
 #include "platform/MessageService.h"
 #include "platform/UrlDownload.h"
@@ -116,6 +117,10 @@ bool RunUpdate() {
 
     RunState state;
     try {
+        // An install that an earlier run left unfinished (killed, or a power
+        // cut) is finished or undone before the program's files are looked at.
+        if (QString why; recoverInstall(ProgramFolder(), &why) == InstallRecovery::Failed)
+            MsgBox(why, vbExclamation, UpdateWarning);
         GetInstallFolder(state.installed);
         if (state.installed) {
             state.installedVersion =

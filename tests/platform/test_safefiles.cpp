@@ -7,8 +7,10 @@
 #include "support/TestFiles.h"
 
 #include <cerrno>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 using namespace cv;
 
@@ -169,6 +171,76 @@ private slots:
         QVERIFY(createOwnerOnlyFile(path("new.dat")));
         QCOMPARE(modeOf(path("new.dat")), 0600u);
         QVERIFY(!createOwnerOnlyFile(path("new.dat"))); // never an existing file
+    }
+
+    // The mode change never reaches through a link: neither one found in the
+    // path's place, nor one swapped in after the path was opened (the
+    // change then lands on the file that was opened, never on the victim).
+    void aLinkCannotRedirectTheModeChange() {
+        const QString victim = path("victim.txt");
+        cvtest::writeFile(victim, "someone else's");
+        ::chmod(QFile::encodeName(victim).constData(), 0644);
+
+        QVERIFY(QFile::link(victim, path("link.dat")));
+        tightenToOwner(path("link.dat"));
+        QCOMPARE(modeOf(victim), 0644u);
+
+        const QString ledger = path("ledger.dat");
+        cvtest::writeFile(ledger, "ledger");
+        ::chmod(QFile::encodeName(ledger).constData(), 0644);
+        setBeforeModeChangeForTesting([&] {
+            QVERIFY(QFile::rename(ledger, path("ledger.moved")));
+            QVERIFY(QFile::link(victim, ledger));
+        });
+        tightenToOwner(ledger);
+        setBeforeModeChangeForTesting(nullptr);
+        QCOMPARE(modeOf(victim), 0644u);
+        QCOMPARE(modeOf(path("ledger.moved")), 0600u);
+
+        // A data file reached through a link is tightened at its real file,
+        // resolved once.
+        QCOMPARE(realFilePath(path("link.dat")), QFileInfo(victim).canonicalFilePath());
+        tightenToOwner(realFilePath(path("link.dat")));
+        QCOMPARE(modeOf(victim), 0600u);
+        QCOMPARE(realFilePath(path("missing.dat")), path("missing.dat"));
+    }
+
+    // A part file left by a write that was killed before its rename goes at
+    // the next write of the same file; one a living writer holds, one just
+    // made, one of another file and a link of a part file's name stay.
+    void staleAndLivePartFiles() {
+        const QString target = path("settings.conf");
+        cvtest::writeFile(target, "old");
+        auto aged = [](const QString& file) {
+            const struct utimbuf old {::time(nullptr) - 3600, ::time(nullptr) - 3600};
+            QCOMPARE(::utime(QFile::encodeName(file).constData(), &old), 0);
+        };
+        const QString stale = path(".settings.conf.Ab12Cd.part");
+        cvtest::writeFile(stale, "half a write");
+        aged(stale);
+        const QString fresh = path(".settings.conf.Zz99Yy.part");
+        cvtest::writeFile(fresh, "just made");
+        const QString other = path(".other.conf.Ab12Cd.part");
+        cvtest::writeFile(other, "another file's");
+        aged(other);
+        const QString elsewhere = path("elsewhere.txt");
+        cvtest::writeFile(elsewhere, "a link's target");
+        QVERIFY(QFile::link(elsewhere, path(".settings.conf.Link00.part")));
+
+        AtomicFile living(target, FileAccess::OwnerOnly);
+        QVERIFY(living.open());
+        const QString livingName = living.file().fileName();
+        aged(livingName);
+
+        QVERIFY(writeFileAtomically(target, "new", FileAccess::OwnerOnly));
+        QCOMPARE(cvtest::fileBytes(target), QByteArray("new"));
+        QVERIFY(!QFileInfo::exists(stale));
+        for (const QString& kept : {fresh, other, livingName, elsewhere}) QVERIFY2(QFileInfo::exists(kept), qPrintable(kept));
+        QVERIFY(QFileInfo(path(".settings.conf.Link00.part")).isSymLink());
+        // The living writer finishes as it would have.
+        living.file().write("living");
+        QVERIFY(living.commit());
+        QCOMPARE(cvtest::fileBytes(target), QByteArray("living"));
     }
 };
 

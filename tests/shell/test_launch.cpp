@@ -195,26 +195,32 @@ private slots:
     // Another holder of the data file (a second claim in this process stands
     // for another program): an interactive start is told so in one box and
     // goes no further; a command-line backup reads beside it; a statement
-    // file is handed to the holder, without a box.
+    // file that cannot be read is refused in the second start, before
+    // anything reaches the holder. (The hand-off itself, between two
+    // processes: test_onefile.)
     void aHeldDataFileTurnsTheSecondStartAway_data() {
         QTest::addColumn<QString>("commandLine");
         QTest::addColumn<int>("result");
-        QTest::addColumn<int>("boxes");
-        QTest::addColumn<QString>("handedOver");
-        QTest::newRow("interactive") << "" << int(DataFileClaimResult::Refused) << 1 << "";
-        QTest::newRow("data file argument") << "/x/Corvanta.dat" << int(DataFileClaimResult::Refused) << 1 << "";
-        QTest::newRow("backup") << "S" << int(DataFileClaimResult::Shared) << 0 << "";
-        QTest::newRow("silent backup") << "S PATH=/x/b.dat" << int(DataFileClaimResult::Shared) << 0 << "";
-        QTest::newRow("statement file") << "/x/May Statement.qif" << int(DataFileClaimResult::Refused) << 0
-                                        << "/x/May Statement.qif";
+        QTest::addColumn<QString>("box");
+        QTest::newRow("interactive") << "" << int(DataFileClaimResult::Refused) << "is already open in Corvanta";
+        QTest::newRow("data file argument") << "/x/Corvanta.dat" << int(DataFileClaimResult::Refused)
+                                            << "is already open in Corvanta";
+        QTest::newRow("backup") << "S" << int(DataFileClaimResult::Shared) << "";
+        QTest::newRow("silent backup") << "S PATH=/x/b.dat" << int(DataFileClaimResult::Shared) << "";
+        QTest::newRow("missing statement") << "gone.qif" << int(DataFileClaimResult::Refused)
+                                           << "gone.qif cannot be read: it does not exist.";
+        QTest::newRow("a folder named as a statement") << "\"folder.ofx\"" << int(DataFileClaimResult::Refused)
+                                                       << "folder.ofx cannot be read: it is a folder.";
     }
     void aHeldDataFileTurnsTheSecondStartAway() {
         QFETCH(QString, commandLine);
         QFETCH(int, result);
-        QFETCH(int, boxes);
-        QFETCH(QString, handedOver);
+        QFETCH(QString, box);
         const QString data = env->path("Corvanta.dat");
         write(data, "");
+        QDir().mkpath(env->path("folder.ofx"));
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(env->root());
         DataFileClaim holder;
         QCOMPARE(holder.claim(data), DataFileClaim::Result::Claimed);
         shell::CloseRequestListener running;
@@ -225,16 +231,15 @@ private slots:
         // The same file under another name is the same file.
         QCOMPARE(int(shell::ClaimDataFileForRun(env->root() + "/./Corvanta.dat")), result);
         setCommandLine(QString());
+        QDir::setCurrent(before);
         shell::ReleaseDataFileClaim();
-        QCOMPARE(script->count(), boxes);
-        if (boxes) {
-            QVERIFY2(script->last().text.contains("is already open in Corvanta"), qPrintable(script->last().text));
+        QCOMPARE(script->count(), box.isEmpty() ? 0 : 1);
+        if (!box.isEmpty()) {
+            QVERIFY2(script->last().text.contains(box), qPrintable(script->last().text));
             QCOMPARE(script->last().title, QStringLiteral("Corvanta Personal Finance"));
         }
-        if (!handedOver.isEmpty()) {
-            QTRY_COMPARE(imports.count(), 1);
-            QCOMPARE(imports.first().first().toString(), handedOver);
-        }
+        QTest::qWait(100);
+        QCOMPARE(imports.count(), 0);
         // Once the holder lets go, the file can be claimed.
         holder.release();
         QCOMPARE(int(shell::ClaimDataFileForRun(data)), int(DataFileClaimResult::Claimed));
@@ -243,10 +248,37 @@ private slots:
 
     // The socket cannot be made (a folder has its name): the program goes
     // on, and says so once, not at every data file it opens.
+    // The runtime folder is another user's (planted before the first start):
+    // the program says once that the update program cannot ask it to close,
+    // and its data file stays held all the same.
+    void withoutARuntimeFolderTheLockStillHolds() {
+        const QString planted = env->runtimeDir() + "/corvanta";
+        QDir().mkpath(planted);
+        if (::chown(QFile::encodeName(planted).constData(), 65534, 65534) != 0)
+            QSKIP("Only root can give a folder to another user here.");
+        const QString fallback = QDir::tempPath() + QStringLiteral("/corvanta-%1").arg(::geteuid());
+        QDir().mkpath(fallback);
+        QCOMPARE(::chown(QFile::encodeName(fallback).constData(), 65534, 65534), 0);
+        QVERIFY(corvantaRuntimeFolder().isEmpty());
+        const QString data = env->path("Corvanta.dat");
+        write(data, "");
+        shell::startCloseRequestListener();
+        QCOMPARE(int(shell::ClaimDataFileForRun(data)), int(DataFileClaimResult::Claimed));
+        QCOMPARE(script->count(), 1);
+        QVERIFY2(script->last().text.contains("cannot ask it to close"), qPrintable(script->last().text));
+        DataFileClaim second;
+        QCOMPARE(second.claim(data), DataFileClaim::Result::HeldElsewhere);
+        shell::ReleaseDataFileClaim();
+        shell::stopCloseRequestListener();
+        QCOMPARE(second.claim(data), DataFileClaim::Result::Claimed);
+    }
+
     void aFailedListenIsReportedOnce() {
         shell::startCloseRequestListener();
-        for (const QString name : {"a.dat", "b.dat"})
+        for (const QString name : {"a.dat", "b.dat"}) {
+            write(env->path(name), name);
             QVERIFY(QDir().mkpath(closeRequestServerName(env->path(name))));
+        }
         QCOMPARE(int(shell::ClaimDataFileForRun(env->path("a.dat"))), int(DataFileClaimResult::Claimed));
         QCOMPARE(int(shell::ClaimDataFileForRun(env->path("b.dat"))), int(DataFileClaimResult::Claimed));
         shell::ReleaseDataFileClaim();

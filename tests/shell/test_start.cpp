@@ -13,6 +13,7 @@
 #include "shell/FrmTips.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ShellStart.h"
+#include "transfer/ui/FrmImport.h"
 #include "store/clsCorvanta.h"
 #include "support/DataFileFixture.h"
 #include "support/MainWindowFixture.h"
@@ -178,6 +179,59 @@ private slots:
         QCOMPARE(script->count(), started ? 0 : 1);
         if (!started) QCOMPARE(script->last().text, QStringLiteral("Incorrect password entered"));
         cvtest::tearDownMainWindow();
+    }
+
+    // A statement handed over by a second start while the password window is
+    // up is kept, and opened in the import window once the main window is up
+    // and the start is done; a start that ends at the password drops it.
+    // Before the start and after a failed one, hand-offs are refused (the
+    // second start then says so).
+    void aStatementHandedOverAtThePasswordWindowWaitsForTheLogin_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("started");
+        QTest::newRow("right password") << "s3cret" << true;
+        QTest::newRow("wrong password") << "guess" << false;
+    }
+    void aStatementHandedOverAtThePasswordWindowWaitsForTheLogin() {
+        QFETCH(QString, typed);
+        QFETCH(bool, started);
+        cvtest::DataFileFixture data(true);
+        QVERIFY(DataObject().SetPassword("s3cret"));
+        putSetting("ShowTips", "0");
+        const QString statement = env->path("B/stmt.qif");
+        QVERIFY(!shell::takeHandedStatement(statement));
+        QStringList imported;
+        bool takenAtLogin = false;
+        setModalHook([&](QDialog& d) {
+            dialogs << d.objectName();
+            if (auto* import = qobject_cast<FrmImport*>(&d)) {
+                imported << import->mImportFile;
+                return d.reject();
+            }
+            auto* password = qobject_cast<FrmPassword*>(&d);
+            if (!password) return d.reject();
+            takenAtLogin = shell::takeHandedStatement(statement);
+            password->txtPassword->setText(typed);
+            password->cmdAcceptClick();
+            if (password->isVisible()) password->cmdCancelClick();
+        });
+        QCOMPARE(shell::RunStartApplication(), started);
+        QVERIFY(takenAtLogin);
+        QVERIFY(imported.isEmpty()); // nothing opens inside the start itself
+        if (started) {
+            QTRY_COMPARE(imported, QStringList{statement});
+            // Later hand-offs are taken at once, relative or foreign names never.
+            QVERIFY(!shell::takeHandedStatement("stmt.qif"));
+            QVERIFY(!shell::takeHandedStatement(env->path("notes.txt")));
+            QVERIFY(shell::takeHandedStatement(env->path("card.qfx")));
+            QTRY_COMPARE(imported, (QStringList{statement, env->path("card.qfx")}));
+        } else {
+            QTest::qWait(50);
+            QVERIFY(imported.isEmpty());
+            QVERIFY(!shell::takeHandedStatement(statement));
+        }
+        cvtest::tearDownMainWindow();
+        shell::refuseHandedStatements();
     }
 
     // No password stored: the setting alone decides whether the dialog

@@ -1,0 +1,78 @@
+#pragma once
+// An install that survives a crash: before the first of its renames, the
+// update program writes (and syncs) a journal of the files it replaces and
+// the copies it keeps of them; a run that is killed midway leaves the
+// journal behind, and the next start of either program finishes the install
+// (every new file already had its name) or rolls it back, then removes the
+// kept copies. The folder thus holds the old files or the new ones, never a
+// mixture.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace cv {
+
+// The journal's name in the install folder.
+inline constexpr const char* InstallJournalName = ".tarnwick-install.journal";
+
+// One file of an install; paths are absolute and lie in the install folder.
+struct InstallStep {
+    QString target;   // the file's own name
+    QString incoming; // the new file, written and synced under a part name
+    QString kept;     // where the old file is kept (empty: there was none)
+};
+
+enum class InstallRecovery {
+    Nothing,    // no unfinished install (or another program is installing)
+    Finished,   // every new file had its name: only the kept copies went
+    RolledBack, // the old files are back, the new ones gone
+    Failed,     // something could not be put back; the journal stays
+};
+
+class InstallJournal {
+public:
+    explicit InstallJournal(QString folder);
+    ~InstallJournal();
+    InstallJournal(const InstallJournal&) = delete;
+    InstallJournal& operator=(const InstallJournal&) = delete;
+
+    // Holds the folder for this install alone (an advisory lock on the
+    // folder, gone with the process). False when another install holds it.
+    bool lock();
+
+    // Finishes or rolls back what an earlier install left, and removes the
+    // part files it wrote before its journal; needs the lock. The reason in
+    // `error` when it Failed.
+    InstallRecovery recover(QString* error = nullptr);
+
+    // A free name beside `target` to keep the old file under while the
+    // install runs (no file is made: the rename refuses to replace one).
+    static QString keptNameFor(const QString& target);
+
+    // Writes and syncs the journal; nothing has been renamed yet.
+    bool begin(const std::vector<InstallStep>& steps, const QStringList& createdFolders, QString* error = nullptr);
+    // Each rename of the install, once done (the test seam counts them).
+    void renamed();
+    // Every new file has its name: the kept copies and the journal go.
+    void finish(const std::vector<InstallStep>& steps);
+    // Everything was put back by the install itself: the journal goes.
+    void abandon();
+
+private:
+    QString m_folder;
+    int m_lock = -1;
+};
+
+// Opens the folder's journal and recovers: for the programs' starts.
+InstallRecovery recoverInstall(const QString& folder, QString* error = nullptr);
+
+// Renames `from` to `to` unless `to` exists (then false, errno EEXIST).
+bool renameNoReplace(const QString& from, const QString& to);
+
+// Test seam: called after every rename of an install with their count so
+// far (a test ends the process there, as a kill would). nullptr: none.
+void setInstallRenameSeamForTesting(std::function<void(int renames)> seam);
+
+} // namespace cv
