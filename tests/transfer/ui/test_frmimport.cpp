@@ -23,6 +23,14 @@ QStringList listTexts(const QListWidget* list) {
 
 void choose(QComboBox* box, int column) { box->setCurrentIndex(box->findData(column)); }
 
+// The date in column 1, the payee in 2, the amount (income and expense) in 3.
+void chooseDatePayeeAmount(cv::FrmImport& d) {
+    choose(d.cmbColDate, 1);
+    choose(d.cmbColPayee, 2);
+    choose(d.cmbColIncome, 3);
+    choose(d.cmbColExpense, 3);
+}
+
 } // namespace
 
 class TestFrmImport : public QObject {
@@ -142,10 +150,7 @@ private slots:
             d.cmdAccept->click();
             QCOMPARE(d.cmbDateFormat[1]->currentIndex(), 2);
             d.cmbDateFormat[1]->setCurrentIndex(1);
-            choose(d.cmbColDate, 1);
-            choose(d.cmbColPayee, 2);
-            choose(d.cmbColIncome, 3);
-            choose(d.cmbColExpense, 3);
+            chooseDatePayeeAmount(d);
             d.cmdAcceptCSV->click();
         });
         QVERIFY(choice);
@@ -209,10 +214,7 @@ private slots:
             QCOMPARE(d.lvFile->topLevelItem(2)->text(2), QStringLiteral("B"));
             QCOMPARE(d.lvFile->topLevelItem(2)->foreground(2).color(), d.lvFile->topLevelItem(0)->foreground(2).color());
             d.txtSkip->setText(QStringLiteral("1"));
-            choose(d.cmbColDate, 1);
-            choose(d.cmbColPayee, 2);
-            choose(d.cmbColIncome, 3);
-            choose(d.cmbColExpense, 3);
+            chooseDatePayeeAmount(d);
             d.cmdAcceptCSV->click();
             QCOMPARE(boxes.last().text, why + QStringLiteral("\r\nCorrect the file, then import it again."));
             QVERIFY(d.isVisible());
@@ -237,10 +239,7 @@ private slots:
             pick(d, QStringLiteral("Zeta"));
             d.cmdAccept->click();
             d.txtSkip->setText(QStringLiteral("1"));
-            choose(d.cmbColDate, 1);
-            choose(d.cmbColPayee, 2);
-            choose(d.cmbColIncome, 3);
-            choose(d.cmbColExpense, 3);
+            chooseDatePayeeAmount(d);
             d.cmdAcceptCSV->click();
             QCOMPARE(boxes.last().text, message);
             QCOMPARE(boxes.last().title, QStringLiteral("File Import"));
