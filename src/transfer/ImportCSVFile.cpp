@@ -78,12 +78,14 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
         const int lineNo = records.line();
         if (readStatementAmount(cell, nullptr))
             st.errors << StatementError{lineNo, QStringLiteral("\"%1\" in column %2 does not read with the decimal mark "
-                                                               "\"%3\" of the file's other amounts (line %4: \"%5\").")
+                                                               "\"%3\" of %4.")
                                                     .arg(cell.toString())
                                                     .arg(column + 1)
                                                     .arg(mark.mark)
-                                                    .arg(mark.line)
-                                                    .arg(mark.cell)};
+                                                    .arg(mark.line > 0 ? QStringLiteral("the file's other amounts (line %1: \"%2\")")
+                                                                             .arg(mark.line)
+                                                                             .arg(mark.cell)
+                                                                       : QStringLiteral("your regional settings"))};
         else
             st.errors << StatementError{lineNo, QStringLiteral("\"%1\" in column %2 is not an amount.")
                                                     .arg(cell.toString())
