@@ -61,7 +61,10 @@ QString decodeEntities(const QString& text) {
 // break, no entity. They are the raw text as it is, a view over the file's
 // text; any other is made in *made and the view is over that.
 QStringView valueText(QStringView raw, QString* made) {
-    bool plain = !raw.isEmpty() && !raw.front().isSpace() && !raw.back().isSpace();
+    // The SGML form ends nearly every value with the line break before the
+    // next tag: trimmed first, such a value is plain too.
+    raw = raw.trimmed();
+    bool plain = !raw.isEmpty();
     for (qsizetype i = 0; plain && i < raw.size(); ++i) {
         const QChar c = raw[i];
         if (c == QLatin1Char('&') || (c.isSpace() && (c != QLatin1Char(' ') || raw[i + 1] == QLatin1Char(' '))))
