@@ -24,6 +24,7 @@
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
 #include "transfer/Statement.h"
+#include "transfer/StatementKinds.h"
 
 namespace {
 
@@ -42,10 +43,8 @@ cv::Statement readFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = f.readAll();
-    if (path.endsWith(QLatin1String(".csv")))
-        return cv::ImportCSVFile(bytes, {QStringLiteral(","), 1, QStringLiteral("DATE:1,PAYEE:2,CATEGORY:3,INCOME:4,EXPENSE:4")});
-    if (path.endsWith(QLatin1String(".qif"))) return cv::ImportQIFFile(bytes);
-    return cv::ImportOFXFile(bytes);
+    return cv::readStatement(cv::statementKindOf(path), bytes,
+                             {QStringLiteral(","), 1, QStringLiteral("DATE:1,PAYEE:2,CATEGORY:3,INCOME:4,EXPENSE:4")});
 }
 
 // The same rows straight into tblTransactions through one prepared statement.

@@ -25,6 +25,7 @@
 
 #include "platform/Locale.h"
 #include "transfer/Statement.h"
+#include "transfer/StatementKinds.h"
 #include "transfer/StatementText.h"
 
 namespace {
@@ -51,15 +52,11 @@ QList<Expected> readManifest(const QString& folder) {
 }
 
 cv::Statement readStatement(const QString& file, const QByteArray& bytes) {
-    if (file.endsWith(QLatin1String(".csv"))) {
-        cv::CsvOptions options;
-        options.separator = QStringLiteral(",");
-        options.skipLines = 1;
-        options.columnMap = QStringLiteral("DATE:1,PAYEE:2,CATEGORY:3,INCOME:4,EXPENSE:4");
-        return cv::ImportCSVFile(bytes, options);
-    }
-    if (file.endsWith(QLatin1String(".qif"))) return cv::ImportQIFFile(bytes);
-    return cv::ImportOFXFile(bytes);
+    cv::CsvOptions options;
+    options.separator = QStringLiteral(",");
+    options.skipLines = 1;
+    options.columnMap = QStringLiteral("DATE:1,PAYEE:2,CATEGORY:3,INCOME:4,EXPENSE:4");
+    return cv::readStatement(cv::statementKindOf(file), bytes, options);
 }
 
 struct Timing {

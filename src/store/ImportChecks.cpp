@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "platform/Locale.h"
@@ -35,6 +36,10 @@ void showImportWarning(const ImportVerdict& verdict) {
 ImportVerdict builtInImportDateCheck(QString& dateText, int order) {
     // The warning names the date as the file wrote it, not as rewritten here.
     const QString asWritten = dateText;
+    // A date written with its time of day, and perhaps a zone, after it
+    // ("2017-09-29 15:40:00 -0700", "2024-01-05T10:00:00Z"): the date part.
+    static const QRegularExpression withTime(QStringLiteral("^\\s*(.*?\\d)(?:T|\\s+)\\d{1,2}:\\d{2}"));
+    if (const QRegularExpressionMatch m = withTime.match(dateText); m.hasMatch()) dateText = m.captured(1);
     for (QChar& c : dateText)
         if (c == QLatin1Char('\'') || c == QLatin1Char('.') || c == QLatin1Char('-')) c = QLatin1Char('/');
     const QStringList parts = dateText.split(QLatin1Char('/'));
@@ -62,6 +67,11 @@ ImportVerdict builtInImportDateCheck(QString& dateText, int order) {
     if (order == 1) name = QStringLiteral("DAY/MONTH/YEAR");
     else if (order == 2) name = QStringLiteral("MONTH/DAY/YEAR");
     else if (order == 3) name = QStringLiteral("YEAR/MONTH/DAY");
+    // A text that begins with a year of four digits is year, month, day in
+    // any order chosen: no order puts a day or month of four digits first.
+    bool yearFirst = parts.size() >= 3 && parts[0].size() == 4;
+    for (QChar c : parts[0]) yearFirst = yearFirst && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (yearFirst && !name.isEmpty()) order = 3;
     if (failure.isEmpty() && !name.isEmpty()) {
         const int len = int(compact.size());
         if (len == 8 || len == 6) {

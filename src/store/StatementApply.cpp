@@ -18,6 +18,9 @@ namespace {
 const QString kNoAccounts = QStringLiteral(
     "File import can not continue, there are no accounts in this file. Create an Account before importing");
 
+// Every refusal ends by saying what it means: the file changed nothing.
+QString refusal(const QString& text) { return text + QStringLiteral("\r\nNothing was imported."); }
+
 // One step of the file in line order: an account of the list to create, or a row.
 struct Step {
     int line = 0;
@@ -69,7 +72,7 @@ public:
             if (account == 0) {
                 QString text = kNoAccounts;
                 if (step.kind == Step::Transaction) text += QLatin1Char('.');
-                MsgBox(text, vbInformation, QStringLiteral("File Import"));
+                MsgBox(refusal(text), vbInformation, QStringLiteral("File Import"));
                 return false;
             }
             out.accountId = account;
@@ -78,15 +81,18 @@ public:
                                               : writeInvestment(account, m_st.investments[step.index]);
             if (!written) {
                 // The date check's own warning, or, for a text too short to
-                // look like a date, which has none, the line that ends the file.
+                // look like a date, which has none, the line that ends the
+                // file; either way with the line the date is on.
+                const bool trn = step.kind == Step::Transaction;
+                const int dateLine = trn ? m_st.transactions[step.index].dateLine : m_st.investments[step.index].dateLine;
+                const StatementError where{dateLine > 0 ? dateLine : m_line, written.warning};
                 if (!written.warning.isEmpty()) {
-                    showImportWarning(written);
+                    MsgBox(refusal(where.describe()), vbOKOnly | vbInformation, QStringLiteral("Import Warning"));
                 } else {
-                    const QString date = step.kind == Step::Transaction ? m_st.transactions[step.index].date
-                                                                        : m_st.investments[step.index].date;
-                    MsgBox(StatementError{m_line, QStringLiteral("The date \"") + date
-                                                      + QStringLiteral("\" does not read as a date.")}
-                               .describe(),
+                    const QString date = trn ? m_st.transactions[step.index].date : m_st.investments[step.index].date;
+                    MsgBox(refusal(StatementError{where.line, QStringLiteral("The date \"") + date
+                                                                  + QStringLiteral("\" does not read as a date.")}
+                                       .describe()),
                            vbInformation, QStringLiteral("File Import Warning"));
                 }
                 return false;
@@ -94,7 +100,9 @@ public:
             ++out.written;
         }
         if (m_target.progress) m_target.progress(total, total);
-        if (m_target.pairTransfers) m_data.UpdateImportedTransfers();
+        // A file that brought no row pairs nothing: the pairing would add its
+        // "Transfer" payee to a data file the file did not change.
+        if (m_target.pairTransfers && out.written > 0) m_data.UpdateImportedTransfers();
         return true;
     }
 
@@ -187,6 +195,17 @@ private:
     int m_added = 0;
 };
 
+// "line 3", "lines 3, 7, 9", "lines 3, 4, ..., 12 and 40 more": the first
+// ten line numbers and how many besides.
+QString lineList(const QList<int>& lines) {
+    constexpr qsizetype shown = 10;
+    QStringList numbers;
+    for (qsizetype i = 0; i < std::min(shown, lines.size()); ++i) numbers << QString::number(lines[i]);
+    QString text = (lines.size() == 1 ? QStringLiteral("line ") : QStringLiteral("lines ")) + numbers.join(QStringLiteral(", "));
+    if (lines.size() > shown) text += QStringLiteral(" and %1 more").arg(lines.size() - shown);
+    return text;
+}
+
 // What the import tells when the file is in: "File Import Complete" when
 // rows came in, else that the file held none; then what was passed over.
 QString completionText(const Statement& st, int accountsAdded) {
@@ -200,23 +219,36 @@ QString completionText(const Statement& st, int accountsAdded) {
             text = QStringLiteral("No transactions were found in this file. The accounts it lists were added: %1.")
                        .arg(accountsAdded);
     }
-    if (!st.passedOver.isEmpty()) {
+    // Records not imported (by kind, with their count), then single lines
+    // passed over (by kind, with their count and first line numbers).
+    for (const bool listed : {false, true}) {
         QStringList kinds;
-        QList<int> counts;
+        QList<QList<int>> lines;
+        qsizetype n = 0;
         for (const StatementPassedOver& p : st.passedOver) {
-            const qsizetype at = kinds.indexOf(p.kind);
+            if (p.listed != listed) continue;
+            ++n;
+            qsizetype at = kinds.indexOf(p.kind);
             if (at < 0) {
+                at = kinds.size();
                 kinds << p.kind;
-                counts << 1;
-            } else {
-                ++counts[at];
+                lines << QList<int>();
             }
+            lines[at] << p.line;
         }
-        const qsizetype n = st.passedOver.size();
-        text += crlf + crlf
-                + (n == 1 ? QStringLiteral("1 record of the file was not imported:")
-                          : QStringLiteral("%1 records of the file were not imported:").arg(n));
-        for (qsizetype i = 0; i < kinds.size(); ++i) text += crlf + kinds[i] + QStringLiteral(": ") + QString::number(counts[i]);
+        if (n == 0) continue;
+        if (!listed)
+            text += crlf + crlf
+                    + (n == 1 ? QStringLiteral("1 record of the file was not imported:")
+                              : QStringLiteral("%1 records of the file were not imported:").arg(n));
+        else
+            text += crlf + crlf
+                    + (n == 1 ? QStringLiteral("1 line of the file was passed over:")
+                              : QStringLiteral("%1 lines of the file were passed over:").arg(n));
+        for (qsizetype i = 0; i < kinds.size(); ++i) {
+            text += crlf + kinds[i] + QStringLiteral(": ") + QString::number(lines[i].size());
+            if (listed) text += QStringLiteral(" (") + lineList(lines[i]) + QLatin1Char(')');
+        }
     }
     return text;
 }
@@ -227,7 +259,7 @@ ImportOutcome applyStatement(clsCorvanta& data, const Statement& st, const Impor
     ImportOutcome out;
     out.accountId = target.accountId;
     if (!st.ok()) {
-        MsgBox(st.errors.first().describe(), vbInformation, QStringLiteral("File Import Warning"));
+        MsgBox(refusal(st.errors.first().describe()), vbInformation, QStringLiteral("File Import Warning"));
         return out;
     }
     Applier applier(data, st, target);
@@ -237,7 +269,7 @@ ImportOutcome applyStatement(clsCorvanta& data, const Statement& st, const Impor
         unit.commit();
     } catch (const std::exception& e) {
         StatementError failed{applier.line(), errorText(e)};
-        MsgBox(failed.describe(), vbInformation, QStringLiteral("File Import Warning"));
+        MsgBox(refusal(failed.describe()), vbInformation, QStringLiteral("File Import Warning"));
         return out;
     }
     out.complete = true;

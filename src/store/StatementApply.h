@@ -32,13 +32,15 @@ struct ImportOutcome {
     int accountsAdded = 0; // accounts the file's list or statements added
 };
 
-// Applies st (which must have no errors) through the import writes. Every
-// message goes through the message service, the completion only after the
-// commit: "File Import Complete" when the file held rows, else that it held
-// no transaction, followed by how many of its records of each kind were
-// passed over (OFX investment transactions, transfers without a statement
-// line). A refused date, a missing account or a failed write rolls the
-// whole file back.
+// Applies st through the import writes. Every message goes through the
+// message service, the completion only after the commit: "File Import
+// Complete" when the file held rows, else that it held no transaction,
+// followed by how many of its records of each kind were passed over (OFX
+// investment transactions, transfers without a statement line) and which
+// single lines were (their count and first line numbers). A statement with
+// errors, a refused date, a missing account or a failed write changes
+// nothing: the message names the line and ends by saying that nothing was
+// imported. Transfers are paired only when the file brought rows.
 ImportOutcome applyStatement(clsCorvanta& data, const Statement& st, const ImportTarget& target);
 
 } // namespace cv

@@ -2,6 +2,9 @@
 #include "transfer/StatementText.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/Locale.h"
 
 namespace cv {
 
@@ -25,6 +28,31 @@ CsvColumns readColumnMap(const QString& map) {
     return {column(0), column(1), column(2), column(3), column(4)};
 }
 
+// The decimal mark of the whole file: that of its first amount cell that
+// shows one beyond doubt, else the regional one. Each cell guessing its own
+// would read "-1.500" as one and a half beside "1.234,56".
+struct FileMark {
+    QChar mark;
+    int line = 0;   // the line that decided it (0: the regional setting)
+    QString cell;
+};
+
+FileMark fileDecimalMark(QStringView text, const CsvOptions& options, const CsvColumns& col) {
+    CsvRecords records(text, options.separator);
+    while (records.next()) {
+        if (records.line() <= options.skipLines) continue;
+        for (int c : {col.income, col.expense}) {
+            if (c >= records.size()) continue;
+            const QStringView cell = records.field(c);
+            const QChar mark = statementDecimalMark(cell);
+            if (!mark.isNull()) return {mark, records.line(), cell.trimmed().toString()};
+        }
+    }
+    return {regionalDecimalSeparator() == QLatin1String(",") ? QLatin1Char(',') : QLatin1Char('.'), 0, QString()};
+}
+
+const QString kNoDate = QStringLiteral("lines with an amount but no date");
+
 } // namespace
 
 Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
@@ -37,11 +65,33 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
                                            .arg(options.columnMap)};
         return st;
     }
+    const FileMark mark = fileDecimalMark(text, options, col);
 
     // A record per line at most: room for them all, made once.
     st.transactions.reserve(std::max(0, st.lineCount - std::max(0, options.skipLines)));
     SharedTexts shared;
     CsvRecords records(text, options.separator);
+    // One amount cell read with the file's mark; false (and the error) when
+    // it does not read.
+    const auto amount = [&](QStringView cell, int column, double* value) {
+        if (readStatementAmount(cell, value, mark.mark)) return true;
+        const int lineNo = records.line();
+        if (readStatementAmount(cell, nullptr))
+            st.errors << StatementError{lineNo, QStringLiteral("\"%1\" in column %2 does not read with the decimal mark "
+                                                               "\"%3\" of %4.")
+                                                    .arg(cell.toString())
+                                                    .arg(column + 1)
+                                                    .arg(mark.mark)
+                                                    .arg(mark.line > 0 ? QStringLiteral("the file's other amounts (line %1: \"%2\")")
+                                                                             .arg(mark.line)
+                                                                             .arg(mark.cell)
+                                                                       : QStringLiteral("your regional settings"))};
+        else
+            st.errors << StatementError{lineNo, QStringLiteral("\"%1\" in column %2 is not an amount.")
+                                                    .arg(cell.toString())
+                                                    .arg(column + 1)};
+        return false;
+    };
     while (records.next()) {
         const int lineNo = records.line();
         if (records.unclosed()) {
@@ -55,9 +105,20 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
         const QStringView date = cell(col.date);
         const QStringView income = cell(col.income);
         const QStringView expense = cell(col.expense);
-        // Lines without a date or without any amount (totals, notes, blank
-        // cells) are not transactions.
-        if (date.trimmed().isEmpty() || (income.trimmed().isEmpty() && expense.trimmed().isEmpty())) continue;
+        const bool incomeBlank = income.trimmed().isEmpty();
+        const bool expenseBlank = expense.trimmed().isEmpty();
+        // Lines without any amount (headers, notes, blank cells) are not
+        // transactions.
+        if (incomeBlank && expenseBlank) continue;
+        // An amount without a date cannot be placed: the line is passed over
+        // and the completion message names it. Text that is no amount (a
+        // note under the amount column) stays a note.
+        if (date.trimmed().isEmpty()) {
+            if ((!incomeBlank && readStatementAmount(income, nullptr, mark.mark))
+                || (!expenseBlank && readStatementAmount(expense, nullptr, mark.mark)))
+                st.passedOver << StatementPassedOver{lineNo, kNoDate, true};
+            continue;
+        }
         if (col.payee >= records.size()) {
             st.errors << StatementError{lineNo, QStringLiteral("The line has no column %1 for the payee.").arg(col.payee + 1)};
             return st;
@@ -71,15 +132,15 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
         if (col.category >= 0 && col.category < records.size())
             shared.category(records.field(col.category), &t.category, &t.subCategory);
 
-        const bool fromExpense = income.trimmed().isEmpty();
-        const QStringView amountText = fromExpense ? expense : income;
-        if (!readStatementAmount(amountText, &t.amount)) {
-            st.errors << StatementError{lineNo, QStringLiteral("\"%1\" in column %2 is not an amount.")
-                                                    .arg(amountText.toString())
-                                                    .arg((fromExpense ? col.expense : col.income) + 1)};
-            return st;
-        }
-        if (fromExpense && t.amount > 0) t.amount = -t.amount;
+        // One column for both: the cell's own sign. Two: a blank or zero
+        // cell leaves the amount to the other, an expense is money out
+        // whichever sign it is written with, and a line with both is the
+        // income less the expense.
+        double in = 0, out = 0;
+        if (!incomeBlank && !amount(income, col.income, &in)) return st;
+        if (col.expense != col.income && !expenseBlank && !amount(expense, col.expense, &out)) return st;
+        if (col.expense == col.income) t.amount = in;
+        else t.amount = in - std::abs(out);
         st.transactions << std::move(t);
     }
     return st;

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 
 #include <deque>
 
@@ -60,7 +61,10 @@ QString decodeEntities(const QString& text) {
 // break, no entity. They are the raw text as it is, a view over the file's
 // text; any other is made in *made and the view is over that.
 QStringView valueText(QStringView raw, QString* made) {
-    bool plain = !raw.isEmpty() && !raw.front().isSpace() && !raw.back().isSpace();
+    // The SGML form ends nearly every value with the line break before the
+    // next tag: trimmed first, such a value is plain too.
+    raw = raw.trimmed();
+    bool plain = !raw.isEmpty();
     for (qsizetype i = 0; plain && i < raw.size(); ++i) {
         const QChar c = raw[i];
         if (c == QLatin1Char('&') || (c.isSpace() && (c != QLatin1Char(' ') || raw[i + 1] == QLatin1Char(' '))))
@@ -180,7 +184,7 @@ private:
         const QString name = upperName(inner.left(nameEnd));
         if (name.isEmpty()) return;
         if (closing) {
-            close(name);
+            if (endTagFits(name, tagLine)) close(name);
             return;
         }
         if (selfClosing) {
@@ -193,9 +197,55 @@ private:
         QString made;
         const QStringView value = valueText(QStringView(m_text).mid(m_pos, next - m_pos), &made);
         moveTo(next);
-        // An empty field is a field without value, never a container.
-        if (value.isEmpty() && !isField(name)) open(name, tagLine);
+        // An empty field is a field without value, never a container. A
+        // statement's own aggregates stay aggregates whatever text follows
+        // their tag ("<STMTTRN>pending"): that text is passed over, and the
+        // elements inside are read as ever.
+        const bool investmentRecord = !m_stack.isEmpty() && m_stack.last() == QLatin1String("INVTRANLIST")
+                                      && name != QLatin1String("DTSTART") && name != QLatin1String("DTEND");
+        if (isAggregate(name) || investmentRecord || (value.isEmpty() && !isField(name))) open(name, tagLine);
         else leaf(name, value, tagLine);
+    }
+
+    // The aggregates that make up a statement and its list of transactions.
+    // (Every element of an investment statement's transaction list is one
+    // too: a buy, a sale, ...)
+    static bool isAggregate(const QString& name) {
+        static const QSet<QString> names = {
+            QStringLiteral("OFX"),          QStringLiteral("SIGNONMSGSRSV1"), QStringLiteral("SONRS"),
+            QStringLiteral("BANKMSGSRSV1"), QStringLiteral("CREDITCARDMSGSRSV1"), QStringLiteral("INVSTMTMSGSRSV1"),
+            QStringLiteral("SIGNUPMSGSRSV1"), QStringLiteral("STMTTRNRS"), QStringLiteral("CCSTMTTRNRS"),
+            QStringLiteral("INVSTMTTRNRS"), QStringLiteral("STMTRS"),     QStringLiteral("CCSTMTRS"),
+            QStringLiteral("INVSTMTRS"),    QStringLiteral("BANKACCTFROM"), QStringLiteral("CCACCTFROM"),
+            QStringLiteral("INVACCTFROM"),  QStringLiteral("BANKACCTTO"), QStringLiteral("CCACCTTO"),
+            QStringLiteral("BANKTRANLIST"), QStringLiteral("STMTTRN"),    QStringLiteral("LEDGERBAL"),
+            QStringLiteral("AVAILBAL"),     QStringLiteral("INVTRANLIST"), QStringLiteral("INVBANKTRAN"),
+            QStringLiteral("ACCTINFOTRNRS"), QStringLiteral("ACCTINFORS"), QStringLiteral("ACCTINFO"),
+            QStringLiteral("BANKACCTINFO"), QStringLiteral("CCACCTINFO"), QStringLiteral("INVACCTINFO"),
+            QStringLiteral("INTRATRNRS"),   QStringLiteral("INTRARS"),    QStringLiteral("INTERRS"),
+            QStringLiteral("WIRERS"),       QStringLiteral("XFERINFO"),
+        };
+        return names.contains(name);
+    }
+
+    // An end tag of a statement's aggregate closes the innermost one that is
+    // open, or the file is refused: read on, the rows after it would land
+    // in the wrong place or not at all. A transaction may be left open (it
+    // ends where its list does); other elements' end tags close what they
+    // find, as the SGML of OFX 1.x leaves leaves unclosed.
+    bool endTagFits(const QString& name, int line) {
+        if (!isAggregate(name) || name == QLatin1String("STMTTRN")) return true;
+        for (qsizetype i = m_stack.size() - 1; i >= 0; --i) {
+            const QString& open = m_stack[i];
+            if (open == name) return true;
+            if (open == QLatin1String("STMTTRN") || !isAggregate(open)) continue;
+            fail(line, QStringLiteral("The end tag </%1> does not close the open <%2>: the file's elements are out "
+                                      "of order.")
+                           .arg(name, open));
+            return false;
+        }
+        fail(line, QStringLiteral("The end tag </%1> closes no open <%1>: the file's elements are out of order.").arg(name));
+        return false;
     }
 
     static bool isField(const QString& name) {
@@ -279,6 +329,7 @@ private:
                 return;
             }
             t.date = m_shared.get(date);
+            t.dateLine = line;
             m_trn.hasDate = true;
         } else if (name == QLatin1String("TRNAMT")) {
             if (!readStatementAmount(value, &t.amount, true)) fail(line, QStringLiteral("\"%1\" is not an amount.").arg(value));

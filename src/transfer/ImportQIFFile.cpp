@@ -14,6 +14,7 @@ namespace {
 struct Record {
     bool any = false; // a field was filled since the last record end
     int firstLine = 0;
+    int dateLine = 0; // the record's "D" line; 0 before it
     QString date, payee, memo, number, category, subCategory, transferAccount;
     QString action, security;
     double amount = 0, price = 0, quantity = 0, commission = 0, transferAmount = 0;
@@ -162,9 +163,23 @@ private:
         return m_shared.get(QStringView(d).left(10));
     }
 
+    // A record has one date, its first: a later "D" line (a second one, or
+    // one among the split lines) would move the whole record to another
+    // day. It is passed over, and the completion message names it.
+    void date(QStringView rest, int lineNo) {
+        touch(lineNo);
+        if (m_rec.dateLine != 0) {
+            m_st.passedOver << StatementPassedOver{
+                lineNo, QStringLiteral("second dates in a record (its first date is kept)"), true};
+            return;
+        }
+        m_rec.dateLine = lineNo;
+        m_rec.date = dateText(rest);
+    }
+
     void bankField(QChar code, QStringView rest, int lineNo) {
         switch (code.unicode()) {
-        case 'D': touch(lineNo); m_rec.date = dateText(rest); break;
+        case 'D': date(rest, lineNo); break;
         case 'T': touch(lineNo); number(rest, &m_rec.amount, lineNo); break;
         case 'P': touch(lineNo); m_rec.payee = m_shared.get(rest); break;
         case 'M': touch(lineNo); m_rec.memo = rest.toString(); break;
@@ -200,7 +215,7 @@ private:
 
     void investField(QChar code, QStringView rest, int lineNo) {
         switch (code.unicode()) {
-        case 'D': touch(lineNo); m_rec.date = dateText(rest); break;
+        case 'D': date(rest, lineNo); break;
         case 'T': touch(lineNo); number(rest, &m_rec.amount, lineNo); break;
         case 'P': touch(lineNo); m_rec.payee = rest.toString(); break;
         case 'M': touch(lineNo); m_rec.memo = rest.toString(); break;
@@ -220,6 +235,7 @@ private:
             t.line = lineNo;
             t.account = m_current;
             t.date = m_rec.date;
+            t.dateLine = m_rec.dateLine;
             t.amount = m_rec.amount;
             t.payee = m_rec.payee.isEmpty() ? QStringLiteral("Transfer") : m_rec.payee;
             t.category = m_rec.category;
@@ -234,6 +250,7 @@ private:
             v.line = lineNo;
             v.account = m_current;
             v.date = m_rec.date;
+            v.dateLine = m_rec.dateLine;
             v.action = m_rec.action;
             v.security = m_rec.security;
             v.price = m_rec.price;

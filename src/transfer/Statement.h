@@ -55,6 +55,7 @@ struct StatementTransaction {
     int line = 0;            // the record's line: the "^" of QIF, the <STMTTRN> of OFX
     int account = NoAccount;
     QString date;            // the date text as in the file
+    int dateLine = 0;        // the line the date is on (0: the record's line)
     int dateOrder = 0;       // 0: the dialog's order; OFX dates are 3 (year, month, day)
     double amount = 0;
     QString payee;           // never empty ("Transfer" when the file has none)
@@ -75,6 +76,7 @@ struct StatementInvestment {
     int line = 0;
     int account = NoAccount;
     QString date;
+    int dateLine = 0;
     int dateOrder = 0;
     QString action;
     QString security;
@@ -88,11 +90,15 @@ struct StatementInvestment {
 
 // A record of the file that is not imported: an OFX investment transaction
 // (a buy, a sale, income and the like) or a transfer between a bank's own
-// accounts that carries no statement line. The kind is said in words, in
-// the plural, for the completion message ("investment purchases").
+// accounts that carries no statement line; or a single line that was not
+// read (a CSV line with an amount but no date, a second date in a QIF
+// record), which the completion message lists by its number so that the
+// user can enter it by hand. The kind is said in words, in the plural, for
+// the completion message ("investment purchases").
 struct StatementPassedOver {
     int line = 0;
     QString kind;
+    bool listed = false; // a line: the message names it
 };
 
 struct StatementError {

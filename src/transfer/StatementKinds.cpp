@@ -29,4 +29,14 @@ QString statementPatterns(StatementKind kind) {
     return out.join(QLatin1Char(';'));
 }
 
+Statement readStatement(StatementKind kind, const QByteArray& bytes, const CsvOptions& csv) {
+    switch (kind) {
+    case StatementKind::Ofx: return ImportOFXFile(bytes);
+    case StatementKind::Qif: return ImportQIFFile(bytes);
+    case StatementKind::Csv: return ImportCSVFile(bytes, csv);
+    case StatementKind::None: break;
+    }
+    return Statement();
+}
+
 } // namespace cv

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "transfer/Statement.h"
+
 namespace cv {
 
 enum class StatementKind { None, Ofx, Qif, Csv };
@@ -26,5 +28,9 @@ StatementKind statementKindOf(const QString& path);
 // The open-file dialog's patterns, "*.ofx;*.qfx" style, for one kind, or for
 // every kind when given None.
 QString statementPatterns(StatementKind kind);
+
+// The file's bytes read by the reader of its kind (csv: the CSV page's
+// choices); None reads nothing and gives an empty statement.
+Statement readStatement(StatementKind kind, const QByteArray& bytes, const CsvOptions& csv = CsvOptions());
 
 } // namespace cv

@@ -80,7 +80,8 @@ int countStatementLines(QStringView text) {
     return count;
 }
 
-CsvRecords::CsvRecords(QStringView text, const QString& separator) : m_text(text), m_separator(separator) {}
+CsvRecords::CsvRecords(QStringView text, const QString& separator, bool unclosedEndsAtLine)
+    : m_text(text), m_separator(separator), m_unclosedEndsAtLine(unclosedEndsAtLine) {}
 
 bool CsvRecords::separatorAt(qsizetype i) const {
     if (m_separator.isEmpty()) return false;
@@ -126,12 +127,22 @@ bool CsvRecords::next() {
             while (j < n && (m_text[j] == QLatin1Char(' ') || m_text[j] == QLatin1Char('\t')) && !separatorAt(j)) ++j;
             if (!m_separator.isEmpty() && j < n && m_text[j] == QLatin1Char('"')) {
                 Span span{true, m_own.size(), 0};
+                const int breaksBefore = m_breaks;
                 qsizetype k = j + 1;
                 for (;;) {
                     const qsizetype q = m_text.indexOf(QLatin1Char('"'), k);
                     if (q < 0) {
-                        take(k, n);
                         m_unclosed = true;
+                        if (m_unclosedEndsAtLine) {
+                            // The field is the rest of its own line.
+                            m_own.resize(span.pos);
+                            m_breaks = breaksBefore;
+                            k = j + 1;
+                            while (k < n && !isStatementLineBreak(m_text[k])) ++k;
+                            take(j + 1, k);
+                            break;
+                        }
+                        take(k, n);
                         k = n;
                         break;
                     }
@@ -181,11 +192,15 @@ bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // Digits with "," and "." left in: which one is the decimal point?
 // Returns the plain "1234.5" form, or an empty text when it does not read.
-QString normaliseDigits(const QString& body, bool ofx) {
+QString normaliseDigits(const QString& body, bool ofx, QChar mark) {
     const qsizetype lastDot = body.lastIndexOf(QLatin1Char('.'));
     const qsizetype lastComma = body.lastIndexOf(QLatin1Char(','));
     QChar decimal, group;
-    if (lastDot >= 0 && lastComma >= 0) {
+    if (!mark.isNull()) {
+        // The file's own mark: the other one can only group digits.
+        decimal = mark;
+        group = mark == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
+    } else if (lastDot >= 0 && lastComma >= 0) {
         decimal = lastDot > lastComma ? QLatin1Char('.') : QLatin1Char(',');
         group = lastDot > lastComma ? QLatin1Char(',') : QLatin1Char('.');
     } else if (lastDot >= 0 || lastComma >= 0) {
@@ -276,7 +291,7 @@ namespace {
 // the general rules' copies: a sign, digits, and at most one point followed
 // by anything but three digits (which could be digit grouping). False when
 // the text is not of that form; the general rules then decide.
-bool readPlainAmount(QStringView text, double* value, bool ofx) {
+bool readPlainAmount(QStringView text, double* value, bool ofx, QChar mark) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     bool negative = false;
@@ -294,7 +309,8 @@ bool readPlainAmount(QStringView text, double* value, bool ofx) {
     const qsizetype intDigits = (point < 0 ? n : point) - digitsFrom;
     const qsizetype fraction = point < 0 ? 0 : n - point - 1;
     if (intDigits == 0 || (point >= 0 && fraction == 0)) return false;
-    if (point >= 0 && fraction == 3 && !ofx) return false;
+    if (point >= 0 && mark == QLatin1Char(',')) return false; // a point that groups digits
+    if (point >= 0 && fraction == 3 && !ofx && mark != QLatin1Char('.')) return false;
     bool ok = false;
     const double number = text.mid(digitsFrom).toDouble(&ok);
     if (!ok) return false;
@@ -324,8 +340,10 @@ void SharedTexts::category(QStringView text, QString* category, QString* subCate
     *subCategory = sub.contains(QLatin1Char(':')) ? get(sub.toString().replace(QLatin1Char(':'), QLatin1Char(' '))) : get(sub);
 }
 
-bool readStatementAmount(QStringView text, double* value, bool ofx) {
-    if (readPlainAmount(text, value, ofx)) return true;
+namespace {
+
+bool readAmount(QStringView text, double* value, bool ofx, QChar mark) {
+    if (readPlainAmount(text, value, ofx, mark)) return true;
     // Blanks go, also the no-break ones that group digits, and the regional
     // thousands separator when it is neither point nor comma (de_CH "'").
     const QString regionalGroup = ofx ? QString() : regionalThousandSeparator();
@@ -381,13 +399,42 @@ bool readStatementAmount(QStringView text, double* value, bool ofx) {
     }
     if (open != close) return false;
     if (open) negative = !negative; // parentheses mean negative
-    const QString plain = normaliseDigits(v.toString(), ofx);
+    const QString plain = normaliseDigits(v.toString(), ofx, mark);
     if (plain.isEmpty()) return false;
     bool ok = false;
     const double number = plain.toDouble(&ok);
     if (!ok) return false;
     if (value) *value = negative ? -number : number;
     return true;
+}
+
+} // namespace
+
+bool readStatementAmount(QStringView text, double* value, bool ofx) { return readAmount(text, value, ofx, QChar()); }
+
+bool readStatementAmount(QStringView text, double* value, QChar decimalMark) {
+    return readAmount(text, value, false, decimalMark);
+}
+
+QChar statementDecimalMark(QStringView text) {
+    qsizetype dots = 0, commas = 0, last = -1, digitsAfter = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
+            (c == QLatin1Char('.') ? dots : commas) += 1;
+            last = i;
+            digitsAfter = 0;
+        } else if (isDigit(c)) {
+            ++digitsAfter;
+        }
+    }
+    if (last < 0) return {};
+    const QChar lastMark = text[last];
+    const QChar other = lastMark == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
+    if (dots > 0 && commas > 0) return lastMark; // "1.234,56", "1,234.56"
+    if ((lastMark == QLatin1Char('.') ? dots : commas) > 1) return other; // "1.234.567" groups
+    if (digitsAfter != 3) return lastMark; // "12,50", "-1.5"
+    return {};                             // "-1.500", "1,234": either
 }
 
 } // namespace cv

@@ -77,12 +77,15 @@ int countStatementLines(QStringView text);
 // hold until the next call of next().
 class CsvRecords {
 public:
-    CsvRecords(QStringView text, const QString& separator);
+    // unclosedEndsAtLine: a quoted field that is never closed takes the
+    // rest of its line only, so that a preview goes on with the next line.
+    CsvRecords(QStringView text, const QString& separator, bool unclosedEndsAtLine = false);
     // Moves to the next record; false after the last.
     bool next();
     int line() const { return m_line; }         // the line the record begins on (from 1)
     int lastLine() const { return m_lastLine; } // the line it ends on
-    // A quoted field that is never closed: it took the rest of the file.
+    // A quoted field that is never closed: it took the rest of the file
+    // (or of its line).
     bool unclosed() const { return m_unclosed; }
     qsizetype size() const { return m_fields.size(); }
     QStringView field(qsizetype i) const;
@@ -100,6 +103,7 @@ private:
 
     QStringView m_text;
     QString m_separator;
+    bool m_unclosedEndsAtLine = false;
     qsizetype m_pos = 0;
     int m_nextLine = 1;
     int m_line = 0, m_lastLine = 0;
@@ -121,6 +125,14 @@ private:
 // grouping, but some banks do). False when the text is not a number; an
 // empty text is not a number either.
 bool readStatementAmount(QStringView text, double* value, bool ofx = false);
+// The same with the file's own decimal mark ("." or ","): the other one can
+// only group digits, so "-1.500" is fifteen hundred in a file whose mark is
+// the comma, and "12,50" does not read in a file whose mark is the point.
+bool readStatementAmount(QStringView text, double* value, QChar decimalMark);
+// The decimal mark a cell shows beyond doubt, or a null QChar when it shows
+// none: "1.234,56" and "12,50" show the comma, "1,234.56" and "-1.5" the
+// point; "-1.500", "1,234" and "20" could be either.
+QChar statementDecimalMark(QStringView text);
 
 // The values of a reader's rows that repeat through a file (dates, payees,
 // categories): each text is made once and shared by every row that has it,

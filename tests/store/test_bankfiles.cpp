@@ -129,7 +129,7 @@ private slots:
         QVERIFY2(st.ok(), qPrintable(st.dump()));
         ScriptedMessages boxes;
         const QByteArray before = fileHash(m_fx->path());
-        const cv::ImportOutcome out = cv::applyStatement(m_db, st, {target, dateOrder, true, file.endsWith(".qif")});
+        const cv::ImportOutcome out = cv::applyStatement(m_db, st, {target, dateOrder, true, cv::statementKindOf(file) == cv::StatementKind::Qif});
         QVERIFY(out.complete);
         QCOMPARE(ledger(), rows);
         QCOMPARE(boxes.count(), 1);
@@ -137,6 +137,162 @@ private slots:
         QCOMPARE(boxes.last().text, message);
         // A file without a row writes nothing at all.
         if (rows.isEmpty()) QCOMPARE(fileHash(m_fx->path()), before);
+    }
+
+    // Small files modelled on what banks write, each showing one way a line
+    // could be lost, moved or changed: applied to a data file with the
+    // account Checking chosen in the dialog, every line lands exactly, or
+    // the completion message names the lines passed over, or the file is
+    // refused with its line and the data file stays byte for byte as it was.
+    void everyLineInOrTold_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<cv::CsvOptions>("options");
+        QTest::addColumn<int>("dateOrder");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        const QString warning = QStringLiteral("File Import Warning");
+        const QString import = QStringLiteral("File Import");
+        const QString nothing = QStringLiteral("\r\nNothing was imported.");
+        const QByteArray ofxHead = "OFXHEADER:100\r\nDATA:OFXSGML\r\n\r\n<OFX>\r\n<BANKMSGSRSV1>\r\n<STMTTRNRS>\r\n"
+                                   "<STMTRS>\r\n<BANKACCTFROM>\r\n<ACCTID>1234\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n";
+        const QByteArray ofxTail = "</BANKTRANLIST>\r\n</STMTRS>\r\n</STMTTRNRS>\r\n</BANKMSGSRSV1>\r\n</OFX>\r\n";
+        const cv::CsvOptions fiveColumns = csv(1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:4");
+        const cv::CsvOptions oneAmount = csv(1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3");
+
+        QTest::newRow("ofx: text after an opening transaction tag")
+            << "pending.ofx"
+            << ofxHead + "<STMTTRN>pending\r\n<TRNTYPE>DEBIT\r\n<DTPOSTED>20240105\r\n<TRNAMT>-12.50\r\n<NAME>Grocer\r\n"
+                         "</STMTTRN>\r\n<STMTTRN>*snipped*\r\n<DTPOSTED>20240106120000[-5:EST]\r\n<TRNAMT>250.00\r\n"
+                         "<NAME>Payroll\r\n</STMTTRN>\r\n" + ofxTail
+            << cv::CsvOptions() << 3 << QStringList{"Checking 2024-01-05 -12.5 Grocer", "Checking 2024-01-06 250 Payroll"}
+            << import << kComplete;
+        QTest::newRow("ofx: text after the list's opening tag")
+            << "snipped.ofx"
+            << QByteArray("<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKACCTFROM><ACCTID>1234</BANKACCTFROM>\r\n"
+                          "<BANKTRANLIST>*snipped*\r\n<STMTTRN><DTPOSTED>20240107<TRNAMT>-3.10<NAME>Bakery</STMTTRN>\r\n")
+                   + ofxTail
+            << cv::CsvOptions() << 3 << QStringList{"Checking 2024-01-07 -3.1 Bakery"} << import << kComplete;
+        QTest::newRow("ofx: an end tag that closes another aggregate")
+            << "mismatched.ofx"
+            << QByteArray("<OFX>\r\n<SIGNUPMSGSRSV1>\r\n<ACCTINFOTRNRS>\r\n<ACCTINFORS>\r\n<ACCTINFO>\r\n<CCACCTINFO>\r\n"
+                          "<ACCTID>1234\r\n</CCACCTFROM>\r\n</ACCTINFO>\r\n")
+                   + ofxHead.mid(ofxHead.indexOf("<BANKMSGSRSV1>"))
+                   + "<STMTTRN>\r\n<DTPOSTED>20240105\r\n<TRNAMT>-12.50\r\n</STMTTRN>\r\n" + ofxTail
+            << cv::CsvOptions() << 3 << QStringList() << warning
+            << "Line 8: The end tag </CCACCTFROM> does not close the open <CCACCTINFO>: the file's elements are out of "
+               "order." + nothing;
+        QTest::newRow("ofx: cut off inside a transaction")
+            << "cut.ofx"
+            << ofxHead + "<STMTTRN>\r\n<DTPOSTED>20240105\r\n<TRNAMT>-12.50\r\n</STMTTRN>\r\n<STMTTRN>\r\n<DTPOSTED>20240106\r\n"
+                         "<TRNAMT>-1"
+            << cv::CsvOptions() << 3 << QStringList() << warning
+            << "Line 16: The file ends inside the transaction that begins here." + nothing;
+
+        QTest::newRow("qif: a second date keeps the first")
+            << "second-date.qif"
+            << QByteArray("!Type:Bank\r\nD02/10/2020\r\nT-20.00\r\nPGym\r\nD01/10/2020\r\n^\r\n"
+                          "D02/11/2020\r\nT-5.00\r\nPCafe\r\nSFood\r\n$-3.00\r\nD01/11/2020\r\nSFun\r\n$-2.00\r\n^\r\n")
+            << cv::CsvOptions() << 2 << QStringList{"Checking 2020-02-10 -20 Gym", "Checking 2020-02-11 -5 Cafe"} << import
+            << kComplete + "\r\n\r\n2 lines of the file were passed over:\r\n"
+                           "second dates in a record (its first date is kept): 2 (lines 5, 12)";
+        QTest::newRow("qif: amount that does not read")
+            << "bad-amount.qif" << QByteArray("!Type:Bank\r\nD01/05/2024\r\nT-5.00\r\n^\r\nD01/06/2024\r\nT12.3x\r\n^\r\n")
+            << cv::CsvOptions() << 2 << QStringList() << warning << "Line 6: \"12.3x\" is not a number." + nothing;
+
+        QTest::newRow("csv: dates with a time and a zone")
+            << "times.csv"
+            << QByteArray("Date,Payee,Amount\r\n2017-09-29 15:40:00 -0700,Shop,-1.00\r\n01/02/2018 14:25 UTC,Cafe,-2.00\r\n"
+                          "2024-01-05T10:00:00Z,Refund,3.00\r\n")
+            << oneAmount << 2
+            << QStringList{"Checking 2017-09-29 -1 Shop", "Checking 2018-01-02 -2 Cafe", "Checking 2024-01-05 3 Refund"}
+            << import << kComplete;
+        QTest::newRow("csv: year first under day-first order")
+            << "year-first.csv" << QByteArray("Date,Payee,Amount\r\n2019-03-31,Shop,-1.00\r\n2023.12.25,Gift,-2.00\r\n")
+            << oneAmount << 1 << QStringList{"Checking 2019-03-31 -1 Shop", "Checking 2023-12-25 -2 Gift"} << import
+            << kComplete;
+        QTest::newRow("csv: a date refused names its line")
+            << "bad-date.csv" << QByteArray("Date,Payee,Amount\r\n28/02/2024,Shop,-1.00\r\n31/02/2024,Gym,-2.00\r\n")
+            << oneAmount << 1 << QStringList() << QStringLiteral("Import Warning")
+            << "Line 3: The selected Date Format (DAY/MONTH/YEAR) does not match your import file date (31/02/2024)."
+               "\r\nPlease re-run the import choosing a different Date Format. There is no day 31 in February 2024."
+               + nothing;
+        QTest::newRow("csv: credit and debit columns")
+            << "credit-debit.csv"
+            << QByteArray("Date,Payee,Credit,Debit\r\n01/02/2024,Coffee,0.00,12.50\r\n01/03/2024,Payroll,900.00,0.00\r\n"
+                          "01/04/2024,Bank charge,,3.00\r\n01/05/2024,Interest,4.00,\r\n01/06/2024,Netted,1.00,2.00\r\n"
+                          "01/07/2024,Reversal,,-7.00\r\n")
+            << fiveColumns << 2
+            << QStringList{"Checking 2024-01-02 -12.5 Coffee", "Checking 2024-01-03 900 Payroll",
+                           "Checking 2024-01-04 -3 Bank charge", "Checking 2024-01-05 4 Interest", "Checking 2024-01-06 -1 Netted",
+                           "Checking 2024-01-07 -7 Reversal"}
+            << import << kComplete;
+        QTest::newRow("csv: lines with an amount but no date are named")
+            << "no-date.csv"
+            << QByteArray("Date,Payee,Amount\r\n01/02/2024,Shop,-1.00\r\n,Coffee,-3.50\r\n,Opening balance,\r\n"
+                          ",Note,see below\r\n01/03/2024,Cafe,-2.00\r\n\r\n,Tip,-0.50\r\n")
+            << oneAmount << 2 << QStringList{"Checking 2024-01-02 -1 Shop", "Checking 2024-01-03 -2 Cafe"} << import
+            << kComplete + "\r\n\r\n2 lines of the file were passed over:\r\nlines with an amount but no date: 2 (lines 3, 8)";
+        cv::CsvOptions semicolon = csv(1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3");
+        semicolon.separator = QStringLiteral(";");
+        QTest::newRow("csv: one decimal mark for the file")
+            << "marks.csv" << QByteArray("Datum;Payee;Betrag\r\n02.01.2024;Shop;-1.500\r\n03.01.2024;Cafe;12,50\r\n"
+                                         "04.01.2024;Rent;-1.234,56\r\n05.01.2024;Bonus;2.000\r\n")
+            << semicolon << 1
+            << QStringList{"Checking 2024-01-02 -1500 Shop", "Checking 2024-01-03 12.5 Cafe",
+                           "Checking 2024-01-04 -1234.56 Rent", "Checking 2024-01-05 2000 Bonus"}
+            << import << kComplete;
+        QTest::newRow("csv: a cell against the file's decimal mark")
+            << "mixed-marks.csv"
+            << QByteArray("Date,Payee,Amount\r\n01/02/2024,Shop,\"1,234.56\"\r\n01/03/2024,Cafe,\"12,50\"\r\n")
+            << oneAmount << 2 << QStringList() << warning
+            << "Line 3: \"12,50\" in column 3 does not read with the decimal mark \".\" of the file's other amounts "
+               "(line 2: \"1,234.56\")." + nothing;
+        QTest::newRow("csv: a quote never closed")
+            << "unclosed.csv" << QByteArray("Date,Payee,Amount\r\n01/02/2024,\"Smith, John,-5.00\r\n01/03/2024,B,-6.00\r\n")
+            << oneAmount << 2 << QStringList() << warning
+            << "Line 2: The double quote that opens a field on this line is never closed." + nothing;
+    }
+    void everyLineInOrTold() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(cv::CsvOptions, options);
+        QFETCH(int, dateOrder);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        const int checking = addAccount(QStringLiteral("Checking"));
+        const cv::StatementKind kind = cv::statementKindOf(file);
+        ScriptedMessages boxes;
+        const QByteArray before = fileHash(m_fx->path());
+        const cv::ImportOutcome out = cv::applyStatement(m_db, cv::readStatement(kind, bytes, options),
+                                                         {checking, dateOrder, true, kind == cv::StatementKind::Qif});
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, message);
+        QCOMPARE(boxes.last().title, title);
+        QCOMPARE(ledger(), rows);
+        QCOMPARE(out.complete, title == QLatin1String("File Import"));
+        if (!out.complete) QCOMPARE(fileHash(m_fx->path()), before);
+    }
+
+    // A QIF file that brings no row changes nothing: no "Transfer" payee
+    // from the pairing of transfers, the data file byte for byte as before.
+    void qifWithoutRowsWritesNothing_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("headers only") << QByteArray("!Type:Bank\r\n^\r\n");
+        QTest::newRow("lists only") << QByteArray("!Type:Cat\r\nNFood\r\nE\r\n^\r\n!Type:Class\r\nNHome\r\n^\r\n");
+    }
+    void qifWithoutRowsWritesNothing() {
+        QFETCH(QByteArray, bytes);
+        const int checking = addAccount(QStringLiteral("Checking"));
+        ScriptedMessages boxes;
+        const QByteArray before = fileHash(m_fx->path());
+        QVERIFY(cv::applyStatement(m_db, cv::ImportQIFFile(bytes), {checking, 2, true, true}).complete);
+        QCOMPARE(boxes.last().text, kNone);
+        QCOMPARE(count(QStringLiteral("from tblPayees Where Payee = 'Transfer'")), 0);
+        QCOMPARE(fileHash(m_fx->path()), before);
     }
 
     void accountListOnlyAddsItsAccounts() {
@@ -160,9 +316,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("day/month/year refuses it")
             << 1 << QStringList()
-            << QStringLiteral("The selected Date Format (DAY/MONTH/YEAR) does not match your import file date "
-                              "(9/20/97).\r\nPlease re-run the import choosing a different Date Format. There is "
-                              "no month 20.");
+            << QStringLiteral("Line 2: The selected Date Format (DAY/MONTH/YEAR) does not match your import file "
+                              "date (9/20/97).\r\nPlease re-run the import choosing a different Date Format. There "
+                              "is no month 20.\r\nNothing was imported.");
         QTest::newRow("month/day/year reads it")
             << 2
             << QStringList{"Checking 1997-09-20 -12.5 Grocer", "Checking 1997-10-02 -3 Bakery",
@@ -170,9 +326,9 @@ private slots:
             << kComplete;
         QTest::newRow("year/month/day refuses it")
             << 3 << QStringList()
-            << QStringLiteral("The selected Date Format (YEAR/MONTH/DAY) does not match your import file date "
-                              "(9/20/97).\r\nPlease re-run the import choosing a different Date Format. There is "
-                              "no month 20.");
+            << QStringLiteral("Line 2: The selected Date Format (YEAR/MONTH/DAY) does not match your import file "
+                              "date (9/20/97).\r\nPlease re-run the import choosing a different Date Format. There "
+                              "is no month 20.\r\nNothing was imported.");
     }
     void usDatesUnderEachOrder() {
         QFETCH(int, dateOrder);
@@ -204,9 +360,9 @@ private slots:
                                     {checking, 2, true, false})
                      .complete);
         QCOMPARE(boxes.last().text,
-                 QStringLiteral("The selected Date Format (MONTH/DAY/YEAR) does not match your import file date "
-                                "(02/30/2020).\r\nPlease re-run the import choosing a different Date Format. There is "
-                                "no day 30 in February 2020."));
+                 QStringLiteral("Line 3: The selected Date Format (MONTH/DAY/YEAR) does not match your import "
+                                "file date (02/30/2020).\r\nPlease re-run the import choosing a different Date Format. "
+                                "There is no day 30 in February 2020.\r\nNothing was imported."));
         QCOMPARE(ledger(), QStringList());
         QCOMPARE(fileHash(m_fx->path()), before);
     }

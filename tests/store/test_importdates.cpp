@@ -46,6 +46,19 @@ private slots:
         QTest::newRow("years 00-29 are 2000-2029") << "1/1/29" << 2 << true << "1/1/2029";
         QTest::newRow("years 30-99 are 1930-1999") << "1/1/30" << 2 << true << "1/1/1930";
         QTest::newRow("too short to be a date") << "2023" << 1 << false << "";
+        // A time of day and a zone after the date: the date part is read.
+        QTest::newRow("time and numeric zone") << "2017-09-29 15:40:00 -0700" << 3 << true << "9/29/2017";
+        QTest::newRow("time and zone name, month first") << "01/02/2018 14:25 UTC" << 2 << true << "1/2/2018";
+        QTest::newRow("iso date-time, read day first") << "2024-01-05T10:00:00Z" << 1 << true << "1/5/2024";
+        QTest::newRow("time, out of range date")
+            << "02/30/2020 09:00" << 2 << false << mdy + "02/30/2020 09:00" + again + "There is no day 30 in February 2020.";
+        // Four digits first are a year whatever order was chosen; a month or
+        // day out of range there is still refused.
+        QTest::newRow("year first, day-first order") << "2019-03-31" << 1 << true << "3/31/2019";
+        QTest::newRow("year first with dots, month-first order") << "2023.12.25" << 2 << true << "12/25/2023";
+        QTest::newRow("year first, month out of range")
+            << "2019-31-03" << 1 << false << dmy + "2019-31-03" + again + "There is no month 31.";
+        QTest::newRow("two digits first keep the chosen order") << "19-03-31" << 1 << true << "3/19/1931";
         QTest::newRow("empty") << "" << 1 << false << dmy + "" + again + "Type mismatch";
     }
     void dates() {

@@ -148,9 +148,9 @@ private slots:
                               "BEGIN SELECT RAISE(ABORT, 'disk refused'); END")
             << QStringLiteral("Line 41: disk refused") << QStringLiteral("File Import Warning");
         QTest::newRow("refused date") << QByteArray(kQifMulti).replace("D01/11/2024", "D01/xx/2024")
-            << QString() << QStringLiteral("The selected Date Format (MONTH/DAY/YEAR)") << QStringLiteral("Import Warning");
+            << QString() << QStringLiteral("Line 23: The selected Date Format (MONTH/DAY/YEAR)") << QStringLiteral("Import Warning");
         QTest::newRow("date too short to warn") << QByteArray(kQifMulti).replace("D01/11/2024", "D2024")
-            << QString() << QStringLiteral("Line 31: The date \"2024\"") << QStringLiteral("File Import Warning");
+            << QString() << QStringLiteral("Line 23: The date \"2024\"") << QStringLiteral("File Import Warning");
         QTest::newRow("unreadable amount") << QByteArray(kQifMulti).replace("T-30.00", "Tabc")
             << QString() << QStringLiteral("Line ") << QStringLiteral("File Import Warning");
     }
@@ -174,6 +174,7 @@ private slots:
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, title);
         QVERIFY2(boxes.last().text.startsWith(message), qPrintable(boxes.last().text));
+        QVERIFY2(boxes.last().text.endsWith(QLatin1String("\r\nNothing was imported.")), qPrintable(boxes.last().text));
         // The data file is sound and takes the next import.
         QCOMPARE(scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     }
@@ -183,7 +184,7 @@ private slots:
         const QByteArray plain = "!Type:Bank\r\nD01/10/2024\r\nT-5\r\nPShop\r\n^\r\n";
         QVERIFY(!cv::applyStatement(m_db, cv::ImportQIFFile(plain), {0, 2, false, true}).complete);
         QCOMPARE(boxes.last().text, QStringLiteral("File import can not continue, there are no accounts in this "
-                                                   "file. Create an Account before importing."));
+                                                   "file. Create an Account before importing.\r\nNothing was imported."));
         QCOMPARE(rows(), 0);
     }
 };

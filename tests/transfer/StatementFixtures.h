@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "transfer/Statement.h"
+#include "transfer/StatementKinds.h"
 
 namespace cvtest {
 
@@ -16,12 +17,9 @@ inline QByteArray statementFixture(const QString& name) {
     return f.readAll();
 }
 
-// .csv with the given options, .qif, else OFX (.ofx and .qfx).
+// The reader the file's ending names, .csv with the given options.
 inline cv::Statement readStatementFile(const QString& name, const QByteArray& bytes, const cv::CsvOptions& csv) {
-    const QString lower = name.toLower();
-    if (lower.endsWith(QLatin1String(".csv"))) return cv::ImportCSVFile(bytes, csv);
-    if (lower.endsWith(QLatin1String(".qif"))) return cv::ImportQIFFile(bytes);
-    return cv::ImportOFXFile(bytes);
+    return cv::readStatement(cv::statementKindOf(name), bytes, csv);
 }
 
 } // namespace cvtest

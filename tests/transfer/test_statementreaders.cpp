@@ -3,6 +3,7 @@
 #include "platform/Locale.h"
 #include "StatementFixtures.h"
 #include "transfer/Statement.h"
+#include "transfer/StatementKinds.h"
 
 using namespace cv;
 
@@ -79,10 +80,9 @@ private slots:
         QFETCH(QString, file);
         QFETCH(CsvOptions, options);
         const QString dump = QString::fromUtf8(fixture(file + ".dump")).trimmed();
-        if (file.endsWith(QLatin1String(".ofx")) || file.endsWith(QLatin1String(".qfx")))
-            compareWholeAndInPieces(ImportOFXFile, fixture(file), dump);
-        else if (file.endsWith(QLatin1String(".qif")))
-            compareWholeAndInPieces(ImportQIFFile, fixture(file), dump);
+        const StatementKind kind = statementKindOf(file);
+        if (kind == StatementKind::Ofx) compareWholeAndInPieces(ImportOFXFile, fixture(file), dump);
+        else if (kind == StatementKind::Qif) compareWholeAndInPieces(ImportQIFFile, fixture(file), dump);
         compareDump(readAny(file, fixture(file), options), dump);
     }
 
@@ -196,6 +196,45 @@ private slots:
                           "</XFERPRCSTS></INTRARS></INTRATRNRS></BANKMSGSRSV1></OFX>")
             << "passed @3 transfers between accounts";
     }
+    // Text after a statement aggregate's opening tag is passed over: the
+    // aggregate keeps its elements. An end tag that closes another aggregate
+    // than the open one refuses the file at its line.
+    void ofxAggregates_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("dump");
+        const QByteArray head = "<OFX><STMTRS><BANKACCTFROM><ACCTID>77</BANKACCTFROM>\n";
+        const QString acct = "account 0 @1 numbered 77|77\n";
+        QTest::newRow("text after <STMTTRN>")
+            << head + "<BANKTRANLIST>\n<STMTTRN>pending\n<DTPOSTED>20240105\n<TRNAMT>-2\n<NAME>Shop\n</STMTTRN>\n"
+                      "</BANKTRANLIST></STMTRS></OFX>"
+            << acct + "trn @3 acct=0 date=20240105/3 amt=-2 payee=Shop cat=| xfer= memo= ref=";
+        QTest::newRow("text after <BANKTRANLIST> and <STMTRS>")
+            << QByteArray("<OFX><STMTRS>note<BANKACCTFROM><ACCTID>77</BANKACCTFROM>\n<BANKTRANLIST>*snipped*\n"
+                          "<STMTTRN>x<DTPOSTED>20240105<TRNAMT>-2</STMTTRN></BANKTRANLIST></STMTRS></OFX>")
+            << acct + "trn @3 acct=0 date=20240105/3 amt=-2 payee=Transfer cat=| xfer= memo= ref=";
+        QTest::newRow("investment record with text after its tag")
+            << QByteArray("<OFX><INVSTMTRS><INVTRANLIST>\n<BUYSTOCK>x\n<INVBUY><TOTAL>-10</INVBUY></BUYSTOCK>\n"
+                          "</INVTRANLIST></INVSTMTRS></OFX>")
+            << "passed @2 investment purchases";
+        QTest::newRow("end tag of another aggregate")
+            << QByteArray("<OFX><ACCTINFORS>\n<ACCTINFO><CCACCTINFO>\n<ACCTID>5\n</CCACCTFROM>\n</ACCTINFO></OFX>")
+            << "error @4 The end tag </CCACCTFROM> does not close the open <CCACCTINFO>: the file's elements are out "
+               "of order.";
+        QTest::newRow("end tag of an aggregate never opened")
+            << QByteArray("<STMTTRN><DTPOSTED>20240105<TRNAMT>-2</STMTTRN>\n</BANKTRANLIST>")
+            << "trn @1 acct=-1 date=20240105/3 amt=-2 payee=Transfer cat=| xfer= memo= ref=\n"
+               "error @2 The end tag </BANKTRANLIST> closes no open <BANKTRANLIST>: the file's elements are out of order.";
+        // A transaction left open still ends with its list, as before.
+        QTest::newRow("transaction closed by its list")
+            << head + "<BANKTRANLIST><STMTTRN><DTPOSTED>20240105<TRNAMT>-2\n</BANKTRANLIST></STMTRS>"
+            << acct + "trn @2 acct=0 date=20240105/3 amt=-2 payee=Transfer cat=| xfer= memo= ref=";
+    }
+    void ofxAggregates() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, dump);
+        compareWholeAndInPieces(ImportOFXFile, bytes, dump.trimmed());
+    }
+
     void ofxCases() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, dump);
@@ -268,6 +307,22 @@ private slots:
             << "account 0 @2 selected Savings|\n"
                "trn @8 acct=0 date=1/5/24/0 amt=3 payee=Transfer cat=| xfer= memo= ref=";
     }
+    // A record keeps its first date: a later "D" line, a second one or one
+    // among the splits, is passed over and named.
+    void qifOneDatePerRecord() {
+        compareWholeAndInPieces(ImportQIFFile,
+                                "!Type:Bank\nD2/10/20\nT-9\nSFood\n$-4\nD1/10/20\nSFun\n$-5\n^\nD2/11/20\nD2/12/20\nT1\n^\n"
+                                "!Type:Invst\nD3/1/20\nNBuy\nD3/2/20\n^\n",
+                                "trn @9 acct=-1 date=2/10/20/0 amt=-9 payee=Transfer cat=| xfer= memo= ref=\n"
+                                "  split cat=Food| memo= amt=-4\n"
+                                "  split cat=Fun| memo= amt=-5\n"
+                                "trn @13 acct=-1 date=2/11/20/0 amt=1 payee=Transfer cat=| xfer= memo= ref=\n"
+                                "inv @18 acct=-1 date=3/1/20/0 action=Buy sec= price=0 qty=0 comm=0 amt=0 xfer=0 memo=\n"
+                                "passed @6 second dates in a record (its first date is kept)\n"
+                                "passed @11 second dates in a record (its first date is kept)\n"
+                                "passed @17 second dates in a record (its first date is kept)");
+    }
+
     void qifCases() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, dump);
@@ -280,15 +335,18 @@ private slots:
         QTest::addColumn<QString>("dump");
         const CsvOptions five = csv(",", 0, "DATE:1,PAYEE:2,CATEGORY:3,INCOME:4,EXPENSE:5");
         const CsvOptions one = csv(",", 0, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3");
-        QTest::newRow("income wins, expense turns negative")
+        // A zero income leaves the amount to the expense, which is money out
+        // whatever its sign.
+        QTest::newRow("zero or blank income, expense turns negative")
             << QByteArray("1/2/24,A,,0,25\n1/3/24,B,,,-12.50\n1/4/24,C,,,12.50\n1/5/24,D,,7,\n") << five
-            << "trn @1 acct=-1 date=1/2/24/0 amt=0 payee=A cat=| xfer= memo= ref=\n"
+            << "trn @1 acct=-1 date=1/2/24/0 amt=-25 payee=A cat=| xfer= memo= ref=\n"
                "trn @2 acct=-1 date=1/3/24/0 amt=-12.5 payee=B cat=| xfer= memo= ref=\n"
                "trn @3 acct=-1 date=1/4/24/0 amt=-12.5 payee=C cat=| xfer= memo= ref=\n"
                "trn @4 acct=-1 date=1/5/24/0 amt=7 payee=D cat=| xfer= memo= ref=";
         QTest::newRow("lines that are no transactions")
             << QByteArray("\r\n1/2/24,A,,,\r\n,B,,5,\r\n1/3/24,C,, , \r\n1/4/24,D,,-4\r\n") << five
-            << "trn @5 acct=-1 date=1/4/24/0 amt=-4 payee=D cat=| xfer= memo= ref=";
+            << "trn @5 acct=-1 date=1/4/24/0 amt=-4 payee=D cat=| xfer= memo= ref=\n"
+               "passed @3 lines with an amount but no date";
         QTest::newRow("amount that does not read")
             << QByteArray("1/2/24,A,5 EUR\n1/3/24,B,5 apples\n") << one
             << "trn @1 acct=-1 date=1/2/24/0 amt=5 payee=A cat=| xfer= memo= ref=\n"
@@ -296,7 +354,7 @@ private slots:
         // A comma inside quotes is the cell's own: the payee keeps it, and a
         // quoted "12,50" in a comma file is twelve and a half.
         QTest::newRow("quoted separators stay in their cell")
-            << QByteArray("1/2/24,\"Smith, John\",\"12,50\"\n1/3/24,\"O\"\"Brien\",\"-1,234.56\"\n") << one
+            << QByteArray("1/2/24,\"Smith, John\",\"12,50\"\n1/3/24,\"O\"\"Brien\",\"-1.234,56\"\n") << one
             << "trn @1 acct=-1 date=1/2/24/0 amt=12.5 payee=Smith, John cat=| xfer= memo= ref=\n"
                "trn @2 acct=-1 date=1/3/24/0 amt=-1234.56 payee=O\"Brien cat=| xfer= memo= ref=";
         QTest::newRow("line break in quotes: the next record keeps its line")
@@ -320,6 +378,36 @@ private slots:
             << QByteArray("1/2/24,A,-5\n1/3/24,B,-6,Food:Dining:Lunch\n") << csv(",", 0, "DATE:1,PAYEE:2,CATEGORY:4,INCOME:3,EXPENSE:3")
             << "trn @1 acct=-1 date=1/2/24/0 amt=-5 payee=A cat=| xfer= memo= ref=\n"
                "trn @2 acct=-1 date=1/3/24/0 amt=-6 payee=B cat=Food|Dining Lunch xfer= memo= ref=";
+        QTest::newRow("both columns: income less expense")
+            << QByteArray("1/2/24,A,,1.00,2.00\n1/3/24,B,,5.00,0.00\n1/4/24,C,,0,0\n") << five
+            << "trn @1 acct=-1 date=1/2/24/0 amt=-1 payee=A cat=| xfer= memo= ref=\n"
+               "trn @2 acct=-1 date=1/3/24/0 amt=5 payee=B cat=| xfer= memo= ref=\n"
+               "trn @3 acct=-1 date=1/4/24/0 amt=0 payee=C cat=| xfer= memo= ref=";
+        QTest::newRow("an unused cell that is no amount")
+            << QByteArray("1/2/24,A,,1.00,n/a\n") << five << "error @1 \"n/a\" in column 5 is not an amount.";
+        // Without a date an amount cannot be placed: the line is passed
+        // over and named; a note or an empty amount is no line to name.
+        QTest::newRow("amount without a date")
+            << QByteArray("1/2/24,A,-1\n,Coffee,-3.50\n,Total,see page 2\n,Balance,\n") << one
+            << "trn @1 acct=-1 date=1/2/24/0 amt=-1 payee=A cat=| xfer= memo= ref=\n"
+               "passed @2 lines with an amount but no date";
+        // The first cell that shows its mark decides for the whole file,
+        // also for the cells before it; the regional one when none does.
+        QTest::newRow("one decimal mark for the file")
+            << QByteArray("1/2/24;A;-1.500\n1/3/24;B;12,50\n1/4/24;C;1.234,56\n")
+            << csv(";", 0, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3")
+            << "trn @1 acct=-1 date=1/2/24/0 amt=-1500 payee=A cat=| xfer= memo= ref=\n"
+               "trn @2 acct=-1 date=1/3/24/0 amt=12.5 payee=B cat=| xfer= memo= ref=\n"
+               "trn @3 acct=-1 date=1/4/24/0 amt=1234.56 payee=C cat=| xfer= memo= ref=";
+        QTest::newRow("regional mark when no cell shows one")
+            << QByteArray("1/2/24,A,-1.500\n1/3/24,B,\"2,000\"\n") << one
+            << "trn @1 acct=-1 date=1/2/24/0 amt=-1.5 payee=A cat=| xfer= memo= ref=\n"
+               "trn @2 acct=-1 date=1/3/24/0 amt=2000 payee=B cat=| xfer= memo= ref=";
+        QTest::newRow("a cell against the file's mark")
+            << QByteArray("1/2/24;A;12,50\n1/3/24;B;-7.25\n") << csv(";", 0, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3")
+            << "trn @1 acct=-1 date=1/2/24/0 amt=12.5 payee=A cat=| xfer= memo= ref=\n"
+               "error @2 \"-7.25\" in column 3 does not read with the decimal mark \",\" of the file's other amounts "
+               "(line 1: \"12,50\").";
         QTest::newRow("map without columns") << QByteArray("1/2/24,A,-5\n") << csv(",", 0, "")
                                              << "error @0 The column map \"\" names no date, payee, income or expense column.";
     }

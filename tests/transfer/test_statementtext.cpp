@@ -132,6 +132,52 @@ private slots:
         else QCOMPARE(got, -999.0); // a refused text leaves the value alone
     }
 
+    // A preview reads an unclosed quote to the end of its own line and goes
+    // on with the next; the reader's road takes the rest of the file.
+    void unclosedQuoteEndsAtItsLineInAPreview() {
+        const QString text = QStringLiteral("a,1\r\nb,\"Smith, John,-5\r\nc,-6\r\n");
+        QStringList got;
+        CsvRecords records(text, QStringLiteral(","), true);
+        while (records.next())
+            got << QStringLiteral("%1-%2:").arg(records.line()).arg(records.lastLine()) + records.fields().join(QLatin1Char('|'))
+                       + (records.unclosed() ? QStringLiteral(" (unclosed)") : QString());
+        QCOMPARE(got, (QStringList{"1-1:a|1", "2-2:b|Smith, John,-5 (unclosed)", "3-3:c|-6"}));
+    }
+
+    // What a cell shows of its decimal mark, and the same cells read with a
+    // file's mark: the other one only groups digits.
+    void decimalMarks_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shows");
+        QTest::addColumn<QString>("withPoint");
+        QTest::addColumn<QString>("withComma");
+        QTest::newRow("comma decimal") << "12,50" << "," << "-" << "12.5";
+        QTest::newRow("both, comma last") << "-1.234,56" << "," << "-" << "-1234.56";
+        QTest::newRow("both, point last") << "1,234.56" << "." << "1234.56" << "-";
+        QTest::newRow("point decimal") << "-1.5" << "." << "-1.5" << "-";
+        QTest::newRow("three after a point") << "-1.500" << "" << "-1.5" << "-1500";
+        QTest::newRow("three after a comma") << "1,234" << "" << "1234" << "1.234";
+        QTest::newRow("two groups of points") << "1.234.567" << "," << "-" << "1234567";
+        QTest::newRow("whole number") << "20" << "" << "20" << "20";
+        QTest::newRow("currency and blanks") << "\u20ac 1 234,56" << "," << "-" << "1234.56";
+        QTest::newRow("no number") << "n/a" << "" << "-" << "-";
+    }
+    void decimalMarks() {
+        QFETCH(QString, text);
+        QFETCH(QString, shows);
+        QFETCH(QString, withPoint);
+        QFETCH(QString, withComma);
+        setTestLocale(QLocale(QStringLiteral("en_US")));
+        const QChar mark = statementDecimalMark(text);
+        QCOMPARE(mark.isNull() ? QString() : QString(mark), shows);
+        const auto read = [&](char m) {
+            double value = 0;
+            return readStatementAmount(text, &value, QChar(m)) ? QString::number(value, 'g', 15) : QStringLiteral("-");
+        };
+        QCOMPARE(read('.'), withPoint);
+        QCOMPARE(read(','), withComma);
+    }
+
     void decodesUtf8ElseWindows1252() {
         // Valid UTF-8 is UTF-8, whatever the file says of its character set.
         QCOMPARE(decodeStatementText("CHARSET:1252\nCaf\xc3\xa9"), QString::fromUtf8("CHARSET:1252\nCaf\xc3\xa9"));

@@ -1,7 +1,8 @@
 // Starts the main window on a fresh sample data file and imports a large
 // statement file through File > Import's driver (the options dialog takes
 // "<Import All Accounts Automatically>", the question is answered Yes), and
-// saves the screen while the progress bar is about half way:
+// saves the screen while the progress bar is about half way; a CSV file is
+// not imported: the screen is saved with the CSV page and its preview shown:
 //   cv_importshot <statement file> <out.png>
 // Run it under Xvfb with a window manager to look at the result. The data
 // file lives in a temporary folder and nothing is left behind.
@@ -23,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -45,10 +47,26 @@ int main(int argc, char** argv)
     cv::shell::setSplashWait([] {});
     cvtest::putSetting(QStringLiteral("ShowTips"), QStringLiteral("0"));
     cvtest::putSetting(QStringLiteral("DBPath"), data.path());
-    cv::setModalHook([](QDialog& d) {
+    // A CSV file: the first account, then the CSV page with its preview is
+    // saved and the dialog closed (nothing is imported).
+    const bool csv = file.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+    bool saved = false;
+    cv::setModalHook([&](QDialog& d) {
         if (auto* import = qobject_cast<cv::FrmImport*>(&d)) {
-            import->lstAccount->setCurrentRow(0); // <Import All Accounts Automatically>
+            import->lstAccount->setCurrentRow(0); // <Import All Accounts Automatically>, or the first account
             import->cmdAccept->click();
+            if (csv) {
+                import->show();
+                for (int i = 0; i < 20; ++i) {
+                    QCoreApplication::processEvents();
+                    QThread::msleep(25);
+                }
+                QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+                if (screen.isNull() || screen.width() < 10) screen = import->grab();
+                saved = screen.save(out);
+                std::printf("cv_importshot: CSV page %s\n", saved ? "saved" : "could not be saved");
+                import->reject();
+            }
             return;
         }
         d.reject();
@@ -59,7 +77,6 @@ int main(int argc, char** argv)
     }
     cv::FrmMain::instance().resize(1100, 700);
 
-    bool saved = false;
     QTimer shooter;
     QObject::connect(&shooter, &QTimer::timeout, [&] {
         cv::StatusBar* bar = cv::StatusBar::progressHost();

@@ -1,5 +1,6 @@
 #include "transfer/ui/FrmImport.h"
 
+#include <QColor>
 #include <QFile>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "platform/ui/FormCaption.h"
 #include "store/ImportChecks.h"
 #include "store/ui/ItemListAdapters.h"
+#include "transfer/StatementKinds.h"
 #include "transfer/StatementText.h"
 
 namespace cv {
@@ -188,6 +190,15 @@ FrmImport::FrmImport(QWidget* parent) : ModalDialog(parent) {
     connect(txtSeparator, &QLineEdit::editingFinished, this, [this] { LoadCSVPreview(); });
 }
 
+namespace {
+// Marks a preview row whose quote is never closed.
+constexpr int UnclosedRole = Qt::UserRole + 1;
+
+QString unclosedQuote(int line) {
+    return QStringLiteral("Line %1: The double quote that opens a field on this line is never closed.").arg(line);
+}
+} // namespace
+
 std::optional<ImportChoice> FrmImport::ask(const QString& file, QWidget* parent, std::function<void()> accountAdd) {
     FrmImport dialog(parent);
     dialog.mImportFile = file;
@@ -196,7 +207,7 @@ std::optional<ImportChoice> FrmImport::ask(const QString& file, QWidget* parent,
     return dialog.m_choice;
 }
 
-bool FrmImport::isCsv() const { return mImportFile.right(4).toLower() == QLatin1String(".csv"); }
+bool FrmImport::isCsv() const { return statementKindOf(mImportFile) == StatementKind::Csv; }
 
 void FrmImport::popDateFormat(int index) {
     QComboBox* c = cmbDateFormat[index];
@@ -266,7 +277,10 @@ void FrmImport::LoadCSVPreview() {
     if (mImportFile.isEmpty()) return;
     QFile file(mImportFile);
     const QString text = file.open(QIODevice::ReadOnly) ? decodeStatementText(file.readAll()) : QString();
-    CsvRecords records(text, txtSeparator->text());
+    // A quote that is never closed would swallow every line after it: the
+    // preview shows its own line alone, marked, and goes on.
+    CsvRecords records(text, txtSeparator->text(), true);
+    StatusBar1->clearMessage();
     int columns = 0;
     QList<QTreeWidgetItem*> rows;
     while (records.next()) {
@@ -287,6 +301,15 @@ void FrmImport::LoadCSVPreview() {
         // How many lines the record spans, for the count of lines to skip.
         row->setData(0, Qt::UserRole, records.lastLine() - records.line() + 1);
         for (int k = 0; k < std::min(int(records.size()), columns); ++k) row->setText(k + 1, records.field(k).toString());
+        if (records.unclosed()) {
+            row->setData(0, UnclosedRole, true);
+            const QString why = unclosedQuote(records.line());
+            for (int k = 0; k <= columns; ++k) {
+                row->setForeground(k, QColor(Qt::red));
+                row->setToolTip(k, why);
+            }
+            if (StatusBar1->currentMessage().isEmpty()) StatusBar1->showMessage(why);
+        }
         rows << row;
     }
     lvFile->addTopLevelItems(rows);
@@ -294,10 +317,12 @@ void FrmImport::LoadCSVPreview() {
     for (int k = 0; k <= columns; ++k) lvFile->resizeColumnToContents(k);
 }
 
-// Read in the CSV page's date order; a refused cell shows its warning.
-bool FrmImport::cellReadsAsDate(const QString& cell) {
+// Read in the CSV page's date order; a refused cell shows its warning with
+// the line it is on.
+bool FrmImport::cellReadsAsDate(const QString& cell, int line) {
     QString copy = cell;
-    const ImportVerdict verdict = runImportDateCheck(copy, itemData(cmbDateFormat[1]));
+    ImportVerdict verdict = runImportDateCheck(copy, itemData(cmbDateFormat[1]));
+    if (!verdict.warning.isEmpty()) verdict.warning = QStringLiteral("Line %1: ").arg(line) + verdict.warning;
     showImportWarning(verdict);
     return verdict.taken;
 }
@@ -310,7 +335,7 @@ void FrmImport::DateColumnChosen() {
     int skip = 0;
     for (int i = 0; i < lvFile->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = lvFile->topLevelItem(i);
-        if (cellReadsAsDate(row->text(col))) break;
+        if (cellReadsAsDate(row->text(col), row->text(0).toInt())) break;
         skip += std::max(1, row->data(0, Qt::UserRole).toInt());
     }
     txtSkip->setText(QString::number(skip));
@@ -333,11 +358,21 @@ void FrmImport::AcceptCSV() {
             return;
         }
     }
+    // The reader refuses a file with a quote that is never closed: say so
+    // here, where the line is in view.
+    for (int i = 0; i < lvFile->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = lvFile->topLevelItem(i);
+        if (!row->data(0, UnclosedRole).toBool()) continue;
+        lvFile->setCurrentItem(lvFile->topLevelItem(i));
+        MsgBox(unclosedQuote(row->text(0).toInt()) + QStringLiteral("\r\nCorrect the file, then import it again."),
+               vbInformation, QStringLiteral("File Import"));
+        return;
+    }
     const int date = itemData(cmbColDate), income = itemData(cmbColIncome), expense = itemData(cmbColExpense);
     const int s = leadingWholeNumber(txtSkip->text(), countReading);
     for (int k = s + 1; k <= lvFile->topLevelItemCount(); ++k) {
         const QTreeWidgetItem* row = lvFile->topLevelItem(k - 1);
-        if (!row->text(date).trimmed().isEmpty() && !cellReadsAsDate(row->text(date))) {
+        if (!row->text(date).trimmed().isEmpty() && !cellReadsAsDate(row->text(date), row->text(0).toInt())) {
             MsgBox(QStringLiteral("col %1 Is not a Date Column").arg(date), vbInformation, QStringLiteral("File Import"));
             return;
         }

@@ -73,7 +73,7 @@ private:
     bool isCsv() const;
     void showCsvPage();
     void LoadCSVPreview();
-    bool cellReadsAsDate(const QString& cell);
+    bool cellReadsAsDate(const QString& cell, int line);
     clsCorvanta m_data;
     int mAccountID = 0;
     std::optional<ImportChoice> m_choice; // set by Accept

@@ -103,23 +103,17 @@ ImportOutcome ImportFileDriver::readAndApply(const QString& path, const ImportCh
         return out;
     }
     const StatementKind kind = statementKindOf(path);
-    const bool csv = kind == StatementKind::Csv;
-    const bool ofx = kind == StatementKind::Ofx;
-    const bool qif = kind == StatementKind::Qif;
-    if (!csv && !ofx && !qif) return out; // no reader for it: nothing is imported
+    if (kind == StatementKind::None) return out; // no reader for it: nothing is imported
     m_running = true;
     if (m_host.setBusy) m_host.setBusy(true);
     const QByteArray bytes = file.readAll();
     file.close();
-    Statement st;
-    if (csv) st = ImportCSVFile(bytes, choice.csv);
-    else if (ofx) st = ImportOFXFile(bytes);
-    else st = ImportQIFFile(bytes);
+    const Statement st = readStatement(kind, bytes, choice.csv);
     ImportTarget target;
     target.accountId = choice.accountId;
     target.dateOrder = choice.dateOrder;
     target.checkDuplicates = choice.checkDuplicates;
-    target.pairTransfers = qif;
+    target.pairTransfers = kind == StatementKind::Qif;
     {
         ProgressShown progress(m_host);
         target.progress = [&progress](int done, int total) { progress.moved(done, total); };

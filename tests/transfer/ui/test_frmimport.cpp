@@ -23,6 +23,14 @@ QStringList listTexts(const QListWidget* list) {
 
 void choose(QComboBox* box, int column) { box->setCurrentIndex(box->findData(column)); }
 
+// The date in column 1, the payee in 2, the amount (income and expense) in 3.
+void chooseDatePayeeAmount(cv::FrmImport& d) {
+    choose(d.cmbColDate, 1);
+    choose(d.cmbColPayee, 2);
+    choose(d.cmbColIncome, 3);
+    choose(d.cmbColExpense, 3);
+}
+
 } // namespace
 
 class TestFrmImport : public QObject {
@@ -142,10 +150,7 @@ private slots:
             d.cmdAccept->click();
             QCOMPARE(d.cmbDateFormat[1]->currentIndex(), 2);
             d.cmbDateFormat[1]->setCurrentIndex(1);
-            choose(d.cmbColDate, 1);
-            choose(d.cmbColPayee, 2);
-            choose(d.cmbColIncome, 3);
-            choose(d.cmbColExpense, 3);
+            chooseDatePayeeAmount(d);
             d.cmdAcceptCSV->click();
         });
         QVERIFY(choice);
@@ -187,12 +192,43 @@ private slots:
         QCOMPARE(st.dump(), QStringLiteral("trn @4 acct=-1 date=10/01/2024/0 amt=-5 payee=Shop \"Ltd\" cat=| xfer= memo= ref="));
     }
 
+    // A quote that is never closed: the preview shows its line alone,
+    // marked, and the lines after it as they are; Accept names the line
+    // (the reader would refuse the file) and leaves the window open.
+    void csvPreviewMarksAnUnclosedQuote() {
+        ScriptedMessages boxes;
+        const QString file = write(QStringLiteral("unclosed.csv"), "Date,Payee,Amount\r\n10/01/2024,\"Smith, John,-5.00\r\n"
+                                                                  "11/01/2024,B,-6.00\r\n");
+        const auto choice = run(file, [&](cv::FrmImport& d) {
+            pick(d, QStringLiteral("Zeta"));
+            d.cmdAccept->click();
+            QCOMPARE(d.lvFile->topLevelItemCount(), 3);
+            const QTreeWidgetItem* marked = d.lvFile->topLevelItem(1);
+            QCOMPARE(marked->text(0), QStringLiteral("2"));
+            QCOMPARE(marked->text(2), QStringLiteral("Smith, John,-5.00"));
+            QCOMPARE(marked->foreground(2).color(), QColor(Qt::red));
+            const QString why = QStringLiteral("Line 2: The double quote that opens a field on this line is never closed.");
+            QCOMPARE(marked->toolTip(1), why);
+            QCOMPARE(d.StatusBar1->currentMessage(), why);
+            QCOMPARE(d.lvFile->topLevelItem(2)->text(0), QStringLiteral("3"));
+            QCOMPARE(d.lvFile->topLevelItem(2)->text(2), QStringLiteral("B"));
+            QCOMPARE(d.lvFile->topLevelItem(2)->foreground(2).color(), d.lvFile->topLevelItem(0)->foreground(2).color());
+            d.txtSkip->setText(QStringLiteral("1"));
+            chooseDatePayeeAmount(d);
+            d.cmdAcceptCSV->click();
+            QCOMPARE(boxes.last().text, why + QStringLiteral("\r\nCorrect the file, then import it again."));
+            QVERIFY(d.isVisible());
+            d.cmdCloseCSV->click();
+        });
+        QVERIFY(!choice);
+    }
+
     void csvRowChecks_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
         QTest::newRow("amount") << QByteArray("Date,Payee,Amount\r\n10/01/2024,Shop,five\r\n")
                                 << QStringLiteral("col 3 Is not a Numeric Column");
-        QTest::newRow("date") << QByteArray("Date,Payee,Amount\r\n10/01/2024,Shop,1\r\nsoon,Shop,1\r\n")
+        QTest::newRow("date") << QByteArray("Date,Payee,Amount\r\n10/01/2024,Shop,1\r\n45/01/2024,Shop,1\r\n")
                               << QStringLiteral("col 1 Is not a Date Column");
     }
     void csvRowChecks() {
@@ -203,13 +239,13 @@ private slots:
             pick(d, QStringLiteral("Zeta"));
             d.cmdAccept->click();
             d.txtSkip->setText(QStringLiteral("1"));
-            choose(d.cmbColDate, 1);
-            choose(d.cmbColPayee, 2);
-            choose(d.cmbColIncome, 3);
-            choose(d.cmbColExpense, 3);
+            chooseDatePayeeAmount(d);
             d.cmdAcceptCSV->click();
             QCOMPARE(boxes.last().text, message);
             QCOMPARE(boxes.last().title, QStringLiteral("File Import"));
+            // A refused date is named with its line first.
+            if (message.contains(QLatin1String("Date")))
+                QVERIFY(boxes.boxes().at(boxes.count() - 2).text.startsWith(QLatin1String("Line 3: The selected Date Format")));
             QVERIFY(d.isVisible());
             d.cmdCloseCSV->click();
         });
