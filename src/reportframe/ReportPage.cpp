@@ -27,7 +27,7 @@
 #include "reportframe/FrmColumns.h"
 #include "reportframe/FrmFilter.h"
 #include "reportframe/FrmReport.h"
-#include "reportframe/LVPrint.h"
+#include "common/ui/LVPrint.h"
 #include "reportframe/ReportPanel.h"
 #include "common/ModCorvanta.h"
 #include "store/ui/ItemListAdapters.h"
