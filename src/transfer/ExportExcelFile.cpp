@@ -44,7 +44,8 @@ bool hasDigit(const QString& text) {
 
 // Texts that read as dates are written in the long form. Reading a date is
 // the dear part of a cell, and a list repeats its dates, so each distinct
-// text is read once per workbook; a text without a digit is never a date.
+// text is read once per workbook; a text without two runs of digits is
+// never a date.
 CellValue cellValue(const QString& text, const QLocale& locale, QHash<QString, QString>& dates) {
     CellValue cell;
     // Without a digit a text is neither a finite number nor a date (most
@@ -58,7 +59,9 @@ CellValue cellValue(const QString& text, const QLocale& locale, QHash<QString, Q
         return cell;
     }
     QString shown = text;
-    if (digits) {
+    // Most texts with a digit are no dates either ("row 123", a reference):
+    // they are neither looked up nor read.
+    if (digits && mayReadAsDate(text)) {
         auto it = dates.constFind(text);
         if (it == dates.constEnd()) {
             const QDateTime date = parseRegionalDateTime(text);
