@@ -27,7 +27,7 @@
 #include "platform/ui/Colour.h"
 #include "platform/ui/FormCaption.h"
 #include "platform/ui/Twips.h"
-#include "reportframe/LVPrint.h"
+#include "common/ui/LVPrint.h"
 #include "store/InvestText.h"
 #include "store/StoreSupport.h"
 #include "store/clsCorvanta.h"

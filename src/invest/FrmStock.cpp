@@ -26,7 +26,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FormCaption.h"
 #include "platform/ui/ListView.h"
-#include "reportframe/LVPrint.h"
+#include "common/ui/LVPrint.h"
 #include "store/QuoteDownload.h"
 #include "store/ui/ItemListAdapters.h"
 

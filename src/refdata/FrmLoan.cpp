@@ -21,7 +21,7 @@
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/ListView.h"
 #include "refdata/LoanMath.h"
-#include "reportframe/LVPrint.h"
+#include "common/ui/LVPrint.h"
 
 namespace cv {
 

@@ -25,9 +25,8 @@
 #include "platform/ui/Twips.h"
 #include "controls/TabStrip.h"
 #include "reportframe/FrmColumns.h"
-#include "reportframe/FrmFilter.h"
 #include "reportframe/FrmReport.h"
-#include "reportframe/LVPrint.h"
+#include "common/ui/LVPrint.h"
 #include "reportframe/ReportPanel.h"
 #include "common/ModCorvanta.h"
 #include "store/ui/ItemListAdapters.h"
@@ -105,18 +104,6 @@ private:
     QWidget* m_viewport;
 };
 
-bool hasRows(const ListView* lv) { return lv && lv->count() > 0; }
-
-// The names of a filter's records. A data access failure is no reason to
-// stop showing the other filters: the label then shows no names.
-QString namesOf(const std::function<QString()>& lookUp) {
-    try {
-        return lookUp();
-    } catch (const std::exception&) {
-        return QString();
-    }
-}
-
 QList<double> columnWidths(const ListView& lv) {
     QList<double> widths;
     for (int i = 1; i <= lv.columnCount(); ++i) widths << lv.column(i)->width();
@@ -181,11 +168,18 @@ clsCorvanta& ReportPage::data() {
 }
 
 QString ReportPage::ReportName(int n) {
-    static const char* const names[] = {"Account Summary", "Monthly Cash Flow", "Account Transactions",
-                                        "Budget Report", "Spending by Category", "Monthly Spending by Category",
-                                        "Spending by Payee", "Monthly Spending by Payee", "Spending by Payment Type",
-                                        "Investment Gains and Losses", "Investment Transactions"};
-    return n >= 1 && n <= 11 ? QString::fromLatin1(names[n - 1]) : QString();
+    const ReportInfo* report = reportInfo(n);
+    return report ? report->name : QString();
+}
+
+QString ReportPage::namesOf(const std::function<QString()>& lookUp) {
+    // A data access failure is no reason to stop showing the other
+    // filters: the label then shows no names.
+    try {
+        return lookUp();
+    } catch (const std::exception&) {
+        return QString();
+    }
 }
 
 int ReportPage::selectedReport() const {
@@ -569,33 +563,6 @@ void ReportPage::cmdApplyDateRepClick() {
     reloadShown();
 }
 
-void ReportPage::FilterButtonClick(FilterKind kind) {
-    ShowFilterDialog(kind);
-    ReportPanel& c = *m_panel;
-    const ReportFilters& f = m_filters;
-    // The label follows the filter, whatever the dialog's outcome.
-    if (kind == FilterKind::Account) {
-        const bool set = !f.FilterAccount.isEmpty();
-        setFilterLabel(c.lblAccountFilter, set, set ? data().GetAccountIN(f.FilterAccount) : QString());
-    } else if (kind == FilterKind::Category) {
-        const bool ids = !f.FilterCategory.isEmpty();
-        setFilterLabel(c.lblCategoryFilter, ids || f.FilterCategoryParent == 1,
-                       ids ? data().GetCategoryIN(f.FilterCategory) : QString(), ids);
-    } else if (kind == FilterKind::Payee) {
-        const bool set = !f.FilterPayee.isEmpty();
-        setFilterLabel(c.lblPayeeFilter, set, set ? data().GetPayeeIN(f.FilterPayee) : QString());
-    }
-    c.cmdNoFilter->setEnabled(true);
-    reloadShown();
-}
-
-void ReportPage::cmdNoFilterClick() {
-    m_panel->cmdNoFilter->setEnabled(false);
-    m_filters.clearFilters();
-    for (QLabel* l : m_panel->filterLabels()) setFilterLabel(l, false, QString());
-    reloadShown();
-}
-
 void ReportPage::chkDefaultCurrencyClick() {
     ReportPanel& c = *m_panel;
     if (c.chkDefaultCurrency->isChecked()) {
@@ -674,101 +641,6 @@ void ReportPage::lvReportSelectColumnClick(int column1) {
     ReloadlvReportSelectColH();
 }
 
-void ReportPage::lvReportSelectClick() {
-    ReportPanel& c = *m_panel;
-    ListView* lv = c.lvReportSelect;
-    ListItem* sel = hasRows(lv) ? lv->selectedItem() : nullptr;
-    if (!sel || sel->key().isEmpty()) return;
-    const QString key = sel->key();
-    const int star = key.lastIndexOf(u'*');
-    const QString id = star >= 0 ? key.mid(star + 1) : key;
-    if (id.trimmed().isEmpty()) return;
-
-    const QString report = c.tbReport->tabCount() >= 2 ? c.tbReport->tabCaption(2) : QString();
-    ReportFilters& f = m_filters;
-    clsCorvanta& d = data();
-    // The drill-down's filter label; Remove Filters becomes available.
-    auto drilled = [&c](QLabel* label, const QString& names) {
-        setFilterLabel(label, true, names);
-        c.cmdNoFilter->setEnabled(true);
-    };
-    if (report == QLatin1String("Account Summary")) {
-        f.FilterAccount = id;
-        drilled(c.lblAccountFilter, d.GetAccountIN(f.FilterAccount));
-        LoadReportTab(3);
-    } else if (report == QLatin1String("Monthly Cash Flow")) {
-        // The row's id is the month number followed by the four-digit year.
-        const QDate first(id.right(4).toInt(), id.left(id.size() - 4).toInt(), 1);
-        if (!first.isValid()) return;
-        c.DTPickSRep->setDate(first);
-        c.DTPickERep->setDate(first.addMonths(1).addDays(-1));
-        c.chkUnsetR->setChecked(true);
-        f.FilterDate = true;
-        c.cmdNoFilter->setEnabled(true);
-        LoadReportTab(3);
-    } else if (report == QLatin1String("Budget Report") || report == QLatin1String("Spending by Category") ||
-               report == QLatin1String("Monthly Spending by Category")) {
-        f.FilterCategory = id;
-        if (f.FilterCategoryParent == 1) f.FilterCategory = QString::number(d.GetParentCategoryID(id.trimmed().toInt()));
-        db::RecordsetPtr rs = d.GetCategory(f.FilterCategory.trimmed().toInt());
-        if (rs && !rs->Eof() && rs->value(QStringLiteral("SubCategory")).toString().isEmpty()) {
-            // A parent category: it and all its sub-categories.
-            QString parent = rs->value(QStringLiteral("Category")).toString();
-            db::RecordsetPtr subs = d.GetSubCategory(parent);
-            QStringList ids;
-            for (; subs && !subs->Eof(); subs->MoveNext())
-                ids << subs->value(QStringLiteral("CategoryId")).toString().trimmed();
-            f.FilterCategory = ids.join(u',');
-        }
-        rs.reset();
-        drilled(c.lblCategoryFilter, d.GetCategoryIN(f.FilterCategory));
-        LoadReportTab(3);
-    } else if (report == QLatin1String("Spending by Payee") || report == QLatin1String("Monthly Spending by Payee")) {
-        f.FilterPayee = id;
-        drilled(c.lblPayeeFilter, d.GetPayeeIN(f.FilterPayee));
-        LoadReportTab(3);
-    } else if (report == QLatin1String("Spending by Payment Type")) {
-        f.FilterPayment = id;
-        LoadReportTab(3);
-    } else if (report == QLatin1String("Investment Gains and Losses")) {
-        f.FilterInvestment = id;
-        drilled(c.lblInvestmentFilter, d.GetInvestmentIN(f.FilterInvestment));
-        LoadReportTab(3);
-    } else if (report == QLatin1String("Investment Transactions")) {
-        db::RecordsetPtr rs = d.GetTransaction(id.trimmed().toInt());
-        if (rs && !rs->Eof()) {
-            f.FilterInvestment = QString::number(rs->value(QStringLiteral("PayeeID")).toInt());
-            rs.reset();
-            drilled(c.lblInvestmentFilter, d.GetInvestmentIN(f.FilterInvestment));
-            LoadReportTab(11);
-        }
-    }
-}
-
-void ReportPage::lvReportSelectDblClick() {
-    ReportPanel& c = *m_panel;
-    ListView* lv = c.lvReportSelect;
-    ListItem* sel = hasRows(lv) ? lv->selectedItem() : nullptr;
-    if (!sel || sel->key().isEmpty()) return;
-    const QString key = sel->key();
-    const QString report = c.tbReport->tabCount() >= 2 ? c.tbReport->tabCaption(2) : QString();
-    const bool accountTrans = report == QLatin1String("Account Transactions");
-    if ((accountTrans || report == QLatin1String("Investment Transactions")) && sel->selected() &&
-        key.contains(u'*') && !key.endsWith(u'*')) {
-        int id = key.mid(key.indexOf(u'*') + 1).toInt();
-        int probe = id;
-        const int parent = data().GetParentFromAllocated(probe);
-        if (parent != 0) id = parent; // a split item opens its parent
-        int action = 0;
-        if (db::RecordsetPtr rs = data().GetTransaction(id); rs && !rs->Eof())
-            action = rs->value(QStringLiteral("Action")).toInt();
-        if (action != 0) m_host.investDialogs().InvestTransDialog(DialogMode::Edit, id);
-        else m_host.transactionEntry().EditTransaction(id);
-        LoadReportTab(accountTrans ? 3 : 11);
-    }
-    if (hasRows(lv)) SelectListItemByKey(lv, key);
-}
-
 // ---------------------------------------------------------------- report tab
 
 ReportWidthsOwner ReportPage::widthsOwner() const {
@@ -809,6 +681,7 @@ void ReportPage::LoadlvReportSelect() {
     lv->clearColumns();
     // The run reads the report number from the marked row of the report list.
     const int number = selectedReport();
+    m_shownReport = number;
     const ReportRunResult result = RunReport(number, m_filters, reportInputs(), m_table);
     // A generator that looked no further than a capped end date shows it.
     if (m_table.endDateCap().isValid()) c.DTPickERep->setDate(m_table.endDateCap());
@@ -841,11 +714,6 @@ void ReportPage::ReloadlvReportSelectColH() {
 }
 
 // ---------------------------------------------------------------- dialogs
-
-void ReportPage::ShowFilterDialog(FilterKind kind) {
-    FrmFilter dialog(kind, m_filters, m_host.window());
-    dialog.showModal();
-}
 
 void ReportPage::PickReportColumns() {
     ReportFilters& f = m_filters;
@@ -960,47 +828,6 @@ void ReportPage::LoadReportGraph() {
 bool ReportPage::CopyChartToClipboard() {
     ChartControl* chart = m_panel->mscGraph;
     return chart && chart->EditCopy();
-}
-
-// ---------------------------------------------------------------- filters
-
-void ReportPage::InvestmentFilter() {
-    ShowFilterDialog(FilterKind::Investment);
-    ReportPanel& c = *m_panel;
-    const ReportFilters& f = m_filters;
-    if (f.FilterInvestment.isEmpty() && f.FilterInvestmentAction.isEmpty()) {
-        setFilterLabel(c.lblInvestmentFilter, false, QString());
-    } else {
-        QString description;
-        if (!f.FilterInvestment.isEmpty())
-            description = namesOf([&] { return data().GetInvestmentIN(f.FilterInvestment); });
-        // The action is named only as such.
-        if (!f.FilterInvestmentAction.isEmpty())
-            description = description.isEmpty() ? QStringLiteral("Action") : description + QStringLiteral(" + Action");
-        setFilterLabel(c.lblInvestmentFilter, true, description);
-    }
-    c.cmdNoFilter->setEnabled(true);
-    LoadlvReportSelect();
-}
-
-void ReportPage::KeywordFilter() {
-    ShowFilterDialog(FilterKind::Keyword);
-    ReportPanel& c = *m_panel;
-    const ReportFilters& f = m_filters;
-    setFilterLabel(c.lblKeywordFilter, !f.FilterKeyword.isEmpty(),
-                   f.FilterKeyword.isEmpty() ? QString()
-                                             : namesOf([&] { return data().GetKeywordIN(f.FilterKeyword); }));
-    c.cmdNoFilter->setEnabled(true);
-    LoadlvReportSelect();
-}
-
-void ReportPage::TextFilter() {
-    ReportFilters& f = m_filters;
-    // Cancel gives the empty text, which clears the filter.
-    f.FilterText = InputBox(QStringLiteral("Please Enter Text Filter"), QStringLiteral("Filter by Text"), f.FilterText);
-    setFilterLabel(m_panel->lblTextFilter, !f.FilterText.isEmpty(), f.FilterText);
-    m_panel->cmdNoFilter->setEnabled(true);
-    LoadlvReportSelect();
 }
 
 void ReportPage::LoadCustomReport() {

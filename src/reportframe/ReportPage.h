@@ -1,9 +1,11 @@
 #pragma once
 // The reports page: its controls and report state, the report list, tab,
-// chart, filter status and drill-down, and the dialogs it opens. It shares
-// its left panel with the schedule list and sees the window via IReportHost.
+// chart, filter status and drill-down (ReportDrillDown.cpp, with the filter
+// handlers), and the dialogs it opens. It shares its left panel with the
+// schedule list and sees the window via IReportHost.
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "panes/PaneInterfaces.h"
@@ -19,8 +21,10 @@ class QLabel;
 namespace cv {
 
 class clsCorvanta;
+class ListItem;
 class ReportColumnRefit;
 class ReportPanel;
+enum class ReportDrillDown;
 
 class ReportPage : public IReportPage, public IPeriodBar {
 public:
@@ -99,10 +103,13 @@ public:
     void lvReportsItemClick();
     void lvReportSelectColumnClick(int column1);
     // The report drill-down: a row of a summary report narrows the filters
-    // to it and opens the report of its transactions.
+    // to it and opens the report of its transactions, as the report's
+    // catalogue entry says.
     void lvReportSelectClick();
     // A transaction row opens its transaction (a split item its parent).
     void lvReportSelectDblClick();
+    // The number of the report whose rows the report list holds (0: none yet).
+    int shownReport() const { return m_shownReport; }
 
     // What the page's controls and the options give a run.
     ReportInputs reportInputs() const;
@@ -125,6 +132,13 @@ private:
     // The report page's lists or chart are on show.
     bool reportShown() const;
     clsCorvanta& data();
+    // The report list's selected row with a key; nullptr for none.
+    ListItem* selectedReportRow() const;
+    // Narrows the filters to the record of a row's id and opens the report
+    // of its transactions.
+    void drillDown(ReportDrillDown kind, const QString& id);
+    // The names of a filter's records; empty when they cannot be read.
+    static QString namesOf(const std::function<QString()>& lookUp);
 
     IReportHost& m_host;
     ReportFilters m_filters;
@@ -134,6 +148,8 @@ private:
     std::unique_ptr<clsCorvanta> m_data;
     // The report the stored column widths were recorded on.
     int m_widthsReport = 0;
+    // The report the report list's rows come from.
+    int m_shownReport = 0;
     // Fits the report list's columns to its width again when it changes.
     std::unique_ptr<ReportColumnRefit> m_refit;
     const ListView* m_refitList = nullptr;

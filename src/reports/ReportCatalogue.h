@@ -1,6 +1,6 @@
 #pragma once
-// The eleven predefined reports (number, name, column titles and types) and
-// the dispatch table by which the report generators are found: each
+// The eleven predefined reports (number, name, column titles and types, what
+// a click or a double click on a row opens) and the dispatch table by which the report generators are found: each
 // generator registers itself by report number or name; the runner calls the
 // one of the report it runs.
 #include <QString>
@@ -13,12 +13,33 @@ namespace cv {
 struct ReportContext;
 class ReportTable;
 
+// What a click on a row of a report does with the row's id (the record the
+// report groups by): it narrows the report filters to that record and runs
+// the report of its transactions.
+enum class ReportDrillDown {
+    None,
+    Account,                // the account
+    Month,                  // the month: its number, then the four-digit year
+    Category,               // the category; a parent takes its sub-categories along
+    Payee,                  // the payee
+    PaymentType,            // the payment type, for the next run only
+    Investment,             // the investment
+    InvestmentOfTransaction // the investment of the row's transaction
+};
+
 struct ReportInfo {
     int number = 0;
     QString name;       // "Account Summary", ...
     QString titleList;  // "Account,Income,Expense,Balance,Currency,"
     QString typeList;   // ",N,N,N,,"
+    ReportDrillDown drillDown = ReportDrillDown::None;
+    // Each row is a transaction, which a double click opens.
+    bool transactionRows = false;
 };
+
+// The report a drill-down of that kind opens (the record's transactions);
+// 0 for none.
+int drillDownReport(ReportDrillDown kind);
 
 // Reports 1 to 11 in order.
 const std::vector<ReportInfo>& reportCatalogue();

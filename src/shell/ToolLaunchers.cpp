@@ -1,7 +1,7 @@
 #include "shell/ToolLaunchers.h"
 
 #include "common/Shell.h"
-#include "reportframe/LVPrint.h"
+#include "common/ui/LVPrint.h"
 #include "platform/MessageService.h"
 
 namespace cv::shell {

@@ -3,7 +3,7 @@
 // the list printer as the main window's printing uses it.
 #include <QString>
 
-#include "reportframe/LVPrint.h"
+#include "common/ui/LVPrint.h"
 #include "shell/MainWidgets.h"
 
 namespace cv::shell {

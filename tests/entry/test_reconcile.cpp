@@ -20,7 +20,7 @@
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/Twips.h"
 #include "registers/RegisterFixture.h"
-#include "reportframe/LVPrint.h"
+#include "common/ui/LVPrint.h"
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
 

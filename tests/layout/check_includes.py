@@ -17,7 +17,7 @@ BASE = ["platform"]
 DATA = BASE + ["platform/db", "common"]
 WINDOW_BASE = DATA + ["platform/ui", "store", "datafile", "transfer",
                       "common/ui", "store/ui", "controls"]
-SUBSYSTEM = WINDOW_BASE + ["panes", "reportframe", "reports"]
+SUBSYSTEM = WINDOW_BASE + ["panes", "reports"]
 ALLOWED = {
     "platform": [],
     "platform/db": BASE,
@@ -44,8 +44,9 @@ ALLOWED = {
     "invest": SUBSYSTEM,
     "reports/ui": SUBSYSTEM,
     "transfer/ui": SUBSYSTEM,
-    # The main window builds and wires every subsystem.
-    "shell": SUBSYSTEM + ["entry", "registers", "refdata", "invest", "reports/ui", "transfer/ui"],
+    # The main window builds and wires every subsystem and the report page.
+    "shell": SUBSYSTEM + ["entry", "registers", "refdata", "invest", "reports/ui", "transfer/ui",
+                          "reportframe"],
     # The update program stands on the platform alone.
     "updater": BASE + ["platform/ui"],
 }

@@ -19,7 +19,7 @@
 #include "platform/ui/ModalDialog.h"
 #include "refdata/FrmLoan.h"
 #include "refdata/LoanMath.h"
-#include "reportframe/LVPrint.h"
+#include "common/ui/LVPrint.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempEnv.h"
 

@@ -22,6 +22,18 @@ namespace cvtest {
 
 using namespace cv;
 
+// The transactions a double click on a report row opens, by dialog.
+struct OpenedTransactions : ITransactionEntry, IInvestDialogs {
+    QStringList calls;
+    void TransactionDialog(DialogMode mode, int id) override {
+        calls << QStringLiteral("Transaction %1 %2").arg(dialogModeWord(mode)).arg(id);
+    }
+    void EditTransaction(int id) override { calls << QStringLiteral("EditTransaction %1").arg(id); }
+    void InvestTransDialog(DialogMode mode, int id) override {
+        calls << QStringLiteral("InvestTrans %1 %2").arg(dialogModeWord(mode)).arg(id);
+    }
+};
+
 class PageHost : public QWidget, public IReportHost {
 public:
     PageHost() {
@@ -106,8 +118,9 @@ public:
     void setStatusBar(const QString& text) override { status = text; }
     void setBusy(bool) override {}
     QWidget* window() override { return this; }
-    ITransactionEntry& transactionEntry() override { std::abort(); }
-    IInvestDialogs& investDialogs() override { std::abort(); }
+    OpenedTransactions opened;
+    ITransactionEntry& transactionEntry() override { return opened; }
+    IInvestDialogs& investDialogs() override { return opened; }
 };
 
 } // namespace cvtest

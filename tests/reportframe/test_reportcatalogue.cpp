@@ -53,6 +53,15 @@ private slots:
             QCOMPARE(reportInfo(number) != nullptr, listed);
         }
     }
+
+    // A drill-down opens a report whose rows are transactions.
+    void drillDownsOpenTransactionReports() {
+        for (const ReportInfo& r : reportCatalogue()) {
+            const ReportInfo* opens = reportInfo(drillDownReport(r.drillDown));
+            QCOMPARE(opens != nullptr, r.drillDown != ReportDrillDown::None);
+            if (opens) QVERIFY2(opens->transactionRows, qPrintable(r.name));
+        }
+    }
 };
 
 QTEST_MAIN(TestReportCatalogue)

@@ -1,15 +1,12 @@
-// The main window's lists under the mouse and the keyboard: focus codes,
-// row clicks and their buttons, the pop-up menus and what they show, the
-// Delete key, column sorts, choosing a
-// report and the report drill-down, on a real data file.
+// The main window's lists under the mouse and the keyboard: the list code
+// each records when it gets the focus, and choosing a report, on a real data
+// file (the report drill-down is the report page's own, tested with it).
 #include <QtTest>
 
 #include <QHeaderView>
 #include <QMenu>
 
 #include "common/ModCorvanta.h"
-#include "entry/FrmAccountTrans.h"
-#include "invest/FrmInvestTrans.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/ui/ModalDialog.h"
@@ -97,11 +94,6 @@ QPoint rowPoint(ListView* lv, int row1) { return lv->visualRect(lv->model()->ind
 void dblClick(ListView* lv, int row1) {
     QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, row1));
     emit lv->doubleClicked(lv->model()->index(row1 - 1, 0));
-}
-
-void press(ListView* lv, Qt::MouseButton button, const QPoint& at) {
-    QTest::mousePress(lv->viewport(), button, {}, at);
-    QTest::mouseRelease(lv->viewport(), button, {}, at);
 }
 
 } // namespace
@@ -195,123 +187,6 @@ private slots:
         dblClick(lv, 2);
         QCOMPARE(calls, QStringList{QStringLiteral("LoadReportTab 7")});
         QVERIFY(m.reports().reportFilters().CustomReportName.isEmpty());
-    }
-
-    void drillDown_data() {
-        QTest::addColumn<QString>("report");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("loads");
-        QTest::newRow("total row") << "Spending by Payee" << "4*" << "";
-        QTest::newRow("no drill-down") << "Account Transactions" << "1*12" << "";
-        QTest::newRow("payee") << "Spending by Payee" << "2*PAYEE" << "LoadReportTab 3";
-        QTest::newRow("payment type") << "Spending by Payment Type" << "3*2" << "LoadReportTab 3";
-        QTest::newRow("month") << "Monthly Cash Flow" << "1*32024" << "LoadReportTab 3";
-        QTest::newRow("december") << "Monthly Cash Flow" << "9*122024" << "LoadReportTab 3";
-        QTest::newRow("account") << "Account Summary" << "1*ACCOUNT" << "LoadReportTab 3";
-        QTest::newRow("parent category") << "Spending by Category" << "1*PARENT" << "LoadReportTab 3";
-        QTest::newRow("sub-category") << "Budget Report" << "1*SUB" << "LoadReportTab 3";
-        QTest::newRow("investment") << "Investment Transactions" << "1*INVTXN" << "LoadReportTab 11";
-    }
-    void drillDown() {
-        QFETCH(QString, report);
-        QFETCH(QString, key);
-        QFETCH(QString, loads);
-        const int payee = rows::payee(QStringLiteral("Grocer"));
-        const int share = rows::payee(QStringLiteral("Acme plc"), true, QStringLiteral("ACM"));
-        rows::exec(QStringLiteral("INSERT INTO tblCategory (Category, SubCategory, Type) VALUES ('Home', '', -1)"));
-        const int parent = int(rows::lastId(QStringLiteral("tblCategory"), QStringLiteral("CategoryID")));
-        rows::exec(QStringLiteral("INSERT INTO tblCategory (Category, SubCategory, Type) VALUES ('Home', 'Rent', -1)"));
-        const int sub = int(rows::lastId(QStringLiteral("tblCategory"), QStringLiteral("CategoryID")));
-        const int invTxn = rows::txn({.account = account, .amount = -100, .date = QDate(2026, 3, 3), .payee = share,
-                                      .action = 1, .shares = 2});
-        key.replace(QLatin1String("PAYEE"), QString::number(payee));
-        key.replace(QLatin1String("ACCOUNT"), QString::number(account));
-        key.replace(QLatin1String("PARENT"), QString::number(parent));
-        key.replace(QLatin1String("SUB"), QString::number(sub));
-        key.replace(QLatin1String("INVTXN"), QString::number(invTxn));
-
-        FrmMain& m = window();
-        while (cvtest::ui(m).tbReport->tabCount() < 2) cvtest::ui(m).tbReport->addTab(QString());
-        cvtest::ui(m).tbReport->setTabCaption(2, report);
-        m.reports().reportFilters().FilterPayee = QStringLiteral("77");
-        cvtest::ui(m).cmdNoFilter->setEnabled(false);
-        ListView* lv = showList(m, cvtest::ui(m).lvReportSelect, {key});
-        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, 1));
-        QCOMPARE(calls.join(u' '), loads);
-        const QString tag = QTest::currentDataTag();
-        if (tag == QLatin1String("payee")) {
-            QCOMPARE(m.reports().reportFilters().FilterPayee, QString::number(payee));
-            QCOMPARE(cvtest::ui(m).lblPayeeFilter->text(), QStringLiteral("Yes"));
-            QCOMPARE(cvtest::ui(m).lblPayeeFilter->toolTip(), QStringLiteral("Grocer..."));
-            QVERIFY(cvtest::ui(m).cmdNoFilter->isEnabled());
-        } else if (tag == QLatin1String("payment type")) {
-            QCOMPARE(m.reports().reportFilters().FilterPayment, QStringLiteral("2"));
-            QVERIFY(!cvtest::ui(m).cmdNoFilter->isEnabled());
-            QCOMPARE(m.reports().reportFilters().FilterPayee, QStringLiteral("77")); // other filters stay
-        } else if (tag == QLatin1String("month")) {
-            QCOMPARE(cvtest::ui(m).DTPickSRep->date(), QDate(2024, 3, 1));
-            QCOMPARE(cvtest::ui(m).DTPickERep->date(), QDate(2024, 3, 31));
-            QVERIFY(cvtest::ui(m).chkUnsetR->isChecked());
-            QVERIFY(m.reports().reportFilters().FilterDate);
-        } else if (tag == QLatin1String("december")) {
-            QCOMPARE(cvtest::ui(m).DTPickSRep->date(), QDate(2024, 12, 1));
-            QCOMPARE(cvtest::ui(m).DTPickERep->date(), QDate(2024, 12, 31));
-        } else if (tag == QLatin1String("account")) {
-            QCOMPARE(m.reports().reportFilters().FilterAccount, QString::number(account));
-            QCOMPARE(cvtest::ui(m).lblAccountFilter->toolTip(), QStringLiteral("Current..."));
-        } else if (tag == QLatin1String("parent category")) {
-            QCOMPARE(m.reports().reportFilters().FilterCategory, QStringLiteral("%1,%2").arg(parent).arg(sub));
-            QCOMPARE(cvtest::ui(m).lblCategoryFilter->text(), QStringLiteral("Yes"));
-        } else if (tag == QLatin1String("sub-category")) {
-            QCOMPARE(m.reports().reportFilters().FilterCategory, QString::number(sub));
-        } else if (tag == QLatin1String("investment")) {
-            QCOMPARE(m.reports().reportFilters().FilterInvestment, QString::number(share));
-            QCOMPARE(cvtest::ui(m).lblInvestmentFilter->toolTip(), QStringLiteral("Acme plc..."));
-        }
-    }
-
-    void doubleClickOpensTheTransaction() {
-        const int grocer = rows::payee(QStringLiteral("Grocer"));
-        const int parentTxn = rows::txn({.account = account, .amount = -30, .date = QDate(2026, 3, 4), .payee = grocer});
-        const int item = rows::txn({.account = account, .amount = -30, .date = QDate(2026, 3, 4), .allocated = parentTxn,
-                                    .payee = grocer});
-        const int share = rows::payee(QStringLiteral("Acme plc"), true, QStringLiteral("ACM"));
-        const int buy = rows::txn({.account = account, .amount = -100, .date = QDate(2026, 3, 3), .payee = share,
-                                   .action = 1, .shares = 2});
-        FrmMain& m = window();
-        while (cvtest::ui(m).tbReport->tabCount() < 2) cvtest::ui(m).tbReport->addTab(QString());
-        cvtest::ui(m).tbReport->setTabCaption(2, QStringLiteral("Account Transactions"));
-        ListView* lv = showList(m, cvtest::ui(m).lvReportSelect,
-                                {QStringLiteral("1*%1").arg(item), QStringLiteral("2*%1").arg(buy), QStringLiteral("3*")});
-        int opened = -1, investOpened = -1;
-        QString tag;
-        setModalHook([&](QDialog& d) {
-            if (auto* t = qobject_cast<FrmAccountTrans*>(&d)) {
-                opened = t->mReminderTransID;
-                tag = dialogModeWord(t->Tag);
-            }
-            if (auto* t = qobject_cast<FrmInvestTrans*>(&d)) investOpened = t->mInvestTransID;
-            d.reject();
-        });
-        // A split item opens its parent; the report runs again and the row stays selected.
-        dblClick(lv, 1);
-        QCOMPARE(opened, parentTxn);
-        QCOMPARE(tag, QStringLiteral("EDIT"));
-        QVERIFY(calls.contains(QStringLiteral("LoadReportTab 3")));
-        QCOMPARE(lv->selectedItem()->key(), QStringLiteral("1*%1").arg(item));
-        // An investment row opens the investment transaction dialog.
-        calls.clear();
-        opened = -1;
-        dblClick(lv, 2);
-        QCOMPARE(opened, -1);
-        QCOMPARE(investOpened, buy);
-        // A total row opens nothing; a summary report opens nothing.
-        calls.clear();
-        dblClick(lv, 3);
-        QVERIFY(!calls.join(u' ').contains(QLatin1String("LoadReportTab")));
-        cvtest::ui(m).tbReport->setTabCaption(2, QStringLiteral("Spending by Payee"));
-        dblClick(lv, 1);
-        QCOMPARE(opened, -1);
     }
 };
 

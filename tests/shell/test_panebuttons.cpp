@@ -6,7 +6,7 @@
 
 #include "common/ModCorvanta.h"
 #include "platform/ModRegAPI.h"
-#include "reportframe/LVPrint.h"
+#include "common/ui/LVPrint.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/db/Ado.h"

@@ -9,11 +9,11 @@
 #include <QPushButton>
 
 #include "common/ModCorvanta.h"
-#include "reportframe/LVPrint.h"
+#include "common/ui/LVPrint.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/ui/ListView.h"
-#include "reportframe/FrmPreview.h"
+#include "common/ui/FrmPreview.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempEnv.h"
 

@@ -1,4 +1,4 @@
-#include "reportframe/FrmPreview.h"
+#include "common/ui/FrmPreview.h"
 
 #include "platform/MessageService.h"
 #include "platform/ui/Twips.h"

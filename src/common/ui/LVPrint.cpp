@@ -1,11 +1,11 @@
-#include "reportframe/LVPrint.h"
+#include "common/ui/LVPrint.h"
 
 #include "common/ModCorvanta.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
 #include "platform/ui/ListView.h"
-#include "reportframe/FrmPreview.h"
+#include "common/ui/FrmPreview.h"
 
 #include <algorithm>
 
