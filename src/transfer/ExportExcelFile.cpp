@@ -114,10 +114,12 @@ bool writeExcelWorkbook(const QString& path, const ExportList& list, QString* er
         if (error) *error = why;
         return false;
     };
-    if (list.rows.size() + 1 > kMaxRows)
+    if (list.size() + 1 > kMaxRows)
         return fail(QStringLiteral("The list has more rows than a worksheet can hold (%1).").arg(kMaxRows - 1));
     int columnCount = int(list.columns.size());
-    for (const QStringList& cells : list.rows) columnCount = std::max(columnCount, int(cells.size()));
+    // A list read row by row has cells under its columns only.
+    if (!list.readRow)
+        for (const QStringList& cells : list.rows) columnCount = std::max(columnCount, int(cells.size()));
     columnCount = std::min(columnCount, kMaxColumns);
 
     // The temporary file's name is taken in the target's folder, so the final
@@ -161,7 +163,8 @@ bool writeExcelWorkbook(const QString& path, const ExportList& list, QString* er
     // Cells go in row order, as the constant-memory mode requires; hidden
     // columns keep their place and stay empty.
     int r = 1;
-    for (const QStringList& cells : list.rows) {
+    for (int i = 0; i < list.size(); ++i) {
+        const QStringList cells = list.row(i);
         const int n = std::min(int(cells.size()), columnCount);
         for (int c = 0; c < n; ++c) {
             if (!list.exported(c) || cells[c].isEmpty()) continue;
