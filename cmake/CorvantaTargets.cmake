@@ -19,6 +19,16 @@ endif()
 # quickly while working on one.
 option(CV_UNITY_BUILD "Compile each of Corvanta's libraries in batches of sources" ON)
 
+# A batch hides a file that builds only beside its batch-mates (an include or
+# a using-directive one of them brought). The compile check builds every
+# source of the libraries on its own and links nothing: the libraries are
+# object libraries and the programs, tests, benches and tools are left out.
+option(CV_COMPILE_CHECK "Compile each source of Corvanta's libraries on its own, without linking" OFF)
+if(CV_COMPILE_CHECK)
+  set(CV_LIBRARY_KIND OBJECT)
+  set(CV_UNITY_BUILD OFF)
+endif()
+
 # cv_collect(<out-var> <folder>... ) -- *.cpp/*.h/*.qrc directly in each folder
 function(cv_collect out)
   set(files)

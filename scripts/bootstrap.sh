@@ -2,6 +2,7 @@
 # One-step set-up for a Debian 12 machine.
 #   scripts/bootstrap.sh run [ARGS]   install what is missing, build (Release), start Corvanta
 #   scripts/bootstrap.sh test         install what is missing, build with the sanitizers,
+#                                     compile each library source on its own,
 #                                     run every test headless
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,6 +42,11 @@ case "$mode" in
     cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCV_SANITIZE=ON -DCV_SHARED_LIBS=ON \
           -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
     cmake --build build/test -j "$jobs"
+    # Every source of the libraries also compiles on its own, not only in the
+    # batch the build puts it in (compile only: nothing is linked).
+    cmake -S . -B build/unbatched -G Ninja -DCV_COMPILE_CHECK=ON -DCMAKE_BUILD_TYPE=Debug \
+          -DCMAKE_CXX_FLAGS_DEBUG=-g0 -DCMAKE_C_FLAGS_DEBUG=-g0
+    cmake --build build/unbatched -j "$jobs"
     export QT_QPA_PLATFORM=offscreen
     cd build/test && ctest --output-on-failure -j "$jobs"
     ;;

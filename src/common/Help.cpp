@@ -51,12 +51,6 @@ void showPage(const QString& name, const QString& what) {
 
 } // namespace
 
-QList<int> helpContextIds() {
-    QList<int> ids;
-    for (const Topic& t : kTopics) ids << t.id;
-    return ids;
-}
-
 QString helpTopicName(int contextId) {
     for (const Topic& t : kTopics)
         if (t.id == contextId) return QString::fromLatin1(t.name);

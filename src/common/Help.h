@@ -3,7 +3,6 @@
 // program folder (the build and the install put them there alike); they
 // open in the desktop's browser. A missing page is reported in a message
 // box that names the topic, never a path.
-#include <QList>
 #include <QString>
 
 namespace cv {
@@ -16,8 +15,6 @@ enum HelpContext : int {
     HelpKeywords = 1400, HelpArchive = 1500, HelpImport = 1600, HelpOptions = 1700,
 };
 
-// Every context id above, in order.
-QList<int> helpContextIds();
 // The topic a context id stands for ("Reports"); "" for an unknown id.
 QString helpTopicName(int contextId);
 // The folder that holds the help pages; "" when it has no contents page.

@@ -134,7 +134,6 @@ public:
 signals:
     void ButtonClick(const QString& ID, const QString& Caption);
     void CatClick(const QString& ID, const QString& Caption);
-    void TabClick(const QString& ID, const QString& Caption); // never raised
 
 protected:
     void paintEvent(QPaintEvent*) override;

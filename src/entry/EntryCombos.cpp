@@ -108,8 +108,7 @@ void showTransferFields(bool transfer, const EntryBoxes& b) {
 
 bool refuseSave(bool failed, const QString& message, QWidget* focus) {
     if (!failed) return false;
-    MsgBox(message, vbOKOnly | vbInformation, QStringLiteral("Save Warning"));
-    focus->setFocus();
+    SaveWarning(message, focus);
     return true;
 }
 

@@ -19,10 +19,6 @@
 
 namespace cv {
 
-namespace {
-const QString kSaveWarning = QStringLiteral("Save Warning");
-} // namespace
-
 FrmAccountAuto::FrmAccountAuto(QWidget* parent) : ModalDialog(parent) {
     buildLayout();
     txtDate->setDate(today());
@@ -168,8 +164,7 @@ void FrmAccountAuto::Save() {
         return;
     }
     if (written == 0)
-        MsgBox(QStringLiteral("Not enough information for Autofill Transactions"), vbOKOnly | vbInformation,
-               kSaveWarning);
+        SaveWarning(QStringLiteral("Not enough information for Autofill Transactions"));
     if (written != 0 && Tag == DialogMode::Add) AddNew();
     else if (Tag == DialogMode::Edit) accept();
 }

@@ -34,8 +34,6 @@ namespace {
 
 EntryRegisterLink g_link;
 
-const QString kTransferPayee = QStringLiteral("Transfer");
-
 // Runs a handler that only proposes or shows something as the user types
 // or moves on (the sub-categories of the category typed so far, the
 // category of a payee, the account's currency): a failing read is passed
@@ -305,7 +303,7 @@ void FrmAccountTrans::fillTransfer(int transferId, int ownAccountId, double ownA
 }
 
 void FrmAccountTrans::typeChanged() {
-    const bool transfer = cmbType->currentText() == kTransferPayee;
+    const bool transfer = cmbType->currentText() == transferName();
     showTransferFields(transfer, *this);
     cmdAllocate->setText(QStringLiteral("&Allocate..."));
     cmdAllocate->setToolTip(QStringLiteral("Allocate Item"));
@@ -356,7 +354,7 @@ int FrmAccountTrans::signOfType() const {
     const QString type = cmbType->currentText();
     if (type == QLatin1String("Income")) return 1;
     if (type == QLatin1String("Expense")) return -1;
-    if (type == kTransferPayee) return mTransferSign != 0 ? mTransferSign : -1;
+    if (type == transferName()) return mTransferSign != 0 ? mTransferSign : -1;
     return 0;
 }
 
@@ -491,7 +489,7 @@ bool FrmAccountTrans::writeRows(double amount, bool isTransfer, const TransferRa
         store::TransactionGuard guard;
         if (isTransfer) {
             cmbPayee->setCurrentIndex(-1);
-            cmbPayee->setEditText(kTransferPayee);
+            cmbPayee->setEditText(transferName());
         }
         const int otherCategory = isTransfer
                                       ? (mTransferID == 0 ? data().SetCategory(QStringLiteral("Credit"))
@@ -534,7 +532,7 @@ void FrmAccountTrans::Save() {
     // A date being typed is read first; a text that is no date is refused.
     if (check(!txtDate->commitTyping(), QStringLiteral("You need to enter a valid Date"), txtDate)) return;
 
-    const bool isTransfer = cmbType->currentText() == kTransferPayee;
+    const bool isTransfer = cmbType->currentText() == transferName();
     double amount = 0;
     if (!ReadAmount(txtAmount->text(), amount)) amount = 0;
     if (entryRefused(isTransfer, amount)) return;
@@ -576,7 +574,7 @@ void FrmAccountTrans::Delete() {
 }
 
 void FrmAccountTrans::Allocate() {
-    if (cmbType->currentText() == kTransferPayee) {
+    if (cmbType->currentText() == transferName()) {
         ShowTransferItem();
         return;
     }

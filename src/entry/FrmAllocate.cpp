@@ -266,11 +266,7 @@ void FrmAllocate::AddNew() {
 }
 
 void FrmAllocate::Save() {
-    const QString title = QStringLiteral("Save Warning");
-    auto fail = [&](const QString& text, QWidget* focus) {
-        MsgBox(text, vbInformation, title);
-        focus->setFocus();
-    };
+    auto fail = [](const QString& text, QWidget* focus) { SaveWarning(text, focus); };
     double amount = 0;
     if (cmbCategory->currentText().isEmpty() && cmbCategory->currentIndex() < 0)
         return fail(QStringLiteral("You need to enter a Category"), cmbCategory);

@@ -121,8 +121,7 @@ void FrmCurrency::Download() {
 void FrmCurrency::Accept() {
     // Letters in the box are no amount: they are refused, never written back as zero.
     if (txtAmount->holdsNoNumber()) {
-        MsgBox(QStringLiteral("Please enter a valid value for Amount"), vbInformation, QStringLiteral("Save Warning"));
-        txtAmount->setFocus();
+        SaveWarning(QStringLiteral("Please enter a valid value for Amount"), txtAmount);
         return;
     }
     // An empty box gives zero, as leaving it would.

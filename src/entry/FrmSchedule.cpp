@@ -27,7 +27,6 @@ namespace cv {
 
 namespace {
 
-const QString kScheduleTransfer = QStringLiteral("Transfer");
 const QString kAllocateWarning = QStringLiteral("Allocate Item Warning");
 
 // The number a box holds; false for an empty box or a text that is no number.
@@ -187,7 +186,7 @@ void FrmSchedule::LoadAllData() {
 }
 
 void FrmSchedule::typeChanged() {
-    const bool transfer = cmbType->currentText() == kScheduleTransfer;
+    const bool transfer = cmbType->currentText() == transferName();
     showTransferFields(transfer, *this);
     if (!transfer) return;
     try {
@@ -263,7 +262,7 @@ void FrmSchedule::fillFromSchedule(int scheduleId) {
 
     selectId(cmbType, amount < 0 ? -1 : 1);
     if (transferTo != 0) {
-        cmbType->setCurrentIndex(cmbType->findText(kScheduleTransfer));
+        cmbType->setCurrentIndex(cmbType->findText(transferName()));
         selectId(cmbAccountTo, transferTo);
     }
     dtFrom->setDate(store::variantDate(rs->value(QStringLiteral("DateFrom"))).date());
@@ -290,7 +289,7 @@ bool FrmSchedule::check(bool failed, const QString& message, QWidget* focus) {
 }
 
 bool FrmSchedule::entryRefused() {
-    const bool isTransfer = cmbType->currentText() == kScheduleTransfer;
+    const bool isTransfer = cmbType->currentText() == transferName();
     double amount = 0;
     const bool validAmount = boxNumber(txtAmount->text(), amount) && amount != 0;
     return check(!dtFrom->commitTyping(), QStringLiteral("You need to enter a valid Date"), dtFrom)
@@ -319,7 +318,7 @@ bool FrmSchedule::writeSchedule() {
     // What the user typed, to put back when the write is rolled back.
     const TypedNames typedNames(*this);
 
-    const bool isTransfer = cmbType->currentText() == kScheduleTransfer;
+    const bool isTransfer = cmbType->currentText() == transferName();
     double typed = 0;
     boxNumber(txtAmount->text(), typed);
     // The type gives the sign, whatever sign was typed.
@@ -366,7 +365,7 @@ void FrmSchedule::Save() {
 }
 
 void FrmSchedule::Allocate() {
-    if (cmbType->currentIndex() < 0 || cmbType->currentText() == kScheduleTransfer) {
+    if (cmbType->currentIndex() < 0 || cmbType->currentText() == transferName()) {
         MsgBox(QStringLiteral("Please select a Type (Not Transfer) to allocate an Item"), vbInformation,
                kAllocateWarning);
         return;

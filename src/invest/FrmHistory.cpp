@@ -6,6 +6,7 @@
 #include "common/Help.h"
 #include "common/ModCorvanta.h"
 #include "common/ui/AmountEdit.h"
+#include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
 #include "invest/InvestColumns.h"
 #include "platform/Clock.h"
@@ -132,8 +133,7 @@ void FrmHistory::PickRow() {
 void FrmHistory::Save() {
     double price = 0;
     if (!ReadAmount(txtPrice->text(), price) || price == 0) {
-        MsgBox(QStringLiteral("Please enter a valid value for Price"), vbInformation, QStringLiteral("Save Warning"));
-        txtPrice->setFocus();
+        SaveWarning(QStringLiteral("Please enter a valid value for Price"), txtPrice);
         return;
     }
     txtPrice->setValue(price);

@@ -163,32 +163,27 @@ void FrmInvest::onActivate() {
     cmdDelete->setEnabled(true);
 }
 
-void FrmInvest::warn(const QString& text, QWidget* focus) {
-    MsgBox(text, vbInformation, QStringLiteral("Save Warning"));
-    if (focus) focus->setFocus();
-}
-
 bool FrmInvest::Save() { return store(false); }
 
 bool FrmInvest::store(bool thenHistory) {
     if (txtSymbol->text().isEmpty()) {
-        warn(QStringLiteral("You need to enter a Symbol"), txtSymbol);
+        SaveWarning(QStringLiteral("You need to enter a Symbol"), txtSymbol);
         return false;
     }
     if (txtInvestment->text().isEmpty()) {
-        warn(QStringLiteral("You need to enter an Investment Name"), txtInvestment);
+        SaveWarning(QStringLiteral("You need to enter an Investment Name"), txtInvestment);
         return false;
     }
     if (cmbCurrencyInvest->currentIndex() < 0) {
-        warn(QStringLiteral("You need to select an Investment Currency"), cmbCurrencyInvest);
+        SaveWarning(QStringLiteral("You need to select an Investment Currency"), cmbCurrencyInvest);
         return false;
     }
     if (cmbCurrency->currentIndex() < 0) {
-        warn(QStringLiteral("You need to select an Account Currency"), cmbCurrency);
+        SaveWarning(QStringLiteral("You need to select an Account Currency"), cmbCurrency);
         return false;
     }
     if (cmbDataSource->currentIndex() < 0) {
-        warn(QStringLiteral("You need to select a Data Source"), cmbDataSource);
+        SaveWarning(QStringLiteral("You need to select a Data Source"), cmbDataSource);
         return false;
     }
     try {
@@ -228,7 +223,7 @@ void FrmInvest::Download() {
     const QString investCode = comboCurrencyCode(cmbCurrencyInvest);
     const QString symbol = txtSymbol->text().trimmed();
     if (symbol.isEmpty()) {
-        MsgBox(QStringLiteral("You need to enter a Symbol"), vbInformation, QStringLiteral("Save Warning"));
+        SaveWarning(QStringLiteral("You need to enter a Symbol"));
         return;
     }
     QStringList values;

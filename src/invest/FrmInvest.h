@@ -55,7 +55,6 @@ protected:
 
 private:
     bool store(bool thenHistory);
-    void warn(const QString& text, QWidget* focus);
 
     clsCorvanta m_data;
     DialogMode m_tag = DialogMode::Add;

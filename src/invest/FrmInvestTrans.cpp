@@ -218,20 +218,15 @@ void FrmInvestTrans::onActivate() {
     }
 }
 
-void FrmInvestTrans::warn(const QString& text, QWidget* focus) {
-    MsgBox(text, vbInformation, QStringLiteral("Save Warning"));
-    if (focus) focus->setFocus();
-}
-
 bool FrmInvestTrans::Save() {
     if (cmbAccount->currentIndex() < 0) {
-        warn(QStringLiteral("You need to select an Account"), cmbAccount);
+        SaveWarning(QStringLiteral("You need to select an Account"), cmbAccount);
         return false;
     }
     try {
         db::RecordsetPtr account = m_data.GetAccount(selectedData(cmbAccount));
         if (account && !account->Eof() && account->value(QStringLiteral("CloseAccount")).toInt() == 1) {
-            warn(QStringLiteral("This Account is closed, investments cannot be added"), nullptr);
+            SaveWarning(QStringLiteral("This Account is closed, investments cannot be added"), nullptr);
             return false;
         }
     } catch (const std::exception& e) {
@@ -239,11 +234,11 @@ bool FrmInvestTrans::Save() {
         return false;
     }
     if (cmbInvestment->currentIndex() < 0) {
-        warn(QStringLiteral("You need to select an Investment"), cmbInvestment);
+        SaveWarning(QStringLiteral("You need to select an Investment"), cmbInvestment);
         return false;
     }
     if (cmbAction->currentIndex() < 0) {
-        warn(QStringLiteral("You need to select an Investment Action"), cmbAction);
+        SaveWarning(QStringLiteral("You need to select an Investment Action"), cmbAction);
         return false;
     }
     for (FigureEdit* box : {txtCommission, txtDividend, txtPrice, txtShares, txtTotal})
@@ -251,16 +246,16 @@ bool FrmInvestTrans::Save() {
     // Letters in a figure box are no figure: refused, never stored as zero.
     for (FigureEdit* box : {txtDividend, txtShares, txtPrice, txtCommission, txtTotal})
         if (box->holdsNoNumber()) {
-            warn(QStringLiteral("Please enter a valid number"), box);
+            SaveWarning(QStringLiteral("Please enter a valid number"), box);
             return false;
         }
     const double total = txtTotal->value();
     if (total < 0) {
-        warn(QStringLiteral("Total can not be negative."), txtTotal);
+        SaveWarning(QStringLiteral("Total can not be negative."), txtTotal);
         return false;
     }
     if (total > 1e12) {
-        warn(QStringLiteral("Total is too large"), txtTotal);
+        SaveWarning(QStringLiteral("Total is too large"), txtTotal);
         return false;
     }
     const int status = opPayment[1]->isChecked() ? 1 : opPayment[2]->isChecked() ? 2 : 0;

@@ -56,7 +56,6 @@ private:
     void investmentSelected();
     void actionSelected();
     int selectedData(const QComboBox* combo) const;
-    void warn(const QString& text, QWidget* focus);
 
     clsCorvanta m_data;
     DialogMode m_tag = DialogMode::Add;

@@ -184,8 +184,7 @@ void FrmAccounts::AddNew() {
 
 bool FrmAccounts::refuse(bool failed, const QString& message, QWidget* focus) {
     if (!failed) return false;
-    MsgBox(message, vbInformation, QStringLiteral("Save Warning"));
-    focus->setFocus();
+    SaveWarning(message, focus);
     return true;
 }
 
@@ -250,8 +249,7 @@ void FrmAccounts::AddEditBank() {
     } else if (m_recordID != 0) {
         refdata::BankEdit(m_recordID, this);
     } else {
-        MsgBox(QStringLiteral("Account details have not been saved. Please save details before continuing"),
-               vbInformation, QStringLiteral("Save Warning"));
+        SaveWarning(QStringLiteral("Account details have not been saved. Please save details before continuing"));
     }
     try {
         // The bank list again, with what the box showed (when the window

@@ -130,8 +130,7 @@ void FrmBanks::AddNew() {
 
 void FrmBanks::Save() {
     if (txtBank->text().isEmpty()) {
-        MsgBox(QStringLiteral("You need to enter a Bank"), vbInformation, QStringLiteral("Save Warning"));
-        txtBank->setFocus();
+        SaveWarning(QStringLiteral("You need to enter a Bank"), txtBank);
         return;
     }
     try {

@@ -14,17 +14,6 @@
 
 namespace cv {
 
-namespace {
-
-const QString kCategorySaveWarning = QStringLiteral("Save Warning");
-
-void warn(const QString& text, QWidget* focus) {
-    MsgBox(text, vbInformation, kCategorySaveWarning);
-    focus->setFocus();
-}
-
-} // namespace
-
 FrmCategory::FrmCategory(IPayeeCategoryDialogs* merge, QWidget* parent) : ModalDialog(parent), m_merge(merge) {
     setObjectName(QStringLiteral("FrmCategory"));
     // The category box takes longer names so that Save can refuse them with its message.
@@ -197,29 +186,29 @@ void FrmCategory::AddNew() {
 bool FrmCategory::checkEntries() {
     const QString category = cmbCategory->currentText();
     if (category.isEmpty() && cmbCategory->currentIndex() < 0) {
-        warn(QStringLiteral("You need to enter a Category"), cmbCategory);
+        SaveWarning(QStringLiteral("You need to enter a Category"), cmbCategory);
         return false;
     }
     if (category.size() > 100) {
-        warn(QStringLiteral("Category must be less than 100 characters long"), cmbCategory);
+        SaveWarning(QStringLiteral("Category must be less than 100 characters long"), cmbCategory);
         return false;
     }
     if (txtSubCategory->text().size() > 100) {
-        warn(QStringLiteral("Sub Category must be less than 100 characters long"), txtSubCategory);
+        SaveWarning(QStringLiteral("Sub Category must be less than 100 characters long"), txtSubCategory);
         return false;
     }
     // Letters in the budget box are no budget: refused, never read as zero.
     if (txtBudget->holdsNoNumber()) {
-        warn(QStringLiteral("Please enter a valid value for Budget"), txtBudget);
+        SaveWarning(QStringLiteral("Please enter a valid value for Budget"), txtBudget);
         return false;
     }
     if (AmountValue(txtBudget->text()) != 0) {
         if (cmbType->currentIndex() < 0) {
-            warn(QStringLiteral("You need to enter a Budget Type, when setting a budget"), txtBudget);
+            SaveWarning(QStringLiteral("You need to enter a Budget Type, when setting a budget"), txtBudget);
             return false;
         }
         if (cmbBudgetPeriod->currentIndex() < 0) {
-            warn(QStringLiteral("You need to select a Budget Period, when setting a budget"), cmbBudgetPeriod);
+            SaveWarning(QStringLiteral("You need to select a Budget Period, when setting a budget"), cmbBudgetPeriod);
             return false;
         }
     }

@@ -15,8 +15,6 @@ namespace cv {
 
 namespace {
 
-const QString kNameSaveWarning = QStringLiteral("Save Warning");
-
 // A write of the data-access class that throws on failure, reported here.
 template <typename F>
 bool reported(F&& write) {
@@ -127,8 +125,7 @@ void FrmNameEditor::AddNew() {
 void FrmNameEditor::Save() {
     const QString name = txtName->text();
     if (name.isEmpty()) {
-        MsgBox(m_kind.emptyMessage, vbInformation, kNameSaveWarning);
-        txtName->setFocus();
+        SaveWarning(m_kind.emptyMessage, txtName);
         return;
     }
     int found = m_recordId;

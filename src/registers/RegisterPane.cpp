@@ -568,10 +568,6 @@ void RegisterPane::ReloadlvBankColH() {
     SetListViewStyle(*lvBank, band, false);
 }
 
-void RegisterPane::SaveColumnWidths() {
-    if (lvBank->columnCount() > 0) SetColumnWidths(*lvBank, true);
-}
-
 void RegisterPane::LoadAccountChooser() {
     m_loadingChooser = true;
     cmbAccount->clear();

@@ -45,8 +45,6 @@ public:
     void ReloadlvBankColH();
     // Rebuilds the rows with the dates of the last refresh.
     void LoadlvBank();
-    // Writes the column widths into the settings (chT).
-    void SaveColumnWidths();
     // Refills the account chooser and selects the current account.
     void LoadAccountChooser();
 

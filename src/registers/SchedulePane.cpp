@@ -195,6 +195,23 @@ void SchedulePane::ScheduleShow() {
 
 void SchedulePane::ScheduleAdd() { Add(); }
 
+bool SchedulePane::periodUserShown() { return m_list && !m_list->isHidden(); }
+
+void SchedulePane::periodButton(Button button) {
+    try {
+        switch (button) {
+        case Button::Add: ScheduleAdd(); break;
+        case Button::Edit: ScheduleEdit(); break;
+        case Button::Delete: ScheduleDelete(); break;
+        }
+    } catch (...) {
+        // The panel's handler reports the failure; the busy cursor the
+        // command had set goes with it.
+        m_host.setBusy(false);
+        throw;
+    }
+}
+
 void SchedulePane::openEditor(DialogMode mode, int id) { m_host.scheduleDialogs().ScheduleDialog(mode, id); }
 
 void SchedulePane::ScheduleEdit() {

@@ -14,7 +14,7 @@ namespace cv {
 class ListItem;
 class ucCalendar;
 
-class SchedulePane : public ListPane {
+class SchedulePane : public ListPane, public IPeriodBarUser {
     Q_OBJECT
 public:
     SchedulePane(IRegisterHost& host, IPaneHost& panes);
@@ -36,6 +36,12 @@ public:
     // The left panel the list shares with the report page: its dates,
     // filters and buttons.
     void setPeriodBar(IPeriodBar* bar) { m_bar = bar; }
+
+    // ---- IPeriodBarUser: the shared panel's changes and buttons while the
+    // list shows
+    bool periodUserShown() override;
+    void periodChanged() override { LoadlvSchedule(); }
+    void periodButton(Button button) override;
 
     // The month calendar beside the list, and the bar between them whose
     // click hides or shows the calendar.

@@ -489,6 +489,13 @@ void ReportPage::rerunShown() {
     }
 }
 
+PrintedList ReportPage::printedList() {
+    ListView* rows = m_panel->lvReportSelect;
+    if (!rows || !rows->isVisibleTo(rows->window()) || m_panel->tbReport->selectedIndex() != 2) return {};
+    const QString& custom = m_filters.CustomReportName;
+    return {rows, custom.isEmpty() ? m_panel->tbReport->tabCaption(2) : custom};
+}
+
 void ReportPage::dataFileChanged() {
     ReportPanel& c = *m_panel;
     // Ids of accounts, payees and the like mean other records (or none) in

@@ -71,6 +71,7 @@ public:
     void selectTab(int index1) override;
     bool chartShown() const override;
     void rerunShown() override;
+    PrintedList printedList() override;
     void dataFileChanged() override;
 
     // ---- IPeriodBar

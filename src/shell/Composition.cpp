@@ -26,6 +26,7 @@
 #include "shell/MainWindowInvest.h"
 #include "shell/MainWindowPanes.h"
 #include "shell/MainWindowRegisters.h"
+#include "reportframe/ReportPanel.h"
 #include "shell/MainWindowReports.h"
 #include "shell/NavigationHistory.h"
 #include "shell/ProgramEnd.h"
@@ -58,7 +59,7 @@ public:
 QWidget* mainWindow() { return FrmMain::exists() ? &FrmMain::instance() : nullptr; }
 
 // What the reconciliation uses of this main window.
-void linkReconciliation(MainWindowRegisters* registers) {
+void linkReconciliation(MainWindowRegisters* registers, DialogFamilies& dialogs) {
     QPointer<MainWindowRegisters> panes(registers);
     ReconcileLinks l;
     l.owner = mainWindow;
@@ -71,8 +72,8 @@ void linkReconciliation(MainWindowRegisters* registers) {
     l.updateProgress = [main](int value) { if (main()) main()->updateProgress(value); };
     l.hideProgress = [main] { if (main()) main()->hideProgress(); };
     l.setProgressMessage = [main](const QString& t) { if (main()) main()->setProgressMessage(t); };
-    l.entry = dialogFamilies().entry.get();
-    l.invest = dialogFamilies().invest.get();
+    l.entry = dialogs.entry.get();
+    l.invest = dialogs.invest.get();
     setReconcileLinks(l);
 }
 
@@ -97,10 +98,10 @@ DialogFamilies& dialogFamilies() {
 }
 
 void composeMainWindow(FrmMain& main) {
-    dialogFamilies();
-    auto registers = std::make_unique<MainWindowRegisters>(main);
+    DialogFamilies& dialogs = dialogFamilies();
+    auto registers = std::make_unique<MainWindowRegisters>(main, dialogs);
     setEntryRegisterLink(registers->entryRegisterLink());
-    linkReconciliation(registers.get());
+    linkReconciliation(registers.get(), dialogs);
     // The payees, categories and schedule panes live with the register
     // panes (the window keeps them until after these two go).
     SchedulePane& schedule = registers->schedulePane();
@@ -113,9 +114,15 @@ void composeMainWindow(FrmMain& main) {
     });
     main.setReferenceLists(std::move(lists));
     main.setInvestPanes(std::make_unique<MainWindowInvest>(main));
-    auto reports = std::make_unique<MainWindowReports>(main);
-    // The schedule list shares the report page's left panel.
+    auto reports = std::make_unique<MainWindowReports>(main, dialogs);
+    // The schedule list shares the report page's left panel: its dates,
+    // filters and three buttons serve the schedule while it shows.
     schedule.setPeriodBar(reports.get());
+    reports->setPeriodUser(&schedule);
+    // A window that replaces its register panes lets the old schedule go
+    // before the page: the page then has no schedule to serve.
+    QObject::connect(&schedule, &QObject::destroyed, &reports->panel(),
+                     [page = reports.get()] { page->setPeriodUser(nullptr); });
     main.setReportPage(std::move(reports));
     main.setToolWindows(std::make_unique<ShellToolWindows>());
     main.setNavigation(std::make_unique<NavigationHistory>(main));

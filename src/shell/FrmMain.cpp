@@ -1,5 +1,6 @@
 #include "shell/FrmMain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@
 #include "shell/ShellServices.h"
 #include "shell/ShellSettings.h"
 #include "shell/ToolLaunchers.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/Twips.h"
 
 namespace cv {
@@ -83,7 +85,10 @@ FrmMain::FrmMain() : QMainWindow(nullptr) {
     setAttribute(Qt::WA_QuitOnClose, true);
     buildDesign();
     buildMenus();
-    wireCommands();
+    // Every menu item and ribbon button reaches the same command procedures;
+    // the panes and the report page wire their own panels' buttons.
+    wireMenus();
+    wireRibbon();
     // Every pane, page and window the main window hosts (and the window as
     // the data layer's host) comes from the composition file.
     shell::composeMainWindow(*this);
@@ -329,34 +334,18 @@ shell::MainList* FrmMain::registerList() const {
 
 void FrmMain::RefreshSelected() {
     // The pane is read again where it stands: a refresh is no new view for
-    // Back and Forward.
-    auto again = [this](auto&& show) {
-        // Cleared also when the pane fails, so that it cannot swallow the next view.
-        struct Clear {
-            bool& flag;
-            ~Clear() { flag = false; }
-        } clear{SkipHistory};
-        SkipHistory = true;
-        show();
-    };
-    if (shown(accountsList())) {
-        again([&] { m_registers->AccountShow(); });
-    } else if (shown(registerList())) {
-        again([&] { m_registers->TransactionShow(); });
-    } else if (shown(ListForCode(ListCode::Categories))) {
-        again([&] { m_payees->CategoryShow(); });
-        m_payees->ReloadlvCatColH();
-    } else if (shown(ListForCode(ListCode::Payees))) {
-        again([&] { m_payees->PayeeShow(); });
-        m_payees->ReloadlvPayeeColH();
-    } else if (shown(ListForCode(ListCode::Schedule))) {
-        again([&] { m_schedule->ScheduleShow(); });
-        m_schedule->ReloadlvScheduleColH();
-    } else if (shown(m_invest->paneList(ListCode::Investments)) || shown(m_invest->paneList(ListCode::InvestTrans))) {
-        again([&] { m_invest->InvestmentShow(); });
-    } else {
-        again([&] { m_reports->rerunShown(); });
-    }
+    // Back and Forward. Cleared also when the pane fails, so that it cannot
+    // swallow the next view.
+    struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear{SkipHistory};
+    SkipHistory = true;
+    // The pane on show answers for itself; else the report page runs what
+    // it shows.
+    if (!m_registers->refreshShown() && !m_payees->refreshShown() && !m_schedule->refreshShown() &&
+        !m_invest->refreshShown())
+        m_reports->rerunShown();
 }
 
 void FrmMain::DataFileSwitched(bool otherRecords) {
@@ -433,34 +422,14 @@ bool FrmMain::askAccountPassword(const QString& password, const QString& tag) {
 // ---------------------------------------------------------------- printing and find
 
 void FrmMain::DoPrinting(bool bPreview) {
-    shell::MainList* lv = nullptr;
-    QString title;
-    const struct { shell::MainList* list; QString title; } table[] = {
-        {accountsList(), QStringLiteral("Accounts")},
-        {registerList(), mod::CurrentAccountName + QStringLiteral(" - Account Transactions")},
-        {ListForCode(ListCode::Payees), QStringLiteral("Payees")},
-        {ListForCode(ListCode::Categories), QStringLiteral("Categories")},
-        {ListForCode(ListCode::Schedule), QStringLiteral("Schedule")},
-        {m_invest->paneList(ListCode::Investments), QStringLiteral("Investments")},
-        {m_invest->paneList(ListCode::InvestTrans), QStringLiteral("Investment Transactions")},
-    };
-    for (const auto& row : table) {
-        if (shown(row.list)) {
-            lv = row.list;
-            title = row.title;
+    // The list of the pane on show, under its title.
+    for (const PrintedList& shown : {m_registers->printedList(), m_payees->printedList(), m_schedule->printedList(),
+                                     m_invest->printedList(), m_reports->printedList()}) {
+        if (shown.list) {
+            shell::PrintList(shown.list, shown.title, bPreview);
             break;
         }
     }
-    if (ListView* report = m_reports->paneList(ListCode::ReportRows); shown(report) && m_reports->selectedTab() == 2) {
-        lv = report;
-        const QString& custom = m_reports->reportFilters().CustomReportName;
-        title = custom.isEmpty() ? m_reports->tabCaption(2) : custom;
-    }
-    if (shown(m_invest->paneList(ListCode::InvestTrans)) && m_invest->selectedTab() == 2) {
-        lv = m_invest->paneList(ListCode::InvestTrans);
-        title = m_invest->tabCaption(2);
-    }
-    if (lv) shell::PrintList(lv, title, bPreview);
     // The chart is printed only while the report page shows it.
     if (!bPreview && m_reports->chartShown()) {
         m_reports->CopyChartToClipboard();

@@ -1,36 +1,27 @@
 #pragma once
-// The main window: ribbon, menus, the left panels of the panes, the frame
-// fraMain that holds every list, and the status bar. Its panes belong to
-// other subsystems, which the composition file installs through the set...
-// members; FrmMain keeps the frame, the settings it reads at load and writes at
-// unload, the layout, the status bar, printing and find, and the File,
-// Tools and Help commands.
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateEdit>
+// The main window: ribbon, menus, the frame fraMain the panes lay their
+// lists out in, and the status bar. Its panes, with their left panels and
+// lists, belong to other subsystems, which the composition file installs
+// through the set... members; FrmMain keeps the frame, the settings it reads
+// at load and writes at unload, the layout, the status bar, printing and
+// find, and the File, Tools and Help commands.
 #include <QHash>
-#include <QLabel>
 #include <QMainWindow>
-#include <QPointer>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QRect>
 
 #include <memory>
 
 #include "panes/ListSortState.h"
-#include "shell/MainWidgets.h"
-#include "platform/ui/ChartControl.h"
-#include "platform/ui/StatusBar.h"
 #include "panes/PaneInterfaces.h"
+#include "shell/MainWidgets.h"
 #include "store/clsCorvanta.h"
+
+class QAction;
+class QMenu;
 
 namespace cv {
 
-namespace shell {
-class MainWindowInvest;
-}
+class StatusBar;
 
 class FrmMain : public QMainWindow, public ILedgerHost {
     Q_OBJECT
@@ -181,8 +172,8 @@ public:
     // The window's data-access object.
     clsCorvanta& Data() { return m_data; }
 
-    // The left panels of the client area, the panes' own among them, in
-    // the window's control order (the resize walks them).
+    // The panes' left panels in the client area, in the window's control
+    // order (the resize walks them).
     QList<QFrame*> leftPanels() const;
 
 protected:
@@ -193,10 +184,6 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    // The window's own parts that work on its controls.
-    friend class ListEvents;
-    friend class shell::MainWindowInvest;
-
     // The list that last got the focus; never reset when it loses it.
     ListCode mListViewFocus = ListCode::NoList;
     bool TFilterDate = false;   // the register's date range is applied
@@ -208,12 +195,9 @@ private:
     // ---- controls (names as designed)
     shell::MainRibbon* QorRibbon1 = nullptr;
     StatusBar* sbStatusBar = nullptr;
-    QWidget* picBox = nullptr;
     QFrame* fraMain = nullptr;
-    // The reminders, payees, categories and schedule lists are their panes'
-    // own (see ListForCode), and so are the payees' and categories' left
-    // panels and the schedule's calendar; the report page's panel and
-    // controls are the page's.
+    // Every list, left panel and other control of a pane is the pane's own
+    // (see ListForCode).
 
 
     FrmMain();
@@ -225,7 +209,6 @@ private:
     void applyStyle();
     void buildMenus();
     void buildStatusBar();
-    void wireCommands();
     void wireMenus();
     void wireRibbon();
     // The chosen entry of the Accounts menu's account list.

@@ -3,8 +3,10 @@
 #include "shell/FrmMain.h"
 
 #include "common/ui/LeftPanel.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/Twips.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QMenuBar>
@@ -22,10 +24,6 @@ void FrmMain::buildDesign() {
     QorRibbon1->setObjectName(QStringLiteral("QorRibbon1"));
 
     buildListFrame();
-
-    picBox = new QWidget(m_client);
-    picBox->setObjectName(QStringLiteral("picBox"));
-    picBox->hide();
 
     buildStatusBar();
     applyStyle();

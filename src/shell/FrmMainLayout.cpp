@@ -1,5 +1,6 @@
-// The main window's layout: the left panel of the visible pane, the frame
-// fraMain with every list in it, the calendar bar, and the window's resize.
+// The main window's layout: the left panel of the visible pane beside the
+// frame fraMain, which the panes lay their lists out in, and the window's
+// resize.
 #include "shell/FrmMain.h"
 
 #include <QCoreApplication>
@@ -9,13 +10,13 @@
 #include "common/ModCorvanta.h"
 #include "platform/EventYield.h"
 #include "shell/ShellSettings.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/Twips.h"
 
 namespace cv {
 
-using namespace twips;
-
 void FrmMain::SizeControls(QWidget* fraLeft) {
+    using namespace twips;
     if (isMinimized() || !fraLeft) return;
 
     // The docked bars of the client area.

@@ -69,7 +69,7 @@ void ListEvents::onFocusChanged(QWidget* now) {
                           ListCode::ReportRows}) {
         ListView* lv = m.ListForCode(code);
         if (lv && (lv == now || lv->isAncestorOf(now))) {
-            m.mListViewFocus = code;
+            m.setListViewFocus(code);
             return;
         }
     }

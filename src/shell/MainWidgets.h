@@ -1,6 +1,6 @@
 #pragma once
-// The control types of the main window's design: the list view and the
-// ribbon, and the few list operations the frame itself needs.
+// The control types of the main window's design: the list view, the
+// ribbon and its image list, and the report page's tab strip.
 #include <QFrame>
 
 #include "platform/ui/ListView.h"
@@ -15,11 +15,6 @@ namespace cv::shell {
 using MainList = cv::ListView;
 
 using MainRibbon = cv::ucRibbon;
-
-// Column count and widths (twips) of a main-window list.
-int ListColumnCount(const MainList* list);
-void SetListColumnWidth(MainList* list, int column1Based, double twips);
-double ListColumnWidth(const MainList* list, int column1Based);
 
 // The report page's tab strip (its home is the controls folder).
 using TabStrip = cv::TabStrip;

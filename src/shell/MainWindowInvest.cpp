@@ -49,6 +49,23 @@ int MainWindowInvest::selectedTab() const { return m_pane->selectedTab(); }
 QString MainWindowInvest::tabCaption(int index1) const { return m_pane->tabCaption(index1); }
 void MainWindowInvest::selectTab(int index1) { guardedPane([&] { m_pane->selectTab(index1); }); }
 
+bool MainWindowInvest::refreshShown() {
+    if (!FrmMain::ListShown(paneList(ListCode::Investments)) && !FrmMain::ListShown(paneList(ListCode::InvestTrans)))
+        return false;
+    InvestmentShow();
+    return true;
+}
+
+PrintedList MainWindowInvest::printedList() {
+    ListView* holdings = paneList(ListCode::Investments);
+    ListView* transactions = paneList(ListCode::InvestTrans);
+    // The transactions' tab prints under its caption.
+    if (FrmMain::ListShown(transactions) && selectedTab() == 2) return {transactions, tabCaption(2)};
+    if (FrmMain::ListShown(holdings)) return {holdings, QStringLiteral("Investments")};
+    if (FrmMain::ListShown(transactions)) return {transactions, QStringLiteral("Investment Transactions")};
+    return {};
+}
+
 // ---- IInvestHost
 
 void MainWindowInvest::showPane(QWidget* pane) {

@@ -38,6 +38,8 @@ public:
     int selectedTab() const override;
     QString tabCaption(int index1) const override;
     void selectTab(int index1) override;
+    bool refreshShown() override;
+    PrintedList printedList() override;
 
     // ---- IInvestHost
     void showPane(QWidget* pane) override;

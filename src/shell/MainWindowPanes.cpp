@@ -3,6 +3,7 @@
 
 #include "registers/AccountsPane.h"
 #include "shell/CommandGuard.h"
+#include "shell/FrmMain.h"
 #include "shell/MainWindowRegisters.h"
 
 namespace cv::shell {
@@ -33,5 +34,41 @@ void MainWindowSchedule::ScheduleAdd() { run(m, [&] { m->schedulePane().Schedule
 void MainWindowSchedule::ScheduleEdit() { run(m, [&] { m->schedulePane().ScheduleEdit(); }); }
 void MainWindowSchedule::ScheduleDelete() { run(m, [&] { m->schedulePane().ScheduleDelete(); }); }
 void MainWindowSchedule::ShowReminderItem() { run(m, [&] { m->accountsPane().ShowReminderItem(); }); }
+
+bool MainWindowPayees::refreshShown() {
+    if (!m) return false;
+    if (FrmMain::ListShown(m->paneList(ListCode::Categories))) {
+        CategoryShow();
+        ReloadlvCatColH();
+    } else if (FrmMain::ListShown(m->paneList(ListCode::Payees))) {
+        PayeeShow();
+        ReloadlvPayeeColH();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+PrintedList MainWindowPayees::printedList() {
+    if (!m) return {};
+    if (ListView* list = m->paneList(ListCode::Payees); FrmMain::ListShown(list))
+        return {list, QStringLiteral("Payees")};
+    if (ListView* list = m->paneList(ListCode::Categories); FrmMain::ListShown(list))
+        return {list, QStringLiteral("Categories")};
+    return {};
+}
+
+bool MainWindowSchedule::refreshShown() {
+    if (!m || !FrmMain::ListShown(m->paneList(ListCode::Schedule))) return false;
+    ScheduleShow();
+    ReloadlvScheduleColH();
+    return true;
+}
+
+PrintedList MainWindowSchedule::printedList() {
+    if (!m) return {};
+    ListView* list = m->paneList(ListCode::Schedule);
+    return FrmMain::ListShown(list) ? PrintedList{list, QStringLiteral("Schedule")} : PrintedList{};
+}
 
 } // namespace cv::shell

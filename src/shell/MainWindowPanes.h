@@ -23,6 +23,8 @@ public:
     void CategoryAdd() override;
     void CategoryEdit() override;
     void CategoryDelete() override;
+    bool refreshShown() override;
+    PrintedList printedList() override;
 
 private:
     // The register panes own the panes; a window that replaced them has none.
@@ -40,6 +42,8 @@ public:
     void ScheduleEdit() override;
     void ScheduleDelete() override;
     void ShowReminderItem() override;
+    bool refreshShown() override;
+    PrintedList printedList() override;
 
 private:
     // The register panes own the panes; a window that replaced them has none.

@@ -21,14 +21,14 @@
 #include "refdata/BankCommands.h"
 #include "registers/RegisterPane.h"
 #include "shell/CommandGuard.h"
-#include "shell/Composition.h"
 #include "shell/FrmMain.h"
 #include "shell/ListEvents.h"
 #include "shell/ShellSettings.h"
 
 namespace cv::shell {
 
-MainWindowRegisters::MainWindowRegisters(FrmMain& main) : m(main), m_panes(*this, main.clientArea()) {
+MainWindowRegisters::MainWindowRegisters(FrmMain& main, DialogFamilies& dialogs)
+    : m(main), m_dialogs(dialogs), m_panes(*this, main.clientArea()) {
     main.clientArea()->installEventFilter(this);
     connect(&m_panes.accounts(), &AccountsPane::bankWebSiteRequested, this, [this] { BankWebSite(); });
     connect(&m_panes.accounts(), &AccountsPane::bankAddRequested, this, [this] { BankAdd(); });
@@ -217,7 +217,7 @@ void MainWindowRegisters::hideListPanes() {
 
 ListSortState& MainWindowRegisters::listSort() { return m.listSort(); }
 void MainWindowRegisters::popupMenu(const QString& name) { ListEvents::showPopup(m.menu(name)); }
-IPayeeCategoryDialogs& MainWindowRegisters::payeeCategoryDialogs() { return *dialogFamilies().payeeCategory; }
+IPayeeCategoryDialogs& MainWindowRegisters::payeeCategoryDialogs() { return *m_dialogs.payeeCategory; }
 IPayeePanes& MainWindowRegisters::payeeCommands() { return m.payees(); }
 IReportPage& MainWindowRegisters::reportPage() { return m.reports(); }
 
@@ -237,6 +237,21 @@ void MainWindowRegisters::setRegisterPeriod(const RegisterPeriod& period) {
 }
 
 QString MainWindowRegisters::registerDateClause() { return m_panes.registerPane().dateClause(); }
+
+bool MainWindowRegisters::refreshShown() {
+    if (FrmMain::ListShown(paneList(ListCode::Accounts))) AccountShow();
+    else if (FrmMain::ListShown(paneList(ListCode::Register))) TransactionShow();
+    else return false;
+    return true;
+}
+
+PrintedList MainWindowRegisters::printedList() {
+    if (ListView* list = paneList(ListCode::Accounts); FrmMain::ListShown(list))
+        return {list, QStringLiteral("Accounts")};
+    if (ListView* list = paneList(ListCode::Register); FrmMain::ListShown(list))
+        return {list, mod::CurrentAccountName + QStringLiteral(" - Account Transactions")};
+    return {};
+}
 
 // ---- IRegisterHost
 
@@ -291,10 +306,10 @@ void MainWindowRegisters::accountsChanged() {
     guardedPane([&] { m_panes.registerPane().LoadAccountChooser(); });
     LoadAccountMenu();
 }
-ITransactionEntry& MainWindowRegisters::transactionEntry() { return *dialogFamilies().entry; }
-IScheduleDialogs& MainWindowRegisters::scheduleDialogs() { return *dialogFamilies().schedule; }
-IReferenceDialogs& MainWindowRegisters::referenceDialogs() { return *dialogFamilies().reference; }
-IInvestDialogs& MainWindowRegisters::investDialogs() { return *dialogFamilies().invest; }
+ITransactionEntry& MainWindowRegisters::transactionEntry() { return *m_dialogs.entry; }
+IScheduleDialogs& MainWindowRegisters::scheduleDialogs() { return *m_dialogs.schedule; }
+IReferenceDialogs& MainWindowRegisters::referenceDialogs() { return *m_dialogs.reference; }
+IInvestDialogs& MainWindowRegisters::investDialogs() { return *m_dialogs.invest; }
 
 bool MainWindowRegisters::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::Resize && m_visible) QTimer::singleShot(0, this, [this] { placeVisible(); });

@@ -25,7 +25,7 @@ namespace cv::shell {
 
 class MainWindowRegisters : public QObject, public IRegisterPanes, public IRegisterHost, public IPaneHost {
 public:
-    explicit MainWindowRegisters(FrmMain& main);
+    MainWindowRegisters(FrmMain& main, DialogFamilies& dialogs);
     ~MainWindowRegisters() override;
 
     // What the transaction dialog reads of the register and how it refreshes it.
@@ -73,6 +73,8 @@ public:
     RegisterPeriod registerPeriod() override;
     void setRegisterPeriod(const RegisterPeriod& period) override;
     QString registerDateClause() override;
+    bool refreshShown() override;
+    PrintedList printedList() override;
 
     // ---- IRegisterHost
     ViewTicks viewTicks() const override;
@@ -135,6 +137,7 @@ private:
     void placeVisible();
 
     FrmMain& m;
+    DialogFamilies& m_dialogs;
     RegisterPanes m_panes;
     std::unique_ptr<PayeePane> m_payee;
     std::unique_ptr<CategoryPane> m_category;

@@ -2,7 +2,6 @@
 
 #include "reports/ui/ReportListView.h"
 #include "shell/CommandGuard.h"
-#include "shell/Composition.h"
 #include "shell/FrmMain.h"
 #include "shell/ReportListSort.h"
 
@@ -45,27 +44,10 @@ void MainReportHost::skipHistory() { m_main.setSkipHistory(true); }
 void MainReportHost::setStatusBar(const QString& text) { m_main.SetStatusBar(text); }
 void MainReportHost::setBusy(bool busy) { showBusyCursor(busy); }
 QWidget* MainReportHost::window() { return &m_main; }
-ITransactionEntry& MainReportHost::transactionEntry() { return *dialogFamilies().entry; }
-IInvestDialogs& MainReportHost::investDialogs() { return *dialogFamilies().invest; }
+ITransactionEntry& MainReportHost::transactionEntry() { return *m_dialogs.entry; }
+IInvestDialogs& MainReportHost::investDialogs() { return *m_dialogs.invest; }
 
-bool MainReportHost::periodUserShown() {
-    const QWidget* list = m_main.ListForCode(ListCode::Schedule);
-    return list && !list->isHidden();
-}
-
-void MainReportHost::periodChanged() { m_main.schedule().LoadlvSchedule(); }
-
-void MainReportHost::periodButton(Button button) {
-    switch (button) {
-    case Button::Add: m_main.schedule().ScheduleAdd(); break;
-    case Button::Edit: m_main.schedule().ScheduleEdit(); break;
-    case Button::Delete: m_main.schedule().ScheduleDelete(); break;
-    }
-}
-
-MainWindowReports::MainWindowReports(FrmMain& main)
-    : MainReportHost(main), ReportPage(static_cast<IReportHost&>(*this)) {
-    setPeriodUser(this);
-}
+MainWindowReports::MainWindowReports(FrmMain& main, DialogFamilies& dialogs)
+    : MainReportHost(main, dialogs), ReportPage(static_cast<IReportHost&>(*this)) {}
 
 } // namespace cv::shell

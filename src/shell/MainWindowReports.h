@@ -1,8 +1,7 @@
 #pragma once
 // The reports page installed in the main window: the page's services on
-// FrmMain (MainReportHost, which also hands the shared panel's changes to
-// the window's schedule pane) and the page built on them.
-#include "panes/PeriodBar.h"
+// FrmMain (MainReportHost, with the dialog families the composition hands
+// in) and the page built on them.
 #include "reportframe/IReportHost.h"
 #include "reportframe/ReportPage.h"
 
@@ -12,9 +11,9 @@ class FrmMain;
 
 namespace cv::shell {
 
-class MainReportHost : public IReportHost, public IPeriodBarUser {
+class MainReportHost : public IReportHost {
 public:
-    explicit MainReportHost(FrmMain& main) : m_main(main) {}
+    MainReportHost(FrmMain& main, DialogFamilies& dialogs) : m_main(main), m_dialogs(dialogs) {}
 
     // ---- IReportHost
     ListSortState& listSort() override;
@@ -33,18 +32,14 @@ public:
     ITransactionEntry& transactionEntry() override;
     IInvestDialogs& investDialogs() override;
 
-    // ---- IPeriodBarUser: the window's schedule pane
-    bool periodUserShown() override;
-    void periodChanged() override;
-    void periodButton(Button button) override;
-
 private:
     FrmMain& m_main;
+    DialogFamilies& m_dialogs;
 };
 
 class MainWindowReports : public MainReportHost, public ReportPage {
 public:
-    explicit MainWindowReports(FrmMain& main);
+    MainWindowReports(FrmMain& main, DialogFamilies& dialogs);
 };
 
 } // namespace cv::shell

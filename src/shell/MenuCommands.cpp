@@ -4,6 +4,7 @@
 // change.
 #include "shell/FrmMain.h"
 
+#include <QAction>
 #include <QMenu>
 
 #include "common/ModCorvanta.h"

@@ -9,10 +9,8 @@ namespace cv {
 namespace {
 
 QString boolText(bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); }
-bool textBool(const QString& s) { return s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0; }
 // Dates are kept in a form that reads back whatever the regional format.
 QString dateText(const QDate& d) { return d.toString(Qt::ISODate); }
-QDate textDate(const QString& s) { return QDate::fromString(s, Qt::ISODate); }
 QString boxValue(bool ticked) { return QString::number(ticked ? 1 : 0); }
 
 } // namespace

@@ -22,18 +22,11 @@
 #include "platform/db/Ado.h"
 #include "store/clsCorvanta.h"
 
-#include "store/ui/ItemListAdapters.h"
 #include "datafile/Backup.h"
 #include "datafile/DataFile.h"
 #include "datafile/TransferFile.h"
 
 namespace cv::shell {
-
-void LoadAccountsInto(QComboBox* combo, bool includeClosed) {
-    ComboItemList items(combo);
-    clsCorvanta data;
-    data.LoadAccountAll(&items, includeClosed);
-}
 
 bool FetchAccount(int accountID, int* id, QString* name, bool* closed) {
     clsCorvanta data;

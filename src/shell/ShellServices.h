@@ -2,15 +2,12 @@
 // The services of the data file, the data-access class and the shared
 // helpers that the shell calls, gathered in one place so that the windows
 // read as one vocabulary.
-#include <QComboBox>
 #include <QDialog>
 #include <QString>
 #include <QWidget>
 
 namespace cv::shell {
 
-// Combo boxes of the main window.
-void LoadAccountsInto(QComboBox* combo, bool includeClosed);
 // The account with this id: false when it does not exist.
 bool FetchAccount(int accountID, int* id, QString* name, bool* closed);
 

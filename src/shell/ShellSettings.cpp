@@ -55,11 +55,6 @@ const char* const kNames[] = {
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == 34);
 } // namespace
 
-const char* const* MainWindowSettingNames(int* count) {
-    if (count) *count = 34;
-    return kNames;
-}
-
 MainWindowSettings MainWindowSettings::read() {
     MainWindowSettings s;
     QString* fields[] = {&s.Height, &s.Width, &s.Maximised, &s.ColNo, &s.ColSort, &s.Account,

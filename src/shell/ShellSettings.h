@@ -59,7 +59,4 @@ struct MainWindowSettings {
     void applyOptionVariables();
 };
 
-// Names of the 34 values, in the order the main window reads them.
-const char* const* MainWindowSettingNames(int* count);
-
 } // namespace cv::shell

@@ -421,4 +421,8 @@ private:
                             const QString& strSubCategory);
 };
 
+// The word of a transfer: the Type entry LoadTransType offers for one, and
+// the payee of a transfer's rows.
+QString transferName();
+
 } // namespace cv

@@ -190,7 +190,7 @@ ImportVerdict clsCorvanta::AddImportInvestment(int lAccountID, QString& strDate,
 }
 
 void clsCorvanta::UpdateImportedTransfers() {
-    const int transferPayee = SetPayee(QStringLiteral("Transfer"));
+    const int transferPayee = SetPayee(transferName());
     const int debit = SetCategory(QStringLiteral("Debit"));
     const int credit = SetCategory(QStringLiteral("Credit"));
 

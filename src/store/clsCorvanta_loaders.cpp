@@ -151,12 +151,14 @@ void clsCorvanta::LoadCurrency(IItemList* cbCombo) {
          QStringLiteral("CurrencyID"));
 }
 
+QString transferName() { return QStringLiteral("Transfer"); }
+
 void clsCorvanta::LoadTransType(IItemList* cbCombo, int iTrans) {
     if (!cbCombo) return;
     cbCombo->clear();
     cbCombo->addItem(QStringLiteral("Income"), 1);
     cbCombo->addItem(QStringLiteral("Expense"), -1);
-    if (iTrans == 1) cbCombo->addItem(QStringLiteral("Transfer"), 0);
+    if (iTrans == 1) cbCombo->addItem(transferName(), 0);
     else if (iTrans == 2) cbCombo->addItem(QStringLiteral("Reverse"), 0);
 }
 

@@ -232,7 +232,7 @@ int clsCorvanta::AddSchedule(int lAccountID, int lCategoryID, int lPaymentId, in
     store::TransactionGuard guard;
     int creditCategory = 0;
     if (lTransferId != 0) {
-        lPayeeID = SetPayee(QStringLiteral("Transfer"));
+        lPayeeID = SetPayee(transferName());
         creditCategory = SetCategory(QStringLiteral("Credit"));
     }
 

@@ -44,6 +44,8 @@ public:
     void ScheduleEdit() override {}
     void ScheduleDelete() override {}
     void ShowReminderItem() override {}
+    bool refreshShown() override { return false; }
+    cv::PrintedList printedList() override { return {}; }
     int loads = 0;
     int sorts = 0;
 };

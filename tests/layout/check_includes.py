@@ -32,7 +32,6 @@ ALLOWED = {
     "reports": DATA + ["store"],
     "common/ui": DATA + ["platform/ui", "store"],
     "store/ui": DATA + ["platform/ui", "store", "common/ui"],
-    "datafile/ui": DATA + ["platform/ui", "store", "datafile", "common/ui"],
     "controls": BASE + ["platform/ui"],
     # The interfaces between the main window, its panes and the dialogs.
     "panes": BASE + ["platform/ui", "common", "reports"],

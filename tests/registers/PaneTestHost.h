@@ -57,6 +57,8 @@ public:
     void CategoryAdd() override { calls << QStringLiteral("CategoryAdd"); }
     void CategoryEdit() override { calls << QStringLiteral("CategoryEdit"); }
     void CategoryDelete() override { calls << QStringLiteral("CategoryDelete"); }
+    bool refreshShown() override { return false; }
+    cv::PrintedList printedList() override { return {}; }
     void ReportsShow() override { calls << QStringLiteral("ReportsShow"); }
     void LoadReportTab(int n) override { calls << QStringLiteral("LoadReportTab %1").arg(n); }
     void LoadlvReportSelect() override { calls << QStringLiteral("LoadlvReportSelect"); }

@@ -20,7 +20,6 @@ struct MainWindowParts {
     }
     cv::shell::MainRibbon* QorRibbon1 = find<cv::shell::MainRibbon>("QorRibbon1");
     cv::StatusBar* sbStatusBar = find<cv::StatusBar>("sbStatusBar");
-    QWidget* picBox = find<QWidget>("picBox");
     QFrame* fraMain = find<QFrame>("fraMain");
     QFrame* fraPayee = find<QFrame>("fraPayee");
     QFrame* fraCategory = find<QFrame>("fraCategory");

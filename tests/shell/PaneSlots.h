@@ -21,6 +21,8 @@ struct PayeeSlot : cv::IPayeePanes {
     void CategoryAdd() override { to.CategoryAdd(); }
     void CategoryEdit() override { to.CategoryEdit(); }
     void CategoryDelete() override { to.CategoryDelete(); }
+    bool refreshShown() override { return to.refreshShown(); }
+    cv::PrintedList printedList() override { return to.printedList(); }
 };
 
 struct ScheduleSlot : cv::ISchedulePanes {
@@ -34,6 +36,8 @@ struct ScheduleSlot : cv::ISchedulePanes {
     void ScheduleEdit() override { to.ScheduleEdit(); }
     void ScheduleDelete() override { to.ScheduleDelete(); }
     void ShowReminderItem() override { to.ShowReminderItem(); }
+    bool refreshShown() override { return to.refreshShown(); }
+    cv::PrintedList printedList() override { return to.printedList(); }
 };
 
 struct ReferenceSlot : cv::IReferenceLists {

@@ -57,6 +57,9 @@ struct RecordingRegisterPanes : cv::IRegisterPanes {
     QString registerDateClause() override { return QString(); }
     void layoutListPanes(double, double) override {}
     void hideListPanes() override {}
+    // Nothing on show: nothing to refresh or print.
+    bool refreshShown() override { return false; }
+    cv::PrintedList printedList() override { return {}; }
 
 private:
     cv::RegisterPeriod m_period;
@@ -73,6 +76,8 @@ struct RecordingPayeePanes : cv::IPayeePanes {
     void CategoryAdd() override { detail::reach("CategoryAdd"); }
     void CategoryEdit() override { detail::reach("CategoryEdit"); }
     void CategoryDelete() override { detail::reach("CategoryDelete"); }
+    bool refreshShown() override { return false; }
+    cv::PrintedList printedList() override { return {}; }
 };
 
 struct RecordingSchedulePanes : cv::ISchedulePanes {
@@ -84,6 +89,8 @@ struct RecordingSchedulePanes : cv::ISchedulePanes {
     void ScheduleEdit() override { detail::reach("ScheduleEdit"); }
     void ScheduleDelete() override { detail::reach("ScheduleDelete"); }
     void ShowReminderItem() override { detail::reach("ShowReminderItem"); }
+    bool refreshShown() override { return false; }
+    cv::PrintedList printedList() override { return {}; }
 };
 
 struct RecordingReferenceLists : cv::IReferenceLists {
@@ -112,6 +119,8 @@ struct RecordingInvestPanes : cv::IInvestPanes {
     int selectedTab() const override { return 0; }
     QString tabCaption(int) const override { return QString(); }
     void selectTab(int) override {}
+    bool refreshShown() override { return false; }
+    cv::PrintedList printedList() override { return {}; }
 };
 
 // No report filter changes.

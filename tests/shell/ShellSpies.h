@@ -11,6 +11,7 @@
 
 #include "common/ModCorvanta.h"
 #include "SpyPaneLists.h"
+#include "shell/Composition.h"
 #include "shell/FrmMain.h"
 #include "shell/MainWindowReports.h"
 #include "MainWindowParts.h"
@@ -76,6 +77,19 @@ struct SpyRegisterPanes : cv::IRegisterPanes {
     void setRegisterPeriod(const cv::RegisterPeriod& p) override { period = p; }
     QString registerDateClause() override { return dateClause; }
     QString dateClause;
+    // The spy's lists answer Refresh and Print as the real panes' do.
+    bool refreshShown() override {
+        if (cv::FrmMain::ListShown(lists.list(cv::ListCode::Accounts))) AccountShow();
+        else if (cv::FrmMain::ListShown(lists.list(cv::ListCode::Register))) TransactionShow();
+        else return false;
+        return true;
+    }
+    cv::PrintedList printedList() override {
+        if (cv::ListView* l = lists.list(cv::ListCode::Accounts); cv::FrmMain::ListShown(l)) return {l, "Accounts"};
+        if (cv::ListView* l = lists.list(cv::ListCode::Register); cv::FrmMain::ListShown(l))
+            return {l, cv::mod::CurrentAccountName + QStringLiteral(" - Account Transactions")};
+        return {};
+    }
 };
 
 struct SpyPayeePanes : cv::IPayeePanes {
@@ -95,6 +109,23 @@ struct SpyPayeePanes : cv::IPayeePanes {
     void CategoryAdd() override { *log << "CategoryAdd"; }
     void CategoryEdit() override { *log << "CategoryEdit"; }
     void CategoryDelete() override { *log << "CategoryDelete"; }
+    bool refreshShown() override {
+        if (cv::FrmMain::ListShown(cvtest::ui(m).lvCategory)) {
+            CategoryShow();
+            ReloadlvCatColH();
+        } else if (cv::FrmMain::ListShown(cvtest::ui(m).lvPayee)) {
+            PayeeShow();
+            ReloadlvPayeeColH();
+        } else {
+            return false;
+        }
+        return true;
+    }
+    cv::PrintedList printedList() override {
+        if (cv::FrmMain::ListShown(cvtest::ui(m).lvPayee)) return {cvtest::ui(m).lvPayee, "Payees"};
+        if (cv::FrmMain::ListShown(cvtest::ui(m).lvCategory)) return {cvtest::ui(m).lvCategory, "Categories"};
+        return {};
+    }
 };
 
 struct SpySchedulePanes : cv::ISchedulePanes {
@@ -117,6 +148,16 @@ struct SpySchedulePanes : cv::ISchedulePanes {
     void ScheduleEdit() override { *log << "ScheduleEdit"; }
     void ScheduleDelete() override { *log << "ScheduleDelete"; }
     void ShowReminderItem() override { *log << "ShowReminderItem"; }
+    bool refreshShown() override {
+        if (!cv::FrmMain::ListShown(cvtest::ui(m).lvSchedule)) return false;
+        ScheduleShow();
+        ReloadlvScheduleColH();
+        return true;
+    }
+    cv::PrintedList printedList() override {
+        if (!cv::FrmMain::ListShown(cvtest::ui(m).lvSchedule)) return {};
+        return {cvtest::ui(m).lvSchedule, "Schedule"};
+    }
 };
 
 struct SpyReferenceLists : cv::IReferenceLists {
@@ -156,13 +197,38 @@ struct SpyInvestPanes : cv::IInvestPanes {
     int selectedTab() const override { return 0; }
     QString tabCaption(int) const override { return QString(); }
     void selectTab(int) override {}
+    bool refreshShown() override { return false; }
+    cv::PrintedList printedList() override { return {}; }
+};
+
+// The window's schedule panes as the report page's period-bar user: its
+// changes and buttons reach whatever schedule panes the window holds.
+struct WindowSchedule : cv::IPeriodBarUser {
+    cv::FrmMain& m;
+    explicit WindowSchedule(cv::FrmMain& m) : m(m) {}
+    bool periodUserShown() override {
+        const QWidget* list = m.ListForCode(cv::ListCode::Schedule);
+        return list && !list->isHidden();
+    }
+    void periodChanged() override { m.schedule().LoadlvSchedule(); }
+    void periodButton(Button button) override {
+        switch (button) {
+        case Button::Add: m.schedule().ScheduleAdd(); break;
+        case Button::Edit: m.schedule().ScheduleEdit(); break;
+        case Button::Delete: m.schedule().ScheduleDelete(); break;
+        }
+    }
 };
 
 // The real page (its panel and the panel's handlers) with its commands recorded.
 struct SpyReportPage : cv::shell::MainWindowReports {
     cv::FrmMain& m;
     Log log;
-    SpyReportPage(cv::FrmMain& m, Log l) : MainWindowReports(m), m(m), log(std::move(l)) {}
+    WindowSchedule schedule{m};
+    SpyReportPage(cv::FrmMain& m, Log l)
+        : MainWindowReports(m, cv::shell::dialogFamilies()), m(m), log(std::move(l)) {
+        setPeriodUser(&schedule);
+    }
     void ReportsShow() override {
         *log << "ReportsShow";
         m.ReSetForm();

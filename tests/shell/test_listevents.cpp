@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/ui/ModalDialog.h"
+#include "shell/Composition.h"
 #include "shell/FrmMain.h"
 #include "shell/ListEvents.h"
 #include "shell/MainWindowReports.h"
@@ -69,7 +70,7 @@ struct SpyInvest : cvtest::RecordingInvestPanes {
 };
 
 struct SpyReports : shell::MainWindowReports {
-    explicit SpyReports(FrmMain& m) : MainWindowReports(m) {}
+    explicit SpyReports(FrmMain& m) : MainWindowReports(m, shell::dialogFamilies()) {}
     void ReportsShow() override {}
     void LoadReportTab(int n) override { *g_calls << QStringLiteral("LoadReportTab %1").arg(n); }
     void LoadlvReportSelect() override {}

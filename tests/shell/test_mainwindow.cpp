@@ -86,6 +86,26 @@ struct SpyPanes : cvtest::RecordingRegisterPanes, cvtest::RecordingPayeePanes, c
     std::shared_ptr<QStringList> log; // outlives the window
     void LoadAccountMenu() override {}
     void LoadMnuAccounts(int) override {}
+    // Refresh as the real families answer it, for each list of the spy.
+    bool refreshShown() override {
+        if (FrmMain::ListShown(lists.lvAccounts)) {
+            AccountShow();
+        } else if (FrmMain::ListShown(lists.lvBank)) {
+            TransactionShow();
+        } else if (FrmMain::ListShown(cvtest::ui(m).lvCategory)) {
+            CategoryShow();
+            ReloadlvCatColH();
+        } else if (FrmMain::ListShown(cvtest::ui(m).lvPayee)) {
+            PayeeShow();
+            ReloadlvPayeeColH();
+        } else if (FrmMain::ListShown(cvtest::ui(m).lvSchedule)) {
+            ScheduleShow();
+            ReloadlvScheduleColH();
+        } else {
+            return false;
+        }
+        return true;
+    }
 };
 
 struct SpyEdit : IEditCommands {

@@ -16,6 +16,7 @@
 #include "platform/ui/ModalDialog.h"
 #include "common/ui/FrmPreview.h"
 #include "registers/RegisterPane.h"
+#include "shell/Composition.h"
 #include "shell/FrmMain.h"
 #include "shell/MainWindowRegisters.h"
 #include "shell/ProgramEnd.h"
@@ -379,7 +380,7 @@ private slots:
         m->menuItem("mnuFileOptions")->trigger();
         QCOMPARE(observed(), calls + QStringList{"modal cv::FrmOptions"});
         // The register's own account box follows the option when it shows.
-        m->setRegisterPanes(std::make_unique<shell::MainWindowRegisters>(*m));
+        m->setRegisterPanes(std::make_unique<shell::MainWindowRegisters>(*m, shell::dialogFamilies()));
         mod::CurrentAccountID = 1;
         m->registers().TransactionShow();
         mod::CurrentAccountID = 0;

@@ -12,6 +12,7 @@
 #include "platform/db/Ado.h"
 #include "platform/ui/ModalDialog.h"
 #include "registers/RegisterPane.h"
+#include "shell/Composition.h"
 #include "shell/FrmMain.h"
 #include "shell/MainWindowRegisters.h"
 #include "shell/NavigationHistory.h"
@@ -43,7 +44,7 @@ class TestPaneButtons : public QObject {
     QPushButton* findButton(const QString& name) { return m->findChild<QPushButton*>(name); }
     // The window's own accounts and register panes in place of the spy.
     RegisterPane& liveRegister() {
-        m->setRegisterPanes(std::make_unique<shell::MainWindowRegisters>(*m));
+        m->setRegisterPanes(std::make_unique<shell::MainWindowRegisters>(*m, shell::dialogFamilies()));
         return *m->findChild<RegisterPane*>();
     }
 

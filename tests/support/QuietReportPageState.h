@@ -23,6 +23,7 @@ public:
     void selectTab(int) override {}
     bool chartShown() const override { return false; }
     void rerunShown() override {}
+    cv::PrintedList printedList() override { return {}; }
     void dataFileChanged() override {}
 };
 

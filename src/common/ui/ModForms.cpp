@@ -97,4 +97,9 @@ void ScaleFormForDPI(QWidget* window) {
     }
 }
 
+void SaveWarning(const QString& message, QWidget* focus) {
+    MsgBox(message, vbInformation, QStringLiteral("Save Warning"));
+    if (focus) focus->setFocus();
+}
+
 } // namespace cv

@@ -28,6 +28,10 @@ int GetComboIndexByItemData(const QComboBox* combo, int value);
 int GetComboIndexByItemData(const QListWidget* list, int value);
 int GetComboIndexByItemData(const IItemList& list, int value);
 
+// A save a dialog's check refuses: the message in a "Save Warning" box, then
+// the focus to the field to mend (none: the focus stays where it is).
+void SaveWarning(const QString& message, QWidget* focus = nullptr);
+
 // The screen's horizontal logical pixel density; tests may fix it (0: back to the screen's).
 int GetScreenDPI();
 void setTestScreenDPI(int dpi);

@@ -1,8 +1,7 @@
 #pragma once
-// Reading a recordset's fields by position, for loops over many rows: the
-// position is found once by name, and each value is read as value() and the
-// Variant's conversion would read it, without building a Variant.
-#include <QDate>
+// A recordset's fields by position, for loops over many rows: the position
+// is found once by name, and a field read as Null or not without building a
+// Variant.
 #include <QString>
 
 #include "platform/db/Ado.h"
@@ -13,12 +12,7 @@ namespace cv::db {
 // case; adErrItemNotFound when there is none.
 int fieldIndex(const Recordset& rs, const QString& name);
 
-// The current row's field at a position. Null reads as 0, "" and an
-// invalid date.
+// The current row's field at a position is Null.
 bool fieldIsNull(const Recordset& rs, int field);
-long long fieldInteger(const Recordset& rs, int field);
-double fieldNumber(const Recordset& rs, int field);
-QString fieldText(const Recordset& rs, int field);
-QDate fieldDate(const Recordset& rs, int field);
 
 } // namespace cv::db

@@ -961,40 +961,6 @@ bool fieldIsNull(const Recordset& rs, int field) {
     return c ? c->kind == Variant::Null : d->fieldValue(field).isNull();
 }
 
-long long fieldInteger(const Recordset& rs, int field) {
-    Recordset::Impl* d = rs.impl();
-    const Recordset::Impl::Cell* c = d->fieldCell(field);
-    if (c && c->kind == Variant::Long) return c->i;
-    if (c && c->kind == Variant::Bool) return c->i ? -1 : 0;
-    if (c && c->kind == Variant::Null) return 0;
-    return d->fieldValue(field).toLongLong();
-}
-
-double fieldNumber(const Recordset& rs, int field) {
-    Recordset::Impl* d = rs.impl();
-    const Recordset::Impl::Cell* c = d->fieldCell(field);
-    if (c && c->kind == Variant::Double) return c->d;
-    if (c && c->kind == Variant::Long) return static_cast<double>(c->i);
-    if (c && c->kind == Variant::Null) return 0;
-    return d->fieldValue(field).toDouble();
-}
-
-QString fieldText(const Recordset& rs, int field) {
-    Recordset::Impl* d = rs.impl();
-    const Recordset::Impl::Cell* c = d->fieldCell(field);
-    if (c && c->kind == Variant::Text) return QString::fromUtf8(c->text, static_cast<qsizetype>(c->aux));
-    if (c && c->kind == Variant::Null) return QString();
-    return d->fieldValue(field).toString();
-}
-
-QDate fieldDate(const Recordset& rs, int field) {
-    Recordset::Impl* d = rs.impl();
-    const Recordset::Impl::Cell* c = d->fieldCell(field);
-    if (c && c->kind == Variant::Date) return QDate::fromJulianDay(c->i);
-    if (c && c->kind == Variant::Null) return QDate();
-    return d->fieldValue(field).toDate();
-}
-
 void Recordset::AddNew() {
     d->ensureOpen();
     d->requireWritable();
