@@ -1,6 +1,12 @@
 #include "BenchDataFile.h"
 
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "platform/Clock.h"
@@ -38,13 +44,56 @@ void printPlans(const QStringList& queries) {
     }
 }
 
-int& BenchApp::offscreen(int& argc) {
+int takeCoresOption(int& argc, char** argv) {
+    int wanted = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--cores") != 0 || i + 1 >= argc) continue;
+        wanted = std::atoi(argv[i + 1]);
+        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2]; // argv[argc] stays null
+        argc -= 2;
+        break;
+    }
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 0;
+    if (wanted > 0 && wanted < CPU_COUNT(&allowed)) {
+        cpu_set_t first;
+        CPU_ZERO(&first);
+        int taken = 0;
+        for (int c = 0; c < CPU_SETSIZE && taken < wanted; ++c)
+            if (CPU_ISSET(c, &allowed)) {
+                CPU_SET(c, &first);
+                ++taken;
+            }
+        if (sched_setaffinity(0, sizeof first, &first) == 0) allowed = first;
+    }
+    return CPU_COUNT(&allowed);
+}
+
+double residentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double peakResidentMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kB on Linux
+}
+
+int& BenchApp::offscreen(int& argc, char** argv) {
+    const int cores = takeCoresOption(argc, argv);
+    std::printf("on %d core%s\n", cores, cores == 1 ? "" : "s");
     // Before the QApplication exists: the platform is chosen when it is built.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     return argc;
 }
 
-BenchApp::BenchApp(int& argc, char** argv, const QDateTime& now) : m_app(offscreen(argc), argv) {
+BenchApp::BenchApp(int& argc, char** argv, const QDateTime& now) : m_app(offscreen(argc, argv), argv) {
     cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     if (now.isValid()) cv::setFixedNow(now);
 }

@@ -51,14 +51,24 @@ Best bestOf(int runs, Work&& work) {
     return best;
 }
 
-// The application of a window benchmark: the offscreen platform, the
-// US English locale, and the clock fixed at `now` when it is valid.
+// "--cores N" taken out of the arguments: the process is held to the first
+// N of the cores it may use (as `taskset -c 0,1` holds it to two), before
+// any thread starts, so that a figure shows what a machine of N cores
+// gives. Returns the number of cores the process may use.
+int takeCoresOption(int& argc, char** argv);
+// Resident memory of the process now, and its peak so far, in MB.
+double residentMb();
+double peakResidentMb();
+
+// The application of a window benchmark: "--cores N" taken (see above), the
+// offscreen platform, the US English locale, and the clock fixed at `now`
+// when it is valid.
 class BenchApp {
 public:
     BenchApp(int& argc, char** argv, const QDateTime& now = QDateTime());
 
 private:
-    static int& offscreen(int& argc);
+    static int& offscreen(int& argc, char** argv);
     QApplication m_app;
 };
 

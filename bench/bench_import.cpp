@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "common/ModCorvanta.h"
 #include "platform/Locale.h"
@@ -47,17 +48,32 @@ cv::Statement readFile(const QString& path) {
                              {QStringLiteral(","), 1, QStringLiteral("DATE:1,PAYEE:2,CATEGORY:3,INCOME:4,EXPENSE:4")});
 }
 
-// The same rows straight into tblTransactions through one prepared statement.
+// The same rows straight into tblTransactions through one prepared
+// statement, with the same spread of keys the import writes: each row's own
+// date and one payee id per payee name (not one fixed key, which the
+// engine's indexes take far more cheaply than real rows).
 double rawInsert(const cv::Statement& st, int account) {
     cv::db::Connection& conn = cv::DataConnection();
+    QHash<QString, int> payees;
+    std::vector<QDate> dates;
+    dates.reserve(size_t(st.transactions.size()));
+    for (const cv::StatementTransaction& r : st.transactions) {
+        payees.insert(r.payee, int(payees.size()) + 1);
+        QDate d = QDate::fromString(r.date.left(8), QStringLiteral("yyyyMMdd"));
+        if (!d.isValid()) d = cv::parseShortDate(r.date);
+        // A date the regional reader does not take still gets a day of its own.
+        if (!d.isValid()) d = QDate(2000, 1, 1).addDays(qHash(r.date) % 9000);
+        dates.push_back(d);
+    }
     QElapsedTimer t;
     t.start();
     conn.BeginTrans();
+    size_t i = 0;
     for (const cv::StatementTransaction& r : st.transactions)
         conn.Execute(QStringLiteral("INSERT INTO tblTransactions (AccountID, Amount, [Date], PayeeID, CategoryID, "
                                     "PaymentID, Description, Reference, TransferID, AllocatedItem) "
-                                    "VALUES (?, ?, ?, 1, 1, 1, ?, ?, 0, 0)"),
-                     {account, r.amount, QDate(2024, 1, 1), r.description, r.reference});
+                                    "VALUES (?, ?, ?, ?, 1, 1, ?, ?, 0, 0)"),
+                     {account, r.amount, dates[i++], payees.value(r.payee), r.description, r.reference});
     conn.CommitTrans();
     return ms(t);
 }

@@ -5,7 +5,8 @@
 // currencies, with splits, transfers, keywords and investment actions: each
 // from the runner's call to the filled report list (goal 200 ms, 2 s at
 // 1 000 000), beside the time of the same SQL statements alone through the
-// engine (goal: within 10 times). Ends with 1 when a report misses a goal.
+// engine (goal: within 10 times). "--cores N" holds it to N cores (the goals
+// hold on two). Ends with 1 when a report misses a goal.
 #include <QElapsedTimer>
 
 #include <algorithm>

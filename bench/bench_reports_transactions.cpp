@@ -4,8 +4,11 @@
 // accounts of two currencies, some of them split, transfers and keywords
 // among them: each from the runner's call to the filled list (goal: 200 ms,
 // 2 s at 1 000 000), printed beside the time of the same
-// SQL statements drained alone through the engine (goal: within 10 times),
-// and with the list's own share. Ends with 1 when a report misses a goal.
+// SQL statements drained alone through the engine (goal: within 10 times;
+// Account Transactions within 1.3 times), and with the list's own share;
+// then the resident memory with Account Transactions open and the peak.
+// "--cores N" holds it to N cores (the goals hold on two). Ends with 1 when
+// a report misses a goal.
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -94,6 +97,7 @@ int main(int argc, char** argv) {
     const Case cases[] = {{3, "Account Transactions"}, {4, "Budget Report"}, {5, "Spending by Category"},
                           {7, "Spending by Payee"}, {9, "Spending by Payment Type"}};
     bool met = true;
+    double openMb = 0;
     for (const Case& c : cases) {
         // CV_ONLY=n: report n alone.
         if (qEnvironmentVariableIsSet("CV_ONLY") && qEnvironmentVariableIntValue("CV_ONLY") != c.number) continue;
@@ -145,13 +149,20 @@ int main(int argc, char** argv) {
             raw = std::min(raw, ms(t));
             rawCpu = std::min(rawCpu, cpuMs() - c0);
         }
-        const bool ok = run <= goal && run <= 10 * raw;
+        // Account Transactions lists every row as it reads it: its own work
+        // beside the engine's is held to a third.
+        const double ratioGoal = c.number == 3 ? 1.3 : 10;
+        const bool ok = run <= goal && run <= ratioGoal * raw;
+        if (c.number == 3) openMb = cvbench::residentMb();
         met = met && ok;
         std::printf("%-26s %6d rows  run %7.1f ms (cpu %7.1f)  raw SQL of its %d queries %7.1f ms (cpu %7.1f)  "
-                    "ratio %4.1f  %s; list fill and column fit %.1f ms\n",
+                    "ratio %4.2f (goal %.1f)  %s; list fill and column fit %.1f ms\n",
                     c.name, table.rowCount(), run, runCpu, int(queries.size()), raw, rawCpu, raw > 0 ? run / raw : 0.0,
-                    ok ? "ok" : "MISSED", listFill);
+                    ratioGoal, ok ? "ok" : "MISSED", listFill);
     }
-    std::printf("goals (%.0f ms, 10 x raw SQL): %s\n", goal, met ? "met" : "MISSED");
+    if (openMb > 0) std::printf("resident memory with Account Transactions open: %.0f MB\n", openMb);
+    std::printf("peak resident memory of the bench (the data file filled, every report run): %.0f MB\n",
+                cvbench::peakResidentMb());
+    std::printf("goals (%.0f ms, 10 x raw SQL, Account Transactions 1.3 x): %s\n", goal, met ? "met" : "MISSED");
     return met ? 0 : 1;
 }

@@ -176,4 +176,15 @@ QDateTime parseRegionalDateTime(const QString& text, bool* hasTime) {
 
 QDate parseShortDate(const QString& text) { return parseRegionalDateTime(text).date(); }
 
+bool mayReadAsDate(const QString& text) {
+    int runs = 0;
+    bool inRun = false;
+    for (const QChar c : text) {
+        const bool digit = c.isDigit();
+        if (digit && !inRun && ++runs >= 2) return true;
+        inRun = digit;
+    }
+    return false;
+}
+
 } // namespace cv

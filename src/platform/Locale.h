@@ -47,5 +47,9 @@ QString regionalDayName(int day, QLocale::FormatType format = QLocale::LongForma
 QString formatShortDate(const QDate& date);
 QDateTime parseRegionalDateTime(const QString& text, bool* hasTime = nullptr);
 QDate parseShortDate(const QString& text);
+// False for a text the reader above can never take for a date: every form
+// it reads has at least two separate runs of digits (day and year, or day,
+// month and year), so "row 123" or "Invoice" is known without reading it.
+bool mayReadAsDate(const QString& text);
 
 } // namespace cv

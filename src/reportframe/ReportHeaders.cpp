@@ -205,11 +205,23 @@ void FitReportColumns(ListView& lv, const ReportTable& table) {
         list.insert(at, {length, &text, bold});
         if (list.size() > MeasuredPerColumn) list.pop_back();
     };
-    for (const ReportRow& row : table.rows()) {
-        const int cells = std::min(int(row.cells.size()), columns);
-        for (int k = 0; k < cells; ++k)
-            consider(k, row.cells[size_t(k)].text, k == 0 ? row.bold : row.cells[size_t(k)].bold);
+    const ReportRowsView& rows = table.rowsView();
+    // A store's rows offer the few texts that may be the longest of a
+    // column, so that not every row's text is made to fit the columns.
+    std::vector<std::vector<QString>> offered;
+    if (const ReportRowStore* store = rows.store()) {
+        offered.resize(size_t(std::min(columns, store->cellCount())));
+        for (int k = 0; k < int(offered.size()); ++k) {
+            offered[size_t(k)] = store->longestTexts(k, MeasuredPerColumn);
+            for (const QString& text : offered[size_t(k)]) consider(k, text, false);
+        }
     }
+    if (const std::vector<ReportRow>* whole = rows.wholeRows())
+        for (const ReportRow& row : *whole) {
+            const int cells = std::min(int(row.cells.size()), columns);
+            for (int k = 0; k < cells; ++k)
+                consider(k, row.cells[size_t(k)].text, k == 0 ? row.bold : row.cells[size_t(k)].bold);
+        }
 
     const QFontMetrics plain(lv.font());
     QFont boldFont = lv.font();

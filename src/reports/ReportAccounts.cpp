@@ -5,9 +5,11 @@
 #include <QVariant>
 
 #include <cmath>
-#include <map>
+#include <memory>
+#include <unordered_map>
 
 #include "common/DateFormats.h"
+#include "platform/db/Ado.h"
 #include "reports/ReportConditions.h"
 #include "reports/ReportFilters.h"
 #include "reports/ReportFrame.h"
@@ -24,18 +26,27 @@ struct Period {
     double expense = 0; // 0 or less
 };
 
-// The top-level rows of each account that pass `where` (one grouped query
-// for all accounts, where a query per account would scan the ledger once
-// per account).
-std::map<int, Period> periodByAccount(const QString& where) {
-    std::map<int, Period> out;
-    db::RecordsetPtr rs = reportRead(
-        QStringLiteral("SELECT T.AccountID, Sum(CASE WHEN T.Amount < 0 THEN T.Amount ELSE 0 END) AS Expense, "
-                       "Sum(CASE WHEN T.Amount >= 0 THEN T.Amount ELSE 0 END) AS Income ")
-        + reportSource() + where + QStringLiteral(" AND T.AllocatedItem = 0 GROUP BY T.AccountID"));
-    for (; !rs->Eof(); rs->MoveNext())
-        out[rs->value(QStringLiteral("AccountID")).toInt()] =
-            Period{reportNumber(*rs, QStringLiteral("Income")), reportNumber(*rs, QStringLiteral("Expense"))};
+// The top-level rows of each account that pass `where`, summed here as
+// they are read (one pass for all accounts, where a query per account would
+// scan the ledger once per account and a GROUP BY would have the engine
+// sort every row first).
+std::unordered_map<int, Period> periodByAccount(const QString& where) {
+    std::unordered_map<int, Period> out;
+    std::unique_ptr<db::RowReader> r = reportRowReader(QStringLiteral("SELECT T.AccountID, T.Amount ") + reportSource()
+                                                       + where + QStringLiteral(" AND T.AllocatedItem = 0 "));
+    const int account = r->column(QStringLiteral("AccountID")), amount = r->column(QStringLiteral("Amount"));
+    int lastAccount = 0;
+    Period* last = nullptr;
+    while (r->next()) {
+        const int id = int(r->integer(account));
+        if (!last || id != lastAccount) {
+            last = &out[id];
+            lastAccount = id;
+        }
+        const double value = r->number(amount); // Null adds nothing
+        if (value < 0) last->expense += value;
+        else last->income += value;
+    }
     return out;
 }
 
@@ -62,11 +73,11 @@ void DoReportAccounts(ReportContext& ctx, ReportTable& table) {
         return 0;
     };
 
-    const std::map<int, Period> period = periodByAccount(ctx.sqlWhere);
+    const std::unordered_map<int, Period> period = periodByAccount(ctx.sqlWhere);
     // Before the start date, under every other condition of the report. The
     // condition is built from its parts without the date range, so no text
     // filter can spoil it.
-    std::map<int, Period> before;
+    std::unordered_map<int, Period> before;
     if (filterDate)
         before = periodByAccount((ctx.sqlWhereUndated.isEmpty() ? QStringLiteral(" WHERE 1 = 1 ") : ctx.sqlWhereUndated)
                                  + QStringLiteral("AND T.[Date] < #")

@@ -3,11 +3,18 @@
 // report currency.
 #include <cmath>
 
+#include <memory>
+#include <utility>
+
 #include "platform/Locale.h"
+#include "platform/db/Ado.h"
 #include "reports/ReportFrame.h"
+#include "reports/ReportGrouping.h"
 #include "reports/ReportsSummary.h"
 
 namespace cv {
+
+using namespace reportparts;
 
 namespace {
 
@@ -32,51 +39,78 @@ void writeMonthRow(ReportTable& table, const Month& m, double income, double exp
     ReportTable::setText(row, 4, currency);
 }
 
+// A month and currency row of the report, summed here as the rows are
+// read: a GROUP BY would have the engine sort every row of the report first.
+struct MonthSums {
+    long long yearMonth = 0;
+    long long currencyId = 0;
+    QString currency;
+    double exchange = 1;
+    double income = 0, expense = 0; // the expense 0 or less
+};
+
 } // namespace
 
 void DoReportCashFlow(ReportContext& ctx, ReportTable& table) {
     // Slots hold income and the expense as a positive amount.
     ReportFrame frame(ctx, table, 2);
-    // The month from the stored ISO date as the number yyyymm: no text is
-    // joined with "+", and grouping 100 000 rows compares integers, not
-    // texts under the case-blind collation.
-    const QString month =
-        QStringLiteral("(CAST(substr(T.[Date],1,4) AS INTEGER) * 100 + CAST(substr(T.[Date],6,2) AS INTEGER))");
-    const QString sql = reportFrameQuery(
-        ctx,
-        month + QStringLiteral(" AS SYEAR, SUM(CASE WHEN T.Amount > 0 THEN T.Amount ELSE 0 END) AS Income, "
-                               "SUM(CASE WHEN T.Amount < 0 THEN T.Amount ELSE 0 END) AS Expense, CC.Currency"),
-        QStringLiteral(" AND T.AllocatedItem = 0 "), month + QStringLiteral(", CC.CurrencyID"),
-        QStringLiteral("ORDER BY SYEAR, CC.Currency"));
+    // The month from the stored ISO date as the number yyyymm, so that the
+    // rows' months are integers, not texts.
+    const QString month = QStringLiteral(
+        "(CAST(substr(T.[Date],1,4) AS INTEGER) * 100 + CAST(substr(T.[Date],6,2) AS INTEGER)) AS SYEAR, ");
+    std::unique_ptr<db::RowReader> r = reportRowReader(amountColumns(ctx, month) + QStringLiteral("T.TransactionID ")
+                                                       + reportSource() + ctx.sqlWhere
+                                                       + QStringLiteral(" AND T.AllocatedItem = 0 "));
+    const AmountColumns at(*r);
+    const int yearMonthColumn = r->column(QStringLiteral("SYEAR"));
+    Groups<std::pair<long long, long long>, MonthSums> months;
+    while (r->next()) {
+        const long long yearMonth = r->integer(yearMonthColumn);
+        MonthSums& sums = months.at({yearMonth, r->integer(at.currencyId)}, [&](MonthSums& made) {
+            made.yearMonth = yearMonth;
+            made.currencyId = r->integer(at.currencyId);
+            made.currency = r->text(at.currency);
+            made.exchange = r->number(at.exchange);
+        });
+        const double amount = r->number(at.amount); // Null adds nothing
+        if (amount > 0) sums.income += amount;
+        else if (amount < 0) sums.expense += amount;
+    }
+    // By month, then by currency code as the data file's collation orders it.
+    const auto ordered = months.sorted([](const MonthSums& a, const MonthSums& b) {
+        if (a.yearMonth != b.yearMonth) return a.yearMonth < b.yearMonth;
+        const int c = a.currency.compare(b.currency, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.currencyId < b.currencyId;
+    });
 
     const bool converted = frame.converted();
     const QString reportCode = frame.reportCurrencyCode();
     long long previous = 0;
     Month previousMonth;
     double monthIncome = 0, monthExpense = 0;
-    frame.walk(sql, [&](db::Recordset& rs) {
-        const long long yearMonth = rs.value(QStringLiteral("SYEAR")).toLongLong();
-        const double income = reportNumber(rs, QStringLiteral("Income"));
-        const double expense = std::fabs(reportNumber(rs, QStringLiteral("Expense")));
-        const double exchange = reportNumber(rs, QStringLiteral("Exchange"));
-        const QString currency = reportText(rs, QStringLiteral("Currency"));
-        frame.addTotals(currency, exchange, {income, expense});
+    for (const MonthSums* m : ordered) {
+        frame.setDataRead();
+        const long long yearMonth = m->yearMonth;
+        const double income = m->income;
+        const double expense = std::fabs(m->expense);
+        const double exchange = m->exchange;
+        frame.addTotals(m->currency, exchange, {income, expense});
         if (!converted) {
-            writeMonthRow(table, monthOf(yearMonth), income, expense, currency);
-            return;
+            writeMonthRow(table, monthOf(yearMonth), income, expense, m->currency);
+            continue;
         }
         // Converted: the currencies of one month make one row.
         if (yearMonth == previous) {
             monthIncome += income * exchange;
             monthExpense += expense * exchange;
-            return;
+            continue;
         }
         if (previous != 0) writeMonthRow(table, previousMonth, monthIncome, monthExpense, reportCode);
         previous = yearMonth;
         previousMonth = monthOf(yearMonth);
         monthIncome = income * exchange;
         monthExpense = expense * exchange;
-    });
+    }
     if (converted && previous != 0)
         writeMonthRow(table, previousMonth, monthIncome, monthExpense, reportCode);
 

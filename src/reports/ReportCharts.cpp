@@ -1,5 +1,6 @@
 #include "reports/ReportCharts.h"
 
+#include <QHash>
 #include <QList>
 #include <QVariant>
 
@@ -55,24 +56,28 @@ ReportChart transactionsChart(const ReportTable& t) {
     ChartModel& m = out.model;
     const int n = t.dataRowCount();
     QList<QVariantList> dates;
-    for (int r = 0; r < n; ++r) dates << QVariantList{t.row(r).text(1)};
+    for (int r = 0; r < n; ++r) dates << QVariantList{t.text(r, 1)};
     const QVariantList days = DistinctValues(dates, 0);
     const int d = days.size() < 2 ? 0 : int(days.size());
     m.setGrid(d, 3);
+    QHash<QString, int> columnOfDay;
     for (int j = 0; j < d; ++j) {
         const QString day = days.at(j).toString();
         m.innerLabels[j] = QLatin1Char('(') + day + QLatin1Char(')');
-        std::vector<double>& cells = m.values[size_t(j)];
-        for (int r = 0; r < n; ++r) {
-            const ReportRow& row = t.row(r);
-            if (row.text(1) != day) continue;
-            // A cell without a number adds nothing; a day with no number
-            // at all in a column keeps no value there.
-            const double income = row.number(7), expense = row.number(8), balance = row.number(9);
-            if (!std::isnan(income)) cells[0] = (std::isnan(cells[0]) ? 0.0 : cells[0]) + income;
-            if (!std::isnan(expense)) cells[1] = (std::isnan(cells[1]) ? 0.0 : cells[1]) - expense;
-            if (!std::isnan(balance)) cells[2] = balance;
-        }
+        columnOfDay.insert(day, j);
+    }
+    // The rows read once, each added to its day's values (cells read in
+    // place: a long listing's rows are not made whole).
+    for (int r = 0; d > 0 && r < n; ++r) {
+        const auto at = columnOfDay.constFind(t.text(r, 1));
+        if (at == columnOfDay.constEnd()) continue;
+        std::vector<double>& cells = m.values[size_t(*at)];
+        // A cell without a number adds nothing; a day with no number
+        // at all in a column keeps no value there.
+        const double income = t.number(r, 7), expense = t.number(r, 8), balance = t.number(r, 9);
+        if (!std::isnan(income)) cells[0] = (std::isnan(cells[0]) ? 0.0 : cells[0]) + income;
+        if (!std::isnan(expense)) cells[1] = (std::isnan(cells[1]) ? 0.0 : cells[1]) - expense;
+        if (!std::isnan(balance)) cells[2] = balance;
     }
     m.columnLabels = QStringList{QStringLiteral("Income"), QStringLiteral("Expense"), QStringLiteral("Balance")};
     m.xAxisTitle = QStringLiteral("Date");
@@ -157,7 +162,7 @@ ReportChart priceChart(const ReportTable& t) {
     ReportChart out;
     bool anyId = false;
     bool anyKey = false;
-    for (int r = 0; r < t.dataRowCount(); ++r) anyKey = anyKey || !t.row(r).key.isEmpty();
+    for (int r = 0; r < t.dataRowCount(); ++r) anyKey = anyKey || !t.key(r).isEmpty();
     const QString sql = investmentPriceQuery(t, &anyId);
     // Keys that name no investment an integer can stand for select nothing.
     if (anyKey && !anyId) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 #include <numeric>
 #include <thread>
 #include <utility>
@@ -151,6 +152,8 @@ double dayOfText(const QString& text) {
     const QDate d = parseShortDate(text);
     return d.isValid() ? double(d.toJulianDay()) : kNoNumber;
 }
+QString dataRowKey(long counter, qint64 id);
+
 } // namespace
 
 QString ReportRow::id() const {
@@ -172,18 +175,127 @@ ReportTable::ReportTable() : m_totalRows(&m_ownTotalRows) {}
 ReportTable::ReportTable(long& totalRowsCounter) : m_totalRows(&totalRowsCounter) {}
 
 std::vector<ReportRow>& ReportTable::ownRows() {
-    if (m_rows.use_count() > 1) m_rows = std::make_shared<std::vector<ReportRow>>(*m_rows);
-    return *m_rows;
+    makeWhole();
+    return rowsAfterStore();
+}
+
+std::vector<ReportRow>& ReportTable::rowsAfterStore() {
+    std::shared_ptr<std::vector<ReportRow>>& rows = m_view.m_rows;
+    if (rows.use_count() > 1) rows = std::make_shared<std::vector<ReportRow>>(*rows);
+    return *rows;
+}
+
+void ReportTable::makeWhole() const {
+    if (!m_view.m_store) return;
+    auto whole = std::make_shared<std::vector<ReportRow>>();
+    whole->reserve(size_t(m_view.rowCount()));
+    for (int r = 0; r < m_view.rowCount(); ++r) whole->push_back(m_view.row(r));
+    m_view.m_store.reset();
+    m_view.m_order.reset();
+    m_view.m_rows = std::move(whole);
+}
+
+const std::vector<ReportRow>& ReportTable::rows() const {
+    makeWhole();
+    return *m_view.m_rows;
+}
+
+void ReportTable::setRowStore(std::shared_ptr<const ReportRowStore> store) {
+    if (rowCount() > 0) throw std::logic_error("A row store goes into a table without rows.");
+    if (!store || store->size() == 0) return;
+    m_view.m_firstCounter = m_counter + 1;
+    m_counter += long(store->size());
+    m_view.m_store = std::move(store);
+    m_view.m_order.reset();
+}
+
+// ---- rows as a list shows them
+
+QString ReportRowsView::key(int row) const {
+    if (!fromStore(row)) return (*m_rows)[size_t(row - storeRows())].key;
+    const size_t i = storeIndex(row);
+    return dataRowKey(m_firstCounter + long(i), m_store->id(i));
+}
+
+int ReportRowsView::cellCount(int row) const {
+    return fromStore(row) ? m_store->cellCount() : int((*m_rows)[size_t(row - storeRows())].cells.size());
+}
+
+QString ReportRowsView::text(int row, int cell) const {
+    if (!fromStore(row)) return (*m_rows)[size_t(row - storeRows())].text(cell);
+    return cell >= 0 && cell < m_store->cellCount() ? m_store->text(storeIndex(row), cell) : QString();
+}
+
+double ReportRowsView::number(int row, int cell) const {
+    if (!fromStore(row)) return (*m_rows)[size_t(row - storeRows())].number(cell);
+    return cell >= 0 && cell < m_store->cellCount() ? m_store->number(storeIndex(row), cell) : kNoNumber;
+}
+
+bool ReportRowsView::bold(int row, int cell) const {
+    if (fromStore(row)) return false;
+    const ReportRow& r = (*m_rows)[size_t(row - storeRows())];
+    if (cell == 0) return r.bold;
+    return cell > 0 && cell < int(r.cells.size()) && r.cells[size_t(cell)].bold;
+}
+
+long ReportRowsView::foreColour(int row) const {
+    return fromStore(row) ? -1 : (*m_rows)[size_t(row - storeRows())].foreColour;
+}
+
+QString ReportRowsView::icon(int row) const {
+    return fromStore(row) ? m_store->icon() : (*m_rows)[size_t(row - storeRows())].icon;
+}
+
+ReportRow ReportRowsView::row(int row) const {
+    if (!fromStore(row)) return (*m_rows)[size_t(row - storeRows())];
+    ReportRow whole;
+    const size_t i = storeIndex(row);
+    whole.key = key(row);
+    whole.icon = m_store->icon();
+    const int cells = m_store->cellCount();
+    whole.cells.resize(size_t(cells));
+    for (int c = 0; c < cells; ++c) {
+        whole.cells[size_t(c)].text = m_store->text(i, c);
+        whole.cells[size_t(c)].number = m_store->number(i, c);
+    }
+    return whole;
+}
+
+std::vector<quint32> ReportRowStore::textRanks(int cell) const {
+    const size_t n = size();
+    std::vector<QString> folded(n);
+    for (size_t i = 0; i < n; ++i) folded[i] = text(i, cell).toCaseFolded();
+    std::vector<quint32> byText(n);
+    std::iota(byText.begin(), byText.end(), 0u);
+    std::stable_sort(byText.begin(), byText.end(), [&](quint32 a, quint32 b) { return folded[a] < folded[b]; });
+    std::vector<quint32> ranks(n);
+    quint32 rank = 0;
+    for (size_t k = 0; k < n; ++k) {
+        if (k > 0 && folded[byText[k]] != folded[byText[k - 1]]) ++rank;
+        ranks[byText[k]] = rank;
+    }
+    return ranks;
+}
+
+std::vector<QString> ReportRowStore::longestTexts(int cell, size_t) const {
+    std::vector<QString> texts;
+    texts.reserve(size());
+    for (size_t i = 0; i < size(); ++i) texts.push_back(text(i, cell));
+    return texts;
 }
 
 void ReportTable::clear() {
     // Rows a list still shows stay with it; a long listing no longer shown
     // is let go of on a worker thread.
-    if (m_rows.use_count() > 1 || m_rows->size() >= kRowsReleasedInBackground) {
-        releaseInBackground(std::exchange(m_rows, std::make_shared<std::vector<ReportRow>>()));
+    std::shared_ptr<std::vector<ReportRow>>& rows = m_view.m_rows;
+    if (rows.use_count() > 1 || rows->size() >= kRowsReleasedInBackground) {
+        releaseInBackground(std::exchange(rows, std::make_shared<std::vector<ReportRow>>()));
     } else {
-        m_rows->clear();
+        rows->clear();
     }
+    if (m_view.m_store) releaseInBackground(std::exchange(m_view.m_store, nullptr));
+    if (m_view.m_order) releaseInBackground(std::exchange(m_view.m_order, nullptr));
+    m_view.m_firstCounter = 1;
     m_columns.clear();
     m_titleList.clear();
     m_typeList.clear();
@@ -309,7 +421,7 @@ ReportRow& ReportTable::addSummaryRow(const QString& text) {
     row.bold = true;
     row.cells.reserve(std::max<size_t>(1, m_columns.size()));
     row.cells.push_back(ReportCell{text});
-    std::vector<ReportRow>& rows = ownRows();
+    std::vector<ReportRow>& rows = rowsAfterStore(); // the summary rows follow a store's rows
     rows.push_back(std::move(row));
     return rows.back();
 }
@@ -331,10 +443,14 @@ void ReportTable::setCount(ReportRow& row, int cell, long long value, bool bold)
     c.bold = bold;
 }
 
+QString reportDateText(const QDate& date) {
+    const RegionalFormats& f = regionalFormats();
+    return date.isValid() ? f.locale.toString(date, f.dateFormat) : QString();
+}
+
 void ReportTable::setDate(ReportRow& row, int cell, const QDate& date) {
     ReportCell& c = cellOf(row, cell);
-    const RegionalFormats& f = regionalFormats();
-    c.text = date.isValid() ? f.locale.toString(date, f.dateFormat) : QString();
+    c.text = reportDateText(date);
     c.number = date.isValid() ? double(date.toJulianDay()) : kNoNumber;
 }
 
@@ -344,15 +460,22 @@ void ReportTable::sortDataRows(int cell, bool descending) {
     const QString type = cell < int(m_columns.size()) ? m_columns[size_t(cell)].type : QString();
     const bool numeric = type == QLatin1String("N");
     const bool date = type == QLatin1String("D");
+    const ReportRowsView& view = m_view;
+    // A store's rows are all the data rows (the rows kept whole are its
+    // summary rows); they are put in order by their values, the rows
+    // themselves stay where they are.
+    const bool inStore = view.storeRows() > 0 && view.storeRows() == dataRows;
+    if (view.storeRows() > 0 && !inStore) makeWhole();
 
     std::vector<int> order(static_cast<size_t>(dataRows));
     std::iota(order.begin(), order.end(), 0);
     if (numeric || date) {
         std::vector<double> keys(static_cast<size_t>(dataRows));
         for (int i = 0; i < dataRows; ++i) {
-            const ReportRow& r = (*m_rows)[size_t(i)];
-            double v = r.number(cell);
-            if (std::isnan(v)) v = date ? dayOfText(r.text(cell)) : numberOfText(r.text(cell));
+            double v = view.number(i, cell);
+            // A number written as text only (never by a store, whose cells are values).
+            if (std::isnan(v) && !inStore)
+                v = date ? dayOfText(view.text(i, cell)) : numberOfText(view.text(i, cell));
             keys[size_t(i)] = v;
         }
         // No number sorts before every number (after them, descending).
@@ -364,17 +487,31 @@ void ReportTable::sortDataRows(int cell, bool descending) {
         };
         if (descending) std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
         else std::stable_sort(order.begin(), order.end(), less);
+    } else if (inStore) {
+        // Ranks of the case-folded texts, per store row.
+        const std::vector<quint32> ranks = view.store()->textRanks(cell);
+        auto rankOf = [&](int shown) { return ranks[view.storeIndex(shown)]; };
+        if (descending) std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rankOf(b) < rankOf(a); });
+        else std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rankOf(a) < rankOf(b); });
     } else {
         std::vector<QString> keys(static_cast<size_t>(dataRows));
-        for (int i = 0; i < dataRows; ++i) keys[size_t(i)] = (*m_rows)[size_t(i)].text(cell).toCaseFolded();
+        for (int i = 0; i < dataRows; ++i) keys[size_t(i)] = view.text(i, cell).toCaseFolded();
         auto less = [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; };
         if (descending) std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
         else std::stable_sort(order.begin(), order.end(), less);
     }
 
+    if (inStore) {
+        // A new order of the store's rows (a list showing the old one keeps it).
+        auto sorted = std::make_shared<std::vector<quint32>>(order.size());
+        for (size_t k = 0; k < order.size(); ++k) (*sorted)[k] = quint32(view.storeIndex(order[k]));
+        m_view.m_order = std::move(sorted);
+        return;
+    }
+
     // Rows a list still shows are copied into the new order, not moved.
-    const bool shared = m_rows.use_count() > 1;
-    std::vector<ReportRow>& rows = *m_rows;
+    const bool shared = m_view.m_rows.use_count() > 1;
+    std::vector<ReportRow>& rows = *m_view.m_rows;
     auto sorted = std::make_shared<std::vector<ReportRow>>();
     sorted->reserve(rows.size());
     auto take = [&](size_t i) {
@@ -383,12 +520,13 @@ void ReportTable::sortDataRows(int cell, bool descending) {
     };
     for (int i : order) take(size_t(i));
     for (size_t i = size_t(dataRows); i < rows.size(); ++i) take(i);
-    m_rows = std::move(sorted);
+    m_view.m_rows = std::move(sorted);
 }
 
 QString ReportTable::dump(bool withKeys) const {
     QString out;
-    for (const ReportRow& r : *m_rows) {
+    for (int i = 0; i < rowCount(); ++i) {
+        const ReportRow r = m_view.row(i);
         QStringList cells;
         for (const ReportCell& c : r.cells) cells << c.text;
         if (withKeys) out += r.key + QLatin1Char('|');

@@ -50,9 +50,72 @@ struct ReportRow {
     QString id() const;
 };
 
+// The data rows of a long listing kept as values (ids, days, amounts, the
+// ids behind names) rather than as texts: a cell's text is made when a
+// list, a printout, a copy or an export asks for it, so a listing of a
+// million rows holds tens of bytes a row instead of a text per cell. Rows
+// count from 0 in the order the store was made. Its rows are data rows with
+// one icon, neither bold nor coloured; it never changes once made.
+class ReportRowStore {
+public:
+    virtual ~ReportRowStore() = default;
+    virtual size_t size() const = 0;
+    // The id after the "*" of the row's key.
+    virtual qint64 id(size_t row) const = 0;
+    // Cells a row has (cell 0 the row's text).
+    virtual int cellCount() const = 0;
+    virtual QString text(size_t row, int cell) const = 0;
+    // The value behind a numeric or date cell (a day as its Julian day);
+    // NaN when the cell carries no number.
+    virtual double number(size_t row, int cell) const = 0;
+    virtual QString icon() const = 0;
+    // The sort key of a text cell for every row: texts equal without
+    // regard to case share a rank, and ranks follow the case-folded texts'
+    // order. By default the texts are made and ranked; a store whose cell
+    // names one of a few records ranks the names instead.
+    virtual std::vector<quint32> textRanks(int cell) const;
+    // Texts of the cell among which are its longest (by character count),
+    // for fitting the column; by default every row's text.
+    virtual std::vector<QString> longestTexts(int cell, size_t count) const;
+};
+
+// The rows of a table as a list shows them: the store's rows first (in
+// their sorted order), then the rows kept whole (the summary rows). A copy
+// shares what it shows and stays as it is when the table changes.
+class ReportRowsView {
+public:
+    int rowCount() const { return int(storeRows() + (m_rows ? m_rows->size() : 0)); }
+    int storeRows() const { return m_store ? int(m_store->size()) : 0; }
+    bool fromStore(int row) const { return row < storeRows(); }
+    // Row r's key, text of a cell, number, bold, colour and icon (cells as in ReportRow).
+    QString key(int row) const;
+    int cellCount(int row) const;
+    QString text(int row, int cell) const;
+    double number(int row, int cell) const;
+    bool bold(int row, int cell) const;
+    long foreColour(int row) const;
+    QString icon(int row) const;
+    // The row made whole (a copy for a store row).
+    ReportRow row(int row) const;
+    // The store row shown at r.
+    size_t storeIndex(int row) const { return m_order ? (*m_order)[size_t(row)] : size_t(row); }
+    const ReportRowStore* store() const { return m_store.get(); }
+    const std::vector<ReportRow>* wholeRows() const { return m_rows.get(); }
+
+private:
+    friend class ReportTable;
+    std::shared_ptr<const ReportRowStore> m_store;
+    std::shared_ptr<const std::vector<quint32>> m_order; // null: the store's own order
+    long m_firstCounter = 1;                             // the counter of the store's row 0
+    std::shared_ptr<std::vector<ReportRow>> m_rows = std::make_shared<std::vector<ReportRow>>();
+};
+
 // Amount text in the regional number format (grouping, negative sign) with
 // the given number of decimals (the regional 2 by default).
 QString reportAmountText(double value, int decimals = 2);
+// A day in the regional short date form ("" for an invalid one), as a
+// report's date cells show it.
+QString reportDateText(const QDate& date);
 
 class ReportTable {
 public:
@@ -92,7 +155,11 @@ public:
     void addDataRows(const std::vector<qint64>& ids,
                      const std::function<void(int worker, size_t i, ReportRow& row)>& fill);
     // Room for this many more rows, made once before a long listing.
-    void reserveRows(size_t more) { ownRows().reserve(m_rows->size() + more); }
+    void reserveRows(size_t more) { ownRows().reserve(m_view.m_rows->size() + more); }
+    // A long listing's data rows as values: the store's rows become the
+    // table's data rows, keyed by the next counter values, "*" and their
+    // ids. Only on a table without rows; the summary rows follow.
+    void setRowStore(std::shared_ptr<const ReportRowStore> store);
     // A bold summary row keyed by the next counter value and "*", no icon;
     // adds 1 to ReportTotalRows.
     ReportRow& addSummaryRow(const QString& text);
@@ -111,14 +178,22 @@ public:
     // A date: the regional short date and its day number.
     static void setDate(ReportRow& row, int cell, const QDate& date);
 
-    int rowCount() const { return int(m_rows->size()); }
-    const ReportRow& row(int index) const { return (*m_rows)[size_t(index)]; } // from 0
+    int rowCount() const { return m_view.rowCount(); }
+    // Row index (from 0) as a whole row. A table whose data rows are kept
+    // in a store makes them whole first: tests and short reports only; a
+    // long listing is read through text(), number() and key().
+    const ReportRow& row(int index) const { return rows()[size_t(index)]; }
     ReportRow& row(int index) { return ownRows()[size_t(index)]; }
-    const std::vector<ReportRow>& rows() const { return *m_rows; }
+    // Every row whole (made whole first when they are kept in a store).
+    const std::vector<ReportRow>& rows() const;
+    // A cell read in place, without making the row whole.
+    QString text(int index, int cell) const { return m_view.text(index, cell); }
+    double number(int index, int cell) const { return m_view.number(index, cell); }
+    QString key(int index) const { return m_view.key(index); }
     // The rows as they are now, for a list that shows them: they stay as
     // they are while it holds them (the table changes a copy of its own, and
     // clearing the table leaves them to the list).
-    std::shared_ptr<const std::vector<ReportRow>> sharedRows() const { return m_rows; }
+    const ReportRowsView& rowsView() const { return m_view; }
     // The summary rows written (the report state's ReportTotalRows).
     long ReportTotalRows() const { return *m_totalRows; }
     // Rows less summary rows.
@@ -143,13 +218,18 @@ public:
 private:
     // A data row with that key and text, the icon "PLUS".
     ReportRow& pushDataRow(QString key, QString text);
-    // The rows to change: copied first while a list still holds them.
+    // The rows to change: copied first while a list still holds them, and
+    // made whole first when a store keeps the data rows.
     std::vector<ReportRow>& ownRows();
+    // The rows kept whole, to add to, leaving a store's rows in the store.
+    std::vector<ReportRow>& rowsAfterStore();
+    // The store's rows made whole rows of the table (logically the same rows).
+    void makeWhole() const;
 
     QDate m_endDateCap;
     std::vector<ReportColumn> m_columns;
     QString m_titleList, m_typeList;
-    std::shared_ptr<std::vector<ReportRow>> m_rows = std::make_shared<std::vector<ReportRow>>();
+    mutable ReportRowsView m_view;
     long m_counter = 0;
     long m_ownTotalRows = 0;
     long* m_totalRows;

@@ -17,6 +17,7 @@
 #include "reports/ReportListingParts.h"
 #include "reports/ReportRunner.h"
 #include "reports/ReportTable.h"
+#include "reports/ReportTransactionRows.h"
 #include "store/InvestText.h"
 #include "store/StoreSupport.h"
 
@@ -53,32 +54,6 @@ QString broughtForwardCondition(const ReportContext& ctx) {
     return where + QStringLiteral("AND T.[Date] < #") + FormatSQLDate(ctx.sStartDate) + QStringLiteral("# ");
 }
 
-// The names behind the ids of the listing's rows, read once per run.
-class ListingNames {
-public:
-    QString account(int id) const { return find(m_accounts, id); }
-    QString currencyOf(int account) const { return find(m_currencies, account); }
-    // The run's exchange factor of an account's currency (1 when unknown).
-    double exchangeOf(int account) const {
-        const auto it = m_exchange.find(account);
-        return it == m_exchange.end() ? 1.0 : it->second;
-    }
-    QString payee(int id) const { return find(m_payees, id); }
-    // "Category" or "Category:SubCategory".
-    QString category(int id) const { return find(m_categories, id); }
-
-    friend ListingNames readListingNames(const ReportContext& ctx);
-
-private:
-    using Names = std::unordered_map<int, QString>;
-    static QString find(const Names& names, int id) {
-        const auto it = names.find(id);
-        return it == names.end() ? QString() : it->second;
-    }
-    Names m_accounts, m_currencies, m_payees, m_categories;
-    std::unordered_map<int, double> m_exchange;
-};
-
 // The exchange factor follows the account's currency alone, so it is
 // worked out per account here rather than for every row of the listing.
 ListingNames readListingNames(const ReportContext& ctx) {
@@ -86,20 +61,16 @@ ListingNames readListingNames(const ReportContext& ctx) {
     for (auto rs = reportRead(QStringLiteral("SELECT A.AccountID, A.Account, CC.Currency, ") + ctx.strSQLCcy
                               + QStringLiteral(" AS Exchange FROM tblAccounts AS A "
                                                "LEFT JOIN tblCurrency AS CC ON A.CurrencyId = CC.CurrencyID"));
-         !rs->Eof(); rs->MoveNext()) {
-        const int id = int(reportNumber(*rs, QStringLiteral("AccountID")));
-        names.m_accounts.emplace(id, reportText(*rs, QStringLiteral("Account")));
-        names.m_currencies.emplace(id, reportText(*rs, QStringLiteral("Currency")));
-        names.m_exchange.emplace(id, reportNumber(*rs, QStringLiteral("Exchange")));
-    }
+         !rs->Eof(); rs->MoveNext())
+        names.addAccount(int(reportNumber(*rs, QStringLiteral("AccountID"))), reportText(*rs, QStringLiteral("Account")),
+                         reportText(*rs, QStringLiteral("Currency")), reportNumber(*rs, QStringLiteral("Exchange")));
     for (auto rs = reportRead(QStringLiteral("SELECT PayeeID, Payee FROM tblPayees")); !rs->Eof(); rs->MoveNext())
-        names.m_payees.emplace(int(reportNumber(*rs, QStringLiteral("PayeeID"))),
-                               reportText(*rs, QStringLiteral("Payee")));
+        names.addPayee(int(reportNumber(*rs, QStringLiteral("PayeeID"))), reportText(*rs, QStringLiteral("Payee")));
     for (auto rs = reportRead(QStringLiteral("SELECT CategoryID, Category, SubCategory FROM tblCategory")); !rs->Eof();
          rs->MoveNext())
-        names.m_categories.emplace(int(reportNumber(*rs, QStringLiteral("CategoryID"))),
-                                   categoryText(reportText(*rs, QStringLiteral("Category")),
-                                                reportText(*rs, QStringLiteral("SubCategory"))));
+        names.addCategory(int(reportNumber(*rs, QStringLiteral("CategoryID"))),
+                          categoryText(reportText(*rs, QStringLiteral("Category")),
+                                       reportText(*rs, QStringLiteral("SubCategory"))));
     return names;
 }
 
@@ -147,7 +118,7 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
     // with the ids behind their names and put in date order here: a listing
     // of every transaction is read far faster without the sort and the
     // name columns in the statement, and the names come from three small
-    // reads.
+    // reads. They are kept as values; their texts are made when shown.
     const QString keywords = ctx.filters ? ctx.filters->FilterKeyword : QString();
     const QString sql =
         QStringLiteral("SELECT T.TransactionID, T.AccountID, T.CategoryID, T.PayeeID, T.Amount, T.[Date], T.Action, "
@@ -157,25 +128,29 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
     // carry a keyword the run filters on.
     const std::unordered_set<int> splitParents = splitParentIds(keywords);
 
-    struct Line {
-        qint64 when; // day and time of day, for the date order
-        int id;
-        int account, category, payee, action, chk, rec, transfer, otherAccount;
-        double amount;
-        QDate day;
-        QString reference, description;
-        // Worked out in date order before the rows are made.
-        double income = 0, expense = 0, balance = 0;
-        bool hasBalance = false;
-        QString investText;
+    auto store = std::make_shared<TransactionRowStore>(readListingNames(ctx), n > 1);
+    const ListingNames& names = store->names();
+    using Row = TransactionRowStore::Row;
+    std::vector<Row>& rows = store->rows();
+    // Each row's place in the date order: the day and time of day, then the id.
+    struct Place {
+        qint64 when;
+        qint32 id;
+        quint32 row;
     };
-    std::vector<Line> lines;
+    std::vector<Place> order;
+    std::vector<double> amounts; // as read, converted in date order below
+    std::vector<quint8> investment;
     {
         // Room for every transaction at once (a cheap count): a listing of
         // all of them is not moved about while it grows.
         for (auto count = reportRead(QStringLiteral("SELECT COUNT(*) AS N FROM tblTransactions")); !count->Eof();
-             count->MoveNext())
-            lines.reserve(size_t(std::max(0.0, reportNumber(*count, QStringLiteral("N")))));
+             count->MoveNext()) {
+            const size_t most = size_t(std::max(0.0, reportNumber(*count, QStringLiteral("N"))));
+            rows.reserve(most);
+            order.reserve(most);
+            amounts.reserve(most);
+        }
         std::unique_ptr<db::RowReader> rs = reportRowReader(sql);
         const int id = rs->column(QStringLiteral("TransactionID")), account = rs->column(QStringLiteral("AccountID")),
                   category = rs->column(QStringLiteral("CategoryID")), payee = rs->column(QStringLiteral("PayeeID")),
@@ -185,44 +160,64 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
                   chk = rs->column(QStringLiteral("BankChk")), rec = rs->column(QStringLiteral("BankRec")),
                   transfer = rs->column(QStringLiteral("TransferID")),
                   other = rs->column(QStringLiteral("OtherAccountID"));
+        PackedTexts& texts = store->texts();
         while (rs->next()) {
-            Line l;
-            l.id = int(rs->integer(id));
-            if (splitParents.count(l.id)) continue;
+            Row r;
+            r.id = qint32(rs->integer(id));
+            if (splitParents.count(r.id)) continue;
+            QDate day;
             QTime time;
-            rs->date(date, &l.day, &time);
+            rs->date(date, &day, &time);
             // Rows without a date come first, as they do in the engine's order.
-            l.when = l.day.isValid() ? l.day.toJulianDay() * 86400000LL + (time.isValid() ? time.msecsSinceStartOfDay() : 0)
-                                     : std::numeric_limits<qint64>::min();
-            l.account = int(rs->integer(account));
-            l.category = int(rs->integer(category));
-            l.payee = int(rs->integer(payee));
-            l.action = int(rs->integer(action));
-            l.chk = int(rs->integer(chk));
-            l.rec = int(rs->integer(rec));
-            l.transfer = int(rs->integer(transfer));
-            l.otherAccount = rs->isNull(other) ? -1 : int(rs->integer(other));
-            l.amount = rs->number(amount);
-            l.reference = rs->text(reference);
-            l.description = rs->text(description);
-            lines.push_back(std::move(l));
+            const qint64 when = day.isValid() ? day.toJulianDay() * 86400000LL + (time.isValid() ? time.msecsSinceStartOfDay() : 0)
+                                              : std::numeric_limits<qint64>::min();
+            if (day.isValid()) r.day = qint32(day.toJulianDay());
+            r.account = qint32(rs->integer(account));
+            if (rs->integer(transfer) != 0) {
+                r.flags |= TransactionRowStore::Transfer;
+                r.party = rs->isNull(other) ? -1 : qint32(rs->integer(other));
+            } else {
+                r.party = qint32(rs->integer(payee));
+            }
+            r.category = qint32(rs->integer(category));
+            if (rs->integer(action) != 0) r.flags |= TransactionRowStore::Investment;
+            const int bankChk = int(rs->integer(chk)), bankRec = int(rs->integer(rec));
+            r.status = bankChk == 1 ? (bankRec == 1 ? 2 : bankRec == 0 ? 1 : 0) : 0;
+            r.reference = texts.add(rs->utf8(reference));
+            r.description = texts.add(rs->utf8(description));
+            order.push_back(Place{when, r.id, quint32(rows.size())});
+            amounts.push_back(rs->number(amount));
+            rows.push_back(r);
         }
     }
-    // The date order, sorted on small keys rather than on the rows.
-    struct Place {
-        qint64 when;
-        int id;
-        int line;
-    };
-    std::vector<Place> order;
-    order.reserve(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) order.push_back(Place{lines[i].when, lines[i].id, int(i)});
-    std::sort(order.begin(), order.end(),
-              [](const Place& a, const Place& b) { return a.when != b.when ? a.when < b.when : a.id < b.id; });
-    const ListingNames names = readListingNames(ctx);
+    // The date order; rows mostly come in it already.
+    auto before = [](const Place& a, const Place& b) { return a.when != b.when ? a.when < b.when : a.id < b.id; };
+    if (!std::is_sorted(order.begin(), order.end(), before)) {
+        std::sort(order.begin(), order.end(), before);
+        // The rows moved into that order in place, cycle by cycle (no second copy).
+        for (size_t start = 0; start < order.size(); ++start) {
+            if (order[start].row == start || order[start].row == quint32(-1)) continue;
+            const Row first = rows[start];
+            const double firstAmount = amounts[start];
+            size_t at = start;
+            for (;;) {
+                const size_t from = order[at].row;
+                order[at].row = quint32(-1);
+                if (from == start) {
+                    rows[at] = first;
+                    amounts[at] = firstAmount;
+                    break;
+                }
+                rows[at] = rows[from];
+                amounts[at] = amounts[from];
+                at = from;
+            }
+        }
+    }
+    std::vector<Place>().swap(order);
 
     // The groups each currency's rows count in (codes matched without
-    // regard to case), worked out once per currency.
+    // regard to case), worked out once per account.
     std::unordered_map<int, std::vector<int>> slotsOfAccount;
     auto slotsOf = [&](int account) -> const std::vector<int>& {
         auto known = slotsOfAccount.find(account);
@@ -234,90 +229,46 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
         return slotsOfAccount.emplace(account, std::move(groupSlots)).first->second;
     };
 
-    // First, in date order, the running balance and the group sums of
-    // every row, and what only this thread may read (the investment texts).
+    // In date order, the running balance and the group sums of every row,
+    // and the investment texts (read here, on this thread).
     GroupSums groups(ctx.cCurrency, 2);
     double incomeTotal = 0, expenseTotal = 0;
-    const bool rowsAdded = !lines.empty();
-    std::vector<qint64> ids;
-    ids.reserve(order.size());
-    for (const Place& place : order) {
-        Line& l = lines[size_t(place.line)];
-        const double exchange = names.exchangeOf(l.account);
-        const double income = l.amount >= 0 ? l.amount : 0;
-        const double expense = l.amount < 0 ? l.amount : 0;
-        l.income = income * exchange;
-        l.expense = std::fabs(expense) * exchange;
+    const bool rowsAdded = !rows.empty();
+    int lastAccount = std::numeric_limits<int>::min();
+    double exchange = 1;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Row& r = rows[i];
+        if (r.account != lastAccount) {
+            exchange = names.exchangeOf(r.account);
+            lastAccount = r.account;
+        }
+        const double amount = amounts[i];
+        const double income = amount >= 0 ? amount : 0;
+        const double expense = amount < 0 ? amount : 0;
+        r.income = income * exchange;
+        r.expense = std::fabs(expense) * exchange;
         B += exchange * (income + expense);
         incomeTotal += exchange * income;
         expenseTotal += exchange * expense;
-        l.hasBalance = true;
+        bool hasBalance = true;
         if (n == 1) {
-            l.balance = B;
+            r.balance = B;
         } else {
-            const std::vector<int>& rowSlots = slotsOf(l.account);
+            const std::vector<int>& rowSlots = slotsOf(r.account);
             for (int j : rowSlots) {
                 groups.at(j, 0) += exchange * income;
                 groups.at(j, 1) += exchange * expense;
                 cOBalance[size_t(j)] += exchange * (income + expense);
             }
-            l.hasBalance = !rowSlots.empty();
-            if (l.hasBalance) l.balance = cOBalance[size_t(rowSlots.back())];
+            hasBalance = !rowSlots.empty();
+            if (hasBalance) r.balance = cOBalance[size_t(rowSlots.back())];
         }
-        if (l.action != 0) l.investText = GetInvestTransText(l.id);
-        ids.push_back(l.id);
+        if (hasBalance) r.flags |= TransactionRowStore::HasBalance;
+        if (r.flags & TransactionRowStore::Investment) r.category = store->addInvestmentText(GetInvestTransText(r.id));
     }
-
-    // Then the rows' texts, on several threads for a long listing. Many
-    // rows share a date or an amount (a zero in one of the two amount
-    // cells, the same rent every month): each thread makes their texts
-    // once and shares them.
-    struct SharedTexts {
-        std::unordered_map<qint64, QString> days, amounts;
-    };
-    std::vector<SharedTexts> shared(ReportTable::kMaxFillWorkers);
-    auto setAmountOnce = [](SharedTexts& texts, ReportRow& row, int cell, double value) {
-        const double cents = std::round(value * 100);
-        if (!(std::fabs(cents) < 1e15) || texts.amounts.size() > 65536) return ReportTable::setAmount(row, cell, value);
-        auto known = texts.amounts.find(qint64(cents));
-        if (known == texts.amounts.end()) known = texts.amounts.emplace(qint64(cents), reportAmountText(value)).first;
-        ReportTable::setText(row, cell, known->second);
-        row.cells[size_t(cell)].number = value;
-    };
-    table.reserveRows(ids.size() + size_t(n) + 1); // the totals follow
-    table.addDataRows(ids, [&](int worker, size_t i, ReportRow& row) {
-        SharedTexts& texts = shared[size_t(worker)];
-        Line& l = lines[size_t(order[i].line)];
-        row.icon = QStringLiteral("BLANK");
-        ReportTable::setText(row, 0, names.account(l.account));
-        if (l.transfer != 0) ReportTable::setText(row, 2, names.account(l.otherAccount));
-        else ReportTable::setText(row, 2, names.payee(l.payee));
-        ReportTable::setText(row, 3, l.action != 0 ? std::move(l.investText) : names.category(l.category));
-        ReportTable::setText(row, 4, std::move(l.reference));
-        ReportTable::setText(row, 5, std::move(l.description));
-        ReportTable::setText(row, 6, statusText(l.chk, l.rec));
-        setAmountOnce(texts, row, 7, l.income);
-        setAmountOnce(texts, row, 8, l.expense);
-        if (l.day.isValid()) {
-            auto known = texts.days.find(l.day.toJulianDay());
-            if (known == texts.days.end()) {
-                ReportTable::setDate(row, 1, l.day);
-                texts.days.emplace(l.day.toJulianDay(), row.cells[1].text);
-            } else {
-                row.cells[1].text = known->second;
-                row.cells[1].number = double(l.day.toJulianDay());
-            }
-        } else {
-            ReportTable::setDate(row, 1, QDate());
-        }
-        if (n == 1) {
-            ReportTable::setAmount(row, 9, l.balance);
-            ReportTable::setText(row, 10, QString());
-        } else {
-            if (l.hasBalance) ReportTable::setAmount(row, 9, l.balance);
-            ReportTable::setText(row, 10, names.currencyOf(l.account));
-        }
-    });
+    std::vector<double>().swap(amounts);
+    store->finish();
+    table.setRowStore(std::move(store));
     if (!rowsAdded) return;
 
     const QString code = reportCurrencyCodeOf(ctx);

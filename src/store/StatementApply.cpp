@@ -44,6 +44,10 @@ std::vector<Step> stepsInLineOrder(const Statement& st, bool automatic) {
     return steps;
 }
 
+// From this many rows on, an import builds the look-up indexes after its
+// rows rather than as it goes (a smaller file is written faster into them).
+constexpr qsizetype kRowsToRebuildIndexes = 20000;
+
 class Applier {
 public:
     Applier(clsCorvanta& data, const Statement& st, const ImportTarget& target)
@@ -57,6 +61,14 @@ public:
         out.accountId = m_target.accountId;
         const std::vector<Step> steps = stepsInLineOrder(m_st, m_automatic);
         const int total = int(steps.size());
+        // A large file's rows are written before the transactions table's
+        // look-up indexes are built again, once and in key order, inside the
+        // caller's transaction: placing each row in two wide indexes at
+        // scattered keys made the import grow faster than its rows. The
+        // duplicate check reads an account's rows once, so it does without
+        // them; a failed import rolls the indexes back with its rows.
+        const bool rebuildIndexes = m_writer && m_st.transactions.size() >= kRowsToRebuildIndexes;
+        if (rebuildIndexes) DataConnection().DropLookupIndexes(QStringLiteral("tblTransactions"));
         int done = 0;
         for (const Step& step : steps) {
             m_line = step.line;
@@ -100,6 +112,7 @@ public:
             ++out.written;
         }
         if (m_target.progress) m_target.progress(total, total);
+        if (rebuildIndexes) DataConnection().AddLookupIndexes(QStringLiteral("tblTransactions"));
         // A file that brought no row pairs nothing: the pairing would add its
         // "Transfer" payee to a data file the file did not change.
         if (m_target.pairTransfers && out.written > 0) m_data.UpdateImportedTransfers();

@@ -44,7 +44,8 @@ bool hasDigit(const QString& text) {
 
 // Texts that read as dates are written in the long form. Reading a date is
 // the dear part of a cell, and a list repeats its dates, so each distinct
-// text is read once per workbook; a text without a digit is never a date.
+// text is read once per workbook; a text without two runs of digits is
+// never a date.
 CellValue cellValue(const QString& text, const QLocale& locale, QHash<QString, QString>& dates) {
     CellValue cell;
     // Without a digit a text is neither a finite number nor a date (most
@@ -58,7 +59,9 @@ CellValue cellValue(const QString& text, const QLocale& locale, QHash<QString, Q
         return cell;
     }
     QString shown = text;
-    if (digits) {
+    // Most texts with a digit are no dates either ("row 123", a reference):
+    // they are neither looked up nor read.
+    if (digits && mayReadAsDate(text)) {
         auto it = dates.constFind(text);
         if (it == dates.constEnd()) {
             const QDateTime date = parseRegionalDateTime(text);
@@ -111,10 +114,12 @@ bool writeExcelWorkbook(const QString& path, const ExportList& list, QString* er
         if (error) *error = why;
         return false;
     };
-    if (list.rows.size() + 1 > kMaxRows)
+    if (list.size() + 1 > kMaxRows)
         return fail(QStringLiteral("The list has more rows than a worksheet can hold (%1).").arg(kMaxRows - 1));
     int columnCount = int(list.columns.size());
-    for (const QStringList& cells : list.rows) columnCount = std::max(columnCount, int(cells.size()));
+    // A list read row by row has cells under its columns only.
+    if (!list.readRow)
+        for (const QStringList& cells : list.rows) columnCount = std::max(columnCount, int(cells.size()));
     columnCount = std::min(columnCount, kMaxColumns);
 
     // The temporary file's name is taken in the target's folder, so the final
@@ -158,7 +163,8 @@ bool writeExcelWorkbook(const QString& path, const ExportList& list, QString* er
     // Cells go in row order, as the constant-memory mode requires; hidden
     // columns keep their place and stay empty.
     int r = 1;
-    for (const QStringList& cells : list.rows) {
+    for (int i = 0; i < list.size(); ++i) {
+        const QStringList cells = list.row(i);
         const int n = std::min(int(cells.size()), columnCount);
         for (int c = 0; c < n; ++c) {
             if (!list.exported(c) || cells[c].isEmpty()) continue;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace cv {
@@ -54,6 +55,12 @@ struct ExportListColumn {
 struct ExportList {
     QList<ExportListColumn> columns;
     QList<QStringList> rows;
+    // A list read row by row instead of `rows` (a report of a million rows
+    // is not copied whole first): rowCount rows, row r's cells from readRow.
+    int rowCount = 0;
+    std::function<QStringList(int row)> readRow;
+    int size() const { return readRow ? rowCount : int(rows.size()); }
+    QStringList row(int r) const { return readRow ? readRow(r) : rows[r]; }
     // Column c (0-based) is exported; columns beyond the headers are not.
     bool exported(int c) const { return c >= 0 && c < columns.size() && columns[c].exported; }
 };

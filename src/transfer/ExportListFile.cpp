@@ -22,7 +22,8 @@ QByteArray exportTextBytes(const QString& text, bool* utf8) {
 QByteArray csvListText(const ExportList& list, const QString& separator) {
     QString out;
     QString row;
-    for (const QStringList& cells : list.rows) {
+    for (int r = 0; r < list.size(); ++r) {
+        const QStringList cells = list.row(r);
         row.clear();
         for (int c = 0; c < cells.size(); ++c) {
             if (!list.exported(c)) continue;

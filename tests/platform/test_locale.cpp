@@ -83,6 +83,19 @@ private slots:
         const QDateTime got = parseRegionalDateTime(text, &timeSeen);
         QCOMPARE(got, expected);
         QCOMPARE(timeSeen, hasTime);
+        // A text the quick test turns away is never a date.
+        if (got.isValid()) QVERIFY(mayReadAsDate(text));
+    }
+
+    void textsWithFewerThanTwoDigitRunsAreNoDates() {
+        setTestLocale(QLocale(QStringLiteral("en_US")));
+        for (const QString text : {QStringLiteral("row 123"), QStringLiteral("Invoice"), QStringLiteral("2023"),
+                                   QStringLiteral("December 2023"), QStringLiteral("12December"), QString()}) {
+            QVERIFY2(!mayReadAsDate(text), qPrintable(text));
+            QVERIFY2(!parseRegionalDateTime(text).isValid(), qPrintable(text));
+        }
+        QVERIFY(mayReadAsDate(QStringLiteral("Dec 1, 2023")));
+        QVERIFY(mayReadAsDate(QStringLiteral("row 12 of 40")));
     }
 
     void windows1252Decodes() {

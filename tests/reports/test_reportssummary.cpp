@@ -393,6 +393,69 @@ private slots:
         }
     }
 
+    // Account Summary and Monthly Cash Flow also sum their rows themselves:
+    // each account's or month's income and expense are those the engine's
+    // GROUP BY gives over the same rows (the account summary's rows of the
+    // period; the cash flow's months and currencies, in the engine's order,
+    // with a month that has rows in two currencies and a zero amount).
+    void summariesAsTheEngineGroups_data() {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<QString>("grouped");
+        QTest::newRow("account summary")
+            << 1
+            << "AccountID AS ID, Sum(CASE WHEN Amount >= 0 THEN Amount ELSE 0 END) AS Income, "
+               "Sum(CASE WHEN Amount < 0 THEN -Amount ELSE 0 END) AS Expense, '' AS Currency FROM (%1) "
+               "GROUP BY AccountID ORDER BY AccountID";
+        QTest::newRow("monthly cash flow")
+            << 2
+            << "(SYEAR % 100) || (SYEAR / 100) AS ID, Sum(CASE WHEN Amount > 0 THEN Amount ELSE 0 END) AS Income, "
+               "Sum(CASE WHEN Amount < 0 THEN -Amount ELSE 0 END) AS Expense, Currency FROM (%1) "
+               "GROUP BY SYEAR, CurrencyID ORDER BY SYEAR, Currency, CurrencyID";
+    }
+    void summariesAsTheEngineGroups() {
+        QFETCH(int, report);
+        QFETCH(QString, grouped);
+        const int odd = cvtest::rows::account(QStringLiteral("Euro Cash"), 0, kEUR);
+        const std::vector<int> added = {txn({odd, -12.5, QDate(2024, 1, 11), 0, 0, 0, dining, shop, 1, "case 1"}),
+                                        txn({odd, 40, QDate(2024, 5, 12), 0, 0, 0, salary, shop, 1, "case 2"}),
+                                        txn({checking, 0, QDate(2024, 5, 3), 0, 0, 0, dining, shop, 1, "case 3"})};
+        auto cleanUp = qScopeGuard([&] {
+            for (int id : added) cvtest::rows::exec(QStringLiteral("DELETE FROM tblTransactions WHERE TransactionID = %1").arg(id));
+            cvtest::rows::exec(QStringLiteral("DELETE FROM tblAccounts WHERE AccountID = %1").arg(odd));
+        });
+
+        cv::ReportFilters f = filters(View::PerCurrency);
+        cv::ReportTable t(f.ReportTotalRows);
+        QString rowsQuery;
+        cv::setReportQueryObserver([&](const QString& sql) {
+            if (rowsQuery.isEmpty() && sql.contains(QStringLiteral("T.Amount"))) rowsQuery = sql;
+        });
+        const bool ok = run(report, f, inputs(View::PerCurrency), t).ok;
+        cv::setReportQueryObserver({});
+        QVERIFY(ok);
+        QVERIFY(!rowsQuery.contains(QStringLiteral("GROUP BY"), Qt::CaseInsensitive));
+        QStringList got;
+        for (int i = 0; i < t.dataRowCount(); ++i) {
+            const cv::ReportRow r = t.row(i);
+            // The account summary lists accounts without rows too (0 and 0).
+            if (report == 1 && r.number(1) == 0 && r.number(2) == 0) continue;
+            got << r.id() + QLatin1Char('|') + r.text(1) + QLatin1Char('|') + r.text(2) + QLatin1Char('|')
+                       + (report == 2 ? r.text(4) : QString());
+        }
+        QStringList want;
+        auto rs = cv::db::Recordset::open(QStringLiteral("SELECT ") + grouped.arg(rowsQuery), cv::DataConnection());
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const double income = rs->value(QStringLiteral("Income")).toDouble();
+            const double expense = rs->value(QStringLiteral("Expense")).toDouble();
+            if (report == 1 && income == 0 && expense == 0) continue;
+            want << rs->value(QStringLiteral("ID")).toString() + QLatin1Char('|') + cv::reportAmountText(income)
+                        + QLatin1Char('|') + cv::reportAmountText(expense) + QLatin1Char('|')
+                        + rs->value(QStringLiteral("Currency")).toString();
+        }
+        QVERIFY(want.size() > 2);
+        QCOMPARE(got, want);
+    }
+
     // Report 8: transfers are labelled with the account on the other side,
     // one line per such account.
     void payeeMonthlyTransfers() {

@@ -6,6 +6,8 @@
 // and its sums against plain SQL; then the behaviours that matter one by one.
 #include <QtTest>
 
+#include <algorithm>
+
 #include <array>
 #include <map>
 
@@ -252,6 +254,48 @@ private slots:
     // Where the running balance starts: brought forward with a date range and
     // an account filter; from 0 under a category filter or a payment-type
     // drill-down.
+    // Account Transactions keeps its rows as values: what the list shows of
+    // them, the longest texts offered for the column fit, and every column's
+    // sort both ways are those of the same rows made whole.
+    void transactionRowsAsValuesMatchWholeRows() {
+        cv::ReportFilters f = dated();
+        cv::ReportTable kept(f.ReportTotalRows);
+        QVERIFY(cv::RunReport(3, f, inputs(), kept).ok);
+        QVERIFY(kept.rowsView().store());
+        QVERIFY(kept.dataRowCount() > 5);
+        auto shown = [](const cv::ReportRowsView& v) {
+            QStringList lines;
+            for (int r = 0; r < v.rowCount(); ++r) {
+                QStringList cells{v.key(r), v.icon(r)};
+                for (int c = 0; c < v.cellCount(r); ++c)
+                    cells << v.text(r, c) + QLatin1Char('=') + QString::number(v.number(r, c)) + (v.bold(r, c) ? "!" : "");
+                lines << cells.join(QLatin1Char('|'));
+            }
+            return lines;
+        };
+        for (int cell = 0; cell < 11; ++cell) {
+            QStringList longest;
+            for (const QString& text : kept.rowsView().store()->longestTexts(cell, 24)) longest << text;
+            int most = 0;
+            for (int r = 0; r < kept.dataRowCount(); ++r) most = std::max(most, int(kept.text(r, cell).size()));
+            int offered = 0;
+            for (const QString& text : longest) offered = std::max(offered, int(text.size()));
+            QCOMPARE(offered, most);
+        }
+        for (bool descending : {false, true})
+            for (int cell = 0; cell < 11; ++cell) {
+                cv::ReportTable whole(f.ReportTotalRows);
+                QVERIFY(cv::RunReport(3, f, inputs(), whole).ok);
+                QVERIFY(cv::RunReport(3, f, inputs(), kept).ok);
+                (void)whole.rows(); // made whole: sorted as whole rows are
+                QVERIFY(!whole.rowsView().store());
+                kept.sortDataRows(cell, descending);
+                whole.sortDataRows(cell, descending);
+                QVERIFY(kept.rowsView().store());
+                QCOMPARE(shown(kept.rowsView()), shown(whole.rowsView()));
+            }
+    }
+
     void transactionsBalanceStart_data() {
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("payment");

@@ -179,6 +179,40 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     }
 
+    // A large file is written before the transactions table's look-up
+    // indexes are built again: after it they are all there, and a large
+    // file that fails on its last row leaves rows and indexes as they were.
+    void largeImportKeepsTheIndexes_data() {
+        QTest::addColumn<bool>("failsAtTheEnd");
+        QTest::newRow("complete") << false;
+        QTest::newRow("refused last row") << true;
+    }
+    void largeImportKeepsTheIndexes() {
+        QFETCH(bool, failsAtTheEnd);
+        ScriptedMessages boxes;
+        const int acc = addAccount(QStringLiteral("Savings"));
+        const QString indexes = QStringLiteral(
+            "SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE type = 'index' "
+            "AND tbl_name = 'tblTransactions' ORDER BY name)");
+        const QString before = scalar(indexes).toString();
+        QVERIFY(before.contains(QStringLiteral("cv_tblTransactions_AccountIDDate")));
+        const int n = 20000;
+        QByteArray qif = "!Type:Bank\r\n";
+        for (int i = 1; i <= n; ++i)
+            qif += QStringLiteral("D%1/%2/20%3\r\nT%4.25\r\nPPayee %5\r\nMrow %6\r\n^\r\n")
+                       .arg(1 + i % 12).arg(1 + i % 28).arg(10 + i % 14).arg(i % 500 - 250).arg(i % 300).arg(i)
+                       .toLatin1();
+        if (failsAtTheEnd)
+            run(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tblTransactions WHEN NEW.Description = 'row %1' "
+                               "BEGIN SELECT RAISE(ABORT, 'disk refused'); END").arg(n));
+        const cv::ImportOutcome out = cv::applyStatement(m_db, cv::ImportQIFFile(qif), {acc, 2, false, false});
+        QCOMPARE(out.complete, !failsAtTheEnd);
+        QCOMPARE(rows(), failsAtTheEnd ? 0 : n);
+        QCOMPARE(scalar(indexes).toString(), before);
+        QCOMPARE(scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        if (failsAtTheEnd) QVERIFY2(boxes.last().text.endsWith(QStringLiteral("disk refused")), qPrintable(boxes.last().text));
+    }
+
     void noAccountsMessage() {
         ScriptedMessages boxes;
         const QByteArray plain = "!Type:Bank\r\nD01/10/2024\r\nT-5\r\nPShop\r\n^\r\n";

@@ -364,13 +364,15 @@ bool LVPrint::printRows(bool preview) {
     const int rows = LV->count();
     const int cols = LV->columnCount();
     for (int row = m_nextRow; row < rows; ++row) {
-        const ListItem* it = LV->item(row + 1);
+        // The row's cells read in place: printing a long report makes no
+        // item of its rows.
+        const int cells = std::max(1, LV->cellCount(row + 1));
         m_rowHeight = m_lineHeight;
         for (int c = 1; c <= cols; ++c) {
             const double width = m_pageColumnWidths[size_t(c - 1)];
             if (LV->column(c)->width() <= 0) continue;
-            if (c > 1 && it->subItemCount() < c - 1) continue;   // no sub-item: empty cell
-            const QString text = c == 1 ? it->text() : it->subItem(c - 1);
+            if (c > 1 && cells < c) continue;   // no sub-item: empty cell
+            const QString text = LV->cellText(row + 1, c - 1);
             const QStringList lines = wrapText(text, width - 2).split(CRLF);
             t.y = m_rowTop;
             printCell(lines, c);

@@ -201,15 +201,15 @@ void CopySelectedItems(ListView& lv) {
     QString text;
     QString keys;
     const int cols = lv.columnCount();
+    // Cells read in place: copying a long report makes no item of its rows.
     for (int row : rows) {
-        const ListItem* it = lv.item(row + 1);
-        text += it->text();
+        text += lv.cellText(row + 1, 0);
         for (int c = 2; c <= cols; ++c) {
             text += QLatin1Char('\t');
-            text += it->subItem(c - 1);
+            text += lv.cellText(row + 1, c - 1);
         }
         text += QLatin1String("\r\n");
-        keys += QString::number(leadingNumber(it->key()), 'g', 15) + QLatin1Char(',');
+        keys += QString::number(leadingNumber(lv.keyOf(row + 1)), 'g', 15) + QLatin1Char(',');
     }
     text += QLatin1String("\r\n");
     QClipboard* cb = QGuiApplication::clipboard();
@@ -359,10 +359,7 @@ void SortListView(ListView& lv, int column, int order) {
         const DateOrder dateOrder(regionalShortDateFormat());
         std::vector<double> keys;
         keys.reserve(size_t(lv.count()));
-        for (int i = 1; i <= lv.count(); ++i) {
-            const ListItem* it = lv.item(i);
-            keys.push_back(sortNumber(date, locale, dateOrder, column == 0 ? it->text() : it->subItem(column)));
-        }
+        for (int i = 1; i <= lv.count(); ++i) keys.push_back(sortNumber(date, locale, dateOrder, lv.cellText(i, column)));
         lv.sortByNumbers(keys, sortOrder);
     } else {
         lv.setSorted(true);

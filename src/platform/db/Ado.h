@@ -140,6 +140,12 @@ public:
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const;
+    // The engine's look-up indexes of a table dropped, and made again, by
+    // the caller inside its transaction: a large import then writes its rows
+    // without placing each in indexes at scattered keys, and the indexes are
+    // built once, in key order, before it commits. Engine errors are thrown.
+    void DropLookupIndexes(const QString& table);
+    void AddLookupIndexes(const QString& table);
 
     // The path of the open data file (empty when closed).
     QString filePath() const;
@@ -258,6 +264,10 @@ public:
     long long integer(int column) const;
     double number(int column) const;
     QString text(int column) const;
+    // The same text as UTF-8 bytes, read in place where the engine holds
+    // them (valid until the next call): a long listing keeps its texts
+    // without making a QString of each.
+    QByteArray utf8(int column) const;
     // The day and time of day of a date value; false (and no date) for
     // Null or a value that is no date.
     bool date(int column, QDate* day, QTime* time) const;

@@ -595,6 +595,23 @@ void Connection::CommitTrans() {
     --d->transactionLevel;
 }
 
+void Connection::DropLookupIndexes(const QString& table) {
+    if (!d->db) throw AdoError(adErrUnspecified, QStringLiteral("Operation is not allowed when the object is closed."));
+    for (const LookupIndex& ix : kLookupIndexes) {
+        if (table.compare(QLatin1String(ix.table), Qt::CaseInsensitive) != 0) continue;
+        d->run(QStringLiteral("DROP INDEX IF EXISTS [%1]").arg(lookupIndexName(table, QLatin1String(ix.columns))));
+    }
+}
+
+void Connection::AddLookupIndexes(const QString& table) {
+    if (!d->db) throw AdoError(adErrUnspecified, QStringLiteral("Operation is not allowed when the object is closed."));
+    for (const LookupIndex& ix : kLookupIndexes) {
+        if (table.compare(QLatin1String(ix.table), Qt::CaseInsensitive) != 0) continue;
+        d->run(QStringLiteral("CREATE INDEX IF NOT EXISTS [%1] ON [%2] (%3)")
+                   .arg(lookupIndexName(table, QLatin1String(ix.columns)), table, QLatin1String(ix.columns)));
+    }
+}
+
 void Connection::RollbackTrans() {
     if (d->transactionLevel == 0) throw AdoError(adErrUnspecified, QStringLiteral("No transaction is active."));
     if (d->db && sqlite3_get_autocommit(d->db)) {

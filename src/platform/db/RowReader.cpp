@@ -115,6 +115,20 @@ QString RowReader::text(int column) const {
     }
 }
 
+QByteArray RowReader::utf8(int column) const {
+    d->requireRow(column);
+    switch (sqlite3_column_type(d->s, column)) {
+    case SQLITE_NULL: return QByteArray();
+    case SQLITE_TEXT:
+        if (!d->dateText[size_t(column)]) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(d->s, column));
+            return QByteArray::fromRawData(p, sqlite3_column_bytes(d->s, column));
+        }
+        [[fallthrough]];
+    default: return text(column).toUtf8();
+    }
+}
+
 bool RowReader::date(int column, QDate* day, QTime* time) const {
     d->requireRow(column);
     *day = QDate();

@@ -194,6 +194,15 @@ public:
         return c < m_source->cellCount(r) ? m_source->text(r, c) : QString();
     }
 
+    int cellCount(int r) const {
+        if (const ListItem* it = m_rows[size_t(r)].get()) return int(it->m_cells.size());
+        return m_source->cellCount(r);
+    }
+    QString keyOf(int r) const {
+        if (const ListItem* it = m_rows[size_t(r)].get()) return it->m_key;
+        return m_source->key(r);
+    }
+
     // The item of row r (0-based), made from the source's row when it has
     // none yet.
     ListItem* at(int r) {
@@ -763,6 +772,21 @@ int ListView::minimumColumnPixels(int column) const {
 
 ListItem* ListView::addItem(const QString& key, const QString& text, const QString& smallIcon) {
     return m_model->append(key, text, smallIcon);
+}
+
+QString ListView::cellText(int index, int cell) const {
+    if (index < 1 || index > count() || cell < 0) return QString();
+    return m_model->cellText(index - 1, cell);
+}
+
+QString ListView::keyOf(int index) const {
+    if (index < 1 || index > count()) return QString();
+    return m_model->keyOf(index - 1);
+}
+
+int ListView::cellCount(int index) const {
+    if (index < 1 || index > count()) return 0;
+    return m_model->cellCount(index - 1);
 }
 
 ListItem* ListView::addRow(const QString& key, QStringList cells, const QString& smallIcon) {

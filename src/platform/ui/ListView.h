@@ -167,6 +167,13 @@ public:
     int count() const;
     ListItem* item(int index) const;         // 1-based; nullptr when out of range
     ListItem* findKey(const QString& key) const;
+    // The text of cell c (0 the item text, k sub-item k) of the item at the
+    // 1-based index, and the number of cells it has, read without making
+    // the item of a source's row: printing, copying and exporting a list of
+    // a million rows hold one row's texts at a time.
+    QString cellText(int index, int cell) const;
+    int cellCount(int index) const;
+    QString keyOf(int index) const;
     void removeItem(int index);
     void clear();                            // all items (the columns stay)
     // Replaces all items with the rows of a source, which the list keeps

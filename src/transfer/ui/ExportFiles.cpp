@@ -47,17 +47,17 @@ ExportList listAsShown(const ListView& list) {
         const ColumnHeader* header = list.column(c);
         out.columns.append({header->text(), header->width() > 0});
     }
-    const int count = list.count();
-    out.rows.reserve(count);
-    for (int i = 1; i <= count; ++i) {
-        const ListItem* item = list.item(i);
-        QStringList cells;
-        const int subItems = item->subItemCount();
-        cells.reserve(subItems + 1);
-        cells.append(item->text());
-        for (int j = 1; j <= subItems; ++j) cells.append(item->subItem(j));
-        out.rows.append(std::move(cells));
-    }
+    // Read row by row as the writer goes: exporting a long report makes no
+    // item of its rows and no copy of the whole list.
+    out.rowCount = list.count();
+    const ListView* shown = &list;
+    out.readRow = [shown](int r) {
+        const int cells = std::max(1, shown->cellCount(r + 1));
+        QStringList row;
+        row.reserve(cells);
+        for (int c = 0; c < cells; ++c) row.append(shown->cellText(r + 1, c));
+        return row;
+    };
     return out;
 }
 

@@ -1,0 +1,345 @@
+#include "reports/ReportTransactionRows.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <stdexcept>
+#include <unordered_set>
+
+namespace cv {
+
+namespace {
+
+constexpr double kNoCellValue = std::numeric_limits<double>::quiet_NaN();
+
+// A text's length in UTF-16 units from its UTF-8 bytes (a four-byte
+// character is two units), as a list measures it.
+size_t utf16Length(const char* p, quint32 n) {
+    size_t units = 0;
+    for (quint32 i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+bool isAscii(const char* p, quint32 n) {
+    for (quint32 i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+    return true;
+}
+
+// ASCII texts compared as their case-folded forms compare (letters in
+// lower case, then code units).
+int compareFoldedAscii(const char* a, quint32 na, const char* b, quint32 nb) {
+    const quint32 n = std::min(na, nb);
+    for (quint32 i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return na == nb ? 0 : (na < nb ? -1 : 1);
+}
+
+// Ranks of rows that name one of a few records: the records' texts are
+// folded and ordered once, and each row takes its record's rank.
+template <typename KeyOf, typename TextOf>
+std::vector<quint32> ranksByRecord(size_t rows, KeyOf keyOf, TextOf textOf) {
+    std::unordered_map<qint64, quint32> recordSlotOf;
+    std::vector<qint64> keys;
+    std::vector<quint32> recordSlots(rows);
+    for (size_t i = 0; i < rows; ++i) {
+        const qint64 key = keyOf(i);
+        auto it = recordSlotOf.find(key);
+        if (it == recordSlotOf.end()) {
+            it = recordSlotOf.emplace(key, quint32(keys.size())).first;
+            keys.push_back(key);
+        }
+        recordSlots[i] = it->second;
+    }
+    std::vector<QString> folded(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k) folded[k] = textOf(keys[k]).toCaseFolded();
+    std::vector<quint32> bySlot(keys.size());
+    std::iota(bySlot.begin(), bySlot.end(), 0u);
+    std::sort(bySlot.begin(), bySlot.end(), [&](quint32 a, quint32 b) { return folded[a] < folded[b]; });
+    std::vector<quint32> rankOfSlot(keys.size());
+    quint32 rank = 0;
+    for (size_t k = 0; k < bySlot.size(); ++k) {
+        if (k > 0 && folded[bySlot[k]] != folded[bySlot[k - 1]]) ++rank;
+        rankOfSlot[bySlot[k]] = rank;
+    }
+    for (quint32& s : recordSlots) s = rankOfSlot[s];
+    return recordSlots;
+}
+
+} // namespace
+
+// ---- packed texts
+
+quint32 PackedTexts::add(const QByteArray& utf8) {
+    if (utf8.isEmpty()) return 0;
+    const size_t at = m_bytes.size();
+    if (at + size_t(utf8.size()) + 5 > std::numeric_limits<quint32>::max())
+        throw std::length_error("The report's texts do not fit in memory.");
+    // The length in 7-bit groups, low first; the high bit says more follow.
+    quint32 n = quint32(utf8.size());
+    while (n >= 0x80) {
+        m_bytes.push_back(char((n & 0x7F) | 0x80));
+        n >>= 7;
+    }
+    m_bytes.push_back(char(n));
+    m_bytes.insert(m_bytes.end(), utf8.constData(), utf8.constData() + utf8.size());
+    return quint32(at);
+}
+
+const char* PackedTexts::bytes(quint32 ref, quint32* length) const {
+    if (ref == 0 || ref >= m_bytes.size()) {
+        *length = 0;
+        return m_bytes.data();
+    }
+    quint32 n = 0;
+    int shift = 0;
+    size_t i = ref;
+    for (;;) {
+        const unsigned char c = static_cast<unsigned char>(m_bytes[i++]);
+        n |= quint32(c & 0x7F) << shift;
+        if (!(c & 0x80)) break;
+        shift += 7;
+    }
+    *length = n;
+    return m_bytes.data() + i;
+}
+
+QString PackedTexts::text(quint32 ref) const {
+    quint32 n = 0;
+    const char* p = bytes(ref, &n);
+    return n ? QString::fromUtf8(p, qsizetype(n)) : QString();
+}
+
+// ---- names
+
+void ListingNames::addAccount(int id, const QString& name, const QString& currency, double exchange) {
+    m_accounts.emplace(id, name);
+    m_currencies.emplace(id, currency);
+    m_exchange.emplace(id, exchange);
+}
+
+// ---- the rows
+
+TransactionRowStore::TransactionRowStore(ListingNames names, bool currencyColumn)
+    : m_names(std::move(names)), m_currencyColumn(currencyColumn) {}
+
+qint32 TransactionRowStore::addInvestmentText(const QString& text) {
+    m_investTexts.push_back(text);
+    return qint32(m_investTexts.size() - 1);
+}
+
+void TransactionRowStore::finish() {
+    m_rows.shrink_to_fit();
+    m_texts.shrink();
+    // The rows come in date order, so each day's text is made once.
+    std::vector<qint32> days;
+    for (const Row& r : m_rows)
+        if (r.day != kNoDay && (days.empty() || days.back() != r.day)) days.push_back(r.day);
+    std::sort(days.begin(), days.end());
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    m_dayTexts.reserve(days.size());
+    for (qint32 day : days) m_dayTexts.emplace_back(day, reportDateText(QDate::fromJulianDay(day)));
+}
+
+QString TransactionRowStore::dayText(qint32 day) const {
+    if (day == kNoDay) return QString();
+    const auto it = std::lower_bound(m_dayTexts.begin(), m_dayTexts.end(), day,
+                                     [](const std::pair<qint32, QString>& e, qint32 d) { return e.first < d; });
+    if (it != m_dayTexts.end() && it->first == day) return it->second;
+    return reportDateText(QDate::fromJulianDay(day));
+}
+
+qint64 TransactionRowStore::recordKey(bool other, qint32 id) {
+    return (other ? qint64(1) << 32 : 0) + qint64(quint32(id));
+}
+
+QString TransactionRowStore::partyText(qint64 key) const {
+    const int id = int(qint32(quint32(key & 0xFFFFFFFF)));
+    return key >> 32 ? m_names.account(id) : m_names.payee(id);
+}
+
+QString TransactionRowStore::categoryText(qint64 key) const {
+    const int id = int(qint32(quint32(key & 0xFFFFFFFF)));
+    return key >> 32 ? m_investTexts[size_t(id)] : m_names.category(id);
+}
+
+QString TransactionRowStore::text(size_t row, int cell) const {
+    const Row& r = m_rows[row];
+    switch (cell) {
+    case 0: return m_names.account(r.account);
+    case 1: return dayText(r.day);
+    case 2: return partyText(recordKey(r.flags & Transfer, r.party));
+    case 3: return categoryText(recordKey(r.flags & Investment, r.category));
+    case 4: return m_texts.text(r.reference);
+    case 5: return m_texts.text(r.description);
+    case 6: return r.status == 1 ? QStringLiteral("C") : r.status == 2 ? QStringLiteral("R") : QString();
+    case 7: return reportAmountText(r.income);
+    case 8: return reportAmountText(r.expense);
+    case 9: return r.flags & HasBalance ? reportAmountText(r.balance) : QString();
+    case 10: return m_currencyColumn ? m_names.currencyOf(r.account) : QString();
+    default: return QString();
+    }
+}
+
+double TransactionRowStore::number(size_t row, int cell) const {
+    const Row& r = m_rows[row];
+    switch (cell) {
+    case 1: return r.day == kNoDay ? kNoCellValue : double(r.day);
+    case 7: return r.income;
+    case 8: return r.expense;
+    case 9: return r.flags & HasBalance ? r.balance : kNoCellValue;
+    default: return kNoCellValue;
+    }
+}
+
+std::vector<quint32> TransactionRowStore::textRanks(int cell) const {
+    const size_t n = m_rows.size();
+    switch (cell) {
+    case 0:
+        return ranksByRecord(n, [&](size_t i) { return qint64(m_rows[i].account); },
+                             [&](qint64 id) { return m_names.account(int(id)); });
+    case 2:
+        // A transfer names an account, any other row a payee.
+        return ranksByRecord(
+            n, [&](size_t i) { return recordKey(m_rows[i].flags & Transfer, m_rows[i].party); },
+            [&](qint64 key) { return partyText(key); });
+    case 3:
+        return ranksByRecord(
+            n, [&](size_t i) { return recordKey(m_rows[i].flags & Investment, m_rows[i].category); },
+            [&](qint64 key) { return categoryText(key); });
+    case 6: return ranksByRecord(n, [&](size_t i) { return qint64(m_rows[i].status); }, [](qint64 s) {
+            return s == 1 ? QStringLiteral("C") : s == 2 ? QStringLiteral("R") : QString();
+        });
+    case 10:
+        return ranksByRecord(n, [&](size_t i) { return qint64(m_rows[i].account); },
+                             [&](qint64 id) { return m_currencyColumn ? m_names.currencyOf(int(id)) : QString(); });
+    case 4:
+    case 5: {
+        // Plain ASCII texts (nearly every reference and description) are
+        // ordered on their bytes; any other text makes the whole column go
+        // the general way.
+        struct Text {
+            const char* p;
+            quint32 n;
+        };
+        std::vector<Text> texts(n);
+        for (size_t i = 0; i < n; ++i) {
+            texts[i].p = m_texts.bytes(cell == 4 ? m_rows[i].reference : m_rows[i].description, &texts[i].n);
+            if (!isAscii(texts[i].p, texts[i].n)) return ReportRowStore::textRanks(cell);
+        }
+        std::vector<quint32> byText(n);
+        std::iota(byText.begin(), byText.end(), 0u);
+        auto cmp = [&](quint32 a, quint32 b) {
+            return compareFoldedAscii(texts[a].p, texts[a].n, texts[b].p, texts[b].n);
+        };
+        std::stable_sort(byText.begin(), byText.end(), [&](quint32 a, quint32 b) { return cmp(a, b) < 0; });
+        std::vector<quint32> ranks(n);
+        quint32 rank = 0;
+        for (size_t k = 0; k < n; ++k) {
+            if (k > 0 && cmp(byText[k - 1], byText[k]) != 0) ++rank;
+            ranks[byText[k]] = rank;
+        }
+        return ranks;
+    }
+    default: return ReportRowStore::textRanks(cell);
+    }
+}
+
+std::vector<qint64> TransactionRowStore::usedKeys(int cell) const {
+    // Keys of the distinct records a cell names: a transfer's account (or
+    // an investment text) is told apart from a payee (or a category) by
+    // the bit above the id.
+    std::unordered_set<qint64> seen;
+    qint64 last = std::numeric_limits<qint64>::min();
+    std::vector<qint64> out;
+    for (const Row& r : m_rows) {
+        qint64 key = 0;
+        if (cell == 2) key = recordKey(r.flags & Transfer, r.party);
+        else if (cell == 3) key = recordKey(r.flags & Investment, r.category);
+        else key = r.account;
+        if (key == last) continue;
+        last = key;
+        if (seen.insert(key).second) out.push_back(key);
+    }
+    return out;
+}
+
+std::vector<QString> TransactionRowStore::longestTexts(int cell, size_t count) const {
+    std::vector<QString> out;
+    switch (cell) {
+    case 0:
+    case 10:
+        for (qint64 id : usedKeys(0))
+            out.push_back(cell == 0 ? m_names.account(int(id)) : (m_currencyColumn ? m_names.currencyOf(int(id)) : QString()));
+        return out;
+    case 1:
+        for (const auto& day : m_dayTexts) out.push_back(day.second);
+        return out;
+    case 2:
+        for (qint64 key : usedKeys(2)) out.push_back(partyText(key));
+        return out;
+    case 3:
+        for (qint64 key : usedKeys(3)) out.push_back(categoryText(key));
+        return out;
+    case 4:
+    case 5: {
+        // The longest by their UTF-16 length, read from the bytes.
+        std::vector<std::pair<size_t, quint32>> longest; // (length, text), longest first
+        for (const Row& r : m_rows) {
+            const quint32 ref = cell == 4 ? r.reference : r.description;
+            quint32 n = 0;
+            const char* p = m_texts.bytes(ref, &n);
+            if (n == 0 || (longest.size() == count && n <= longest.back().first)) continue; // bytes >= units
+            const size_t units = utf16Length(p, n);
+            if (longest.size() == count && units <= longest.back().first) continue;
+            const auto at = std::upper_bound(longest.begin(), longest.end(), units,
+                                             [](size_t u, const std::pair<size_t, quint32>& e) { return u > e.first; });
+            longest.insert(at, {units, ref});
+            if (longest.size() > count) longest.pop_back();
+        }
+        for (const auto& e : longest) out.push_back(m_texts.text(e.second));
+        return out;
+    }
+    case 6: {
+        bool cleared = false, reconciled = false;
+        for (const Row& r : m_rows) {
+            cleared = cleared || r.status == 1;
+            reconciled = reconciled || r.status == 2;
+        }
+        if (cleared) out.push_back(QStringLiteral("C"));
+        if (reconciled) out.push_back(QStringLiteral("R"));
+        return out;
+    }
+    case 7:
+    case 8:
+    case 9: {
+        // An amount's text grows with its size (and a sign): the largest
+        // and the smallest value have the longest.
+        double low = std::numeric_limits<double>::infinity(), high = -low;
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            const double v = number(i, cell);
+            if (std::isnan(v)) continue;
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+        if (high >= low) {
+            out.push_back(reportAmountText(low));
+            out.push_back(reportAmountText(high));
+        }
+        return out;
+    }
+    default: return out;
+    }
+}
+
+} // namespace cv
