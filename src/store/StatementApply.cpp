@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/ErrorReport.h"
+#include "common/ModCorvanta.h"
 #include "platform/MessageService.h"
 #include "store/ImportWriter.h"
 #include "store/StoreSupport.h"

@@ -210,7 +210,12 @@ private slots:
         QCOMPARE(rows(), failsAtTheEnd ? 0 : n);
         QCOMPARE(scalar(indexes).toString(), before);
         QCOMPARE(scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-        if (failsAtTheEnd) QVERIFY2(boxes.last().text.endsWith(QStringLiteral("disk refused")), qPrintable(boxes.last().text));
+        if (failsAtTheEnd) {
+            // The engine's refusal with the line it met, and the refusal's closing sentence.
+            const QString text = boxes.last().text;
+            QVERIFY2(text.startsWith(QStringLiteral("Line %1: disk refused").arg(5 * n + 1)), qPrintable(text));
+            QVERIFY2(text.endsWith(QStringLiteral("Nothing was imported.")), qPrintable(text));
+        }
     }
 
     void noAccountsMessage() {
