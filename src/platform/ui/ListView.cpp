@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <unordered_map>
 
 namespace cv {
 
@@ -146,10 +147,10 @@ public:
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= int(m_rows.size())) return {};
+        if (!index.isValid() || index.row() >= total()) return {};
         const int r = index.row();
         const int c = index.column();
-        const ListItem* it = m_rows[size_t(r)].get();   // null: a row of the source not made an item
+        const ListItem* it = made(r);   // null: a row of the source not made an item
         switch (role) {
         case Qt::DisplayRole:
         case Qt::ToolTipRole:
@@ -190,23 +191,23 @@ public:
 
     // The text of cell c of row r (0-based), from its item or its source row.
     QString cellText(int r, int c) const {
-        if (const ListItem* it = m_rows[size_t(r)].get()) return c < it->m_cells.size() ? it->m_cells[c] : QString();
+        if (const ListItem* it = made(r)) return c < it->m_cells.size() ? it->m_cells[c] : QString();
         return c < m_source->cellCount(r) ? m_source->text(r, c) : QString();
     }
 
     int cellCount(int r) const {
-        if (const ListItem* it = m_rows[size_t(r)].get()) return int(it->m_cells.size());
+        if (const ListItem* it = made(r)) return int(it->m_cells.size());
         return m_source->cellCount(r);
     }
     QString keyOf(int r) const {
-        if (const ListItem* it = m_rows[size_t(r)].get()) return it->m_key;
+        if (const ListItem* it = made(r)) return it->m_key;
         return m_source->key(r);
     }
 
     // The item of row r (0-based), made from the source's row when it has
     // none yet.
     ListItem* at(int r) {
-        std::unique_ptr<ListItem>& slot = m_rows[size_t(r)];
+        std::unique_ptr<ListItem>& slot = slotOf(r);
         if (!slot) {
             auto it = std::make_unique<ListItem>();
             it->m_model = this;
@@ -230,10 +231,16 @@ public:
     // then move (insert, remove, sort).
     void materializeAll() {
         if (!m_source) return;
+        std::vector<std::unique_ptr<ListItem>> rows;
+        rows.reserve(size_t(total()));
         for (int r = 0; r < m_sourceRows; ++r) {
             ListItem* it = at(r);
             if (!it->m_key.isEmpty()) m_keys.insert(it->m_key.toLower(), it);
+            rows.push_back(std::move(slotOf(r)));
         }
+        for (auto& after : m_rows) rows.push_back(std::move(after));
+        m_rows = std::move(rows);
+        m_sourceItems.clear();
         m_source.reset();
         m_sourceRows = 0;
         m_sourceKeys.clear();
@@ -243,13 +250,13 @@ public:
     void setSource(std::shared_ptr<const ListRowSource> source) {
         beginResetModel();
         m_rows.clear();
+        m_sourceItems.clear();
         m_keys.clear();
         m_sourceKeys.clear();
         m_sourceKeysBuilt = false;
         m_source = std::move(source);
         m_sourceRows = m_source ? std::max(0, m_source->rowCount()) : 0;
         if (m_sourceRows == 0) m_source.reset();
-        m_rows.resize(size_t(m_sourceRows));
         m_announced = m_sourceRows;
         m_flushQueued = false;
         endResetModel();
@@ -290,7 +297,7 @@ public:
     // Rows added since the last notification are announced in one go.
     void flush() {
         m_flushQueued = false;
-        const int n = int(m_rows.size());
+        const int n = total();
         if (m_announced >= n) return;
         beginInsertRows(QModelIndex(), m_announced, n - 1);
         m_announced = n;
@@ -315,7 +322,7 @@ public:
         if (!folded.isEmpty() && (m_keys.contains(folded) || sourceRowOfKey(folded) >= 0)) return nullptr;
         auto it = std::make_unique<ListItem>();
         it->m_model = this;
-        it->m_row = int(m_rows.size());
+        it->m_row = total();
         it->m_key = key;
         if (cells.isEmpty()) cells.append(QString());
         it->m_cells = std::move(cells);
@@ -367,6 +374,7 @@ public:
         if (m_rows.size() >= kRowsReleasedInBackground)
             releaseInBackground(std::make_shared<std::vector<std::unique_ptr<ListItem>>>(std::move(m_rows)));
         m_rows.clear();
+        m_sourceItems.clear();
         m_keys.clear();
         m_source.reset();
         m_sourceRows = 0;
@@ -443,9 +451,23 @@ public:
         if (begin) beginRemoveColumns(QModelIndex(), first, last); else endRemoveColumns();
     }
 
+    // Every row: those of the source first (see m_sourceItems), then the
+    // rows added as items.
+    int total() const { return m_sourceRows + int(m_rows.size()); }
+    // Rows added as items (all rows once the source is let go of).
     std::vector<std::unique_ptr<ListItem>> m_rows;
 
 private:
+    // The item of row r when it has one (nullptr for a source row not made
+    // an item), and its slot.
+    const ListItem* made(int r) const {
+        if (r >= m_sourceRows) return m_rows[size_t(r - m_sourceRows)].get();
+        const auto it = m_sourceItems.find(r);
+        return it == m_sourceItems.end() ? nullptr : it->second.get();
+    }
+    std::unique_ptr<ListItem>& slotOf(int r) {
+        return r >= m_sourceRows ? m_rows[size_t(r - m_sourceRows)] : m_sourceItems[r];
+    }
     bool registerKey(const QString& key) {
         if (key.isEmpty()) return true;
         const QString folded = key.toLower();
@@ -471,10 +493,11 @@ private:
 
     ListView* m_list;
     QHash<QString, ListItem*> m_keys;   // the items' keys, folded (source rows: m_sourceKeys)
-    // Rows 0 .. m_sourceRows - 1 come from the source; their slots in m_rows
-    // stay empty until an item is asked for.
+    // Rows 0 .. m_sourceRows - 1 come from the source; the few of them code
+    // asks an item of keep it here (a million rows hold no slot each).
     std::shared_ptr<const ListRowSource> m_source;
     int m_sourceRows = 0;
+    std::unordered_map<int, std::unique_ptr<ListItem>> m_sourceItems;
     QHash<QString, int> m_sourceKeys;
     bool m_sourceKeysBuilt = false;
     int m_announced = 0;
@@ -669,19 +692,25 @@ void ListItem::ensureVisible() {
 
 // ---------------------------------------------------------------- list view
 
-ListView::ListView(QWidget* parent) : QTreeView(parent) {
+ListView::ListView(QWidget* parent) : QTableView(parent) {
     m_model = new ListViewModel(this);
     setModel(m_model);
     setItemDelegate(new ListDelegate(this));
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    setShowGrid(false); // the delegate draws grid lines when asked
+    setWordWrap(false);
+    setTabKeyNavigation(false); // Tab leaves the list, as from any control
+    setCornerButtonEnabled(false);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSortingEnabled(false);
     setIconSize(QSize(16, 16));
+    header()->setHighlightSections(false);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header()->setStretchLastSection(false);
     header()->setMinimumSectionSize(0);
     header()->setSectionsClickable(true);
@@ -697,6 +726,7 @@ ListView::ListView(QWidget* parent) : QTreeView(parent) {
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& idx) {
         if (ListItem* it = item(idx.row() + 1)) emit itemDblClick(it);
     });
+    updateRowHeight();
 }
 
 ListView::~ListView() = default;
@@ -754,6 +784,8 @@ void ListView::applyColumnWidth(int column) {
     m_settingWidth = true;
     header()->resizeSection(column, wanted > 0 ? std::max(wanted, minimumColumnPixels(column)) : 0);
     m_settingWidth = false;
+    // The scroll range follows at once (the table would wait for a timer).
+    updateGeometries();
 }
 
 int ListView::minimumColumnPixels(int column) const {
@@ -798,7 +830,7 @@ ListItem* ListView::insertItem(int index, const QString& key, const QString& tex
     return m_model->insertAt(index - 1, key, text, smallIcon);
 }
 
-int ListView::count() const { return int(m_model->m_rows.size()); }
+int ListView::count() const { return m_model->total(); }
 
 ListItem* ListView::item(int index) const {
     return index >= 1 && index <= count() ? m_model->at(index - 1) : nullptr;
@@ -914,13 +946,17 @@ void ListView::setGridLines(bool on) {
 
 void ListView::setCheckboxes(bool on) {
     m_checkboxes = on;
+    updateRowHeight();
     if (count() > 0) emit m_model->dataChanged(m_model->index(0, 0), m_model->index(m_model->rowCount() - 1, 0));
     viewport()->update();
 }
 
 void ListView::setHideSelection(bool on) { m_hideSelection = on; }
 
-void ListView::addSmallImage(const QString& key, const QIcon& icon) { m_images.insert(key, icon); }
+void ListView::addSmallImage(const QString& key, const QIcon& icon) {
+    m_images.insert(key, icon);
+    updateRowHeight();
+}
 
 double ListView::widthTwips() const { return pixelsToTwips(width()); }
 double ListView::heightTwips() const { return pixelsToTwips(height()); }
@@ -932,8 +968,51 @@ void ListView::setPicture(const QPixmap& picture) {
 
 void ListView::setRowHeightPixels(int pixels) {
     m_rowHeight = std::max(0, pixels);
-    scheduleDelayedItemsLayout();
+    updateRowHeight();
     viewport()->update();
+}
+
+void ListView::updateRowHeight() {
+    int height = m_rowHeight;
+    if (height <= 0) {
+        // What the delegate asks for a row of one line of text, with an
+        // icon when the list has images and a box when it has check boxes.
+        QStyleOptionViewItem opt;
+        initViewItemOption(&opt);
+        opt.features = QStyleOptionViewItem::HasDisplay;
+        opt.text = QStringLiteral("Xg");
+        if (!m_images.isEmpty()) {
+            opt.features |= QStyleOptionViewItem::HasDecoration;
+            opt.decorationSize = iconSize();
+        }
+        if (m_checkboxes) opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+        height = style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), this).height();
+    }
+    if (verticalHeader()->defaultSectionSize() != height) verticalHeader()->setDefaultSectionSize(height);
+}
+
+void ListView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) updateRowHeight();
+}
+
+QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    switch (action) {
+    case MoveHome:
+    case MoveEnd: {
+        const int rows = m_model->rowCount();
+        if (rows == 0) return current;
+        return m_model->index(action == MoveHome ? 0 : rows - 1, current.isValid() ? current.column() : 0);
+    }
+    case MoveLeft:
+    case MoveRight: {
+        QScrollBar* bar = horizontalScrollBar();
+        bar->setValue(bar->value() + (action == MoveLeft ? -1 : 1) * bar->singleStep());
+        return current;
+    }
+    default: return QTableView::moveCursor(action, modifiers);
+    }
 }
 
 // ---- sort
@@ -1052,7 +1131,7 @@ int ListView::vbButton(Qt::MouseButton button) {
 void ListView::keyPressEvent(QKeyEvent* event) {
     emit keyDown(vbKeyCode(event->key()), vbShift(event->modifiers()));
     const QModelIndex before = currentIndex();
-    QTreeView::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
     if (!event->text().isEmpty() && event->text().at(0).unicode() < 256)
         emit keyPress(event->text().at(0).unicode());
     const QModelIndex after = currentIndex();
@@ -1061,7 +1140,7 @@ void ListView::keyPressEvent(QKeyEvent* event) {
 }
 
 void ListView::mousePressEvent(QMouseEvent* event) {
-    QTreeView::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
     double x = 0, y = 0;
     twipsOf(event->position().toPoint(), x, y);
     emit mouseDown(vbButton(event->button()), vbShift(event->modifiers()), x, y);
@@ -1073,7 +1152,7 @@ void ListView::mousePressEvent(QMouseEvent* event) {
 }
 
 void ListView::mouseReleaseEvent(QMouseEvent* event) {
-    QTreeView::mouseReleaseEvent(event);
+    QTableView::mouseReleaseEvent(event);
     double x = 0, y = 0;
     twipsOf(event->position().toPoint(), x, y);
     emit mouseUp(vbButton(event->button()), vbShift(event->modifiers()), x, y);
@@ -1089,7 +1168,7 @@ void ListView::paintEvent(QPaintEvent* event) {
         p.setBrushOrigin(-horizontalOffset(), -verticalOffset());
         p.fillRect(viewport()->rect(), QBrush(m_picture));
     }
-    QTreeView::paintEvent(event);
+    QTableView::paintEvent(event);
 }
 
 } // namespace cv

@@ -14,7 +14,8 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
-#include <QTreeView>
+#include <QHeaderView>
+#include <QTableView>
 
 #include <memory>
 #include <vector>
@@ -138,11 +139,18 @@ private:
     bool m_rowFore = false;   // m_fore is every cell's colour
 };
 
-class ListView : public QTreeView {
+// A table view rather than a tree: a tree view keeps a record of every
+// row it lays out (64 MB for a million rows), a table only its rows'
+// heights, all one size here.
+class ListView : public QTableView {
     Q_OBJECT
 public:
     explicit ListView(QWidget* parent = nullptr);
     ~ListView() override;
+
+    // The column headings, and whether they show.
+    QHeaderView* header() const { return horizontalHeader(); }
+    void setHeaderHidden(bool hidden) { horizontalHeader()->setHidden(hidden); }
 
     // ---- column headers
     ColumnHeader* addColumn(const QString& text, double widthTwips = 1440,
@@ -270,6 +278,10 @@ signals:
     void rightClick(cv::ListItem* item, double xTwips, double yTwips);
 
 protected:
+    // Home and End go to the first and last row, Left and Right scroll the
+    // columns sideways, as in a list (not from cell to cell).
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -280,6 +292,9 @@ private:
     friend class ListItem;
     friend class ListViewModel;
     void applySelectionMode();
+    // Every row is as high as a row of the list's font (and icons, check
+    // boxes) needs, or as set.
+    void updateRowHeight();
     void applyColumnWidth(int column);
     // The least width in pixels a column the code sizes is shown with.
     int minimumColumnPixels(int column) const;
