@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "datafile/DataFile.h"
+#include "platform/BackgroundRelease.h"
 #include "platform/InstallJournal.h"
 #include "platform/MessageService.h"
 #include "shell/CloseRequestListener.h"
@@ -11,6 +12,7 @@
 #include "shell/Startup.h"
 
 int main(int argc, char** argv) {
+    cv::returnLargeBlocksWhenFreed();
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const QString commandLine = cv::commandLineText(arguments);

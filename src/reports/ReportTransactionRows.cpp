@@ -80,38 +80,58 @@ std::vector<quint32> ranksByRecord(size_t rows, KeyOf keyOf, TextOf textOf) {
 
 // ---- packed texts
 
-quint32 PackedTexts::add(const QByteArray& utf8) {
-    if (utf8.isEmpty()) return 0;
-    const size_t at = m_bytes.size();
-    if (at + size_t(utf8.size()) + 5 > std::numeric_limits<quint32>::max())
-        throw std::length_error("The report's texts do not fit in memory.");
-    // The length in 7-bit groups, low first; the high bit says more follow.
-    quint32 n = quint32(utf8.size());
-    while (n >= 0x80) {
-        m_bytes.push_back(char((n & 0x7F) | 0x80));
-        n >>= 7;
-    }
-    m_bytes.push_back(char(n));
-    m_bytes.insert(m_bytes.end(), utf8.constData(), utf8.constData() + utf8.size());
-    return quint32(at);
+PackedTexts::PackedTexts() {
+    // Block 0 starts with one unused byte: no text has the reference 0.
+    m_blocks.emplace_back();
+    m_blocks.back().reserve(kBlockBytes);
+    m_blocks.back().push_back('\0');
 }
 
-const char* PackedTexts::bytes(quint32 ref, quint32* length) const {
-    if (ref == 0 || ref >= m_bytes.size()) {
-        *length = 0;
-        return m_bytes.data();
+quint32 PackedTexts::add(const QByteArray& utf8) {
+    if (utf8.isEmpty()) return 0;
+    // The length in 7-bit groups, low first; the high bit says more follow.
+    char length[5];
+    int lengthBytes = 0;
+    for (quint32 n = quint32(utf8.size());; n >>= 7) {
+        length[lengthBytes++] = char((n & 0x7F) | (n >= 0x80 ? 0x80 : 0));
+        if (n < 0x80) break;
     }
+    const size_t need = size_t(lengthBytes) + size_t(utf8.size());
+    if (m_blocks.back().size() + need > kBlockBytes) {
+        // A text longer than a block has a block of its own.
+        if ((m_blocks.size() + 1) >> (32 - kOffsetBits))
+            throw std::length_error("The report's texts do not fit in memory.");
+        m_blocks.emplace_back();
+        m_blocks.back().reserve(std::max(need, kBlockBytes));
+    }
+    std::vector<char>& block = m_blocks.back();
+    const quint32 ref = (quint32(m_blocks.size() - 1) << kOffsetBits) | quint32(block.size());
+    block.insert(block.end(), length, length + lengthBytes);
+    block.insert(block.end(), utf8.constData(), utf8.constData() + utf8.size());
+    return ref;
+}
+
+void PackedTexts::shrink() { m_blocks.back().shrink_to_fit(); }
+
+const char* PackedTexts::bytes(quint32 ref, quint32* length) const {
+    const size_t blockIndex = ref >> kOffsetBits;
+    const size_t offset = ref & (kBlockBytes - 1);
+    if (ref == 0 || blockIndex >= m_blocks.size() || offset >= m_blocks[blockIndex].size()) {
+        *length = 0;
+        return m_blocks.front().data();
+    }
+    const std::vector<char>& block = m_blocks[blockIndex];
     quint32 n = 0;
     int shift = 0;
-    size_t i = ref;
+    size_t i = offset;
     for (;;) {
-        const unsigned char c = static_cast<unsigned char>(m_bytes[i++]);
+        const unsigned char c = static_cast<unsigned char>(block[i++]);
         n |= quint32(c & 0x7F) << shift;
         if (!(c & 0x80)) break;
         shift += 7;
     }
     *length = n;
-    return m_bytes.data() + i;
+    return block.data() + i;
 }
 
 QString PackedTexts::text(quint32 ref) const {
@@ -139,7 +159,10 @@ qint32 TransactionRowStore::addInvestmentText(const QString& text) {
 }
 
 void TransactionRowStore::finish() {
-    m_rows.shrink_to_fit();
+    // The rows were given room for every transaction: a listing of nearly
+    // all of them keeps it rather than copy itself (twice its size for a
+    // moment), a narrower one gives back what it does not use.
+    if (m_rows.capacity() - m_rows.size() > m_rows.capacity() / 8) m_rows.shrink_to_fit();
     m_texts.shrink();
     // The rows come in date order, so each day's text is made once.
     std::vector<qint32> days;
@@ -183,8 +206,8 @@ QString TransactionRowStore::text(size_t row, int cell) const {
     case 4: return m_texts.text(r.reference);
     case 5: return m_texts.text(r.description);
     case 6: return r.status == 1 ? QStringLiteral("C") : r.status == 2 ? QStringLiteral("R") : QString();
-    case 7: return reportAmountText(r.income);
-    case 8: return reportAmountText(r.expense);
+    case 7: return reportAmountText(r.income());
+    case 8: return reportAmountText(r.expense());
     case 9: return r.flags & HasBalance ? reportAmountText(r.balance) : QString();
     case 10: return m_currencyColumn ? m_names.currencyOf(r.account) : QString();
     default: return QString();
@@ -195,8 +218,8 @@ double TransactionRowStore::number(size_t row, int cell) const {
     const Row& r = m_rows[row];
     switch (cell) {
     case 1: return r.day == kNoDay ? kNoCellValue : double(r.day);
-    case 7: return r.income;
-    case 8: return r.expense;
+    case 7: return r.income();
+    case 8: return r.expense();
     case 9: return r.flags & HasBalance ? r.balance : kNoCellValue;
     default: return kNoCellValue;
     }
@@ -226,21 +249,21 @@ std::vector<quint32> TransactionRowStore::textRanks(int cell) const {
     case 4:
     case 5: {
         // Plain ASCII texts (nearly every reference and description) are
-        // ordered on their bytes; any other text makes the whole column go
-        // the general way.
-        struct Text {
-            const char* p;
-            quint32 n;
-        };
-        std::vector<Text> texts(n);
+        // ordered on their bytes, read in place; any other text makes the
+        // whole column go the general way.
+        auto refOf = [&](size_t i) { return cell == 4 ? m_rows[i].reference : m_rows[i].description; };
         for (size_t i = 0; i < n; ++i) {
-            texts[i].p = m_texts.bytes(cell == 4 ? m_rows[i].reference : m_rows[i].description, &texts[i].n);
-            if (!isAscii(texts[i].p, texts[i].n)) return ReportRowStore::textRanks(cell);
+            quint32 length = 0;
+            const char* p = m_texts.bytes(refOf(i), &length);
+            if (!isAscii(p, length)) return ReportRowStore::textRanks(cell);
         }
         std::vector<quint32> byText(n);
         std::iota(byText.begin(), byText.end(), 0u);
         auto cmp = [&](quint32 a, quint32 b) {
-            return compareFoldedAscii(texts[a].p, texts[a].n, texts[b].p, texts[b].n);
+            quint32 na = 0, nb = 0;
+            const char* pa = m_texts.bytes(refOf(a), &na);
+            const char* pb = m_texts.bytes(refOf(b), &nb);
+            return compareFoldedAscii(pa, na, pb, nb);
         };
         std::stable_sort(byText.begin(), byText.end(), [&](quint32 a, quint32 b) { return cmp(a, b) < 0; });
         std::vector<quint32> ranks(n);

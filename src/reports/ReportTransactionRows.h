@@ -16,19 +16,25 @@
 
 namespace cv {
 
-// Texts packed one after another (a length, then the UTF-8 bytes), each
-// known by its offset; offset 0 is the empty text.
+// Texts packed one after another (a length, then the UTF-8 bytes) in
+// blocks of 1 MB, each known by its block and offset; 0 is the empty text.
+// Blocks are never moved or copied as the texts grow, so a listing of a
+// million rows holds its texts once, and no more.
 class PackedTexts {
 public:
-    PackedTexts() : m_bytes(1, '\0') {}
+    PackedTexts();
     quint32 add(const QByteArray& utf8);
     QString text(quint32 ref) const;
     // The bytes of a text, in place.
     const char* bytes(quint32 ref, quint32* length) const;
-    void shrink() { m_bytes.shrink_to_fit(); }
+    // The last block gives back the room it does not use.
+    void shrink();
+
+    static constexpr int kOffsetBits = 20;
+    static constexpr size_t kBlockBytes = size_t(1) << kOffsetBits;
 
 private:
-    std::vector<char> m_bytes;
+    std::vector<std::vector<char>> m_blocks;
 };
 
 // The names behind a listing's ids, read once per run.
@@ -65,16 +71,21 @@ public:
         Transfer = 1,   // party is the other account's id
         Investment = 2, // category is the index of an investment text
         HasBalance = 4, // the balance cell is filled
+        Expense = 8,    // the amount is an expense (value is its size)
     };
     static constexpr qint32 kNoDay = std::numeric_limits<qint32>::min();
     struct Row {
-        double income = 0, expense = 0, balance = 0; // converted; the expense without its sign
+        // The converted amount: the income, or the expense without its
+        // sign; the other cell is 0.
+        double value = 0, balance = 0;
         qint32 id = 0;
         qint32 day = kNoDay; // Julian day
         qint32 account = 0, party = -1, category = 0;
         quint32 reference = 0, description = 0; // in texts()
         quint8 status = 0;                       // 0, 1 "C", 2 "R"
         quint8 flags = 0;
+        double income() const { return flags & Expense ? 0.0 : value; }
+        double expense() const { return flags & Expense ? value : 0.0; }
     };
 
     // currencyColumn: the Currency cell names each row's currency (two or

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -132,15 +133,17 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
     const ListingNames& names = store->names();
     using Row = TransactionRowStore::Row;
     std::vector<Row>& rows = store->rows();
-    // Each row's place in the date order: the day and time of day, then the id.
-    struct Place {
-        qint64 when;
-        qint32 id;
-        quint32 row;
+    // Each row's time of day (ms), for the date order: the day and time of
+    // day, then the id. Rows without a date come first, as they do in the
+    // engine's order.
+    std::vector<qint32> timeOfDay;
+    bool inOrder = true;
+    auto before = [&](size_t a, size_t b) {
+        const Row &x = rows[a], &y = rows[b];
+        if (x.day != y.day) return x.day < y.day; // kNoDay is the least
+        if (timeOfDay[a] != timeOfDay[b]) return timeOfDay[a] < timeOfDay[b];
+        return x.id < y.id;
     };
-    std::vector<Place> order;
-    std::vector<double> amounts; // as read, converted in date order below
-    std::vector<quint8> investment;
     {
         // Room for every transaction at once (a cheap count): a listing of
         // all of them is not moved about while it grows.
@@ -148,8 +151,7 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
              count->MoveNext()) {
             const size_t most = size_t(std::max(0.0, reportNumber(*count, QStringLiteral("N"))));
             rows.reserve(most);
-            order.reserve(most);
-            amounts.reserve(most);
+            timeOfDay.reserve(most);
         }
         std::unique_ptr<db::RowReader> rs = reportRowReader(sql);
         const int id = rs->column(QStringLiteral("TransactionID")), account = rs->column(QStringLiteral("AccountID")),
@@ -168,9 +170,6 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
             QDate day;
             QTime time;
             rs->date(date, &day, &time);
-            // Rows without a date come first, as they do in the engine's order.
-            const qint64 when = day.isValid() ? day.toJulianDay() * 86400000LL + (time.isValid() ? time.msecsSinceStartOfDay() : 0)
-                                              : std::numeric_limits<qint64>::min();
             if (day.isValid()) r.day = qint32(day.toJulianDay());
             r.account = qint32(rs->integer(account));
             if (rs->integer(transfer) != 0) {
@@ -185,36 +184,36 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
             r.status = bankChk == 1 ? (bankRec == 1 ? 2 : bankRec == 0 ? 1 : 0) : 0;
             r.reference = texts.add(rs->utf8(reference));
             r.description = texts.add(rs->utf8(description));
-            order.push_back(Place{when, r.id, quint32(rows.size())});
-            amounts.push_back(rs->number(amount));
+            r.value = rs->number(amount); // as read; converted in date order below
+            timeOfDay.push_back(day.isValid() && time.isValid() ? qint32(time.msecsSinceStartOfDay()) : 0);
             rows.push_back(r);
+            if (inOrder && rows.size() > 1) inOrder = !before(rows.size() - 1, rows.size() - 2);
         }
     }
     // The date order; rows mostly come in it already.
-    auto before = [](const Place& a, const Place& b) { return a.when != b.when ? a.when < b.when : a.id < b.id; };
-    if (!std::is_sorted(order.begin(), order.end(), before)) {
-        std::sort(order.begin(), order.end(), before);
+    if (!inOrder) {
+        std::vector<quint32> order(rows.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) { return before(a, b); });
         // The rows moved into that order in place, cycle by cycle (no second copy).
+        constexpr quint32 kPlaced = std::numeric_limits<quint32>::max();
         for (size_t start = 0; start < order.size(); ++start) {
-            if (order[start].row == start || order[start].row == quint32(-1)) continue;
+            if (order[start] == start || order[start] == kPlaced) continue;
             const Row first = rows[start];
-            const double firstAmount = amounts[start];
             size_t at = start;
             for (;;) {
-                const size_t from = order[at].row;
-                order[at].row = quint32(-1);
+                const size_t from = order[at];
+                order[at] = kPlaced;
                 if (from == start) {
                     rows[at] = first;
-                    amounts[at] = firstAmount;
                     break;
                 }
                 rows[at] = rows[from];
-                amounts[at] = amounts[from];
                 at = from;
             }
         }
     }
-    std::vector<Place>().swap(order);
+    std::vector<qint32>().swap(timeOfDay);
 
     // The groups each currency's rows count in (codes matched without
     // regard to case), worked out once per account.
@@ -242,11 +241,15 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
             exchange = names.exchangeOf(r.account);
             lastAccount = r.account;
         }
-        const double amount = amounts[i];
+        const double amount = r.value;
         const double income = amount >= 0 ? amount : 0;
         const double expense = amount < 0 ? amount : 0;
-        r.income = income * exchange;
-        r.expense = std::fabs(expense) * exchange;
+        if (amount < 0) {
+            r.flags |= TransactionRowStore::Expense;
+            r.value = std::fabs(expense) * exchange;
+        } else {
+            r.value = income * exchange;
+        }
         B += exchange * (income + expense);
         incomeTotal += exchange * income;
         expenseTotal += exchange * expense;
@@ -266,7 +269,6 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
         if (hasBalance) r.flags |= TransactionRowStore::HasBalance;
         if (r.flags & TransactionRowStore::Investment) r.category = store->addInvestmentText(GetInvestTransText(r.id));
     }
-    std::vector<double>().swap(amounts);
     store->finish();
     table.setRowStore(std::move(store));
     if (!rowsAdded) return;
