@@ -398,7 +398,11 @@ bool LVPrint::printRows(bool preview) {
                 if (m_nextRow < rows && t.printer && !t.printer->newPage()) return false;
                 return true;
             }
-            continue;
+            // The preview's one surface shows the first page: the rows after
+            // it would only be drawn below its edge, unseen (a million rows
+            // took minutes), so they are left there.
+            m_morePages = false;
+            return true;
         }
         m_nextRow = row + 1;
     }

@@ -42,6 +42,26 @@ void fillList(ListView& lv, int rows, const QString& memo = QString()) {
     }
 }
 
+// Rows made up as they are read, counting the rows read.
+class CountingRows : public ListRowSource {
+public:
+    explicit CountingRows(int rows) : m_rows(rows) {}
+    int rowCount() const override { return m_rows; }
+    QString key(int row) const override { return QString::number(row + 1) + QLatin1Char('*'); }
+    int cellCount(int) const override { return 3; }
+    QString text(int row, int cell) const override {
+        if (cell == 0) m_highest = std::max(m_highest, row);
+        return cell == 0 ? QStringLiteral("Row%1").arg(row + 1) : cell == 1 ? QStringLiteral("1.25") : QStringLiteral("note");
+    }
+    bool bold(int, int) const override { return false; }
+    QColor foreColor(int) const override { return QColor(); }
+    QString smallIcon(int) const override { return QString(); }
+    int highestRead() const { return m_highest; }
+
+private:
+    int m_rows;
+    mutable int m_highest = -1;
+};
 } // namespace
 
 class TestLVPrint : public QObject {
@@ -228,6 +248,29 @@ private slots:
                 }
         QVERIFY(right > left);
         QVERIFY2(right < pageRight, qPrintable(QStringLiteral("ink to %1, page to %2").arg(right).arg(pageRight)));
+        FrmPreview::instance().unload();
+    }
+
+    // The preview shows the first page of a long list: the rows after it
+    // are not read at all (a million rows took minutes, drawn out of sight).
+    void previewOfALongListReadsItsFirstPage() {
+        ListView lv;
+        lv.addColumn("Number", 1000);
+        lv.addColumn("Amount", 1200, lvwColumnRight);
+        lv.addColumn("Memo", 3000);
+        auto rows = std::make_shared<CountingRows>(1000000);
+        lv.setRowSource(rows);
+        LVPrint p;
+        p.LV = &lv;
+        QVERIFY(p.PrintList(true));
+        QVERIFY2(rows->highestRead() > 20 && rows->highestRead() < 400, qPrintable(QString::number(rows->highestRead())));
+        // What a page holds is on it: dark text down to near its foot.
+        const QImage& img = FrmPreview::instance().canvas();
+        int lowestInk = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width() / 3; ++x)
+                if (qGray(img.pixel(x, y)) < 128) lowestInk = y;
+        QVERIFY(lowestInk > img.height() / 2);
         FrmPreview::instance().unload();
     }
 
