@@ -1,6 +1,7 @@
 #include "BenchDataFile.h"
 
 #include <sched.h>
+#include <sqlcipher/sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/BackgroundRelease.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/db/Ado.h"
@@ -80,10 +82,29 @@ double residentMb() {
 }
 
 double peakResidentMb() {
+    // VmHWM, which resetPeakResident starts again; the process's own peak
+    // where the system does not say.
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        long kb = -1;
+        while (kb < 0 && std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %ld kB", &kb) != 1) kb = -1;
+        std::fclose(f);
+        if (kb >= 0) return double(kb) / 1024.0;
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0; // kB on Linux
 }
+
+void resetPeakResident() {
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+double engineMemoryMb() { return double(sqlite3_memory_used()) / (1024.0 * 1024.0); }
 
 int& BenchApp::offscreen(int& argc, char** argv) {
     const int cores = takeCoresOption(argc, argv);
@@ -94,6 +115,7 @@ int& BenchApp::offscreen(int& argc, char** argv) {
 }
 
 BenchApp::BenchApp(int& argc, char** argv, const QDateTime& now) : m_app(offscreen(argc, argv), argv) {
+    cv::returnLargeBlocksWhenFreed(); // as the program does
     cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     if (now.isValid()) cv::setFixedNow(now);
 }

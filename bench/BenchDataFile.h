@@ -56,9 +56,13 @@ Best bestOf(int runs, Work&& work) {
 // any thread starts, so that a figure shows what a machine of N cores
 // gives. Returns the number of cores the process may use.
 int takeCoresOption(int& argc, char** argv);
-// Resident memory of the process now, and its peak so far, in MB.
+// Resident memory of the process now, and its peak so far (since the
+// last resetPeakResident), in MB.
 double residentMb();
 double peakResidentMb();
+void resetPeakResident();
+// What the data file engine holds (its page cache the most of it), in MB.
+double engineMemoryMb();
 
 // The application of a window benchmark: "--cores N" taken (see above), the
 // offscreen platform, the US English locale, and the clock fixed at `now`

@@ -7,9 +7,14 @@
 // SQL statements drained alone through the engine (goal: within 10 times;
 // Account Transactions within 1.3 times), and with the list's own share;
 // then the resident memory with Account Transactions open and the peak.
+// CV_KEEP=folder keeps a copy of the filled file's folders there (data,
+// config, xdg; run the program with XDG_DATA_HOME, XDG_CONFIG_HOME and
+// XDG_CONFIG_DIRS pointed at them, and CORVANTA_VOLUME_SERIAL=123456789) to
+// try the report by hand on the same file.
 // "--cores N" holds it to N cores (the goals hold on two). Ends with 1 when
 // a report misses a goal.
 #include <QElapsedTimer>
+#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
@@ -91,13 +96,25 @@ int main(int argc, char** argv) {
     const double goal = million ? 2000 : 200;
     fill(file, total);
     std::printf("filled %d transactions in %lld ms\n", total, static_cast<long long>(filling.elapsed()));
+    file.close();
+    if (qEnvironmentVariableIsSet("CV_KEEP")) {
+        const QString to = qEnvironmentVariable("CV_KEEP");
+        const int copied = QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), file.env().dataHome(),
+                                                                    file.env().configHome(), file.env().configDirs(), to});
+        std::printf("the filled file's folders copied to %s: %s\n", qPrintable(to), copied == 0 ? "done" : "FAILED");
+    }
+    // Opened again, as the program opens it: the memory the fill held is
+    // not counted.
+    file.reopen();
+    cv::returnFreeMemory();
+    cvbench::resetPeakResident();
     cv::registerReportGenerators();
 
     struct Case { int number; const char* name; };
     const Case cases[] = {{3, "Account Transactions"}, {4, "Budget Report"}, {5, "Spending by Category"},
                           {7, "Spending by Payee"}, {9, "Spending by Payment Type"}};
     bool met = true;
-    double openMb = 0;
+    double openMb = 0, cacheMb = 0, openPeakMb = 0;
     for (const Case& c : cases) {
         // CV_ONLY=n: report n alone.
         if (qEnvironmentVariableIsSet("CV_ONLY") && qEnvironmentVariableIntValue("CV_ONLY") != c.number) continue;
@@ -118,6 +135,9 @@ int main(int argc, char** argv) {
         // before it fills it.
         cv::ListView lv;
         for (const cv::ReportColumn& column : table.columns()) lv.addColumn(column.title);
+        // Shown at the size of the report page's list: laid out and drawn.
+        lv.resize(1100, 560);
+        lv.show();
         double run = 1e9, runCpu = 1e9, listFill = 1e9;
         // CV_RUNS=n: the best of n runs (3 unless told) for each figure.
         const int runs = std::max(3, qEnvironmentVariableIntValue("CV_RUNS"));
@@ -129,6 +149,7 @@ int main(int argc, char** argv) {
             const double generated = ms(t);
             cv::FillReportList(lv, table);
             cv::FitReportColumns(lv, table); // as the page fits the columns to what they show
+            QCoreApplication::processEvents();  // laid out and drawn
             run = std::min(run, ms(t));
             runCpu = std::min(runCpu, cpuMs() - c0);
             listFill = std::min(listFill, ms(t) - generated);
@@ -139,6 +160,12 @@ int main(int argc, char** argv) {
             // a user does not start the next run within milliseconds, so
             // each run starts with that done.
             cv::waitForBackgroundReleases();
+        }
+        // The memory with the report open (before its SQL runs alone).
+        if (c.number == 3) {
+            openMb = cvbench::residentMb();
+            cacheMb = cvbench::engineMemoryMb();
+            openPeakMb = cvbench::peakResidentMb();
         }
         double raw = 1e9, rawCpu = 1e9;
         for (int i = 0; i < runs; ++i) {
@@ -153,15 +180,19 @@ int main(int argc, char** argv) {
         // beside the engine's is held to a third.
         const double ratioGoal = c.number == 3 ? 1.3 : 10;
         const bool ok = run <= goal && run <= ratioGoal * raw;
-        if (c.number == 3) openMb = cvbench::residentMb();
         met = met && ok;
         std::printf("%-26s %6d rows  run %7.1f ms (cpu %7.1f)  raw SQL of its %d queries %7.1f ms (cpu %7.1f)  "
                     "ratio %4.2f (goal %.1f)  %s; list fill and column fit %.1f ms\n",
                     c.name, table.rowCount(), run, runCpu, int(queries.size()), raw, rawCpu, raw > 0 ? run / raw : 0.0,
                     ratioGoal, ok ? "ok" : "MISSED", listFill);
     }
-    if (openMb > 0) std::printf("resident memory with Account Transactions open: %.0f MB\n", openMb);
-    std::printf("peak resident memory of the bench (the data file filled, every report run): %.0f MB\n",
+    if (openMb > 0)
+        std::printf("resident memory with Account Transactions open: %.0f MB (the data file's page cache %.0f MB of it)\n",
+                    openMb, cacheMb);
+    if (openPeakMb > 0)
+        std::printf("peak resident memory from the open data file to Account Transactions open (three runs): %.0f MB\n",
+                    openPeakMb);
+    std::printf("peak resident memory of the bench (every report run, the SQL alone beside each): %.0f MB\n",
                 cvbench::peakResidentMb());
     std::printf("goals (%.0f ms, 10 x raw SQL, Account Transactions 1.3 x): %s\n", goal, met ? "met" : "MISSED");
     return met ? 0 : 1;
