@@ -363,6 +363,39 @@ private slots:
         QCOMPARE(cols.last().at(0).value<cv::ColumnHeader*>()->index(), 2);
     }
 
+    // The keys move as in a list: Home and End to the first and last row,
+    // Left and Right sideways without leaving the row, Tab out of the list.
+    void keysMoveByRows() {
+        QWidget box;
+        auto* lv = new ListView(&box);
+        auto* after = new QWidget(&box);
+        after->setFocusPolicy(Qt::StrongFocus);
+        lv->setGeometry(0, 0, 200, 200);
+        after->setGeometry(0, 210, 50, 20);
+        for (int c = 0; c < 6; ++c) lv->addColumn(QStringLiteral("Column %1").arg(c), 2000);
+        fill(*lv, 40);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        lv->setFocus();
+        lv->setSelectedItem(lv->item(5));
+        QTest::keyClick(lv, Qt::Key_End);
+        QCOMPARE(lv->selectedItem()->index(), 40);
+        QTest::keyClick(lv, Qt::Key_Home);
+        QCOMPARE(lv->selectedItem()->index(), 1);
+        QTest::keyClick(lv, Qt::Key_Down);
+        QTest::keyClick(lv, Qt::Key_Right);
+        QTest::keyClick(lv, Qt::Key_Right);
+        QCOMPARE(lv->selectedItem()->index(), 2);
+        QVERIFY(lv->horizontalScrollBar()->value() > 0);
+        QTest::keyClick(lv, Qt::Key_Left);
+        QTest::keyClick(lv, Qt::Key_Left);
+        QCOMPARE(lv->horizontalScrollBar()->value(), 0);
+        QCOMPARE(lv->selectedItem()->index(), 2);
+        QCOMPARE(lv->selectedCount(), 1);
+        QTest::keyClick(lv, Qt::Key_Tab);
+        QVERIFY(after->hasFocus());
+    }
+
     void largeListFillsAndSorts() {
         ListView lv;
         lv.addColumn("A");

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -516,6 +517,8 @@ public:
                const QModelIndex& index) const override {
         QStyleOptionViewItem opt(option);
         if (!m_list->fullRowSelect() && index.column() > 0) opt.state &= ~QStyle::State_Selected;
+        // The list frames its current row whole, not the current cell.
+        opt.state &= ~QStyle::State_HasFocus;
         QStyledItemDelegate::paint(painter, opt, index);
         if (m_list->gridLines()) {
             painter->save();
@@ -991,6 +994,26 @@ void ListView::updateRowHeight() {
     if (verticalHeader()->defaultSectionSize() != height) verticalHeader()->setDefaultSectionSize(height);
 }
 
+void ListView::updateRow(int row) {
+    if (row >= 0) viewport()->update(QRect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row)));
+}
+
+void ListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (previous.isValid()) updateRow(previous.row());
+    if (current.isValid()) updateRow(current.row());
+}
+
+void ListView::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    updateRow(currentIndex().row());
+}
+
+void ListView::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    updateRow(currentIndex().row());
+}
+
 void ListView::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) updateRowHeight();
@@ -1169,6 +1192,23 @@ void ListView::paintEvent(QPaintEvent* event) {
         p.fillRect(viewport()->rect(), QBrush(m_picture));
     }
     QTableView::paintEvent(event);
+    // The current row's focus frame goes across every column, as a list
+    // shows it (the table would frame the one cell).
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !hasFocus() || m_columns.empty()) return;
+    const int last = int(m_columns.size()) - 1;
+    const QRect cell = visualRect(m_model->index(current.row(), 0));
+    const int left = columnViewportPosition(0);
+    const int right = columnViewportPosition(last) + columnWidth(last);
+    if (cell.isEmpty() || right <= left) return;
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.rect = QRect(left, cell.top(), right - left, cell.height());
+    frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+    const bool selected = selectionModel()->isRowSelected(current.row(), QModelIndex());
+    frame.backgroundColor = palette().color(selected ? QPalette::Highlight : QPalette::Base);
+    QPainter painter(viewport());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
 }
 
 } // namespace cv

@@ -282,6 +282,10 @@ protected:
     // columns sideways, as in a list (not from cell to cell).
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void changeEvent(QEvent* event) override;
+    // The row's whole width is repainted when its focus frame comes or goes.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -295,6 +299,7 @@ private:
     // Every row is as high as a row of the list's font (and icons, check
     // boxes) needs, or as set.
     void updateRowHeight();
+    void updateRow(int row);
     void applyColumnWidth(int column);
     // The least width in pixels a column the code sizes is shown with.
     int minimumColumnPixels(int column) const;
