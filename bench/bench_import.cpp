@@ -3,8 +3,10 @@
 // duplicate check, beside the raw insert of the same rows through the
 // engine's prepared statement in the same run; at each size given (a folder
 // per size). Goals: 100 000 rows of each format, read included, within 3 s;
-// read and import growing with the file (10 times the rows within about 10
-// to 12 times the time).
+// read and import growing with the file (10 times the rows within 11 times
+// the time), printed beside the raw insert's growth. Each timed step starts
+// from memory given back to the system, as a single import in the program
+// does.
 //
 // Usage: bench_import <folder> [<folder of a larger size> ...]
 //        (each written by scripts/make_statement_files.py <folder> <rows>)
@@ -12,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +34,13 @@
 namespace {
 
 double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+// Every timed step starts from memory the process has given back, as a
+// single import does. Without it the steps of a small file run in pages the
+// files before it left warm, while a large file's rows, text and page cache
+// need fresh pages, and the growth measures the allocator's state (up to 3
+// times the read's real growth), not the import.
+void giveMemoryBack() { malloc_trim(0); }
 
 // 100 000 rows of any format read and imported within 3 s.
 constexpr qsizetype GoalRows = 100000;
@@ -65,6 +76,7 @@ double rawInsert(const cv::Statement& st, int account) {
         if (!d.isValid()) d = QDate(2000, 1, 1).addDays(qHash(r.date) % 9000);
         dates.push_back(d);
     }
+    giveMemoryBack();
     QElapsedTimer t;
     t.start();
     conn.BeginTrans();
@@ -94,6 +106,7 @@ Applied applyInto(const cv::Statement& st, int dateOrder, bool checkDuplicates) 
                                                 "OpeningBalance) VALUES ('Bench', 1, 1, 0)"));
     const int account = int(file.number(QStringLiteral("SELECT Max(AccountID) FROM tblAccounts")));
     cv::clsCorvanta data;
+    giveMemoryBack();
     QElapsedTimer t;
     t.start();
     Applied a;
@@ -147,6 +160,7 @@ int main(int argc, char** argv) {
         const auto expected = manifest(folder);
         for (const Format& f : formats) {
             const QString path = folder + QLatin1Char('/') + QLatin1String(f.file);
+            giveMemoryBack();
             QElapsedTimer read;
             read.start();
             const cv::Statement st = readFile(path);
@@ -186,7 +200,7 @@ int main(int argc, char** argv) {
         }
     }
     if (argc > 2) {
-        std::printf("\ngrowth from the first size to the last\n%-16s %10s %10s %8s %8s %8s\n", "file", "rows from",
+        std::printf("\ngrowth from the first size to the last (goal for read and import: 11x per 10x rows)\n%-16s %10s %10s %8s %8s %8s\n", "file", "rows from",
                     "rows to", "read", "import", "raw");
         for (const Format& f : formats) {
             const QList<Figures>& g = growth.value(QLatin1String(f.file));
