@@ -331,30 +331,30 @@ struct ImportWriter::State {
             AccountRows& a = found->second;
             if (dups && !a.dupsLoaded) {
                 a.dupsLoaded = true;
-                db::RecordsetPtr rs = db::Recordset::open(
-                    QStringLiteral("SELECT TransactionID, PayeeID, [Date], Amount FROM tblTransactions "
-                                   "WHERE AccountID = ? AND AllocatedItem = 0 ORDER BY TransactionID"),
-                    conn, std::vector<db::Variant>{db::Variant(account)});
-                for (; !rs->Eof(); rs->MoveNext()) {
-                    const int payeeId = rs->Fields(1).Value().toInt();
-                    if (const Payee* p = payee(payeeId))
-                        noteDup(a, *p, rs->Fields(0).Value().toInt(), payeeId, rs->Fields(2).Value(),
-                                rs->Fields(3).Value());
-                }
+                eachTopRow(account, [&](int id, int payeeId, int, const db::Variant& date, const db::Variant& amount) {
+                    if (const Payee* p = payee(payeeId)) noteDup(a, *p, id, payeeId, date, amount);
+                });
             }
             return a;
         }
         AccountRows& a = accounts[account];
         a.dupsLoaded = dups;
         loadPayees();
+        eachTopRow(account, [&](int id, int payeeId, int categoryId, const db::Variant& date,
+                                const db::Variant& amount) { noteRow(a, id, payeeId, categoryId, date, amount); });
+        return a;
+    }
+
+    // The account's top-level rows in id order: id, payee, category, date, amount.
+    template <typename Row>
+    void eachTopRow(int account, Row row) {
         db::RecordsetPtr rs = db::Recordset::open(
             QStringLiteral("SELECT TransactionID, PayeeID, CategoryID, [Date], Amount FROM tblTransactions "
                            "WHERE AccountID = ? AND AllocatedItem = 0 ORDER BY TransactionID"),
             conn, std::vector<db::Variant>{db::Variant(account)});
         for (; !rs->Eof(); rs->MoveNext())
-            noteRow(a, rs->Fields(0).Value().toInt(), rs->Fields(1).Value().toInt(), rs->Fields(2).Value().toInt(),
-                    rs->Fields(3).Value(), rs->Fields(4).Value());
-        return a;
+            row(rs->Fields(0).Value().toInt(), rs->Fields(1).Value().toInt(), rs->Fields(2).Value().toInt(),
+                rs->Fields(3).Value(), rs->Fields(4).Value());
     }
 
     // A top-level row of the account, in id order.
