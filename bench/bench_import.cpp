@@ -160,32 +160,35 @@ int main(int argc, char** argv) {
         const auto expected = manifest(folder);
         for (const Format& f : formats) {
             const QString path = folder + QLatin1Char('/') + QLatin1String(f.file);
-            giveMemoryBack();
-            QElapsedTimer read;
-            read.start();
-            const cv::Statement st = readFile(path);
-            const double readMs = ms(read);
+            // Every figure is the better of two runs, at every size: the noise
+            // of a shared machine only ever adds time, and a size that took
+            // one run beside a size that took the better of two would skew
+            // the growth. (The first import of the process also pays for
+            // warming up the engine.)
+            double readMs = 0;
+            cv::Statement st;
+            for (int run = 0; run < 2; ++run) {
+                st = cv::Statement();
+                giveMemoryBack();
+                QElapsedTimer read;
+                read.start();
+                st = readFile(path);
+                readMs = run == 0 ? ms(read) : std::min(readMs, ms(read));
+            }
             if (!st.ok()) {
                 std::printf("%-16s does not read: %s\n", f.file, qPrintable(st.errors.first().describe()));
                 allSound = false;
                 continue;
             }
-            // The better of two runs for the smaller files: the first import
-            // of the process also pays for warming up the engine and the
-            // allocator.
-            const bool twice = st.transactions.size() <= 200000;
-            auto best = [&f, twice](const cv::Statement& s, bool checkDuplicates) {
-                const Applied first = applyInto(s, f.dateOrder, checkDuplicates);
-                if (!twice) return first;
-                const Applied second = applyInto(s, f.dateOrder, checkDuplicates);
-                return second.ms < first.ms ? second : first;
-            };
-            const Applied plain = best(st, false);
+            const Applied first = applyInto(st, f.dateOrder, false);
+            const Applied second = applyInto(st, f.dateOrder, false);
+            const Applied plain = second.ms < first.ms ? second : first;
             const Applied dup = applyInto(st, f.dateOrder, true);
             double raw = 0;
-            {
+            for (int run = 0; run < 2; ++run) {
                 cvtest::DataFileFixture rawFile(false);
-                raw = rawInsert(st, 1);
+                const double r = rawInsert(st, 1);
+                raw = run == 0 ? r : std::min(raw, r);
             }
             const auto want = expected.value(QLatin1String(f.file));
             const bool sound = plain.complete && dup.complete && plain.rows == want.first
