@@ -3,8 +3,10 @@
 // duplicate check, beside the raw insert of the same rows through the
 // engine's prepared statement in the same run; at each size given (a folder
 // per size). Goals: 100 000 rows of each format, read included, within 3 s;
-// read and import growing with the file (10 times the rows within about 10
-// to 12 times the time).
+// read and import growing with the file (10 times the rows within 11 times
+// the time), printed beside the raw insert's growth. Each timed step starts
+// from memory given back to the system, as a single import in the program
+// does.
 //
 // Usage: bench_import <folder> [<folder of a larger size> ...]
 //        (each written by scripts/make_statement_files.py <folder> <rows>)
@@ -12,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +34,13 @@
 namespace {
 
 double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+// Every timed step starts from memory the process has given back, as a
+// single import does. Without it the steps of a small file run in pages the
+// files before it left warm, while a large file's rows, text and page cache
+// need fresh pages, and the growth measures the allocator's state (up to 3
+// times the read's real growth), not the import.
+void giveMemoryBack() { malloc_trim(0); }
 
 // 100 000 rows of any format read and imported within 3 s.
 constexpr qsizetype GoalRows = 100000;
@@ -65,6 +76,7 @@ double rawInsert(const cv::Statement& st, int account) {
         if (!d.isValid()) d = QDate(2000, 1, 1).addDays(qHash(r.date) % 9000);
         dates.push_back(d);
     }
+    giveMemoryBack();
     QElapsedTimer t;
     t.start();
     conn.BeginTrans();
@@ -94,6 +106,7 @@ Applied applyInto(const cv::Statement& st, int dateOrder, bool checkDuplicates) 
                                                 "OpeningBalance) VALUES ('Bench', 1, 1, 0)"));
     const int account = int(file.number(QStringLiteral("SELECT Max(AccountID) FROM tblAccounts")));
     cv::clsCorvanta data;
+    giveMemoryBack();
     QElapsedTimer t;
     t.start();
     Applied a;
@@ -147,31 +160,35 @@ int main(int argc, char** argv) {
         const auto expected = manifest(folder);
         for (const Format& f : formats) {
             const QString path = folder + QLatin1Char('/') + QLatin1String(f.file);
-            QElapsedTimer read;
-            read.start();
-            const cv::Statement st = readFile(path);
-            const double readMs = ms(read);
+            // Every figure is the better of two runs, at every size: the noise
+            // of a shared machine only ever adds time, and a size that took
+            // one run beside a size that took the better of two would skew
+            // the growth. (The first import of the process also pays for
+            // warming up the engine.)
+            double readMs = 0;
+            cv::Statement st;
+            for (int run = 0; run < 2; ++run) {
+                st = cv::Statement();
+                giveMemoryBack();
+                QElapsedTimer read;
+                read.start();
+                st = readFile(path);
+                readMs = run == 0 ? ms(read) : std::min(readMs, ms(read));
+            }
             if (!st.ok()) {
                 std::printf("%-16s does not read: %s\n", f.file, qPrintable(st.errors.first().describe()));
                 allSound = false;
                 continue;
             }
-            // The better of two runs for the smaller files: the first import
-            // of the process also pays for warming up the engine and the
-            // allocator.
-            const bool twice = st.transactions.size() <= 200000;
-            auto best = [&f, twice](const cv::Statement& s, bool checkDuplicates) {
-                const Applied first = applyInto(s, f.dateOrder, checkDuplicates);
-                if (!twice) return first;
-                const Applied second = applyInto(s, f.dateOrder, checkDuplicates);
-                return second.ms < first.ms ? second : first;
-            };
-            const Applied plain = best(st, false);
+            const Applied first = applyInto(st, f.dateOrder, false);
+            const Applied second = applyInto(st, f.dateOrder, false);
+            const Applied plain = second.ms < first.ms ? second : first;
             const Applied dup = applyInto(st, f.dateOrder, true);
             double raw = 0;
-            {
+            for (int run = 0; run < 2; ++run) {
                 cvtest::DataFileFixture rawFile(false);
-                raw = rawInsert(st, 1);
+                const double r = rawInsert(st, 1);
+                raw = run == 0 ? r : std::min(raw, r);
             }
             const auto want = expected.value(QLatin1String(f.file));
             const bool sound = plain.complete && dup.complete && plain.rows == want.first
@@ -186,7 +203,7 @@ int main(int argc, char** argv) {
         }
     }
     if (argc > 2) {
-        std::printf("\ngrowth from the first size to the last\n%-16s %10s %10s %8s %8s %8s\n", "file", "rows from",
+        std::printf("\ngrowth from the first size to the last (goal for read and import: 11x per 10x rows)\n%-16s %10s %10s %8s %8s %8s\n", "file", "rows from",
                     "rows to", "read", "import", "raw");
         for (const Format& f : formats) {
             const QList<Figures>& g = growth.value(QLatin1String(f.file));

@@ -140,7 +140,11 @@ struct AccountRows {
     };
     QHash<int, Newest> newest;
     QHash<quint64, QList<int>> trigrams; // payee ids of `newest` by the trigrams of their folded name
-    // Duplicates: the oldest top-level row with an ordinary payee per amount and date.
+    // Duplicates: the oldest top-level row with an ordinary payee per amount
+    // and date. Gathered only once a row of the file asks for the check: a
+    // file imported without it would otherwise keep a key for every row it
+    // writes, which nothing reads.
+    bool dupsLoaded = false;
     std::unordered_map<DupKey, DupRow, DupKeyHash> dups;
     // Investment duplicates: every row's compared values.
     bool investLoaded = false;
@@ -318,19 +322,39 @@ struct ImportWriter::State {
 
     // ---- the account's rows
 
-    AccountRows& rows(int account) {
+    // With `dups` the duplicate keys too, read from the file when the
+    // account's rows were first read without them (they then hold the rows
+    // this file has written so far, as they would have been noted).
+    AccountRows& rows(int account, bool dups) {
         auto found = accounts.find(account);
-        if (found != accounts.end()) return found->second;
+        if (found != accounts.end()) {
+            AccountRows& a = found->second;
+            if (dups && !a.dupsLoaded) {
+                a.dupsLoaded = true;
+                eachTopRow(account, [&](int id, int payeeId, int, const db::Variant& date, const db::Variant& amount) {
+                    if (const Payee* p = payee(payeeId)) noteDup(a, *p, id, payeeId, date, amount);
+                });
+            }
+            return a;
+        }
         AccountRows& a = accounts[account];
+        a.dupsLoaded = dups;
         loadPayees();
+        eachTopRow(account, [&](int id, int payeeId, int categoryId, const db::Variant& date,
+                                const db::Variant& amount) { noteRow(a, id, payeeId, categoryId, date, amount); });
+        return a;
+    }
+
+    // The account's top-level rows in id order: id, payee, category, date, amount.
+    template <typename Row>
+    void eachTopRow(int account, Row row) {
         db::RecordsetPtr rs = db::Recordset::open(
             QStringLiteral("SELECT TransactionID, PayeeID, CategoryID, [Date], Amount FROM tblTransactions "
                            "WHERE AccountID = ? AND AllocatedItem = 0 ORDER BY TransactionID"),
             conn, std::vector<db::Variant>{db::Variant(account)});
         for (; !rs->Eof(); rs->MoveNext())
-            noteRow(a, rs->Fields(0).Value().toInt(), rs->Fields(1).Value().toInt(), rs->Fields(2).Value().toInt(),
-                    rs->Fields(3).Value(), rs->Fields(4).Value());
-        return a;
+            row(rs->Fields(0).Value().toInt(), rs->Fields(1).Value().toInt(), rs->Fields(2).Value().toInt(),
+                rs->Fields(3).Value(), rs->Fields(4).Value());
     }
 
     // A top-level row of the account, in id order.
@@ -351,16 +375,20 @@ struct ImportWriter::State {
                 *it = {when, categoryId};
             }
         }
-        if (p->ordinary && !amount.isNull() && !amount.isEmpty()) {
-            if (const auto key = dupKey(amount.toDouble(), date))
-                a.dups.emplace(*key, DupRow{id, payeeId, date, amount.toDouble()});
-        }
+        if (a.dupsLoaded) noteDup(a, *p, id, payeeId, date, amount);
+    }
+
+    void noteDup(AccountRows& a, const Payee& p, int id, int payeeId, const db::Variant& date,
+                 const db::Variant& amount) {
+        if (!p.ordinary || amount.isNull() || amount.isEmpty()) return;
+        if (const auto key = dupKey(amount.toDouble(), date))
+            a.dups.emplace(*key, DupRow{id, payeeId, date, amount.toDouble()});
     }
 
     // SetAutoImportCategory: the newest top-level row of the account whose
     // payee name holds the text, whatever the case.
-    bool autoCategory(int account, const QString& payeeText, int& payeeId, QString& cat, QString& sub) {
-        AccountRows& a = rows(account);
+    bool autoCategory(int account, bool dups, const QString& payeeText, int& payeeId, QString& cat, QString& sub) {
+        AccountRows& a = rows(account, dups);
         const QString query = folded(payeeText.trimmed());
         const QList<int>* candidates = nullptr;
         QList<int> all;
@@ -436,7 +464,7 @@ ImportVerdict ImportWriter::addTransaction(int lAccountID, QString& strDate, int
                                   const QStringList& strADescription, const QStringList& strAAmount, bool bDup) {
     int payeeId = d->setPayee(strPayee);
     const int paymentId = d->importPayment();
-    if (strCategory.isEmpty()) d->autoCategory(lAccountID, strPayee, payeeId, strCategory, strSubCategory);
+    if (strCategory.isEmpty()) d->autoCategory(lAccountID, bDup, strPayee, payeeId, strCategory, strSubCategory);
     const int categoryId = d->importCategory(dblAmount, strCategory, strSubCategory);
 
     if (ImportVerdict refused = d->checkDate(strDate, iDateId); !refused) {
@@ -444,7 +472,7 @@ ImportVerdict ImportWriter::addTransaction(int lAccountID, QString& strDate, int
         return refused;
     }
     const db::Variant date = d->dateOf(strDate);
-    AccountRows& account = d->rows(lAccountID);
+    AccountRows& account = d->rows(lAccountID, bDup);
 
     if (bDup) {
         const auto key = dupKey(dblAmount, date);
@@ -511,7 +539,7 @@ ImportVerdict ImportWriter::addInvestment(int lAccountID, QString& strDate, int 
     }
     const int categoryId = d->setCategory(categoryName);
     const db::Variant date = d->dateOf(strDate);
-    AccountRows& account = d->rows(lAccountID);
+    AccountRows& account = d->rows(lAccountID, false);
     d->loadInvestmentKeys(account, lAccountID);
     const QString key = investKey(db::Variant(dblAmount), date, db::Variant(investment), db::Variant(categoryId),
                                   db::Variant(action), db::Variant(strTfrAmount), db::Variant(strQuantity),

@@ -157,6 +157,40 @@ private slots:
         QCOMPARE(trans(existing, QStringLiteral("BankRec")).toInt(), existingRec);
     }
 
+    // Rows written with the duplicate check off still count for a later
+    // row that asks for it, on both roads: the writer reads the keys it did
+    // not keep from the file when the check is first asked.
+    void duplicateCheckAskedMidway_data() {
+        QTest::addColumn<bool>("writer");
+        QTest::newRow("row by row") << false;
+        QTest::newRow("writer") << true;
+    }
+    void duplicateCheckAskedMidway() {
+        QFETCH(bool, writer);
+        cv::mod::DefaultTransactionStatus = 0;
+        cv::ImportWriter fast(m_db);
+        auto line = [&](const QString& payee, const QString& category, bool dup) {
+            QString d = QStringLiteral("05/05/2024"), cat = category, sub;
+            return (writer ? fast.addTransaction(m_acc, d, 1, -10, payee, cat, sub, QString(), QString(), {}, {}, {},
+                                                 {}, dup)
+                           : m_db.AddImportTransaction(m_acc, d, 1, -10, payee, cat, sub, QString(), QString(), {},
+                                                       {}, {}, {}, dup))
+                .taken;
+        };
+        ScriptedMessages msgs;
+        msgs.answer(cv::vbNo);
+        QVERIFY(line(QStringLiteral("Cafe"), QStringLiteral("Food"), false));
+        const int first = lastId(QStringLiteral("tblTransactions"), QStringLiteral("TransactionID"));
+        QVERIFY(line(QStringLiteral("Cafe two"), QString(), false)); // guessed category: the rows are read
+        QCOMPARE(msgs.count(), 0);
+        QVERIFY(line(QStringLiteral("Third"), QStringLiteral("Food"), true));
+        QCOMPARE(rows(), 2);
+        QCOMPARE(msgs.count(), 1);
+        QVERIFY2(msgs.last().text.startsWith(QStringLiteral("Duplicate record found for Third\r\n\r\nMatching on Cafe On ")),
+                 qPrintable(msgs.last().text));
+        QCOMPARE(trans(first, QStringLiteral("BankRec")).toInt(), 1);
+    }
+
     void categoryGuessedFromLikePayee() {
         const int stores = addPayee(QStringLiteral("ACME STORES"));
         const int shopping = addCategory(QStringLiteral("Shopping"), QStringLiteral("Home"));
