@@ -15,13 +15,12 @@
 #include <QFile>
 #include <QHash>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "common/ModCorvanta.h"
+#include "platform/BackgroundRelease.h"
 #include "platform/Locale.h"
 #include "platform/db/Ado.h"
 #include "store/StatementApply.h"
@@ -34,13 +33,6 @@
 namespace {
 
 double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
-
-// Every timed step starts from memory the process has given back, as a
-// single import does. Without it the steps of a small file run in pages the
-// files before it left warm, while a large file's rows, text and page cache
-// need fresh pages, and the growth measures the allocator's state (up to 3
-// times the read's real growth), not the import.
-void giveMemoryBack() { malloc_trim(0); }
 
 // 100 000 rows of any format read and imported within 3 s.
 constexpr qsizetype GoalRows = 100000;
@@ -76,7 +68,9 @@ double rawInsert(const cv::Statement& st, int account) {
         if (!d.isValid()) d = QDate(2000, 1, 1).addDays(qHash(r.date) % 9000);
         dates.push_back(d);
     }
-    giveMemoryBack();
+    // From memory given back, as a single import starts (warm pages would
+    // measure the allocator, not the import).
+    cv::returnFreeMemory();
     QElapsedTimer t;
     t.start();
     conn.BeginTrans();
@@ -106,7 +100,7 @@ Applied applyInto(const cv::Statement& st, int dateOrder, bool checkDuplicates) 
                                                 "OpeningBalance) VALUES ('Bench', 1, 1, 0)"));
     const int account = int(file.number(QStringLiteral("SELECT Max(AccountID) FROM tblAccounts")));
     cv::clsCorvanta data;
-    giveMemoryBack();
+    cv::returnFreeMemory();
     QElapsedTimer t;
     t.start();
     Applied a;
@@ -169,7 +163,7 @@ int main(int argc, char** argv) {
             cv::Statement st;
             for (int run = 0; run < 2; ++run) {
                 st = cv::Statement();
-                giveMemoryBack();
+                cv::returnFreeMemory();
                 QElapsedTimer read;
                 read.start();
                 st = readFile(path);

@@ -17,12 +17,11 @@
 #include <QHash>
 #include <QStringList>
 
-#include <malloc.h>
-
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
+#include "platform/BackgroundRelease.h"
 #include "platform/Locale.h"
 #include "transfer/Statement.h"
 #include "transfer/StatementKinds.h"
@@ -99,7 +98,7 @@ int main(int argc, char** argv) {
                 // a single import does: without it a small file's later runs
                 // reuse warm pages that a large file's cannot, and the growth
                 // measures the allocator, not the reader.
-                malloc_trim(0);
+                cv::returnFreeMemory();
                 {
                     const double start = cpuMs();
                     const QString text = cv::decodeStatementText(bytes);
@@ -108,7 +107,7 @@ int main(int argc, char** argv) {
                     if (lines.isEmpty()) return 3;
                 }
                 st = cv::Statement();
-                malloc_trim(0);
+                cv::returnFreeMemory();
                 const double start = cpuMs();
                 st = readStatement(e.file, bytes);
                 best = std::min(best, cpuMs() - start);
