@@ -221,14 +221,17 @@ QString lineList(const QList<int>& lines) {
 }
 
 // What the import tells when the file is in: "File Import Complete" when
-// rows came in, else that the file held none; then what was passed over.
+// rows came in, else that the file held none and why (what its reader read
+// and found missing); then what was passed over.
 QString completionText(const Statement& st, int accountsAdded) {
     const QString crlf = QStringLiteral("\r\n");
     QString text;
-    if (!st.transactions.isEmpty() || !st.investments.isEmpty()) {
+    const bool rows = !st.transactions.isEmpty() || !st.investments.isEmpty();
+    if (rows) {
         text = QStringLiteral("File Import Complete");
     } else {
-        text = QStringLiteral("No transactions were found in this file: nothing was imported.");
+        text = QStringLiteral("No transactions were found in this file")
+               + (st.whyNoRows.isEmpty() ? QString() : QStringLiteral(": ") + st.whyNoRows) + QLatin1Char('.');
         if (accountsAdded > 0)
             text = QStringLiteral("No transactions were found in this file. The accounts it lists were added: %1.")
                        .arg(accountsAdded);
@@ -264,7 +267,7 @@ QString completionText(const Statement& st, int accountsAdded) {
             if (listed) text += QStringLiteral(" (") + lineList(lines[i]) + QLatin1Char(')');
         }
     }
-    return text;
+    return rows || accountsAdded > 0 ? text : refusal(text);
 }
 
 } // namespace

@@ -34,13 +34,14 @@ struct ImportOutcome {
 
 // Applies st through the import writes. Every message goes through the
 // message service, the completion only after the commit: "File Import
-// Complete" when the file held rows, else that it held no transaction,
-// followed by how many of its records of each kind were passed over (OFX
-// investment transactions, transfers without a statement line) and which
-// single lines were (their count and first line numbers). A statement with
-// errors, a refused date, a missing account or a failed write changes
-// nothing: the message names the line and ends by saying that nothing was
-// imported. Transfers are paired only when the file brought rows.
+// Complete" when the file held rows, else that it held no transaction and
+// why (the statement's own words), followed by how many of its records of
+// each kind were passed over (OFX investment transactions, transfers
+// without a statement line) and which single lines were (their count and
+// first line numbers). A statement with errors, a refused date, a missing
+// account or a failed write changes nothing: the message names the line.
+// Every message of a file that changed nothing ends by saying that nothing
+// was imported. Transfers are paired only when the file brought rows.
 ImportOutcome applyStatement(clsCorvanta& data, const Statement& st, const ImportTarget& target);
 
 } // namespace cv

@@ -28,27 +28,16 @@ CsvColumns readColumnMap(const QString& map) {
     return {column(0), column(1), column(2), column(3), column(4)};
 }
 
-// The decimal mark of the whole file: that of its first amount cell that
-// shows one beyond doubt, else the regional one. Each cell guessing its own
-// would read "-1.500" as one and a half beside "1.234,56".
-struct FileMark {
-    QChar mark;
-    int line = 0;   // the line that decided it (0: the regional setting)
-    QString cell;
-};
-
-FileMark fileDecimalMark(QStringView text, const CsvOptions& options, const CsvColumns& col) {
+// The file's decimal mark, decided by its income and expense cells.
+FileDecimalMark fileDecimalMark(QStringView text, const CsvOptions& options, const CsvColumns& col) {
+    FileDecimalMark mark;
     CsvRecords records(text, options.separator);
     while (records.next()) {
         if (records.line() <= options.skipLines) continue;
-        for (int c : {col.income, col.expense}) {
-            if (c >= records.size()) continue;
-            const QStringView cell = records.field(c);
-            const QChar mark = statementDecimalMark(cell);
-            if (!mark.isNull()) return {mark, records.line(), cell.trimmed().toString()};
-        }
+        for (int c : {col.income, col.expense})
+            if (c < records.size() && mark.notice(records.field(c), records.line())) return mark;
     }
-    return {regionalDecimalSeparator() == QLatin1String(",") ? QLatin1Char(',') : QLatin1Char('.'), 0, QString()};
+    return mark;
 }
 
 const QString kNoDate = QStringLiteral("lines with an amount but no date");
@@ -65,7 +54,7 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
                                            .arg(options.columnMap)};
         return st;
     }
-    const FileMark mark = fileDecimalMark(text, options, col);
+    const FileDecimalMark mark = fileDecimalMark(text, options, col);
 
     // A record per line at most: room for them all, made once.
     st.transactions.reserve(std::max(0, st.lineCount - std::max(0, options.skipLines)));
@@ -74,22 +63,13 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
     // One amount cell read with the file's mark; false (and the error) when
     // it does not read.
     const auto amount = [&](QStringView cell, int column, double* value) {
-        if (readStatementAmount(cell, value, mark.mark)) return true;
-        const int lineNo = records.line();
-        if (readStatementAmount(cell, nullptr))
-            st.errors << StatementError{lineNo, QStringLiteral("\"%1\" in column %2 does not read with the decimal mark "
-                                                               "\"%3\" of %4.")
-                                                    .arg(cell.toString())
-                                                    .arg(column + 1)
-                                                    .arg(mark.mark)
-                                                    .arg(mark.line > 0 ? QStringLiteral("the file's other amounts (line %1: \"%2\")")
-                                                                             .arg(mark.line)
-                                                                             .arg(mark.cell)
-                                                                       : QStringLiteral("your regional settings"))};
-        else
-            st.errors << StatementError{lineNo, QStringLiteral("\"%1\" in column %2 is not an amount.")
-                                                    .arg(cell.toString())
-                                                    .arg(column + 1)};
+        bool against = false;
+        if (mark.read(cell, value, &against)) return true;
+        st.errors << StatementError{records.line(), QStringLiteral("\"%1\" in column %2 %3.")
+                                                        .arg(cell.toString())
+                                                        .arg(column + 1)
+                                                        .arg(against ? mark.againstText()
+                                                                     : QStringLiteral("is not an amount"))};
         return false;
     };
     while (records.next()) {
@@ -114,8 +94,8 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
         // and the completion message names it. Text that is no amount (a
         // note under the amount column) stays a note.
         if (date.trimmed().isEmpty()) {
-            if ((!incomeBlank && readStatementAmount(income, nullptr, mark.mark))
-                || (!expenseBlank && readStatementAmount(expense, nullptr, mark.mark)))
+            if ((!incomeBlank && mark.read(income, nullptr))
+                || (!expenseBlank && mark.read(expense, nullptr)))
                 st.passedOver << StatementPassedOver{lineNo, kNoDate, true};
             continue;
         }
@@ -142,6 +122,13 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
         if (col.expense == col.income) t.amount = in;
         else t.amount = in - std::abs(out);
         st.transactions << std::move(t);
+    }
+    if (st.transactions.isEmpty()) {
+        const int read = st.lineCount - std::max(0, options.skipLines);
+        if (st.lineCount == 0) st.whyNoRows = QStringLiteral("the file is empty");
+        else if (read <= 0) st.whyNoRows = QStringLiteral("the file has no lines after the %1 skipped").arg(options.skipLines);
+        else if (read == 1) st.whyNoRows = QStringLiteral("1 line read; it has no date and amount in the chosen columns");
+        else st.whyNoRows = QStringLiteral("%1 lines read; none has a date and an amount in the chosen columns").arg(read);
     }
     return st;
 }

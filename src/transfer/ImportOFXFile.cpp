@@ -11,10 +11,14 @@ namespace cv {
 
 // An OFX file is read as a stream of tags and texts, the same way for the
 // SGML of OFX 1.x (leaf elements left unclosed, any line layout) and the XML
-// of OFX 2.x. An element followed by text is a leaf with that value; any
-// other opening tag is open until its closing tag (or the closing tag of an
-// element around it). Only leaves inside <STMTTRN> are transaction fields,
-// and only the <ACCTID> of a statement's own account names an account.
+// of OFX 2.x. The aggregates of statements and their lists are open until
+// their end tag; every other element is a leaf, with the text after its tag
+// as its value (none when it has none). End tags are read as SGML reads
+// omitted ones: the end tag of an aggregate further out closes those inside
+// it, and one that closes nothing open is passed over. Only leaves inside
+// <STMTTRN> are transaction fields, and only the <ACCTID> of a statement's
+// own account names an account. The file is refused where a row's account
+// or amount would be in doubt, or where it is cut short.
 
 namespace {
 
@@ -82,6 +86,7 @@ struct Transaction {
     bool open = false;
     StatementTransaction row;
     bool hasDate = false;
+    bool hasAmount = false;
 };
 
 // The file is read through a window of its text (m_text), a piece at a time:
@@ -106,6 +111,12 @@ public:
         }
         if (m_st.ok() && m_trn.open)
             fail(m_trn.row.line, QStringLiteral("The file ends inside the transaction that begins here."));
+        // A download that stopped between two transactions leaves its
+        // statement open: the rows after the cut are missing.
+        for (qsizetype i = m_stack.size() - 1; m_st.ok() && i >= 0; --i)
+            if (isStatementFrame(m_stack[i].name))
+                fail(m_stack[i].line, QStringLiteral("The file is cut short: the <%1> that begins here is never closed.")
+                                          .arg(m_stack[i].name));
         // The count is the whole file's, also after an early end.
         do {
             moveTo(m_text.size());
@@ -113,11 +124,44 @@ public:
             m_pos = 0;
         } while (more());
         m_st.lineCount = !m_anyText ? 0 : m_line - (isStatementLineBreak(m_last) ? 1 : 0);
+        if (m_st.ok() && m_st.transactions.isEmpty()) m_st.whyNoRows = whyNoRows();
         return std::move(m_st);
     }
 
 private:
+    struct Open {
+        QString name;
+        int line = 0;
+    };
+
     void fail(int line, const QString& text) { m_st.errors << StatementError{line, text}; }
+
+    // What a file without rows held, for the message that says so.
+    QString whyNoRows() const {
+        if (m_firstText.line == 0 && !m_anyTag) return QStringLiteral("the file is empty");
+        if (!m_anyTag) return lineNotRead(m_firstText.line, m_firstText.text);
+        if (m_statements == 0) return QStringLiteral("this OFX file holds no bank or card statement");
+        if (m_statements == 1) return QStringLiteral("its statement holds no bank or card transactions");
+        return QStringLiteral("its %1 statements hold no bank or card transactions").arg(m_statements);
+    }
+
+    // The first line of text before the file's first tag.
+    void noteText(qsizetype from, qsizetype to) {
+        if (m_anyTag || m_firstText.line != 0) return;
+        int line = m_line;
+        for (qsizetype i = from; i < to;) {
+            qsizetype end = i;
+            while (end < to && !isStatementLineBreak(m_text[end])) ++end;
+            const QStringView text = QStringView(m_text).mid(i, end - i).trimmed();
+            if (!text.isEmpty()) {
+                m_firstText = {text.toString(), line};
+                return;
+            }
+            if (end < to && m_text[end] == QLatin1Char('\r') && end + 1 < to && m_text[end + 1] == QLatin1Char('\n')) ++end;
+            i = end + 1;
+            ++line;
+        }
+    }
 
     // Takes the next piece of the file into the window; false at its end.
     bool more() {
@@ -149,6 +193,7 @@ private:
 
     void step() {
         const qsizetype lt = find(QLatin1Char('<'), m_pos);
+        noteText(m_pos, lt < 0 ? m_text.size() : lt);
         if (lt < 0) {
             moveTo(m_text.size());
             return;
@@ -183,8 +228,9 @@ private:
         while (nameEnd < inner.size() && !inner[nameEnd].isSpace()) ++nameEnd;
         const QString name = upperName(inner.left(nameEnd));
         if (name.isEmpty()) return;
+        m_anyTag = true;
         if (closing) {
-            if (endTagFits(name, tagLine)) close(name);
+            close(name);
             return;
         }
         if (selfClosing) {
@@ -197,13 +243,14 @@ private:
         QString made;
         const QStringView value = valueText(QStringView(m_text).mid(m_pos, next - m_pos), &made);
         moveTo(next);
-        // An empty field is a field without value, never a container. A
+        // An element without value is a leaf too ("<BRANCHID>" left empty):
+        // opened as a container, it would hide the elements after it. A
         // statement's own aggregates stay aggregates whatever text follows
         // their tag ("<STMTTRN>pending"): that text is passed over, and the
         // elements inside are read as ever.
-        const bool investmentRecord = !m_stack.isEmpty() && m_stack.last() == QLatin1String("INVTRANLIST")
+        const bool investmentRecord = !m_stack.isEmpty() && m_stack.last().name == QLatin1String("INVTRANLIST")
                                       && name != QLatin1String("DTSTART") && name != QLatin1String("DTEND");
-        if (isAggregate(name) || investmentRecord || (value.isEmpty() && !isField(name))) open(name, tagLine);
+        if (isAggregate(name) || investmentRecord) open(name, tagLine);
         else leaf(name, value, tagLine);
     }
 
@@ -228,32 +275,33 @@ private:
         return names.contains(name);
     }
 
-    // An end tag of a statement's aggregate closes the innermost one that is
-    // open, or the file is refused: read on, the rows after it would land
-    // in the wrong place or not at all. A transaction may be left open (it
-    // ends where its list does); other elements' end tags close what they
-    // find, as the SGML of OFX 1.x leaves leaves unclosed.
-    bool endTagFits(const QString& name, int line) {
-        if (!isAggregate(name) || name == QLatin1String("STMTTRN")) return true;
-        for (qsizetype i = m_stack.size() - 1; i >= 0; --i) {
-            const QString& open = m_stack[i];
-            if (open == name) return true;
-            if (open == QLatin1String("STMTTRN") || !isAggregate(open)) continue;
-            fail(line, QStringLiteral("The end tag </%1> does not close the open <%2>: the file's elements are out "
-                                      "of order.")
-                           .arg(name, open));
-            return false;
-        }
-        fail(line, QStringLiteral("The end tag </%1> closes no open <%1>: the file's elements are out of order.").arg(name));
+    // A statement: its account, then its transactions.
+    static bool isStatement(const QString& name) {
+        return name == QLatin1String("STMTRS") || name == QLatin1String("CCSTMTRS") || name == QLatin1String("INVSTMTRS");
+    }
+
+    // The aggregates that frame a statement's rows, up to the file's own
+    // <OFX>: one still open at the file's end means the file is cut.
+    static bool isStatementFrame(const QString& name) {
+        static const QSet<QString> names = {
+            QStringLiteral("OFX"),          QStringLiteral("BANKMSGSRSV1"), QStringLiteral("CREDITCARDMSGSRSV1"),
+            QStringLiteral("INVSTMTMSGSRSV1"), QStringLiteral("STMTTRNRS"), QStringLiteral("CCSTMTTRNRS"),
+            QStringLiteral("INVSTMTTRNRS"), QStringLiteral("STMTRS"),       QStringLiteral("CCSTMTRS"),
+            QStringLiteral("INVSTMTRS"),    QStringLiteral("BANKTRANLIST"), QStringLiteral("INVTRANLIST"),
+        };
+        return names.contains(name);
+    }
+
+    bool insideStatement() const {
+        for (const Open& o : m_stack)
+            if (isStatement(o.name)) return true;
         return false;
     }
-
-    static bool isField(const QString& name) {
-        return name == QLatin1String("ACCTID") || name == QLatin1String("DTPOSTED") || name == QLatin1String("TRNAMT") ||
-               name == QLatin1String("NAME") || name == QLatin1String("MEMO") || name == QLatin1String("FITID");
+    qsizetype indexOpen(const QString& name) const {
+        for (qsizetype i = m_stack.size() - 1; i >= 0; --i)
+            if (m_stack[i].name == name) return i;
+        return -1;
     }
-
-    bool inside(const QString& name) const { return m_stack.contains(name); }
 
     // A tag's name in capitals. Names repeat (a few dozen kinds in a file):
     // each is made once and shared after.
@@ -273,7 +321,7 @@ private:
             return QStringLiteral("transfers between accounts");
         // The investment transactions of an investment statement; its cash
         // lines (<INVBANKTRAN>) hold a <STMTTRN> and are imported.
-        if (m_stack.isEmpty() || m_stack.last() != QLatin1String("INVTRANLIST") || name == QLatin1String("INVBANKTRAN"))
+        if (m_stack.isEmpty() || m_stack.last().name != QLatin1String("INVTRANLIST") || name == QLatin1String("INVBANKTRAN"))
             return QString();
         if (name.startsWith(QLatin1String("BUY"))) return QStringLiteral("investment purchases");
         if (name.startsWith(QLatin1String("SELL"))) return QStringLiteral("investment sales");
@@ -285,8 +333,27 @@ private:
     void open(const QString& name, int line) {
         if (const QString kind = passedOverKind(name); !kind.isEmpty())
             m_st.passedOver << StatementPassedOver{line, kind};
+        if (isStatement(name)) {
+            if (m_trn.open) {
+                fail(line, QStringLiteral("A statement begins here inside the transaction that begins on line %1: "
+                                          "that transaction's account is in doubt.")
+                               .arg(m_trn.row.line));
+                return;
+            }
+            // Each statement names its own account: rows never fall back
+            // on the one before.
+            m_account = NoAccount;
+            ++m_statements;
+        }
         if (name == QLatin1String("STMTTRN")) {
             if (m_trn.open) close(name); // a transaction left open ends where the next begins
+            // After a statement's end (an end tag too many) a transaction
+            // belongs to none.
+            if (m_statements > 0 && !insideStatement()) {
+                fail(line, QStringLiteral("The transaction that begins here is outside its statement: its account "
+                                          "is in doubt."));
+                return;
+            }
             m_trn = Transaction();
             m_trn.open = true;
             m_trn.row.line = line;
@@ -299,15 +366,18 @@ private:
             fail(line, QStringLiteral("The elements of the file are nested too deeply."));
             return;
         }
-        m_stack << name;
+        m_stack << Open{name, line};
     }
 
+    // An end tag closes the innermost open element of its name and every
+    // element inside it. One that closes nothing open (a leaf's, in the XML
+    // form, or one too many) is passed over.
     void close(const QString& name) {
-        const qsizetype at = m_stack.lastIndexOf(name);
-        if (at < 0) return; // the closing tag of a leaf (XML form)
+        const qsizetype at = indexOpen(name);
+        if (at < 0) return;
         bool endsTransaction = false;
         for (qsizetype i = at; i < m_stack.size() && !endsTransaction; ++i)
-            endsTransaction = m_stack[i] == QLatin1String("STMTTRN");
+            endsTransaction = m_stack[i].name == QLatin1String("STMTTRN");
         m_stack.resize(at);
         if (endsTransaction && m_trn.open) finishTransaction();
     }
@@ -333,6 +403,7 @@ private:
             m_trn.hasDate = true;
         } else if (name == QLatin1String("TRNAMT")) {
             if (!readStatementAmount(value, &t.amount, true)) fail(line, QStringLiteral("\"%1\" is not an amount.").arg(value));
+            m_trn.hasAmount = true;
         } else if (name == QLatin1String("NAME")) {
             t.payee = m_shared.get(value);
         } else if (name == QLatin1String("MEMO")) {
@@ -345,13 +416,18 @@ private:
     // The <ACCTID> of the account a statement is about (not that of a
     // transfer's other account, nor of the sign-on).
     void account(const QString& number, int line) {
-        if (m_trn.open || m_stack.isEmpty()) return;
-        const QString& parent = m_stack.last();
+        if (m_stack.isEmpty()) return;
+        const QString& parent = m_stack.last().name;
         if (parent != QLatin1String("BANKACCTFROM") && parent != QLatin1String("CCACCTFROM") &&
             parent != QLatin1String("INVACCTFROM"))
             return;
-        if (!inside(QStringLiteral("STMTRS")) && !inside(QStringLiteral("CCSTMTRS")) && !inside(QStringLiteral("INVSTMTRS")))
+        if (!insideStatement()) return;
+        if (m_trn.open) {
+            fail(line, QStringLiteral("The statement's account changes inside the transaction that begins on line %1: "
+                                      "that transaction's account is in doubt.")
+                           .arg(m_trn.row.line));
             return;
+        }
         if (number.isEmpty()) {
             fail(line, QStringLiteral("The statement's account has no number."));
             return;
@@ -372,6 +448,10 @@ private:
             fail(t.line, QStringLiteral("The transaction has no date."));
             return;
         }
+        if (!m_trn.hasAmount) {
+            fail(t.line, QStringLiteral("The transaction has no amount."));
+            return;
+        }
         if (t.payee.trimmed().isEmpty()) t.payee = QStringLiteral("Transfer");
         m_st.transactions << std::move(t);
     }
@@ -386,11 +466,17 @@ private:
     int m_line = 1;
     Statement m_st;
     SharedTexts m_shared;
-    QStringList m_stack;
+    QList<Open> m_stack;
     std::deque<QString> m_keys;             // the names as written, for m_names
     QHash<QStringView, QString> m_names;    // a name as written -> in capitals
     Transaction m_trn;
     int m_account = NoAccount;
+    int m_statements = 0; // statements opened so far
+    bool m_anyTag = false;
+    struct {
+        QString text;
+        int line = 0;
+    } m_firstText; // the first line of text before any tag
 };
 
 } // namespace

@@ -15,6 +15,9 @@ struct Record {
     bool any = false; // a field was filled since the last record end
     int firstLine = 0;
     int dateLine = 0; // the record's "D" line; 0 before it
+    bool hasAmount = false; // a "T" line was read
+    QString uText;          // the "U" line's amount, read when there is no "T"
+    int uLine = 0;
     QString date, payee, memo, number, category, subCategory, transferAccount;
     QString action, security;
     double amount = 0, price = 0, quantity = 0, commission = 0, transferAmount = 0;
@@ -33,18 +36,27 @@ QString withoutBrackets(QString text) {
 
 class QifReader {
 public:
+    // scan: a first look through the file that only shows its amounts to
+    // the decimal mark, until one decides it; the read proper then takes
+    // every amount with that mark.
+    QifReader(bool scan, const FileDecimalMark& mark) : m_scan(scan), m_mark(mark) {}
+
+    const FileDecimalMark& mark() const { return m_mark; }
+
     // The file is decoded a piece at a time: the window holds the lines not
     // yet read, and the last one is read once its end is in (or the file's).
     Statement read(const QByteArray& bytes, qsizetype pieceBytes) {
         StatementPieces pieces(bytes, pieceBytes);
-        m_st.lineCount = pieces.lineCount();
-        // Every record ends at a "^": room for that many rows at most, made
-        // once instead of copied as the list grows.
-        m_st.transactions.reserve(bytes.count('^'));
+        if (!m_scan) {
+            m_st.lineCount = pieces.lineCount();
+            // Every record ends at a "^": room for that many rows at most,
+            // made once instead of copied as the list grows.
+            m_st.transactions.reserve(bytes.count('^'));
+        }
         QString window;
         qsizetype pos = 0;
         bool whole = false; // the window holds the file's end
-        for (int lineNo = 1; m_st.ok();) {
+        for (int lineNo = 1; m_st.ok() && !(m_scan && m_mark.decided());) {
             const QStringView text(window);
             qsizetype end = pos;
             while (end < text.size() && text[end] != QLatin1Char('\n') && text[end] != QLatin1Char('\r')) ++end;
@@ -62,11 +74,24 @@ public:
         }
         if (m_st.ok() && m_rec.any)
             fail(m_rec.firstLine, QStringLiteral("The record that begins here has no closing \"^\" line."));
+        if (m_st.ok() && m_st.transactions.isEmpty() && m_st.investments.isEmpty()) m_st.whyNoRows = whyNoRows();
         return std::move(m_st);
     }
 
 private:
-    void fail(int line, const QString& text) { m_st.errors << StatementError{line, text}; }
+    // The first look reads on past what the read proper refuses: a later
+    // amount may still decide the mark.
+    void fail(int line, const QString& text) {
+        if (!m_scan) m_st.errors << StatementError{line, text};
+    }
+
+    // What a file without rows held, for the message that says so.
+    QString whyNoRows() const {
+        if (!m_anyText) return QStringLiteral("the file is empty");
+        if (!m_anyHeader) return lineNotRead(m_unread.line, m_unread.text);
+        if (!m_anySection) return QStringLiteral("this QIF file holds no bank, cash, card or investment section");
+        return QStringLiteral("its bank and investment sections hold no records");
+    }
 
     void readLine(QStringView raw, int lineNo) {
         // Views over the file's text: a line is copied only when it holds a TAB.
@@ -78,12 +103,16 @@ private:
         }
         const QStringView line = raw.trimmed();
         if (line.isEmpty()) return;
+        m_anyText = true;
         const QChar code = line[0].toUpper();
         const QStringView rest = line.mid(1);
         if (code == QLatin1Char('!')) {
+            m_anyHeader = true;
             header(line.toString().toLower(), lineNo);
             return;
         }
+        // Before any header no line is read: prose, a one-column list.
+        if (!m_anyHeader && m_unread.line == 0) m_unread = {lineNo, line.toString()};
         if (m_listMode && code == QLatin1Char('N')) addAccount(StatementAccount::Role::Listed, rest, lineNo);
         if (m_accountBlock && !m_listMode && code == QLatin1Char('N')) {
             addAccount(StatementAccount::Role::Selected, rest, lineNo);
@@ -112,10 +141,10 @@ private:
         // A section header turns the other section off: a record is never
         // read as both a transaction and an investment.
         if (bankTypes.contains(lower)) {
-            m_bank = true;
+            m_bank = m_anySection = true;
             m_invest = false;
         } else if (lower == QLatin1String("!type:invst")) {
-            m_invest = true;
+            m_invest = m_anySection = true;
             m_bank = false;
         } else if (lower == QLatin1String("!option:autoswitch") && !m_autoswitchSeen) {
             m_listMode = m_autoswitchSeen = true;
@@ -144,15 +173,32 @@ private:
         m_rec.any = true;
     }
 
-    // A number field: empty is 0, anything else must read.
+    // A number field: empty is 0, anything else must read with the file's
+    // decimal mark.
     bool number(QStringView text, double* value, int lineNo) {
         if (text.trimmed().isEmpty()) {
             *value = 0;
             return true;
         }
-        if (readStatementAmount(text, value)) return true;
-        fail(lineNo, QStringLiteral("\"%1\" is not a number.").arg(text.toString()));
+        if (m_scan) {
+            m_mark.notice(text, lineNo);
+            return true;
+        }
+        bool against = false;
+        if (m_mark.read(text, value, &against)) return true;
+        fail(lineNo, QStringLiteral("\"%1\" %2.")
+                         .arg(text.toString(), against ? m_mark.againstText() : QStringLiteral("is not a number")));
         return false;
+    }
+
+    // "U" carries the amount of "T" (some programs write only "U"): it is
+    // read when the record has no "T", and shown to the decimal mark.
+    void uAmount(QStringView rest, int lineNo) {
+        touch(lineNo);
+        m_rec.uText = rest.toString();
+        m_rec.uLine = lineNo;
+        double ignored = 0;
+        if (m_scan) number(rest, &ignored, lineNo);
     }
 
     // Quicken pads dates with blanks ("D1/ 5'24"); the date is read without them.
@@ -168,6 +214,10 @@ private:
     // day. It is passed over, and the completion message names it.
     void date(QStringView rest, int lineNo) {
         touch(lineNo);
+        if (rest.trimmed().isEmpty()) {
+            fail(lineNo, QStringLiteral("The record has no date."));
+            return;
+        }
         if (m_rec.dateLine != 0) {
             m_st.passedOver << StatementPassedOver{
                 lineNo, QStringLiteral("second dates in a record (its first date is kept)"), true};
@@ -180,7 +230,8 @@ private:
     void bankField(QChar code, QStringView rest, int lineNo) {
         switch (code.unicode()) {
         case 'D': date(rest, lineNo); break;
-        case 'T': touch(lineNo); number(rest, &m_rec.amount, lineNo); break;
+        case 'T': touch(lineNo); m_rec.hasAmount = true; number(rest, &m_rec.amount, lineNo); break;
+        case 'U': uAmount(rest, lineNo); break;
         case 'P': touch(lineNo); m_rec.payee = m_shared.get(rest); break;
         case 'M': touch(lineNo); m_rec.memo = rest.toString(); break;
         case 'N': touch(lineNo); m_rec.number = rest.toString(); break;
@@ -209,14 +260,15 @@ private:
             if (m_rec.splits.isEmpty()) break;
             number(rest, &m_rec.splits.last().amount, lineNo);
             break;
-        default: break; // C, A, U and the like carry nothing we keep
+        default: break; // C, A and the like carry nothing we keep
         }
     }
 
     void investField(QChar code, QStringView rest, int lineNo) {
         switch (code.unicode()) {
         case 'D': date(rest, lineNo); break;
-        case 'T': touch(lineNo); number(rest, &m_rec.amount, lineNo); break;
+        case 'T': touch(lineNo); m_rec.hasAmount = true; number(rest, &m_rec.amount, lineNo); break;
+        case 'U': uAmount(rest, lineNo); break;
         case 'P': touch(lineNo); m_rec.payee = rest.toString(); break;
         case 'M': touch(lineNo); m_rec.memo = rest.toString(); break;
         case 'N': touch(lineNo); m_rec.action = rest.toString(); break;
@@ -230,6 +282,16 @@ private:
     }
 
     void endRecord(int lineNo) {
+        if (m_scan) {
+            m_rec = Record();
+            return;
+        }
+        // A record without a date could only be refused when it is written.
+        if (m_rec.dateLine == 0) {
+            fail(m_rec.firstLine, QStringLiteral("The record that begins here has no date."));
+            return;
+        }
+        if (!m_rec.hasAmount && m_rec.uLine > 0 && !number(m_rec.uText, &m_rec.amount, m_rec.uLine)) return;
         if (m_bank) {
             StatementTransaction t;
             t.line = lineNo;
@@ -264,17 +326,28 @@ private:
         m_rec = Record();
     }
 
+    const bool m_scan;
+    FileDecimalMark m_mark;
     Statement m_st;
     SharedTexts m_shared;
     Record m_rec;
+    bool m_anyText = false, m_anyHeader = false, m_anySection = false;
+    struct {
+        int line = 0;
+        QString text;
+    } m_unread; // the first line before any header
     bool m_bank = false, m_invest = false, m_accountBlock = false, m_listMode = false, m_autoswitchSeen = false;
     int m_current = NoAccount;
 };
 
 } // namespace
 
+// One decimal mark for the whole file, as the CSV reader has: a first look
+// finds the amount that decides it, then the file is read with it.
 Statement ImportQIFFile(const QByteArray& bytes, qsizetype pieceBytes) {
-    return QifReader().read(bytes, pieceBytes);
+    QifReader scan(true, FileDecimalMark());
+    scan.read(bytes, pieceBytes);
+    return QifReader(false, scan.mark()).read(bytes, pieceBytes);
 }
 
 } // namespace cv

@@ -63,6 +63,7 @@ QString Statement::dump() const {
                         shown(v.description));
     }
     for (const StatementPassedOver& p : passedOver) out << QStringLiteral("passed @%1 %2").arg(p.line).arg(p.kind);
+    if (!whyNoRows.isEmpty()) out << QStringLiteral("none: %1").arg(shown(whyNoRows));
     for (const StatementError& e : errors) out << QStringLiteral("error @%1 %2").arg(e.line).arg(shown(e.text));
     return out.join(QLatin1Char('\n'));
 }

@@ -117,6 +117,12 @@ struct Statement {
     QList<StatementError> errors;
     QList<StatementPassedOver> passedOver;
     int lineCount = 0;
+    // A file read without error that gave no row says why, in words that
+    // follow "No transactions were found in this file: ": what was read and
+    // what was missing ("12 lines read; none has a date and an amount in the
+    // chosen columns", "this OFX file holds no bank or card statement", or
+    // the first line that could not be read).
+    QString whyNoRows;
 
     bool ok() const { return errors.isEmpty(); }
     // A plain-text listing of everything read, one item a line, for tests

@@ -437,4 +437,43 @@ QChar statementDecimalMark(QStringView text) {
     return {};                             // "-1.500", "1,234": either
 }
 
+bool FileDecimalMark::notice(QStringView text, int line) {
+    if (decided()) return true;
+    const QChar shown = statementDecimalMark(text);
+    if (shown.isNull()) return false;
+    m_mark = shown;
+    m_line = line;
+    m_text = text.trimmed().toString();
+    return true;
+}
+
+FileDecimalMark::FileDecimalMark()
+    : m_regional(regionalDecimalSeparator() == QLatin1String(",") ? QLatin1Char(',') : QLatin1Char('.')) {}
+
+bool FileDecimalMark::read(QStringView text, double* value, bool* against) const {
+    if (readStatementAmount(text, value, mark())) return true;
+    if (against) *against = readStatementAmount(text, nullptr);
+    return false;
+}
+
+QString FileDecimalMark::againstText() const {
+    return QStringLiteral("does not read with the decimal mark \"%1\" of %2")
+        .arg(mark())
+        .arg(decided() ? QStringLiteral("the file's other amounts (line %1: \"%2\")").arg(m_line).arg(m_text)
+                       : QStringLiteral("your regional settings"));
+}
+
+QString lineNotRead(int line, QStringView text) {
+    // The start of a long line is enough to find it, cut after a word.
+    constexpr qsizetype shown = 40;
+    text = text.trimmed();
+    QString quoted = text.left(shown).toString();
+    if (text.size() > shown) {
+        const qsizetype blank = quoted.lastIndexOf(QLatin1Char(' '));
+        if (blank > shown / 2) quoted.truncate(blank);
+        quoted += QStringLiteral("...");
+    }
+    return QStringLiteral("line %1 could not be read: \"%2\"").arg(line).arg(quoted);
+}
+
 } // namespace cv

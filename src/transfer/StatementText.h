@@ -134,6 +134,38 @@ bool readStatementAmount(QStringView text, double* value, QChar decimalMark);
 // point; "-1.500", "1,234" and "20" could be either.
 QChar statementDecimalMark(QStringView text);
 
+// One decimal mark for a whole file: that of its first amount that shows one
+// beyond doubt, else the regional one. Each amount guessing its own would
+// read "-1.500" as one and a half beside "1.234,56". The CSV and QIF readers
+// show it every amount before they read any (a first look through the file),
+// so that the amounts before the deciding one are read with it too.
+class FileDecimalMark {
+public:
+    FileDecimalMark();
+    // Takes the mark that text shows when none is decided yet; true once one is.
+    bool notice(QStringView text, int line);
+    bool decided() const { return m_line > 0; }
+    QChar mark() const { return decided() ? m_mark : m_regional; }
+    // Reads an amount with the mark. When it does not read, *against tells
+    // whether it would read with the other mark (the file mixes two marks)
+    // rather than being no number at all.
+    bool read(QStringView text, double* value, bool* against = nullptr) const;
+    // What a value against the mark is told, naming what set the mark:
+    // does not read with the decimal mark "," of the file's other amounts
+    // (line 3: "12,50")
+    QString againstText() const;
+
+private:
+    QChar m_regional;
+    QChar m_mark;
+    int m_line = 0; // the line that decided it (0: none did)
+    QString m_text;
+};
+
+// A line a reader could not make sense of, for the message of a file that
+// gave no rows: line 3 could not be read: "Dear customer, ..."
+QString lineNotRead(int line, QStringView text);
+
 // The values of a reader's rows that repeat through a file (dates, payees,
 // categories): each text is made once and shared by every row that has it,
 // so a large file's statement holds one copy of each, not one a row. Texts

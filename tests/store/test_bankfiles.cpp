@@ -51,7 +51,10 @@ QByteArray fileHash(const QString& path) {
 }
 
 const QString kComplete = QStringLiteral("File Import Complete");
-const QString kNone = QStringLiteral("No transactions were found in this file: nothing was imported.");
+// A file without rows: why, then that nothing was imported.
+QString none(const QString& why) {
+    return QStringLiteral("No transactions were found in this file: ") + why + QStringLiteral(".\r\nNothing was imported.");
+}
 
 } // namespace
 
@@ -107,10 +110,11 @@ private slots:
             << kComplete + QStringLiteral("\r\n\r\n5 records of the file were not imported:\r\ninvestment purchases: 2"
                                           "\r\ninvestment sales: 1\r\ninvestment income: 1\r\nreinvestments: 1");
         QTest::newRow("ofx: sign-on and profile only")
-            << "signon-profile.ofx" << cv::CsvOptions() << QStringList() << "" << 3 << QStringList() << kNone;
+            << "signon-profile.ofx" << cv::CsvOptions() << QStringList() << "" << 3 << QStringList()
+            << none(QStringLiteral("this OFX file holds no bank or card statement"));
         QTest::newRow("csv: header only")
             << "header-only.csv" << csv(1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3") << QStringList{"Cash"}
-            << "Cash" << 1 << QStringList() << kNone;
+            << "Cash" << 1 << QStringList() << none(QStringLiteral("the file has no lines after the 1 skipped"));
     }
     void filesGoIn() {
         QFETCH(QString, file);
@@ -174,15 +178,15 @@ private slots:
                           "<BANKTRANLIST>*snipped*\r\n<STMTTRN><DTPOSTED>20240107<TRNAMT>-3.10<NAME>Bakery</STMTTRN>\r\n")
                    + ofxTail
             << cv::CsvOptions() << 3 << QStringList{"Checking 2024-01-07 -3.1 Bakery"} << import << kComplete;
-        QTest::newRow("ofx: an end tag that closes another aggregate")
+        // The end tag of an aggregate that is not open is passed over: the
+        // account list before the statement says nothing of its rows.
+        QTest::newRow("ofx: an end tag of an aggregate that is not open")
             << "mismatched.ofx"
             << QByteArray("<OFX>\r\n<SIGNUPMSGSRSV1>\r\n<ACCTINFOTRNRS>\r\n<ACCTINFORS>\r\n<ACCTINFO>\r\n<CCACCTINFO>\r\n"
                           "<ACCTID>1234\r\n</CCACCTFROM>\r\n</ACCTINFO>\r\n")
                    + ofxHead.mid(ofxHead.indexOf("<BANKMSGSRSV1>"))
                    + "<STMTTRN>\r\n<DTPOSTED>20240105\r\n<TRNAMT>-12.50\r\n</STMTTRN>\r\n" + ofxTail
-            << cv::CsvOptions() << 3 << QStringList() << warning
-            << "Line 8: The end tag </CCACCTFROM> does not close the open <CCACCTINFO>: the file's elements are out of "
-               "order." + nothing;
+            << cv::CsvOptions() << 3 << QStringList{"Checking 2024-01-05 -12.5 Transfer"} << import << kComplete;
         QTest::newRow("ofx: cut off inside a transaction")
             << "cut.ofx"
             << ofxHead + "<STMTTRN>\r\n<DTPOSTED>20240105\r\n<TRNAMT>-12.50\r\n</STMTTRN>\r\n<STMTTRN>\r\n<DTPOSTED>20240106\r\n"
@@ -197,6 +201,24 @@ private slots:
             << cv::CsvOptions() << 2 << QStringList{"Checking 2020-02-10 -20 Gym", "Checking 2020-02-11 -5 Cafe"} << import
             << kComplete + "\r\n\r\n2 lines of the file were passed over:\r\n"
                            "second dates in a record (its first date is kept): 2 (lines 5, 12)";
+        // The first amount that shows its mark decides for the whole file.
+        QTest::newRow("qif: one decimal mark for the file")
+            << "marks.qif"
+            << QByteArray("!Type:Bank\r\nD05/01/2024\r\nT-12,50\r\nPCafe\r\n^\r\nD06/01/2024\r\nT1.234,56\r\nPPayroll\r\n^\r\n"
+                          "D07/01/2024\r\nT-1.500\r\nPRent\r\n^\r\nD08/01/2024\r\nU-4,20\r\nPKiosk\r\n^\r\n")
+            << cv::CsvOptions() << 1
+            << QStringList{"Checking 2024-01-05 -12.5 Cafe", "Checking 2024-01-06 1234.56 Payroll",
+                           "Checking 2024-01-07 -1500 Rent", "Checking 2024-01-08 -4.2 Kiosk"}
+            << import << kComplete;
+        QTest::newRow("qif: a value against the file's decimal mark")
+            << "mixed-marks.qif"
+            << QByteArray("!Type:Bank\r\nD05/01/2024\r\nT-12,50\r\n^\r\nD06/01/2024\r\nT-7.25\r\n^\r\n")
+            << cv::CsvOptions() << 1 << QStringList() << warning
+            << "Line 6: \"-7.25\" does not read with the decimal mark \",\" of the file's other amounts (line 3: "
+               "\"-12,50\")." + nothing;
+        QTest::newRow("qif: an empty date line")
+            << "no-date.qif" << QByteArray("!Type:Bank\r\nD01/05/2024\r\nT-5.00\r\n^\r\nD\r\nT-6.00\r\n^\r\n")
+            << cv::CsvOptions() << 2 << QStringList() << warning << "Line 5: The record has no date." + nothing;
         QTest::newRow("qif: amount that does not read")
             << "bad-amount.qif" << QByteArray("!Type:Bank\r\nD01/05/2024\r\nT-5.00\r\n^\r\nD01/06/2024\r\nT12.3x\r\n^\r\n")
             << cv::CsvOptions() << 2 << QStringList() << warning << "Line 6: \"12.3x\" is not a number." + nothing;
@@ -278,21 +300,111 @@ private slots:
 
     // A QIF file that brings no row changes nothing: no "Transfer" payee
     // from the pairing of transfers, the data file byte for byte as before.
+    // The message says what was read and what was missing.
     void qifWithoutRowsWritesNothing_data() {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("headers only") << QByteArray("!Type:Bank\r\n^\r\n");
-        QTest::newRow("lists only") << QByteArray("!Type:Cat\r\nNFood\r\nE\r\n^\r\n!Type:Class\r\nNHome\r\n^\r\n");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("empty") << QByteArray() << "the file is empty";
+        QTest::newRow("headers only") << QByteArray("!Type:Bank\r\n^\r\n") << "its bank and investment sections hold no records";
+        QTest::newRow("lists only") << QByteArray("!Type:Cat\r\nNFood\r\nE\r\n^\r\n!Type:Class\r\nNHome\r\n^\r\n")
+                                    << "this QIF file holds no bank, cash, card or investment section";
+        QTest::newRow("prose") << QByteArray("Your statement is attached.\r\n") << "line 1 could not be read: \"Your statement is attached.\"";
     }
     void qifWithoutRowsWritesNothing() {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
         const int checking = addAccount(QStringLiteral("Checking"));
         ScriptedMessages boxes;
         const QByteArray before = fileHash(m_fx->path());
         QVERIFY(cv::applyStatement(m_db, cv::ImportQIFFile(bytes), {checking, 2, true, true}).complete);
-        QCOMPARE(boxes.last().text, kNone);
+        QCOMPARE(boxes.last().text, none(why));
         QCOMPARE(count(QStringLiteral("from tblPayees Where Payee = 'Transfer'")), 0);
         QCOMPARE(fileHash(m_fx->path()), before);
+    }
+
+    // OFX files in the automatic mode, as downloads arrive: cut short, a
+    // row without its amount, two statements with an empty element before
+    // the second account, end tags left out or one too many. Each row lands
+    // in its own statement's account (created by its number), or the file
+    // is refused with its line and the data file stays byte for byte as it
+    // was.
+    void ofxStatementsIntoTheirAccounts_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("message");
+        const QString nothing = QStringLiteral("\r\nNothing was imported.");
+        const auto statement = [](const QByteArray& acctFrom, const QByteArray& rows) {
+            return "<STMTTRNRS>\r\n<TRNUID>1\r\n<STMTRS>\r\n<CURDEF>USD\r\n<BANKACCTFROM>\r\n" + acctFrom
+                   + "\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n" + rows + "</BANKTRANLIST>\r\n</STMTRS>\r\n</STMTTRNRS>\r\n";
+        };
+        const auto row = [](const char* date, const char* amount, const char* name) {
+            return QByteArray("<STMTTRN>\r\n<TRNTYPE>OTHER\r\n<DTPOSTED>") + date + "\r\n<TRNAMT>" + amount + "\r\n<NAME>"
+                   + name + "\r\n</STMTTRN>\r\n";
+        };
+        const QByteArray head = "OFXHEADER:100\r\nDATA:OFXSGML\r\n\r\n<OFX>\r\n<BANKMSGSRSV1>\r\n";
+        const QByteArray tail = "</BANKMSGSRSV1>\r\n</OFX>\r\n";
+
+        QTest::newRow("cut after a whole transaction")
+            << QByteArray("<OFX><STMTRS><BANKACCTFROM><ACCTID>42</BANKACCTFROM><BANKTRANLIST>\n"
+                          "<STMTTRN><DTPOSTED>20240105<TRNAMT>-25.00<NAME>Grocer</STMTTRN>")
+            << QStringList()
+            << "Line 1: The file is cut short: the <BANKTRANLIST> that begins here is never closed." + nothing;
+        // Three rows in two statements, cut in the second after its first row.
+        const QByteArray three = head + statement("<ACCTID>111", row("20240105", "-25.00", "Grocer") + row("20240106", "-3.10", "Bakery"))
+                                 + "<STMTTRNRS>\r\n<TRNUID>2\r\n<STMTRS>\r\n<CURDEF>USD\r\n<BANKACCTFROM>\r\n<ACCTID>222\r\n"
+                                   "</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n" + row("20240107", "900.00", "Payroll")
+                                 + row("20240108", "-40.00", "Fuel");
+        QTest::newRow("cut in the second statement")
+            << three.left(three.lastIndexOf("<STMTTRN>")) << QStringList()
+            << "Line 36: The file is cut short: the <BANKTRANLIST> that begins here is never closed." + nothing;
+        QTest::newRow("a row without its amount")
+            << head + statement("<ACCTID>111", row("20240105", "-25.00", "Grocer")
+                                                 + "<STMTTRN>\r\n<DTPOSTED>20240105\r\n<NAME>Card payment\r\n</STMTTRN>\r\n")
+                   + tail
+            << QStringList() << "Line 20: The transaction has no amount." + nothing;
+        QTest::newRow("two statements, an empty branch before the second account")
+            << head + statement("<BANKID>1\r\n<ACCTID>111\r\n<ACCTTYPE>CHECKING", row("20240105", "-25.00", "Grocer"))
+                   + statement("<BANKID>1\r\n<BRANCHID>\r\n<ACCTID>222\r\n<ACCTTYPE>SAVINGS", row("20240106", "-3.10", "Bakery"))
+                   + tail
+            << QStringList{"111 2024-01-05 -25 Grocer", "222 2024-01-06 -3.1 Bakery"} << kComplete;
+        QTest::newRow("one statement, an empty branch")
+            << head + statement("<BANKID>1\r\n<BRANCHID>\r\n<ACCTID>222\r\n<ACCTTYPE>SAVINGS", row("20240106", "-3.10", "Bakery"))
+                   + tail
+            << QStringList{"222 2024-01-06 -3.1 Bakery"} << kComplete;
+        QByteArray noListEnd = head + statement("<ACCTID>42", row("20240105", "-25.00", "Grocer"));
+        noListEnd.replace("</BANKTRANLIST>\r\n", "<LEDGERBAL>\r\n<BALAMT>100.00\r\n<DTASOF>20240131\r\n</LEDGERBAL>\r\n");
+        QTest::newRow("</BANKTRANLIST> left out before </STMTRS>")
+            << noListEnd + tail << QStringList{"42 2024-01-05 -25 Grocer"} << kComplete;
+        QTest::newRow("a stray </CREDITCARDMSGSRSV1> after the rows")
+            << head + statement("<ACCTID>42", row("20240105", "-25.00", "Grocer")) + "</CREDITCARDMSGSRSV1>\r\n" + tail
+            << QStringList{"42 2024-01-05 -25 Grocer"} << kComplete;
+        QByteArray noAccountEnd = head + statement("<BANKID>1\r\n<ACCTID>42\r\n<ACCTTYPE>CHECKING", row("20240105", "-25.00", "Grocer"));
+        noAccountEnd.replace("</BANKACCTFROM>\r\n", "");
+        QTest::newRow("</BANKACCTFROM> left out")
+            << noAccountEnd + tail << QStringList{"42 2024-01-05 -25 Grocer"} << kComplete;
+    }
+    void ofxStatementsIntoTheirAccounts() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, message);
+        ScriptedMessages boxes;
+        const QByteArray before = fileHash(m_fx->path());
+        const cv::ImportOutcome out = cv::applyStatement(m_db, cv::ImportOFXFile(bytes), {0, 3, true, false});
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, message);
+        QCOMPARE(ledger(), rows);
+        QCOMPARE(out.complete, !rows.isEmpty());
+        if (rows.isEmpty()) {
+            QCOMPARE(boxes.last().title, QStringLiteral("File Import Warning"));
+            QCOMPARE(count(QStringLiteral("from tblAccounts")), 0);
+            QCOMPARE(fileHash(m_fx->path()), before);
+        } else {
+            // Each account the file names is found again by its number.
+            for (const QString& r : rows)
+                QCOMPARE(scalar(QStringLiteral("Select AccountNo from tblAccounts Where Account = '%1'").arg(r.section(' ', 0, 0)))
+                             .toString(),
+                         r.section(' ', 0, 0));
+        }
     }
 
     void accountListOnlyAddsItsAccounts() {

@@ -129,6 +129,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("dump");
         const QByteArray head = "<OFX><STMTRS><BANKACCTFROM><ACCTID>77</BANKACCTFROM><BANKTRANLIST>\n";
+        const QByteArray tail = "\n</BANKTRANLIST></STMTRS></OFX>";
         const QString acct = "account 0 @1 numbered 77|77\n";
         QTest::newRow("amount that does not read")
             << head + "<STMTTRN>\n<DTPOSTED>20240105\n<TRNAMT>12.3x\n<NAME>A\n</STMTTRN>"
@@ -151,39 +152,45 @@ private slots:
                                                << acct + "error @2 A tag is not closed: the file is cut short.";
         // An empty element is empty: the next tag keeps its own value.
         QTest::newRow("empty elements take nothing")
-            << head + "<STMTTRN><DTPOSTED>20240105<TRNAMT>-2\n<MEMO></MEMO>\n<FITID>123\n<NAME>\n<MEMO/>SHOP</STMTTRN>"
+            << head + "<STMTTRN><DTPOSTED>20240105<TRNAMT>-2\n<MEMO></MEMO>\n<FITID>123\n<NAME>\n<MEMO/>SHOP</STMTTRN>" + tail
             << acct + "trn @2 acct=0 date=20240105/3 amt=-2 payee=Transfer cat=| xfer= memo= ref=123";
         QTest::newRow("value on the next line")
-            << head + "<STMTTRN>\n<DTPOSTED>\n20240105\n<TRNAMT>\n-2\n<NAME>\r\n  SHOP  \r\n</STMTTRN>"
+            << head + "<STMTTRN>\n<DTPOSTED>\n20240105\n<TRNAMT>\n-2\n<NAME>\r\n  SHOP  \r\n</STMTTRN>" + tail
             << acct + "trn @2 acct=0 date=20240105/3 amt=-2 payee=SHOP cat=| xfer= memo= ref=";
         // Fields outside a transaction belong to none.
         QTest::newRow("fields outside transactions")
             << QByteArray("<OFX><SONRS><NAME>Harbour Bank<MEMO>welcome</SONRS>\n<STMTTRN><DTPOSTED>20240105<TRNAMT>-2\n</STMTTRN>"
-                          "<NAME>after<FITID>9\n<STMTTRN><DTPOSTED>20240106<TRNAMT>-3</STMTTRN>")
+                          "<NAME>after<FITID>9\n<STMTTRN><DTPOSTED>20240106<TRNAMT>-3</STMTTRN></OFX>")
             << "trn @2 acct=-1 date=20240105/3 amt=-2 payee=Transfer cat=| xfer= memo= ref=\n"
                "trn @4 acct=-1 date=20240106/3 amt=-3 payee=Transfer cat=| xfer= memo= ref=";
         QTest::newRow("tags in any case, closed or not")
-            << head + "<StmtTrn><dtPosted>20240105</DTPOSTED><trnamt>-2<name>Shop &lt;One&gt;</Name></stmttrn>"
+            << head + "<StmtTrn><dtPosted>20240105</DTPOSTED><trnamt>-2<name>Shop &lt;One&gt;</Name></stmttrn>" + tail
             << acct + "trn @2 acct=0 date=20240105/3 amt=-2 payee=Shop <One> cat=| xfer= memo= ref=";
         QTest::newRow("long fitid")
-            << head + "<STMTTRN><DTPOSTED>20240105<TRNAMT>1<FITID>" + QByteArray(50, 'a') + "bbbbbbbbbb</STMTTRN>"
+            << head + "<STMTTRN><DTPOSTED>20240105<TRNAMT>1<FITID>" + QByteArray(50, 'a') + "bbbbbbbbbb</STMTTRN>" + tail
             << acct + "trn @2 acct=0 date=20240105/3 amt=1 payee=Transfer cat=| xfer= memo= ref=" + QString(50, 'a');
         QTest::newRow("an unclosed transaction ends at the next")
-            << head + "<STMTTRN><DTPOSTED>20240105<TRNAMT>1\n<STMTTRN><DTPOSTED>20240106<TRNAMT>2</STMTTRN>"
+            << head + "<STMTTRN><DTPOSTED>20240105<TRNAMT>1\n<STMTTRN><DTPOSTED>20240106<TRNAMT>2</STMTTRN>" + tail
             << acct + "trn @2 acct=0 date=20240105/3 amt=1 payee=Transfer cat=| xfer= memo= ref=\n"
                       "trn @3 acct=0 date=20240106/3 amt=2 payee=Transfer cat=| xfer= memo= ref=";
         QTest::newRow("no account number") << QByteArray("<STMTRS><BANKACCTFROM><ACCTID></ACCTID></BANKACCTFROM>")
                                            << "error @1 The statement's account has no number.";
-        QTest::newRow("endless nesting") << QByteArray("<OFX>\n").append(QByteArray("<A>").repeated(1000))
+        QTest::newRow("endless nesting") << QByteArray("<OFX>\n").append(QByteArray("<BANKTRANLIST>").repeated(1000))
                                          << "error @2 The elements of the file are nested too deeply.";
-        QTest::newRow("nothing of ofx") << QByteArray("hello\r\nworld\r\n") << QString();
+        // Elements without value nest nothing, however many.
+        QTest::newRow("empty elements are leaves")
+            << QByteArray("<OFX>\n").append(QByteArray("<A>").repeated(1000)).append("</OFX>")
+            << "none: this OFX file holds no bank or card statement";
+        QTest::newRow("nothing of ofx") << QByteArray("\r\n hello\r\nworld\r\n")
+                                        << "none: line 2 could not be read: \"hello\"";
+        QTest::newRow("empty") << QByteArray() << "none: the file is empty";
         // Letters of two and three bytes, a comment that holds a tag, lines
         // ended by CR LF and by CR alone, a byte-order mark: read in pieces
         // of any size, each counts where the whole text does.
         QTest::newRow("utf-8 names, comment, line breaks")
             << QByteArray("\xEF\xBB\xBF<OFX>\r\n<!-- <STMTTRN> not this -->\r<STMTRS><BANKACCTFROM><ACCTID>5\r\n"
                           "</BANKACCTFROM><STMTTRN>\r\n<DTPOSTED>20240105\r\n<TRNAMT>-7.90\r<NAME>\xC5\x81\xC3\xB3" "d\xC5\xBA "
-                          "\xE2\x82\xAC Market\r\n</STMTTRN>\r\n\r\n")
+                          "\xE2\x82\xAC Market\r\n</STMTTRN>\r\n\r\n</OFX>")
             << "account 0 @3 numbered 5|5\n"
                "trn @4 acct=0 date=20240105/3 amt=-7.9 payee=\u0141\u00f3d\u017a \u20ac Market cat=| xfer= memo= ref=";
         // A transfer between the bank's own accounts carries no statement
@@ -194,11 +201,13 @@ private slots:
                           "</BANKACCTFROM><BANKACCTTO><BANKID>1<ACCTID>22<ACCTTYPE>SAVINGS</BANKACCTTO>"
                           "<TRNAMT>200.00</XFERINFO>\n<XFERPRCSTS><XFERPRCCODE>POSTEDON<DTXFERPRC>20240105"
                           "</XFERPRCSTS></INTRARS></INTRATRNRS></BANKMSGSRSV1></OFX>")
-            << "passed @3 transfers between accounts";
+            << "passed @3 transfers between accounts\n"
+               "none: this OFX file holds no bank or card statement";
     }
     // Text after a statement aggregate's opening tag is passed over: the
-    // aggregate keeps its elements. An end tag that closes another aggregate
-    // than the open one refuses the file at its line.
+    // aggregate keeps its elements. End tags are read as SGML reads omitted
+    // ones: one of an aggregate further out closes those inside it, one
+    // that closes nothing open is passed over.
     void ofxAggregates_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("dump");
@@ -215,19 +224,116 @@ private slots:
         QTest::newRow("investment record with text after its tag")
             << QByteArray("<OFX><INVSTMTRS><INVTRANLIST>\n<BUYSTOCK>x\n<INVBUY><TOTAL>-10</INVBUY></BUYSTOCK>\n"
                           "</INVTRANLIST></INVSTMTRS></OFX>")
-            << "passed @2 investment purchases";
+            << "passed @2 investment purchases\n"
+               "none: its statement holds no bank or card transactions";
         QTest::newRow("end tag of another aggregate")
             << QByteArray("<OFX><ACCTINFORS>\n<ACCTINFO><CCACCTINFO>\n<ACCTID>5\n</CCACCTFROM>\n</ACCTINFO></OFX>")
-            << "error @4 The end tag </CCACCTFROM> does not close the open <CCACCTINFO>: the file's elements are out "
-               "of order.";
+            << "none: this OFX file holds no bank or card statement";
         QTest::newRow("end tag of an aggregate never opened")
             << QByteArray("<STMTTRN><DTPOSTED>20240105<TRNAMT>-2</STMTTRN>\n</BANKTRANLIST>")
-            << "trn @1 acct=-1 date=20240105/3 amt=-2 payee=Transfer cat=| xfer= memo= ref=\n"
-               "error @2 The end tag </BANKTRANLIST> closes no open <BANKTRANLIST>: the file's elements are out of order.";
+            << "trn @1 acct=-1 date=20240105/3 amt=-2 payee=Transfer cat=| xfer= memo= ref=";
         // A transaction left open still ends with its list, as before.
         QTest::newRow("transaction closed by its list")
-            << head + "<BANKTRANLIST><STMTTRN><DTPOSTED>20240105<TRNAMT>-2\n</BANKTRANLIST></STMTRS>"
+            << head + "<BANKTRANLIST><STMTTRN><DTPOSTED>20240105<TRNAMT>-2\n</BANKTRANLIST></STMTRS></OFX>"
             << acct + "trn @2 acct=0 date=20240105/3 amt=-2 payee=Transfer cat=| xfer= memo= ref=";
+    }
+
+    // Statements as banks write them, and as their files arrive cut short
+    // or with an end tag left out or one too many: each row lands in its
+    // own statement's account, or the file is refused at the line that
+    // puts a row's account or amount in doubt.
+    void ofxStatements_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("dump");
+        const auto statement = [](const QByteArray& acctFrom, const QByteArray& rows) {
+            return "<STMTTRNRS><STMTRS><BANKACCTFROM>" + acctFrom + "</BANKACCTFROM>\n<BANKTRANLIST>\n" + rows
+                   + "</BANKTRANLIST></STMTRS></STMTTRNRS>\n";
+        };
+        const QByteArray grocer = "<STMTTRN><DTPOSTED>20240105<TRNAMT>-25.00<NAME>Grocer</STMTTRN>\n";
+        const QByteArray bakery = "<STMTTRN><DTPOSTED>20240106<TRNAMT>-3.10<NAME>Bakery</STMTTRN>\n";
+        const QByteArray payroll = "<STMTTRN><DTPOSTED>20240107<TRNAMT>900<NAME>Payroll</STMTTRN>\n";
+        const QString grocerAt = "date=20240105/3 amt=-25 payee=Grocer cat=| xfer= memo= ref=";
+        const QString bakeryAt = "date=20240106/3 amt=-3.1 payee=Bakery cat=| xfer= memo= ref=";
+        const QString payrollAt = "date=20240107/3 amt=900 payee=Payroll cat=| xfer= memo= ref=";
+
+        QTest::newRow("cut after a whole transaction")
+            << QByteArray("<OFX><STMTRS><BANKACCTFROM><ACCTID>42</BANKACCTFROM><BANKTRANLIST>\n") + grocer
+            << "account 0 @1 numbered 42|42\ntrn @2 acct=0 " + grocerAt
+                   + "\nerror @1 The file is cut short: the <BANKTRANLIST> that begins here is never closed.";
+        QTest::newRow("cut in the second statement")
+            << "<OFX><BANKMSGSRSV1>\n" + statement("<ACCTID>111", grocer + bakery)
+                   + "<STMTTRNRS><STMTRS><BANKACCTFROM><ACCTID>222</BANKACCTFROM>\n<BANKTRANLIST>\n" + payroll
+            << "account 0 @2 numbered 111|111\naccount 1 @7 numbered 222|222\n"
+               "trn @4 acct=0 " + grocerAt + "\ntrn @5 acct=0 " + bakeryAt + "\ntrn @9 acct=1 " + payrollAt
+                   + "\nerror @8 The file is cut short: the <BANKTRANLIST> that begins here is never closed.";
+        QTest::newRow("cut before the closing </OFX>")
+            << "<OFX><BANKMSGSRSV1>\n" + statement("<ACCTID>111", grocer) + "</BANKMSGSRSV1>\n"
+            << "account 0 @2 numbered 111|111\ntrn @4 acct=0 " + grocerAt
+                   + "\nerror @1 The file is cut short: the <OFX> that begins here is never closed.";
+        QTest::newRow("no amount")
+            << "<OFX>\n" + statement("<ACCTID>111", "<STMTTRN><DTPOSTED>20240105<NAME>Card payment</STMTTRN>\n") + "</OFX>"
+            << "account 0 @2 numbered 111|111\nerror @4 The transaction has no amount.";
+        // An element without value ends nothing: the account after it is
+        // read, and each statement's rows go to its own account.
+        QTest::newRow("two statements, an empty branch")
+            << "<OFX><BANKMSGSRSV1>\n" + statement("<BANKID>1<ACCTID>111<ACCTTYPE>CHECKING", grocer)
+                   + statement("<BANKID>1<BRANCHID><ACCTID>222<ACCTTYPE>SAVINGS", bakery) + "</BANKMSGSRSV1></OFX>"
+            << "account 0 @2 numbered 111|111\naccount 1 @6 numbered 222|222\n"
+               "trn @4 acct=0 " + grocerAt + "\ntrn @8 acct=1 " + bakeryAt;
+        QTest::newRow("one statement, an empty branch")
+            << "<OFX><BANKMSGSRSV1>\n" + statement("<BANKID>1<BRANCHID>\n<ACCTID>222<ACCTTYPE>SAVINGS", bakery)
+                   + "</BANKMSGSRSV1></OFX>"
+            << "account 0 @3 numbered 222|222\ntrn @5 acct=0 " + bakeryAt;
+        QTest::newRow("a statement without an account takes none from the one before")
+            << "<OFX><BANKMSGSRSV1>\n" + statement("<ACCTID>111", grocer) + statement("<BANKID>1", bakery)
+                   + "</BANKMSGSRSV1></OFX>"
+            << "account 0 @2 numbered 111|111\ntrn @4 acct=0 " + grocerAt + "\ntrn @8 acct=-1 " + bakeryAt;
+        QTest::newRow("</BANKTRANLIST> left out before </STMTRS>")
+            << QByteArray("<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKACCTFROM><ACCTID>42</BANKACCTFROM>\n"
+                          "<BANKTRANLIST>\n") + grocer + bakery
+                   + "<LEDGERBAL><BALAMT>100<DTASOF>20240131</LEDGERBAL>\n</STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n"
+            << "account 0 @1 numbered 42|42\ntrn @3 acct=0 " + grocerAt + "\ntrn @4 acct=0 " + bakeryAt;
+        QTest::newRow("a stray </CREDITCARDMSGSRSV1> after the rows")
+            << "<OFX><BANKMSGSRSV1>\n" + statement("<ACCTID>42", grocer) + "</CREDITCARDMSGSRSV1>\n</BANKMSGSRSV1></OFX>\n"
+            << "account 0 @2 numbered 42|42\ntrn @4 acct=0 " + grocerAt;
+        QTest::newRow("</BANKACCTFROM> left out")
+            << QByteArray("<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKACCTFROM><BANKID>1<ACCTID>42<ACCTTYPE>CHECKING\n"
+                          "<BANKTRANLIST>\n") + grocer
+                   + "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n"
+            << "account 0 @1 numbered 42|42\ntrn @3 acct=0 " + grocerAt;
+        QTest::newRow("a card statement closed by </STMTRS>")
+            << QByteArray("<OFX><CREDITCARDMSGSRSV1><CCSTMTTRNRS><CCSTMTRS><CCACCTFROM><ACCTID>9</CCACCTFROM>\n"
+                          "<BANKTRANLIST>\n") + grocer + "</BANKTRANLIST></STMTRS>\n</CCSTMTTRNRS></CREDITCARDMSGSRSV1></OFX>\n"
+            << "account 0 @1 numbered 9|9\ntrn @3 acct=0 " + grocerAt;
+        QTest::newRow("a card statement closed by </STMTRS> at the file's end")
+            << QByteArray("<OFX><CREDITCARDMSGSRSV1><CCSTMTTRNRS><CCSTMTRS><CCACCTFROM><ACCTID>9</CCACCTFROM>\n"
+                          "<BANKTRANLIST>\n") + grocer + "</BANKTRANLIST></STMTRS>\n"
+            << "account 0 @1 numbered 9|9\ntrn @3 acct=0 " + grocerAt
+                   + "\nerror @1 The file is cut short: the <CCSTMTRS> that begins here is never closed.";
+        QTest::newRow("a statement begins inside a transaction")
+            << QByteArray("<OFX><STMTRS><BANKACCTFROM><ACCTID>111</BANKACCTFROM><BANKTRANLIST>\n"
+                          "<STMTTRN><DTPOSTED>20240105<TRNAMT>-25.00\n"
+                          "<STMTRS><BANKACCTFROM><ACCTID>222</BANKACCTFROM><BANKTRANLIST>\n") + bakery + "</OFX>"
+            << QString("account 0 @1 numbered 111|111\n"
+                       "error @3 A statement begins here inside the transaction that begins on line 2: that "
+                       "transaction's account is in doubt.");
+        QTest::newRow("an account inside a transaction")
+            << QByteArray("<OFX><STMTRS><BANKACCTFROM><ACCTID>111</BANKACCTFROM><BANKTRANLIST>\n"
+                          "<STMTTRN><DTPOSTED>20240105<TRNAMT>-25.00\n<BANKACCTFROM><ACCTID>222</BANKACCTFROM>\n"
+                          "</STMTTRN></BANKTRANLIST></STMTRS></OFX>")
+            << QString("account 0 @1 numbered 111|111\n"
+                       "error @3 The statement's account changes inside the transaction that begins on line 2: that "
+                       "transaction's account is in doubt.");
+        QTest::newRow("a transaction after its statement's end")
+            << QByteArray("<OFX><BANKMSGSRSV1>\n<STMTTRNRS><STMTRS><BANKACCTFROM><ACCTID>42</BANKACCTFROM>\n<BANKTRANLIST>\n")
+                   + grocer + "</STMTRS>\n" + bakery + "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>"
+            << "account 0 @2 numbered 42|42\ntrn @4 acct=0 " + grocerAt
+                   + "\nerror @6 The transaction that begins here is outside its statement: its account is in doubt.";
+    }
+    void ofxStatements() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, dump);
+        compareWholeAndInPieces(ImportOFXFile, bytes, dump.trimmed());
     }
     void ofxAggregates() {
         QFETCH(QByteArray, bytes);
@@ -272,11 +378,52 @@ private slots:
             << "trn @4 acct=-1 date=1/5/24/0 amt=-5 payee=Transfer cat=| xfer= memo= ref=\n"
                "inv @10 acct=-1 date=1/6/24/0 action=Buy sec=ACME price=0 qty=0 comm=0 amt=10 xfer=0 memo=";
         QTest::newRow("lists that are no section")
-            << QByteArray("!Type:Memorized\nKC\nT-9\nPGym\n^\n!Type:Class\nNHome\n^\n") << QString();
+            << QByteArray("!Type:Memorized\nKC\nT-9\nPGym\n^\n!Type:Class\nNHome\n^\n")
+            << "none: this QIF file holds no bank, cash, card or investment section";
         QTest::newRow("second autoswitch ends everything")
             << QByteArray("!Option:AutoSwitch\n!Account\nNA\n^\n!Clear:AutoSwitch\n!Type:Bank\n!Option:AutoSwitch\n"
                           "NB\nD1/5/24\nT-1\n^\n")
-            << "account 0 @3 listed A|";
+            << "account 0 @3 listed A|\nnone: its bank and investment sections hold no records";
+        QTest::newRow("prose") << QByteArray("\nDear customer, your statement for January is attached to this message.\n")
+                               << "none: line 2 could not be read: \"Dear customer, your statement for...\"";
+        QTest::newRow("headers only") << QByteArray("!Type:Bank\r\n^\r\n")
+                                      << "none: its bank and investment sections hold no records";
+        QTest::newRow("empty") << QByteArray("\r\n\r\n") << "none: the file is empty";
+        QTest::newRow("an empty date line")
+            << QByteArray("!Type:Bank\nD1/5/24\nT-5\n^\nD\nT-6\n^\n")
+            << "trn @4 acct=-1 date=1/5/24/0 amt=-5 payee=Transfer cat=| xfer= memo= ref=\n"
+               "error @5 The record has no date.";
+        QTest::newRow("a record without a date line")
+            << QByteArray("!Type:Invst\nNBuy\nYACME\nT10\n^\n") << "error @2 The record that begins here has no date.";
+        // "U" carries the amount of "T": read when "T" is missing, passed
+        // over when "T" is there.
+        QTest::newRow("U without T")
+            << QByteArray("!Type:Bank\nD1/5/24\nU-42.10\nPShop\n^\nD1/6/24\nT-5.00\nUnot written\n^\n"
+                          "!Type:Invst\nD1/7/24\nNDiv\nU12.50\n^\n")
+            << "trn @5 acct=-1 date=1/5/24/0 amt=-42.1 payee=Shop cat=| xfer= memo= ref=\n"
+               "trn @9 acct=-1 date=1/6/24/0 amt=-5 payee=Transfer cat=| xfer= memo= ref=\n"
+               "inv @14 acct=-1 date=1/7/24/0 action=Div sec= price=0 qty=0 comm=0 amt=12.5 xfer=0 memo=";
+        QTest::newRow("U that does not read, without T")
+            << QByteArray("!Type:Bank\nD1/5/24\nUabout five\n^\n") << "error @3 \"about five\" is not a number.";
+        // One decimal mark for the file, decided by the first amount that
+        // shows it, also for the amounts before it.
+        QTest::newRow("one decimal mark for the file")
+            << QByteArray("!Type:Bank\nD05/01/2024\nT-1.500\n^\nD06/01/2024\nT-12,50\nS\n$-1.500\nSFood\n$-11,00\n^\n"
+                          "D07/01/2024\nT1.234,56\n^\n")
+            << "trn @4 acct=-1 date=05/01/2024/0 amt=-1500 payee=Transfer cat=| xfer= memo= ref=\n"
+               "trn @11 acct=-1 date=06/01/2024/0 amt=-12.5 payee=Transfer cat=| xfer= memo= ref=\n"
+               "  split cat=| memo= amt=-1500\n"
+               "  split cat=Food| memo= amt=-11\n"
+               "trn @14 acct=-1 date=07/01/2024/0 amt=1234.56 payee=Transfer cat=| xfer= memo= ref=";
+        QTest::newRow("a value against the file's mark")
+            << QByteArray("!Type:Bank\nD05/01/2024\nT-12,50\n^\nD06/01/2024\nT-7.25\n^\n")
+            << "trn @4 acct=-1 date=05/01/2024/0 amt=-12.5 payee=Transfer cat=| xfer= memo= ref=\n"
+               "error @6 \"-7.25\" does not read with the decimal mark \",\" of the file's other amounts (line 3: "
+               "\"-12,50\").";
+        QTest::newRow("the regional mark when no amount shows one")
+            << QByteArray("!Type:Bank\nD1/5/24\nT-1.500\n^\nD1/6/24\nT2,000\n^\n")
+            << "trn @4 acct=-1 date=1/5/24/0 amt=-1.5 payee=Transfer cat=| xfer= memo= ref=\n"
+               "trn @7 acct=-1 date=1/6/24/0 amt=2000 payee=Transfer cat=| xfer= memo= ref=";
         QTest::newRow("splits before the first S and empty amounts")
             << QByteArray("!type:bank\nD1/5/24\nT\nE lost\n$-3\nSFood:Groceries:Fresh\n$\nS[Savings]\nEmove\n$-2\n^\n")
             << "trn @11 acct=-1 date=1/5/24/0 amt=0 payee=Transfer cat=| xfer= memo= ref=\n"
@@ -408,6 +555,15 @@ private slots:
             << "trn @1 acct=-1 date=1/2/24/0 amt=12.5 payee=A cat=| xfer= memo= ref=\n"
                "error @2 \"-7.25\" in column 3 does not read with the decimal mark \",\" of the file's other amounts "
                "(line 1: \"12,50\").";
+        // A file that gives no row says what was read and what was missing.
+        QTest::newRow("one column") << QByteArray("Shop\nCafe\nRent\n") << one
+                                    << "none: 3 lines read; none has a date and an amount in the chosen columns";
+        QTest::newRow("one line, no amount") << QByteArray("1/2/24,A,\n") << one
+                                             << "none: 1 line read; it has no date and amount in the chosen columns";
+        QTest::newRow("nothing after the skipped lines")
+            << QByteArray("Date,Payee,Amount\n") << csv(",", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3")
+            << "none: the file has no lines after the 1 skipped";
+        QTest::newRow("empty") << QByteArray() << one << "none: the file is empty";
         QTest::newRow("map without columns") << QByteArray("1/2/24,A,-5\n") << csv(",", 0, "")
                                              << "error @0 The column map \"\" names no date, payee, income or expense column.";
     }

@@ -16,6 +16,7 @@
 #include "platform/ui/FormCaption.h"
 #include "store/ImportChecks.h"
 #include "store/ui/ItemListAdapters.h"
+#include "transfer/Statement.h"
 #include "transfer/StatementKinds.h"
 #include "transfer/StatementText.h"
 
@@ -400,6 +401,23 @@ void FrmImport::AcceptCSV() {
                                .arg(itemData(cmbColCategory))
                                .arg(income)
                                .arg(expense);
+    // The reader reads the whole file with one decimal mark, which a cell
+    // read alone cannot show: ask the reader itself, so that a file it
+    // would refuse is named here, with its line, while the page is open.
+    QFile file(mImportFile);
+    if (file.open(QIODevice::ReadOnly)) {
+        const Statement st = ImportCSVFile(file.readAll(), choice.csv);
+        if (!st.ok()) {
+            const StatementError& refused = st.errors.first();
+            for (int i = 0; i < lvFile->topLevelItemCount(); ++i) {
+                if (lvFile->topLevelItem(i)->text(0).toInt() != refused.line) continue;
+                lvFile->setCurrentItem(lvFile->topLevelItem(i));
+                lvFile->scrollToItem(lvFile->topLevelItem(i));
+            }
+            MsgBox(refused.describe(), vbInformation, QStringLiteral("File Import"));
+            return;
+        }
+    }
     m_choice = choice;
     accept();
 }

@@ -47,6 +47,8 @@ inline void checkStatement(const Statement& st) {
         require(v.account >= NoAccount && v.account < st.accounts.size(), "an investment's account exists");
         require(v.price == v.price && v.quantity == v.quantity && v.amount == v.amount, "numbers are numbers");
     }
+    require(!st.ok() || !st.transactions.isEmpty() || !st.investments.isEmpty() || !st.whyNoRows.isEmpty(),
+            "a read without rows says why");
     (void)st.dump(); // the listing reads every field
 }
 

@@ -223,6 +223,30 @@ private slots:
         QVERIFY(!choice);
     }
 
+    // Each amount reads alone, but not with the one decimal mark the reader
+    // reads the whole file with: Accept asks the reader, names the line and
+    // leaves the window open on it.
+    void csvAcceptAsksTheReader() {
+        ScriptedMessages boxes;
+        const QString file = write(QStringLiteral("mixed.csv"), "Date,Payee,Amount\r\n10/01/2024,Shop,\"12,50\"\r\n"
+                                                               "11/01/2024,Cafe,-7.25\r\n12/01/2024,Bakery,-3\r\n");
+        const auto choice = run(file, [&](cv::FrmImport& d) {
+            pick(d, QStringLiteral("Zeta"));
+            d.cmdAccept->click();
+            d.txtSkip->setText(QStringLiteral("1"));
+            chooseDatePayeeAmount(d);
+            d.cmdAcceptCSV->click();
+            QCOMPARE(boxes.last().text, QStringLiteral("Line 3: \"-7.25\" in column 3 does not read with the decimal mark "
+                                                       "\",\" of the file's other amounts (line 2: \"12,50\")."));
+            QCOMPARE(boxes.last().title, QStringLiteral("File Import"));
+            QVERIFY(d.isVisible());
+            QVERIFY(d.lvFile->currentItem());
+            QCOMPARE(d.lvFile->currentItem()->text(0), QStringLiteral("3"));
+            d.cmdCloseCSV->click();
+        });
+        QVERIFY(!choice);
+    }
+
     void csvRowChecks_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
