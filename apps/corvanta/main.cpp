@@ -1,12 +1,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <cstdio>
 #include <memory>
 
 #include "datafile/DataFile.h"
 #include "platform/BackgroundRelease.h"
 #include "platform/InstallJournal.h"
 #include "platform/MessageService.h"
+#include "platform/ProgramFolderLock.h"
 #include "shell/CloseRequestListener.h"
 #include "shell/Composition.h"
 #include "shell/Startup.h"
@@ -24,6 +26,16 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Corvanta"));
 
     if (!headless) cv::shell::InstallProgram();
+    // Every running Corvanta holds its program folder (a shared lock), so the
+    // update program, from any session, replaces nothing under it; while an
+    // update holds it, nothing starts from files half replaced.
+    cv::ProgramFolderLock programFolder;
+    if (programFolder.share(QCoreApplication::applicationDirPath()) == cv::ProgramFolderLock::Result::Busy) {
+        const QString text = QStringLiteral("An update of Corvanta is being installed. Start Corvanta again once it has finished.");
+        if (headless) std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        else cv::MsgBox(text, cv::vbInformation, cv::appTitle());
+        return 1;
+    }
     // An update that was cut off midway (killed, a power cut) is finished or
     // undone before anything of the program's folder is used.
     QString why;
@@ -37,7 +49,7 @@ int main(int argc, char** argv) {
                    cv::vbExclamation, cv::appTitle());
     // The silent backup reads a data file a running Corvanta holds beside
     // it, and never repairs or re-keys it then.
-    else cv::setDataFileClaimHandler(&cv::shell::ClaimDataFileForRun);
+    cv::setDataFileClaimHandler(&cv::shell::ClaimDataFileForRun);
     cv::setCommandLine(commandLine);
     bool windowOpen = false;
     const int code = cv::Main(&windowOpen);

@@ -22,6 +22,13 @@ namespace {
 
 std::function<void(int)> g_renameSeam;
 int g_renames = 0;
+std::function<void(int)> g_recoverySeam;
+int g_recoverySteps = 0;
+
+void recoveryStep() {
+    ++g_recoverySteps;
+    if (g_recoverySeam) g_recoverySeam(g_recoverySteps);
+}
 
 constexpr const char* JournalHeader = "tarnwick-install-journal 1";
 // A journal larger than this was not written by an install.
@@ -50,10 +57,24 @@ bool installName(const QString& relative, const QString& suffix) {
     return name.size() == 10 + 6 + suffix.size() && name.startsWith(QLatin1String(".tarnwick-")) && name.endsWith(suffix);
 }
 
-struct Journal {
+} // namespace
+
+// Where a journal stands: written before the install's first rename, marked
+// before a roll-back's first step, and marked again once every old file is
+// back (then only the new files, the folders made for them and the journal
+// are left to remove).
+enum class JournalState { Installing, RollingBack, RolledBack };
+
+struct InstallJournal::Journal {
     std::vector<InstallStep> steps;
     QStringList folders;
+    JournalState state = JournalState::Installing;
+    QStringList lost; // targets whose kept copy had gone, relative
 };
+
+namespace {
+
+using Journal = InstallJournal::Journal;
 
 // Reads the journal; false when it is not one an install wrote (then
 // nothing is touched).
@@ -79,17 +100,28 @@ bool readJournal(const QString& folder, const QString& path, Journal& out, QStri
             const QString relative = unfield(parts[1]);
             if (!insideFolder(relative)) return refuse(QStringLiteral("names a folder outside the install"));
             out.folders << root.filePath(relative);
-        } else if (parts.first() == "step" && (parts.size() == 3 || parts.size() == 4)) {
+        } else if (parts.first() == "state" && parts.size() == 2
+                   && (parts[1] == "rolling-back" || parts[1] == "rolled-back")) {
+            out.state = parts[1] == "rolling-back" ? JournalState::RollingBack : JournalState::RolledBack;
+        } else if (parts.first() == "lost" && parts.size() == 2) {
+            const QString relative = unfield(parts[1]);
+            if (!insideFolder(relative)) return refuse(QStringLiteral("names a file outside the install"));
+            out.lost << relative;
+        } else if (parts.first() == "step" && parts.size() >= 3 && parts.size() <= 5) {
             const QString target = unfield(parts[1]);
             const QString incoming = unfield(parts[2]);
-            const QString kept = parts.size() == 4 ? unfield(parts[3]) : QString();
+            const QString kept = parts.size() >= 4 ? unfield(parts[3]) : QString();
+            bool number = true;
+            const quint64 inode = parts.size() == 5 ? parts[4].toULongLong(&number) : 0;
+            if (!number) return refuse(QStringLiteral("holds a line it cannot read"));
             if (!insideFolder(target) || !insideFolder(incoming) || (!kept.isEmpty() && !insideFolder(kept)))
                 return refuse(QStringLiteral("names a file outside the install"));
             const QString where = QFileInfo(target).path();
             if (!installName(incoming, QStringLiteral(".part")) || QFileInfo(incoming).path() != where
                 || (!kept.isEmpty() && (!installName(kept, QStringLiteral(".old")) || QFileInfo(kept).path() != where)))
                 return refuse(QStringLiteral("names files the install does not make"));
-            out.steps.push_back({root.filePath(target), root.filePath(incoming), kept.isEmpty() ? QString() : root.filePath(kept)});
+            out.steps.push_back(
+                {root.filePath(target), root.filePath(incoming), kept.isEmpty() ? QString() : root.filePath(kept), inode});
         } else {
             return refuse(QStringLiteral("holds a line it cannot read"));
         }
@@ -103,9 +135,62 @@ void syncFoldersOf(const std::vector<InstallStep>& steps, const QString& root) {
     for (const QString& f : folders) syncFolder(f);
 }
 
-bool unlinkIfPresent(const QString& path) {
-    if (!present(path)) return true;
-    return ::unlink(QFile::encodeName(path).constData()) == 0;
+QByteArray journalText(const QString& folder, const Journal& journal) {
+    const QDir root(folder);
+    QByteArray text = QByteArray(JournalHeader) + '\n';
+    // Folders made for the install, outermost first (a roll-back removes
+    // them innermost first).
+    for (const QString& f : journal.folders) text += "folder " + field(root.relativeFilePath(f)) + '\n';
+    for (const InstallStep& s : journal.steps) {
+        text += "step " + field(root.relativeFilePath(s.target)) + ' ' + field(root.relativeFilePath(s.incoming));
+        if (!s.kept.isEmpty()) text += ' ' + field(root.relativeFilePath(s.kept));
+        if (!s.kept.isEmpty() && s.oldInode != 0) text += ' ' + QByteArray::number(s.oldInode);
+        text += '\n';
+    }
+    if (journal.state == JournalState::RollingBack) text += "state rolling-back\n";
+    if (journal.state == JournalState::RolledBack) text += "state rolled-back\n";
+    for (const QString& t : journal.lost) text += "lost " + field(t) + '\n';
+    return text;
+}
+
+QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// Undoes one step of an install, last rename first, so that each rename
+// here leaves the step as the install had it before one of its own: the
+// new file goes back to its part name, then the kept copy takes its name
+// again. Run again on a step already undone, it does nothing. False with
+// the reason when a rename failed; `lost` when the kept copy had gone (the
+// new file then keeps, or takes, the target's name: it is all there is).
+bool undoStep(const InstallStep& s, bool& lost, QString& why) {
+    const bool part = present(s.incoming);
+    struct stat st {};
+    const bool target = ::lstat(QFile::encodeName(s.target).constData(), &st) == 0;
+    // The old file under the target's name (known by its inode; a journal
+    // without it: while the new one still waits as a part file).
+    const bool oldInPlace = target && (s.oldInode != 0 ? quint64(st.st_ino) == s.oldInode : part);
+    auto renamed = [&](const QString& from, const QString& to, bool replace) {
+        const bool ok = replace ? std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0
+                                : renameNoReplace(from, to);
+        if (!ok) {
+            why = QStringLiteral("%1 cannot be put back: %2").arg(s.target, errnoText());
+            return false;
+        }
+        recoveryStep();
+        return true;
+    };
+    if (s.kept.isEmpty()) {
+        // A file new to the folder: once placed, it goes back to its part name.
+        return part || !target || renamed(s.target, s.incoming, false);
+    }
+    if (present(s.kept)) {
+        if (target && !part && !oldInPlace && !renamed(s.target, s.incoming, false)) return false;
+        return renamed(s.kept, s.target, true);
+    }
+    // No kept copy: the old file has its name (never moved, or back
+    // already). Otherwise the copy has gone, and the new file is kept.
+    if (oldInPlace) return true;
+    lost = true;
+    return target || !part || renamed(s.incoming, s.target, false);
 }
 
 } // namespace
@@ -113,6 +198,11 @@ bool unlinkIfPresent(const QString& path) {
 void setInstallRenameSeamForTesting(std::function<void(int renames)> seam) {
     g_renameSeam = std::move(seam);
     g_renames = 0;
+}
+
+void setInstallRecoverySeamForTesting(std::function<void(int steps)> seam) {
+    g_recoverySeam = std::move(seam);
+    g_recoverySteps = 0;
 }
 
 bool renameNoReplace(const QString& from, const QString& to) {
@@ -152,20 +242,18 @@ QString InstallJournal::keptNameFor(const QString& target) {
     }
 }
 
+bool InstallJournal::write(const Journal& journal, QString* error) {
+    return writeFileAtomically(m_folder + QLatin1Char('/') + QString::fromLatin1(InstallJournalName),
+                               journalText(m_folder, journal), FileAccess::OwnerOnly, error);
+}
+
 bool InstallJournal::begin(const std::vector<InstallStep>& steps, const QStringList& createdFolders, QString* error) {
-    const QDir root(m_folder);
-    QByteArray text = QByteArray(JournalHeader) + '\n';
-    // Folders made for the install, outermost first (a roll-back removes
-    // them innermost first).
-    for (const QString& f : createdFolders) text += "folder " + field(root.relativeFilePath(f)) + '\n';
-    for (const InstallStep& s : steps) {
-        text += "step " + field(root.relativeFilePath(s.target)) + ' ' + field(root.relativeFilePath(s.incoming));
-        if (!s.kept.isEmpty()) text += ' ' + field(root.relativeFilePath(s.kept));
-        text += '\n';
-    }
+    auto journal = std::make_unique<Journal>();
+    journal->steps = steps;
+    journal->folders = createdFolders;
     g_renames = 0;
-    if (!writeFileAtomically(root.filePath(QString::fromLatin1(InstallJournalName)), text, FileAccess::OwnerOnly, error))
-        return false;
+    if (!write(*journal, error)) return false;
+    m_begun = std::move(journal);
     if (g_renameSeam) g_renameSeam(0);
     return true;
 }
@@ -177,16 +265,77 @@ void InstallJournal::renamed() {
 
 void InstallJournal::finish(const std::vector<InstallStep>& steps) {
     bool whole = true;
-    for (const InstallStep& s : steps)
-        if (!s.kept.isEmpty() && !unlinkIfPresent(s.kept)) whole = false;
+    for (const InstallStep& s : steps) {
+        if (s.kept.isEmpty() || !present(s.kept)) continue;
+        if (::unlink(QFile::encodeName(s.kept).constData()) == 0) recoveryStep();
+        else whole = false;
+    }
     syncFoldersOf(steps, m_folder);
     // A kept copy that would not go is removed by the next recovery.
-    if (whole) abandon();
+    if (whole) removeJournal();
 }
 
-void InstallJournal::abandon() {
+void InstallJournal::removeJournal() {
     ::unlink(QFile::encodeName(m_folder + QLatin1Char('/') + QString::fromLatin1(InstallJournalName)).constData());
     syncFolder(m_folder);
+    m_begun.reset();
+    recoveryStep();
+}
+
+InstallRecovery InstallJournal::rollBack(QString* error) {
+    if (!m_begun) return InstallRecovery::Nothing;
+    return rollBack(*m_begun, error);
+}
+
+InstallRecovery InstallJournal::rollBack(Journal& journal, QString* error) {
+    // Marked first: from here on the next start goes on undoing, whatever
+    // files it finds in place.
+    if (journal.state == JournalState::Installing) {
+        journal.state = JournalState::RollingBack;
+        if (!write(journal, error)) return InstallRecovery::Failed;
+        recoveryStep();
+    }
+    if (journal.state == JournalState::RollingBack) {
+        QStringList lost;
+        const QDir root(m_folder);
+        for (auto it = journal.steps.rbegin(); it != journal.steps.rend(); ++it) {
+            bool gone = false;
+            QString why;
+            if (!undoStep(*it, gone, why)) {
+                syncFoldersOf(journal.steps, m_folder);
+                if (error) *error = QStringLiteral("An update that was cut off in %1 could not be undone: %2").arg(m_folder, why);
+                return InstallRecovery::Failed;
+            }
+            if (gone) lost.prepend(root.relativeFilePath(it->target));
+        }
+        // Every old file is back on the disk before a new one goes.
+        syncFoldersOf(journal.steps, m_folder);
+        journal.state = JournalState::RolledBack;
+        journal.lost = lost;
+        if (!write(journal, error)) return InstallRecovery::Failed;
+        recoveryStep();
+    }
+    // What is left: the new files under their part names, the folders made
+    // for them, the journal.
+    for (const InstallStep& s : journal.steps) {
+        if (!present(s.incoming)) continue;
+        if (::unlink(QFile::encodeName(s.incoming).constData()) == 0) recoveryStep();
+    }
+    for (auto it = journal.folders.crbegin(); it != journal.folders.crend(); ++it)
+        if (QDir().rmdir(*it)) recoveryStep();
+    syncFoldersOf(journal.steps, m_folder);
+    const QStringList lost = journal.lost;
+    removeJournal();
+    if (lost.isEmpty()) return InstallRecovery::RolledBack;
+    if (error) {
+        QStringList names;
+        for (const QString& t : lost) names << QDir(m_folder).filePath(t);
+        *error = QStringLiteral("An update that was cut off in %1 has been undone, but the old copy of %2 had gone, so "
+                                "it could not be put back; the new %3 kept in its place.")
+                     .arg(m_folder, names.join(QStringLiteral(", ")),
+                          lost.size() == 1 ? QStringLiteral("file was") : QStringLiteral("files were"));
+    }
+    return InstallRecovery::Failed;
 }
 
 InstallRecovery InstallJournal::recover(QString* error) {
@@ -208,9 +357,11 @@ InstallRecovery InstallJournal::recover(QString* error) {
     }
     if (!hasJournal) return InstallRecovery::Nothing;
 
+    g_recoverySteps = 0;
     // Every new file took its name (each part file is gone) before any kept
-    // copy was removed: the install is finished by removing the rest.
-    bool allPlaced = true;
+    // copy was removed: the install is finished by removing the rest. A
+    // journal marked for a roll-back is rolled back whatever is in place.
+    bool allPlaced = journal.state == JournalState::Installing;
     for (const InstallStep& s : journal.steps)
         if (present(s.incoming)) allPlaced = false;
     if (allPlaced) {
@@ -221,30 +372,7 @@ InstallRecovery InstallJournal::recover(QString* error) {
         }
         return InstallRecovery::Finished;
     }
-
-    // Otherwise it is rolled back, last step first: a kept copy takes its
-    // name again (over the new file when that was placed); a file that was
-    // new to the folder goes once it had its name; part files go.
-    bool whole = true;
-    for (auto it = journal.steps.rbegin(); it != journal.steps.rend(); ++it) {
-        const QByteArray target = QFile::encodeName(it->target);
-        if (!it->kept.isEmpty() && present(it->kept)) {
-            if (std::rename(QFile::encodeName(it->kept).constData(), target.constData()) != 0) whole = false;
-        } else if (it->kept.isEmpty() && !present(it->incoming)) {
-            if (!unlinkIfPresent(it->target)) whole = false;
-        }
-        if (!unlinkIfPresent(it->incoming)) whole = false;
-    }
-    for (auto it = journal.folders.crbegin(); it != journal.folders.crend(); ++it) QDir().rmdir(*it);
-    syncFoldersOf(journal.steps, m_folder);
-    if (!whole) {
-        if (error)
-            *error = QStringLiteral("An update that was cut off in %1 could not be undone: %2")
-                         .arg(m_folder, QString::fromLocal8Bit(std::strerror(errno)));
-        return InstallRecovery::Failed;
-    }
-    abandon();
-    return InstallRecovery::RolledBack;
+    return rollBack(journal, error);
 }
 
 InstallRecovery recoverInstall(const QString& folder, QString* error) {

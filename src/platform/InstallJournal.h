@@ -6,10 +6,16 @@
 // (every new file already had its name) or rolls it back, then removes the
 // kept copies. The folder thus holds the old files or the new ones, never a
 // mixture.
+//
+// A roll-back marks the journal before its first step and again once every
+// old file is back (and synced); only then do the new files go. Each of its
+// renames undoes one of the install's, so a roll-back cut off in turn is
+// taken up again by the next start, however often that happens.
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace cv {
@@ -22,13 +28,18 @@ struct InstallStep {
     QString target;   // the file's own name
     QString incoming; // the new file, written and synced under a part name
     QString kept;     // where the old file is kept (empty: there was none)
+    // The old file's inode (a rename keeps it): tells the old file from the
+    // new one under the target's name. 0: not known.
+    quint64 oldInode = 0;
 };
 
 enum class InstallRecovery {
     Nothing,    // no unfinished install (or another program is installing)
     Finished,   // every new file had its name: only the kept copies went
     RolledBack, // the old files are back, the new ones gone
-    Failed,     // something could not be put back; the journal stays
+    Failed,     // the reason says what: a file could not be put back (the
+                // journal stays for the next start), or a kept copy had
+                // gone (its new file was kept in its place; nothing stays)
 };
 
 class InstallJournal {
@@ -57,12 +68,20 @@ public:
     void renamed();
     // Every new file has its name: the kept copies and the journal go.
     void finish(const std::vector<InstallStep>& steps);
-    // Everything was put back by the install itself: the journal goes.
-    void abandon();
+    // Undoes the install begun here (a rename failed): as the recovery
+    // would, journal first.
+    InstallRecovery rollBack(QString* error = nullptr);
+
+    struct Journal;
 
 private:
+    InstallRecovery rollBack(Journal& journal, QString* error);
+    bool write(const Journal& journal, QString* error);
+    void removeJournal();
+
     QString m_folder;
     int m_lock = -1;
+    std::unique_ptr<Journal> m_begun;
 };
 
 // Opens the folder's journal and recovers: for the programs' starts.
@@ -74,5 +93,8 @@ bool renameNoReplace(const QString& from, const QString& to);
 // Test seam: called after every rename of an install with their count so
 // far (a test ends the process there, as a kill would). nullptr: none.
 void setInstallRenameSeamForTesting(std::function<void(int renames)> seam);
+// The same for every step of a recovery (a journal mark, a rename, a file
+// or folder removed), counted from the start of the recovery.
+void setInstallRecoverySeamForTesting(std::function<void(int steps)> seam);
 
 } // namespace cv

@@ -26,28 +26,62 @@ namespace cv::shell {
 CloseRequestListener::CloseRequestListener(QObject* parent) : QObject(parent) {
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&m_server, &QLocalServer::newConnection, this, &CloseRequestListener::onConnection);
+    // The server says nothing when it stops (an accept that failed, out of
+    // descriptors): it is looked at now and then instead.
+    m_watch.setInterval(2000);
+    connect(&m_watch, &QTimer::timeout, this, &CloseRequestListener::listenAgain);
+}
+
+void CloseRequestListener::listenAgain() {
+    if (m_name.isEmpty() || m_server.isListening()) return;
+    const QString name = m_name;
+    if (listen(name)) return;
+    // Tried again at the next look (descriptors may be free by then).
+    m_name = name;
+    m_watch.start();
 }
 
 bool CloseRequestListener::listen(const QString& name) {
     if (m_server.isListening() && m_server.fullServerName() == name) return true;
     m_server.close();
-    if (name.isEmpty()) return false;
+    m_name = name;
+    if (name.isEmpty()) {
+        m_watch.stop();
+        return false;
+    }
+    m_watch.start();
     if (m_server.listen(name)) return true;
     // A socket left by a run that ended without closing it: remove it, unless
     // another running Corvanta answers on it.
     QLocalSocket probe;
     probe.connectToServer(name);
-    if (probe.waitForConnected(200)) {
-        probe.abort();
-        return false;
+    if (!probe.waitForConnected(200)) {
+        QLocalServer::removeServer(name);
+        if (m_server.listen(name)) return true;
     }
-    QLocalServer::removeServer(name);
-    return m_server.listen(name);
+    probe.abort();
+    m_name.clear(); // not taken: nothing to listen on again
+    m_watch.stop();
+    return false;
 }
 
 void CloseRequestListener::onConnection() {
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // Idle connections would hold descriptors until none is left for
+        // the next accept: beyond the cap the oldest goes, and each goes
+        // when it has sent no line in time.
+        if (m_open.size() >= MaxConnections) {
+            auto* oldest = static_cast<QLocalSocket*>(m_open.takeFirst());
+            oldest->abort();
+            oldest->deleteLater();
+        }
+        m_open.append(socket);
+        connect(socket, &QObject::destroyed, this, [this](QObject* gone) { m_open.removeOne(gone); });
+        QTimer::singleShot(IdleDropMs, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
         // Only a program of this user's own may ask anything (the socket's
         // folder is closed to others; this holds if it ever is not).
         struct ucred peer {};
@@ -59,7 +93,10 @@ void CloseRequestListener::onConnection() {
             continue;
         }
         auto handle = [this, socket] {
-            if (!socket->canReadLine()) return;
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > 8192) socket->abort(); // no request is that long
+                return;
+            }
             const QByteArray line = socket->readLine(8192);
             if (line == QByteArray(CloseRequestText)) {
                 emit closeRequested();

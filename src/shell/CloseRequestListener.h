@@ -4,6 +4,7 @@
 // runs its normal unload) and for a statement file a second start hands
 // over, and turns a second start on a held file away.
 #include <QLocalServer>
+#include <QTimer>
 
 #include <functional>
 
@@ -18,8 +19,16 @@ public:
     // Starts listening on `name` (a socket path in the runtime folder),
     // closing any earlier socket; a stale socket of an ended run is removed
     // first. False when another running Corvanta answers on the name or the
-    // socket cannot be made.
+    // socket cannot be made. The empty name stops listening.
+    //
+    // The socket stays up for the whole run: a connection that sends no
+    // line within IdleDropMs is dropped, at most MaxConnections are open at
+    // once (a new one drops the oldest, so a request always gets its turn),
+    // and when the server stops (an accept that failed closes it for good)
+    // it listens again.
     bool listen(const QString& name);
+    static constexpr int IdleDropMs = 5000;
+    static constexpr int MaxConnections = 32;
     bool isListening() const { return m_server.isListening(); }
     QString serverName() const { return m_server.fullServerName(); }
     QString errorString() const { return m_server.errorString(); }
@@ -35,6 +44,12 @@ signals:
 
 private:
     void onConnection();
+    void listenAgain();
+    // The open connections, oldest first. Before the server: its sockets
+    // take themselves out as it deletes them.
+    QList<QObject*> m_open;
+    QString m_name;
+    QTimer m_watch;
     QLocalServer m_server;
     std::function<bool(const QString&)> m_taker;
 };

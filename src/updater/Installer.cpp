@@ -33,6 +33,25 @@ bool CloseProgramWindows() {
     return false;
 }
 
+bool HoldProgramFolder(ProgramFolderLock& lock) {
+    QString why;
+    switch (lock.takeExclusive(ProgramFolder(), &why)) {
+    case ProgramFolderLock::Result::Held: return true;
+    case ProgramFolderLock::Result::Busy:
+        MsgBox(QStringLiteral("Corvanta is still running (in another session, or started by another user), so its "
+                              "files were not replaced. Close every Corvanta and check for updates again."),
+               vbExclamation, UpdateWarning);
+        return false;
+    case ProgramFolderLock::Result::Unavailable: break;
+    }
+    // A file system that keeps no locks: only the user can know.
+    return MsgBox(QStringLiteral("Tarnwick cannot tell whether Corvanta is still running in another session: %1.\r\n\r\n"
+                                 "Replace its files only when no Corvanta runs. Replace them now?")
+                      .arg(why),
+                  vbYesNo + vbExclamation + vbDefaultButton2, UpdateWarning)
+           == vbYes;
+}
+
 InstallerCommand installerCommand(const QString& address) {
     InstallerCommand command;
     const QString segment = address.section(QLatin1Char('/'), -1);

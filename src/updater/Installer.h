@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/ProgramFolderLock.h"
+
 namespace cv::updater {
 
 // Asks a running Corvanta to close (it unloads as when the user closes it)
@@ -13,6 +15,13 @@ namespace cv::updater {
 bool CloseProgramWindows();
 int closeWaitMs();
 void setCloseWaitMs(int milliseconds);
+
+// Holds the program folder in `lock` while its files are replaced: the lock
+// every running Corvanta shares, so a Corvanta of another session (which the
+// close request does not reach) stops the install. False, reported, when a
+// Corvanta still runs; when the folder cannot be locked, the user is asked
+// whether to go on.
+bool HoldProgramFolder(ProgramFolderLock& lock);
 
 // How an installer named by an address is started: the program (an absolute
 // path) and its arguments. Empty program: refused, `refusal` says why.

@@ -259,9 +259,7 @@ struct Pending {
     QString target;
     time_t mtime = 0;
     mode_t mode = 0644;
-    QString kept;          // where the replaced file is kept until the end (empty: nothing replaced)
-    bool keptAside = false; // the replaced file has been moved there
-    bool placed = false;    // the new file has the target's name
+    QString kept; // where the replaced file is kept until the end (empty: nothing replaced)
 };
 
 // Whether an existing file keeps its place: the newer-only and overwrite
@@ -336,24 +334,10 @@ bool ensureFolder(const QString& root, const QString& relative, QStringList& cre
     return true;
 }
 
-// Puts everything back as it was: new files go, replaced files return to
-// their names, folders made for the archive go. False when a replaced file
-// could not be put back (the journal then stays for the next start).
-bool rollBack(std::vector<Pending>& pending, const QStringList& created) {
-    bool whole = true;
-    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
-        const QByteArray target = QFile::encodeName(it->target);
-        if (it->keptAside) {
-            // Over the new file, in one step: the old content is back whole.
-            if (std::rename(QFile::encodeName(it->kept).constData(), target.constData()) == 0) it->keptAside = false;
-            else whole = false;
-        } else if (it->placed) {
-            ::unlink(target.constData());
-        }
-        it->placed = false;
-    }
+// Takes away the folders made for an extraction that wrote nothing into
+// them, innermost first.
+void removeFolders(const QStringList& created) {
     for (auto it = created.crbegin(); it != created.crend(); ++it) QDir().rmdir(*it);
-    return whole;
 }
 
 QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
@@ -406,7 +390,7 @@ int extractEntries(zip_t* za, const Options& options, const QString& folder, con
     std::vector<Pending> pending;
     auto giveUp = [&](int code) {
         pending.clear(); // the temporary files go with their objects
-        rollBack(pending, created);
+        removeFolders(created);
         return code;
     };
     for (const QString& f : folders)
@@ -459,15 +443,19 @@ int extractEntries(zip_t* za, const Options& options, const QString& folder, con
     std::vector<InstallStep> steps;
     for (Pending& p : pending) {
         struct stat st {};
-        if (::lstat(QFile::encodeName(p.target).constData(), &st) == 0) p.kept = InstallJournal::keptNameFor(p.target);
-        steps.push_back({p.target, p.file->fileName(), p.kept});
+        const bool replaces = ::lstat(QFile::encodeName(p.target).constData(), &st) == 0;
+        if (replaces) p.kept = InstallJournal::keptNameFor(p.target);
+        steps.push_back({p.target, p.file->fileName(), p.kept, replaces ? quint64(st.st_ino) : 0});
     }
     if (QString why; !journal.begin(steps, created, &why)) {
         print(QStringLiteral("error: %1; nothing was replaced.").arg(why));
         return giveUp(PK_DISK);
     }
+    // A failed rename undoes the install as a recovery would, through the
+    // journal: cut off on the way, the next start goes on undoing it.
     auto undo = [&] {
-        if (rollBack(pending, created)) journal.abandon();
+        for (Pending& p : pending) p.file->setAutoRemove(false); // the roll-back removes them
+        if (QString why; journal.rollBack(&why) == InstallRecovery::Failed) print(QStringLiteral("error: %1").arg(why));
         return PK_DISK;
     };
     for (Pending& p : pending) {
@@ -477,7 +465,6 @@ int extractEntries(zip_t* za, const Options& options, const QString& folder, con
                 print(QStringLiteral("error: %1 cannot be replaced: %2").arg(p.target, errnoText()));
                 return undo();
             }
-            p.keptAside = true;
             journal.renamed();
         }
         if (std::rename(QFile::encodeName(p.file->fileName()).constData(), to.constData()) != 0) {
@@ -485,7 +472,6 @@ int extractEntries(zip_t* za, const Options& options, const QString& folder, con
             return undo();
         }
         p.file->setAutoRemove(false);
-        p.placed = true;
         journal.renamed();
     }
     journal.finish(steps);

@@ -53,6 +53,10 @@ bool installRecord(const UpdateRecord& record) {
 bool fileRecord(const UpdateRecord& record) {
     step("Closing applications...");
     if (!CloseProgramWindows()) return false;
+    // Held until the files are in: no Corvanta starts meanwhile, and one of
+    // another session stops the install.
+    ProgramFolderLock programFolder;
+    if (!HoldProgramFolder(programFolder)) return false;
     step("Downloading newer files...");
     if (!DownloadUpdateFile(record.value, record.checksum)) return false;
     step("Extracting Files...");

@@ -115,7 +115,7 @@ def main():
                 for name in shipped:
                     if not os.path.isfile(os.path.join(folder, 'help', name)):
                         problems.append(f'the install lacks help/{name} beside the program')
-                for name in ('tarnwick', 'tips.txt', 'corvanta.version'):
+                for name in ('tarnwick', 'tips.txt', 'corvanta.lock', 'corvanta.version'):
                     if not os.path.isfile(os.path.join(folder, name)):
                         problems.append(f'the install lacks {name} beside the program')
 

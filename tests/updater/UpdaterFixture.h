@@ -35,6 +35,8 @@ public:
             writeFile(program(), "#!/bin/sh\nexit 0\n");
             QFile::setPermissions(program(), QFile::permissions(program()) | QFileDevice::ExeOwner);
             writeFile(program() + QStringLiteral(".version"), version + "\n");
+            // The file every running Corvanta locks, as the install ships it.
+            writeFile(m_install + QStringLiteral("/corvanta.lock"), "");
         }
         writeFile(m_install + QStringLiteral("/help/index.html"), "<html></html>");
         cv::updater::setProgramFolderForTest(m_install);

@@ -46,6 +46,29 @@ int extract(const QString& archive, const QString& folder) {
     return RunUnzip(archive, folder, 0, 0, 0, 2, 0, 0, 0, 0, 0, /*honorDirectories*/ 1, /*overWriteFiles*/ 1, 0, 0, 1, 0);
 }
 
+// Runs `work` in a child process that arms a seam to end it there, as a
+// kill -9 would: no clean-up of any kind. True when it ended at the seam,
+// false when the work ran to its end first.
+bool cutOff(const std::function<void()>& work) {
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        work();
+        ::_exit(3);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) ::abort();
+    return WEXITSTATUS(status) == 0;
+}
+
+std::function<void(int)> endAt(int at) {
+    return [at](int count) {
+        if (count == at) ::_exit(0);
+    };
+}
+
+bool hasJournal(const QString& folder) { return QFileInfo::exists(folder + "/" + InstallJournalName); }
+
 } // namespace
 
 class TestInstallCrash : public QObject {
@@ -111,6 +134,106 @@ private slots:
         QCOMPARE(recoverInstall(folder), InstallRecovery::Nothing);
         QCOMPARE(extract(m_archive, folder), int(PK_OK));
         QCOMPARE(snapshot(folder), NewFiles);
+    }
+
+    // The recovery is cut off in turn, after each of its steps (a journal
+    // mark, a rename, a removal); the start after it still ends with the
+    // old files or the new ones, and says which.
+    void aRecoveryCutOffAfterAnyStepStillEndsOldOrNew_data() { aKillAfterAnyRenameLeavesOldOrNew_data(); }
+    void aRecoveryCutOffAfterAnyStepStillEndsOldOrNew() {
+        QFETCH(int, k);
+        const Snapshot& expected = k == AllRenames ? NewFiles : OldFiles;
+        for (int j = 1;; ++j) {
+            QVERIFY(j < 100);
+            const QString folder = m_dir.filePath(QStringLiteral("recovery%1-%2").arg(k).arg(j));
+            fillOld(folder);
+            QVERIFY(cutOff([&] {
+                setInstallRenameSeamForTesting(endAt(k));
+                extract(m_archive, folder);
+            }));
+            const bool cut = cutOff([&] {
+                setInstallRecoverySeamForTesting(endAt(j));
+                recoverInstall(folder);
+            });
+            const bool left = hasJournal(folder);
+            QString why;
+            const InstallRecovery outcome = recoverInstall(folder, &why);
+            QVERIFY2(outcome != InstallRecovery::Failed, qPrintable(why));
+            if (left) QCOMPARE(outcome, k == AllRenames ? InstallRecovery::Finished : InstallRecovery::RolledBack);
+            else QCOMPARE(outcome, InstallRecovery::Nothing);
+            if (snapshot(folder) != expected) qDebug() << "install cut after rename" << k << "recovery after step" << j;
+            QCOMPARE(snapshot(folder), expected);
+            if (!cut) break; // the recovery had fewer steps: every one was cut
+        }
+    }
+
+    // A rename of the install fails (the part file of tips.txt has gone by
+    // then): the install undoes itself as the recovery would, and when it
+    // is killed on the way, the next start ends the undoing.
+    void anInstallThatFailsMidwayPutsEverythingBack() {
+        auto losePart = [](const QString& folder) {
+            return [folder](int renames) {
+                if (renames != 1) return;
+                for (const QByteArray& line : cvtest::fileBytes(folder + "/" + InstallJournalName).split('\n'))
+                    if (line.startsWith("step tips.txt ")) QFile::remove(folder + "/" + line.split(' ').at(2));
+            };
+        };
+        for (int j = 0;; ++j) {
+            QVERIFY(j < 100);
+            const QString folder = m_dir.filePath(QStringLiteral("failed%1").arg(j));
+            fillOld(folder);
+            if (j == 0) {
+                setInstallRenameSeamForTesting(losePart(folder));
+                QCOMPARE(extract(m_archive, folder), int(PK_DISK));
+                setInstallRenameSeamForTesting(nullptr);
+                QVERIFY2(UnzipLastMessage().contains("tips.txt cannot be replaced"), qPrintable(UnzipLastMessage()));
+                QCOMPARE(snapshot(folder), OldFiles);
+                continue;
+            }
+            const bool cut = cutOff([&] {
+                setInstallRenameSeamForTesting(losePart(folder));
+                setInstallRecoverySeamForTesting(endAt(j));
+                extract(m_archive, folder);
+            });
+            const bool left = hasJournal(folder);
+            QVERIFY(cut || !left);
+            QString why;
+            const InstallRecovery outcome = recoverInstall(folder, &why);
+            QVERIFY2(outcome != InstallRecovery::Failed, qPrintable(why));
+            QCOMPARE(outcome, left ? InstallRecovery::RolledBack : InstallRecovery::Nothing);
+            QCOMPARE(snapshot(folder), OldFiles);
+            if (!cut) break;
+        }
+    }
+
+    // A kept copy gone before the recovery (removed by hand, a disk
+    // check): the recovery says so, keeps the new file in its place (never
+    // deletes it), and puts back everything else.
+    void aKeptCopyThatHasGoneIsReported_data() {
+        QTest::addColumn<int>("k");
+        QTest::addRow("gone while the new file waited") << 1;
+        QTest::addRow("gone once the new file had its name") << 2;
+    }
+    void aKeptCopyThatHasGoneIsReported() {
+        QFETCH(int, k);
+        const QString folder = m_dir.filePath(QStringLiteral("gone%1").arg(k));
+        fillOld(folder);
+        QVERIFY(cutOff([&] {
+            setInstallRenameSeamForTesting(endAt(k));
+            extract(m_archive, folder);
+        }));
+        const QStringList kept = QDir(folder).entryList({".tarnwick-*.old"}, QDir::Files | QDir::Hidden);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(QFile::remove(folder + "/" + kept.first()));
+
+        QString why;
+        QCOMPARE(recoverInstall(folder, &why), InstallRecovery::Failed);
+        QVERIFY2(why.contains(folder + "/corvanta") && why.contains("had gone") && why.contains("new file was kept"),
+                 qPrintable(why));
+        Snapshot expected = OldFiles;
+        expected["corvanta"] = "new program";
+        QCOMPARE(snapshot(folder), expected);
+        QCOMPARE(recoverInstall(folder), InstallRecovery::Nothing);
     }
 
     // Part files an install wrote before its journal, and a journal that

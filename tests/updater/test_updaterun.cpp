@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(fx.status(), AllDone);
         // Flat into the install folder; the archive is gone.
         QCOMPARE(fileBytes(fx.install() + "/index.html"), QByteArray("<html>new</html>"));
-        QCOMPARE(folderEntries(fx.install()), (QStringList{"corvanta", "corvanta.version", "help", "index.html", "notes.txt"}));
+        QCOMPARE(folderEntries(fx.install()), (QStringList{"corvanta", "corvanta.lock", "corvanta.version", "help", "index.html", "notes.txt"}));
         QCOMPARE(reindex(), QStringLiteral("1"));
     }
 
@@ -243,7 +243,7 @@ private slots:
         QVERIFY(!RunUpdate());
         poll.stop();
         QVERIFY(clicked);
-        QCOMPARE(folderEntries(fx.install()), (QStringList{"corvanta", "corvanta.version", "help"}));
+        QCOMPARE(folderEntries(fx.install()), (QStringList{"corvanta", "corvanta.lock", "corvanta.version", "help"}));
         QCOMPARE(reindex(), QStringLiteral("<missing>"));
         QCOMPARE(boxes.count(), 0);
     }
@@ -333,7 +333,7 @@ private slots:
         watch.start(20);
         QVERIFY(!DownloadUpdateFile(fx.server().base() + "/files/abcdBig.bin", sha256Hex(bytes)));
         QVERIFY2(QRegularExpression("^[1-9][0-9]?%$").match(seenPercent).hasMatch(), qPrintable(seenPercent));
-        QCOMPARE(folderEntries(fx.install()), (QStringList{"corvanta", "corvanta.version", "help"}));
+        QCOMPARE(folderEntries(fx.install()), (QStringList{"corvanta", "corvanta.lock", "corvanta.version", "help"}));
         QCOMPARE(boxes.count(), 0);
     }
 
@@ -349,7 +349,7 @@ private slots:
             QVERIFY(!DownloadUpdateFile(address, sha256Hex(bytes)));
         }
         QCOMPARE(fileBytes(fx.install() + "/Big.bin"), QByteArray("old"));
-        QCOMPARE(folderEntries(fx.install()), (QStringList{"Big.bin", "corvanta", "corvanta.version", "help"}));
+        QCOMPARE(folderEntries(fx.install()), (QStringList{"Big.bin", "corvanta", "corvanta.lock", "corvanta.version", "help"}));
         QCOMPARE(boxes.count(), 1);
         QVERIFY2(boxes.last().text.contains("cannot be written"), qPrintable(boxes.last().text));
     }
