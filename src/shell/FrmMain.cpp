@@ -265,7 +265,12 @@ void FrmMain::Unload() {
     }
     // The transfer file carries the password and settings to another
     // computer: a failure to write it, or to back up, is told before the end.
-    if (!mod::RestartingApplication) guarded([] { WriteTransferFileNow(); });
+    // A restart leaves this data file too (for another, or for itself
+    // repaired), and the next start of it copies its transfer file back over
+    // the settings: written now, so nothing changed since the last exit is
+    // undone. A restore that copied a backup over this file brought the
+    // backup's transfer file along, which stays.
+    if (!mod::RestartingApplication || !RestoreReplacedOpenFile()) guarded([] { WriteTransferFileNow(); });
     if (!mod::SkipAutoBackup && !mod::RestartingApplication) guarded([] { RunExitBackup(); });
     step([] { CloseDataConnection(); });
     if (ledgerHost() == this) setLedgerHost(nullptr);

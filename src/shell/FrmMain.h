@@ -60,8 +60,9 @@ public:
     shell::MainList* registerList() const;
 
     // ---- life cycle
-    // Unload: window, sort and date settings; then, unless restarting, the
-    // transfer file, the exit backup and the end of the program.
+    // Unload: window, sort and date settings; the transfer file (not after a
+    // restore over the open file); then, unless restarting, the exit backup
+    // and the end of the program.
     void Unload();
     // Shows the visible pane again from the data file.
     void RefreshSelected();
