@@ -59,8 +59,10 @@ public:
         FrmMain::unloadInstance();
         mod::RestartingApplication = false;
         bool windowOpen = false;
-        Main(&windowOpen);
-        if (!windowOpen) QCoreApplication::exit(0);
+        // Without a main window the program ends as a first start would: 1
+        // when the data file could not be opened, 0 after a refused login.
+        const int code = Main(&windowOpen);
+        if (!windowOpen) QCoreApplication::exit(code);
     }
     void endProgram() override { EndProgram(); }
 };

@@ -289,6 +289,26 @@ private slots:
         Q_UNUSED(menu);
     }
 
+    // Open of a file that is no data file: the restart cannot go on and the
+    // program ends as a first start on it would, with code 1.
+    void aRestartOnAFileThatCannotBeOpenedEndsWithCode1() {
+        QFile bad(other());
+        QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        bad.write(QByteArray(4096, 'x'));
+        bad.close();
+        script->clear();
+        script->answerFile(other());
+        QTimer::singleShot(0, this, [&] { FrmMain::instance().menuItem(QStringLiteral("mnuFileOpen"))->trigger(); });
+        const int code = QCoreApplication::exec();
+        QCOMPARE(code, 1);
+        QVERIFY(!FrmMain::exists());
+        // The user was told why, as at a first start on that file.
+        bool told = false;
+        for (const auto& b : script->boxes())
+            told = told || (b.kind == QLatin1String("msgbox") && b.text.contains(QStringLiteral("Other.tfr")));
+        QVERIFY(told);
+    }
+
     // A setting changed in the session is not undone by a switch of data
     // file: the restart writes the transfer file of the file it leaves, so
     // the next start of that file copies the new values back, not the ones
