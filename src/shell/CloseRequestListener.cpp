@@ -120,6 +120,7 @@ QPointer<CloseRequestListener> g_listener;
 bool g_closePending = false;
 DataFileClaim g_claim;
 bool g_listenFailureReported = false;
+bool g_statementHandedOver = false;
 
 enum class HandOffState { Refusing, Keeping, Taking };
 HandOffState g_handOff = HandOffState::Refusing;
@@ -170,6 +171,8 @@ Task commandLineTask() {
 } // namespace
 
 bool takePendingCloseRequest() { return std::exchange(g_closePending, false); }
+
+bool statementHandedOver() { return g_statementHandedOver; }
 
 CloseRequestListener* closeRequestListener() { return g_listener; }
 
@@ -243,7 +246,10 @@ void handOverStatement(const QString& dataFile) {
     }
     file.close();
     const QByteArray answer = askRunningProgram(dataFile, importRequestLine(statement));
-    if (answer == HandOffTaken) return;
+    if (answer == HandOffTaken) {
+        g_statementHandedOver = true;
+        return;
+    }
     MsgBox(QStringLiteral("The statement file %1 could not be handed to the Corvanta that has the data file %2 open.\r\n\r\n"
                           "Import it there with File > Import once its main window is open.")
                .arg(QDir::toNativeSeparators(statement), QDir::toNativeSeparators(dataFile)),

@@ -67,6 +67,9 @@ void stopCloseRequestListener();
 // absolute path (a box says so when the running program did not take it);
 // a command-line backup reads the file beside it (Shared).
 DataFileClaimResult ClaimDataFileForRun(const QString& dataFile);
+// True once this start has handed its statement file to the running
+// program that holds the data file (the start's task is then done).
+bool statementHandedOver();
 // Gives up the data file (the end of the run, and tests).
 void ReleaseDataFileClaim();
 

@@ -1,6 +1,7 @@
 #include "shell/Composition.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 
 #include "common/ModCorvanta.h"
@@ -45,12 +46,23 @@ class ShellDataFileHost : public IDataFileHost {
 public:
     void showStatus(const QString& text) override { FrmStatus::showStatus(text); }
     void restartApplication() override {
+        // The restart runs inside the event loop, with the old main window
+        // gone before the new one comes: the splash and the login window
+        // are then the only windows, and closing them would let the toolkit
+        // end the program. The restart itself decides whether it goes on.
+        struct KeepProgram {
+            const bool quitOnLastWindow = QGuiApplication::quitOnLastWindowClosed();
+            KeepProgram() { QGuiApplication::setQuitOnLastWindowClosed(false); }
+            ~KeepProgram() { QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindow); }
+        } keep;
         mod::RestartingApplication = true;
         FrmMain::unloadInstance();
         mod::RestartingApplication = false;
         bool windowOpen = false;
-        Main(&windowOpen);
-        if (!windowOpen) QCoreApplication::exit(0);
+        // Without a main window the program ends as a first start would: 1
+        // when the data file could not be opened, 0 after a refused login.
+        const int code = Main(&windowOpen);
+        if (!windowOpen) QCoreApplication::exit(code);
     }
     void endProgram() override { EndProgram(); }
 };

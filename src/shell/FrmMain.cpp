@@ -25,6 +25,7 @@
 #include "shell/ShellServices.h"
 #include "shell/ShellSettings.h"
 #include "shell/ToolLaunchers.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/Twips.h"
 
@@ -143,7 +144,10 @@ void FrmMain::Load() {
     step([&] { SetCaption(this, mod::DataFolder + mod::DataFileName); });
     step([&] { LoadToolBar(); });
     step([&] {
-        const QScreen* scr = screen();
+        // The place the window had when it was last closed, on the screen
+        // that holds it now.
+        const std::optional<QPoint> place = storedPlace();
+        const QScreen* scr = screenForPlace(place, this);
         const QRect avail = scr ? scr->availableGeometry() : QRect();
         bool maximised = s.maximised();
         int w = qMax(1, twipsToPixels(s.widthTwips()));
@@ -160,12 +164,21 @@ void FrmMain::Load() {
                 maximised = true;
             }
         }
-        resize(w, h);
-        const int left = avail.isValid() ? avail.left() + qMax(0, (avail.width() - w) / 2) : 0;
-        const int top = avail.isValid() && s.Height.isEmpty()
-                            ? avail.top() + qMax(0, (avail.height() - h - FirstStartFrameRoom) / 2)
-                            : avail.top();
-        move(left, avail.isValid() ? top : 0);
+        if (!s.Width.isEmpty() && !s.Height.isEmpty() && avail.isValid()) {
+            // A size and place stored on a larger screen (or another
+            // resolution) are brought inside this one, frame and status bar
+            // included.
+            const WindowPlace fitted = fitWindowPlace(QSize(w, h), place, windowFrame(this), avail);
+            resize(fitted.size);
+            move(fitted.frameTopLeft);
+        } else {
+            resize(w, h);
+            const int left = avail.isValid() ? avail.left() + qMax(0, (avail.width() - w) / 2) : 0;
+            const int top = avail.isValid() && s.Height.isEmpty()
+                                ? avail.top() + qMax(0, (avail.height() - h - FirstStartFrameRoom) / 2)
+                                : avail.top();
+            move(left, avail.isValid() ? top : 0);
+        }
         setWindowState(maximised ? Qt::WindowMaximized : Qt::WindowNoState);
     });
     step([&] {
@@ -218,6 +231,29 @@ void FrmMain::Load() {
     });
 }
 
+std::optional<QPoint> FrmMain::storedPlace() {
+    using namespace shell;
+    const QString left = GetSetting(QStringLiteral("Left")).trimmed();
+    const QString top = GetSetting(QStringLiteral("Top")).trimmed();
+    if (left.isEmpty() || top.isEmpty()) return std::nullopt;
+    const long long x = SettingNumber(left), y = SettingNumber(top);
+    // Far beyond any screen: a damaged value, not a place.
+    constexpr long long limit = 1000000;
+    if (x < -limit || x > limit || y < -limit || y > limit) return std::nullopt;
+    return QPoint(twipsToPixels(double(x)), twipsToPixels(double(y)));
+}
+
+void FrmMain::keepOnScreen() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+    const QScreen* scr = screen();
+    if (!scr) return;
+    const QRect avail = scr->availableGeometry();
+    // The frame the window system really drew, now that the window is shown.
+    const WindowPlace fitted = fitWindowPlace(size(), pos(), windowFrame(this), avail);
+    if (fitted.size != size()) resize(fitted.size);
+    if (fitted.frameTopLeft != pos()) move(fitted.frameTopLeft);
+}
+
 QSize FrmMain::firstStartSize() const {
     // The ribbon's last button, and the register's columns beside the left panel.
     int ribbonRight = 0;
@@ -259,13 +295,24 @@ void FrmMain::Unload() {
             if (heightTwips() > 4000 && widthTwips() > 4000) {
                 SaveSetting(QStringLiteral("Height"), QString::number(heightTwips()));
                 SaveSetting(QStringLiteral("Width"), QString::number(widthTwips()));
+                // Where the window stands, so that it reopens there; a
+                // maximised window keeps the place it had before.
+                if (!isMaximized() && !isFullScreen()) {
+                    SaveSetting(QStringLiteral("Left"), QString::number(int(pixelsToTwips(pos().x()))));
+                    SaveSetting(QStringLiteral("Top"), QString::number(int(pixelsToTwips(pos().y()))));
+                }
                 m_registers->SaveVisibleColumns();
             }
         });
     }
     // The transfer file carries the password and settings to another
     // computer: a failure to write it, or to back up, is told before the end.
-    if (!mod::RestartingApplication) guarded([] { WriteTransferFileNow(); });
+    // A restart leaves this data file too (for another, or for itself
+    // repaired), and the next start of it copies its transfer file back over
+    // the settings: written now, so nothing changed since the last exit is
+    // undone. A restore that copied a backup over this file brought the
+    // backup's transfer file along, which stays.
+    if (!mod::RestartingApplication || !RestoreReplacedOpenFile()) guarded([] { WriteTransferFileNow(); });
     if (!mod::SkipAutoBackup && !mod::RestartingApplication) guarded([] { RunExitBackup(); });
     step([] { CloseDataConnection(); });
     if (ledgerHost() == this) setLedgerHost(nullptr);

@@ -10,6 +10,7 @@
 #include <QRect>
 
 #include <memory>
+#include <optional>
 
 #include "panes/ListSortState.h"
 #include "panes/PaneInterfaces.h"
@@ -60,8 +61,9 @@ public:
     shell::MainList* registerList() const;
 
     // ---- life cycle
-    // Unload: window, sort and date settings; then, unless restarting, the
-    // transfer file, the exit backup and the end of the program.
+    // Unload: window, sort and date settings; the transfer file (not after a
+    // restore over the open file); then, unless restarting, the exit backup
+    // and the end of the program.
     void Unload();
     // Shows the visible pane again from the data file.
     void RefreshSelected();
@@ -74,6 +76,12 @@ public:
     QSize firstStartSize() const;
     // Room kept under a first-start window for its title bar and frame.
     static constexpr int FirstStartFrameRoom = 40;
+    // The place (the frame's top-left corner, in pixels) stored when the
+    // window was last closed; none when Left or Top is missing.
+    static std::optional<QPoint> storedPlace();
+    // Once shown: a window that its frame pushes past the screen's free
+    // area is made smaller and moved into it (not when maximised).
+    void keepOnScreen();
 
     // ---- layout
     void SizeControls(QWidget* fraLeft);

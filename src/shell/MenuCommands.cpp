@@ -32,7 +32,7 @@ void FrmMain::wireMenus() {
     on("mnuFileNew", [] { NewDataFile(); });
     on("mnuFileOpen", [] { OpenDataFile(false); });
     on("mnuFileBackup", [] { BackupDataFiles(false); });
-    on("mnuFileRestore", [] { RestoreDataFiles(); });
+    on("mnuFileRestore", [] { shell::RestoreDataFilesNow(); });
     on("mnuFileSaveAs", [] { SaveDataFileAs(); });
     on("mnuFileImport", [this] { m_tools->ImportFile(QString()); });
     on("mnuFileExport", [this] { m_tools->DoExportFiles(); });

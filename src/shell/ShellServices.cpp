@@ -19,6 +19,7 @@
 #include "common/ModCorvanta.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
+#include "platform/ModRegAPI.h"
 #include "platform/db/Ado.h"
 #include "store/clsCorvanta.h"
 
@@ -56,6 +57,27 @@ bool InitDataFileNow(bool silent) {
 
 void WriteTransferFileNow() {
     WriteTransferFile();
+}
+
+namespace {
+bool g_restoring = false;
+} // namespace
+
+void RestoreDataFilesNow() {
+    struct Restoring {
+        Restoring() { g_restoring = true; }
+        ~Restoring() { g_restoring = false; }
+    } restoring;
+    RestoreDataFiles();
+}
+
+bool RestoreReplacedOpenFile() {
+    if (!g_restoring) return false;
+    // The restore names the restored file as the next data file; the same
+    // name in the same folder means the backup was copied over this one.
+    QString next;
+    QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("DBPath"), next);
+    return next == mod::DataFolder + mod::DataFileName;
 }
 
 void RunExitBackup() {

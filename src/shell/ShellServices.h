@@ -21,6 +21,11 @@ bool StorePassword(const QString& text);
 // The data file.
 bool InitDataFileNow(bool silent);
 void WriteTransferFileNow();
+// File > Restore (the restart it may end with knows it comes from a restore).
+void RestoreDataFilesNow();
+// True while a restore restarts on a backup it copied over the open data
+// file: the transfer file beside it is then the backup's, and stays.
+bool RestoreReplacedOpenFile();
 void RunExitBackup();
 void AddAutomatedScheduleNow(bool skipDateCheck);
 bool ChkAutoUpdateNow(bool autoCheck);

@@ -154,6 +154,8 @@ bool RunStartApplication() {
     // The main window draws before the tip of the day opens over it.
     waitUntilDrawn(main);
     if (!FrmMain::exists()) return false;
+    // Its frame is known now: the whole window stays on the screen.
+    main.keepOnScreen();
     addLargeIconSizes();
     if (GetShowTips()) {
         FrmTips::showTips();

@@ -12,6 +12,7 @@
 #include "datafile/DataFileHost.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
+#include "shell/CloseRequestListener.h"
 #include "transfer/StatementKinds.h"
 
 namespace cv {
@@ -109,7 +110,9 @@ int Main(bool* windowOpen) {
                      QString(a).remove(QLatin1Char('"')));
     g_firstRun = false;
 
-    if (!InitDataFile(false)) return 1;
+    // A statement handed to the Corvanta that holds the data file is this
+    // start's task done there: a success, although this start opens nothing.
+    if (!InitDataFile(false)) return shell::statementHandedOver() ? 0 : 1;
 
     if (interactive) {
         const bool open = StartApplication();

@@ -29,8 +29,9 @@ QString commandLine();
 // True when the program was started with command-line arguments (the
 // statement import then asks no question).
 bool startedWithArguments();
-// Runs the start. Returns the process exit code: 0, or 1 when the data file
-// could not be opened or a command-line backup failed. `*windowOpen` (when
+// Runs the start. Returns the process exit code: 0 (also when a statement
+// was handed to the Corvanta that holds the data file), or 1 when the data
+// file could not be opened or a command-line backup failed. `*windowOpen` (when
 // given) tells whether the interactive program is up and the event loop
 // must run.
 int Main(bool* windowOpen = nullptr);

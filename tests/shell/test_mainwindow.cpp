@@ -8,6 +8,7 @@
 #include "platform/ModRegAPI.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
+#include "platform/ui/ScreenFit.h"
 #include "shell/FrmMain.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ShellSettings.h"
@@ -303,14 +304,14 @@ private slots:
 
     void storedSizeDatesAndBoxes() {
         putSetting("Height", "6000");
-        putSetting("Width", "12000");
+        putSetting("Width", "10500");
         putSetting("Dates", "1/2/2026#2/28/2026");
         putSetting("SetDate", "1");
         putSetting("SetReportDate", "1");
         putSetting("ColNo", "4");
         putSetting("ColSort", "7");
         FrmMain& m = load();
-        QCOMPARE(m.size(), QSize(800, 400));
+        QCOMPARE(m.size(), QSize(700, 400));
         QCOMPARE(registerPane(m).DTPickStart->date(), QDate(2026, 1, 2));
         QCOMPARE(registerPane(m).DTPickEnd->date(), QDate(2026, 2, 28));
         QCOMPARE(cvtest::ui(m).DTPickERep->date(), QDate(2026, 2, 28));
@@ -320,6 +321,40 @@ private slots:
         QVERIFY(m.reports().reportFilters().FilterDate);
         QCOMPARE(m.listSort().siBCol, short(4));
         QVERIFY(m.listSort().sbBOrder);
+    }
+
+    // A size stored on a larger screen is brought inside this one, frame
+    // and status bar included, and a window opens where it was closed.
+    void storedSizeAndPlaceFitTheScreen() {
+        putSetting("Height", "15000"); // 1000 pixels
+        putSetting("Width", "24000");  // 1600 pixels
+        putSetting("Left", "3000");
+        putSetting("Top", "1500");
+        FrmMain& m = load();
+        m.show();
+        const QRect avail = m.screen()->availableGeometry();
+        QVERIFY(avail.width() < 1600 && avail.height() < 1000);
+        const QRect outer(m.pos(), m.size().grownBy(windowFrame(&m)));
+        QVERIFY2(avail.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(outer.x()).arg(outer.y())
+                                                       .arg(outer.width()).arg(outer.height())));
+        const QWidget* bar = cvtest::ui(m).sbStatusBar;
+        QVERIFY(bar && bar->isVisible());
+        QVERIFY(avail.contains(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())));
+        cvtest::tearDownMainWindow();
+
+        putSetting("Height", "6000");
+        putSetting("Width", "7500");
+        putSetting("Left", "1500");
+        putSetting("Top", "750");
+        FrmMain& again = load();
+        again.show();
+        QCOMPARE(again.pos(), QPoint(100, 50));
+        QCOMPARE(again.size(), QSize(500, 400));
+        again.move(120, 60);
+        QTRY_COMPARE(again.pos(), QPoint(120, 60));
+        cvtest::unloadMainWindow();
+        QCOMPARE(setting("Left"), QStringLiteral("1800"));
+        QCOMPARE(setting("Top"), QStringLiteral("900"));
     }
 
     void datesWithoutHashUseTheDefaultRange() {

@@ -108,7 +108,7 @@ private slots:
     // `corvanta stmt.qif` run in one folder while the running program's own
     // folder holds a file of the same name: the running program is handed
     // the absolute path of the file the user named, and the second start
-    // ends without a box (a box would hold it open here).
+    // ends without a box (a box would hold it open here), as a success.
     void aStatementIsHandedOverFromAnotherFolder_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("file");
@@ -146,6 +146,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 120000);
         QDir::setCurrent(before);
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
         QCOMPARE(handed.count(), 1);
         QCOMPARE(handed.first().first().toString(), folderB + "/" + file);
     }

@@ -9,12 +9,15 @@
 
 #include "common/ModCorvanta.h"
 #include "controls/ucRibbon.h"
+#include "datafile/TransferFile.h"
 #include "entry/FrmAccountTrans.h"
 #include "platform/ui/ModalDialog.h"
 #include "shell/FrmMain.h"
+#include "shell/FrmPassword.h"
 #include "shell/ProgramEnd.h"
 #include "shell/Composition.h"
 #include "shell/ShellStart.h"
+#include "store/clsCorvanta.h"
 #include "support/DataFileFixture.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
@@ -204,6 +207,153 @@ private slots:
         QTRY_VERIFY(old.isNull());
         // The unload wrote the transfer file and closed the data file.
         QVERIFY(QFileInfo::exists(fx->folder() + QStringLiteral("Corvanta.tfr")));
+    }
+
+    // With a password stored, the restart of Open, Restore and Validate asks
+    // for it while the event loop runs and no main window is left: the
+    // right password brings the new main window up and the program goes on;
+    // a login closed without it ends the program, as at a first start.
+    // Run inside the application's own event loop, as the program is.
+    void aRestartWithALoginKeepsTheProgram_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("goesOn");
+        QTest::newRow("Open, right password") << "mnuFile" << "mnuFileOpen" << "s3cret" << true;
+        QTest::newRow("Restore, right password") << "mnuTools" << "mnuFileRestore" << "s3cret" << true;
+        QTest::newRow("Validate, right password") << "mnuTools" << "mnuFileValidate" << "s3cret" << true;
+        QTest::newRow("Open, wrong password, closed") << "mnuFile" << "mnuFileOpen" << "guess" << false;
+    }
+    void aRestartWithALoginKeepsTheProgram() {
+        QFETCH(QString, menu);
+        QFETCH(QString, item);
+        QFETCH(QString, typed);
+        QFETCH(bool, goesOn);
+        QVERIFY(DataObject().SetPassword(QStringLiteral("s3cret")));
+        // The other file, and the backup, hold the same password.
+        QVERIFY(QFile::remove(other()));
+        QVERIFY(QFile::copy(fx->path(), other()));
+        const QString copies = fx->folder() + QStringLiteral("copies");
+        if (item == QLatin1String("mnuFileRestore")) {
+            backupTo(copies);
+            if (QTest::currentTestFailed()) return;
+        }
+        script->clear();
+        QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+        int logins = 0;
+        setModalHook([&](QDialog& d) {
+            auto* password = qobject_cast<FrmPassword*>(&d);
+            if (!password) return d.accept();
+            ++logins;
+            password->txtPassword->setText(typed);
+            password->cmdAcceptClick();
+            if (password->isVisible()) password->cmdCancelClick();
+        });
+        if (item == QLatin1String("mnuFileOpen")) script->answerFile(other());
+        if (item == QLatin1String("mnuFileRestore")) {
+            script->answer(vbYes);
+            script->answerFile(copies + QStringLiteral("/Corvanta.dat"));
+        }
+        if (item == QLatin1String("mnuFileValidate")) script->answer(vbYes);
+        QPointer<FrmMain> old = &FrmMain::instance();
+        bool probed = false, upAtProbe = false;
+        QTimer::singleShot(0, this, [&] {
+            FrmMain::instance().menuItem(item)->trigger();
+            // Posted once the command (and its restart) has returned: what
+            // the restart left for the event loop, such as the toolkit's
+            // own end of the program, comes before it.
+            QTimer::singleShot(0, this, [&] {
+                probed = true;
+                upAtProbe = FrmMain::exists() && FrmMain::instance().isVisible();
+                QCoreApplication::exit(42);
+            });
+        });
+        const int code = QCoreApplication::exec();
+        QCOMPARE(logins, 1);
+        QVERIFY(old.isNull() || old != (FrmMain::exists() ? &FrmMain::instance() : nullptr));
+        if (goesOn) {
+            QCOMPARE(code, 42);
+            QVERIFY(probed && upAtProbe);
+            QCOMPARE(programEnds, 0);
+            QCOMPARE(FrmMain::instance().windowTitle(),
+                     "Corvanta Personal Finance - " + (item == QLatin1String("mnuFileOpen") ? other() : fx->path()));
+        } else {
+            // The restart ends the program itself, with no window left.
+            QCOMPARE(code, 0);
+            QVERIFY(!probed);
+            QVERIFY(!FrmMain::exists());
+            QCOMPARE(script->last().text, QStringLiteral("Incorrect password entered"));
+        }
+        // The toolkit's rule is back for the next window.
+        QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+        Q_UNUSED(menu);
+    }
+
+    // Open of a file that is no data file: the restart cannot go on and the
+    // program ends as a first start on it would, with code 1.
+    void aRestartOnAFileThatCannotBeOpenedEndsWithCode1() {
+        QFile bad(other());
+        QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        bad.write(QByteArray(4096, 'x'));
+        bad.close();
+        script->clear();
+        script->answerFile(other());
+        QTimer::singleShot(0, this, [&] { FrmMain::instance().menuItem(QStringLiteral("mnuFileOpen"))->trigger(); });
+        const int code = QCoreApplication::exec();
+        QCOMPARE(code, 1);
+        QVERIFY(!FrmMain::exists());
+        // The user was told why, as at a first start on that file.
+        bool told = false;
+        for (const auto& b : script->boxes())
+            told = told || (b.kind == QLatin1String("msgbox") && b.text.contains(QStringLiteral("Other.tfr")));
+        QVERIFY(told);
+    }
+
+    // A setting changed in the session is not undone by a switch of data
+    // file: the restart writes the transfer file of the file it leaves, so
+    // the next start of that file copies the new values back, not the ones
+    // of its last exit.
+    void aSwitchOfDataFileKeepsTheSessionsSettings() {
+        // The last exit left the login on, and a password, in the transfer file.
+        QVERIFY(DataObject().SetPassword(QStringLiteral("s3cret")));
+        putSetting(QStringLiteral("Login"), QStringLiteral("1"));
+        WriteTransferFile();
+        // In this session the user cleared both (Tools > Account Password).
+        QVERIFY(DataObject().SetPassword(QString()));
+        putSetting(QStringLiteral("Login"), QStringLiteral("0"));
+        int logins = 0;
+        setModalHook([&](QDialog& d) {
+            if (qobject_cast<FrmPassword*>(&d)) ++logins;
+            d.accept();
+        });
+        openOther();
+        if (QTest::currentTestFailed()) return;
+        // And back to the first file.
+        QPointer<FrmMain> old = &FrmMain::instance();
+        script->answerFile(fx->path());
+        choose(QStringLiteral("mnuFile"), QStringLiteral("mnuFileOpen"));
+        waitForTheOldWindow(old);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(mod::DataFolder + mod::DataFileName, fx->path());
+        QCOMPARE(logins, 0);
+        QCOMPARE(setting(QStringLiteral("Login")), QStringLiteral("0"));
+    }
+
+    // A restore over the open data file brings the backup's transfer file
+    // along: the restart keeps it, and the backup's settings come back.
+    void aRestoreKeepsTheBackupsTransferFile() {
+        putSetting(QStringLiteral("NoDecimal"), QStringLiteral("3"));
+        const QString copies = fx->folder() + QStringLiteral("copies");
+        backupTo(copies);
+        if (QTest::currentTestFailed()) return;
+        putSetting(QStringLiteral("NoDecimal"), QStringLiteral("6"));
+        QPointer<FrmMain> old = &FrmMain::instance();
+        script->answer(vbYes);
+        script->answerFile(copies + QStringLiteral("/Corvanta.dat"));
+        choose(QStringLiteral("mnuTools"), QStringLiteral("mnuFileRestore"));
+        waitForTheOldWindow(old);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(setting(QStringLiteral("NoDecimal")), QStringLiteral("3"));
     }
 
     // A transfer file that cannot be written at the end is told, and the

@@ -1,0 +1,48 @@
+#include "platform/ui/ScreenFit.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace cv {
+
+WindowPlace fitWindowPlace(const QSize& size, std::optional<QPoint> frameTopLeft, const QMargins& frame,
+                           const QRect& available) {
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    WindowPlace place;
+    place.size = QSize(std::clamp(size.width(), 1, std::max(1, available.width() - frameWidth)),
+                       std::clamp(size.height(), 1, std::max(1, available.height() - frameHeight)));
+    const int outerWidth = place.size.width() + frameWidth;
+    const int outerHeight = place.size.height() + frameHeight;
+    const QPoint wanted = frameTopLeft ? *frameTopLeft
+                                       : QPoint(available.left() + (available.width() - outerWidth) / 2, available.top());
+    // Right and bottom edges first, so a window larger than the area (a
+    // frame wider than the screen) keeps its top-left corner, with the title bar, on it.
+    const int left = std::max(available.left(), std::min(wanted.x(), available.left() + available.width() - outerWidth));
+    const int top = std::max(available.top(), std::min(wanted.y(), available.top() + available.height() - outerHeight));
+    place.frameTopLeft = QPoint(left, top);
+    return place;
+}
+
+QMargins windowFrame(const QWidget* window) {
+    if (window && window->windowHandle() && window->isVisible()) {
+        const QMargins m = window->windowHandle()->frameMargins();
+        if (!m.isNull()) return m;
+    }
+    // A usual title bar and thin border; the frame is measured again once
+    // the window is on screen.
+    return QMargins(4, 32, 4, 8);
+}
+
+QScreen* screenForPlace(std::optional<QPoint> frameTopLeft, const QWidget* fallback) {
+    if (frameTopLeft)
+        if (QScreen* s = QGuiApplication::screenAt(*frameTopLeft)) return s;
+    if (fallback && fallback->screen()) return fallback->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+} // namespace cv

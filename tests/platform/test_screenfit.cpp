@@ -1,0 +1,61 @@
+// A stored window size and place brought onto the screen the window opens
+// on: the whole window, frame included, inside the screen's free area.
+#include <QtTest>
+
+#include "platform/ui/ScreenFit.h"
+
+using cv::fitWindowPlace;
+using cv::WindowPlace;
+
+using Place = std::optional<QPoint>;
+Q_DECLARE_METATYPE(Place)
+
+class TestScreenFit : public QObject {
+    Q_OBJECT
+private slots:
+    void fitted_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<Place>("place");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("frameTopLeft");
+        QTest::addColumn<QSize>("fittedSize");
+        const QRect small(0, 0, 1024, 768);
+        // Stored at 1600x1000, opened at 1024x768: as large as the screen
+        // leaves room for, the title bar and the status bar both on it.
+        QTest::newRow("too large for the screen") << QSize(1200, 800) << Place(QPoint(200, 100)) << small
+                                                  << QPoint(0, 0) << QSize(1016, 728);
+        QTest::newRow("fits where it was") << QSize(700, 500) << Place(QPoint(100, 50)) << small << QPoint(100, 50)
+                                           << QSize(700, 500);
+        QTest::newRow("past the right and bottom edges")
+            << QSize(700, 500) << Place(QPoint(1400, 900)) << small << QPoint(1024 - 708, 768 - 540)
+            << QSize(700, 500);
+        QTest::newRow("past the left and top edges") << QSize(700, 500) << Place(QPoint(-500, -300)) << small
+                                                     << QPoint(0, 0) << QSize(700, 500);
+        QTest::newRow("no place: centred across, at the top")
+            << QSize(700, 500) << Place() << small << QPoint((1024 - 708) / 2, 0) << QSize(700, 500);
+        // A panel along the top edge: the title bar stays below it.
+        QTest::newRow("a panel at the top") << QSize(1200, 800) << Place(QPoint(0, 0)) << QRect(0, 30, 1024, 738)
+                                            << QPoint(0, 30) << QSize(1016, 698);
+        // A second screen to the right of the first keeps its window.
+        QTest::newRow("on a second screen") << QSize(700, 500) << Place(QPoint(1700, 100))
+                                            << QRect(1600, 0, 1024, 768) << QPoint(1700, 100) << QSize(700, 500);
+    }
+    void fitted() {
+        QFETCH(QSize, size);
+        QFETCH(Place, place);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, frameTopLeft);
+        QFETCH(QSize, fittedSize);
+        const QMargins frame(4, 32, 4, 8);
+        const WindowPlace p = fitWindowPlace(size, place, frame, available);
+        QCOMPARE(p.frameTopLeft, frameTopLeft);
+        QCOMPARE(p.size, fittedSize);
+        const QRect outer(p.frameTopLeft, p.size.grownBy(frame));
+        QVERIFY2(available.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                           .arg(outer.x()).arg(outer.y())
+                                                           .arg(outer.width()).arg(outer.height())));
+    }
+};
+
+QTEST_MAIN(TestScreenFit)
+#include "test_screenfit.moc"
