@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
             ok = cv::ExportExcelFile(out.filePath(QStringLiteral("a.xlsx")), list, {}) && ok;
         });
         report(QStringLiteral("xlsx, %1 list rows").arg(size), xlsx, sql, goal);
-        return std::vector<double>{qif.wall, ofx.wall, csv.wall, xlsx.wall, sql.drain, sql.bare};
+        return std::vector<double>{qif.wall, ofx.wall, csv.wall, xlsx.wall, sql.drain, sql.bare,
+                                   qif.cpu,  ofx.cpu,  csv.cpu,  xlsx.cpu};
     };
 
     int filled = 0;
@@ -156,7 +157,11 @@ int main(int argc, char** argv) {
                 const bool checked = k < 5;
                 const bool met = !checked || g <= 1.1 * scale;
                 g_met = g_met && met;
-                std::printf("growth from %d to %d rows, %-42s x%5.2f%s%s\n", kRows, total, names[k], g,
+                // The processor time's growth beside, for a machine busy with other work.
+                const QString cpu = k < 4 && small[size_t(k) + 6] > 0
+                                        ? QStringLiteral(" (processor time x%1)").arg(large[size_t(k) + 6] / small[size_t(k) + 6], 0, 'f', 2)
+                                        : QString();
+                std::printf("growth from %d to %d rows, %-42s x%5.2f%s%s%s\n", kRows, total, names[k], g, qPrintable(cpu),
                             checked ? (met ? "   goal: met" : "   goal: MISSED") : "",
                             checked ? qPrintable(QStringLiteral(" (x%1)").arg(1.1 * scale)) : "");
             }
