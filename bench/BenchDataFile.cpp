@@ -14,7 +14,9 @@
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/db/Ado.h"
+#include "platform/db/EngineImpl.h"
 #include "common/ModCorvanta.h"
+#include "shell/ShellSettings.h"
 #include "support/DataFileFixture.h"
 
 namespace cvbench {
@@ -32,6 +34,69 @@ long drain(const cv::db::RecordsetPtr& rs) {
         ++n;
     }
     return n;
+}
+
+long bareRead(const QString& sql) {
+    cv::db::Connection& conn = cv::DataConnection();
+    const QByteArray text = conn.impl()->translate(sql).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(conn.handle(), text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+        std::printf("bare read: cannot prepare %s: %s\n", text.constData(), sqlite3_errmsg(conn.handle()));
+        sqlite3_finalize(st);
+        std::exit(2);
+    }
+    const int columns = sqlite3_column_count(st);
+    long rows = 0;
+    // Summed so that no read can be left out by the compiler.
+    double numbers = 0;
+    size_t bytes = 0;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        ++rows;
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: numbers += double(sqlite3_column_int64(st, i)); break;
+            case SQLITE_FLOAT: numbers += sqlite3_column_double(st, i); break;
+            case SQLITE_NULL: break;
+            default:
+                bytes += size_t(sqlite3_column_bytes(st, i)) + (sqlite3_column_text(st, i) ? 1 : 0);
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        std::printf("bare read: %s failed: %s\n", text.constData(), sqlite3_errmsg(conn.handle()));
+        std::exit(2);
+    }
+    static volatile double sink = 0;
+    sink = sink + numbers + double(bytes);
+    return rows;
+}
+
+Floors warmFloors(const QStringList& queries, int runs) {
+    Floors f;
+    f.drain = bestOf(runs, [&](int) {
+                  for (const QString& sql : queries) drain(sql);
+              }).wall;
+    f.bare = bestOf(runs, [&](int) {
+                 for (const QString& sql : queries) bareRead(sql);
+             }).wall;
+    return f;
+}
+
+ProgramOptions applyProgramOptions() {
+    cv::shell::MainWindowSettings s = cv::shell::MainWindowSettings::read();
+    s.applyOptionVariables();
+    ProgramOptions o;
+    o.ticks = cv::ViewTicksFromCode(cv::shell::SettingNumber(s.View));
+    s.registerDates(cv::today(), &o.start, &o.end);
+    o.reportDates = s.SetReportDate == QLatin1String("1");
+    auto on = [](bool v) { return v ? "on" : "off"; };
+    o.summary = QStringLiteral("Investment %1, Closed %2, View %3%4%5, report dates %6")
+                    .arg(QLatin1String(on(cv::mod::IncludeInvestments)), QLatin1String(on(cv::mod::ShowClosedAccounts)),
+                         QLatin1String(o.ticks.uncleared ? "U" : ""), QLatin1String(o.ticks.cleared ? "C" : ""),
+                         QLatin1String(o.ticks.reconciled ? "R" : ""), QLatin1String(on(o.reportDates)));
+    return o;
 }
 
 void printPlans(const QStringList& queries) {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "common/ViewTicks.h"
 #include "platform/db/Ado.h"
 
 namespace cvtest { class DataFileFixture; }
@@ -31,6 +32,25 @@ long drain(const cv::db::RecordsetPtr& rs);
 // Each query with its time, its number of rows and the engine's plan
 // for it, on standard output.
 void printPlans(const QStringList& queries);
+// The floor under a query: its text as the engine translates it, prepared
+// and stepped through the bare SQLite API, every value read by its type
+// (sqlite3_column_type, then the typed getter), nothing kept. The number of
+// rows. A recordset's drain (drain above) also copies every row: the bare
+// read is what no reader of the rows can go below.
+long bareRead(const QString& sql);
+
+// The two floors of a set of queries in one run: every query drained
+// through the engine's recordset, and read bare (see bareRead).
+struct Floors {
+    double drain = 0;
+    double bare = 0;
+};
+// The best of `runs` of each, the file's pages already read.
+Floors warmFloors(const QStringList& queries, int runs);
+// The first read of each on a freshly opened file: `reopen` opens it again
+// (an empty page cache) before each of the two.
+template <class Reopen>
+Floors coldFloors(const QStringList& queries, Reopen&& reopen);
 
 // The best wall and processor times of a few runs of the same work.
 struct Best {
@@ -50,6 +70,38 @@ Best bestOf(int runs, Work&& work) {
     }
     return best;
 }
+
+template <class Reopen>
+Floors coldFloors(const QStringList& queries, Reopen&& reopen) {
+    Floors f;
+    reopen();
+    QElapsedTimer t;
+    t.start();
+    for (const QString& sql : queries) drain(sql);
+    f.drain = ms(t);
+    reopen();
+    t.restart();
+    for (const QString& sql : queries) bareRead(sql);
+    f.bare = ms(t);
+    return f;
+}
+
+// The program's own options, read from the settings store where the main
+// window reads them when it loads and completed with the defaults it fills
+// in (Investment, Closed... on): the option variables are set from them.
+// The bench's settings store is empty, so these are the defaults of a
+// fresh installation. Returns the View ticks and the report page's start
+// (the register dates, today 30 days back unless stored, and whether the
+// date range applies) as the main window hands them to the report page.
+struct ProgramOptions {
+    cv::ViewTicks ticks;
+    QDate start;
+    QDate end;
+    bool reportDates = false;
+    // "Investment on, Closed on, ..." for the figures' captions.
+    QString summary;
+};
+ProgramOptions applyProgramOptions();
 
 // "--cores N" taken out of the arguments: the process is held to the first
 // N of the cores it may use (as `taskset -c 0,1` holds it to two), before

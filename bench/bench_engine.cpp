@@ -1,8 +1,13 @@
 // Data file engine: bulk insert of transaction rows in one transaction and
 // the sum by account, on a real encrypted file; reading one account's rows
 // through a recordset beside the same query read through the bare SQLite API
-// (goal: within 1.5 times). Prints the figures; ends with 1 when the reading
-// misses its goal.
+// (goal: within 1.5 times); and a large result, every row of a table of
+// 100 000 rows (or as many as the first argument says) read through a
+// recordset beside the bare read of the same query. Given 1 000 000 rows or
+// more, the large result is read at 100 000 rows too and its growth checked
+// (goal: within 11 times for ten times the rows, and in proportion for
+// more). Prints the figures; ends with 1 when a reading misses its goal.
+#include "platform/BackgroundRelease.h"
 #include "platform/db/Ado.h"
 #include "platform/db/FieldReads.h"
 
@@ -15,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 using namespace cv::db;
@@ -22,12 +28,153 @@ using namespace cv::db;
 // Processor time of this process, apart from the wall clock (the machine may be busy).
 static double cpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
+namespace {
+
+// Resident memory of the process now, in MB.
+double residentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+// A large result read through a recordset (every field of every row looked
+// at once, as a listing does) and the same query stepped through the bare
+// SQLite API, each value read by its type; the best of `runs` of each.
+struct LargeRead {
+    double recordset = 1e9;
+    double bare = 1e9;
+    long rows = 0;
+    double openMb = 0; // resident memory with the recordset open, beyond before
+};
+
+LargeRead readLarge(Connection& c, const QString& sql, int runs) {
+    LargeRead r;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer each;
+        each.start();
+        const double before = residentMb();
+        {
+            Recordset rs;
+            rs.Open(sql, c, adOpenStatic, adLockReadOnly);
+            const int fields = rs.FieldCount();
+            long values = 0, rows = 0;
+            for (; !rs.Eof(); rs.MoveNext(), ++rows)
+                for (int f = 0; f < fields; ++f) values += cv::db::fieldIsNull(rs, f) ? 0 : 1;
+            r.rows = rows;
+            r.openMb = std::max(r.openMb, residentMb() - before);
+            (void)values;
+        }
+        r.recordset = std::min(r.recordset, each.nsecsElapsed() / 1e6);
+
+        each.restart();
+        sqlite3_stmt* st = nullptr;
+        const QByteArray text = sql.toUtf8();
+        sqlite3_prepare_v2(c.handle(), text.constData(), -1, &st, nullptr);
+        const int cols = sqlite3_column_count(st);
+        double sum = 0;
+        size_t bytes = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int i = 0; i < cols; ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_INTEGER: sum += double(sqlite3_column_int64(st, i)); break;
+                case SQLITE_FLOAT: sum += sqlite3_column_double(st, i); break;
+                case SQLITE_NULL: break;
+                default: bytes += size_t(sqlite3_column_bytes(st, i)) + (sqlite3_column_text(st, i) ? 1 : 0);
+                }
+            }
+        sqlite3_finalize(st);
+        static volatile double sink = 0;
+        sink = sink + sum + double(bytes);
+        r.bare = std::min(r.bare, each.nsecsElapsed() / 1e6);
+    }
+    return r;
+}
+
+// Rows `from` + 1 to `to` of the large table, through the bare API in one
+// transaction: texts, numbers, dates and Nulls as a ledger holds them.
+void fillLarge(Connection& c, int from, int to) {
+    c.BeginTrans();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(c.handle(), "INSERT INTO tblLarge (TransactionID,AccountID,CategoryID,PaymentID,PayeeID,Amount,"
+                                   "Reference,Description,Date,BankChk,Shares) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+                       -1, &st, nullptr);
+    const QDate start(2000, 1, 1);
+    char text[48], date[16];
+    for (int i = from + 1; i <= to; ++i) {
+        sqlite3_bind_int(st, 1, i);
+        sqlite3_bind_int(st, 2, 1 + i % 50);
+        sqlite3_bind_int(st, 3, 3 + i % 40);
+        sqlite3_bind_int(st, 4, 1 + i % 3);
+        sqlite3_bind_int(st, 5, 1 + i % 300);
+        sqlite3_bind_double(st, 6, double(i % 2000) / 4.0 - 250);
+        if (i % 4 == 0) sqlite3_bind_null(st, 7);
+        else sqlite3_bind_int(st, 7, i);
+        std::snprintf(text, sizeof text, "payment %d for the month", i);
+        sqlite3_bind_text(st, 8, text, -1, SQLITE_TRANSIENT);
+        const QDate d = start.addDays(i % 9000);
+        std::snprintf(date, sizeof date, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+        sqlite3_bind_text(st, 9, date, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 10, i % 3 == 0 ? 1 : 0);
+        if (i % 10 == 0) sqlite3_bind_double(st, 11, double(i % 7) + 0.5);
+        else sqlite3_bind_null(st, 11);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    c.CommitTrans();
+}
+
+// 6. A large result: every row of a table, in key order (the engine walks
+// the table itself, no sort), through a recordset and bare. Read at
+// `rows` rows first when the table is to grow to a million or more, for
+// the growth. False when the growth misses its goal.
+bool largeResults(Connection& c, int largeRows, int rows, QTextStream& out) {
+    c.Execute(QStringLiteral(
+        "CREATE TABLE tblLarge (TransactionID INT NOT NULL,AccountID INT NOT NULL,CategoryID INT NOT NULL,PaymentID INT,"
+        "PayeeID INT,[Amount] DOUBLE,[Reference] TEXT(50),Description TEXT(255),[Date] DATETIME NOT NULL,BankChk INT "
+        "DEFAULT 0,Shares DOUBLE,CONSTRAINT PK_Large PRIMARY KEY(TransactionID));"));
+    const QString largeSql = QStringLiteral("Select * from tblLarge Order by TransactionID");
+    const bool growth = largeRows >= 1000000;
+    LargeRead small;
+    int filled = 0;
+    if (growth) {
+        fillLarge(c, 0, rows);
+        filled = rows;
+        small = readLarge(c, largeSql, 3);
+        out << "large result, " << small.rows << " rows, 11 fields: recordset " << small.recordset << " ms (" << small.openMb
+            << " MB held), bare read " << small.bare << " ms, ratio " << small.recordset / small.bare << "\n";
+        out.flush();
+    }
+    fillLarge(c, filled, largeRows);
+    const LargeRead large = readLarge(c, largeSql, 3);
+    out << "large result, " << large.rows << " rows, 11 fields: recordset " << large.recordset << " ms (" << large.openMb
+        << " MB held), bare read " << large.bare << " ms, ratio " << large.recordset / large.bare << "\n";
+    bool growthMet = true;
+    if (growth) {
+        const double scale = double(largeRows) / rows;
+        const double recordsetGrowth = large.recordset / small.recordset, bareGrowth = large.bare / small.bare;
+        growthMet = recordsetGrowth <= 1.1 * scale;
+        out << "growth from " << rows << " to " << largeRows << " rows: recordset x" << recordsetGrowth << ", bare read x"
+            << bareGrowth << ", memory x" << (small.openMb > 0 ? large.openMb / small.openMb : 0.0) << " (goal: recordset x"
+            << 1.1 * scale << ": " << (growthMet ? "met" : "MISSED") << ")\n";
+    }
+    return growthMet;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    cv::returnLargeBlocksWhenFreed(); // as the program does
     QTextStream out(stdout);
     QTemporaryDir dir;
     const QString file = dir.path() + QStringLiteral("/bench.dat");
     const int rows = 100000;
+    // The first argument: the rows of the large result (100 000 unless told).
+    const int largeRows = argc > 1 ? std::max(1000, std::atoi(argv[1])) : rows;
     const int accounts = 20;
 
     QElapsedTimer t;
@@ -36,6 +183,12 @@ int main(int argc, char** argv) {
     Connection c;
     c.Open(connectionString(file, QStringLiteral("123456789")));
     out << "create and open (key derivation included): " << t.elapsed() << " ms\n";
+    // CV_LARGE_ONLY=1: the large result alone.
+    if (qEnvironmentVariableIsSet("CV_LARGE_ONLY")) {
+        const bool met = largeResults(c, largeRows, rows, out);
+        c.Close();
+        return met ? 0 : 1;
+    }
     c.Execute(QStringLiteral(
         "CREATE TABLE tblTransactions (TransactionID Counter,AccountID INT NOT NULL,TransferID INT DEFAULT 0,"
         "CategoryID INT NOT NULL,PaymentID INT NOT NULL,PayeeID INT NOT NULL,AllocatedItem INT DEFAULT 0,[Amount] DOUBLE,"
@@ -256,6 +409,8 @@ int main(int argc, char** argv) {
     }
     c.CommitTrans();
     out << "AddNew/Update " << writes << " rows, one transaction: " << t.elapsed() << " ms\n";
+
+    const bool growthMet = largeResults(c, largeRows, rows, out);
     c.Close();
-    return readMet ? 0 : 1;
+    return readMet && growthMet ? 0 : 1;
 }

@@ -2,12 +2,19 @@
 // Monthly Spending by Category and by Payee, Investment Gains and Losses,
 // Investment Transactions) on a real encrypted data file of 100 000
 // transactions (or as many as the first argument says) in 50 accounts of two
-// currencies, with splits, transfers, keywords and investment actions: each
-// from the runner's call to the filled report list (goal 200 ms, 2 s at
-// 1 000 000), beside the time of the same SQL statements alone through the
-// engine (goal: within 10 times). "--cores N" holds it to N cores (the goals
-// hold on two). Ends with 1 when a report misses a goal.
+// currencies, with splits, transfers, keywords and investment actions, run
+// as the program runs them: with the program's own options (read where the
+// main window reads them; a fresh installation's defaults, Investment on)
+// on the report page, each timed from the choice of the report to its list
+// drawn, the first time on a freshly opened file and again, beside two
+// floors of the same queries in the same run (drained through the engine's
+// recordset, and read bare through the SQLite API). Goals: 200 ms (2 s at
+// 1 000 000) once the file has been read, and within 1.3 times the bare
+// floor, the first open too. "--cores N" holds it to N cores (the goals hold
+// on two). Ends with 1 when a report misses a goal or did not run with the
+// program's options.
 #include <QElapsedTimer>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,10 +34,10 @@
 #include "support/DataFileFixture.h"
 #include "BenchDataFile.h"
 #include "BenchReportLedger.h"
+#include "BenchReportPage.h"
 
 namespace {
 
-using cvbench::drain;
 using cvbench::ms;
 
 // The queries of report 10 that the data-access class runs for each
@@ -51,11 +58,22 @@ QStringList investmentQueries(const QString& sqlWhere) {
     return out;
 }
 
+// The price queries of the holdings the runner values (the data-access
+// class reads them), one per investment, as it writes them.
+QStringList priceQueries() {
+    QStringList out;
+    auto rs = cv::db::Recordset::open(QStringLiteral("SELECT PayeeID FROM tblPayees WHERE Investment = 1 ORDER BY PayeeID"),
+                                      cv::DataConnection());
+    for (; !rs->Eof(); rs->MoveNext())
+        out << QStringLiteral("Select Top 1 Price from tblHistory WHERE PayeeId = ") + rs->value(QStringLiteral("PayeeID")).toString()
+                   + QStringLiteral(" Order by [Date] Desc, HistoryID Desc");
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     cvbench::BenchApp app(argc, argv, QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
-    cv::mod::InvestmentDecimals = 4;
     cvtest::DataFileFixture file(false);
     const int total = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 100000;
     const double goal = total >= 1000000 ? 2000 : 200;
@@ -69,13 +87,10 @@ int main(int argc, char** argv) {
                 static_cast<long long>(fill.elapsed()));
 
     cv::registerReportGenerators();
-    cv::ListView lv;
-    lv.resize(1200, 700);
-    lv.show();
-
-    // Every query a run sends to the engine, the runner's included.
-    QStringList queries;
-    cv::setReportQueryObserver([&queries](const QString& sql) { queries << sql; });
+    const cvbench::ProgramOptions program = cvbench::applyProgramOptions();
+    std::printf("options: %s (the program's own, read where it reads them)\n", qPrintable(program.summary));
+    cvbench::ReportPageBench page(program, 1200, 700);
+    auto reopen = [&file] { file.reopen(); };
 
     struct Case {
         int report;
@@ -91,53 +106,51 @@ int main(int argc, char** argv) {
     const int only = qEnvironmentVariableIntValue("CV_BENCH_REPORT");
     for (const Case& c : cases) {
         if (only && c.report != only) continue;
-        cv::ReportFilters state;
-        state.FilterDate = c.dates;
-        if (c.keyword) state.FilterKeyword = QStringLiteral("1");
-        cv::ReportInputs in;
-        in.start = QDate(2016, 1, 1);
-        in.end = QDate(2023, 12, 31);
-        in.showTransfers = c.transfers;
-        cv::ReportTable table(state.ReportTotalRows);
-        cv::RunReport(c.report, state, in, table); // warm the statement cache once
-        double run = 1e9, listFill = 1e9;
-        for (int i = 0; i < 3; ++i) {
-            queries.clear();
-            QElapsedTimer t;
-            t.start();
-            cv::RunReport(c.report, state, in, table);
-            const double generated = ms(t);
-            cv::FillReportList(lv, table);
-            run = std::min(run, ms(t));
-            listFill = std::min(listFill, ms(t) - generated);
+        // The page's own choices for this case: the date range and whether
+        // it applies, transfers shown, a keyword filter.
+        page.state = cv::ReportFilters();
+        page.state.FilterDate = c.dates;
+        if (c.keyword) page.state.FilterKeyword = QStringLiteral("1");
+        page.start->setDate(QDate(2016, 1, 1));
+        page.end->setDate(QDate(2023, 12, 31));
+        {
+            const QSignalBlocker quiet(page.chkTransfers);
+            page.chkTransfers->setChecked(c.transfers);
         }
-        // The same SQL alone: the runner's currency queries and the generator's.
-        const cv::ReportConditions conditions = cv::BuildReportConditions(state, in, c.report);
-        QStringList raw = {
-            QStringLiteral("SELECT Currency, CU.CurrencyID, Sum(OpeningBalance) as OpeningBalance From tblAccounts A "
-                           "INNER JOIN tblCurrency CU ON A.CurrencyId = CU.CurrencyID  WHERE CloseAccount <> 1 GROUP "
-                           "BY CU.CurrencyID, Currency"),
-            QStringLiteral("SELECT AccountID From tblAccounts WHERE CurrencyID = 43 AND CloseAccount <> 1 "),
-            QStringLiteral("SELECT AccountID From tblAccounts WHERE CurrencyID = 140 AND CloseAccount <> 1 ")};
-        raw += queries;
-        if (c.report == 10) raw += investmentQueries(conditions.sqlWhere);
+        reopen();
+        page.showReportList();
+        QStringList queries;
+        const double first = page.open(c.report, &queries);
+        QString wrong = page.ranWithProgramOptions(c.report, queries);
+        double again = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            page.showReportList();
+            QStringList each;
+            again = std::min(again, page.open(c.report, &each));
+            if (wrong.isEmpty()) wrong = page.ranWithProgramOptions(c.report, each);
+        }
+        const int rows = page.lvReportSelect->count();
+        // The same queries alone: the run's, and those the data-access
+        // class sends for it (the holdings' prices; report 10's per
+        // investment).
+        QStringList raw = queries;
+        if (cv::mod::IncludeInvestments) raw += priceQueries();
+        if (c.report == 10) raw += investmentQueries(cv::BuildReportConditions(page.state, page.page->reportInputs(),
+                                                                             c.report).sqlWhere);
         // CV_PLAN=1 prints each query of the run with its time, rows and plan.
-        if (qEnvironmentVariableIsSet("CV_PLAN")) cvbench::printPlans(queries);
-        double rawMs = 1e9;
-        for (int i = 0; i < 3; ++i) {
-            QElapsedTimer t;
-            t.start();
-            for (const QString& sql : raw) drain(sql);
-            rawMs = std::min(rawMs, ms(t));
-        }
-        const bool within = run <= goal && run <= 10 * rawMs;
+        if (qEnvironmentVariableIsSet("CV_PLAN")) cvbench::printPlans(raw);
+        const cvbench::Floors warm = cvbench::warmFloors(raw, 3);
+        const cvbench::Floors cold = cvbench::coldFloors(raw, reopen);
+        const bool within = wrong.isEmpty() && again <= goal && again <= 1.3 * warm.bare && first <= 1.3 * cold.bare;
         allWithin = allWithin && within;
-        std::printf("report %2d %-30s%s: %6.1f ms to the filled list, %4d rows (goal %.0f ms); its SQL alone %6.1f ms "
-                    "(%d statements), ratio %.1f (goal 10) %s; list fill %.1f ms\n",
-                    c.report, qPrintable(cv::reportInfo(c.report)->name), c.keyword ? " (keyword)" : "", run,
-                    table.rowCount(), goal, rawMs, int(raw.size()), rawMs > 0 ? run / rawMs : 0.0,
-                    within ? "ok" : "OVER", listFill);
+        std::printf("report %2d %-30s%s %5d rows, %3d queries: first open %7.1f ms (first read: bare %7.1f ms, "
+                    "recordset %7.1f ms; ratio to bare %4.2f); again %7.1f ms (bare %7.1f ms, recordset %7.1f ms; ratio "
+                    "to bare %4.2f, to recordset %4.2f)  goals %.0f ms, 1.3 x bare: %s%s%s\n",
+                    c.report, qPrintable(cv::reportInfo(c.report)->name), c.keyword ? " (keyword)" : "", rows,
+                    int(raw.size()), first, cold.bare, cold.drain, cold.bare > 0 ? first / cold.bare : 0.0, again,
+                    warm.bare, warm.drain, warm.bare > 0 ? again / warm.bare : 0.0,
+                    warm.drain > 0 ? again / warm.drain : 0.0, goal, within ? "ok" : "MISSED",
+                    wrong.isEmpty() ? "" : "; not the program's options: ", qPrintable(wrong));
     }
-    cv::setReportQueryObserver({});
     return allWithin ? 0 : 1;
 }

@@ -2,17 +2,22 @@
 // Spending by Category, by Payee, by Payment Type) on a real encrypted data
 // file of 100 000 transactions (or as many as the first argument says) in 50
 // accounts of two currencies, some of them split, transfers and keywords
-// among them: each from the runner's call to the filled list (goal: 200 ms,
-// 2 s at 1 000 000), printed beside the time of the same
-// SQL statements drained alone through the engine (goal: within 10 times;
-// Account Transactions within 1.3 times), and with the list's own share;
-// then the resident memory with Account Transactions open and the peak.
+// among them, run as the program runs them: with the program's own options
+// (read where the main window reads them; a fresh installation's defaults,
+// Investment on) on the report page, each timed from the choice of the
+// report to its list drawn, the first time on a freshly opened file and
+// again. Each figure is printed beside two floors of the same queries in the
+// same run: drained through the engine's recordset, and read bare through
+// the SQLite API (the first time beside the first read of a freshly opened
+// file). Goals: 200 ms (2 s at 1 000 000) once the file has been read, and
+// within 1.3 times the bare floor, the first open too; then the resident
+// memory with Account Transactions open and the peak (300 MB at 1 000 000).
 // CV_KEEP=folder keeps a copy of the filled file's folders there (data,
 // config, xdg; run the program with XDG_DATA_HOME, XDG_CONFIG_HOME and
 // XDG_CONFIG_DIRS pointed at them, and CORVANTA_VOLUME_SERIAL=123456789) to
 // try the report by hand on the same file.
 // "--cores N" holds it to N cores (the goals hold on two). Ends with 1 when
-// a report misses a goal.
+// a report misses a goal or did not run with the program's options.
 #include <QElapsedTimer>
 #include <QProcess>
 
@@ -22,22 +27,16 @@
 
 #include "common/ModCorvanta.h"
 #include "platform/db/Ado.h"
-#include "reports/ReportFilters.h"
 #include "reports/ReportGenerators.h"
-#include "reports/ReportFrame.h"
-#include "reports/ReportRunner.h"
-#include "reports/ReportTable.h"
-#include "reports/ui/ReportListView.h"
-#include "reportframe/ReportHeaders.h"
 #include "platform/BackgroundRelease.h"
 #include "platform/ui/ListView.h"
 #include "support/DataFileFixture.h"
 #include "BenchDataFile.h"
+#include "BenchReportPage.h"
 
 namespace {
 
 using cvbench::cpuMs;
-using cvbench::drain;
 using cvbench::ms;
 
 // 100 000 transactions over ten years in 50 accounts (odd ones in euros,
@@ -109,91 +108,75 @@ int main(int argc, char** argv) {
     cv::returnFreeMemory();
     cvbench::resetPeakResident();
     cv::registerReportGenerators();
+    const cvbench::ProgramOptions options = cvbench::applyProgramOptions();
+    std::printf("options: %s (the program's own, read where it reads them)\n", qPrintable(options.summary));
+    cvbench::ReportPageBench page(options);
+    auto reopen = [&file] { file.reopen(); };
 
     struct Case { int number; const char* name; };
     const Case cases[] = {{3, "Account Transactions"}, {4, "Budget Report"}, {5, "Spending by Category"},
                           {7, "Spending by Payee"}, {9, "Spending by Payment Type"}};
     bool met = true;
     double openMb = 0, cacheMb = 0, openPeakMb = 0;
+    // CV_RUNS=n: the best of n runs (3 unless told) for each figure.
+    const int runs = std::max(3, qEnvironmentVariableIntValue("CV_RUNS"));
     for (const Case& c : cases) {
         // CV_ONLY=n: report n alone.
         if (qEnvironmentVariableIsSet("CV_ONLY") && qEnvironmentVariableIntValue("CV_ONLY") != c.number) continue;
-        cv::ReportFilters state;
-        state.FilterDate = true;
-        cv::ReportInputs in;
-        in.start = QDate(2015, 1, 1);
-        in.end = QDate(2024, 12, 31);
-        in.showTransfers = true;
-        cv::ReportTable table(state.ReportTotalRows);
+        // The first open on a freshly opened file.
+        reopen();
+        page.showReportList();
         QStringList queries;
-        cv::setReportQueryObserver([&](const QString& sql) { queries << sql; });
-        cv::RunReport(c.number, state, in, table); // warms the statement cache, collects the queries
-        cv::setReportQueryObserver({});
+        const double first = page.open(c.number, &queries);
+        QString wrong = page.ranWithProgramOptions(c.number, queries);
+        // Again, the file's pages read.
+        double again = 1e9, againCpu = 1e9;
+        for (int i = 0; i < runs; ++i) {
+            page.showReportList();
+            const double c0 = cpuMs();
+            QStringList each;
+            const double took = page.open(c.number, &each);
+            again = std::min(again, took);
+            againCpu = std::min(againCpu, cpuMs() - c0);
+            if (wrong.isEmpty()) wrong = page.ranWithProgramOptions(c.number, each);
+            // CV_EACH=1 prints every run.
+            if (qEnvironmentVariableIsSet("CV_EACH")) std::printf("   run %d: %.1f ms\n", i + 1, took);
+        }
+        const int rows = page.lvReportSelect->count();
         // CV_PLAN=1 prints each query with its time, rows and plan.
         if (qEnvironmentVariableIsSet("CV_PLAN")) cvbench::printPlans(queries);
-        // The list with the report's columns, as the reports page sets it up
-        // before it fills it.
-        cv::ListView lv;
-        for (const cv::ReportColumn& column : table.columns()) lv.addColumn(column.title);
-        // Shown at the size of the report page's list: laid out and drawn.
-        lv.resize(1100, 560);
-        lv.show();
-        double run = 1e9, runCpu = 1e9, listFill = 1e9;
-        // CV_RUNS=n: the best of n runs (3 unless told) for each figure.
-        const int runs = std::max(3, qEnvironmentVariableIntValue("CV_RUNS"));
-        for (int i = 0; i < runs; ++i) {
-            QElapsedTimer t;
-            t.start();
-            const double c0 = cpuMs();
-            cv::RunReport(c.number, state, in, table);
-            const double generated = ms(t);
-            cv::FillReportList(lv, table);
-            cv::FitReportColumns(lv, table); // as the page fits the columns to what they show
-            QCoreApplication::processEvents();  // laid out and drawn
-            run = std::min(run, ms(t));
-            runCpu = std::min(runCpu, cpuMs() - c0);
-            listFill = std::min(listFill, ms(t) - generated);
-            // CV_EACH=1 prints every run's two figures.
-            if (qEnvironmentVariableIsSet("CV_EACH"))
-                std::printf("   run %d: table %.1f ms, list %.1f ms\n", i + 1, generated, ms(t) - generated);
-            // The rows of the run before are let go of on a worker thread;
-            // a user does not start the next run within milliseconds, so
-            // each run starts with that done.
-            cv::waitForBackgroundReleases();
-        }
         // The memory with the report open (before its SQL runs alone).
         if (c.number == 3) {
             openMb = cvbench::residentMb();
             cacheMb = cvbench::engineMemoryMb();
             openPeakMb = cvbench::peakResidentMb();
         }
-        double raw = 1e9, rawCpu = 1e9;
-        for (int i = 0; i < runs; ++i) {
-            QElapsedTimer t;
-            t.start();
-            const double c0 = cpuMs();
-            for (const QString& sql : queries) drain(sql);
-            raw = std::min(raw, ms(t));
-            rawCpu = std::min(rawCpu, cpuMs() - c0);
-        }
-        // Account Transactions lists every row as it reads it: its own work
-        // beside the engine's is held to a third.
-        const double ratioGoal = c.number == 3 ? 1.3 : 10;
-        const bool ok = run <= goal && run <= ratioGoal * raw;
+        const cvbench::Floors warm = cvbench::warmFloors(queries, runs);
+        const cvbench::Floors cold = cvbench::coldFloors(queries, reopen);
+        const bool ok = wrong.isEmpty() && rows > 0 && again <= goal && again <= 1.3 * warm.bare &&
+                        first <= 1.3 * cold.bare;
         met = met && ok;
-        std::printf("%-26s %6d rows  run %7.1f ms (cpu %7.1f)  raw SQL of its %d queries %7.1f ms (cpu %7.1f)  "
-                    "ratio %4.2f (goal %.1f)  %s; list fill and column fit %.1f ms\n",
-                    c.name, table.rowCount(), run, runCpu, int(queries.size()), raw, rawCpu, raw > 0 ? run / raw : 0.0,
-                    ratioGoal, ok ? "ok" : "MISSED", listFill);
+        std::printf("%-26s %7d rows, %d queries: first open %7.1f ms (first read: bare %7.1f ms, recordset %7.1f ms; "
+                    "ratio to bare %4.2f); again %7.1f ms (cpu %7.1f; bare %7.1f ms, recordset %7.1f ms; ratio to bare "
+                    "%4.2f, to recordset %4.2f)  goals %.0f ms, 1.3 x bare: %s%s%s\n",
+                    c.name, rows, int(queries.size()), first, cold.bare, cold.drain,
+                    cold.bare > 0 ? first / cold.bare : 0.0, again, againCpu, warm.bare, warm.drain,
+                    warm.bare > 0 ? again / warm.bare : 0.0, warm.drain > 0 ? again / warm.drain : 0.0, goal,
+                    ok ? "ok" : "MISSED", wrong.isEmpty() ? "" : "; not the program's options: ",
+                    qPrintable(wrong));
     }
-    if (openMb > 0)
-        std::printf("resident memory with Account Transactions open: %.0f MB (the data file's page cache %.0f MB of it)\n",
-                    openMb, cacheMb);
+    bool memoryMet = true;
+    if (openMb > 0) {
+        memoryMet = !million || openMb < 300;
+        std::printf("resident memory with Account Transactions open: %.0f MB (the data file's page cache %.0f MB of it)%s\n",
+                    openMb, cacheMb, million ? (memoryMet ? ", goal 300 MB: ok" : ", goal 300 MB: MISSED") : "");
+    }
     if (openPeakMb > 0)
-        std::printf("peak resident memory from the open data file to Account Transactions open (three runs): %.0f MB\n",
-                    openPeakMb);
+        std::printf("peak resident memory from the open data file to Account Transactions open: %.0f MB\n", openPeakMb);
     std::printf("peak resident memory of the bench (every report run, the SQL alone beside each): %.0f MB\n",
                 cvbench::peakResidentMb());
-    std::printf("goals (%.0f ms, 10 x raw SQL, Account Transactions 1.3 x): %s\n", goal, met ? "met" : "MISSED");
+    met = met && memoryMet;
+    std::printf("goals (%.0f ms, 1.3 x the bare read, the first open 1.3 x the first bare read): %s\n", goal,
+                met ? "met" : "MISSED");
     return met ? 0 : 1;
 }

@@ -15,7 +15,6 @@
 #include "reports/ReportFrame.h"
 #include "reports/ReportsSummary.h"
 #include "store/StoreSupport.h"
-#include "store/clsCorvanta.h"
 
 namespace cv {
 
@@ -91,7 +90,6 @@ void DoReportAccounts(ReportContext& ctx, ReportTable& table) {
                          "A.CurrencyId ")
         + accountClause + QStringLiteral(" ORDER BY A.AccountID"));
 
-    clsCorvanta data;
     bool dataRead = false;
     double totalIncome = 0, totalExpense = 0, totalBalance = 0;
     for (; !rs->Eof(); rs->MoveNext()) {
@@ -110,7 +108,8 @@ void DoReportAccounts(ReportContext& ctx, ReportTable& table) {
             }
         }
         b += reportNumber(*rs, QStringLiteral("OpeningBalance")) * x;
-        if (includeInvestments) b += data.GetInvestmentBalanceByAccount(account, ctx.lBalSQL, ctx.lCloseSQL, true) * x;
+        // The run read every account's holdings once already.
+        if (includeInvestments) b += ctx.holdings.value(account, 0.0) * x;
 
         ReportRow& row = table.addDataRow(QString::number(account), reportText(*rs, QStringLiteral("Account")));
         const auto p = period.find(account);

@@ -6,9 +6,11 @@
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportCurrency.h"
 #include "reports/ReportFilters.h"
+#include "reports/ReportFrame.h"
 #include "reports/ReportTable.h"
+#include "store/AccountBalances.h"
+#include "store/RegisterFilter.h"
 #include "store/StoreSupport.h"
-#include "store/clsCorvanta.h"
 
 namespace cv {
 
@@ -22,7 +24,7 @@ struct CurrencyRow {
 
 std::vector<CurrencyRow> readCurrencies(const QString& accountClause) {
     std::vector<CurrencyRow> rows;
-    db::RecordsetPtr rs = store::read(
+    db::RecordsetPtr rs = reportRead(
         QStringLiteral("SELECT Currency, CU.CurrencyID, Sum(OpeningBalance) as OpeningBalance From tblAccounts A "
                        "INNER JOIN tblCurrency CU ON A.CurrencyId = CU.CurrencyID ")
         + accountClause + QStringLiteral("GROUP BY CU.CurrencyID, Currency"));
@@ -36,20 +38,20 @@ std::vector<CurrencyRow> readCurrencies(const QString& accountClause) {
 }
 
 // The ids of a currency's accounts that the account clause admits, and the
-// value of their holdings when the Investment option asks for it.
+// value of their holdings (from the run's holdings, read once for every
+// account).
 QString currencyAccounts(const CurrencyRow& currency, const QString& accountClause, const ReportContext& ctx,
-                         bool includeInvestments, double& holdings) {
+                         double& holdings) {
     QString clause = accountClause;
     clause.replace(QStringLiteral("WHERE"), QStringLiteral("AND"));
-    db::RecordsetPtr rs = store::read(QStringLiteral("SELECT AccountID From tblAccounts WHERE CurrencyID = ")
-                                      + store::sqlId(currency.id) + clause);
+    db::RecordsetPtr rs = reportRead(QStringLiteral("SELECT AccountID From tblAccounts WHERE CurrencyID = ")
+                                     + store::sqlId(currency.id) + clause);
     QStringList ids;
     holdings = 0;
     for (; !rs->Eof(); rs->MoveNext()) {
         const int account = rs->value(QStringLiteral("AccountID")).toInt();
         ids << QString::number(account);
-        if (includeInvestments)
-            holdings += DataObject().GetInvestmentBalanceByAccount(account, ctx.lBalSQL, ctx.lCloseSQL, true);
+        holdings += ctx.holdings.value(account, 0.0);
     }
     return ids.join(QLatin1Char(','));
 }
@@ -67,6 +69,13 @@ void fillCurrencies(ReportContext& ctx, const ReportFilters& filters, const Repo
     ctx.reportCurrency = convert ? rates.code() : QString();
 
     const QString accountClause = reportAccountClause(filters.FilterAccount, inputs.showClosedAccounts);
+    // Every account's holdings at once, as the accounts pane reads them: one
+    // query a run, where one per account cost more than the report itself
+    // on a large file. Under the run's status and closed-account conditions.
+    ctx.holdings.clear();
+    if (inputs.includeInvestments)
+        ctx.holdings = store::holdingsOf(*reportRead(
+            store::holdingsQuery(store::statusClause(inputs.ticks) + QLatin1Char(' '), ctx.lCloseSQL)));
     const std::vector<CurrencyRow> currencies = readCurrencies(accountClause);
     const int n = int(currencies.size());
     if (n > 1) {
@@ -89,7 +98,7 @@ void fillCurrencies(ReportContext& ctx, const ReportFilters& filters, const Repo
         const CurrencyRow& c = currencies[size_t(i - 1)];
         ctx.cCurrency[size_t(i)] = c.code;
         double holdings = 0;
-        const QString ids = currencyAccounts(c, accountClause, ctx, inputs.includeInvestments, holdings);
+        const QString ids = currencyAccounts(c, accountClause, ctx, holdings);
         const double rate = ctx.rates[size_t(i)];
         ctx.cAccount[size_t(i)] = ctx.mShowCurrency ? QString() : ids;
         ctx.cOBalance[size_t(i)] = (c.openingBalance + holdings) * rate;

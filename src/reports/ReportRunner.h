@@ -6,6 +6,7 @@
 // from the table afterwards; failures reach the user through the message
 // service ("Error Occured").
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -39,6 +40,10 @@ struct ReportContext {
     std::vector<QString> cAccount;
     std::vector<double> cOBalance;
     std::vector<double> rates;  // the rate of each currency, index as above
+    // With the Investment option: account id -> its holdings at their latest
+    // price under the run's status and closed-account conditions (accounts
+    // without holdings missing), read once for the run. Empty without it.
+    QHash<int, double> holdings;
     // The report is shown converted into the report currency.
     bool mShowCurrency = false;
     // The report currency's code ("" when none is chosen) and the run's rates.

@@ -192,9 +192,26 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
     }
     // The date order; rows mostly come in it already.
     if (!inOrder) {
+        // Sorted as compact keys, each with its row's place: the day and
+        // time of day in one number (the day's sign flipped, so that the
+        // unsigned order is the signed one and kNoDay stays the least),
+        // then the id. The sort walks one array of 16-byte keys instead of
+        // reaching into two arrays of rows for every comparison, which on a
+        // large listing missed the cache nearly every time.
+        struct Key {
+            quint64 when;
+            qint32 id;
+            quint32 at;
+        };
+        std::vector<Key> keys(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            keys[i] = {(quint64(quint32(rows[i].day) ^ 0x80000000u) << 32) | quint32(timeOfDay[i]), rows[i].id,
+                       quint32(i)};
+        std::sort(keys.begin(), keys.end(),
+                  [](const Key& a, const Key& b) { return a.when != b.when ? a.when < b.when : a.id < b.id; });
         std::vector<quint32> order(rows.size());
-        std::iota(order.begin(), order.end(), 0u);
-        std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) { return before(a, b); });
+        for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].at;
+        std::vector<Key>().swap(keys);
         // The rows moved into that order in place, cycle by cycle (no second copy).
         constexpr quint32 kPlaced = std::numeric_limits<quint32>::max();
         for (size_t start = 0; start < order.size(); ++start) {

@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QString>
 
+namespace cv::db { class Recordset; }
+
 namespace cv::store {
 
 // Account id -> what clsCorvanta::GetBalanceByAccount gives for it (the same
@@ -17,5 +19,10 @@ QHash<int, double> balancesByAccount(const QString& strBalType, const QString& s
 // (holdings at their latest price); accounts without holdings are missing,
 // and a file without investment payees reads no rows at all.
 QHash<int, double> holdingsByAccount(const QString& strBalType, const QString& strClosed);
+// The two halves of holdingsByAccount, for a caller that reads the query its
+// own way (the report runner, whose every query a benchmark may watch): the
+// query, and the holdings of its rows at their latest prices.
+QString holdingsQuery(const QString& strBalType, const QString& strClosed);
+QHash<int, double> holdingsOf(db::Recordset& rows);
 
 } // namespace cv::store

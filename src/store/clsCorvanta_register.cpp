@@ -231,36 +231,42 @@ double clsCorvanta::GetInvestmentBalanceByAccount(int lAccountID, const QString&
     return value;
 }
 
-QHash<int, double> store::holdingsByAccount(const QString& strBalType, const QString& strClosed) {
+QString store::holdingsQuery(const QString& strBalType, const QString& strClosed) {
     // Driven by the investment payees (CROSS JOIN keeps them the outer
     // loop; none: an empty walk of the payees), each one's rows read from
     // the engine's payee index, which holds the shares, the action and the
     // status, already in payee and account order. Per account the payees
     // come in ascending order, as the one-account query adds them.
-    db::RecordsetPtr rs = read(
-        QStringLiteral("SELECT P.PayeeID, T.AccountID, SUM(iif(T.Action = 2 OR T.Action = 6, -1 * Shares, Shares)) as Total "
-                       "from ((tblPayees P CROSS JOIN tblTransactions T ON P.PayeeID = T.PayeeID) "
-                       "INNER JOIN tblAccounts A ON A.AccountID = T.AccountID) WHERE ")
-        + strBalType + strClosed
-        + QStringLiteral(" P.Investment = 1 Group By P.PayeeID, T.AccountID Order By P.PayeeID, T.AccountID"));
+    return QStringLiteral("SELECT P.PayeeID, T.AccountID, SUM(iif(T.Action = 2 OR T.Action = 6, -1 * Shares, Shares)) as Total "
+                          "from ((tblPayees P CROSS JOIN tblTransactions T ON P.PayeeID = T.PayeeID) "
+                          "INNER JOIN tblAccounts A ON A.AccountID = T.AccountID) WHERE ")
+           + strBalType + strClosed
+           + QStringLiteral(" P.Investment = 1 Group By P.PayeeID, T.AccountID Order By P.PayeeID, T.AccountID");
+}
+
+QHash<int, double> store::holdingsOf(db::Recordset& rs) {
     QHash<int, double> values;
-    const int payeeField = db::fieldIndex(*rs, QStringLiteral("PayeeID"));
-    const int accountField = db::fieldIndex(*rs, QStringLiteral("AccountID"));
-    const int totalField = db::fieldIndex(*rs, QStringLiteral("Total"));
+    const int payeeField = db::fieldIndex(rs, QStringLiteral("PayeeID"));
+    const int accountField = db::fieldIndex(rs, QStringLiteral("AccountID"));
+    const int totalField = db::fieldIndex(rs, QStringLiteral("Total"));
     long long pricedPayee = 0;
     bool priced = false;
     double price = 0;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        const long long payee = rs->Fields(payeeField).Value().toLongLong();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const long long payee = rs.Fields(payeeField).Value().toLongLong();
         if (!priced || payee != pricedPayee) {
             price = latestPrice(payee);
             pricedPayee = payee;
             priced = true;
         }
-        const db::Variant total = rs->Fields(totalField).Value();
-        values[rs->Fields(accountField).Value().toInt()] += (total.isNull() ? 0.0 : total.toDouble()) * price;
+        const db::Variant total = rs.Fields(totalField).Value();
+        values[rs.Fields(accountField).Value().toInt()] += (total.isNull() ? 0.0 : total.toDouble()) * price;
     }
     return values;
+}
+
+QHash<int, double> store::holdingsByAccount(const QString& strBalType, const QString& strClosed) {
+    return holdingsOf(*read(holdingsQuery(strBalType, strClosed)));
 }
 
 double clsCorvanta::GetTotBalanceByAccount(int lAccountID, const QString& strBalancePrev) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace cv::db {
 
@@ -255,28 +256,107 @@ struct Recordset::Impl {
 
     std::vector<Column> columns;           // visible and hidden
     std::vector<int> visible;              // indexes of visible columns
-    // The rows' values, compact: 16 bytes a value, texts as UTF-8 in a side
+    // The rows' values, compact: 8 bytes a value, texts as UTF-8 in a side
     // store. Values become Variants when they are read. Rows sit one after
     // the other (columns.size() values each) in blocks of a fixed number of
-    // rows: few allocations, and a block never moves once made.
+    // rows: few allocations, and a block never moves once made. A large
+    // result is written into fresh memory, whose every page the system
+    // must clear and map first: the fewer bytes a row takes, the less a
+    // million rows cost beyond ten times a hundred thousand.
+    //
+    // A double is kept as itself (every NaN as the one positive quiet NaN);
+    // every other kind in the negative quiet NaNs, which no double then
+    // takes: a tag in the top 16 bits and 48 bits of payload. A whole
+    // number of up to 48 bits with its sign, a Boolean, Null and Empty, and
+    // a date with whole seconds are kept in the payload; a text is its
+    // place in the side store (its length in front of its bytes), and a
+    // larger number or a date with milliseconds the place of its 12 bytes
+    // there.
     struct Cell {
-        union {
-            qint64 i;
-            double d;
-            const char* text;
+        static constexpr quint64 kTagShift = 48;
+        static constexpr quint64 kPayload = (quint64(1) << kTagShift) - 1;
+        enum Tag : quint64 {
+            kNullTag = 0xFFF9,   // payload 0 Null, 1 Empty
+            kLongTag = 0xFFFA,   // 48-bit two's complement
+            kBoolTag = 0xFFFB,
+            kDateTag = 0xFFFC,   // Julian day << 17 | seconds of the day
+            kTextTag = 0xFFFD,   // side store: varint length, bytes
+            kBigLongTag = 0xFFFE, // side store: 8 bytes
+            kBigDateTag = 0xFFFF, // side store: 8 bytes Julian day, 4 bytes milliseconds
         };
-        quint32 aux = 0;        // text: length in bytes; date: milliseconds of the day
-        quint8 kind = Variant::Null;
+        quint64 bits = quint64(kNullTag) << kTagShift;
+
+        quint64 tag() const { return bits >> kTagShift; }
+        quint64 payload() const { return bits & kPayload; }
+        static Cell tagged(quint64 tag, quint64 payload) {
+            Cell c;
+            c.bits = (tag << kTagShift) | (payload & kPayload);
+            return c;
+        }
+        const char* place() const { return reinterpret_cast<const char*>(static_cast<quintptr>(payload())); }
+        quint8 kind() const {
+            if (bits < (quint64(kNullTag) << kTagShift)) return Variant::Double;
+            switch (tag()) {
+            case kNullTag: return payload() == 1 ? Variant::Empty : Variant::Null;
+            case kLongTag:
+            case kBigLongTag: return Variant::Long;
+            case kBoolTag: return Variant::Bool;
+            case kDateTag:
+            case kBigDateTag: return Variant::Date;
+            default: return Variant::Text;
+            }
+        }
+        double number() const {
+            double d;
+            memcpy(&d, &bits, sizeof d);
+            return d;
+        }
+        qint64 integer() const {
+            if (tag() == kBigLongTag) {
+                qint64 v;
+                memcpy(&v, place(), sizeof v);
+                return v;
+            }
+            // Sign-extended from 48 bits.
+            return static_cast<qint64>(payload() << 16) >> 16;
+        }
+        // The text's bytes and their number.
+        const char* text(size_t* length) const {
+            const auto* p = reinterpret_cast<const unsigned char*>(place());
+            size_t n = 0;
+            for (int shift = 0;; shift += 7) {
+                const unsigned char b = *p++;
+                n |= size_t(b & 0x7F) << shift;
+                if (!(b & 0x80)) break;
+            }
+            *length = n;
+            return reinterpret_cast<const char*>(p);
+        }
+        void dateParts(qint64* julianDay, int* msecs) const {
+            if (tag() == kBigDateTag) {
+                qint32 ms;
+                memcpy(julianDay, place(), sizeof *julianDay);
+                memcpy(&ms, place() + sizeof *julianDay, sizeof ms);
+                *msecs = ms;
+                return;
+            }
+            *julianDay = static_cast<qint64>(payload() >> 17);
+            *msecs = static_cast<int>(payload() & 0x1FFFF) * 1000;
+        }
     };
+    static_assert(sizeof(Cell) == 8);
     std::vector<std::vector<Cell>> blocks;
     std::vector<std::unique_ptr<char[]>> textStore;
     size_t textFree = 0;                   // bytes left in the last text block
     size_t width = 0;                      // values per row
-    size_t blockRows = 1;                  // rows per block
+    // Rows per block: a power of two, so that a row is found by a shift
+    // and a mask rather than a division for every value read.
+    size_t blockShift = 0;
+    size_t blockMask = 0;
     size_t rows = 0;
     size_t rowCount() const { return rows; }
-    Cell* rowAt(size_t r) { return blocks[r / blockRows].data() + (r % blockRows) * width; }
-    const Cell* rowAt(size_t r) const { return blocks[r / blockRows].data() + (r % blockRows) * width; }
+    Cell* rowAt(size_t r) { return blocks[r >> blockShift].data() + (r & blockMask) * width; }
+    const Cell* rowAt(size_t r) const { return blocks[r >> blockShift].data() + (r & blockMask) * width; }
     // Blocks given back when rows are dropped, for the next result to fill:
     // memory the process already has is much cheaper to write than fresh
     // pages. At most about 16 MB is kept.
@@ -301,20 +381,24 @@ struct Recordset::Impl {
         textFree = 0;
         rows = 0;
         width = newWidth;
-        // About 64 KB a block.
-        blockRows = std::max<size_t>(1, 65536 / (std::max<size_t>(1, width) * sizeof(Cell)));
+        // At most 64 KB a block.
+        const size_t fit = std::max<size_t>(1, 65536 / (std::max<size_t>(1, width) * sizeof(Cell)));
+        blockShift = 0;
+        while ((size_t(2) << blockShift) <= fit) ++blockShift;
+        blockMask = (size_t(1) << blockShift) - 1;
     }
+    size_t blockRows() const { return size_t(1) << blockShift; }
     // The block the next row's width values go into (push_back them, then
     // call rowAdded).
     std::vector<Cell>& nextRow() {
-        if (rows % blockRows == 0) {
+        if ((rows & blockMask) == 0) {
             auto& spare = spareBlocks();
-            if (!spare.empty() && spare.back().capacity() >= blockRows * width) {
+            if (!spare.empty() && spare.back().capacity() >= blockRows() * width) {
                 blocks.push_back(std::move(spare.back()));
                 spare.pop_back();
             } else {
                 blocks.emplace_back();
-                blocks.back().reserve(blockRows * width);
+                blocks.back().reserve(blockRows() * width);
             }
         }
         return blocks.back();
@@ -322,8 +406,8 @@ struct Recordset::Impl {
     void rowAdded() { ++rows; }
 
     std::vector<size_t> textSizes;         // size of each text block
-    const char* keepText(const char* p, size_t n) {
-        if (n == 0) return "";
+    // Room for n bytes in the side store.
+    char* keepRoom(size_t n) {
         if (n > textFree) {
             const size_t size = std::max<size_t>(n, 32768);
             textStore.emplace_back(new char[size]);
@@ -331,41 +415,55 @@ struct Recordset::Impl {
             textFree = size;
         }
         char* at = textStore.back().get() + (textSizes.back() - textFree);
-        memcpy(at, p, n);
         textFree -= n;
         return at;
     }
 
     Cell textCell(const char* p, size_t n) {
+        unsigned char length[10];
+        int k = 0;
+        for (size_t v = n;; v >>= 7) {
+            length[k++] = static_cast<unsigned char>((v & 0x7F) | (v > 0x7F ? 0x80 : 0));
+            if (v <= 0x7F) break;
+        }
+        char* at = keepRoom(size_t(k) + n);
+        memcpy(at, length, size_t(k));
+        if (n) memcpy(at + k, p, n);
+        return Cell::tagged(Cell::kTextTag, static_cast<quint64>(reinterpret_cast<quintptr>(at)));
+    }
+    static Cell doubleCell(double d) {
         Cell c;
-        c.kind = Variant::Text;
-        c.text = keepText(p, n);
-        c.aux = static_cast<quint32>(n);
+        if (d != d) d = std::numeric_limits<double>::quiet_NaN();
+        memcpy(&c.bits, &d, sizeof d);
+        if (c.bits >= (quint64(Cell::kNullTag) << Cell::kTagShift)) c.bits = 0x7FF8000000000000ULL;
         return c;
     }
-    static Cell dateCell(const QDate& d, const QTime& t) {
-        Cell c;
-        c.kind = Variant::Date;
-        c.i = d.toJulianDay();
-        c.aux = static_cast<quint32>(t.isValid() ? t.msecsSinceStartOfDay() : 0);
-        return c;
+    Cell longCell(qint64 v) {
+        if (v >= -(qint64(1) << 47) && v < (qint64(1) << 47)) return Cell::tagged(Cell::kLongTag, static_cast<quint64>(v));
+        char* at = keepRoom(sizeof v);
+        memcpy(at, &v, sizeof v);
+        return Cell::tagged(Cell::kBigLongTag, static_cast<quint64>(reinterpret_cast<quintptr>(at)));
+    }
+    Cell dateCell(const QDate& d, const QTime& t) {
+        const qint64 day = d.toJulianDay();
+        const int ms = t.isValid() ? t.msecsSinceStartOfDay() : 0;
+        if (day >= 0 && day < (qint64(1) << 31) && ms % 1000 == 0)
+            return Cell::tagged(Cell::kDateTag, (static_cast<quint64>(day) << 17) | static_cast<quint64>(ms / 1000));
+        char* at = keepRoom(sizeof day + sizeof(qint32));
+        const qint32 ms32 = ms;
+        memcpy(at, &day, sizeof day);
+        memcpy(at + sizeof day, &ms32, sizeof ms32);
+        return Cell::tagged(Cell::kBigDateTag, static_cast<quint64>(reinterpret_cast<quintptr>(at)));
     }
     // Column i of the statement's current row, as columnVariant reads it.
     Cell readCell(sqlite3_stmt* stmt, int i, bool dateText) {
-        Cell c;
         switch (sqlite3_column_type(stmt, i)) {
         case SQLITE_NULL:
-            c.kind = Variant::Null;
-            c.i = 0;
-            return c;
+            return Cell();
         case SQLITE_INTEGER:
-            c.kind = Variant::Long;
-            c.i = sqlite3_column_int64(stmt, i);
-            return c;
+            return longCell(sqlite3_column_int64(stmt, i));
         case SQLITE_FLOAT:
-            c.kind = Variant::Double;
-            c.d = sqlite3_column_double(stmt, i);
-            return c;
+            return doubleCell(sqlite3_column_double(stmt, i));
         default: {
             const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
             const int n = sqlite3_column_bytes(stmt, i);
@@ -379,25 +477,17 @@ struct Recordset::Impl {
         }
     }
     Cell toCell(const Variant& v) {
-        Cell c;
-        c.i = 0;
         switch (v.kind()) {
         case Variant::Empty:
+            return Cell::tagged(Cell::kNullTag, 1);
         case Variant::Null:
-            c.kind = static_cast<quint8>(v.kind());
-            return c;
+            return Cell();
         case Variant::Long:
-            c.kind = Variant::Long;
-            c.i = v.toLongLong();
-            return c;
+            return longCell(v.toLongLong());
         case Variant::Double:
-            c.kind = Variant::Double;
-            c.d = v.toDouble();
-            return c;
+            return doubleCell(v.toDouble());
         case Variant::Bool:
-            c.kind = Variant::Bool;
-            c.i = v.toBool() ? 1 : 0;
-            return c;
+            return Cell::tagged(Cell::kBoolTag, v.toBool() ? 1 : 0);
         case Variant::Date: {
             QDate d;
             QTime t;
@@ -409,22 +499,29 @@ struct Recordset::Impl {
             return textCell(u.constData(), static_cast<size_t>(u.size()));
         }
         }
-        return c;
+        return Cell();
     }
     static Variant toVariant(const Cell& c) {
-        switch (c.kind) {
+        switch (c.kind()) {
         case Variant::Empty:
             return Variant();
         case Variant::Long:
-            return Variant(static_cast<long long>(c.i));
+            return Variant(static_cast<long long>(c.integer()));
         case Variant::Double:
-            return Variant(c.d);
+            return Variant(c.number());
         case Variant::Bool:
-            return Variant(c.i != 0);
-        case Variant::Date:
-            return Variant(QDateTime(QDate::fromJulianDay(c.i), QTime::fromMSecsSinceStartOfDay(static_cast<int>(c.aux)), Qt::UTC));
-        case Variant::Text:
-            return Variant(QString::fromUtf8(c.text, static_cast<qsizetype>(c.aux)));
+            return Variant(c.payload() != 0);
+        case Variant::Date: {
+            qint64 day = 0;
+            int ms = 0;
+            c.dateParts(&day, &ms);
+            return Variant(QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(ms), Qt::UTC));
+        }
+        case Variant::Text: {
+            size_t n = 0;
+            const char* p = c.text(&n);
+            return Variant(QString::fromUtf8(p, static_cast<qsizetype>(n)));
+        }
         default:
             return Variant::null();
         }
@@ -794,7 +891,7 @@ int FieldRef::Type() const {
     // Computed: by the value in the current row.
     Recordset::Impl* d = m_rs->impl();
     if (!d->eof() && !d->bof()) {
-        switch (d->currentRow()[m_index].kind) {
+        switch (d->currentRow()[m_index].kind()) {
         case Variant::Long: return adInteger;
         case Variant::Double: return adDouble;
         case Variant::Date: return adDate;
@@ -958,7 +1055,7 @@ Variant Recordset::Impl::fieldValue(int field) {
 bool fieldIsNull(const Recordset& rs, int field) {
     Recordset::Impl* d = rs.impl();
     const Recordset::Impl::Cell* c = d->fieldCell(field);
-    return c ? c->kind == Variant::Null : d->fieldValue(field).isNull();
+    return c ? c->kind() == Variant::Null : d->fieldValue(field).isNull();
 }
 
 void Recordset::AddNew() {

@@ -8,7 +8,11 @@
 
 #include <QProcess>
 
+#include <limits>
+
 using namespace cv::db;
+
+Q_DECLARE_METATYPE(cv::db::Variant)
 
 namespace {
 
@@ -317,6 +321,55 @@ private slots:
             QCOMPARE(rows, rs.RecordCount());
             QVERIFY(!reader.next()); // stays at the end
         }
+    }
+
+    // A recordset keeps each value in a few bytes: whole numbers at and
+    // beyond the 48 bits it keeps in place, both signs and the extremes,
+    // doubles to the infinities, texts of every length its length prefix
+    // takes (empty, one, two and three bytes of length, accented), and
+    // dates from the first year to the last with and without a time of
+    // day all read back exactly as they were bound.
+    void recordsetKeepsEveryValueExactly_data() {
+        QTest::addColumn<Variant>("value");
+        const long long bits47 = 1LL << 47;
+        for (long long n : {0LL, 1LL, -1LL, bits47 - 1, -bits47, bits47, -bits47 - 1, 1LL << 52,
+                            std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min()})
+            QTest::newRow(qPrintable(QStringLiteral("whole %1").arg(n))) << Variant(n);
+        for (double d : {0.5, -1234.125, 1e308, -4.9e-324, std::numeric_limits<double>::infinity(),
+                         -std::numeric_limits<double>::infinity()})
+            QTest::newRow(qPrintable(QStringLiteral("double %1").arg(d))) << Variant(d);
+        for (int n : {0, 1, 127, 128, 16383, 16384, 100000})
+            QTest::newRow(qPrintable(QStringLiteral("text of %1").arg(n))) << Variant(QString(n, QLatin1Char('x')));
+        QTest::newRow("accented text") << Variant(QStringLiteral("Caf\u00e9 \u20ac 5"));
+        QTest::newRow("first day") << Variant(QDateTime(QDate(1, 1, 1), QTime(0, 0)));
+        QTest::newRow("a day") << Variant(QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
+        QTest::newRow("a day and time") << Variant(QDateTime(QDate(2024, 2, 1), QTime(13, 45, 10)));
+        QTest::newRow("last second") << Variant(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
+    }
+    void recordsetKeepsEveryValueExactly() {
+        QFETCH(Variant, value);
+        Recordset rs;
+        rs.Open(QStringLiteral("Select ? AS V"), conn, {value}, adOpenStatic, adLockReadOnly);
+        QVERIFY(!rs.Eof());
+        const Variant got = rs.Fields(0).Value();
+        QCOMPARE(int(got.kind()), int(value.kind()));
+        switch (value.kind()) {
+        case Variant::Long: QCOMPARE(got.toLongLong(), value.toLongLong()); break;
+        case Variant::Double: QCOMPARE(got.toDouble(), value.toDouble()); break;
+        case Variant::Date: {
+            QDate day, wantDay;
+            QTime time, wantTime;
+            QVERIFY(got.dateParts(&day, &time));
+            QVERIFY(value.dateParts(&wantDay, &wantTime));
+            QCOMPARE(day, wantDay);
+            QCOMPARE(time.isValid() ? time : QTime(0, 0), wantTime.isValid() ? wantTime : QTime(0, 0));
+            break;
+        }
+        default: QCOMPARE(got.toString(), value.toString());
+        }
+        // Read again after the cursor went round.
+        rs.MoveFirst();
+        QCOMPARE(show(rs.Fields(0).Value()), show(got));
     }
 
     // Misuse and engine errors are reported, not read as empty values.

@@ -1,0 +1,85 @@
+#pragma once
+// The report page as the program shows it, for the report benchmarks: set
+// up as the main window sets it up when it loads (the program's own options
+// and View ticks, its report dates), a report opened as a double click in
+// the report list opens it, and timed from that choice to its list filled,
+// its columns fitted, laid out and drawn. Every query the run sends is
+// collected, and the run is checked against the options it was to run with.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include "BenchDataFile.h"
+#include "common/ModCorvanta.h"
+#include "platform/BackgroundRelease.h"
+#include "reportframe/ReportPageHost.h"
+#include "reports/ReportFrame.h"
+#include "reports/ReportRunner.h"
+
+namespace cvbench {
+
+class ReportPageBench : public cvtest::PageHost {
+public:
+    explicit ReportPageBench(const ProgramOptions& options, int width = 1100, int height = 560)
+        : m_options(options) {
+        resize(width, height + 40);
+        lvReportSelect->setGeometry(0, 40, width, height);
+        lvReports->setGeometry(0, 40, width, height);
+        page->LoadPage(options.start, options.end, options.reportDates);
+        show();
+        QCoreApplication::processEvents();
+    }
+
+    cv::ViewTicks viewTicks() const override { return m_options.ticks; }
+
+    // The report page with its report list shown, as before a choice.
+    void showReportList() {
+        page->ReportsShow();
+        QCoreApplication::processEvents();
+        // The rows of the run before are let go of on a worker thread; a
+        // user does not choose the next report within milliseconds.
+        cv::waitForBackgroundReleases();
+    }
+
+    // Report n opened from the report list, up to its list drawn: the
+    // time in ms, and the queries the run sent.
+    double open(int n, QStringList* queries = nullptr) {
+        QStringList seen;
+        cv::ReportQueryObserver previous = cv::setReportQueryObserver([&seen](const QString& sql) { seen << sql; });
+        QElapsedTimer t;
+        t.start();
+        page->LoadReportTab(n);
+        QCoreApplication::processEvents(); // laid out and drawn
+        const double took = ms(t);
+        cv::setReportQueryObserver(std::move(previous));
+        if (queries) *queries = seen;
+        return took;
+    }
+
+    // "" when the last run ran with the program's options (the report it
+    // was asked for, the option variables and View ticks the main window
+    // sets, and with the Investment option one holdings query); else what
+    // was different.
+    QString ranWithProgramOptions(int n, const QStringList& queries) const {
+        QStringList wrong;
+        if (page->shownReport() != n) wrong << QStringLiteral("report %1 shown, not %2").arg(page->shownReport()).arg(n);
+        const cv::ReportInputs in = page->reportInputs();
+        if (in.includeInvestments != cv::mod::IncludeInvestments) wrong << QStringLiteral("Investment");
+        if (in.showClosedAccounts != cv::mod::ShowClosedAccounts) wrong << QStringLiteral("Closed");
+        if (in.ticks.uncleared != m_options.ticks.uncleared || in.ticks.cleared != m_options.ticks.cleared ||
+            in.ticks.reconciled != m_options.ticks.reconciled)
+            wrong << QStringLiteral("View");
+        int holdings = 0;
+        for (const QString& sql : queries) holdings += sql.contains(QLatin1String("P.Investment = 1 Group By")) ? 1 : 0;
+        if (holdings != (in.includeInvestments ? 1 : 0))
+            wrong << QStringLiteral("%1 holdings queries with Investment %2")
+                         .arg(holdings)
+                         .arg(QLatin1String(in.includeInvestments ? "on" : "off"));
+        return wrong.join(QStringLiteral(", "));
+    }
+
+private:
+    ProgramOptions m_options;
+};
+
+} // namespace cvbench
