@@ -1,7 +1,6 @@
 #include "transfer/ui/FrmImport.h"
 
 #include <QColor>
-#include <QFile>
 
 #include <algorithm>
 #include <QGridLayout>
@@ -16,6 +15,7 @@
 #include "platform/ui/FormCaption.h"
 #include "store/ImportChecks.h"
 #include "store/ui/ItemListAdapters.h"
+#include "transfer/StatementFile.h"
 #include "transfer/StatementKinds.h"
 #include "transfer/StatementText.h"
 
@@ -275,8 +275,11 @@ void FrmImport::LoadCSVPreview() {
     lvFile->setColumnCount(0);
     lvFile->setHeaderLabels({});
     if (mImportFile.isEmpty()) return;
-    QFile file(mImportFile);
-    const QString text = file.open(QIODevice::ReadOnly) ? decodeStatementText(file.readAll()) : QString();
+    // The import's own opener: a pipe cannot hold the window up, and a file
+    // too large to import shows nothing (the import then says why).
+    StatementFile file;
+    QByteArray bytes;
+    const QString text = file.open(mImportFile) && file.readAll(&bytes) ? decodeStatementText(bytes) : QString();
     // A quote that is never closed would swallow every line after it: the
     // preview shows its own line alone, marked, and goes on.
     CsvRecords records(text, txtSeparator->text(), true);
