@@ -244,8 +244,12 @@ QString userName(qint64 uid) {
 // second start off the file. A backup only reads it and goes on beside
 // whatever else may run; any other start is told and goes on only when the
 // user says so.
+QString g_goneOnUnlocked; // the file the user chose to open without its lock
+
 DataFileClaimResult startOnUnlockableFile(const QString& dataFile, const QString& why) {
     if (commandLineTask() == Task::Backup) return DataFileClaimResult::Shared;
+    // Asked once per file: the start claims it again after a compaction.
+    if (dataFile == g_goneOnUnlocked) return DataFileClaimResult::Claimed;
     const int answer =
         MsgBox(QStringLiteral("The data file %1 cannot be locked: %2.\r\n\r\n"
                               "Another start of Corvanta could open it too, and the changes made in one would be "
@@ -254,6 +258,7 @@ DataFileClaimResult startOnUnlockableFile(const QString& dataFile, const QString
                    .arg(QDir::toNativeSeparators(dataFile), why),
                vbYesNo | vbExclamation | vbDefaultButton2, appTitle());
     if (answer != vbYes) return DataFileClaimResult::Refused;
+    g_goneOnUnlocked = dataFile;
     listenForRequests(dataFile);
     return DataFileClaimResult::Claimed;
 }

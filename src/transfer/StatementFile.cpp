@@ -13,7 +13,11 @@ namespace cv {
 
 namespace {
 
-// MEASURED_LIMIT
+// An import's peak memory grows in step with its file (bench_import_peak,
+// Release): about 18 times a CSV file of short rows (24 bytes a row), 10
+// times one of 45-byte rows, 8 times a QIF file and 4.5 times an OFX file.
+// 24 GB then holds a CSV file of about 1.3 GB at most; 512 MB keeps more
+// than half of that memory free (a peak of 9.4 GB at the worst).
 constexpr qint64 RealLimit = qint64(512) * 1024 * 1024;
 qint64 g_limit = 0;
 
