@@ -211,10 +211,6 @@ void handOverStatement(const QString& dataFile) {
            vbExclamation, appTitle());
 }
 
-} // namespace
-
-namespace {
-
 // Requests from other programs come through a socket in the user's runtime
 // folder; without it the file stays held all the same, only the update
 // program cannot ask this run to close.
