@@ -17,6 +17,7 @@
 #include "datafile/DbConnection.h"
 #include "datafile/TransferFile.h"
 #include "platform/Clock.h"
+#include "platform/CloseRequest.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
 #include "platform/SafeFiles.h"
@@ -122,6 +123,8 @@ bool CopyDataFilesTo(const QString& path) {
     const BackupNames names = backupNamesFor(path);
     bool copied = false;
     try {
+        // Another window's data file is never backed up over.
+        if (heldByAnotherProgram(path)) throw std::runtime_error(currentlyOpenText(path).toLocal8Bit().constData());
         if (!names.folder.isEmpty() && !makeOwnerOnlyFolder(names.folder))
             throw std::runtime_error(
                 QStringLiteral("The folder %1 cannot be created.").arg(names.folder).toLocal8Bit().constData());
@@ -164,6 +167,10 @@ bool CopyDataFilesFrom(const QString& path) {
             result = true;
             const QString dataFolder = removeTrailingSlash(mod::DataFolder);
             if (dataFolder + names.name != path) {
+                // A file of that name in the data folder that another window
+                // has open stays as it is.
+                if (heldByAnotherProgram(dataFolder + names.name))
+                    throw std::runtime_error(currentlyOpenText(dataFolder + names.name).toLocal8Bit().constData());
                 CloseConnection();
                 replaceFile(path, dataFolder + names.name);
                 replaceFile(names.transferPath,

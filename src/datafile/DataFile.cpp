@@ -80,6 +80,10 @@ void setDataFileClaimHandler(std::function<DataFileClaimResult(const QString& pa
 
 QString dataFilePath() { return mod::DataFolder + mod::DataFileName; }
 
+QString currentlyOpenText(const QString& path) {
+    return QStringLiteral("The file ") + path + QStringLiteral(" is currently open and cannot be over written!");
+}
+
 bool CreateDataFile(const QString& folder, const QString& name, const QString& password, bool silent) {
     const QString path = folder + name;
     // Built under this name and renamed only when complete, as a compaction

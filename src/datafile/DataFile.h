@@ -63,4 +63,8 @@ void OpenDataFile(bool onlyChoose);
 // The full path of the open data file (DataFolder + DataFileName).
 QString dataFilePath();
 
+// The refusal of a command that would replace a data file in use: "The file
+// <path> is currently open and cannot be over written!".
+QString currentlyOpenText(const QString& path);
+
 } // namespace cv

@@ -10,6 +10,7 @@
 
 #include <utility>
 
+#include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "shell/FrmMain.h"
 #include "shell/ShellToolWindows.h"
 #include "shell/Startup.h"
+#include "transfer/StatementFile.h"
 #include "transfer/StatementKinds.h"
 
 namespace cv::shell {
@@ -230,17 +232,13 @@ QString commandLineStatement() {
 // data file: refused here, before anything is sent, when it cannot be read.
 void handOverStatement(const QString& dataFile) {
     const QString statement = commandLineStatement();
-    QFile file(statement);
-    const QFileInfo info(statement);
-    // Only a plain file is opened (a pipe of that name would hold the start up).
-    if (!info.exists() || !info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        const QString why = !info.exists() ? QStringLiteral("it does not exist")
-                            : info.isDir() ? QStringLiteral("it is a folder")
-                            : !info.isFile() ? QStringLiteral("it is not a plain file")
-                                             : file.errorString();
+    // Opened as the import opens it: a pipe of that name cannot hold the
+    // start up, and a file the import would refuse is refused here.
+    StatementFile file;
+    if (!file.open(statement)) {
         MsgBox(QStringLiteral("The statement file %1 cannot be read: %2.\r\n\r\n"
                               "Nothing was handed to the Corvanta that has the data file %3 open.")
-                   .arg(QDir::toNativeSeparators(statement), why, QDir::toNativeSeparators(dataFile)),
+                   .arg(QDir::toNativeSeparators(statement), file.errorString(), QDir::toNativeSeparators(dataFile)),
                vbExclamation, appTitle());
         return;
     }
@@ -256,30 +254,75 @@ void handOverStatement(const QString& dataFile) {
            vbExclamation, appTitle());
 }
 
+// Requests from other programs come through a socket in the user's runtime
+// folder; without it the file stays held all the same, only the update
+// program cannot ask this run to close.
+void listenForRequests(const QString& dataFile) {
+    if (!g_listener) return;
+    QString why;
+    const QString name = closeRequestServerName(dataFile);
+    if (name.isEmpty()) {
+        corvantaRuntimeFolder(&why);
+        reportListenFailureOnce(why.isEmpty() ? QStringLiteral("it has no private folder for them") : why);
+    } else if (!g_listener->listen(name)) {
+        reportListenFailureOnce(g_listener->errorString());
+    }
+}
+
+// The user named in a box: the login name, else the number.
+QString userName(qint64 uid) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid_t(uid), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QStringLiteral("user %1").arg(uid);
+}
+
+// A file system that keeps no locks (or has none left): nothing keeps a
+// second start off the file. A backup only reads it and goes on beside
+// whatever else may run; any other start is told and goes on only when the
+// user says so.
+QString g_goneOnUnlocked; // the file the user chose to open without its lock
+
+DataFileClaimResult startOnUnlockableFile(const QString& dataFile, const QString& why) {
+    if (commandLineTask() == Task::Backup) return DataFileClaimResult::Shared;
+    // Asked once per file: the start claims it again after a compaction.
+    if (dataFile == g_goneOnUnlocked) return DataFileClaimResult::Claimed;
+    const int answer =
+        MsgBox(QStringLiteral("The data file %1 cannot be locked: %2.\r\n\r\n"
+                              "Another start of Corvanta could open it too, and the changes made in one would be "
+                              "lost in the other. Open it only when no other Corvanta works on it.\r\n\r\n"
+                              "Do you want to open it all the same?")
+                   .arg(QDir::toNativeSeparators(dataFile), why),
+               vbYesNo | vbExclamation | vbDefaultButton2, appTitle());
+    if (answer != vbYes) return DataFileClaimResult::Refused;
+    g_goneOnUnlocked = dataFile;
+    listenForRequests(dataFile);
+    return DataFileClaimResult::Claimed;
+}
+
 } // namespace
 
 DataFileClaimResult ClaimDataFileForRun(const QString& dataFile) {
     switch (g_claim.claim(dataFile)) {
-    case DataFileClaim::Result::Claimed:
-        if (g_listener) {
-            // Requests from other programs come through a socket in the
-            // user's runtime folder; without it the file stays held all the
-            // same, only the update program cannot ask this run to close.
-            QString why;
-            const QString name = closeRequestServerName(dataFile);
-            if (name.isEmpty()) {
-                corvantaRuntimeFolder(&why);
-                reportListenFailureOnce(why.isEmpty() ? QStringLiteral("it has no private folder for them") : why);
-            } else if (!g_listener->listen(name)) {
-                reportListenFailureOnce(g_listener->errorString());
-            }
-        }
-        return DataFileClaimResult::Claimed;
+    case DataFileClaim::Result::Claimed: listenForRequests(dataFile); return DataFileClaimResult::Claimed;
     case DataFileClaim::Result::NoFile: return DataFileClaimResult::Claimed; // claimed once it is made
+    case DataFileClaim::Result::NotLockable: return startOnUnlockableFile(dataFile, g_claim.lockError());
     case DataFileClaim::Result::HeldElsewhere: break;
     }
     const Task task = commandLineTask();
     if (task == Task::Backup) return DataFileClaimResult::Shared;
+    // Another user's program holds it (it could read the file before it was
+    // tightened): no window of this user's has it open.
+    if (const LockHolder holder = fileLockHolder(dataFile); holder.uid >= 0 && holder.uid != qint64(::geteuid())) {
+        MsgBox(QStringLiteral("The data file %1 is held by a program of another user (%2, process %3), not by a "
+                              "Corvanta of yours.\r\n\r\n"
+                              "Corvanta cannot open it until that program lets it go.")
+                   .arg(QDir::toNativeSeparators(dataFile), userName(holder.uid), QString::number(holder.pid)),
+               vbExclamation, appTitle());
+        return DataFileClaimResult::Refused;
+    }
     if (task == Task::Import) {
         handOverStatement(dataFile);
         return DataFileClaimResult::Refused;

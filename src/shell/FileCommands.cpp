@@ -14,6 +14,7 @@
 #include "common/ModPaths.h"
 #include "platform/ModRegAPI.h"
 #include "common/Shell.h"
+#include "platform/CloseRequest.h"
 #include "platform/MessageService.h"
 #include "platform/SafeFiles.h"
 #include "platform/db/Ado.h"
@@ -46,10 +47,6 @@ QString askSavePath() {
     return messages().fileDialog(r).trimmed();
 }
 
-QString currentlyOpenText(const QString& path) {
-    return QStringLiteral("The file ") + path + QStringLiteral(" is currently open and cannot be over written!");
-}
-
 // A failure of a copy step: permission problems read as "currently open".
 struct CopyFailure {
     bool permission = false;
@@ -59,6 +56,11 @@ struct CopyFailure {
 // Deletes a file at `path` and copies the open data file there; the
 // connection is closed meanwhile and the caller reopens it.
 bool replaceWithCopy(const QString& path, CopyFailure* failure) {
+    // Another window's data file stays where that window has it.
+    if (heldByAnotherProgram(path)) {
+        failure->permission = true;
+        return false;
+    }
     if (QFileInfo::exists(path)) {
         QFile existing(path);
         if (!existing.remove()) {
@@ -123,6 +125,10 @@ void NewDataFile() {
     if (path.isEmpty()) return;
     if (path == openFilePath()) {
         MsgBox(currentlyOpenText(path), vbInformation, title);
+        return;
+    }
+    if (heldByAnotherProgram(path)) {
+        MsgBox(currentlyOpenText(path), vbExclamation, title);
         return;
     }
     if (QFileInfo::exists(path)) {

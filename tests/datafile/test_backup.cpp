@@ -14,8 +14,10 @@
 #include "platform/db/Ado.h"
 #include "support/DataFileFixture.h"
 #include "support/FileSizeLimit.h"
+#include "support/LockHolder.h"
 #include "support/ScriptedMessages.h"
 #include "support/Settings.h"
+#include "support/TestFiles.h"
 
 using cvtest::DataFileFixture;
 
@@ -315,6 +317,53 @@ private slots:
         QCOMPARE(setting("DBPath"), f.folder() + "Saved.dat");
         QCOMPARE(host.restarts, 1);
         QVERIFY(host.statuses.first().endsWith("The application will now re-start."));
+    }
+
+    // Another running Corvanta has the target open (a second process holds
+    // its lock): the menu backup, the silent command-line copy ("S PATH=")
+    // and Restore into the data folder refuse before anything is written;
+    // the file is as that program has it, no transfer file is put beside it
+    // and this program goes on with its own file.
+    void refusedOnAFileAnotherProgramHolds_data() {
+        QTest::addColumn<int>("road");
+        QTest::newRow("menu backup") << 0;
+        QTest::newRow("command-line copy") << 1;
+        QTest::newRow("restore") << 2;
+    }
+    void refusedOnAFileAnotherProgramHolds() {
+        QFETCH(int, road);
+        DataFileFixture f(true);
+        cvtest::ScriptedMessages messages;
+        RecordingHost host;
+        cv::setDataFileHost(&host);
+        const QString backup = f.env().path("b/Saved.dat");
+        if (road == 2) QVERIFY(cv::CopyDataFilesTo(backup));
+        const QString target = road == 2 ? f.folder() + "Saved.dat" : f.env().path("other/B.dat");
+        const QString transfer = road == 2 ? f.folder() + "Saved.tfr" : f.env().path("other/B.tfr");
+        writeFile(target, "B's ledger, open in another window");
+        cvtest::LockHolder holder(target);
+        QVERIFY(holder.holding());
+        putSetting("LastBackup", "01/01/2020");
+        const QString dbPath = setting("DBPath");
+        messages.answer(cv::vbYes);
+        messages.answerFile(road == 2 ? backup : target);
+        if (road == 0) cv::BackupDataFiles(false);
+        else if (road == 1) QVERIFY(!cv::CheckAutoBackup(target));
+        else cv::RestoreDataFiles();
+        cv::setDataFileHost(nullptr);
+        const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+        QCOMPARE(boxes.size(), road == 1 ? 1 : 2); // the menu's first question, then the refusal
+        QCOMPARE(boxes.last().text, (road == 2 ? QString("Error in restoring files. ") : QString("Error in backing up files. "))
+                                        + "The file " + target + " is currently open and cannot be over written!");
+        QCOMPARE(boxes.last().title, road == 2 ? QString("Restore Files") : QString("Backup Files"));
+        QCOMPARE(cvtest::fileBytes(target), QByteArray("B's ledger, open in another window"));
+        QVERIFY(!QFileInfo::exists(transfer));
+        QCOMPARE(host.restarts, 0);
+        if (road != 1) QVERIFY(host.statuses.value(0).startsWith("Files could not be "));
+        QCOMPARE(setting("LastBackup"), QString("01/01/2020"));
+        QCOMPARE(setting("DBPath"), dbPath);
+        QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
+        QCOMPARE(f.connection().filePath(), f.path());
     }
 
     void restoreWithoutTransferCopy() {

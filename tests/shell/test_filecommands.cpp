@@ -21,9 +21,11 @@
 #include "shell/Startup.h"
 #include "store/clsCorvanta.h"
 #include "support/DataFileFixture.h"
+#include "support/LockHolder.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
 #include "support/Settings.h"
+#include "support/TestFiles.h"
 
 using namespace cv;
 using cvtest::setting;
@@ -148,6 +150,37 @@ private slots:
         QCOMPARE(boxes().at(0).title, title);
         QCOMPARE(setting(QStringLiteral("DBPath")), fx->path());
         QCOMPARE(transactions(), before);
+    }
+
+    // Another running Corvanta has the chosen file open (a second process
+    // holds its lock): New, Save As and Archive refuse before anything is
+    // removed; the file stays as that program has it, and this window goes
+    // on with its own file.
+    void refusedOnAFileAnotherProgramHolds_data() { refusedOnTheOpenFile_data(); }
+    void refusedOnAFileAnotherProgramHolds() {
+        QFETCH(int, command);
+        QFETCH(QString, title);
+        const int before = transactions();
+        const QString target = other(QStringLiteral("B.dat"));
+        cvtest::writeFile(target, "B's ledger, open in another window");
+        const ino_t targetInode = inode(target);
+        cvtest::LockHolder holder(target);
+        QVERIFY(holder.holding());
+        archiveDate = QDate(2020, 1, 1);
+        script->answerFile(target);
+        if (command == 0) NewDataFile();
+        else if (command == 1) SaveDataFileAs();
+        else ArchiveDataFile();
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes().at(0).text, "The file " + target + " is currently open and cannot be over written!");
+        QCOMPARE(boxes().at(0).style, 48);
+        QCOMPARE(boxes().at(0).title, title);
+        QCOMPARE(cvtest::fileBytes(target), QByteArray("B's ledger, open in another window"));
+        QCOMPARE(inode(target), targetInode);
+        QCOMPARE(setting(QStringLiteral("DBPath")), fx->path());
+        QCOMPARE(mod::DataFolder + mod::DataFileName, fx->path());
+        QCOMPARE(transactions(), before);
+        QVERIFY(FrmMain::exists());
     }
 
     void newReplacesAnotherFileWithAnEmptyOne() {

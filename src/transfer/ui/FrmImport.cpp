@@ -1,7 +1,6 @@
 #include "transfer/ui/FrmImport.h"
 
 #include <QColor>
-#include <QFile>
 
 #include <algorithm>
 #include <QGridLayout>
@@ -17,6 +16,7 @@
 #include "store/ImportChecks.h"
 #include "store/ui/ItemListAdapters.h"
 #include "transfer/Statement.h"
+#include "transfer/StatementFile.h"
 #include "transfer/StatementKinds.h"
 #include "transfer/StatementText.h"
 
@@ -276,8 +276,11 @@ void FrmImport::LoadCSVPreview() {
     lvFile->setColumnCount(0);
     lvFile->setHeaderLabels({});
     if (mImportFile.isEmpty()) return;
-    QFile file(mImportFile);
-    const QString text = file.open(QIODevice::ReadOnly) ? decodeStatementText(file.readAll()) : QString();
+    // The import's own opener: a pipe cannot hold the window up, and a file
+    // too large to import shows nothing (the import then says why).
+    StatementFile file;
+    QByteArray bytes;
+    const QString text = file.open(mImportFile) && file.readAll(&bytes) ? decodeStatementText(bytes) : QString();
     // A quote that is never closed would swallow every line after it: the
     // preview shows its own line alone, marked, and goes on.
     CsvRecords records(text, txtSeparator->text(), true);
@@ -404,9 +407,10 @@ void FrmImport::AcceptCSV() {
     // The reader reads the whole file with one decimal mark, which a cell
     // read alone cannot show: ask the reader itself, so that a file it
     // would refuse is named here, with its line, while the page is open.
-    QFile file(mImportFile);
-    if (file.open(QIODevice::ReadOnly)) {
-        const Statement st = ImportCSVFile(file.readAll(), choice.csv);
+    StatementFile file;
+    QByteArray bytes;
+    if (file.open(mImportFile) && file.readAll(&bytes)) {
+        const Statement st = ImportCSVFile(bytes, choice.csv);
         if (!st.ok()) {
             const StatementError& refused = st.errors.first();
             for (int i = 0; i < lvFile->topLevelItemCount(); ++i) {

@@ -1,14 +1,13 @@
 #include "transfer/ui/ImportFile.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 
 #include "common/FileDialogs.h"
 #include "platform/MessageService.h"
 #include "store/StatementApply.h"
 #include "store/clsCorvanta.h"
 #include "transfer/Statement.h"
+#include "transfer/StatementFile.h"
 #include "transfer/StatementKinds.h"
 
 namespace cv {
@@ -96,18 +95,31 @@ ImportOutcome ImportFileDriver::ImportFile(const QString& pathIn) {
 ImportOutcome ImportFileDriver::readAndApply(const QString& path, const ImportChoice& choice) {
     ImportOutcome out;
     out.accountId = choice.accountId;
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        const QString why = QFileInfo(path).isDir() ? QStringLiteral("Is a directory") : file.errorString();
-        MsgBox(why + QStringLiteral("\r\n") + path, vbExclamation, QStringLiteral("Error Occured"));
+    // Opened once, as a plain file, and read from what was opened: a pipe
+    // put under the name cannot hold the program up, and a file too large
+    // to import is refused before it is read.
+    StatementFile file;
+    const auto refuse = [&] {
+        MsgBox(QStringLiteral("The statement file %1 cannot be read: %2.").arg(path, file.errorString()),
+               vbExclamation, QStringLiteral("Error Occured"));
+    };
+    if (!file.open(path)) {
+        refuse();
         return out;
     }
     const StatementKind kind = statementKindOf(path);
     if (kind == StatementKind::None) return out; // no reader for it: nothing is imported
     m_running = true;
     if (m_host.setBusy) m_host.setBusy(true);
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    const bool read = file.readAll(&bytes);
     file.close();
+    if (!read) {
+        if (m_host.setBusy) m_host.setBusy(false);
+        m_running = false;
+        refuse();
+        return out;
+    }
     const Statement st = readStatement(kind, bytes, choice.csv);
     ImportTarget target;
     target.accountId = choice.accountId;

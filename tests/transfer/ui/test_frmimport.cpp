@@ -2,6 +2,8 @@
 // list, both pages, the preview and the choice it answers with.
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
 #include "../../store/LedgerTestRows.h"
@@ -164,6 +166,22 @@ private slots:
     // A quoted note over two lines is one preview row, numbered by its
     // first line; the lines to skip count both of its lines, so the reader
     // starts at the first date.
+    // A pipe under a CSV file's name cannot hold the window up: the
+    // preview opens it as the import does and shows nothing.
+    void csvPreviewOfAPipeShowsNothing() {
+        const QString file = m_dir.filePath(QStringLiteral("pipe.csv"));
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        int previewRows = -1;
+        run(file, [&](cv::FrmImport& d) {
+            pick(d, QStringLiteral("Zeta"));
+            d.cmdAccept->click();
+            previewRows = d.lvFile->topLevelItemCount();
+            d.reject();
+        });
+        QFile::remove(file);
+        QCOMPARE(previewRows, 0);
+    }
+
     void csvPreviewOfAQuotedLineBreak() {
         const QString file = write(QStringLiteral("notes.csv"), "Date,Payee,Amount\r\n\"Exported:\r\nJanuary\",x,y\r\n"
                                                                "10/01/2024,\"Shop \"\"Ltd\"\"\",-5.00\r\n");

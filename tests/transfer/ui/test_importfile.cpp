@@ -6,7 +6,10 @@
 #include "support/ScriptedMessages.h"
 #include "../../store/LedgerTestRows.h"
 #include "platform/Locale.h"
+#include "transfer/StatementFile.h"
 #include "transfer/ui/ImportFile.h"
+
+#include <sys/stat.h>
 
 using namespace cvtest;
 
@@ -146,6 +149,44 @@ private slots:
         QCOMPARE(boxes.last().style, int(cv::vbExclamation));
         QVERIFY(boxes.last().text.contains(QStringLiteral("gone.ofx")));
         QCOMPARE(m_refreshes, 1);
+    }
+
+    // A statement is opened once, as a plain file: a pipe put under the
+    // name is refused at once (its writer never comes), and a file larger
+    // than an import takes is refused before a byte of it is read (a sparse
+    // one here, past the real limit).
+    void refusedUnlessAPlainFileTheImportCanHold_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a pipe") << 0 << "it is not a plain file.";
+        QTest::newRow("larger than an import takes") << 1 << "it is too large to import (";
+        QTest::newRow("a folder") << 2 << "it is a folder.";
+    }
+    void refusedUnlessAPlainFileTheImportCanHold() {
+        QFETCH(int, kind);
+        QFETCH(QString, why);
+        addAccount(QStringLiteral("Checking"));
+        m_arguments = true;
+        const QString path = m_dir.filePath(QStringLiteral("swapped.qif"));
+        if (kind == 0) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == 1) {
+            QCOMPARE(write(QStringLiteral("swapped.qif"), kQif), path);
+            QVERIFY(QFile::resize(path, cv::statementSizeLimit() + 1));
+        } else {
+            QVERIFY(QDir().mkpath(path));
+        }
+        ScriptedMessages boxes;
+        const cv::ImportOutcome out = driver().ImportFile(path);
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY2(boxes.last().text.startsWith(QStringLiteral("The statement file ") + path + QStringLiteral(" cannot be read: ") + why),
+                 qPrintable(boxes.last().text));
+        QCOMPARE(boxes.last().title, QStringLiteral("Error Occured"));
+        QVERIFY(!out.complete);
+        QCOMPARE(rows(), 0);
+        QCOMPARE(m_refreshes, 1);
+        QFile::remove(path);
+        QDir().rmdir(path);
     }
 
     // The bar goes up with the number of steps, reaches the end when the

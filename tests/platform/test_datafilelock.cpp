@@ -1,0 +1,159 @@
+// The data file's lock as other programs meet it: whether another program
+// holds a file (the question every command that replaces a data file asks),
+// who holds it, the mode tightened before the lock is taken, and a file
+// system that refuses the lock.
+#include <QtTest>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include "platform/CloseRequest.h"
+#include "support/LockHolder.h"
+#include "support/TestFiles.h"
+
+using namespace cv;
+
+namespace {
+
+unsigned modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0xFFFFu;
+}
+
+int refusingLock(int, int) {
+    errno = ENOLCK;
+    return -1;
+}
+
+} // namespace
+
+class TestDataFileLock : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+
+private slots:
+    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+    void cleanup() {
+        setFlockFunctionForTesting(nullptr);
+        setProcFolderForTesting(QString());
+    }
+
+    // Held only while another process holds the lock; the file this process
+    // holds itself is never "another program's", under any name; the
+    // question leaves no lock behind.
+    void heldByAnotherProgramAsksTheLock() {
+        const QString file = path("B.dat");
+        cvtest::writeFile(file, "B's ledger");
+        QVERIFY(!heldByAnotherProgram(path("missing.dat")));
+        QVERIFY(!heldByAnotherProgram(m_dir->path()));
+        QVERIFY(!heldByAnotherProgram(file));
+        {
+            cvtest::LockHolder other(file);
+            QVERIFY(other.holding());
+            QVERIFY(heldByAnotherProgram(file));
+            QVERIFY(QFile::link(file, path("link.dat")));
+            QVERIFY(heldByAnotherProgram(path("link.dat")));
+        }
+        QVERIFY(!heldByAnotherProgram(file));
+        DataFileClaim own;
+        QCOMPARE(own.claim(file), DataFileClaim::Result::Claimed);
+        QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(path("hard.dat")).constData()) == 0);
+        QVERIFY(!heldByAnotherProgram(file));
+        QVERIFY(!heldByAnotherProgram(path("hard.dat")));
+        // The question opened nothing that let the claim's lock go.
+        {
+            cvtest::LockHolder other(file);
+            QVERIFY(!other.holding());
+        }
+        own.release();
+        QVERIFY(!heldByAnotherProgram(file));
+        cvtest::LockHolder other(file);
+        QVERIFY(other.holding());
+    }
+
+    void lockTableLines_data() {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<bool>("anyDevice");
+        QTest::addColumn<QList<qint64>>("pids");
+        const QByteArray holder = "1: FLOCK  ADVISORY  WRITE 4242 08:01:1234 0 EOF\n";
+        QTest::newRow("the holder") << holder << false << QList<qint64>{4242};
+        QTest::newRow("a waiter is no holder")
+            << QByteArray("1: FLOCK  ADVISORY  WRITE 4242 08:01:1234 0 EOF\n1: -> FLOCK  ADVISORY  WRITE 77 08:01:1234 0 EOF\n")
+            << false << QList<qint64>{4242};
+        QTest::newRow("another inode") << QByteArray("2: FLOCK  ADVISORY  WRITE 9 08:01:12345 0 EOF\n") << false
+                                       << QList<qint64>{};
+        QTest::newRow("another device") << QByteArray("2: FLOCK  ADVISORY  WRITE 9 00:2f:1234 0 EOF\n") << false
+                                        << QList<qint64>{};
+        QTest::newRow("another device, any device asked")
+            << QByteArray("2: FLOCK  ADVISORY  WRITE 9 00:2f:1234 0 EOF\n") << true << QList<qint64>{9};
+        QTest::newRow("a long minor number") << QByteArray("3: POSIX  ADVISORY  READ 11 08:101:1234 0 EOF\n") << false
+                                             << QList<qint64>{};
+        QTest::newRow("a short line") << QByteArray("4: FLOCK\n") << false << QList<qint64>{};
+    }
+    void lockTableLines() {
+        QFETCH(QByteArray, table);
+        QFETCH(bool, anyDevice);
+        QFETCH(QList<qint64>, pids);
+        QCOMPARE(lockHolderPids(table, 8, 1, 1234, anyDevice), pids);
+    }
+
+    // The system's own table names the child that holds the file, and the
+    // user it runs as (this test's); a table that names another user's
+    // process gives that user.
+    void theHolderAndItsUser() {
+        const QString file = path("B.dat");
+        cvtest::writeFile(file, "B's ledger");
+        QCOMPARE(fileLockHolder(file).pid, qint64(0));
+        cvtest::LockHolder other(file);
+        QVERIFY(other.holding());
+        const LockHolder found = fileLockHolder(file);
+        QCOMPARE(found.pid, qint64(other.pid()));
+        QCOMPARE(found.uid, qint64(::geteuid()));
+
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+        cvtest::writeFile(path("proc/locks"), QStringLiteral("1: FLOCK  ADVISORY  WRITE 4242 %1:%2:%3 0 EOF\n")
+                                                  .arg(::major(st.st_dev), 2, 16, QLatin1Char('0'))
+                                                  .arg(::minor(st.st_dev), 2, 16, QLatin1Char('0'))
+                                                  .arg(qulonglong(st.st_ino))
+                                                  .toLatin1());
+        cvtest::writeFile(path("proc/4242/status"), "Name:\tcorvanta\nUid:\t54321\t54322\t54322\t54322\n");
+        setProcFolderForTesting(path("proc"));
+        QCOMPARE(fileLockHolder(file).pid, qint64(4242));
+        QCOMPARE(fileLockHolder(file).uid, qint64(54322));
+    }
+
+    // A file of an older run that others may read is the owner's alone once
+    // a start has tried to claim it, also when another process holds it.
+    void theModeIsTightenedBeforeTheLock() {
+        const QString file = path("Old.dat");
+        cvtest::writeFile(file, "an older run's ledger");
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
+        cvtest::LockHolder other(file);
+        QVERIFY(other.holding());
+        DataFileClaim claim;
+        QCOMPARE(claim.claim(file), DataFileClaim::Result::HeldElsewhere);
+        QCOMPARE(modeOf(file), 0600u);
+    }
+
+    // A file system that refuses locks: nothing is held, and the reason is
+    // kept for the box that says so.
+    void aRefusedLockIsNotAHolder() {
+        const QString file = path("Nfs.dat");
+        cvtest::writeFile(file, "on a server without a lock manager");
+        setFlockFunctionForTesting(&refusingLock);
+        DataFileClaim claim;
+        QCOMPARE(claim.claim(file), DataFileClaim::Result::NotLockable);
+        QVERIFY2(claim.lockError().contains("No locks available"), qPrintable(claim.lockError()));
+        QVERIFY(!claim.holds(file));
+        setFlockFunctionForTesting(nullptr);
+        QCOMPARE(claim.claim(file), DataFileClaim::Result::Claimed);
+        QVERIFY(claim.lockError().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestDataFileLock)
+#include "test_datafilelock.moc"
