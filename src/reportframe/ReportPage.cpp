@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 
@@ -234,6 +235,9 @@ void ReportPage::wire() {
     QObject::connect(p.lvReportSelect, &ListView::columnClick, &p,
                      [this](ColumnHeader* c) { lvReportSelectColumnClick(c ? c->index() : 1); });
     QObject::connect(p.lvReportSelect, &ListView::itemClick, &p, [this] { lvReportSelectClick(); });
+    m_clickWait = new QTimer(&p);
+    m_clickWait->setSingleShot(true);
+    QObject::connect(m_clickWait, &QTimer::timeout, &p, [this] { guarded([this] { clickWaitOver(); }); });
     QObject::connect(p.lvReportSelect, &ListView::itemDblClick, &p, [this] { lvReportSelectDblClick(); });
 }
 

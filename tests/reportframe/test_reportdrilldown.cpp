@@ -67,10 +67,13 @@ class TestReportDrillDown : public QObject {
         ListView* lv = m_host->lvReportSelect;
         QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, row1));
     }
+    // As the mouse gives it: a click, then the second press as a double click.
     void dblClick(int row1) {
         ListView* lv = m_host->lvReportSelect;
-        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, row1));
-        emit lv->doubleClicked(lv->model()->index(row1 - 1, 0));
+        const QPoint at = rowPoint(lv, row1);
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(lv->viewport(), Qt::LeftButton, {}, at);
     }
 
 private slots:
@@ -149,7 +152,10 @@ private slots:
         QCOMPARE(h.page->shownReport(), report);
 
         click(row);
-        QCOMPARE(g_runs, runs);
+        // Investment Transactions' rows also open on a double click: their
+        // drill-down waits out the double-click interval.
+        if (runs.isEmpty()) QVERIFY(g_runs.isEmpty());
+        else QTRY_COMPARE(g_runs, runs);
         if (!runs.isEmpty()) {
             QCOMPARE(h.page->shownReport(), runs.last());
             QCOMPARE(h.status, ReportPage::ReportName(runs.last()));
@@ -240,16 +246,18 @@ private slots:
         QCOMPARE(g_runs, QList<int>{3});
         QCOMPARE(h.lvReportSelect->selectedItem()->key(), QStringLiteral("1*%1").arg(item));
 
-        // The click of a double click on Investment Transactions drills down
-        // first (and runs the report again): the double click alone here.
+        // On Investment Transactions, whose click drills down to the row's
+        // investment, the double click's first click does not run the report
+        // again under it: the Buy opens in its dialog, and the report runs
+        // again with the row selected.
         showReport(11, QString::number(m_shareTxn));
         h.opened.calls.clear();
-        ListItem* first = h.lvReportSelect->item(1);
-        first->setSelected(true);
-        h.lvReportSelect->setSelectedItem(first);
-        emit h.lvReportSelect->doubleClicked(h.lvReportSelect->model()->index(0, 0));
+        dblClick(1);
         QCOMPARE(h.opened.calls, QStringList{QStringLiteral("InvestTrans EDIT %1").arg(m_shareTxn)});
         QCOMPARE(g_runs, QList<int>{11});
+        QCOMPARE(h.lvReportSelect->selectedItem()->key(), QStringLiteral("1*%1").arg(m_shareTxn));
+        QVERIFY(h.lvReportSelect->selectedItem()->selected());
+        QVERIFY(h.state.FilterInvestment.isEmpty());
 
         // A total row, and the rows of a summary report, open nothing.
         h.opened.calls.clear();
