@@ -95,6 +95,7 @@ FrmReconcile::FrmReconcile(QWidget* parent, int accountId) : ModalDialog(parent)
     lvBalance->setMultiSelect(true);
     lvBalance->setFullRowSelect(true);
     lvBalance->setHideSelection(false);
+    SpaceTicksCurrentRow(*lvBalance);
 
     fraBalance = new QFrame(this);
     fraBalance->setObjectName(QStringLiteral("fraBalance"));

@@ -400,6 +400,36 @@ private slots:
         SetListViewStyle(lv, code, false);
         QVERIFY(lv.picture().isNull());
     }
+
+    // Space ticks the current row of a list with check boxes whichever
+    // column was clicked, and again unticks it; the list tells of each tick.
+    void spaceTicksTheCurrentRow() {
+        ListView lv;
+        lv.resize(500, 200);
+        lv.setCheckboxes(true);
+        lv.setMultiSelect(true);
+        SpaceTicksCurrentRow(lv);
+        for (const char* c : {"Date", "Payee", "Total"}) lv.addColumn(QString::fromLatin1(c), 1800);
+        for (int i = 1; i <= 3; ++i) {
+            ListItem* it = lv.addItem(QStringLiteral("%1*").arg(i), QStringLiteral("0%1/03/2024").arg(i));
+            it->setSubItem(1, QStringLiteral("Payee %1").arg(i));
+            it->setSubItem(2, QStringLiteral("%1.00").arg(i));
+        }
+        lv.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lv));
+        QSignalSpy ticks(&lv, &ListView::itemCheck);
+        for (int column : {2, 1, 0}) {
+            const QRect cell = lv.visualRect(lv.model()->index(1, column));
+            QTest::mouseClick(lv.viewport(), Qt::LeftButton, {}, cell.center());
+            QCOMPARE(lv.selectedItem()->index(), 2);
+            QTest::keyClick(&lv, Qt::Key_Space);
+            QVERIFY2(lv.item(2)->checked(), qPrintable(QStringLiteral("column %1").arg(column)));
+            QTest::keyClick(&lv, Qt::Key_Space);
+            QVERIFY(!lv.item(2)->checked());
+        }
+        QCOMPARE(ticks.count(), 6);
+        QVERIFY(!lv.item(1)->checked() && !lv.item(3)->checked());
+    }
 };
 
 QTEST_MAIN(TestListHelpers)

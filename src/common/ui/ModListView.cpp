@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
@@ -162,6 +163,31 @@ void ListViewHitTestSelect(ListView& lv, float x, float y) {
         current->setSelected(true);
     }
 }
+
+namespace {
+
+// Moves the current cell to the row's first column before Space reaches the
+// list: the list ticks the box of the current cell, and a click on another
+// column made that cell current.
+class SpaceTicks final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* lv = qobject_cast<ListView*>(watched);
+        if (!lv || !lv->checkboxes() || key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier)
+            return false;
+        const QModelIndex current = lv->currentIndex();
+        if (current.isValid() && current.column() != 0)
+            lv->selectionModel()->setCurrentIndex(current.siblingAtColumn(0), QItemSelectionModel::NoUpdate);
+        return false;
+    }
+};
+
+} // namespace
+
+void SpaceTicksCurrentRow(ListView& lv) { lv.installEventFilter(new SpaceTicks(&lv)); }
 
 void SelectAllItems(ListView& lv) { lv.selectAllItems(); }
 
