@@ -315,6 +315,9 @@ void FrmReconcile::SetlvBalanceColumns() {
         }
     }
     SetColumnWidths(*lvBalance, false);
+    // Widths kept from a window of another size share this list's width, as
+    // every resize shares it: the Total column is never left off the edge.
+    FitListViewColumns(*lvBalance);
 }
 
 bool FrmReconcile::loadAccountDetails() {

@@ -228,7 +228,10 @@ void FitReportColumns(ListView& lv, const ReportTable& table) {
     boldFont.setBold(true);
     const QFontMetrics bold(boldFont);
     const int iconRoom = lv.iconSize().width() + 6;
-    const int headerPadding = 2 * lv.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, lv.header()) + 4;
+    // A title's margins, and the room of the sort mark, which takes the end
+    // of the title's space on the column the list is sorted by.
+    const int headerPadding = 2 * lv.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, lv.header()) + 4
+                              + lv.header()->sizeHint().height() / 2;
 
     struct Fit {
         int need = 0;      // what the longest text needs
@@ -244,8 +247,7 @@ void FitReportColumns(ListView& lv, const ReportTable& table) {
         Fit& f = fit[size_t(i)];
         f.shown = c->width() > 0;
         if (!f.shown) continue;
-        // The header's title whole (the sort mark, shown on one column at a
-        // time, may cover its end).
+        // The header's title whole, beside the sort mark.
         f.minimum = lv.header()->fontMetrics().horizontalAdvance(c->text()) + headerPadding;
         int need = widestText(longest[size_t(i)], plain, bold) + CellPadding;
         if (i == 0) need += iconRoom;

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include "common/ModCorvanta.h"
 #include "platform/ModRegAPI.h"
@@ -115,9 +116,19 @@ private slots:
         ListView lv;
         lv.setObjectName("lvPayee");
         makeColumns(lv, {"A", "B", "C", "D"});
-        // No stored value: the list's width shared out (9000 / 4).
+        // No stored value: the room inside the list shared out, so that the
+        // columns fit without a sideways scroll bar, also beside the
+        // vertical one of a long list.
         SetColumnWidths(lv, false);
-        QCOMPARE(widths(lv), QList<double>({2250, 2250, 2250, 2250}));
+        const QList<double> shared = widths(lv);
+        QCOMPARE(shared, QList<double>(4, shared.first()));
+        for (int i = 1; i <= 60; ++i) lv.addItem(QString::number(i), QStringLiteral("Row %1").arg(i));
+        lv.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lv));
+        QTRY_VERIFY(lv.verticalScrollBar()->isVisible());
+        QVERIFY(!lv.horizontalScrollBar()->isVisible());
+        QVERIFY(4 * shared.first() / 15 > lv.viewport()->width() - 8);
+        lv.hide();
         // Fewer entries than columns, and an entry that is not a number.
         putSetting("chP", "1000|abc|3000");
         for (int i = 1; i <= 4; ++i) lv.column(i)->setWidth(500);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
@@ -43,14 +44,16 @@ bool defaultDialog(QPrinter& choice, QWidget* owner) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-// The PDF file a print is offered when no printer is installed: named after
-// its title, in the documents folder (the home folder when there is none).
-QString pdfFileFor(const QString& title) {
+// The PDF file a print is offered when it goes to a file: named after its
+// title, in the folder of the last file printed to, else the documents
+// folder (the home folder when there is none).
+QString pdfFileFor(const QString& title, const QString& lastFile) {
     QString name = title.trimmed();
     for (QChar& c : name)
         if (QStringLiteral("/\\:*?\"<>|").contains(c) || c < QChar(32)) c = u'-';
     if (name.isEmpty()) name = QStringLiteral("Corvanta Printout");
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = lastFile.isEmpty() ? QString() : QFileInfo(lastFile).absolutePath();
+    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
     return QDir(folder).filePath(name + QStringLiteral(".pdf"));
 }
@@ -80,11 +83,12 @@ QString LVPrint::ShowPrinter(int /*PrintFlags*/) {
     choice.setPageOrientation(current.pageLayout().orientation());
     choice.setDuplex(current.duplex());
     choice.setPageSize(current.pageLayout().pageSize());
-    if (current.outputFormat() == QPrinter::PdfFormat) choice.setOutputFileName(current.outputFileName());
-    if (choice.outputFileName().isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty()) {
-        // No print queue: the dialog offers a PDF file named after the print.
+    const QString lastFile = current.outputFormat() == QPrinter::PdfFormat ? current.outputFileName() : QString();
+    if (!lastFile.isEmpty() || QPrinterInfo::availablePrinterNames().isEmpty()) {
+        // Printing to a file, or no print queue: the dialog offers a PDF
+        // file named after this print.
         choice.setOutputFormat(QPrinter::PdfFormat);
-        choice.setOutputFileName(pdfFileFor(ReportTitle));
+        choice.setOutputFileName(pdfFileFor(ReportTitle, lastFile));
     }
     QWidget* owner = QApplication::activeWindow();
     if (!g_runner || !g_runner(choice, owner)) return QString();

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
 
 #include <cmath>
 #include <limits>
@@ -96,8 +97,13 @@ void SetColumnWidths(ListView& lv, bool store) {
                      parts.join(QLatin1Char('|')));
         return;
     }
+    // The columns share the room inside the frame, less a vertical scroll
+    // bar's, in whole pixels: a list whose columns all fit never scrolls
+    // sideways.
+    const int room = lv.maximumViewportSize().width()
+                     - lv.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &lv);
     QStringList defaults;
-    for (int i = 1; i <= n; ++i) defaults << widthText(lv.widthTwips() / n, 15);
+    for (int i = 1; i <= n; ++i) defaults << widthText(pixelsToTwips(std::max(room, 0) / n), 15);
     QString text = defaults.join(QLatin1Char('|'));
     QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), valueName, text);
     const QStringList entries = text.split(QLatin1Char('|'));
