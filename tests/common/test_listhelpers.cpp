@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 
@@ -200,6 +201,20 @@ private slots:
         zero.addColumn("Status", 0);
         FitListViewColumns(zero);
         QCOMPARE(widths(zero), QList<double>({900, 900}));
+
+        // Titles wider than their share: the other columns give the room,
+        // and the last column still ends inside the list.
+        ListView narrow;
+        narrow.resize(420, 200);
+        narrow.addColumn("Date", 6000);
+        narrow.addColumn("Payee", 3000);
+        for (const char* t : {"Particulars", "Paid Out", "Paid In", "Total"}) narrow.addColumn(t, 100);
+        FitListViewColumns(narrow);
+        QHeaderView* header = narrow.header();
+        QVERIFY(header->sectionSize(2) >= header->fontMetrics().horizontalAdvance("Particulars"));
+        QVERIFY2(header->sectionPosition(5) + header->sectionSize(5) <= 420 - 20,
+                 qPrintable(QString::number(header->sectionPosition(5) + header->sectionSize(5))));
+        QVERIFY(narrow.column(1)->width() > narrow.column(2)->width());
     }
 
     // ---- selection

@@ -138,6 +138,27 @@ void FitListViewColumns(ListView& lv) {
         }
         col->setWidth(col->width() * available / total);
     }
+    // A column is never shown narrower than its title: when titles take
+    // more than their share, the columns shown at their own width give the
+    // difference, so that the last column still ends inside the list.
+    const QHeaderView* header = lv.header();
+    const int room = twipsToPixels(available);
+    for (int pass = 0; pass < 4 && total > 0; ++pass) {
+        int shown = 0;
+        double giving = 0;
+        for (int i = 1; i <= lv.columnCount(); ++i) {
+            const ColumnHeader* col = lv.column(i);
+            shown += header->sectionSize(i - 1);
+            if (col->width() > 0 && header->sectionSize(i - 1) <= twipsToPixels(col->width())) giving += col->width();
+        }
+        const double excess = pixelsToTwips(shown - room);
+        if (excess <= 0 || giving <= excess) break;
+        for (int i = 1; i <= lv.columnCount(); ++i) {
+            ColumnHeader* col = lv.column(i);
+            if (col->width() > 0 && header->sectionSize(i - 1) <= twipsToPixels(col->width()))
+                col->setWidth(col->width() - excess * col->width() / giving);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- selection
