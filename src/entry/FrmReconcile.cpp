@@ -95,6 +95,7 @@ FrmReconcile::FrmReconcile(QWidget* parent, int accountId) : ModalDialog(parent)
     lvBalance->setMultiSelect(true);
     lvBalance->setFullRowSelect(true);
     lvBalance->setHideSelection(false);
+    SpaceTicksCurrentRow(*lvBalance);
 
     fraBalance = new QFrame(this);
     fraBalance->setObjectName(QStringLiteral("fraBalance"));
@@ -314,6 +315,9 @@ void FrmReconcile::SetlvBalanceColumns() {
         }
     }
     SetColumnWidths(*lvBalance, false);
+    // Widths kept from a window of another size share this list's width, as
+    // every resize shares it: the Total column is never left off the edge.
+    FitListViewColumns(*lvBalance);
 }
 
 bool FrmReconcile::loadAccountDetails() {

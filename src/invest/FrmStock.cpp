@@ -64,6 +64,7 @@ FrmStock::FrmStock(QWidget* parent) : ModalDialog(parent) {
     lvLookUp->setCheckboxes(true);
     lvLookUp->setFullRowSelect(true);
     lvLookUp->setMultiSelect(true);
+    SpaceTicksCurrentRow(*lvLookUp);
     lvLookUp->setMinimumSize(460, 260);
     cmdNew = dialogButton(this, "&Add", nullptr, "cmdNew");
     cmdDelete = dialogButton(this, "&Delete Selected", nullptr, "cmdDelete");

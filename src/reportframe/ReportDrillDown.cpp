@@ -6,10 +6,12 @@
 // catalogue), never its caption.
 #include "reportframe/ReportPage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include "common/ui/ModForms.h"
 #include "controls/TabStrip.h"
@@ -38,7 +40,22 @@ void ReportPage::lvReportSelectClick() {
     const QString id = star >= 0 ? key.mid(star + 1) : key;
     if (id.trimmed().isEmpty()) return;
     const ReportInfo* report = reportInfo(m_shownReport);
-    if (report) drillDown(report->drillDown, id);
+    if (!report || report->drillDown == ReportDrillDown::None) return;
+    if (report->transactionRows && m_clickWait) {
+        m_clickKey = key;
+        m_clickWait->start(QApplication::doubleClickInterval());
+        return;
+    }
+    drillDown(report->drillDown, id);
+}
+
+void ReportPage::clickWaitOver() {
+    // The row clicked, if the selection is still on it.
+    const ListItem* sel = selectedReportRow();
+    const ReportInfo* report = reportInfo(m_shownReport);
+    if (!sel || !report || sel->key() != m_clickKey) return;
+    const QString id = m_clickKey.mid(m_clickKey.lastIndexOf(u'*') + 1);
+    if (!id.trimmed().isEmpty()) drillDown(report->drillDown, id);
 }
 
 void ReportPage::drillDown(ReportDrillDown kind, const QString& id) {
@@ -110,6 +127,8 @@ void ReportPage::drillDown(ReportDrillDown kind, const QString& id) {
 }
 
 void ReportPage::lvReportSelectDblClick() {
+    // The double click's first click drills down no more.
+    if (m_clickWait) m_clickWait->stop();
     const ListItem* sel = selectedReportRow();
     if (!sel) return;
     const QString key = sel->key();

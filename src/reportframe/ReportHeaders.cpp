@@ -229,9 +229,13 @@ void FitReportColumns(ListView& lv, const ReportTable& table) {
     const QFontMetrics bold(boldFont);
     const int iconRoom = lv.iconSize().width() + 6;
     const int headerPadding = 2 * lv.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, lv.header()) + 4;
+    // The sort mark takes the end of the title's space on the column the
+    // list is sorted by: room for it beside every title while there is room.
+    const int sortMarkRoom = lv.header()->sizeHint().height() / 2;
 
     struct Fit {
         int need = 0;      // what the longest text needs
+        int bare = 0;      // the same without room for the sort mark
         int minimum = 0;   // the header's own width
         bool shown = false;
         bool stretch = false;     // a long text: takes the spare room
@@ -244,14 +248,14 @@ void FitReportColumns(ListView& lv, const ReportTable& table) {
         Fit& f = fit[size_t(i)];
         f.shown = c->width() > 0;
         if (!f.shown) continue;
-        // The header's title whole (the sort mark, shown on one column at a
-        // time, may cover its end).
+        // The header's title whole, and beside the sort mark while there is room.
         f.minimum = lv.header()->fontMetrics().horizontalAdvance(c->text()) + headerPadding;
         int need = widestText(longest[size_t(i)], plain, bold) + CellPadding;
         if (i == 0) need += iconRoom;
-        f.need = std::max(need, f.minimum);
+        f.bare = std::max(need, f.minimum);
+        f.need = std::max(need, f.minimum + sortMarkRoom);
         // The untitled column after the last title holds nothing.
-        if (c->text().trimmed().isEmpty() && longest[size_t(i)].empty()) f.need = f.minimum = EmptyColumn;
+        if (c->text().trimmed().isEmpty() && longest[size_t(i)].empty()) f.need = f.bare = f.minimum = EmptyColumn;
         f.stretch = isLongText(c->text());
         anyLongText = anyLongText || f.stretch;
     }
@@ -284,6 +288,7 @@ void FitReportColumns(ListView& lv, const ReportTable& table) {
         const QString title = lv.column(i + 1)->text().trimmed();
         f.shortText = f.shown && !f.stretch && isNamingText(type, title);
         if (f.shortText) f.need = std::max(f.minimum, std::min(f.need, room / 4));
+        f.bare = std::min(f.bare, f.need);
     }
 
     std::vector<int> width(static_cast<size_t>(columns), 0);
@@ -294,6 +299,15 @@ void FitReportColumns(ListView& lv, const ReportTable& table) {
         width[size_t(i)] = f.need;
         total += f.need;
         if (f.stretch) ++stretchCount;
+    }
+    if (total > room) {
+        // No room for the sort mark beside every title: the titles alone.
+        total = 0;
+        for (int i = 0; i < columns; ++i) {
+            if (!fit[size_t(i)].shown) continue;
+            width[size_t(i)] = fit[size_t(i)].bare;
+            total += width[size_t(i)];
+        }
     }
     if (total <= room) {
         // Everything fits: the long texts share the spare room evenly;

@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 
@@ -230,9 +231,13 @@ void ReportPage::wire() {
     new HandOverChosenReport(p.lvReports);
     QObject::connect(p.lvReports, &ListView::itemDblClick, &p, [this] { lvReportsDblClick(); });
     QObject::connect(p.lvReports, &ListView::itemClick, &p, [this] { lvReportsItemClick(); });
+    QObject::connect(p.lvReports, &ListView::itemSelect, &p, [this] { lvReportsItemClick(); });
     QObject::connect(p.lvReportSelect, &ListView::columnClick, &p,
                      [this](ColumnHeader* c) { lvReportSelectColumnClick(c ? c->index() : 1); });
     QObject::connect(p.lvReportSelect, &ListView::itemClick, &p, [this] { lvReportSelectClick(); });
+    m_clickWait = new QTimer(&p);
+    m_clickWait->setSingleShot(true);
+    QObject::connect(m_clickWait, &QTimer::timeout, &p, [this] { guarded([this] { clickWaitOver(); }); });
     QObject::connect(p.lvReportSelect, &ListView::itemDblClick, &p, [this] { lvReportSelectDblClick(); });
 }
 

@@ -5,6 +5,8 @@
 // schedule list and sees the window via IReportHost.
 #include <QString>
 
+class QTimer;
+
 #include <functional>
 #include <memory>
 
@@ -109,6 +111,8 @@ public:
     void lvReportSelectClick();
     // A transaction row opens its transaction (a split item its parent).
     void lvReportSelectDblClick();
+    // The drill-down of the row clicked, once no double click came.
+    void clickWaitOver();
     // The number of the report whose rows the report list holds (0: none yet).
     int shownReport() const { return m_shownReport; }
 
@@ -154,6 +158,12 @@ private:
     // Fits the report list's columns to its width again when it changes.
     std::unique_ptr<ReportColumnRefit> m_refit;
     const ListView* m_refitList = nullptr;
+    // A click on a row that a double click also opens drills down only once
+    // the double-click interval has passed: the drill-down runs the report
+    // again, and the double click would find its row gone. The key of the
+    // row clicked.
+    QTimer* m_clickWait = nullptr;
+    QString m_clickKey;
 };
 
 // A filter label: "Yes" with the first 40 characters of the names it covers

@@ -17,6 +17,7 @@
 #include "refdata/BankCommands.h"
 #include "refdata/ReferenceDialogs.h"
 #include "refdata/ReferenceLists.h"
+#include "common/ui/FrmPreview.h"
 #include "common/ui/RowIcons.h"
 #include "common/ui/HelpKey.h"
 #include "reports/ReportGenerators.h"
@@ -140,6 +141,8 @@ void composeMainWindow(FrmMain& main) {
     main.setNavigation(std::make_unique<NavigationHistory>(main));
     main.setEditCommands(std::make_unique<EditCommands>(main));
     setLedgerHost(&main);
+    // The preview's Print prints what this window shows.
+    FrmPreview::setDoPrinting([](bool preview) { return FrmMain::exists() && FrmMain::instance().DoPrinting(preview); });
 }
 
 void InstallShell() {

@@ -468,12 +468,13 @@ bool FrmMain::askAccountPassword(const QString& password, const QString& tag) {
 
 // ---------------------------------------------------------------- printing and find
 
-void FrmMain::DoPrinting(bool bPreview) {
+bool FrmMain::DoPrinting(bool bPreview) {
+    bool done = false;
     // The list of the pane on show, under its title.
     for (const PrintedList& shown : {m_registers->printedList(), m_payees->printedList(), m_schedule->printedList(),
                                      m_invest->printedList(), m_reports->printedList()}) {
         if (shown.list) {
-            shell::PrintList(shown.list, shown.title, bPreview);
+            done = shell::PrintList(shown.list, shown.title, bPreview);
             break;
         }
     }
@@ -481,8 +482,9 @@ void FrmMain::DoPrinting(bool bPreview) {
     if (!bPreview && m_reports->chartShown()) {
         m_reports->CopyChartToClipboard();
         yieldToEvents();
-        shell::PrintClipboardPicture();
+        done = shell::PrintClipboardPicture() || done;
     }
+    return done;
 }
 
 void FrmMain::DoFindRecords() {

@@ -94,7 +94,8 @@ public:
     // ---- status bar, printing, find
     void SetStatusBar(const QString& text);
     QString StatusBarText() const;
-    void DoPrinting(bool bPreview);
+    // Prints or previews the list or chart on show; true when it was done.
+    bool DoPrinting(bool bPreview);
     void DoFindRecords();
 
     // ---- navigation history (Back and Forward)

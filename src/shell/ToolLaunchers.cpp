@@ -16,11 +16,11 @@ void OpenSupportPage() {
                vbExclamation, appTitle());
 }
 
-void PrintList(MainList* list, const QString& title, bool preview) {
+bool PrintList(MainList* list, const QString& title, bool preview) {
     LVPrint printer;
     printer.LV = list;
     printer.ReportTitle = title;
-    printer.PrintList(preview);
+    return printer.PrintList(preview);
 }
 
 } // namespace cv::shell

@@ -16,8 +16,9 @@ void StartCalculatorTool();
 // Help > Corvanta Website: the support page in the user's browser.
 void OpenSupportPage();
 
-// Prints or previews a list under a title; prints the clipboard's picture.
-void PrintList(MainList* list, const QString& title, bool preview);
+// Prints or previews a list under a title (true when done); prints the
+// clipboard's picture.
+bool PrintList(MainList* list, const QString& title, bool preview);
 using cv::PrintClipboardPicture;
 
 } // namespace cv::shell

@@ -2,7 +2,9 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include "common/ModCorvanta.h"
 #include "platform/ModRegAPI.h"
@@ -115,9 +117,19 @@ private slots:
         ListView lv;
         lv.setObjectName("lvPayee");
         makeColumns(lv, {"A", "B", "C", "D"});
-        // No stored value: the list's width shared out (9000 / 4).
+        // No stored value: the room inside the list shared out, so that the
+        // columns fit without a sideways scroll bar, also beside the
+        // vertical one of a long list.
         SetColumnWidths(lv, false);
-        QCOMPARE(widths(lv), QList<double>({2250, 2250, 2250, 2250}));
+        const QList<double> shared = widths(lv);
+        QCOMPARE(shared, QList<double>(4, shared.first()));
+        for (int i = 1; i <= 60; ++i) lv.addItem(QString::number(i), QStringLiteral("Row %1").arg(i));
+        lv.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lv));
+        QTRY_VERIFY(lv.verticalScrollBar()->isVisible());
+        QVERIFY(!lv.horizontalScrollBar()->isVisible());
+        QVERIFY(4 * shared.first() / 15 > lv.viewport()->width() - 8);
+        lv.hide();
         // Fewer entries than columns, and an entry that is not a number.
         putSetting("chP", "1000|abc|3000");
         for (int i = 1; i <= 4; ++i) lv.column(i)->setWidth(500);
@@ -189,6 +201,20 @@ private slots:
         zero.addColumn("Status", 0);
         FitListViewColumns(zero);
         QCOMPARE(widths(zero), QList<double>({900, 900}));
+
+        // Titles wider than their share: the other columns give the room,
+        // and the last column still ends inside the list.
+        ListView narrow;
+        narrow.resize(420, 200);
+        narrow.addColumn("Date", 6000);
+        narrow.addColumn("Payee", 3000);
+        for (const char* t : {"Particulars", "Paid Out", "Paid In", "Total"}) narrow.addColumn(t, 100);
+        FitListViewColumns(narrow);
+        QHeaderView* header = narrow.header();
+        QVERIFY(header->sectionSize(2) >= header->fontMetrics().horizontalAdvance("Particulars"));
+        QVERIFY2(header->sectionPosition(5) + header->sectionSize(5) <= 420 - 20,
+                 qPrintable(QString::number(header->sectionPosition(5) + header->sectionSize(5))));
+        QVERIFY(narrow.column(1)->width() > narrow.column(2)->width());
     }
 
     // ---- selection
@@ -399,6 +425,36 @@ private slots:
         lv.setView(lvwList);
         SetListViewStyle(lv, code, false);
         QVERIFY(lv.picture().isNull());
+    }
+
+    // Space ticks the current row of a list with check boxes whichever
+    // column was clicked, and again unticks it; the list tells of each tick.
+    void spaceTicksTheCurrentRow() {
+        ListView lv;
+        lv.resize(500, 200);
+        lv.setCheckboxes(true);
+        lv.setMultiSelect(true);
+        SpaceTicksCurrentRow(lv);
+        for (const char* c : {"Date", "Payee", "Total"}) lv.addColumn(QString::fromLatin1(c), 1800);
+        for (int i = 1; i <= 3; ++i) {
+            ListItem* it = lv.addItem(QStringLiteral("%1*").arg(i), QStringLiteral("0%1/03/2024").arg(i));
+            it->setSubItem(1, QStringLiteral("Payee %1").arg(i));
+            it->setSubItem(2, QStringLiteral("%1.00").arg(i));
+        }
+        lv.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lv));
+        QSignalSpy ticks(&lv, &ListView::itemCheck);
+        for (int column : {2, 1, 0}) {
+            const QRect cell = lv.visualRect(lv.model()->index(1, column));
+            QTest::mouseClick(lv.viewport(), Qt::LeftButton, {}, cell.center());
+            QCOMPARE(lv.selectedItem()->index(), 2);
+            QTest::keyClick(&lv, Qt::Key_Space);
+            QVERIFY2(lv.item(2)->checked(), qPrintable(QStringLiteral("column %1").arg(column)));
+            QTest::keyClick(&lv, Qt::Key_Space);
+            QVERIFY(!lv.item(2)->checked());
+        }
+        QCOMPARE(ticks.count(), 6);
+        QVERIFY(!lv.item(1)->checked() && !lv.item(3)->checked());
     }
 };
 

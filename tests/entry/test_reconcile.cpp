@@ -3,6 +3,7 @@
 // across a sort, Apply's table of statuses, a failing Apply, the window
 // size kept in the settings, the keys and printing.
 #include <QtTest>
+#include <QHeaderView>
 
 #include <QPrinter>
 
@@ -587,6 +588,22 @@ private slots:
         QCOMPARE(setting("bHeight"), QStringLiteral("9000"));
         QCOMPARE(setting("bWidth"), QStringLiteral("12000"));
         QCOMPARE(setting("chR"), QStringLiteral("1|2|3|4|5|6|7|8|9"));
+    }
+
+    // Column widths kept from a wider window share the list of the window
+    // as it opens now: the Total column is in view, not off the edge.
+    void keptWidthsFitTheWindow() {
+        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::mod::settingsKey(), "bHeight", "7155");
+        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::mod::settingsKey(), "bWidth", "9500");
+        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::mod::settingsKey(), "chR",
+                         "2400|1900|1900|800|1400|900|1900|1900|1900");
+        run([&](FrmReconcile& d) {
+            QHeaderView* header = d.lvBalance->header();
+            QCOMPARE(header->count(), 9);
+            const int right = header->sectionPosition(8) + header->sectionSize(8);
+            QVERIFY2(right <= d.lvBalance->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 > %2").arg(right).arg(d.lvBalance->viewport()->width())));
+        });
     }
 
     // F1 in the window opens its own page, as its Help button does.

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QComboBox>
+
 #include "platform/MessageService.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/QtMessageService.h"
@@ -169,6 +171,39 @@ private slots:
             static_cast<QDialog*>(d)->accept();
         });
         QCOMPARE(messages().fileDialog(req), env.path("Books.dat"));
+    }
+
+    // With no default extension, a name typed without one gets the type
+    // chosen in the dialog: "savings" under "(*.xlsx)" is savings.xlsx; a
+    // name with its own extension keeps it.
+    void saveFileDialogAddsTheChosenTypesExtension() {
+        cvtest::TempEnv env;
+        FileDialogRequest req;
+        req.save = true;
+        req.title = "Save File As";
+        req.filter = "ASCII Text File (*.csv)|*.csv|Excel Worksheet (*.xlsx)|*.xlsx";
+        req.initialFolder = env.root();
+        for (const auto& [typed, expected] : {std::pair<QString, QString>{"savings", "savings.xlsx"},
+                                              std::pair<QString, QString>{"savings.csv", "savings.csv"}}) {
+            QString chosen;
+            whenModal<QFileDialog>([&](QFileDialog* d) {
+                auto* types = d->findChild<QComboBox*>("fileTypeCombo");
+                QVERIFY(types);
+                types->setFocus();
+                QTest::keyClick(types, Qt::Key_Down);
+                chosen = d->selectedNameFilter();
+                d->selectFile(typed);
+                static_cast<QDialog*>(d)->accept();
+            });
+            QCOMPARE(messages().fileDialog(req), env.path(expected));
+            QCOMPARE(chosen, QStringLiteral("Excel Worksheet (*.xlsx)"));
+        }
+        // The first type holds until another is chosen.
+        whenModal<QFileDialog>([&](QFileDialog* d) {
+            d->selectFile("savings");
+            static_cast<QDialog*>(d)->accept();
+        });
+        QCOMPARE(messages().fileDialog(req), env.path("savings.csv"));
     }
 
     // Each step waits for the activation itself: Activate runs while the

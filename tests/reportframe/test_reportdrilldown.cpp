@@ -30,13 +30,15 @@ namespace {
 // Each report of the test lists one data row with this record id, then a
 // total row; each run is recorded with the payment filter it was given.
 QString g_rowId;
+int g_dataRows = 1;
 QList<int> g_runs;
 QStringList g_payments;
 
 void listOneRow(int number, ReportContext& ctx, ReportTable& table) {
     g_runs << number;
     g_payments << ctx.filterPayment;
-    ReportTable::setAmount(table.addDataRow(g_rowId, QStringLiteral("row")), 1, 10);
+    for (int i = 0; i < g_dataRows; ++i)
+        ReportTable::setAmount(table.addDataRow(g_rowId, QStringLiteral("row")), 1, 10);
     ReportTable::setAmount(table.addSummaryRow(QStringLiteral("Total")), 1, 10, true);
 }
 
@@ -65,10 +67,13 @@ class TestReportDrillDown : public QObject {
         ListView* lv = m_host->lvReportSelect;
         QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, row1));
     }
+    // As the mouse gives it: a click, then the second press as a double click.
     void dblClick(int row1) {
         ListView* lv = m_host->lvReportSelect;
-        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, rowPoint(lv, row1));
-        emit lv->doubleClicked(lv->model()->index(row1 - 1, 0));
+        const QPoint at = rowPoint(lv, row1);
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(lv->viewport(), Qt::LeftButton, {}, at);
     }
 
 private slots:
@@ -147,7 +152,10 @@ private slots:
         QCOMPARE(h.page->shownReport(), report);
 
         click(row);
-        QCOMPARE(g_runs, runs);
+        // Investment Transactions' rows also open on a double click: their
+        // drill-down waits out the double-click interval.
+        if (runs.isEmpty()) QVERIFY(g_runs.isEmpty());
+        else QTRY_COMPARE(g_runs, runs);
         if (!runs.isEmpty()) {
             QCOMPARE(h.page->shownReport(), runs.last());
             QCOMPARE(h.status, ReportPage::ReportName(runs.last()));
@@ -199,6 +207,31 @@ private slots:
             QCOMPARE(f.FilterPayee, QStringLiteral("77"));
     }
 
+    // The keys browse a summary report: Down moves the selection to the
+    // next account and opens nothing; a click still drills down.
+    void keysBrowseASummary() {
+        g_dataRows = 2;
+        cvtest::PageHost& h = *m_host;
+        showReport(1, QString::number(m_account));
+        g_dataRows = 1;
+        ListView* lv = h.lvReportSelect;
+        QCOMPARE(lv->count(), 3);
+        lv->setFocus();
+        lv->setSelectedItem(lv->item(1));
+        QTest::keyClick(lv, Qt::Key_Down);
+        QCOMPARE(lv->selectedItem()->index(), 2);
+        QVERIFY(lv->selectedItem()->selected());
+        QTest::keyClick(lv, Qt::Key_Up);
+        QCOMPARE(lv->selectedItem()->index(), 1);
+        QVERIFY(g_runs.isEmpty());
+        QCOMPARE(h.page->shownReport(), 1);
+        QVERIFY(h.state.FilterAccount.isEmpty());
+
+        click(2);
+        QCOMPARE(g_runs, QList<int>{3});
+        QCOMPARE(h.state.FilterAccount, QString::number(m_account));
+    }
+
     // Only the rows of a transaction report open a transaction: a split
     // item its parent, an investment transaction its own dialog; the report
     // then runs again with the same row selected.
@@ -213,16 +246,18 @@ private slots:
         QCOMPARE(g_runs, QList<int>{3});
         QCOMPARE(h.lvReportSelect->selectedItem()->key(), QStringLiteral("1*%1").arg(item));
 
-        // The click of a double click on Investment Transactions drills down
-        // first (and runs the report again): the double click alone here.
+        // On Investment Transactions, whose click drills down to the row's
+        // investment, the double click's first click does not run the report
+        // again under it: the Buy opens in its dialog, and the report runs
+        // again with the row selected.
         showReport(11, QString::number(m_shareTxn));
         h.opened.calls.clear();
-        ListItem* first = h.lvReportSelect->item(1);
-        first->setSelected(true);
-        h.lvReportSelect->setSelectedItem(first);
-        emit h.lvReportSelect->doubleClicked(h.lvReportSelect->model()->index(0, 0));
+        dblClick(1);
         QCOMPARE(h.opened.calls, QStringList{QStringLiteral("InvestTrans EDIT %1").arg(m_shareTxn)});
         QCOMPARE(g_runs, QList<int>{11});
+        QCOMPARE(h.lvReportSelect->selectedItem()->key(), QStringLiteral("1*%1").arg(m_shareTxn));
+        QVERIFY(h.lvReportSelect->selectedItem()->selected());
+        QVERIFY(h.state.FilterInvestment.isEmpty());
 
         // A total row, and the rows of a summary report, open nothing.
         h.opened.calls.clear();

@@ -1,4 +1,6 @@
 #include <QtTest>
+#include <QStyleOptionHeader>
+#include <QHeaderView>
 
 #include "common/ModCorvanta.h"
 #include "platform/ui/ListView.h"
@@ -261,6 +263,30 @@ private slots:
             // The payee gives way, to no less than its header.
             QVERIFY(payee < QFontMetrics(lv.font()).horizontalAdvance(rows[0].payee));
             QVERIFY(payee >= QFontMetrics(lv.font()).horizontalAdvance("Payee"));
+        }
+    }
+
+    // Columns whose titles are wider than their values: fitted, each title
+    // stays whole beside the sort mark when the list is sorted by it.
+    void sortMarkLeavesTheTitleWhole() {
+        ReportTable table;
+        table.setColumns("Account,Income,Expense,Balance,Currency,", ",N,N,N,,");
+        ReportRow& row = table.addDataRow("1", "Cash");
+        for (int k = 1; k <= 3; ++k) ReportTable::setAmount(row, k, 1);
+        ListView& lv = freshList();
+        lv.resize(800, 300);
+        AddReportHeader(lv, table.titleList(), table.typeList(), m_state, {});
+        FitReportColumns(lv, table);
+        QHeaderView* header = lv.header();
+        for (int i = 2; i <= 5; ++i) {
+            QStyleOptionHeader opt;
+            opt.initFrom(header);
+            opt.state |= QStyle::State_Horizontal;
+            opt.rect = QRect(0, 0, header->sectionSize(i - 1), header->sizeHint().height());
+            opt.text = lv.column(i)->text();
+            opt.sortIndicator = QStyleOptionHeader::SortDown;
+            const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, header);
+            QVERIFY2(label.width() >= header->fontMetrics().horizontalAdvance(opt.text), qPrintable(opt.text));
         }
     }
 };

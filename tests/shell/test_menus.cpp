@@ -3,6 +3,9 @@
 // what Tools > Options reloads.
 #include <QtTest>
 
+#include <QPrinter>
+#include <QPrinterInfo>
+
 #include <QLineEdit>
 #include <QMenuBar>
 
@@ -324,11 +327,49 @@ private slots:
         setProgramFolder(QString());
     }
 
+    // The preview's Print prints what the window shows and closes the
+    // preview only once it printed: Cancel in the printer choice, or a
+    // choice with nothing to print to, leaves it open. With no print queue
+    // the choice offers a PDF file named after the list.
     void previewShowsThePreviewWindow() {
+        ListView* accounts = spies.registers->lists.list(ListCode::Accounts);
+        accounts->addColumn(QStringLiteral("Account"), 2000);
+        accounts->addItem(QStringLiteral("1*"), QStringLiteral("Current"));
         m->menuItem("mnuFilePreview")->trigger();
         QVERIFY(FrmPreview::exists());
-        QVERIFY(FrmPreview::instance().isVisible());
-        FrmPreview::instance().unload();
+        FrmPreview& form = FrmPreview::instance();
+        QVERIFY(form.isVisible());
+        CurrentPrinter().setOutputFileName(QString());
+        QString offered;
+        setPrintDialogRunner([this, &offered](QPrinter& choice, QWidget*) {
+            modals << QStringLiteral("print dialog");
+            offered = choice.outputFormat() == QPrinter::PdfFormat ? choice.outputFileName() : QString();
+            return false;
+        });
+        resetObserved();
+        form.cmdPrint()->click();
+        QCOMPARE(modals, QStringList{QStringLiteral("print dialog")});
+        if (QPrinterInfo::availablePrinterNames().isEmpty()) QVERIFY2(offered.endsWith(QLatin1String(".pdf")), qPrintable(offered));
+        QVERIFY(FrmPreview::exists() && form.isVisible());
+
+        setPrintDialogRunner([](QPrinter& choice, QWidget*) {
+            choice.setOutputFileName(QString());
+            choice.setPrinterName(QString());
+            return true;
+        });
+        form.cmdPrint()->click();
+        QVERIFY2(seen({QStringLiteral("msgbox Print | No printer is installed")}), qPrintable(observed().join(" / ")));
+        QVERIFY(FrmPreview::exists() && form.isVisible());
+
+        const QString pdf = file->env().path("printed.pdf");
+        setPrintDialogRunner([pdf](QPrinter& choice, QWidget*) {
+            choice.setOutputFileName(pdf);
+            return true;
+        });
+        form.cmdPrint()->click();
+        QVERIFY2(!FrmPreview::exists(), qPrintable(observed().join(" / ")));
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        CurrentPrinter().setOutputFileName(QString());
     }
 
     void accountItemsCountFromTheirArray() {

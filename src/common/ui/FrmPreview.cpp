@@ -17,7 +17,7 @@ namespace cv {
 
 namespace {
 QPointer<FrmPreview> g_preview;
-std::function<void(bool)> g_doPrinting;
+std::function<bool(bool)> g_doPrinting;
 constexpr int ClientWidthTwips = 6990;
 constexpr int ClientHeightTwips = 5625;
 } // namespace
@@ -29,7 +29,7 @@ FrmPreview& FrmPreview::instance() {
 
 bool FrmPreview::exists() { return !g_preview.isNull(); }
 
-void FrmPreview::setDoPrinting(std::function<void(bool)> doPrinting) { g_doPrinting = std::move(doPrinting); }
+void FrmPreview::setDoPrinting(std::function<bool(bool)> doPrinting) { g_doPrinting = std::move(doPrinting); }
 
 namespace {
 
@@ -126,8 +126,9 @@ void FrmPreview::paintEvent(QPaintEvent*) {
 }
 
 void FrmPreview::printClicked() {
-    // Prints whatever list the main window shows now, then closes.
-    if (g_doPrinting) g_doPrinting(false);
+    // Prints whatever list the main window shows now, and closes once it
+    // printed: a cancelled choice or no printer leaves the preview open.
+    if (g_doPrinting && !g_doPrinting(false)) return;
     unload();
 }
 

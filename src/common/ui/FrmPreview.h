@@ -19,9 +19,10 @@ public:
     // The shared instance (created hidden at the first call).
     static FrmPreview& instance();
     static bool exists();
-    // The main window's DoPrinting(bPreview), which Print calls with false.
+    // The main window's DoPrinting(bPreview), which Print calls with false;
+    // true when something was printed, and only then the preview closes.
     // Without one (no main window), Print only closes the preview.
-    static void setDoPrinting(std::function<void(bool)> doPrinting);
+    static void setDoPrinting(std::function<bool(bool)> doPrinting);
 
     // The drawing surface: the client area, kept between repaints.
     QImage& canvas() { return m_canvas; }

@@ -11,11 +11,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -36,15 +39,35 @@ QPrinter& CurrentPrinter() {
 namespace {
 
 bool defaultDialog(QPrinter& choice, QWidget* owner) {
-    // Without an installed printer there is nothing to choose: Cancel.
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) return false;
+    // Shown also without an installed printer: it then offers the PDF file.
     QPrintDialog dialog(&choice, owner);
     return dialog.exec() == QDialog::Accepted;
+}
+
+// The PDF file a print is offered when it goes to a file: named after its
+// title, in the folder of the last file printed to, else the documents
+// folder (the home folder when there is none).
+QString pdfFileFor(const QString& title, const QString& lastFile) {
+    QString name = title.trimmed();
+    for (QChar& c : name)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c < QChar(32)) c = u'-';
+    if (name.isEmpty()) name = QStringLiteral("Corvanta Printout");
+    QString folder = lastFile.isEmpty() ? QString() : QFileInfo(lastFile).absolutePath();
+    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
 }
 
 PrintDialogRunner g_runner = defaultDialog;
 
 } // namespace
+
+bool PrinterReady(const QPrinter& printer) {
+    const bool ready = printer.outputFormat() == QPrinter::PdfFormat ? !printer.outputFileName().isEmpty()
+                                                                     : !printer.printerName().isEmpty();
+    if (!ready) MsgBox(QStringLiteral("No printer is installed"), vbExclamation, QStringLiteral("Print"));
+    return ready;
+}
 
 PrintDialogRunner setPrintDialogRunner(PrintDialogRunner runner) {
     PrintDialogRunner previous = g_runner;
@@ -60,13 +83,21 @@ QString LVPrint::ShowPrinter(int /*PrintFlags*/) {
     choice.setPageOrientation(current.pageLayout().orientation());
     choice.setDuplex(current.duplex());
     choice.setPageSize(current.pageLayout().pageSize());
+    const QString lastFile = current.outputFormat() == QPrinter::PdfFormat ? current.outputFileName() : QString();
+    if (!lastFile.isEmpty() || QPrinterInfo::availablePrinterNames().isEmpty()) {
+        // Printing to a file, or no print queue: the dialog offers a PDF
+        // file named after this print.
+        choice.setOutputFormat(QPrinter::PdfFormat);
+        choice.setOutputFileName(pdfFileFor(ReportTitle, lastFile));
+    }
     QWidget* owner = QApplication::activeWindow();
     if (!g_runner || !g_runner(choice, owner)) return QString();
 
     QString name;
     if (choice.outputFormat() == QPrinter::PdfFormat || choice.printerName().isEmpty()) {
-        // A file chosen in the dialog.
-        if (choice.outputFileName().isEmpty()) return QString();
+        // A file chosen in the dialog; confirmed with neither a printer nor
+        // a file, nothing can be printed, and the user is told so.
+        if (!PrinterReady(choice)) return QString();
         current.setOutputFormat(QPrinter::PdfFormat);
         current.setOutputFileName(choice.outputFileName());
         name = QStringLiteral("PDF");
@@ -215,8 +246,7 @@ bool LVPrint::printOrPreview(bool preview) {
         m_target->ownWidth = form.scaleWidth();
     } else {
         QPrinter& printer = CurrentPrinter();
-        if (printer.outputFormat() == QPrinter::NativeFormat && printer.printerName().isEmpty())
-            return false;   // no printer
+        if (!PrinterReady(printer)) return false;
         m_target->device = &printer;
         m_target->printer = &printer;
         m_target->unit = printer.resolution() / 25.4;
@@ -469,7 +499,7 @@ bool LVPrint::PrintClipboard() {
     if (name.isEmpty()) return false;
     SetDefaultPrinter(name);
     QPrinter& printer = CurrentPrinter();
-    if (printer.outputFormat() == QPrinter::NativeFormat && printer.printerName().isEmpty()) return false;
+    if (!PrinterReady(printer)) return false;
     const QImage picture = QGuiApplication::clipboard()->image();
     if (picture.isNull()) {
         reportError();
@@ -489,9 +519,9 @@ bool LVPrint::PrintClipboard() {
     return true;
 }
 
-void PrintClipboardPicture() {
+bool PrintClipboardPicture() {
     LVPrint printer;
-    printer.PrintClipboard();
+    return printer.PrintClipboard();
 }
 
 } // namespace cv

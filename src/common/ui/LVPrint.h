@@ -26,10 +26,15 @@ QPrinter& CurrentPrinter();
 
 // The print dialog behind ShowPrinter: shown on a printer set up from the
 // current one; true when confirmed, with the choice written into that
-// printer. The default shows Qt's print dialog, and answers Cancel at once
-// when no printer is installed. Tests install their own; returns the previous.
+// printer. The default shows Qt's print dialog; with no printer installed
+// the choice comes set to a PDF file named after the print, which the dialog
+// offers. Tests install their own; returns the previous.
 using PrintDialogRunner = std::function<bool(QPrinter& choice, QWidget* owner)>;
 PrintDialogRunner setPrintDialogRunner(PrintDialogRunner runner);
+
+// True when the printer has somewhere to print to (a printer or a file);
+// otherwise says "No printer is installed" and gives false.
+bool PrinterReady(const QPrinter& printer);
 
 class LVPrint {
 public:
@@ -92,7 +97,8 @@ private:
     std::vector<double> m_pageColumnWidths;
 };
 
-// The clipboard's picture on one landscape page (a fresh printer).
-void PrintClipboardPicture();
+// The clipboard's picture on one landscape page (a fresh printer); true
+// when it was printed.
+bool PrintClipboardPicture();
 
 } // namespace cv

@@ -10,11 +10,13 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
 
 #include <cmath>
 #include <limits>
@@ -95,8 +97,13 @@ void SetColumnWidths(ListView& lv, bool store) {
                      parts.join(QLatin1Char('|')));
         return;
     }
+    // The columns share the room inside the frame, less a vertical scroll
+    // bar's, in whole pixels: a list whose columns all fit never scrolls
+    // sideways.
+    const int room = lv.maximumViewportSize().width()
+                     - lv.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &lv);
     QStringList defaults;
-    for (int i = 1; i <= n; ++i) defaults << widthText(lv.widthTwips() / n, 15);
+    for (int i = 1; i <= n; ++i) defaults << widthText(pixelsToTwips(std::max(room, 0) / n), 15);
     QString text = defaults.join(QLatin1Char('|'));
     QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), valueName, text);
     const QStringList entries = text.split(QLatin1Char('|'));
@@ -131,6 +138,27 @@ void FitListViewColumns(ListView& lv) {
         }
         col->setWidth(col->width() * available / total);
     }
+    // A column is never shown narrower than its title: when titles take
+    // more than their share, the columns shown at their own width give the
+    // difference, so that the last column still ends inside the list.
+    const QHeaderView* header = lv.header();
+    const int room = twipsToPixels(available);
+    for (int pass = 0; pass < 4 && total > 0; ++pass) {
+        int shown = 0;
+        double giving = 0;
+        for (int i = 1; i <= lv.columnCount(); ++i) {
+            const ColumnHeader* col = lv.column(i);
+            shown += header->sectionSize(i - 1);
+            if (col->width() > 0 && header->sectionSize(i - 1) <= twipsToPixels(col->width())) giving += col->width();
+        }
+        const double excess = pixelsToTwips(shown - room);
+        if (excess <= 0 || giving <= excess) break;
+        for (int i = 1; i <= lv.columnCount(); ++i) {
+            ColumnHeader* col = lv.column(i);
+            if (col->width() > 0 && header->sectionSize(i - 1) <= twipsToPixels(col->width()))
+                col->setWidth(col->width() - excess * col->width() / giving);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- selection
@@ -162,6 +190,31 @@ void ListViewHitTestSelect(ListView& lv, float x, float y) {
         current->setSelected(true);
     }
 }
+
+namespace {
+
+// Moves the current cell to the row's first column before Space reaches the
+// list: the list ticks the box of the current cell, and a click on another
+// column made that cell current.
+class SpaceTicks final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* lv = qobject_cast<ListView*>(watched);
+        if (!lv || !lv->checkboxes() || key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier)
+            return false;
+        const QModelIndex current = lv->currentIndex();
+        if (current.isValid() && current.column() != 0)
+            lv->selectionModel()->setCurrentIndex(current.siblingAtColumn(0), QItemSelectionModel::NoUpdate);
+        return false;
+    }
+};
+
+} // namespace
+
+void SpaceTicksCurrentRow(ListView& lv) { lv.installEventFilter(new SpaceTicks(&lv)); }
 
 void SelectAllItems(ListView& lv) { lv.selectAllItems(); }
 

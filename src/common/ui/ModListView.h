@@ -36,6 +36,9 @@ int GetSelectedItems(const ListView& lv, QList<int>& rows);
 // the list, as the mouse events give them) in place of the current one.
 void ListViewHitTestSelect(ListView& lv, float x, float y);
 void SelectAllItems(ListView& lv);
+// Space ticks or unticks the current row of a list with check boxes,
+// whichever of its columns was clicked last (the box is in the first).
+void SpaceTicksCurrentRow(ListView& lv);
 // Key-up handler of an editable combo box: completes the typed text from
 // the combo's items (searching from the second item, wrapping to the
 // first, any case) and selects the completed rest. Backspace (8) and

@@ -25,6 +25,19 @@ QString plainText(const QString& text) {
     return t;
 }
 
+// The extension of a name filter of one pattern ("Excel Worksheet (*.xlsx)"
+// gives "xlsx"); empty for several patterns or a wildcard one.
+QString filterSuffix(const QString& nameFilter) {
+    const int open = nameFilter.lastIndexOf(QLatin1Char('('));
+    const int close = nameFilter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open) return QString();
+    const QStringList patterns = nameFilter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (patterns.size() != 1 || !patterns.first().startsWith(QLatin1String("*."))) return QString();
+    const QString suffix = patterns.first().mid(2);
+    if (suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?'))) return QString();
+    return suffix;
+}
+
 } // namespace
 
 QMessageBox::StandardButtons buttonsForStyle(int style) {
@@ -146,7 +159,15 @@ QString QtMessageService::fileDialog(const FileDialogRequest& request) {
     const QStringList filters = qtNameFilters(request.filter);
     if (!filters.isEmpty()) dlg.setNameFilters(filters);
     if (!request.initialFolder.isEmpty()) dlg.setDirectory(QDir::fromNativeSeparators(request.initialFolder));
-    if (!request.defaultExtension.isEmpty()) dlg.setDefaultSuffix(request.defaultExtension);
+    if (!request.defaultExtension.isEmpty()) {
+        dlg.setDefaultSuffix(request.defaultExtension);
+    } else if (request.save && !filters.isEmpty()) {
+        // A name typed without extension gets the chosen type's (and the
+        // dialog asks about replacing the file of that full name).
+        dlg.setDefaultSuffix(filterSuffix(filters.first()));
+        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg,
+                         [&dlg](const QString& filter) { dlg.setDefaultSuffix(filterSuffix(filter)); });
+    }
     if (!request.defaultName.isEmpty()) dlg.selectFile(request.defaultName);
     ModalReturn back(&dlg);
     if (dlg.exec() != QDialog::Accepted) return QString();

@@ -4,7 +4,10 @@
 #include <QMainWindow>
 
 #include <QClipboard>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QPushButton>
 
@@ -295,12 +298,23 @@ private slots:
         QVERIFY(dark > 20);
         QVERIFY(QFile::exists(m_pdf) == false);   // nothing went to the printer
 
-        // Print: the main window's DoPrinting(false), then the window is released.
+        // Print: the main window's DoPrinting(false); nothing printed (the
+        // choice cancelled, no printer), the preview stays; printed, the
+        // window is released.
         QList<bool> calls;
-        FrmPreview::setDoPrinting([&calls](bool preview) { calls << preview; });
-        QPointer<FrmPreview> old(&form);
+        bool printed = false;
+        FrmPreview::setDoPrinting([&calls, &printed](bool preview) {
+            calls << preview;
+            return printed;
+        });
         form.cmdPrint()->click();
         QCOMPARE(calls, QList<bool>({false}));
+        QVERIFY(FrmPreview::exists());
+        QVERIFY(form.isVisible());
+        printed = true;
+        QPointer<FrmPreview> old(&form);
+        form.cmdPrint()->click();
+        QCOMPARE(calls, QList<bool>({false, false}));
         QVERIFY(!FrmPreview::exists());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(old.isNull());
@@ -353,6 +367,90 @@ private slots:
         const QRegularExpressionMatch m = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(out);
         QVERIFY(m.hasMatch());
         QVERIFY(m.captured(1).toDouble() > m.captured(2).toDouble());
+    }
+
+    // Without a print queue the toolkit's print dialog still comes, set to
+    // a PDF file named after the print in the documents (or home) folder;
+    // Cancel prints nothing and leaves the preview open, OK writes the file.
+    // A dialog confirmed with neither a printer nor a file says so.
+    void noPrinterOffersAFile() {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this machine has a print queue");
+        cvtest::ScriptedMessages script;
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            initTestCase();
+        });
+        setPrintDialogRunner({});
+        CurrentPrinter().setOutputFileName(QString());
+        CurrentPrinter().setPrinterName(QString());
+        ListView lv;
+        fillList(lv, 3);
+        FrmPreview::setDoPrinting([&lv](bool preview) {
+            LVPrint p;
+            p.LV = &lv;
+            p.ReportTitle = QStringLiteral("Payees: March");
+            return p.PrintList(preview);
+        });
+        {
+            LVPrint p;
+            p.LV = &lv;
+            QVERIFY(p.PrintList(true));
+        }
+        FrmPreview& form = FrmPreview::instance();
+        const QString file = QDir(home.path()).filePath(QStringLiteral("Payees- March.pdf"));
+        QString offered;
+        auto answer = [&offered](bool ok) {
+            auto* timer = new QTimer;
+            timer->setInterval(5);
+            QObject::connect(timer, &QTimer::timeout, [timer, ok, &offered] {
+                auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                if (!d || !d->isVisible()) return;
+                timer->stop();
+                timer->deleteLater();
+                offered = d->printer()->outputFormat() == QPrinter::PdfFormat ? d->printer()->outputFileName()
+                                                                              : QStringLiteral("no file");
+                ok ? d->accept() : d->reject();
+            });
+            timer->start();
+        };
+        answer(false);
+        form.cmdPrint()->click();
+        QCOMPARE(offered, file);
+        QVERIFY(FrmPreview::exists() && form.isVisible());
+        QVERIFY(!QFile::exists(file));
+        QCOMPARE(script.count(), 0);
+
+        answer(true);
+        form.cmdPrint()->click();
+        QCOMPARE(offered, file);
+        QVERIFY(!FrmPreview::exists());
+        const QStringList pages = pdfPages(file);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages.first().contains(QStringLiteral("Payees: March")));
+        QVERIFY(pages.first().contains(QStringLiteral("Row0003")));
+        QCOMPARE(script.count(), 0);
+
+        // Confirmed with nothing to print to.
+        setPrintDialogRunner([](QPrinter& choice, QWidget*) {
+            choice.setOutputFileName(QString());
+            choice.setPrinterName(QString());
+            return true;
+        });
+        CurrentPrinter().setOutputFileName(QString());
+        {
+            LVPrint p;
+            p.LV = &lv;
+            QVERIFY(p.PrintList(true));
+        }
+        FrmPreview::instance().cmdPrint()->click();
+        QVERIFY(FrmPreview::exists() && FrmPreview::instance().isVisible());
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(script.last().text, QStringLiteral("No printer is installed"));
+        FrmPreview::instance().unload();
+        FrmPreview::setDoPrinting(nullptr);
     }
 
     void printerChoice() {
