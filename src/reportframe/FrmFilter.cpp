@@ -10,8 +10,8 @@
 #include "common/Help.h"
 #include "common/ModCorvanta.h"
 #include "common/ui/ModForms.h"
+#include "platform/SortOrder.h"
 #include "platform/ui/FormCaption.h"
-#include "platform/ui/ListView.h"
 #include "platform/ui/DialogLayout.h"
 #include "store/ui/ItemListAdapters.h"
 #include "store/clsCorvanta.h"
@@ -33,7 +33,7 @@ public:
     int itemData(int index) const override { return m_items.at(size_t(index)).second; }
     void sort() {
         std::stable_sort(m_items.begin(), m_items.end(),
-                         [](const auto& a, const auto& b) { return compareListText(a.first, b.first) < 0; });
+                         [](const auto& a, const auto& b) { return sortorder::compareText(a.first, b.first) < 0; });
     }
 
 private:

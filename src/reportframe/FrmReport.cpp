@@ -12,8 +12,8 @@
 #include "common/ui/ModForms.h"
 #include "datafile/TransferFile.h"
 #include "platform/MessageService.h"
+#include "platform/SortOrder.h"
 #include "platform/ui/FormCaption.h"
-#include "platform/ui/ListView.h"
 #include "platform/ui/DialogLayout.h"
 
 namespace cv {
@@ -96,7 +96,7 @@ void FrmReport::LoadAllReports() {
         if (shown.isEmpty()) continue;
         // The list is sorted by text, as the designed box was.
         int at = 0;
-        while (at < cmbReports->count() && compareListText(cmbReports->itemText(at), shown) <= 0) ++at;
+        while (at < cmbReports->count() && sortorder::compareText(cmbReports->itemText(at), shown) <= 0) ++at;
         cmbReports->insertItem(at, shown, itemNumber(values.name(i)));
     }
     cmbReports->setCurrentIndex(-1);

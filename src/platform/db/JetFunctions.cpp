@@ -1,8 +1,10 @@
 // The Jet functions registered on every connection (the translator calls
 // them under a "jet_" name), Jet's "&", LIKE without regard to case and a
-// NOCASE collation that folds every letter, not only A to Z.
+// NOCASE collation that folds every letter, not only A to Z (the program's
+// one text order, which lists and reports sort by too).
 #include "platform/Clock.h"
 #include "platform/LeadingNumber.h"
+#include "platform/SortOrder.h"
 #include "platform/db/Ado.h"
 #include "platform/db/JetInternal.h"
 
@@ -529,38 +531,7 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 int collateNoCase(void*, int n1, const void* p1, int n2, const void* p2) {
-    // Plain ASCII on both sides (codes, names, most categories) is compared
-    // byte by byte with A-Z folded, which orders exactly as the Unicode
-    // folding below does; anything else takes the full comparison. Grouping
-    // and sorting call this for every pair of rows, so the common case must
-    // not allocate.
-    const auto* a8 = static_cast<const unsigned char*>(p1);
-    const auto* b8 = static_cast<const unsigned char*>(p2);
-    const int shorter = n1 < n2 ? n1 : n2;
-    bool ascii = true;
-    for (int i = 0; i < shorter; ++i) {
-        unsigned char x = a8[i], y = b8[i];
-        if ((x | y) & 0x80) {
-            ascii = false;
-            break;
-        }
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    if (ascii) {
-        // Equal up to the shorter length: the longer side decides, unless
-        // its rest holds non-ASCII text, which the full comparison folds.
-        const unsigned char* rest = n1 > n2 ? a8 + shorter : b8 + shorter;
-        const int restLength = (n1 > n2 ? n1 : n2) - shorter;
-        bool restAscii = true;
-        for (int i = 0; i < restLength && restAscii; ++i) restAscii = !(rest[i] & 0x80);
-        if (restAscii) return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
-    }
-    const QString a = QString::fromUtf8(static_cast<const char*>(p1), n1);
-    const QString b = QString::fromUtf8(static_cast<const char*>(p2), n2);
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return sortorder::compareTextUtf8(static_cast<const char*>(p1), n1, static_cast<const char*>(p2), n2);
 }
 
 struct Fn {

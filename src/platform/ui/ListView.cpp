@@ -1,6 +1,7 @@
 #include "platform/ui/ListView.h"
 
 #include "platform/BackgroundRelease.h"
+#include "platform/SortOrder.h"
 #include "platform/ui/Twips.h"
 
 #include <QAbstractTableModel>
@@ -22,115 +23,7 @@
 
 namespace cv {
 
-int compareListText(const QString& a, const QString& b) {
-    // ASCII folded inline; anything else by its case folding.
-    const qsizetype n = std::min(a.size(), b.size());
-    const char16_t* pa = reinterpret_cast<const char16_t*>(a.constData());
-    const char16_t* pb = reinterpret_cast<const char16_t*>(b.constData());
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = pa[i], y = pb[i];
-        if (x == y) continue;
-        if (x < 128 && y < 128) {
-            if (x >= 'A' && x <= 'Z') x = char16_t(x + 32);
-            if (y >= 'A' && y <= 'Z') y = char16_t(y + 32);
-            if (x != y) return x < y ? -1 : 1;
-            continue;
-        }
-        const int c = QString::compare(a.mid(i), b.mid(i), Qt::CaseInsensitive);
-        return c < 0 ? -1 : c > 0 ? 1 : 0;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
-
-namespace {
-
-// The sort texts of every row, case-folded once and laid end to end in one
-// buffer: a comparison then walks two runs of code units in memory instead
-// of folding each character again through row, item and string. Comparing
-// folded units orders the texts as compareListText does (the empty text
-// first, a prefix before the longer text).
-class FoldedKeys {
-public:
-    template <typename TextOf>
-    FoldedKeys(size_t rows, TextOf textOf) : m_start(rows + 1) {
-        size_t total = 0;
-        for (size_t r = 0; r < rows; ++r) total += size_t(textOf(r).size());
-        m_units.reserve(total);
-        for (size_t r = 0; r < rows; ++r) {
-            m_start[r] = m_units.size();
-            const QString& t = textOf(r);
-            const char16_t* p = reinterpret_cast<const char16_t*>(t.constData());
-            const qsizetype n = t.size();
-            bool ascii = true;
-            for (qsizetype i = 0; i < n && ascii; ++i) ascii = p[i] < 128;
-            if (ascii) {
-                for (qsizetype i = 0; i < n; ++i)
-                    m_units.push_back(p[i] >= 'A' && p[i] <= 'Z' ? char16_t(p[i] + 32) : p[i]);
-            } else {
-                const QString folded = t.toCaseFolded();
-                const char16_t* f = reinterpret_cast<const char16_t*>(folded.constData());
-                m_units.insert(m_units.end(), f, f + folded.size());
-            }
-        }
-        m_start[rows] = m_units.size();
-    }
-    // The rows in the order of their keys, equal keys in row order (as a
-    // stable sort leaves them). Each row's first eight units travel with it
-    // as two numbers, so that most comparisons never leave the array being
-    // sorted; only rows that agree on those read on in the buffer.
-    std::vector<int> order(bool descending) const {
-        struct Entry {
-            quint64 head0, head1;
-            int row;
-        };
-        const size_t rows = m_start.size() - 1;
-        std::vector<Entry> entries(rows);
-        for (size_t r = 0; r < rows; ++r) {
-            const char16_t* p = m_units.data() + m_start[r];
-            const size_t n = m_start[r + 1] - m_start[r];
-            quint64 head[2] = {0, 0};
-            for (size_t i = 0; i < 8 && i < n; ++i) head[i / 4] |= quint64(p[i]) << (48 - 16 * (i % 4));
-            entries[r] = Entry{head[0], head[1], int(r)};
-        }
-        // A difference within the first eight units decides as the whole
-        // texts would (a missing unit reads as 0, below or equal to any).
-        auto keyOrder = [this](const Entry& a, const Entry& b) {
-            if (a.head0 != b.head0) return a.head0 < b.head0 ? -1 : 1;
-            if (a.head1 != b.head1) return a.head1 < b.head1 ? -1 : 1;
-            return compareUnits(a.row, b.row);
-        };
-        if (descending)
-            std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-                const int c = keyOrder(a, b);
-                return c != 0 ? c > 0 : a.row < b.row;
-            });
-        else
-            std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-                const int c = keyOrder(a, b);
-                return c != 0 ? c < 0 : a.row < b.row;
-            });
-        std::vector<int> result(rows);
-        for (size_t i = 0; i < rows; ++i) result[i] = entries[i].row;
-        return result;
-    }
-
-private:
-    int compareUnits(int a, int b) const {
-        const char16_t* pa = m_units.data() + m_start[size_t(a)];
-        const char16_t* pb = m_units.data() + m_start[size_t(b)];
-        const size_t na = m_start[size_t(a) + 1] - m_start[size_t(a)];
-        const size_t nb = m_start[size_t(b) + 1] - m_start[size_t(b)];
-        const size_t n = std::min(na, nb);
-        for (size_t i = 0; i < n; ++i)
-            if (pa[i] != pb[i]) return pa[i] < pb[i] ? -1 : 1;
-        return na == nb ? 0 : na < nb ? -1 : 1;
-    }
-
-    std::vector<char16_t> m_units;
-    std::vector<size_t> m_start;   // row r's units: m_start[r] .. m_start[r + 1]
-};
-
-} // namespace
+int compareListText(const QString& a, const QString& b) { return sortorder::compareText(a, b); }
 
 // ---------------------------------------------------------------- model
 
@@ -1047,7 +940,7 @@ void ListView::setSorted(bool on) {
     const bool descending = m_sortOrder != lvwAscending;
     m_model->sortBy([this, col](size_t rows) {
         const auto& items = m_model->m_rows;
-        return FoldedKeys(rows, [&items, col](size_t r) -> const QString& {
+        return sortorder::FoldedTexts(rows, [&items, col](size_t r) -> const QString& {
             static const QString empty;
             const QStringList& cells = items[r]->m_cells;
             return col < cells.size() ? cells[col] : empty;
@@ -1059,7 +952,7 @@ void ListView::sortByKeys(const std::vector<QString>& keys, int order) {
     m_sorted = true;
     m_sortOrder = order;
     if (keys.size() != size_t(count())) return;
-    m_model->sortBy([&keys](size_t rows) { return FoldedKeys(rows, [&keys](size_t r) -> const QString& { return keys[r]; }); },
+    m_model->sortBy([&keys](size_t rows) { return sortorder::FoldedTexts(rows, [&keys](size_t r) -> const QString& { return keys[r]; }); },
                     order != lvwAscending);
 }
 
@@ -1068,13 +961,7 @@ void ListView::sortByNumbers(const std::vector<double>& keys, int order) {
     m_sortOrder = order;
     if (keys.size() != size_t(count())) return;
     const bool descending = order != lvwAscending;
-    // NaN stands for "no value" and comes before every number.
-    auto less = [&keys](int a, int b) {
-        const double x = keys[size_t(a)], y = keys[size_t(b)];
-        if (std::isnan(x)) return !std::isnan(y);
-        if (std::isnan(y)) return false;
-        return x < y;
-    };
+    auto less = [&keys](int a, int b) { return sortorder::numberBefore(keys[size_t(a)], keys[size_t(b)]); };
     m_model->sortBy([&](int a, int b) { return descending ? less(b, a) : less(a, b); });
 }
 

@@ -13,6 +13,7 @@
 #include "common/ModCorvanta.h"
 #include "platform/LeadingNumber.h"
 #include "platform/MessageService.h"
+#include "platform/SortOrder.h"
 #include "platform/ui/FormCaption.h"
 #include "store/ImportChecks.h"
 #include "store/ui/ItemListAdapters.h"
@@ -225,7 +226,7 @@ void FrmImport::onActivate() {
     QList<QListWidgetItem*> items;
     while (lstAccount->count() > 0) items << lstAccount->takeItem(0);
     std::stable_sort(items.begin(), items.end(), [](const QListWidgetItem* a, const QListWidgetItem* b) {
-        return a->text().compare(b->text(), Qt::CaseInsensitive) < 0;
+        return sortorder::compareText(a->text(), b->text()) < 0;
     });
     for (QListWidgetItem* item : items) lstAccount->addItem(item);
     if (!isCsv()) {
