@@ -1,7 +1,7 @@
 // The program's one text order, held to every place that sorts or groups by
 // it: the list view's sort, a report's rows (whole, and kept as values with
 // each of their ranking roads), the report grouping, and the data file's
-// ORDER BY, GROUP BY and index on a NOCASE column. One table of texts with
+// ORDER BY, GROUP BY, index and LIKE on a NOCASE column. One table of texts with
 // the place each must take; a place that sorts otherwise fails here.
 #include <QtTest>
 
@@ -264,6 +264,16 @@ private slots:
             while (r.next()) counted << int(r.integer(0));
         }
         QCOMPARE(counted, wanted);
+
+        // The data file's LIKE, which folds as the order does: a text finds
+        // every text of its class and no other.
+        for (const Text& t : all) {
+            if (t.text.isEmpty()) continue;
+            cv::db::RowReader like(QStringLiteral("SELECT Count(*) FROM tblTexts WHERE [T] LIKE '") + t.text +
+                                       QLatin1Char('\''), conn);
+            QVERIFY(like.next());
+            QVERIFY2(like.integer(0) == sizes[t.place], qPrintable(t.text));
+        }
 
         // The report grouping's keys: one key a class.
         std::map<QString, std::set<int>> placesOfKey;

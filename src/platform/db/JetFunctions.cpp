@@ -493,12 +493,15 @@ void fnCat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     resultText(ctx, s);
 }
 
-// LIKE with "%" and "_", letter case ignored for every letter.
-bool likeMatch(const QString& p, int pi, const QString& s, int si, QChar esc) {
+// LIKE with "%" and "_", letter case ignored for every letter: pf and sf are
+// the pattern and the text folded as the program's text order folds them
+// (unit for unit in step with p and s).
+bool likeMatch(const QString& p, const QString& pf, int pi, const QString& sf, int si, QChar esc) {
+    const QString& s = sf;
     while (pi < p.size()) {
         const QChar c = p[pi];
         if (!esc.isNull() && c == esc && pi + 1 < p.size()) {
-            if (si >= s.size() || s[si].toCaseFolded() != p[pi + 1].toCaseFolded()) return false;
+            if (si >= s.size() || s[si] != pf[pi + 1]) return false;
             pi += 2;
             ++si;
             continue;
@@ -507,11 +510,11 @@ bool likeMatch(const QString& p, int pi, const QString& s, int si, QChar esc) {
             while (pi < p.size() && p[pi] == QLatin1Char('%')) ++pi;
             if (pi == p.size()) return true;
             for (int k = si; k <= s.size(); ++k)
-                if (likeMatch(p, pi, s, k, esc)) return true;
+                if (likeMatch(p, pf, pi, sf, k, esc)) return true;
             return false;
         }
         if (si >= s.size()) return false;
-        if (c != QLatin1Char('_') && c.toCaseFolded() != s[si].toCaseFolded()) return false;
+        if (c != QLatin1Char('_') && pf[pi] != s[si]) return false;
         ++pi;
         ++si;
     }
@@ -527,7 +530,8 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         if (e.size() != 1) return error(ctx, "ESCAPE expression must be a single character");
         esc = e[0];
     }
-    sqlite3_result_int(ctx, likeMatch(textOf(argv[0]), 0, textOf(argv[1]), 0, esc) ? 1 : 0);
+    const QString pattern = textOf(argv[0]);
+    sqlite3_result_int(ctx, likeMatch(pattern, sortorder::fold(pattern), 0, sortorder::fold(textOf(argv[1])), 0, esc) ? 1 : 0);
 }
 
 int collateNoCase(void*, int n1, const void* p1, int n2, const void* p2) {
