@@ -30,6 +30,7 @@
 #include "reports/ui/ReportListView.h"
 #include "reportframe/ReportHeaders.h"
 #include "platform/BackgroundRelease.h"
+#include "platform/HeapMemory.h"
 #include "platform/ui/ListView.h"
 #include "support/DataFileFixture.h"
 #include "BenchDataFile.h"

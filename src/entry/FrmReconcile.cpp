@@ -12,6 +12,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "common/ModCorvanta.h"
 #include "platform/EventYield.h"
 #include "platform/LeadingNumber.h"
@@ -54,7 +55,7 @@ int keyId(const QString& key) {
 // The settings value of a size, as the text of a single-precision number.
 QString sizeText(double twips) { return QString::number(double(float(twips)), 'g', 7); }
 
-const QString kSettings = QString::fromLatin1(mod::SettingsKey);
+const QString kSettings = settingsKey();
 
 // The size the window is designed at, used until a size is kept (twips).
 constexpr double kDesignedHeight = 8400;
@@ -127,8 +128,7 @@ FrmReconcile::FrmReconcile(QWidget* parent, int accountId) : ModalDialog(parent)
     connect(cmdSelect, &QPushButton::clicked, this, [this] { MarkAll(); });
     connect(cmdDSelect, &QPushButton::clicked, this, [this] { ClearAll(); });
     connect(cmdInvert, &QPushButton::clicked, this, [this] { InvertMarks(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(HelpReconcile); });
-    setProperty("HelpContextID", int(HelpReconcile));
+    setWindowHelp(this, {cmdHelp}, HelpReconcile);
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Apply(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(lvBalance, &ListView::columnClick, this, [this](ColumnHeader* c) { SortByColumn(c->index() - 1); });

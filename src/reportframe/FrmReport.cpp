@@ -8,6 +8,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "platform/ModRegAPI.h"
 #include "common/ui/ModForms.h"
 #include "datafile/TransferFile.h"
@@ -65,16 +66,14 @@ FrmReport::FrmReport(ReportFilters& state, QWidget* parent) : ModalDialog(parent
     top->addLayout(buttons);
 
     connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(kReportHelp); });
     connect(cmdSelect, &QPushButton::clicked, this, [this] { SelectReport(); });
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Close(); });
-    setProperty("HelpContextID", kReportHelp);
+    setWindowHelp(this, {cmdHelp}, kReportHelp);
     SetFormCaption(this, QStringLiteral("Custom Reports"));
 }
 
 void FrmReport::onActivate() {
-    setProperty("HelpContextID", kReportHelp);
     SetFormCaption(this, QStringLiteral("Custom Reports"));
     cmdDelete->setEnabled(false);
     cmdSelect->setEnabled(false);

@@ -89,8 +89,6 @@ void SetCaption(QWidget* window, const QString& text) { SetFormCaption(window, t
 
 void SetIcon(QWidget* window) { SetWindowIcon(window, QStringLiteral("ICON"), false); }
 
-void HelpContext(int contextId) { ShowHelpContext(contextId); }
-
 void HelpContents() { ShowHelpContents(); }
 
 int ShowModal(QDialog& dialog) { return execModal(dialog); }

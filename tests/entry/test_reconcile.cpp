@@ -59,7 +59,7 @@ struct StatusRecord {
 
 QString setting(const QString& name) {
     QString v = QStringLiteral("<none>");
-    cv::QueryRegString(cv::HKEY_CURRENT_USER, cv::mod::settingsKey(), name, v);
+    cv::QueryRegString(cv::HKEY_CURRENT_USER, cv::settingsKey(), name, v);
     return v;
 }
 
@@ -577,9 +577,9 @@ private slots:
         QCOMPARE(setting("bWidth"), QStringLiteral("9000"));
         QVERIFY(setting("bHeight").toDouble() < 7155);
         QCOMPARE(setting("chR"), widths);
-        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::mod::settingsKey(), "bHeight", "9000");
-        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::mod::settingsKey(), "bWidth", "12000");
-        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::mod::settingsKey(), "chR", "1|2|3|4|5|6|7|8|9");
+        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::settingsKey(), "bHeight", "9000");
+        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::settingsKey(), "bWidth", "12000");
+        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::settingsKey(), "chR", "1|2|3|4|5|6|7|8|9");
         run([&](FrmReconcile& d) {
             QCOMPARE(d.size(), cv::twipsSize(12000, 9000));
             d.resize(cv::twipsSize(8000, 6000));

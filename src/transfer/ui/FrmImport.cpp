@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "common/ModCorvanta.h"
 #include "platform/LeadingNumber.h"
 #include "platform/MessageService.h"
@@ -48,7 +49,6 @@ FrmImport::FrmImport(QWidget* parent) : ModalDialog(parent) {
     setObjectName(QStringLiteral("FrmImport"));
     // A sizable window without minimize and maximize buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setProperty("HelpContextID", 1600);
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPointSizeF(8.25);
     setFont(verdana);
@@ -184,8 +184,7 @@ FrmImport::FrmImport(QWidget* parent) : ModalDialog(parent) {
     connect(cmdNew, &QPushButton::clicked, this, [this] {
         if (accountAdd) accountAdd();
     });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(1600); });
-    connect(cmdHelpCSV, &QPushButton::clicked, this, [] { ShowHelpContext(1600); });
+    setWindowHelp(this, {cmdHelp, cmdHelpCSV}, 1600);
     connect(cmdAcceptCSV, &QPushButton::clicked, this, [this] { AcceptCSV(); });
     connect(cmbColDate, qOverload<int>(&QComboBox::activated), this, [this] { DateColumnChosen(); });
     connect(txtSeparator, &QLineEdit::editingFinished, this, [this] { LoadCSVPreview(); });
