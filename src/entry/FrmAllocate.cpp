@@ -96,6 +96,7 @@ FrmAllocate::FrmAllocate(QWidget* parent) : ModalDialog(parent) {
 
     connect(cmbCategory, &QComboBox::editTextChanged, this, [this](const QString&) { categoryChanged(); });
     connect(lvAllocated, &ListView::itemClick, this, [this](ListItem*) { RowClick(); });
+    connect(lvAllocated, &ListView::itemSelect, this, [this](ListItem*) { RowClick(); });
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
     connect(cmdNew, &QPushButton::clicked, this, [this] { AddNew(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { DeleteItem(); });

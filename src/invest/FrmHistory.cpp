@@ -51,6 +51,7 @@ FrmHistory::FrmHistory(QWidget* parent) : ModalDialog(parent) {
     chainTabOrder({dtStock, txtPrice, cmdDownload, lvHistory, cmdAccept});
 
     connect(lvHistory, &ListView::itemClick, this, [this] { PickRow(); });
+    connect(lvHistory, &ListView::itemSelect, this, [this] { PickRow(); });
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
     connect(cmdNew, &QPushButton::clicked, this, [this] { AddNew(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });

@@ -216,6 +216,7 @@ void InvestPane::wireLists() {
             });
         });
         connect(lv, &ListView::itemClick, this, [this, lv] { setEditButtons(lv->count() > 0); });
+        connect(lv, &ListView::itemSelect, this, [this, lv] { setEditButtons(lv->count() > 0); });
         connect(lv, &ListView::itemDblClick, this, [this, lv, holdings] {
             if (!lv->selectedItem()) return;
             guarded([&] { holdings ? InvestEdit() : InvestTransEdit(); });

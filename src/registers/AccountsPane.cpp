@@ -48,6 +48,7 @@ AccountsPane::AccountsPane(IRegisterHost& host, QWidget* parent) : QWidget(paren
     lvReminder->viewport()->installEventFilter(this);
     m_reminders = std::make_unique<Reminders>(host, *lvReminder, cmdEditReminder);
     connect(lvReminder, &ListView::itemClick, this, [this](ListItem*) { m_reminders->onItemClick(); });
+    connect(lvReminder, &ListView::itemSelect, this, [this](ListItem*) { m_reminders->onItemClick(); });
     connect(lvReminder, &ListView::itemDblClick, this, [this](ListItem*) { ShowReminderItem(); });
     connect(cmdEditReminder, &QPushButton::clicked, this, [this] { ShowReminderItem(); });
 }
@@ -177,6 +178,7 @@ void AccountsPane::buildDesign() {
     connect(mnuAccountNew, &QAction::triggered, this, [this] { AccountAdd(); });
     connect(mnuAccountDel, &QAction::triggered, this, [this] { AccountDelete(); });
     connect(lvAccounts, &ListView::itemClick, this, [this](ListItem*) { onItemClick(); });
+    connect(lvAccounts, &ListView::itemSelect, this, [this](ListItem*) { onItemClick(); });
     connect(lvAccounts, &ListView::itemDblClick, this, [this](ListItem*) {
         if (ChooseSelectedAccount()) emit registerRequested();
     });

@@ -32,6 +32,7 @@ ListPane::ListPane(IRegisterHost& host, IPaneHost& panes, const Setup& setup)
     m_list->hide();
     connect(m_list, &ListView::columnClick, this, [this](ColumnHeader* c) { onColumnClick(c ? c->index() - 1 : 0); });
     connect(m_list, &ListView::itemClick, this, [this](ListItem*) { onItemClick(); });
+    connect(m_list, &ListView::itemSelect, this, [this](ListItem*) { onItemClick(); });
     connect(m_list, &ListView::itemDblClick, this, [this](ListItem*) {
         if (m_list->selectedItem()) editSelectedRow();
     });

@@ -176,6 +176,7 @@ void RegisterPane::buildDesign() {
 
     connect(lvBank, &ListView::columnClick, this, [this](ColumnHeader* c) { onColumnClick(c->index() - 1); });
     connect(lvBank, &ListView::itemClick, this, [this](ListItem*) { onItemClick(); });
+    connect(lvBank, &ListView::itemSelect, this, [this](ListItem*) { onItemClick(); });
     connect(lvBank, &ListView::itemDblClick, this, [this](ListItem*) {
         if (lvBank->selectedCount() > 0) {
             bool a = false;

@@ -230,6 +230,7 @@ void ReportPage::wire() {
     new HandOverChosenReport(p.lvReports);
     QObject::connect(p.lvReports, &ListView::itemDblClick, &p, [this] { lvReportsDblClick(); });
     QObject::connect(p.lvReports, &ListView::itemClick, &p, [this] { lvReportsItemClick(); });
+    QObject::connect(p.lvReports, &ListView::itemSelect, &p, [this] { lvReportsItemClick(); });
     QObject::connect(p.lvReportSelect, &ListView::columnClick, &p,
                      [this](ColumnHeader* c) { lvReportSelectColumnClick(c ? c->index() : 1); });
     QObject::connect(p.lvReportSelect, &ListView::itemClick, &p, [this] { lvReportSelectClick(); });

@@ -340,6 +340,7 @@ private slots:
         QVERIFY(small.hitTest(20 * 15.0, 280 * 15.0) == nullptr);
 
         QSignalSpy clicks(&lv, &ListView::itemClick);
+        QSignalSpy moves(&lv, &ListView::itemSelect);
         QSignalSpy cols(&lv, &ListView::columnClick);
         QSignalSpy keys(&lv, &ListView::keyDown);
         QSignalSpy ups(&lv, &ListView::mouseUp);
@@ -347,8 +348,14 @@ private slots:
         QTest::mouseClick(lv.viewport(), Qt::LeftButton, {}, r2.center());
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(clicks.last().at(0).value<ListItem*>()->index(), 2);
+        QCOMPARE(moves.count(), 0);
+        // A key moves the current row and the selection; it clicks nothing.
         QTest::keyClick(&lv, Qt::Key_Down);
-        QCOMPARE(clicks.last().at(0).value<ListItem*>()->index(), 3);
+        QCOMPARE(moves.count(), 1);
+        QCOMPARE(moves.last().at(0).value<ListItem*>()->index(), 3);
+        QCOMPARE(lv.selectedItem()->index(), 3);
+        QVERIFY(lv.selectedItem()->selected());
+        QCOMPARE(clicks.count(), 1);
         QTest::keyClick(&lv, Qt::Key_Delete, Qt::ShiftModifier);
         QCOMPARE(keys.last().at(0).toInt(), 46);
         QCOMPARE(keys.last().at(1).toInt(), 1);

@@ -30,13 +30,15 @@ namespace {
 // Each report of the test lists one data row with this record id, then a
 // total row; each run is recorded with the payment filter it was given.
 QString g_rowId;
+int g_dataRows = 1;
 QList<int> g_runs;
 QStringList g_payments;
 
 void listOneRow(int number, ReportContext& ctx, ReportTable& table) {
     g_runs << number;
     g_payments << ctx.filterPayment;
-    ReportTable::setAmount(table.addDataRow(g_rowId, QStringLiteral("row")), 1, 10);
+    for (int i = 0; i < g_dataRows; ++i)
+        ReportTable::setAmount(table.addDataRow(g_rowId, QStringLiteral("row")), 1, 10);
     ReportTable::setAmount(table.addSummaryRow(QStringLiteral("Total")), 1, 10, true);
 }
 
@@ -197,6 +199,31 @@ private slots:
         }
         if (!tag.endsWith(QLatin1String("payee")) && !tag.endsWith(QLatin1String("payment type")))
             QCOMPARE(f.FilterPayee, QStringLiteral("77"));
+    }
+
+    // The keys browse a summary report: Down moves the selection to the
+    // next account and opens nothing; a click still drills down.
+    void keysBrowseASummary() {
+        g_dataRows = 2;
+        cvtest::PageHost& h = *m_host;
+        showReport(1, QString::number(m_account));
+        g_dataRows = 1;
+        ListView* lv = h.lvReportSelect;
+        QCOMPARE(lv->count(), 3);
+        lv->setFocus();
+        lv->setSelectedItem(lv->item(1));
+        QTest::keyClick(lv, Qt::Key_Down);
+        QCOMPARE(lv->selectedItem()->index(), 2);
+        QVERIFY(lv->selectedItem()->selected());
+        QTest::keyClick(lv, Qt::Key_Up);
+        QCOMPARE(lv->selectedItem()->index(), 1);
+        QVERIFY(g_runs.isEmpty());
+        QCOMPARE(h.page->shownReport(), 1);
+        QVERIFY(h.state.FilterAccount.isEmpty());
+
+        click(2);
+        QCOMPARE(g_runs, QList<int>{3});
+        QCOMPARE(h.state.FilterAccount, QString::number(m_account));
     }
 
     // Only the rows of a transaction report open a transaction: a split

@@ -1046,7 +1046,7 @@ void ListView::keyPressEvent(QKeyEvent* event) {
         emit keyPress(event->text().at(0).unicode());
     const QModelIndex after = currentIndex();
     if (after.isValid() && after.row() != before.row())
-        if (ListItem* it = item(after.row() + 1)) emit itemClick(it);
+        if (ListItem* it = item(after.row() + 1)) emit itemSelect(it);
 }
 
 void ListView::mousePressEvent(QMouseEvent* event) {

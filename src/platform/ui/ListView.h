@@ -266,7 +266,12 @@ public:
     static int vbButton(Qt::MouseButton button);
 
 signals:
+    // A left click on a row; the mouse's alone.
     void itemClick(cv::ListItem* item);
+    // The current row moved to the item by a key (an arrow, Page Up or Down,
+    // Home, End), the selection with it. A key move is no click: a list whose
+    // click acts (a report's drill-down) browses by keys.
+    void itemSelect(cv::ListItem* item);
     void itemDblClick(cv::ListItem* item);
     void columnClick(cv::ColumnHeader* column);
     void itemCheck(cv::ListItem* item);
