@@ -10,7 +10,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/BackgroundRelease.h"
+#include "platform/HeapMemory.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/db/Ado.h"

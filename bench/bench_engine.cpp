@@ -7,7 +7,7 @@
 // more, the large result is read at 100 000 rows too and its growth checked
 // (goal: within 11 times for ten times the rows, and in proportion for
 // more). Prints the figures; ends with 1 when a reading misses its goal.
-#include "platform/BackgroundRelease.h"
+#include "platform/HeapMemory.h"
 #include "platform/db/Ado.h"
 #include "platform/db/FieldReads.h"
 

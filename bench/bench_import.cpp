@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "common/ModCorvanta.h"
-#include "platform/BackgroundRelease.h"
+#include "platform/HeapMemory.h"
 #include "platform/Locale.h"
 #include "platform/db/Ado.h"
 #include "store/StatementApply.h"

@@ -14,7 +14,7 @@
 
 #include "BenchDataFile.h"
 #include "common/ModCorvanta.h"
-#include "platform/BackgroundRelease.h"
+#include "platform/HeapMemory.h"
 #include "platform/Locale.h"
 #include "store/StatementApply.h"
 #include "store/clsCorvanta.h"

@@ -21,7 +21,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/BackgroundRelease.h"
+#include "platform/HeapMemory.h"
 #include "platform/Locale.h"
 #include "transfer/Statement.h"
 #include "transfer/StatementKinds.h"

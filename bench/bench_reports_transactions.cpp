@@ -29,6 +29,7 @@
 #include "platform/db/Ado.h"
 #include "reports/ReportGenerators.h"
 #include "platform/BackgroundRelease.h"
+#include "platform/HeapMemory.h"
 #include "platform/ui/ListView.h"
 #include "support/DataFileFixture.h"
 #include "BenchDataFile.h"

@@ -21,9 +21,11 @@ option(CV_UNITY_BUILD "Compile each of Corvanta's libraries in batches of source
 
 # A batch hides a file that builds only beside its batch-mates (an include or
 # a using-directive one of them brought). The compile check builds every
-# source of the libraries on its own and links nothing: the libraries are
-# object libraries and the programs, tests, benches and tools are left out.
-option(CV_COMPILE_CHECK "Compile each source of Corvanta's libraries on its own, without linking" OFF)
+# source of the libraries outside any batch and links nothing: the libraries
+# are object libraries and the programs, tests, benches and tools are left
+# out. The precompiled headers stay, as in every build of the project: a
+# source that leaves out a header they hold compiles here too.
+option(CV_COMPILE_CHECK "Compile each source of Corvanta's libraries outside its batch (with the precompiled headers), without linking" OFF)
 if(CV_COMPILE_CHECK)
   set(CV_LIBRARY_KIND OBJECT)
   set(CV_UNITY_BUILD OFF)

@@ -42,8 +42,9 @@ case "$mode" in
     cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCV_SANITIZE=ON -DCV_SHARED_LIBS=ON \
           -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
     cmake --build build/test -j "$jobs"
-    # Every source of the libraries also compiles on its own, not only in the
-    # batch the build puts it in (compile only: nothing is linked).
+    # Every source of the libraries also compiles outside the batch the build
+    # puts it in, with the same precompiled headers (compile only: nothing is
+    # linked).
     cmake -S . -B build/unbatched -G Ninja -DCV_COMPILE_CHECK=ON -DCMAKE_BUILD_TYPE=Debug \
           -DCMAKE_CXX_FLAGS_DEBUG=-g0 -DCMAKE_C_FLAGS_DEBUG=-g0
     cmake --build build/unbatched -j "$jobs"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "datafile/DataFile.h"
-#include "platform/BackgroundRelease.h"
+#include "platform/HeapMemory.h"
 #include "platform/InstallJournal.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramFolderLock.h"
@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
         else cv::MsgBox(text, cv::vbInformation, cv::appTitle());
         return 1;
     }
+    // The silent backup installs none of the windows but claims its data
+    // file all the same: it reads a file a running Corvanta holds beside it,
+    // and never repairs or re-keys it then.
+    if (headless) cv::setDataFileClaimHandler(&cv::shell::ClaimDataFileForRun);
     // An update that was cut off midway (killed, a power cut) is finished or
     // undone before anything of the program's folder is used.
     QString why;
@@ -47,9 +51,6 @@ int main(int argc, char** argv) {
     else if (!headless && recovery == cv::InstallRecovery::Failed)
         cv::MsgBox(why + QStringLiteral("\r\n\r\nReinstall Corvanta if it does not work as it should."),
                    cv::vbExclamation, cv::appTitle());
-    // The silent backup reads a data file a running Corvanta holds beside
-    // it, and never repairs or re-keys it then.
-    cv::setDataFileClaimHandler(&cv::shell::ClaimDataFileForRun);
     cv::setCommandLine(commandLine);
     bool windowOpen = false;
     const int code = cv::Main(&windowOpen);

@@ -16,10 +16,6 @@ void ReleaseDataConnection();
 
 namespace mod {
 
-inline constexpr const char* SettingsKey = "Software\\Corvanta 2.0\\Settings";
-// The same key as text, as the settings store takes it.
-inline QString settingsKey() { return QString::fromLatin1(SettingsKey); }
-
 extern int CurrentAccountID;
 extern QString CurrentAccountName;
 extern bool CurrentAccountClosed;

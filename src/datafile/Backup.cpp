@@ -150,7 +150,7 @@ bool CopyDataFilesTo(const QString& path) {
     try {
         const QString fileStore = mod::DataFolder + QStringLiteral("FileStore");
         if (mod::BackupFileStore && QFileInfo(fileStore).isDir()) copyFileStore(fileStore, names.folder);
-        SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("LastBackup"), backupDateText(today()));
+        SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("LastBackup"), backupDateText(today()));
         return true;
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Error in backing up files. ") + errorText(e), vbInformation,
@@ -200,7 +200,7 @@ bool CheckAutoBackup(const QString& path) {
     // the program is ending: copying it again would only repeat that.
     if (DataConnection().State() == db::adStateClosed) return true;
     QString last;
-    QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("LastBackup"), last);
+    QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("LastBackup"), last);
     if (isAutoBackupDue(last, mod::AutoBackupFrequency, today())) BackupDataFiles(true);
     return true;
 }
@@ -212,7 +212,7 @@ void BackupDataFiles(bool silent) {
                       vbYesNo | vbInformation, QStringLiteral("Backup Data Files")) != vbYes)
             return;
         QString path;
-        QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("Backup"), path);
+        QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Backup"), path);
         if (path.trimmed().isEmpty() || !silent) {
             FileDialogRequest request;
             request.save = true;
@@ -272,7 +272,7 @@ void RestoreDataFiles() {
         QString text;
         if (ok) {
             const QString name = choice.mid(choice.lastIndexOf(QLatin1Char('/')) + 1);
-            SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("DBPath"), mod::DataFolder + name);
+            SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), mod::DataFolder + name);
             text = QStringLiteral("Files have been restored from \r\n\r\n") + choice
                    + QStringLiteral("\r\n\r\nThe application will now re-start.");
         } else {

@@ -204,7 +204,7 @@ void OpenDataFile(bool onlyChoose) {
     request.initialFolder = mod::DataFolder;
     const QString choice = messages().fileDialog(request);
     if (choice.trimmed().isEmpty() || !choice.contains(QStringLiteral(".dat"))) return;
-    SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("DBPath"), choice);
+    SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), choice);
     if (!onlyChoose) RestartApplication();
 }
 
@@ -227,10 +227,10 @@ bool InitDataFile(bool silent) {
         const QString password = GetVolumeSerial();
 
         QString path;
-        QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("DBPath"), path);
+        QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), path);
         if (path.trimmed().isEmpty()) {
             path.clear();
-            QueryRegString(HKEY_LOCAL_MACHINE, mod::settingsKey(), QStringLiteral("DBPath"), path);
+            QueryRegString(HKEY_LOCAL_MACHINE, settingsKey(), QStringLiteral("DBPath"), path);
         }
         if (path.trimmed().isEmpty()) {
             MsgBox(QStringLiteral("Corrupted application. Please re-install Corvanta Personal Finance."),
@@ -268,8 +268,8 @@ bool InitDataFile(bool silent) {
         // repaired or re-keyed: the repair stays asked for its next start.
         const bool shared = claim == DataFileClaimResult::Shared;
         if (!shared) {
-            QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("Reindex"), reindex);
-            SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("Reindex"), QString());
+            QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Reindex"), reindex);
+            SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Reindex"), QString());
         }
         if (leadingNumber(reindex) > 0) {
             compact = true;

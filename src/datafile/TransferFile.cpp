@@ -115,7 +115,7 @@ QString buildTransferBody() {
         }
     };
     body += kSettingsHeader + QLatin1Char('\n');
-    appendValues(mod::settingsKey(), true);
+    appendValues(settingsKey(), true);
 
     body += kReportsHeader + QLatin1Char('\n');
     {
@@ -181,7 +181,7 @@ QList<TransferValue> parseTransferText(const QString& text) {
         const QString name = line.left(eq);
         const QString value = line.mid(eq + 1);
         switch (section) {
-        case Settings: out.append({mod::settingsKey(), name, value}); break;
+        case Settings: out.append({settingsKey(), name, value}); break;
         case Stocks: out.append({QString::fromLatin1(StocksKey), name, value}); break;
         case Currency: out.append({QString::fromLatin1(CurrencyKey), name, value}); break;
         case Reports: {

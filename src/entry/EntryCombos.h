@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/ModalDialog.h"
 #include "store/ui/ItemListAdapters.h"
@@ -167,7 +168,7 @@ template <class Dialog> void addEntryButtons(Dialog* dialog, int helpId) {
     QObject::connect(dialog->cmdNew, &QPushButton::clicked, dialog, [dialog] { dialog->AddNew(); });
     QObject::connect(dialog->cmdDelete, &QPushButton::clicked, dialog, [dialog] { dialog->Delete(); });
     QObject::connect(dialog->cmdAllocate, &QPushButton::clicked, dialog, [dialog] { dialog->Allocate(); });
-    QObject::connect(dialog->cmdHelp, &QPushButton::clicked, dialog, [helpId] { ShowHelpContext(helpId); });
+    setWindowHelp(dialog, {dialog->cmdHelp}, helpId);
 }
 // The grid of labelled fields, and its two field columns (1 and 3) that share
 // the width and keep at least minWidth each.

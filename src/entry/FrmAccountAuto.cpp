@@ -6,6 +6,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "common/ModCorvanta.h"
 #include "common/ui/ModForms.h"
 #include "entry/EntryCombos.h"
@@ -22,7 +23,6 @@ namespace cv {
 FrmAccountAuto::FrmAccountAuto(QWidget* parent) : ModalDialog(parent) {
     buildLayout();
     txtDate->setDate(today());
-    setProperty("HelpContextID", 300);
     SetFormCaption(this, QStringLiteral("Autofill Transactions"));
 }
 
@@ -80,7 +80,7 @@ void FrmAccountAuto::buildLayout() {
     connect(cmdNew, &QPushButton::clicked, this, [this] { AddNew(); });
     connect(cmdFull, &QPushButton::clicked, this, [this] { MoreDetails(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(300); });
+    setWindowHelp(this, {cmdHelp}, 300);
 }
 
 void FrmAccountAuto::reset() {

@@ -77,7 +77,6 @@ FrmAccountTrans::FrmAccountTrans(QWidget* parent) : ModalDialog(parent) {
     buildLayout();
     txtDate->setDate(today());
     SetFormCaption(this, QStringLiteral("Account Transactions"));
-    setProperty("HelpContextID", 300);
 }
 
 FrmAccountTrans::~FrmAccountTrans() = default;

@@ -6,6 +6,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "common/ModCorvanta.h"
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
@@ -21,7 +22,6 @@ namespace cv {
 FrmAccountTransMulti::FrmAccountTransMulti(const QList<int>& transactionIds, QWidget* parent)
     : ModalDialog(parent), m_ids(transactionIds) {
     buildLayout();
-    setProperty("HelpContextID", 300);
     SetFormCaption(this, QStringLiteral("Multiple Account Transactions"));
 }
 
@@ -69,7 +69,7 @@ void FrmAccountTransMulti::buildLayout() {
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(300); });
+    setWindowHelp(this, {cmdHelp}, 300);
 }
 
 void FrmAccountTransMulti::fillCategoryList() { loadCategoriesQuietly(cmbCategory, data()); }

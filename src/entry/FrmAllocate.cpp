@@ -10,6 +10,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
 #include "entry/FrmAccountTrans.h"
@@ -100,10 +101,9 @@ FrmAllocate::FrmAllocate(QWidget* parent) : ModalDialog(parent) {
     connect(cmdNew, &QPushButton::clicked, this, [this] { AddNew(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { DeleteItem(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(300); });
+    setWindowHelp(this, {cmdHelp}, 300);
 
     SetFormCaption(this, QStringLiteral("Allocate Items"));
-    setProperty("HelpContextID", 300);
 }
 
 FrmAllocate::~FrmAllocate() = default;

@@ -8,6 +8,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "common/ModCorvanta.h"
 #include "platform/ui/FormCaption.h"
 #include "store/QuoteDownload.h"
@@ -55,10 +56,9 @@ FrmCurrency::FrmCurrency(QWidget* parent) : ModalDialog(parent) {
     connect(cmdCurrency, &QPushButton::clicked, this, [this] { Download(); });
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Accept(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(300); });
+    setWindowHelp(this, {cmdHelp}, 300);
 
     SetFormCaption(this, QStringLiteral("Currency Lookup"));
-    setProperty("HelpContextID", 300);
 }
 
 FrmCurrency::~FrmCurrency() = default;

@@ -12,6 +12,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "common/ModCorvanta.h"
 #include "platform/EventYield.h"
 #include "platform/LeadingNumber.h"
@@ -26,6 +27,7 @@
 #include "platform/db/Ado.h"
 #include "platform/ui/Colour.h"
 #include "platform/ui/FormCaption.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
 #include "common/ui/LVPrint.h"
 #include "store/InvestText.h"
@@ -54,7 +56,7 @@ int keyId(const QString& key) {
 // The settings value of a size, as the text of a single-precision number.
 QString sizeText(double twips) { return QString::number(double(float(twips)), 'g', 7); }
 
-const QString kSettings = QString::fromLatin1(mod::SettingsKey);
+const QString kSettings = settingsKey();
 
 // The size the window is designed at, used until a size is kept (twips).
 constexpr double kDesignedHeight = 8400;
@@ -128,8 +130,7 @@ FrmReconcile::FrmReconcile(QWidget* parent, int accountId) : ModalDialog(parent)
     connect(cmdSelect, &QPushButton::clicked, this, [this] { MarkAll(); });
     connect(cmdDSelect, &QPushButton::clicked, this, [this] { ClearAll(); });
     connect(cmdInvert, &QPushButton::clicked, this, [this] { InvertMarks(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(HelpReconcile); });
-    setProperty("HelpContextID", int(HelpReconcile));
+    setWindowHelp(this, {cmdHelp}, HelpReconcile);
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Apply(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(lvBalance, &ListView::columnClick, this, [this](ColumnHeader* c) { SortByColumn(c->index() - 1); });
@@ -164,12 +165,16 @@ void FrmReconcile::loadWindowSize() {
         h = MinHeight;
         w = MinWidth;
     }
-    resize(twipsSize(w, h));
-    // At the top of the screen, centred across it.
-    int left = 0;
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        left = std::max(0, screen->availableGeometry().x() + (screen->availableGeometry().width() - width()) / 2);
-    move(left, 0);
+    // At the top of the screen, centred across it; a size kept on a larger
+    // screen is made to fit this one, frame and status bar included.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(twipsSize(w, h));
+        return;
+    }
+    const WindowPlace fitted = fitWindowPlace(twipsSize(w, h), std::nullopt, windowFrame(this), screen->availableGeometry());
+    resize(fitted.size);
+    move(fitted.frameTopLeft);
 }
 
 void FrmReconcile::resizeEvent(QResizeEvent* event) {

@@ -40,7 +40,6 @@ bool boxNumber(const QString& text, double& value) {
 FrmSchedule::FrmSchedule(QWidget* parent, std::function<ISchedulePanes*()> schedulePanes)
     : ModalDialog(parent), m_schedulePanes(std::move(schedulePanes)) {
     buildLayout();
-    setProperty("HelpContextID", 900);
     SetFormCaption(this, QStringLiteral("Schedule"));
     dtFrom->setDate(today());
     try {

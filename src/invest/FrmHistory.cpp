@@ -4,6 +4,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "common/ModCorvanta.h"
 #include "common/ui/AmountEdit.h"
 #include "common/ui/ModForms.h"
@@ -56,9 +57,8 @@ FrmHistory::FrmHistory(QWidget* parent) : ModalDialog(parent) {
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
     connect(cmdDownload, &QPushButton::clicked, this, [this] { Download(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(HelpInvestments); });
+    setWindowHelp(this, {cmdHelp}, HelpInvestments);
 
-    setProperty("HelpContextID", int(HelpInvestments));
     SetFormCaption(this, QStringLiteral("Stock Price History"));
     dtStock->setDate(today());
     cmdDelete->setEnabled(false);

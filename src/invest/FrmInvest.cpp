@@ -4,6 +4,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "common/ModCorvanta.h"
 #include "common/ui/AmountEdit.h"
 #include "common/ui/ModForms.h"
@@ -93,9 +94,8 @@ FrmInvest::FrmInvest(QWidget* parent) : ModalDialog(parent) {
     connect(cmdHistory, &QPushButton::clicked, this, [this] { PriceHistory(); });
     connect(cmdDownload, &QPushButton::clicked, this, [this] { Download(); });
     connect(cmdLookup, &QPushButton::clicked, this, [this] { LookupStockSymbol(selectedData(cmbDataSource)); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(HelpInvestments); });
+    setWindowHelp(this, {cmdHelp}, HelpInvestments);
 
-    setProperty("HelpContextID", int(HelpInvestments));
     SetFormCaption(this, QStringLiteral("Investment"));
     LoadAllData();
 }

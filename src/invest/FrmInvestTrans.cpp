@@ -8,6 +8,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "common/ModCorvanta.h"
 #include "common/ui/ModForms.h"
 #include "invest/InvestLinks.h"
@@ -81,9 +82,8 @@ FrmInvestTrans::FrmInvestTrans(QWidget* parent) : ModalDialog(parent) {
         reject();
     });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(HelpInvestmentTransactions); });
+    setWindowHelp(this, {cmdHelp}, HelpInvestmentTransactions);
 
-    setProperty("HelpContextID", int(HelpInvestmentTransactions));
     SetFormCaption(this, QStringLiteral("Investment Transaction"));
     dtInvest->setDate(today());
     LoadAllData();

@@ -11,6 +11,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "common/ModCorvanta.h"
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
@@ -34,7 +35,7 @@ namespace cv {
 
 namespace {
 
-const QString kSettings = QString::fromLatin1(mod::SettingsKey);
+const QString kSettings = settingsKey();
 
 // The columns' shares of the list's width until the user's widths are kept.
 constexpr double kColumnShares[] = {1700, 1500, 2100, 1200};
@@ -103,7 +104,7 @@ FrmStock::FrmStock(QWidget* parent) : ModalDialog(parent) {
         LookupStockSymbol(cmbDataSource->currentIndex() >= 0 ? cmbDataSource->currentData().toInt() : 0);
     });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(1000); });
+    setWindowHelp(this, {cmdHelp}, 1000);
 
     // Load.
     try {
@@ -165,7 +166,6 @@ QString FrmStock::RegKey(const QString& strType) {
 }
 
 void FrmStock::onActivate() {
-    setProperty("HelpContextID", 1000);
     if (!m_columnsFitted) {
         // Laid out now: without kept widths the columns share the list's
         // width and need no horizontal scroll bar.

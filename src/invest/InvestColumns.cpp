@@ -11,7 +11,7 @@ namespace cv {
 bool hasStoredColumnWidths(const ListView& lv) {
     const QString name = ColumnWidthsValueName(lv);
     QString stored;
-    return !name.isEmpty() && QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), name, stored) &&
+    return !name.isEmpty() && QueryRegString(HKEY_CURRENT_USER, settingsKey(), name, stored) &&
            !stored.isEmpty();
 }
 

@@ -8,6 +8,7 @@
 #include "reports/ReportFilters.h"
 
 #include "panes/ListCode.h"
+#include "panes/ShownPane.h"
 
 namespace cv {
 
@@ -21,14 +22,8 @@ struct RegisterPeriod {
     bool applied = false;
 };
 
-// A list that File > Print and Print Preview print, under its title.
-struct PrintedList {
-    ListView* list = nullptr;
-    QString title;
-};
-
 // The accounts pane and the register of the current account.
-class IRegisterPanes {
+class IRegisterPanes : public IShownPane {
 public:
     virtual ~IRegisterPanes() = default;
     // Pane procedures: hide every pane (ReSetForm), show their own panel and
@@ -90,18 +85,10 @@ public:
     // The register's date condition as its last refresh applied it:
     // " Date Between #start# AND #end#" while the range is applied, else empty.
     virtual QString registerDateClause() = 0;
-
-    // ---- the window's Refresh and Print ask the family's pane on show
-    // Reads the pane on show again where it stands (Refresh: no new view for
-    // Back and Forward); false when none of the family's panes is on show.
-    virtual bool refreshShown() = 0;
-    // The list on show that Print prints, with its title; no list when none
-    // of the family's panes is on show.
-    virtual PrintedList printedList() = 0;
 };
 
 // The payees pane and the categories and budget pane.
-class IPayeePanes {
+class IPayeePanes : public IShownPane {
 public:
     virtual ~IPayeePanes() = default;
     virtual void PayeeShow() = 0;
@@ -114,18 +101,10 @@ public:
     virtual void CategoryAdd() = 0;
     virtual void CategoryEdit() = 0;
     virtual void CategoryDelete() = 0;
-
-    // ---- the window's Refresh and Print ask the family's pane on show
-    // Reads the pane on show again where it stands (Refresh: no new view for
-    // Back and Forward); false when none of the family's panes is on show.
-    virtual bool refreshShown() = 0;
-    // The list on show that Print prints, with its title; no list when none
-    // of the family's panes is on show.
-    virtual PrintedList printedList() = 0;
 };
 
 // The schedule pane and the reminders beside the accounts.
-class ISchedulePanes {
+class ISchedulePanes : public IShownPane {
 public:
     virtual ~ISchedulePanes() = default;
     virtual void ScheduleShow() = 0;
@@ -137,14 +116,6 @@ public:
     virtual void ScheduleDelete() = 0;
     // The selected reminder opened for editing.
     virtual void ShowReminderItem() = 0;
-
-    // ---- the window's Refresh and Print ask the family's pane on show
-    // Reads the pane on show again where it stands (Refresh: no new view for
-    // Back and Forward); false when none of the family's panes is on show.
-    virtual bool refreshShown() = 0;
-    // The list on show that Print prints, with its title; no list when none
-    // of the family's panes is on show.
-    virtual PrintedList printedList() = 0;
 };
 
 // The generic list dialogs of the reference data: "PAYMENT",
@@ -159,7 +130,7 @@ public:
 };
 
 // The investments pane.
-class IInvestPanes {
+class IInvestPanes : public IShownPane {
 public:
     virtual ~IInvestPanes() = default;
     virtual void InvestmentShow() = 0;
@@ -186,14 +157,6 @@ public:
     virtual int selectedTab() const = 0;
     virtual QString tabCaption(int index1) const = 0;
     virtual void selectTab(int index1) = 0;
-
-    // ---- the window's Refresh and Print ask the family's pane on show
-    // Reads the pane on show again where it stands (Refresh: no new view for
-    // Back and Forward); false when none of the family's panes is on show.
-    virtual bool refreshShown() = 0;
-    // The list on show that Print prints, with its title; no list when none
-    // of the family's panes is on show.
-    virtual PrintedList printedList() = 0;
 };
 
 // What Back and Forward bring back of the report page: the report shown,
@@ -218,8 +181,11 @@ struct ReportSnapshot {
     QString customCurrency;
 };
 
-// The report page.
-class IReportPage {
+// The report page. On show, Refresh runs the report or the chart on show
+// again (the report list alone has nothing to run), and Print takes the
+// report's rows while their tab is chosen, under the report's name (a saved
+// report's own).
+class IReportPage : public IShownPane {
 public:
     virtual ~IReportPage() = default;
     virtual void ReportsShow() = 0;
@@ -272,12 +238,6 @@ public:
     virtual void selectTab(int index1) = 0;
     // The Charts tab is on show with its chart.
     virtual bool chartShown() const = 0;
-    // The report or chart on show run again (a refresh); the report list
-    // alone has nothing to run.
-    virtual void rerunShown() = 0;
-    // The report's rows while their tab is chosen, under the report's name
-    // (a saved report's own); no list otherwise.
-    virtual PrintedList printedList() = 0;
     // Another data file is open: the filters and custom report that named
     // the old file's records are dropped and the currencies read again; the
     // window's refresh then runs a report on show on the new file.

@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 
-#include <malloc.h>
-
 namespace cv {
 
 namespace {
@@ -43,13 +41,5 @@ void releaseInBackground(std::shared_ptr<const void> value) {
 void waitForBackgroundReleases() {
     if (g_pool) g_pool->waitForDone();
 }
-
-void returnLargeBlocksWhenFreed() {
-    // A fixed threshold: the allocator's own one rises with every large
-    // block freed, up to 32 MB, and keeps everything below it.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-}
-
-void returnFreeMemory() { malloc_trim(0); }
 
 } // namespace cv

@@ -17,15 +17,4 @@ void releaseInBackground(std::shared_ptr<const void> value);
 // Waits until every value handed over so far has been destroyed.
 void waitForBackgroundReleases();
 
-// Blocks of a megabyte and more (a listing's rows and texts, a sort's keys)
-// are taken from the system and given back to it as soon as they are
-// freed, rather than kept in the heap for later: after a sort of a million
-// rows the program holds what it shows, not what it sorted with. Called
-// once, at the start.
-void returnLargeBlocksWhenFreed();
-
-// Gives the heap's free room back to the system, after a large share of
-// it was let go of at once.
-void returnFreeMemory();
-
 } // namespace cv

@@ -14,6 +14,11 @@ inline constexpr HKEY HKEY_CLASSES_ROOT = 0x80000000u;
 inline constexpr HKEY HKEY_CURRENT_USER = 0x80000001u;
 inline constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002u;
 
+// The key of the settings, one value each, under the current user (and
+// DBPath also under the local machine); Corvanta and Tarnwick both use it.
+inline constexpr const char* SettingsKeyPath = "Software\\Corvanta 2.0\\Settings";
+inline QString settingsKey() { return QString::fromLatin1(SettingsKeyPath); }
+
 // Win32 result codes that DeleteRegKey hands back.
 inline constexpr int ERROR_SUCCESS = 0;
 inline constexpr int ERROR_FILE_NOT_FOUND = 2;

@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/MessageService.h"
+#include "platform/ModRegAPI.h"
 #include "platform/SafeFiles.h"
 
 #include <QDir>
@@ -17,7 +18,6 @@ namespace cv {
 namespace {
 
 const QLatin1String kHeader("CORVANTA-SETTINGS 1");
-const QLatin1String kSettingsKey("Software\\Corvanta 2.0\\Settings");
 
 QString envFolder(const char* name, const QString& fallback) {
     const QString v = qEnvironmentVariable(name);
@@ -369,7 +369,7 @@ bool SettingsStore::query(Hive hive, const QString& key, const QString& name, QS
         }
     }
     if (hive == Hive::LocalMachine && sameName(name, QLatin1String("DBPath")) &&
-        sameName(parts.join(QLatin1Char('\\')), kSettingsKey)) {
+        sameName(parts.join(QLatin1Char('\\')), settingsKey())) {
         if (value) *value = defaultDBPath();
         return true;
     }

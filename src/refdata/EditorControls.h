@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/ModalDialog.h"
 
@@ -40,8 +41,7 @@ template <class Editor> void addRecordButtons(Editor* editor, int helpId) {
     QObject::connect(editor->cmdNew, &QPushButton::clicked, editor, [editor] { editor->AddNew(); });
     QObject::connect(editor->cmdCancel, &QPushButton::clicked, editor, [editor] { editor->reject(); });
     QObject::connect(editor->cmdDelete, &QPushButton::clicked, editor, [editor] { editor->Delete(); });
-    QObject::connect(editor->cmdHelp, &QPushButton::clicked, editor, [helpId] { ShowHelpContext(helpId); });
-    editor->setProperty("HelpContextID", helpId);
+    setWindowHelp(editor, {editor->cmdHelp}, helpId);
 }
 
 // The labelled fields of a record editor, the labels right-aligned.

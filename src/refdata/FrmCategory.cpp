@@ -6,6 +6,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "common/ui/ModForms.h"
 #include "panes/DialogInterfaces.h"
 #include "platform/MessageService.h"
@@ -58,10 +59,9 @@ FrmCategory::FrmCategory(IPayeeCategoryDialogs* merge, QWidget* parent) : ModalD
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(cmdMerge, &QPushButton::clicked, this, [this] { Merge(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(HelpCategories); });
+    setWindowHelp(this, {cmdHelp}, HelpCategories);
 
     SetFormCaption(this, QStringLiteral("Category"));
-    setProperty("HelpContextID", int(HelpCategories));
 }
 
 void FrmCategory::buildLayout() {

@@ -5,6 +5,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "common/ui/ModForms.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FormCaption.h"
@@ -60,13 +61,10 @@ FrmList::FrmList(const QString& kind, RecordEditor editor, QWidget* parent)
     connect(cmdNew, &QPushButton::clicked, this, [this] { AddNew(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [this] {
-        if (knownKind()) ShowHelpContext(infoOf(m_kind).helpId);
-    });
+    setWindowHelp(this, {cmdHelp}, infoOf(m_kind).helpId);
     if (knownKind()) {
         SetFormCaption(this, infoOf(m_kind).caption);
         fitWidthToCaption(this);
-        setProperty("HelpContextID", infoOf(m_kind).helpId);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "common/ModCorvanta.h"
 #include "platform/ModRegAPI.h"
 #include "common/ui/AmountEdit.h"
@@ -177,8 +178,7 @@ void FrmLoan::buildLayout() {
     connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { Print(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(HelpLoanCalculator); });
-    setProperty("HelpContextID", int(HelpLoanCalculator));
+    setWindowHelp(this, {cmdHelp}, HelpLoanCalculator);
 }
 
 int FrmLoan::modeIndex() const {
@@ -252,7 +252,7 @@ void FrmLoan::LoadHeaders(int idx) {
     // The stored widths; the first time, the columns share the list's width.
     QString stored;
     if (!lv.columnCount()
-        || QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), ColumnWidthsValueName(lv), stored))
+        || QueryRegString(HKEY_CURRENT_USER, settingsKey(), ColumnWidthsValueName(lv), stored))
         SetColumnWidths(lv, false);
     else
         FitListViewColumns(lv);

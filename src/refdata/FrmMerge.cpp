@@ -6,6 +6,7 @@
 
 #include "common/ErrorReport.h"
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "common/ui/ModForms.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FormCaption.h"
@@ -49,10 +50,7 @@ FrmMerge::FrmMerge(QWidget* parent) : ModalDialog(parent) {
 
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Apply(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [this] {
-        if (isPayee()) ShowHelpContext(HelpPayees);
-        else if (isCategory()) ShowHelpContext(HelpCategories);
-    });
+    setWindowHelp(this, {cmdHelp}, 0); // the page follows the kind of record (onActivate)
 }
 
 QString FrmMerge::kindWord() const {
@@ -62,9 +60,9 @@ QString FrmMerge::kindWord() const {
 }
 
 void FrmMerge::onActivate() {
+    setWindowHelp(this, {}, isPayee() ? HelpPayees : isCategory() ? HelpCategories : 0);
     if (!isPayee() && !isCategory()) return;
     const QString word = kindWord();
-    setProperty("HelpContextID", isPayee() ? int(HelpPayees) : int(HelpCategories));
     lblType->setText(word);
     lblMType->setText(word + QStringLiteral(" to Merge into"));
     SetFormCaption(this, QStringLiteral("Merge ") + word);

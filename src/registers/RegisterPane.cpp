@@ -695,12 +695,12 @@ void RegisterPane::onStartupToggled() {
         return;
     }
     m_host.setStartupAccountID(startup);
-    SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("Account"), QString::number(startup));
+    SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Account"), QString::number(startup));
 }
 
 void RegisterPane::onDateFilterClicked() {
     m_host.setRegisterDateFilter(chkUnset->isChecked());
-    SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("SetDate"),
+    SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("SetDate"),
                  chkUnset->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     if (lvBank->isVisible()) {
         RefreshDateSelected();

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "common/ui/ModForms.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FormCaption.h"
@@ -53,13 +54,11 @@ FrmColumns::FrmColumns(ReportFilters& state, QWidget* parent) : ModalDialog(pare
     connect(cmdSelect, &QPushButton::clicked, this, [this] { SelectAll(); });
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Apply(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(kColumnsHelp); });
-    setProperty("HelpContextID", kColumnsHelp);
+    setWindowHelp(this, {cmdHelp}, kColumnsHelp);
     SetFormCaption(this, QStringLiteral("Pick Columns for Report"));
 }
 
 void FrmColumns::onActivate() {
-    setProperty("HelpContextID", kColumnsHelp);
     SetFormCaption(this, QStringLiteral("Pick Columns for Report"));
     LoadColumnList(ReportColumns);
     // No item current, so none shows the focus mark.

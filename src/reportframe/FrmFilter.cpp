@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "common/ModCorvanta.h"
 #include "common/ui/ModForms.h"
+#include "platform/SortOrder.h"
 #include "platform/ui/FormCaption.h"
-#include "platform/ui/ListView.h"
 #include "platform/ui/DialogLayout.h"
 #include "store/ui/ItemListAdapters.h"
 #include "store/clsCorvanta.h"
@@ -33,7 +34,7 @@ public:
     int itemData(int index) const override { return m_items.at(size_t(index)).second; }
     void sort() {
         std::stable_sort(m_items.begin(), m_items.end(),
-                         [](const auto& a, const auto& b) { return compareListText(a.first, b.first) < 0; });
+                         [](const auto& a, const auto& b) { return sortorder::compareText(a.first, b.first) < 0; });
     }
 
 private:
@@ -99,12 +100,11 @@ FrmFilter::FrmFilter(FilterKind kind, ReportFilters& state, QWidget* parent)
     connect(cmdSelect, &QPushButton::clicked, this, [this] { SelectAll(); });
     connect(cmdInvert, &QPushButton::clicked, this, [this] { Invert(); });
     connect(cmdDSelect, &QPushButton::clicked, this, [this] { ClearAll(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(kFilterHelp); });
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Apply(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(chkCategory, &QCheckBox::toggled, this, [this] { chkCategoryClick(); });
     connect(lstFilter, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { itemTicked(item); });
-    setProperty("HelpContextID", kFilterHelp);
+    setWindowHelp(this, {cmdHelp}, kFilterHelp);
     SetFormCaption(this, captionOf(kind));
 }
 
@@ -114,7 +114,6 @@ void FrmFilter::onActivate() {
     lblAction->hide();
     cmbAction->hide();
     chkCategory->hide();
-    setProperty("HelpContextID", kFilterHelp);
     if (!m_data) m_data = std::make_unique<clsCorvanta>();
     SetFormCaption(this, captionOf(m_kind));
     if (m_kind == FilterKind::Category) {

@@ -8,12 +8,13 @@
 
 #include "common/ErrorReport.h"
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "platform/ModRegAPI.h"
 #include "common/ui/ModForms.h"
 #include "datafile/TransferFile.h"
 #include "platform/MessageService.h"
+#include "platform/SortOrder.h"
 #include "platform/ui/FormCaption.h"
-#include "platform/ui/ListView.h"
 #include "platform/ui/DialogLayout.h"
 
 namespace cv {
@@ -65,16 +66,14 @@ FrmReport::FrmReport(ReportFilters& state, QWidget* parent) : ModalDialog(parent
     top->addLayout(buttons);
 
     connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(kReportHelp); });
     connect(cmdSelect, &QPushButton::clicked, this, [this] { SelectReport(); });
     connect(cmdAccept, &QPushButton::clicked, this, [this] { Save(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Close(); });
-    setProperty("HelpContextID", kReportHelp);
+    setWindowHelp(this, {cmdHelp}, kReportHelp);
     SetFormCaption(this, QStringLiteral("Custom Reports"));
 }
 
 void FrmReport::onActivate() {
-    setProperty("HelpContextID", kReportHelp);
     SetFormCaption(this, QStringLiteral("Custom Reports"));
     cmdDelete->setEnabled(false);
     cmdSelect->setEnabled(false);
@@ -96,7 +95,7 @@ void FrmReport::LoadAllReports() {
         if (shown.isEmpty()) continue;
         // The list is sorted by text, as the designed box was.
         int at = 0;
-        while (at < cmbReports->count() && compareListText(cmbReports->itemText(at), shown) <= 0) ++at;
+        while (at < cmbReports->count() && sortorder::compareText(cmbReports->itemText(at), shown) <= 0) ++at;
         cmbReports->insertItem(at, shown, itemNumber(values.name(i)));
     }
     cmbReports->setCurrentIndex(-1);

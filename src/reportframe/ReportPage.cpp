@@ -481,9 +481,9 @@ bool ReportPage::chartShown() const {
     return tabs->isVisibleTo(tabs->window()) && tabs->tabCount() >= 3 && tabs->selectedIndex() == 3;
 }
 
-void ReportPage::rerunShown() {
+bool ReportPage::refreshShown() {
     ReportPanel& c = *m_panel;
-    if (!c.tbReport->isVisibleTo(c.tbReport->window())) return;
+    if (!c.tbReport->isVisibleTo(c.tbReport->window())) return false;
     const int tab = c.tbReport->selectedIndex();
     if (tab == 2) {
         LoadlvReportSelect();
@@ -492,6 +492,7 @@ void ReportPage::rerunShown() {
         LoadlvReportSelect();
         if (c.tbReport->tabCount() == 3 && c.tbReport->selectedIndex() == 3) LoadReportGraph();
     }
+    return true;
 }
 
 PrintedList ReportPage::printedList() {
@@ -562,7 +563,7 @@ void ReportPage::setScheduleButtons(bool enabled) {
 void ReportPage::chkUnsetRClick() {
     ReportPanel& c = *m_panel;
     m_filters.FilterDate = c.chkUnsetR->isChecked();
-    SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("SetReportDate"), boxText(c.chkUnsetR));
+    SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("SetReportDate"), boxText(c.chkUnsetR));
     if (scheduleShown())
         m_periodUser->periodChanged();
     else if (shown(c.lvReports) && c.lvReports->count() > 0)

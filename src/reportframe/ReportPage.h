@@ -72,7 +72,7 @@ public:
     QString tabCaption(int index1) const override;
     void selectTab(int index1) override;
     bool chartShown() const override;
-    void rerunShown() override;
+    bool refreshShown() override;
     PrintedList printedList() override;
     void dataFileChanged() override;
 

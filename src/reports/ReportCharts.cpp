@@ -6,6 +6,7 @@
 
 #include "common/ModArrays.h"
 #include "platform/Locale.h"
+#include "reports/ReportCatalogue.h"
 #include "reports/ReportTable.h"
 #include "store/StoreSupport.h"
 
@@ -51,7 +52,7 @@ ReportChart threeSeries(const ReportTable& t, const QString& x, const QString& t
 // Report 3: one category per distinct date, in the order the dates first
 // appear: the day's income, its expense below the axis, and the balance
 // after the day's last row. Fewer than two dates leave no category.
-ReportChart transactionsChart(const ReportTable& t) {
+ReportChart transactionsChart(const ReportTable& t, const QString& title) {
     ReportChart out;
     ChartModel& m = out.model;
     const int n = t.dataRowCount();
@@ -83,7 +84,7 @@ ReportChart transactionsChart(const ReportTable& t) {
     m.xAxisTitle = QStringLiteral("Date");
     m.yAxisTitle = QStringLiteral("Amount");
     m.chartType = VtChChartType2dBar;
-    m.title = QStringLiteral("Account Transactions");
+    m.title = title;
     m.legendVisible = true;
     out.outcome = ReportChart::Drawn;
     return out;
@@ -158,7 +159,7 @@ ReportChart monthlyChart(const ReportTable& t, bool categories) {
 
 // Report 10: every stored price of the listed investments, whatever the
 // report's dates, by name and then date, as one line.
-ReportChart priceChart(const ReportTable& t) {
+ReportChart priceChart(const ReportTable& t, const QString& title) {
     ReportChart out;
     bool anyId = false;
     bool anyKey = false;
@@ -189,7 +190,7 @@ ReportChart priceChart(const ReportTable& t) {
     m.xAxisTitle = QStringLiteral("Investment");
     m.yAxisTitle = QStringLiteral("Price");
     m.chartType = VtChChartType2dLine;
-    m.title = QStringLiteral("Investment Gains and Losses");
+    m.title = title;
     out.outcome = ReportChart::Drawn;
     return out;
 }
@@ -219,17 +220,20 @@ QString investmentPriceQuery(const ReportTable& t, bool* anyId) {
 }
 
 ReportChart BuildReportChart(int n, const ReportTable& t, bool bar) {
+    // Every chart but the two monthly ones is titled with its report's name.
+    const ReportInfo* report = reportInfo(n);
+    const QString name = report ? report->name : QString();
     switch (n) {
-    case 1: return threeSeries(t, QStringLiteral("Account"), QStringLiteral("Balance"), QStringLiteral("Account Summary"));
-    case 2: return threeSeries(t, QStringLiteral("Year / Month"), QStringLiteral("Total"), QStringLiteral("Monthly Cash Flow"));
-    case 3: return transactionsChart(t);
-    case 4: return amountChart(t, 4, true, QStringLiteral("Budget Report"), QStringLiteral("Budget"), bar);
-    case 5: return amountChart(t, 5, true, QStringLiteral("Spending by Category"), QStringLiteral("Category"), bar);
+    case 1: return threeSeries(t, QStringLiteral("Account"), QStringLiteral("Balance"), name);
+    case 2: return threeSeries(t, QStringLiteral("Year / Month"), QStringLiteral("Total"), name);
+    case 3: return transactionsChart(t, name);
+    case 4: return amountChart(t, 4, true, name, QStringLiteral("Budget"), bar);
+    case 5: return amountChart(t, 5, true, name, QStringLiteral("Category"), bar);
     case 6: return monthlyChart(t, true);
-    case 7: return amountChart(t, 4, false, QStringLiteral("Spending by Payee"), QStringLiteral("Payee"), bar);
+    case 7: return amountChart(t, 4, false, name, QStringLiteral("Payee"), bar);
     case 8: return monthlyChart(t, false);
-    case 9: return amountChart(t, 4, false, QStringLiteral("Spending by Payment Type"), QStringLiteral("Payment Type"), bar);
-    case 10: return priceChart(t);
+    case 9: return amountChart(t, 4, false, name, QStringLiteral("Payment Type"), bar);
+    case 10: return priceChart(t, name);
     default: return ReportChart();
     }
 }

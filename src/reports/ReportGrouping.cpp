@@ -1,5 +1,6 @@
 #include "reports/ReportGrouping.h"
 
+#include "platform/SortOrder.h"
 #include "platform/db/Ado.h"
 #include "reports/ReportRunner.h"
 
@@ -17,13 +18,13 @@ AmountColumns::AmountColumns(const db::RowReader& r)
 FoldedText::FoldedText(const db::RowReader& r, int column) : null(r.isNull(column)) {
     if (!null) {
         text = r.text(column);
-        folded = text.toCaseFolded();
+        folded = sortorder::fold(text);
     }
 }
 
 int compareFolded(const FoldedText& a, const FoldedText& b) {
     if (a.null || b.null) return int(b.null) - int(a.null);
-    return a.text.compare(b.text, Qt::CaseInsensitive);
+    return sortorder::compareText(a.text, b.text);
 }
 
 QString foldKey(const FoldedText& t) { return t.null ? QStringLiteral("\x01null") : QStringLiteral("=") + t.folded; }

@@ -13,6 +13,7 @@
 
 #include "platform/BackgroundRelease.h"
 #include "platform/Locale.h"
+#include "platform/SortOrder.h"
 
 namespace cv {
 
@@ -262,19 +263,7 @@ ReportRow ReportRowsView::row(int row) const {
 }
 
 std::vector<quint32> ReportRowStore::textRanks(int cell) const {
-    const size_t n = size();
-    std::vector<QString> folded(n);
-    for (size_t i = 0; i < n; ++i) folded[i] = text(i, cell).toCaseFolded();
-    std::vector<quint32> byText(n);
-    std::iota(byText.begin(), byText.end(), 0u);
-    std::stable_sort(byText.begin(), byText.end(), [&](quint32 a, quint32 b) { return folded[a] < folded[b]; });
-    std::vector<quint32> ranks(n);
-    quint32 rank = 0;
-    for (size_t k = 0; k < n; ++k) {
-        if (k > 0 && folded[byText[k]] != folded[byText[k - 1]]) ++rank;
-        ranks[byText[k]] = rank;
-    }
-    return ranks;
+    return sortorder::FoldedTexts(size(), [&](size_t i) { return text(i, cell); }).ranks();
 }
 
 std::vector<QString> ReportRowStore::longestTexts(int cell, size_t) const {
@@ -479,12 +468,7 @@ void ReportTable::sortDataRows(int cell, bool descending) {
             keys[size_t(i)] = v;
         }
         // No number sorts before every number (after them, descending).
-        auto less = [&](int a, int b) {
-            const double x = keys[size_t(a)], y = keys[size_t(b)];
-            if (std::isnan(x)) return !std::isnan(y);
-            if (std::isnan(y)) return false;
-            return x < y;
-        };
+        auto less = [&](int a, int b) { return sortorder::numberBefore(keys[size_t(a)], keys[size_t(b)]); };
         if (descending) std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
         else std::stable_sort(order.begin(), order.end(), less);
     } else if (inStore) {
@@ -494,11 +478,7 @@ void ReportTable::sortDataRows(int cell, bool descending) {
         if (descending) std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rankOf(b) < rankOf(a); });
         else std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rankOf(a) < rankOf(b); });
     } else {
-        std::vector<QString> keys(static_cast<size_t>(dataRows));
-        for (int i = 0; i < dataRows; ++i) keys[size_t(i)] = view.text(i, cell).toCaseFolded();
-        auto less = [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; };
-        if (descending) std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
-        else std::stable_sort(order.begin(), order.end(), less);
+        order = sortorder::FoldedTexts(size_t(dataRows), [&](size_t i) { return view.text(int(i), cell); }).order(descending);
     }
 
     if (inStore) {

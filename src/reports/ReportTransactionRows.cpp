@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "platform/SortOrder.h"
+
 namespace cv {
 
 namespace {
@@ -32,19 +34,6 @@ bool isAscii(const char* p, quint32 n) {
     return true;
 }
 
-// ASCII texts compared as their case-folded forms compare (letters in
-// lower case, then code units).
-int compareFoldedAscii(const char* a, quint32 na, const char* b, quint32 nb) {
-    const quint32 n = std::min(na, nb);
-    for (quint32 i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return na == nb ? 0 : (na < nb ? -1 : 1);
-}
-
 // Ranks of rows that name one of a few records: the records' texts are
 // folded and ordered once, and each row takes its record's rank.
 template <typename KeyOf, typename TextOf>
@@ -61,17 +50,8 @@ std::vector<quint32> ranksByRecord(size_t rows, KeyOf keyOf, TextOf textOf) {
         }
         recordSlots[i] = it->second;
     }
-    std::vector<QString> folded(keys.size());
-    for (size_t k = 0; k < keys.size(); ++k) folded[k] = textOf(keys[k]).toCaseFolded();
-    std::vector<quint32> bySlot(keys.size());
-    std::iota(bySlot.begin(), bySlot.end(), 0u);
-    std::sort(bySlot.begin(), bySlot.end(), [&](quint32 a, quint32 b) { return folded[a] < folded[b]; });
-    std::vector<quint32> rankOfSlot(keys.size());
-    quint32 rank = 0;
-    for (size_t k = 0; k < bySlot.size(); ++k) {
-        if (k > 0 && folded[bySlot[k]] != folded[bySlot[k - 1]]) ++rank;
-        rankOfSlot[bySlot[k]] = rank;
-    }
+    const std::vector<quint32> rankOfSlot =
+        sortorder::FoldedTexts(keys.size(), [&](size_t k) { return textOf(keys[k]); }).ranks();
     for (quint32& s : recordSlots) s = rankOfSlot[s];
     return recordSlots;
 }
@@ -257,22 +237,12 @@ std::vector<quint32> TransactionRowStore::textRanks(int cell) const {
             const char* p = m_texts.bytes(refOf(i), &length);
             if (!isAscii(p, length)) return ReportRowStore::textRanks(cell);
         }
-        std::vector<quint32> byText(n);
-        std::iota(byText.begin(), byText.end(), 0u);
-        auto cmp = [&](quint32 a, quint32 b) {
+        return sortorder::ranks(n, [&](quint32 a, quint32 b) {
             quint32 na = 0, nb = 0;
             const char* pa = m_texts.bytes(refOf(a), &na);
             const char* pb = m_texts.bytes(refOf(b), &nb);
-            return compareFoldedAscii(pa, na, pb, nb);
-        };
-        std::stable_sort(byText.begin(), byText.end(), [&](quint32 a, quint32 b) { return cmp(a, b) < 0; });
-        std::vector<quint32> ranks(n);
-        quint32 rank = 0;
-        for (size_t k = 0; k < n; ++k) {
-            if (k > 0 && cmp(byText[k - 1], byText[k]) != 0) ++rank;
-            ranks[byText[k]] = rank;
-        }
-        return ranks;
+            return sortorder::compareTextUtf8(pa, na, pb, nb);
+        });
     }
     default: return ReportRowStore::textRanks(cell);
     }

@@ -138,7 +138,7 @@ void NewDataFile() {
             return;
         }
     }
-    SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("DBPath"), path);
+    SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), path);
     shell::CloseDataConnection();
     if (!shell::InitDataFileNow(true)) {
         shell::EndProgram();
@@ -176,7 +176,7 @@ void SaveDataFileAs() {
     const QString title = QStringLiteral("Save File Warning");
     const QString path = copyOpenFileAs(title);
     if (path.isEmpty()) return;
-    SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("DBPath"), path);
+    SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), path);
     if (!shell::InitDataFileNow(false)) {
         shell::EndProgram();
         return;
@@ -188,7 +188,7 @@ void ValidateDataFile() {
     if (MsgBox(QStringLiteral("This option will validate and fix any problems with the data file.\r\n Do you wish to continue?"),
                vbYesNo | vbInformation, QStringLiteral("Validate Data Files")) != vbYes)
         return;
-    SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("Reindex"),
+    SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Reindex"),
                  QStringLiteral("1"));
     RestartApplication();
 }

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 
 #include "common/ModCorvanta.h"
+#include "common/ui/HelpKey.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/ui/FormCaption.h"
@@ -14,7 +15,6 @@ namespace cv {
 
 FrmArchive::FrmArchive() : QDialog(nullptr) {
     setObjectName(QStringLiteral("FrmArchive"));
-    setProperty("HelpContextID", 1500);
     shell::SetCaption(this, QStringLiteral("Archive Transactions"));
     shell::SetIcon(this);
     Label1 = new QLabel(QStringLiteral("Archive all transactions before"), this);
@@ -38,7 +38,7 @@ FrmArchive::FrmArchive() : QDialog(nullptr) {
     g->addLayout(buttons, 2, 0, 1, 2);
     connect(cmdAccept, &QPushButton::clicked, this, &FrmArchive::cmdAcceptClick);
     connect(cmdClose, &QPushButton::clicked, this, &FrmArchive::cmdCloseClick);
-    connect(cmdHelp, &QPushButton::clicked, this, [] { shell::HelpContext(1500); });
+    setWindowHelp(this, {cmdHelp}, 1500);
     // The controls alone make a window narrower than its caption, which the
     // title bar would then cut short.
     adjustSize();

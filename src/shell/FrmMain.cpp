@@ -388,11 +388,9 @@ void FrmMain::RefreshSelected() {
         ~Clear() { flag = false; }
     } clear{SkipHistory};
     SkipHistory = true;
-    // The pane on show answers for itself; else the report page runs what
-    // it shows.
-    if (!m_registers->refreshShown() && !m_payees->refreshShown() && !m_schedule->refreshShown() &&
-        !m_invest->refreshShown())
-        m_reports->rerunShown();
+    // The pane on show answers for itself.
+    for (IShownPane* pane : shownPanes())
+        if (pane->refreshShown()) break;
 }
 
 void FrmMain::DataFileSwitched(bool otherRecords) {
@@ -471,9 +469,8 @@ bool FrmMain::askAccountPassword(const QString& password, const QString& tag) {
 bool FrmMain::DoPrinting(bool bPreview) {
     bool done = false;
     // The list of the pane on show, under its title.
-    for (const PrintedList& shown : {m_registers->printedList(), m_payees->printedList(), m_schedule->printedList(),
-                                     m_invest->printedList(), m_reports->printedList()}) {
-        if (shown.list) {
+    for (IShownPane* pane : shownPanes()) {
+        if (const PrintedList shown = pane->printedList(); shown.list) {
             done = shell::PrintList(shown.list, shown.title, bPreview);
             break;
         }

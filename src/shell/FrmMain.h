@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QRect>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -225,6 +226,11 @@ private:
     void onResize();
     // Handles the main window's keys; true when one was acted on.
     bool handleKey(QKeyEvent* e);
+    // Every family of panes, for Refresh and Print to ask which pane is on
+    // show (the report page last).
+    std::array<IShownPane*, 5> shownPanes() const {
+        return {m_registers.get(), m_payees.get(), m_schedule.get(), m_invest.get(), m_reports.get()};
+    }
 
     clsCorvanta m_data;
     ListSortState m_listSort;

@@ -14,6 +14,7 @@
 
 #include "common/FileDialogs.h"
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "common/ModCorvanta.h"
 #include "common/ui/ModForms.h"
 #include "platform/ui/FormCaption.h"
@@ -81,7 +82,6 @@ FrmOptions::FrmOptions(QWidget* parent) : ModalDialog(parent) {
     setObjectName(QStringLiteral("FrmOptions"));
     buildDesign();
     // Load.
-    setProperty("HelpContextID", int(HelpOptions));
     SetFormCaption(this, QStringLiteral("Options"));
     loadSettings();
 }
@@ -216,7 +216,7 @@ void FrmOptions::buildDesign() {
     // ---- events
     connect(cmdAccept, &QPushButton::clicked, this, [this] { cmdAcceptClick(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(HelpOptions); });
+    setWindowHelp(this, {cmdHelp}, HelpOptions);
     connect(cmdDefault, &QPushButton::clicked, this, [this] { cmdDefaultClick(); });
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowseClick(); });
     connect(cmdColumns, &QPushButton::clicked, this, [this] { cmdColumnsClick(); });

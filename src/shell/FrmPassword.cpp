@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "common/ModCorvanta.h"
+#include "common/ui/HelpKey.h"
 #include "platform/MessageService.h"
 #include "shell/ShellServices.h"
 #include "shell/ShellSettings.h"
@@ -34,7 +35,6 @@ bool FrmPassword::exists() { return !g_password.isNull(); }
 FrmPassword::FrmPassword() : QDialog(nullptr) {
     setObjectName(QStringLiteral("FrmPassword"));
     setModal(true);
-    setProperty("HelpContextID", 1000);
     shell::SetCaption(this, QStringLiteral("Password"));
     shell::SetIcon(this);
     const int w = twipsToPixels(5400);
@@ -84,7 +84,7 @@ FrmPassword::FrmPassword() : QDialog(nullptr) {
     });
     connect(cmdAccept, &QPushButton::clicked, this, &FrmPassword::cmdAcceptClick);
     connect(cmdCancel, &QPushButton::clicked, this, &FrmPassword::cmdCancelClick);
-    connect(cmdHelp, &QPushButton::clicked, this, [] { shell::HelpContext(1000); });
+    setWindowHelp(this, {cmdHelp}, 1000);
 }
 
 void FrmPassword::showModal() { shell::ShowModal(*this); }

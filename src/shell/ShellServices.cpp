@@ -76,7 +76,7 @@ bool RestoreReplacedOpenFile() {
     // The restore names the restored file as the next data file; the same
     // name in the same folder means the backup was copied over this one.
     QString next;
-    QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("DBPath"), next);
+    QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), next);
     return next == mod::DataFolder + mod::DataFileName;
 }
 
@@ -110,8 +110,6 @@ bool CloseDataConnection() {
 void SetCaption(QWidget* window, const QString& text) { SetFormCaption(window, text); }
 
 void SetIcon(QWidget* window) { SetWindowIcon(window, QStringLiteral("ICON"), false); }
-
-void HelpContext(int contextId) { ShowHelpContext(contextId); }
 
 void HelpContents() { ShowHelpContents(); }
 

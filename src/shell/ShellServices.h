@@ -35,7 +35,6 @@ bool CloseDataConnection();
 // Captions, icons and help.
 void SetCaption(QWidget* window, const QString& text);
 void SetIcon(QWidget* window);
-void HelpContext(int contextId);
 void HelpContents();
 // Shows a dialog modally (through the test hook when one is set).
 int ShowModal(QDialog& dialog);

@@ -12,7 +12,7 @@
 namespace cv::shell {
 
 namespace {
-const QString kKey = mod::settingsKey();
+const QString kKey = settingsKey();
 } // namespace
 
 QString GetSetting(const QString& name, const QString& fallback) {

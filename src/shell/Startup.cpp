@@ -46,7 +46,7 @@ StartupHost g_host;
 // The settings value read as a number; missing, empty or not a number: the fallback.
 double settingNumber(const QString& name, const QString& fallback) {
     QString text = fallback;
-    QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), name, text);
+    QueryRegString(HKEY_CURRENT_USER, settingsKey(), name, text);
     if (text.trimmed().isEmpty()) text = fallback;
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
@@ -106,7 +106,7 @@ int Main(bool* windowOpen) {
     const bool interactive =
         a.isEmpty() || (u.contains(QStringLiteral(".DAT")) && !u.contains(QStringLiteral("S PATH=")));
     if (interactive && !a.isEmpty() && g_firstRun)
-        SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("DBPath"),
+        SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"),
                      QString(a).remove(QLatin1Char('"')));
     g_firstRun = false;
 

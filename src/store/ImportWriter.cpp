@@ -11,6 +11,7 @@
 #include "common/ModCorvanta.h"
 #include "platform/Clock.h"
 #include "platform/CurrencyDecimals.h"
+#include "platform/SortOrder.h"
 #include "platform/MessageService.h"
 #include "platform/db/RowIds.h"
 #include "store/ImportChecks.h"
@@ -51,14 +52,6 @@ int importAccountDecimals(clsCorvanta& data, int accountId) {
 }
 
 namespace {
-
-// Letter case folded one UTF-16 unit at a time, as the data file's LIKE
-// compares.
-QString folded(const QString& text) {
-    QString out = text;
-    for (QChar& c : out) c = c.toCaseFolded();
-    return out;
-}
 
 quint64 trigramAt(const QString& s, qsizetype i) {
     return (quint64(s[i].unicode()) << 32) | (quint64(s[i + 1].unicode()) << 16) | quint64(s[i + 2].unicode());
@@ -232,7 +225,7 @@ struct ImportWriter::State {
         Payee p;
         p.named = !name.isNull() && !name.isEmpty();
         p.name = name.toString();
-        p.folded = folded(p.name);
+        p.folded = sortorder::fold(p.name); // as the data file's LIKE folds
         p.ordinary = !investment.isNull() && !investment.isEmpty() && investment.toDouble() == 0;
         payees.insert(id, p);
         if (p.named && p.ordinary) ordinaryByName.insert(p.name.toLower(), std::min(id, ordinaryByName.value(p.name.toLower(), id)));
@@ -389,7 +382,7 @@ struct ImportWriter::State {
     // payee name holds the text, whatever the case.
     bool autoCategory(int account, bool dups, const QString& payeeText, int& payeeId, QString& cat, QString& sub) {
         AccountRows& a = rows(account, dups);
-        const QString query = folded(payeeText.trimmed());
+        const QString query = sortorder::fold(payeeText.trimmed());
         const QList<int>* candidates = nullptr;
         QList<int> all;
         if (query.size() >= 3) {

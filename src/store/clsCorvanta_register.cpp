@@ -150,7 +150,7 @@ namespace {
 // at the next start and end at once.
 void askForValidation() {
     try {
-        SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("Reindex"), QStringLiteral("1"));
+        SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Reindex"), QStringLiteral("1"));
     } catch (...) {
         // The box below asks for the restart either way, and the program
         // ends; there is nothing more to tell the user.

@@ -61,7 +61,7 @@ bool fileRecord(const UpdateRecord& record) {
     if (!DownloadUpdateFile(record.value, record.checksum)) return false;
     step("Extracting Files...");
     if (!ExtractUpdateFile(record.value)) return false;
-    if (!SetRegString(HKEY_CURRENT_USER, QStringLiteral("Software\\Corvanta 2.0\\Settings"), QStringLiteral("Reindex"),
+    if (!SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Reindex"),
                       QStringLiteral("1"))) {
         MsgBox(QStringLiteral("The files were replaced, but Corvanta could not be told to check its data file. "
                               "Use File > Validate when Corvanta starts."),

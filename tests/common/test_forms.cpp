@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "common/ui/ModForms.h"
 #include "platform/Desktop.h"
 #include "platform/ui/FormCaption.h"
@@ -192,6 +193,51 @@ private slots:
                                                     "Corvanta Personal Finance again to restore its help pages."));
         QVERIFY(!script.last().text.contains(env.root()));
         QCOMPARE(script.last().style, 48);
+        setProgramFolder(QString());
+    }
+
+    // A window's Help buttons and F1 in it open one page, set in one call;
+    // a window that serves several kinds of record changes it for both.
+    void helpButtonsAndF1OpenTheWindowsPage() {
+        cvtest::TempEnv env;
+        cvtest::ScriptedMessages script;
+        RecordingDesktop desk;
+        setProgramFolder(env.root());
+        QDir().mkpath(env.path("help"));
+        for (const char* name : {"help/300.html", "help/500.html", "help/Contents.html"}) {
+            QFile f(env.path(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        installHelpKey();
+        QDialog window;
+        auto* field = new QLineEdit(&window);
+        auto* help = new QPushButton(QStringLiteral("&Help"), &window);
+        auto* other = new QPushButton(QStringLiteral("&Help"), &window);
+        setWindowHelp(&window, {help, other}, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto opened = [&](auto press) {
+            desk.urls.clear();
+            press();
+            QStringList pages;
+            for (const QUrl& url : desk.urls) pages << url.fileName();
+            return pages;
+        };
+        auto f1 = [&] {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_F1);
+        };
+        QCOMPARE(opened([&] { help->click(); }), QStringList{"300.html"});
+        QCOMPARE(opened([&] { other->click(); }), QStringList{"300.html"});
+        QCOMPARE(opened(f1), QStringList{"300.html"});
+        setWindowHelp(&window, {}, 500);
+        QCOMPARE(opened([&] { help->click(); }), QStringList{"500.html"}); // once, not once a call
+        QCOMPARE(opened(f1), QStringList{"500.html"});
+        // No page: F1 opens the contents, the button nothing.
+        setWindowHelp(&window, {}, 0);
+        QCOMPARE(opened([&] { help->click(); }), QStringList());
+        QCOMPARE(opened(f1), QStringList{"Contents.html"});
+        QCOMPARE(script.count(), 0);
         setProgramFolder(QString());
     }
 };

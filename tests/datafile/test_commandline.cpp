@@ -94,7 +94,7 @@ private slots:
         head.close();
 
         // Reindex "1": one compaction, and the request is gone afterwards.
-        cv::SetRegString(cv::HKEY_CURRENT_USER, QString::fromLatin1(cv::mod::SettingsKey), "Reindex", "1");
+        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::settingsKey(), "Reindex", "1");
         ino_t before = inode(data);
         QCOMPARE(runCorvanta("S PATH=" + env.path("x/second.dat")).exitCode, 0);
         QVERIFY(inode(data) != before);
@@ -108,7 +108,7 @@ private slots:
         QDir().mkpath(env.path("moved"));
         QVERIFY(QFile::copy(backup, moved));
         QVERIFY(QFile::copy(env.path("x/backup.tfr"), env.path("moved/Corvanta.tfr")));
-        cv::SetRegString(cv::HKEY_CURRENT_USER, QString::fromLatin1(cv::mod::SettingsKey), "DBPath", moved);
+        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::settingsKey(), "DBPath", moved);
         env.setVolumeSerial("987654");
         r = runCorvanta("S PATH=" + env.path("y/b.dat"));
         QCOMPARE(r.exitCode, 0);

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kSettings = QString::fromLatin1(cv::mod::SettingsKey);
+const QString kSettings = cv::settingsKey();
 const QString kReports = QString::fromLatin1(cv::ReportsKey);
 
 QString reg(const QString& key, const QString& name) {

@@ -60,7 +60,7 @@ struct StatusRecord {
 
 QString setting(const QString& name) {
     QString v = QStringLiteral("<none>");
-    cv::QueryRegString(cv::HKEY_CURRENT_USER, cv::mod::settingsKey(), name, v);
+    cv::QueryRegString(cv::HKEY_CURRENT_USER, cv::settingsKey(), name, v);
     return v;
 }
 
@@ -578,24 +578,38 @@ private slots:
         QCOMPARE(setting("bWidth"), QStringLiteral("9000"));
         QVERIFY(setting("bHeight").toDouble() < 7155);
         QCOMPARE(setting("chR"), widths);
-        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::mod::settingsKey(), "bHeight", "9000");
-        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::mod::settingsKey(), "bWidth", "12000");
-        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::mod::settingsKey(), "chR", "1|2|3|4|5|6|7|8|9");
+        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::settingsKey(), "bHeight", "7500");
+        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::settingsKey(), "bWidth", "10500");
+        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::settingsKey(), "chR", "1|2|3|4|5|6|7|8|9");
         run([&](FrmReconcile& d) {
-            QCOMPARE(d.size(), cv::twipsSize(12000, 9000));
+            QCOMPARE(d.size(), cv::twipsSize(10500, 7500));
             d.resize(cv::twipsSize(8000, 6000));
         });
-        QCOMPARE(setting("bHeight"), QStringLiteral("9000"));
-        QCOMPARE(setting("bWidth"), QStringLiteral("12000"));
+        QCOMPARE(setting("bHeight"), QStringLiteral("7500"));
+        QCOMPARE(setting("bWidth"), QStringLiteral("10500"));
         QCOMPARE(setting("chR"), QStringLiteral("1|2|3|4|5|6|7|8|9"));
+    }
+
+    // A size kept on a larger screen opens fitted to this one: the whole
+    // window, frame and status bar, lies in the screen's free area.
+    void sizeFromALargerScreenFits() {
+        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::settingsKey(), "bHeight", "15000");
+        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::settingsKey(), "bWidth", "24000");
+        run([&](FrmReconcile& d) {
+            const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+            QVERIFY2(avail.contains(d.frameGeometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(d.frameGeometry().x()).arg(d.frameGeometry().y())
+                                    .arg(d.frameGeometry().width()).arg(d.frameGeometry().height())));
+            QVERIFY(d.width() < cv::twipsSize(24000, 15000).width());
+        });
     }
 
     // Column widths kept from a wider window share the list of the window
     // as it opens now: the Total column is in view, not off the edge.
     void keptWidthsFitTheWindow() {
-        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::mod::settingsKey(), "bHeight", "7155");
-        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::mod::settingsKey(), "bWidth", "9500");
-        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::mod::settingsKey(), "chR",
+        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::settingsKey(), "bHeight", "7155");
+        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::settingsKey(), "bWidth", "9500");
+        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::settingsKey(), "chR",
                          "2400|1900|1900|800|1400|900|1900|1900|1900");
         run([&](FrmReconcile& d) {
             QHeaderView* header = d.lvBalance->header();

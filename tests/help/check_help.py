@@ -17,6 +17,7 @@ ID_PATTERNS = [
     r'ShowHelpContext\(\s*(\d+)\s*\)',
     r'\bHelpContext\(\s*(\d+)\s*\)',
     r'"HelpContextID"\s*,\s*(\d+)\s*\)',
+    r'setWindowHelp\([^;]*,\s*([1-9]\d*)\s*\)',
     r'kHelpContext\s*=\s*(\d+)',
     r'\{\s*"lv\w+"\s*,\s*(\d+)\s*\}',
     r'\bHelp[A-Z]\w*\s*=\s*(\d+)',

@@ -201,7 +201,7 @@ private slots:
             d.reject();
         }
         QString stored;
-        QVERIFY(QueryRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), "Currency", stored));
+        QVERIFY(QueryRegString(HKEY_CURRENT_USER, settingsKey(), "Currency", stored));
         QCOMPARE(stored, QStringLiteral("17"));
         FrmStock again;
         QCOMPARE(again.cmbCurrencyIn->currentData().toInt(), 17);
@@ -228,7 +228,7 @@ private slots:
         QFETCH(bool, withAccount);
         QFETCH(int, selectedInvestCurrency);
         QFETCH(int, expected);
-        if (!kept.isEmpty()) SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), "Currency", kept);
+        if (!kept.isEmpty()) SetRegString(HKEY_CURRENT_USER, settingsKey(), "Currency", kept);
         if (withAccount) {
             cvtest::rows::account("Older", 0, 140);
             cvtest::rows::account("Newest", 0, 17);
@@ -274,8 +274,8 @@ private slots:
             d.reject();
         }
         QString kept;
-        QVERIFY(QueryRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), "chL", kept));
-        SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), "chL", "1500|1500|1500|9000");
+        QVERIFY(QueryRegString(HKEY_CURRENT_USER, settingsKey(), "chL", kept));
+        SetRegString(HKEY_CURRENT_USER, settingsKey(), "chL", "1500|1500|1500|9000");
         FrmStock again;
         again.setTag("STOCKS");
         open(again);

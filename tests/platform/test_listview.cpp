@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QLineEdit>
 #include <QScrollBar>
 
 #include <QSignalSpy>
@@ -7,6 +8,7 @@
 #include <numeric>
 #include <vector>
 
+#include "platform/SortOrder.h"
 #include "platform/ui/ListView.h"
 
 using cv::ListItem;
@@ -248,9 +250,10 @@ private slots:
         QCOMPARE(lv.findKey("1")->index(), 1);
     }
 
-    // The sorts order texts exactly as compareListText does, stably: case
-    // ignored (ASCII and beyond it), the empty text first, a prefix before
-    // the longer text, letters outside ASCII and outside the first plane.
+    // The sorts order texts exactly as the program's text order does,
+    // stably: case ignored (ASCII and beyond it), the empty text first, a
+    // prefix before the longer text, letters outside ASCII and outside the
+    // first plane.
     void textSortsFollowTheListTextOrder() {
         const QStringList texts{QStringLiteral("éclair"), QStringLiteral("Éclair"), QStringLiteral("eclair"), QString(),
                                 QStringLiteral("Zebra"), QStringLiteral("zeb"), QStringLiteral("ZEB"), QStringLiteral("straße"),
@@ -263,7 +266,7 @@ private slots:
             std::vector<int> expected(size_t(texts.size()));
             std::iota(expected.begin(), expected.end(), 0);
             std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-                const int c = cv::compareListText(texts[a], texts[b]);
+                const int c = cv::sortorder::compareText(texts[a], texts[b]);
                 return order == cv::lvwAscending ? c < 0 : c > 0;
             });
             QStringList want;
@@ -289,6 +292,48 @@ private slots:
             QCOMPARE(gotCells, want);
             QCOMPARE(gotKeys, want);
         }
+    }
+
+    // A list that hides its selection shows it only while it has the
+    // focus; one that does not (as every list starts) keeps its selected
+    // row highlighted without it, as the accounts pane keeps the current
+    // account's.
+    void aHiddenSelectionShowsOnlyWithTheFocus() {
+        QWidget window;
+        auto* lv = new ListView(&window);
+        auto* other = new QLineEdit(&window);
+        lv->addColumn("Name", 6000);
+        lv->addItem("k1", "a");
+        lv->addItem("k2", "b");
+        lv->setGeometry(0, 0, 400, 200);
+        other->setGeometry(0, 210, 100, 24);
+        window.resize(400, 240);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        lv->item(1)->setSelected(true);
+        // The first row looks as the unselected second one does.
+        auto looksUnselected = [&] {
+            const QImage shot = lv->viewport()->grab().toImage();
+            const QRect first = lv->visualRect(lv->model()->index(0, 0));
+            const QRect second = lv->visualRect(lv->model()->index(1, 0));
+            const int x = first.right() - 4;
+            return shot.pixelColor(x, first.center().y()) == shot.pixelColor(x, second.center().y());
+        };
+        other->setFocus();
+        QVERIFY(!lv->hasFocus());
+        QVERIFY(!lv->hideSelection());
+        QVERIFY(!looksUnselected());
+        lv->setHideSelection(true);
+        QVERIFY(looksUnselected());
+        QVERIFY(lv->item(1)->selected()); // hidden, not dropped
+        lv->setFocus();
+        QVERIFY(lv->hasFocus());
+        QVERIFY(!looksUnselected());
+        other->setFocus();
+        QVERIFY(looksUnselected());
+        lv->setHideSelection(false);
+        QVERIFY(!looksUnselected());
     }
 
     // A row added in one go reads as one built cell by cell; its one colour

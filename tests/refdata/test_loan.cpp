@@ -67,7 +67,7 @@ void enter(QLineEdit* box, const QString& text) {
 
 QString setting(const char* name) {
     QString value = QStringLiteral("(none)");
-    cv::QueryRegString(cv::HKEY_CURRENT_USER, cv::mod::settingsKey(), QString::fromLatin1(name), value);
+    cv::QueryRegString(cv::HKEY_CURRENT_USER, cv::settingsKey(), QString::fromLatin1(name), value);
     return value;
 }
 
@@ -322,7 +322,7 @@ private slots:
     // Closing keeps the widths of the table in use; the other mode's stored
     // widths stay as they were.
     void columnWidthsAreKept() {
-        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::mod::settingsKey(), QStringLiteral("chL1"),
+        cv::SetRegString(cv::HKEY_CURRENT_USER, cv::settingsKey(), QStringLiteral("chL1"),
                          QStringLiteral("900|1000|1100|1200|1300|1400"));
         runLoan("LOAN", [](FrmLoan& d) {
             d.lvLoan[0]->column(2)->setWidth(2000);

@@ -499,7 +499,7 @@ private slots:
     // At a first start (no widths kept) on a narrow pane the columns share
     // the width evenly, but the dates still show whole beside their icon.
     void firstStartShowsWholeDates() {
-        DeleteRegValue(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), "chT");
+        DeleteRegValue(HKEY_CURRENT_USER, settingsKey(), "chT");
         Pane p;
         p.window.resize(640, 400);
         p.pane.resize(640, 400);
@@ -527,16 +527,16 @@ private slots:
             panes.SaveVisibleColumns();
         }
         QString stored;
-        QVERIFY(QueryRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), "chT", stored));
+        QVERIFY(QueryRegString(HKEY_CURRENT_USER, settingsKey(), "chT", stored));
         const QStringList widths = stored.split('|');
         QCOMPARE(widths.size(), 10);
         QCOMPARE(widths.at(1).toDouble(), 2500.0);
 
         // A hidden register stores nothing.
-        SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), "chT", "");
+        SetRegString(HKEY_CURRENT_USER, settingsKey(), "chT", "");
         RegisterPanes panes(host, &window);
         panes.SaveVisibleColumns();
-        QVERIFY(QueryRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), "chT", stored));
+        QVERIFY(QueryRegString(HKEY_CURRENT_USER, settingsKey(), "chT", stored));
         QCOMPARE(stored, QString());
     }
 };

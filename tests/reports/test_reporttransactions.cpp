@@ -251,9 +251,6 @@ private slots:
         QCOMPARE(t.row(t.rowCount() - 3).number(7), 0.0);
     }
 
-    // Where the running balance starts: brought forward with a date range and
-    // an account filter; from 0 under a category filter or a payment-type
-    // drill-down.
     // Account Transactions keeps its rows as values: what the list shows of
     // them, the longest texts offered for the column fit, and every column's
     // sort both ways are those of the same rows made whole.
@@ -296,6 +293,9 @@ private slots:
             }
     }
 
+    // Where the running balance starts: brought forward with a date range and
+    // an account filter; from 0 under a category filter or a payment-type
+    // drill-down.
     void transactionsBalanceStart_data() {
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("payment");

@@ -52,7 +52,7 @@ private slots:
             "INSERT INTO tblAccounts (AccountID, Account, AccountNo, AccountTypeID, BankID, OpeningBalance, CurrencyId, "
             "CloseAccount) SELECT 2, 'Old Savings', 'S-1', AccountTypeID, BankID, 10, CurrencyId, 1 FROM tblAccounts "
             "WHERE AccountID = 1"));
-        SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), QStringLiteral("Closed"), QStringLiteral("1"));
+        SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Closed"), QStringLiteral("1"));
         mod::CurrentAccountID = 0;
         resetReconcileState();
         opened.clear();

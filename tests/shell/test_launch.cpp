@@ -156,18 +156,30 @@ private slots:
         QTRY_COMPARE(spyB.count(), 1);
     }
 
+    // The listener reads one line a connection and then hangs up: once it
+    // has, the line was all it would act on.
+    void otherTextsAreIgnored_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("unknown word") << QByteArray("OPEN\n");
+        QTest::newRow("import without a file") << QByteArray("IMPORT \n");
+        QTest::newRow("close in other letters") << QByteArray("close\n");
+        QTest::newRow("close with more") << QByteArray("CLOSE now\n");
+    }
     void otherTextsAreIgnored() {
+        QFETCH(QByteArray, line);
         shell::CloseRequestListener listener;
         const QString name = closeRequestServerName(env->path("a.dat"));
         QVERIFY(listener.listen(name));
         QSignalSpy spy(&listener, &shell::CloseRequestListener::closeRequested);
         QSignalSpy imports(&listener, &shell::CloseRequestListener::importRequested);
         QLocalSocket socket;
+        QSignalSpy hungUp(&socket, &QLocalSocket::disconnected);
         socket.connectToServer(name);
         QVERIFY(socket.waitForConnected(1000));
-        socket.write("OPEN\nIMPORT \n");
+        socket.write(line);
         socket.flush();
-        QVERIFY(!spy.wait(500));
+        QVERIFY(hungUp.wait());
+        QCOMPARE(spy.count(), 0);
         QCOMPARE(imports.count(), 0);
     }
 
@@ -238,7 +250,16 @@ private slots:
             QVERIFY2(script->last().text.contains(box), qPrintable(script->last().text));
             QCOMPARE(script->last().title, QStringLiteral("Corvanta Personal Finance"));
         }
-        QTest::qWait(100);
+        // A request sent now reaches the holder after anything the second
+        // start sent it: once the holder has acted on this one, it has seen
+        // all of that.
+        QSignalSpy closes(&running, &shell::CloseRequestListener::closeRequested);
+        QLocalSocket after;
+        after.connectToServer(closeRequestServerName(data));
+        QVERIFY(after.waitForConnected(1000));
+        after.write(CloseRequestText);
+        after.flush();
+        QVERIFY(closes.wait());
         QCOMPARE(imports.count(), 0);
         // Once the holder lets go, the file can be claimed.
         holder.release();

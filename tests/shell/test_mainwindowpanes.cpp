@@ -84,7 +84,7 @@ private slots:
     void accountsPaneShowsTheSampleAccount() {
         QFETCH(QString, investment);
         QFETCH(QString, balance);
-        SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("Investment"), investment);
+        SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Investment"), investment);
         FrmMain& m = FrmMain::instance();
         m.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m));
@@ -110,7 +110,7 @@ private slots:
         fx.reset();
         setTestLocale(QLocale::c());
         fx = std::make_unique<cvtest::DataFileFixture>(true);
-        SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("Investment"),
+        SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Investment"),
                      QStringLiteral("0"));
         FrmMain& m = FrmMain::instance();
         m.show();
@@ -137,7 +137,7 @@ private slots:
     // currency removed) stays in the accounts pane and its register, with
     // the same balance; only the currency code is blank.
     void accountWithAMissingCurrencyStaysInSight() {
-        SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("Investment"),
+        SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Investment"),
                      QStringLiteral("0"));
         fx->connection().Execute(QStringLiteral("UPDATE tblAccounts SET CurrencyId = 0 WHERE AccountID = 1"));
         FrmMain& m = FrmMain::instance();
@@ -165,7 +165,7 @@ private slots:
 
     void registerColumnsFitTheListAtTheFirstStart() {
         // The start-up account's register is built while the window is still hidden.
-        SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("Account"),
+        SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Account"),
                      QStringLiteral("1"));
         FrmMain& m = FrmMain::instance();
         auto* reg = m.findChild<RegisterPane*>();
@@ -188,9 +188,9 @@ private slots:
     }
     void registerAndBalanceFollowAnEntry() {
         QFETCH(bool, autoFill);
-        SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("AutoFill"),
+        SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("AutoFill"),
                      autoFill ? QStringLiteral("1") : QStringLiteral("0"));
-        SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("Investment"),
+        SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Investment"),
                      QStringLiteral("0"));
         FrmMain& m = FrmMain::instance();
         QCOMPARE(mod::UseAutoFill, autoFill);
@@ -245,7 +245,7 @@ private slots:
     // With the AutoFill option on, Edit opens the quick auto-fill dialog on
     // the selected row, and the change shows in the register.
     void autoFillEditOpensTheQuickEntryDialog() {
-        SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("AutoFill"),
+        SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("AutoFill"),
                      QStringLiteral("1"));
         FrmMain& m = FrmMain::instance();
         QVERIFY(mod::UseAutoFill);
@@ -436,7 +436,7 @@ private slots:
     // The View menu's status items: the register and the accounts balances
     // follow a tick at once.
     void viewTicksReloadTheVisiblePane() {
-        SetRegString(HKEY_CURRENT_USER, QString::fromLatin1(mod::SettingsKey), QStringLiteral("Investment"),
+        SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Investment"),
                      QStringLiteral("0"));
         FrmMain& m = FrmMain::instance();
         m.show();

@@ -22,7 +22,7 @@ using cvtest::putSetting;
 
 namespace {
 
-const QString kKey = QString::fromLatin1(mod::SettingsKey);
+const QString kKey = settingsKey();
 
 QStringList storedNames() {
     RegValueList values;

@@ -202,6 +202,7 @@ private slots:
         QVERIFY(!shell::takeHandedStatement(statement));
         QStringList imported;
         bool takenAtLogin = false;
+        QString handed = statement;
         setModalHook([&](QDialog& d) {
             dialogs << d.objectName();
             if (auto* import = qobject_cast<FrmImport*>(&d)) {
@@ -210,7 +211,7 @@ private slots:
             }
             auto* password = qobject_cast<FrmPassword*>(&d);
             if (!password) return d.reject();
-            takenAtLogin = shell::takeHandedStatement(statement);
+            takenAtLogin = shell::takeHandedStatement(handed);
             password->txtPassword->setText(typed);
             password->cmdAcceptClick();
             if (password->isVisible()) password->cmdCancelClick();
@@ -226,9 +227,13 @@ private slots:
             QVERIFY(shell::takeHandedStatement(env->path("card.qfx")));
             QTRY_COMPARE(imported, (QStringList{statement, env->path("card.qfx")}));
         } else {
-            QTest::qWait(50);
-            QVERIFY(imported.isEmpty());
             QVERIFY(!shell::takeHandedStatement(statement));
+            // The dropped statement never comes back: the next start that is
+            // let in opens only what was handed to it.
+            typed = QStringLiteral("s3cret");
+            handed = env->path("B/later.qif");
+            QVERIFY(shell::RunStartApplication());
+            QTRY_COMPARE(imported, QStringList{handed});
         }
         cvtest::tearDownMainWindow();
         shell::refuseHandedStatements();

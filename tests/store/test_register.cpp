@@ -293,7 +293,7 @@ private slots:
         QCOMPARE(script.last().text, QStringLiteral("File validation required, please restart the application."));
         QCOMPARE(script.last().title, QStringLiteral("Validate Files"));
         QString reindex;
-        QVERIFY(cv::QueryRegString(cv::HKEY_CURRENT_USER, QString::fromLatin1(cv::mod::SettingsKey), "Reindex", reindex));
+        QVERIFY(cv::QueryRegString(cv::HKEY_CURRENT_USER, cv::settingsKey(), "Reindex", reindex));
         QCOMPARE(reindex, QStringLiteral("1"));
     }
 };

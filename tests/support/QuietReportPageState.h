@@ -22,7 +22,7 @@ public:
     QString tabCaption(int) const override { return QString(); }
     void selectTab(int) override {}
     bool chartShown() const override { return false; }
-    void rerunShown() override {}
+    bool refreshShown() override { return false; }
     cv::PrintedList printedList() override { return {}; }
     void dataFileChanged() override {}
 };

@@ -10,12 +10,12 @@ namespace cvtest {
 // The settings value, or "<missing>" when there is none.
 inline QString setting(const QString& name) {
     QString v = QStringLiteral("<missing>");
-    cv::QueryRegString(cv::HKEY_CURRENT_USER, QString::fromLatin1(cv::mod::SettingsKey), name, v);
+    cv::QueryRegString(cv::HKEY_CURRENT_USER, cv::settingsKey(), name, v);
     return v;
 }
 
 inline void putSetting(const QString& name, const QString& value) {
-    cv::SetRegString(cv::HKEY_CURRENT_USER, QString::fromLatin1(cv::mod::SettingsKey), name, value);
+    cv::SetRegString(cv::HKEY_CURRENT_USER, cv::settingsKey(), name, value);
 }
 
 } // namespace cvtest

@@ -1,5 +1,6 @@
 #include "common/ui/HelpKey.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -44,6 +45,14 @@ int helpContextOf(const QWidget* widget) {
         if (w->isWindow()) break;
     }
     return 0;
+}
+
+void setWindowHelp(QWidget* window, std::initializer_list<QAbstractButton*> helpButtons, int contextId) {
+    window->setProperty("HelpContextID", contextId);
+    for (QAbstractButton* button : helpButtons)
+        QObject::connect(button, &QAbstractButton::clicked, window, [window] {
+            if (const int id = helpContextOf(window); id > 0) ShowHelpContext(id);
+        });
 }
 
 void installHelpKey() {

@@ -93,7 +93,7 @@ void SetColumnWidths(ListView& lv, bool store) {
             if (s != Special::None && optionOn(s) && col->width() == 0) col->setWidth(lv.widthTwips() * 0.1);
             parts << widthText(double(float(col->width())), 7);
         }
-        SetRegString(HKEY_CURRENT_USER, mod::settingsKey(), valueName,
+        SetRegString(HKEY_CURRENT_USER, settingsKey(), valueName,
                      parts.join(QLatin1Char('|')));
         return;
     }
@@ -105,7 +105,7 @@ void SetColumnWidths(ListView& lv, bool store) {
     QStringList defaults;
     for (int i = 1; i <= n; ++i) defaults << widthText(pixelsToTwips(std::max(room, 0) / n), 15);
     QString text = defaults.join(QLatin1Char('|'));
-    QueryRegString(HKEY_CURRENT_USER, mod::settingsKey(), valueName, text);
+    QueryRegString(HKEY_CURRENT_USER, settingsKey(), valueName, text);
     const QStringList entries = text.split(QLatin1Char('|'));
     for (int i = 1; i <= n; ++i) {
         ColumnHeader* col = lv.column(i);

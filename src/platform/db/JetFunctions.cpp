@@ -1,8 +1,10 @@
 // The Jet functions registered on every connection (the translator calls
 // them under a "jet_" name), Jet's "&", LIKE without regard to case and a
-// NOCASE collation that folds every letter, not only A to Z.
+// NOCASE collation that folds every letter, not only A to Z (the program's
+// one text order, which lists and reports sort by too).
 #include "platform/Clock.h"
 #include "platform/LeadingNumber.h"
+#include "platform/SortOrder.h"
 #include "platform/db/Ado.h"
 #include "platform/db/JetInternal.h"
 
@@ -491,12 +493,15 @@ void fnCat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     resultText(ctx, s);
 }
 
-// LIKE with "%" and "_", letter case ignored for every letter.
-bool likeMatch(const QString& p, int pi, const QString& s, int si, QChar esc) {
+// LIKE with "%" and "_", letter case ignored for every letter: pf and sf are
+// the pattern and the text folded as the program's text order folds them
+// (unit for unit in step with p and s).
+bool likeMatch(const QString& p, const QString& pf, int pi, const QString& sf, int si, QChar esc) {
+    const QString& s = sf;
     while (pi < p.size()) {
         const QChar c = p[pi];
         if (!esc.isNull() && c == esc && pi + 1 < p.size()) {
-            if (si >= s.size() || s[si].toCaseFolded() != p[pi + 1].toCaseFolded()) return false;
+            if (si >= s.size() || s[si] != pf[pi + 1]) return false;
             pi += 2;
             ++si;
             continue;
@@ -505,11 +510,11 @@ bool likeMatch(const QString& p, int pi, const QString& s, int si, QChar esc) {
             while (pi < p.size() && p[pi] == QLatin1Char('%')) ++pi;
             if (pi == p.size()) return true;
             for (int k = si; k <= s.size(); ++k)
-                if (likeMatch(p, pi, s, k, esc)) return true;
+                if (likeMatch(p, pf, pi, sf, k, esc)) return true;
             return false;
         }
         if (si >= s.size()) return false;
-        if (c != QLatin1Char('_') && c.toCaseFolded() != s[si].toCaseFolded()) return false;
+        if (c != QLatin1Char('_') && pf[pi] != s[si]) return false;
         ++pi;
         ++si;
     }
@@ -525,42 +530,12 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         if (e.size() != 1) return error(ctx, "ESCAPE expression must be a single character");
         esc = e[0];
     }
-    sqlite3_result_int(ctx, likeMatch(textOf(argv[0]), 0, textOf(argv[1]), 0, esc) ? 1 : 0);
+    const QString pattern = textOf(argv[0]);
+    sqlite3_result_int(ctx, likeMatch(pattern, sortorder::fold(pattern), 0, sortorder::fold(textOf(argv[1])), 0, esc) ? 1 : 0);
 }
 
 int collateNoCase(void*, int n1, const void* p1, int n2, const void* p2) {
-    // Plain ASCII on both sides (codes, names, most categories) is compared
-    // byte by byte with A-Z folded, which orders exactly as the Unicode
-    // folding below does; anything else takes the full comparison. Grouping
-    // and sorting call this for every pair of rows, so the common case must
-    // not allocate.
-    const auto* a8 = static_cast<const unsigned char*>(p1);
-    const auto* b8 = static_cast<const unsigned char*>(p2);
-    const int shorter = n1 < n2 ? n1 : n2;
-    bool ascii = true;
-    for (int i = 0; i < shorter; ++i) {
-        unsigned char x = a8[i], y = b8[i];
-        if ((x | y) & 0x80) {
-            ascii = false;
-            break;
-        }
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    if (ascii) {
-        // Equal up to the shorter length: the longer side decides, unless
-        // its rest holds non-ASCII text, which the full comparison folds.
-        const unsigned char* rest = n1 > n2 ? a8 + shorter : b8 + shorter;
-        const int restLength = (n1 > n2 ? n1 : n2) - shorter;
-        bool restAscii = true;
-        for (int i = 0; i < restLength && restAscii; ++i) restAscii = !(rest[i] & 0x80);
-        if (restAscii) return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
-    }
-    const QString a = QString::fromUtf8(static_cast<const char*>(p1), n1);
-    const QString b = QString::fromUtf8(static_cast<const char*>(p2), n2);
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return sortorder::compareTextUtf8(static_cast<const char*>(p1), n1, static_cast<const char*>(p2), n2);
 }
 
 struct Fn {

@@ -1,5 +1,6 @@
 // The recordset: every row is read when it opens (a client-side cursor);
 // writes go to one table by the row's rowid.
+#include "platform/SortOrder.h"
 #include "platform/db/EngineImpl.h"
 #include "platform/db/FieldReads.h"
 
@@ -224,8 +225,7 @@ int compareValues(const Variant& a, const Variant& b) {
         const double x = a.toDouble(), y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    const int c = a.toString().compare(b.toString(), Qt::CaseInsensitive);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return sortorder::compareText(a.toString(), b.toString());
 }
 
 bool likeText(const QString& pattern, const QString& text) {

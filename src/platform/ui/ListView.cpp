@@ -1,697 +1,21 @@
 #include "platform/ui/ListView.h"
 
-#include "platform/BackgroundRelease.h"
+#include "platform/ui/ListDelegate.h"
+#include "platform/ui/ListViewModel.h"
 #include "platform/ui/Twips.h"
 
-#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QFontMetrics>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <numeric>
-#include <unordered_map>
 
 namespace cv {
-
-int compareListText(const QString& a, const QString& b) {
-    // ASCII folded inline; anything else by its case folding.
-    const qsizetype n = std::min(a.size(), b.size());
-    const char16_t* pa = reinterpret_cast<const char16_t*>(a.constData());
-    const char16_t* pb = reinterpret_cast<const char16_t*>(b.constData());
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = pa[i], y = pb[i];
-        if (x == y) continue;
-        if (x < 128 && y < 128) {
-            if (x >= 'A' && x <= 'Z') x = char16_t(x + 32);
-            if (y >= 'A' && y <= 'Z') y = char16_t(y + 32);
-            if (x != y) return x < y ? -1 : 1;
-            continue;
-        }
-        const int c = QString::compare(a.mid(i), b.mid(i), Qt::CaseInsensitive);
-        return c < 0 ? -1 : c > 0 ? 1 : 0;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
-
-namespace {
-
-// The sort texts of every row, case-folded once and laid end to end in one
-// buffer: a comparison then walks two runs of code units in memory instead
-// of folding each character again through row, item and string. Comparing
-// folded units orders the texts as compareListText does (the empty text
-// first, a prefix before the longer text).
-class FoldedKeys {
-public:
-    template <typename TextOf>
-    FoldedKeys(size_t rows, TextOf textOf) : m_start(rows + 1) {
-        size_t total = 0;
-        for (size_t r = 0; r < rows; ++r) total += size_t(textOf(r).size());
-        m_units.reserve(total);
-        for (size_t r = 0; r < rows; ++r) {
-            m_start[r] = m_units.size();
-            const QString& t = textOf(r);
-            const char16_t* p = reinterpret_cast<const char16_t*>(t.constData());
-            const qsizetype n = t.size();
-            bool ascii = true;
-            for (qsizetype i = 0; i < n && ascii; ++i) ascii = p[i] < 128;
-            if (ascii) {
-                for (qsizetype i = 0; i < n; ++i)
-                    m_units.push_back(p[i] >= 'A' && p[i] <= 'Z' ? char16_t(p[i] + 32) : p[i]);
-            } else {
-                const QString folded = t.toCaseFolded();
-                const char16_t* f = reinterpret_cast<const char16_t*>(folded.constData());
-                m_units.insert(m_units.end(), f, f + folded.size());
-            }
-        }
-        m_start[rows] = m_units.size();
-    }
-    // The rows in the order of their keys, equal keys in row order (as a
-    // stable sort leaves them). Each row's first eight units travel with it
-    // as two numbers, so that most comparisons never leave the array being
-    // sorted; only rows that agree on those read on in the buffer.
-    std::vector<int> order(bool descending) const {
-        struct Entry {
-            quint64 head0, head1;
-            int row;
-        };
-        const size_t rows = m_start.size() - 1;
-        std::vector<Entry> entries(rows);
-        for (size_t r = 0; r < rows; ++r) {
-            const char16_t* p = m_units.data() + m_start[r];
-            const size_t n = m_start[r + 1] - m_start[r];
-            quint64 head[2] = {0, 0};
-            for (size_t i = 0; i < 8 && i < n; ++i) head[i / 4] |= quint64(p[i]) << (48 - 16 * (i % 4));
-            entries[r] = Entry{head[0], head[1], int(r)};
-        }
-        // A difference within the first eight units decides as the whole
-        // texts would (a missing unit reads as 0, below or equal to any).
-        auto keyOrder = [this](const Entry& a, const Entry& b) {
-            if (a.head0 != b.head0) return a.head0 < b.head0 ? -1 : 1;
-            if (a.head1 != b.head1) return a.head1 < b.head1 ? -1 : 1;
-            return compareUnits(a.row, b.row);
-        };
-        if (descending)
-            std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-                const int c = keyOrder(a, b);
-                return c != 0 ? c > 0 : a.row < b.row;
-            });
-        else
-            std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-                const int c = keyOrder(a, b);
-                return c != 0 ? c < 0 : a.row < b.row;
-            });
-        std::vector<int> result(rows);
-        for (size_t i = 0; i < rows; ++i) result[i] = entries[i].row;
-        return result;
-    }
-
-private:
-    int compareUnits(int a, int b) const {
-        const char16_t* pa = m_units.data() + m_start[size_t(a)];
-        const char16_t* pb = m_units.data() + m_start[size_t(b)];
-        const size_t na = m_start[size_t(a) + 1] - m_start[size_t(a)];
-        const size_t nb = m_start[size_t(b) + 1] - m_start[size_t(b)];
-        const size_t n = std::min(na, nb);
-        for (size_t i = 0; i < n; ++i)
-            if (pa[i] != pb[i]) return pa[i] < pb[i] ? -1 : 1;
-        return na == nb ? 0 : na < nb ? -1 : 1;
-    }
-
-    std::vector<char16_t> m_units;
-    std::vector<size_t> m_start;   // row r's units: m_start[r] .. m_start[r + 1]
-};
-
-} // namespace
-
-// ---------------------------------------------------------------- model
-
-class ListViewModel final : public QAbstractTableModel {
-public:
-    static constexpr size_t kRowsReleasedInBackground = 5000;
-
-    explicit ListViewModel(ListView* list) : QAbstractTableModel(list), m_list(list) {}
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : m_announced;
-    }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : int(m_list->m_columns.size());
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= total()) return {};
-        const int r = index.row();
-        const int c = index.column();
-        const ListItem* it = made(r);   // null: a row of the source not made an item
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::ToolTipRole:
-            return cellText(r, c);
-        case Qt::TextAlignmentRole: {
-            const ColumnHeader* col = m_list->column(c + 1);
-            const int a = col ? col->alignment() : lvwColumnLeft;
-            Qt::Alignment h = a == lvwColumnRight ? Qt::AlignRight
-                              : a == lvwColumnCenter ? Qt::AlignHCenter : Qt::AlignLeft;
-            return QVariant::fromValue(h | Qt::AlignVCenter);
-        }
-        case Qt::ForegroundRole: {
-            QColor colour = it ? (c == 0 ? it->m_fore : it->subItemForeColor(c))
-                               : (c == 0 || m_source->foreColorWholeRow() ? m_source->foreColor(r) : QColor());
-            if (colour.isValid()) return colour;
-            return {};
-        }
-        case Qt::FontRole: {
-            const bool bold = it ? (c == 0 ? it->m_bold : it->subItemBold(c)) : m_source->bold(r, c);
-            if (!bold) return {};
-            QFont f = m_list->font();
-            f.setBold(true);
-            return f;
-        }
-        case Qt::DecorationRole: {
-            if (c != 0) return {};
-            const QString icon = it ? it->m_icon : m_source->smallIcon(r);
-            if (!icon.isEmpty()) return m_list->m_images.value(icon);
-            return {};
-        }
-        case Qt::CheckStateRole:
-            if (c == 0 && m_list->m_checkboxes) return it && it->m_checked ? Qt::Checked : Qt::Unchecked;
-            return {};
-        default:
-            return {};
-        }
-    }
-
-    // The text of cell c of row r (0-based), from its item or its source row.
-    QString cellText(int r, int c) const {
-        if (const ListItem* it = made(r)) return c < it->m_cells.size() ? it->m_cells[c] : QString();
-        return c < m_source->cellCount(r) ? m_source->text(r, c) : QString();
-    }
-
-    int cellCount(int r) const {
-        if (const ListItem* it = made(r)) return int(it->m_cells.size());
-        return m_source->cellCount(r);
-    }
-    QString keyOf(int r) const {
-        if (const ListItem* it = made(r)) return it->m_key;
-        return m_source->key(r);
-    }
-
-    // The item of row r (0-based), made from the source's row when it has
-    // none yet.
-    ListItem* at(int r) {
-        std::unique_ptr<ListItem>& slot = slotOf(r);
-        if (!slot) {
-            auto it = std::make_unique<ListItem>();
-            it->m_model = this;
-            it->m_row = r;
-            it->m_key = m_source->key(r);
-            const int cells = std::max(1, m_source->cellCount(r));
-            it->m_cells.reserve(cells);
-            for (int c = 0; c < cells; ++c) it->m_cells.append(m_source->text(r, c));
-            it->m_icon = m_source->smallIcon(r);
-            it->m_fore = m_source->foreColor(r);
-            it->m_rowFore = m_source->foreColorWholeRow();
-            it->m_bold = m_source->bold(r, 0);
-            for (int c = 1; c < cells; ++c)
-                if (m_source->bold(r, c)) it->extra(c).bold = true;
-            slot = std::move(it);
-        }
-        return slot.get();
-    }
-
-    // Every row of the source made an item and the source let go: rows can
-    // then move (insert, remove, sort).
-    void materializeAll() {
-        if (!m_source) return;
-        std::vector<std::unique_ptr<ListItem>> rows;
-        rows.reserve(size_t(total()));
-        for (int r = 0; r < m_sourceRows; ++r) {
-            ListItem* it = at(r);
-            if (!it->m_key.isEmpty()) m_keys.insert(it->m_key.toLower(), it);
-            rows.push_back(std::move(slotOf(r)));
-        }
-        for (auto& after : m_rows) rows.push_back(std::move(after));
-        m_rows = std::move(rows);
-        m_sourceItems.clear();
-        m_source.reset();
-        m_sourceRows = 0;
-        m_sourceKeys.clear();
-        m_sourceKeysBuilt = false;
-    }
-
-    void setSource(std::shared_ptr<const ListRowSource> source) {
-        beginResetModel();
-        m_rows.clear();
-        m_sourceItems.clear();
-        m_keys.clear();
-        m_sourceKeys.clear();
-        m_sourceKeysBuilt = false;
-        m_source = std::move(source);
-        m_sourceRows = m_source ? std::max(0, m_source->rowCount()) : 0;
-        if (m_sourceRows == 0) m_source.reset();
-        m_announced = m_sourceRows;
-        m_flushQueued = false;
-        endResetModel();
-    }
-
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        if (role != Qt::CheckStateRole || !index.isValid() || index.column() != 0) return false;
-        ListItem* it = at(index.row());
-        const bool on = value.toInt() == Qt::Checked;
-        if (it->m_checked == on) return true;
-        it->m_checked = on;
-        emit dataChanged(index, index, {Qt::CheckStateRole});
-        emit m_list->itemCheck(it);
-        return true;
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        if (!index.isValid()) return Qt::NoItemFlags;
-        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-        if (index.column() == 0 && m_list->m_checkboxes) f |= Qt::ItemIsUserCheckable;
-        return f;
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal) return {};
-        const ColumnHeader* col = m_list->column(section + 1);
-        if (!col) return {};
-        if (role == Qt::DisplayRole) return col->text();
-        if (role == Qt::TextAlignmentRole) {
-            Qt::Alignment h = col->alignment() == lvwColumnRight ? Qt::AlignRight
-                              : col->alignment() == lvwColumnCenter ? Qt::AlignHCenter
-                                                                    : Qt::AlignLeft;
-            return QVariant::fromValue(h | Qt::AlignVCenter);
-        }
-        return {};
-    }
-
-    // Rows added since the last notification are announced in one go.
-    void flush() {
-        m_flushQueued = false;
-        const int n = total();
-        if (m_announced >= n) return;
-        beginInsertRows(QModelIndex(), m_announced, n - 1);
-        m_announced = n;
-        endInsertRows();
-    }
-    void queueFlush() {
-        if (m_flushQueued || m_list->m_updateDepth > 0) return;
-        m_flushQueued = true;
-        QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
-    }
-
-    ListItem* append(const QString& key, const QString& text, const QString& icon) {
-        QStringList cells;
-        cells.reserve(std::max(1, columnCount()));
-        cells.append(text);
-        return append(key, std::move(cells), icon);
-    }
-
-    ListItem* append(const QString& key, QStringList cells, const QString& icon) {
-        // The key folded once, for the check and the look-up table.
-        const QString folded = key.isEmpty() ? QString() : key.toLower();
-        if (!folded.isEmpty() && (m_keys.contains(folded) || sourceRowOfKey(folded) >= 0)) return nullptr;
-        auto it = std::make_unique<ListItem>();
-        it->m_model = this;
-        it->m_row = total();
-        it->m_key = key;
-        if (cells.isEmpty()) cells.append(QString());
-        it->m_cells = std::move(cells);
-        it->m_icon = icon;
-        ListItem* raw = it.get();
-        m_rows.push_back(std::move(it));
-        if (!folded.isEmpty()) m_keys.insert(folded, raw);
-        queueFlush();
-        return raw;
-    }
-
-    ListItem* insertAt(int row, const QString& key, const QString& text, const QString& icon) {
-        flush();
-        materializeAll();
-        if (row >= int(m_rows.size())) return append(key, text, icon);
-        if (!registerKey(key)) return nullptr;
-        row = std::max(row, 0);
-        auto it = std::make_unique<ListItem>();
-        it->m_model = this;
-        it->m_key = key;
-        it->m_cells.append(text);
-        it->m_icon = icon;
-        ListItem* raw = it.get();
-        beginInsertRows(QModelIndex(), row, row);
-        m_rows.insert(m_rows.begin() + row, std::move(it));
-        renumber(row);
-        m_announced = int(m_rows.size());
-        if (!key.isEmpty()) m_keys.insert(key.toLower(), raw);
-        endInsertRows();
-        return raw;
-    }
-
-    void removeAt(int row) {
-        flush();
-        materializeAll();
-        if (row < 0 || row >= int(m_rows.size())) return;
-        beginRemoveRows(QModelIndex(), row, row);
-        if (!m_rows[size_t(row)]->m_key.isEmpty()) m_keys.remove(m_rows[size_t(row)]->m_key.toLower());
-        m_rows.erase(m_rows.begin() + row);
-        renumber(row);
-        m_announced = int(m_rows.size());
-        endRemoveRows();
-    }
-
-    void clearRows() {
-        beginResetModel();
-        // A long list's items are let go of on a worker thread: the list is
-        // usually filled again at once, and need not wait for it.
-        if (m_rows.size() >= kRowsReleasedInBackground)
-            releaseInBackground(std::make_shared<std::vector<std::unique_ptr<ListItem>>>(std::move(m_rows)));
-        m_rows.clear();
-        m_sourceItems.clear();
-        m_keys.clear();
-        m_source.reset();
-        m_sourceRows = 0;
-        m_sourceKeys.clear();
-        m_sourceKeysBuilt = false;
-        m_announced = 0;
-        endResetModel();
-    }
-
-    void columnsReset() {
-        beginResetModel();
-        endResetModel();
-    }
-
-    ListItem* find(const QString& key) {
-        const QString folded = key.toLower();
-        if (ListItem* it = m_keys.value(folded, nullptr)) return it;
-        const int r = sourceRowOfKey(folded);
-        return r >= 0 ? at(r) : nullptr;
-    }
-
-    void rowChanged(int row, int first, int last) {
-        if (row >= m_announced) return;   // not shown yet
-        const int cols = columnCount();
-        if (first >= cols) return;
-        last = std::min(last, cols - 1);
-        emit dataChanged(index(row, first), index(row, std::max(first, last)));
-    }
-
-    // Reorders the rows by `less` on their present positions (stable);
-    // persistent indexes (the selection, the current row) follow their rows.
-    template <typename Less>
-    void sortBy(Less less) {
-        flush();
-        materializeAll();
-        std::vector<int> order(m_rows.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), less);
-        reorder(order);
-    }
-    // By texts: the folded keys are made once (after every row is an item)
-    // and compared in the sort.
-    template <typename MakeKeys>
-    void sortBy(MakeKeys makeKeys, bool descending) {
-        flush();
-        materializeAll();
-        reorder(makeKeys(m_rows.size()).order(descending));
-    }
-    // Puts the rows in the given order of their present positions.
-    void reorder(const std::vector<int>& order) {
-        const size_t n = m_rows.size();
-        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        std::vector<std::unique_ptr<ListItem>> rows(n);
-        std::vector<int> newRowOf(n);
-        for (size_t i = 0; i < n; ++i) {
-            newRowOf[size_t(order[i])] = int(i);
-            rows[i] = std::move(m_rows[size_t(order[i])]);
-        }
-        m_rows = std::move(rows);
-        renumber(0);
-        const QModelIndexList from = persistentIndexList();
-        QModelIndexList to;
-        to.reserve(from.size());
-        for (const QModelIndex& idx : from)
-            to.append(index(newRowOf[size_t(idx.row())], idx.column()));
-        changePersistentIndexList(from, to);
-        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    }
-
-    void insertColumnsAt(int first, int last, bool begin) {
-        if (begin) beginInsertColumns(QModelIndex(), first, last); else endInsertColumns();
-    }
-    void removeColumnsAt(int first, int last, bool begin) {
-        if (begin) beginRemoveColumns(QModelIndex(), first, last); else endRemoveColumns();
-    }
-
-    // Every row: those of the source first (see m_sourceItems), then the
-    // rows added as items.
-    int total() const { return m_sourceRows + int(m_rows.size()); }
-    // Rows added as items (all rows once the source is let go of).
-    std::vector<std::unique_ptr<ListItem>> m_rows;
-
-private:
-    // The item of row r when it has one (nullptr for a source row not made
-    // an item), and its slot.
-    const ListItem* made(int r) const {
-        if (r >= m_sourceRows) return m_rows[size_t(r - m_sourceRows)].get();
-        const auto it = m_sourceItems.find(r);
-        return it == m_sourceItems.end() ? nullptr : it->second.get();
-    }
-    std::unique_ptr<ListItem>& slotOf(int r) {
-        return r >= m_sourceRows ? m_rows[size_t(r - m_sourceRows)] : m_sourceItems[r];
-    }
-    bool registerKey(const QString& key) {
-        if (key.isEmpty()) return true;
-        const QString folded = key.toLower();
-        return !m_keys.contains(folded) && sourceRowOfKey(folded) < 0;
-    }
-    // The source row with that key (already folded), -1 for none; the keys
-    // are gathered the first time one is looked for.
-    int sourceRowOfKey(const QString& folded) {
-        if (!m_source) return -1;
-        if (!m_sourceKeysBuilt) {
-            m_sourceKeys.reserve(m_sourceRows);
-            for (int r = 0; r < m_sourceRows; ++r) {
-                const QString k = m_source->key(r);
-                if (!k.isEmpty()) m_sourceKeys.insert(k.toLower(), r);
-            }
-            m_sourceKeysBuilt = true;
-        }
-        return m_sourceKeys.value(folded, -1);
-    }
-    void renumber(int from) {
-        for (size_t i = size_t(from); i < m_rows.size(); ++i) m_rows[i]->m_row = int(i);
-    }
-
-    ListView* m_list;
-    QHash<QString, ListItem*> m_keys;   // the items' keys, folded (source rows: m_sourceKeys)
-    // Rows 0 .. m_sourceRows - 1 come from the source; the few of them code
-    // asks an item of keep it here (a million rows hold no slot each).
-    std::shared_ptr<const ListRowSource> m_source;
-    int m_sourceRows = 0;
-    std::unordered_map<int, std::unique_ptr<ListItem>> m_sourceItems;
-    QHash<QString, int> m_sourceKeys;
-    bool m_sourceKeysBuilt = false;
-    int m_announced = 0;
-    bool m_flushQueued = false;
-};
-
-// ---------------------------------------------------------------- delegate
-
-namespace {
-
-class ListDelegate final : public QStyledItemDelegate {
-public:
-    explicit ListDelegate(ListView* list) : QStyledItemDelegate(list), m_list(list) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyleOptionViewItem opt(option);
-        if (!m_list->fullRowSelect() && index.column() > 0) opt.state &= ~QStyle::State_Selected;
-        // The list frames its current row whole, not the current cell.
-        opt.state &= ~QStyle::State_HasFocus;
-        QStyledItemDelegate::paint(painter, opt, index);
-        if (m_list->gridLines()) {
-            painter->save();
-            painter->setPen(QColor(0xC0, 0xC0, 0xC0));
-            const QRect r = option.rect;
-            painter->drawLine(r.right(), r.top(), r.right(), r.bottom());
-            painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-            painter->restore();
-        }
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QSize s = QStyledItemDelegate::sizeHint(option, index);
-        if (m_list->rowHeightPixels() > 0) s.setHeight(m_list->rowHeightPixels());
-        return s;
-    }
-
-private:
-    ListView* m_list;
-};
-
-} // namespace
-
-// ---------------------------------------------------------------- column header
-
-int ColumnHeader::index() const {
-    if (!m_list) return 0;
-    for (size_t i = 0; i < m_list->m_columns.size(); ++i)
-        if (m_list->m_columns[i].get() == this) return int(i) + 1;
-    return 0;
-}
-
-void ColumnHeader::setText(const QString& text) {
-    m_text = text;
-    if (m_list) {
-        const int i = index() - 1;
-        emit m_list->m_model->headerDataChanged(Qt::Horizontal, i, i);
-    }
-}
-
-void ColumnHeader::setWidth(double twips) {
-    m_width = std::max(0.0, twips);
-    if (m_list) m_list->applyColumnWidth(index() - 1);
-}
-
-void ColumnHeader::setLeastWidth(double twips) {
-    m_leastWidth = std::max(0.0, twips);
-    if (m_list) m_list->applyColumnWidth(index() - 1);
-}
-
-void ColumnHeader::setAlignment(int alignment) {
-    m_alignment = alignment;
-    if (m_list) {
-        const int i = index() - 1;
-        emit m_list->m_model->headerDataChanged(Qt::Horizontal, i, i);
-        if (m_list->m_model->rowCount() > 0)
-            emit m_list->m_model->dataChanged(m_list->m_model->index(0, i),
-                                              m_list->m_model->index(m_list->m_model->rowCount() - 1, i));
-    }
-}
-
-// ---------------------------------------------------------------- list item
-
-ListView* ListItem::listView() const {
-    return m_model ? static_cast<ListView*>(m_model->QObject::parent()) : nullptr;
-}
-
-void ListItem::setCell(int column, const QString& text) {
-    while (m_cells.size() <= column) m_cells.append(QString());
-    m_cells[column] = text;
-    changed(column, column);
-}
-
-void ListItem::setSubItem(int k, const QString& text) {
-    if (k < 1) return;
-    setCell(k, text);
-}
-
-ListItem::SubExtra& ListItem::extra(int k) {
-    if (!m_extras) {
-        m_extras = std::make_unique<std::vector<SubExtra>>();
-        // Room for every sub-item at once: they are usually set one after another.
-        m_extras->reserve(size_t(std::max<qsizetype>(k + 1, m_cells.size())));
-    }
-    if (int(m_extras->size()) <= k) m_extras->resize(size_t(k) + 1);
-    while (m_cells.size() <= k) m_cells.append(QString());
-    return (*m_extras)[size_t(k)];
-}
-
-QString ListItem::subItemTag(int k) const {
-    return m_extras && k >= 1 && k < int(m_extras->size()) ? (*m_extras)[size_t(k)].tag : QString();
-}
-void ListItem::setSubItemTag(int k, const QString& tag) {
-    if (k >= 1) extra(k).tag = tag;
-}
-QColor ListItem::subItemForeColor(int k) const {
-    if (k < 1) return QColor();
-    if (m_extras && k < int(m_extras->size()) && (*m_extras)[size_t(k)].foreSet) return (*m_extras)[size_t(k)].fore;
-    return m_rowFore ? m_fore : QColor();
-}
-void ListItem::setSubItemForeColor(int k, const QColor& colour) {
-    if (k < 1) return;
-    SubExtra& e = extra(k);
-    e.fore = colour;
-    e.foreSet = true;
-    changed(k, k);
-}
-void ListItem::setRowForeColor(const QColor& colour) {
-    m_fore = colour;
-    m_rowFore = true;
-    if (m_extras)
-        for (SubExtra& e : *m_extras) e.foreSet = false;
-    changed(0, std::numeric_limits<int>::max());
-}
-bool ListItem::subItemBold(int k) const {
-    return m_extras && k >= 1 && k < int(m_extras->size()) && (*m_extras)[size_t(k)].bold;
-}
-void ListItem::setSubItemBold(int k, bool bold) {
-    if (k < 1) return;
-    extra(k).bold = bold;
-    changed(k, k);
-}
-
-void ListItem::setChecked(bool checked) {
-    if (m_checked == checked) return;
-    m_checked = checked;
-    changed(0, 0);
-}
-void ListItem::setBold(bool bold) {
-    m_bold = bold;
-    changed(0, 0);
-}
-void ListItem::setForeColor(const QColor& colour) {
-    m_fore = colour;
-    changed(0, 0);
-}
-void ListItem::setSmallIcon(const QString& imageKey) {
-    m_icon = imageKey;
-    changed(0, 0);
-}
-
-void ListItem::changed(int firstColumn, int lastColumn) {
-    if (m_model) m_model->rowChanged(m_row, firstColumn, lastColumn);
-}
-
-bool ListItem::selected() const {
-    ListView* lv = listView();
-    if (!lv) return false;
-    m_model->flush();
-    return lv->selectionModel()->isRowSelected(m_row, QModelIndex());
-}
-
-void ListItem::setSelected(bool selected) {
-    ListView* lv = listView();
-    if (!lv) return;
-    m_model->flush();
-    const QModelIndex idx = m_model->index(m_row, 0);
-    QItemSelectionModel* sm = lv->selectionModel();
-    if (!selected) {
-        sm->select(idx, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-    } else if (lv->multiSelect()) {
-        sm->select(idx, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    } else {
-        sm->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
-}
-
-void ListItem::ensureVisible() {
-    ListView* lv = listView();
-    if (!lv) return;
-    m_model->flush();
-    lv->scrollTo(m_model->index(m_row, 0));
-}
 
 // ---------------------------------------------------------------- list view
 
@@ -954,7 +278,11 @@ void ListView::setCheckboxes(bool on) {
     viewport()->update();
 }
 
-void ListView::setHideSelection(bool on) { m_hideSelection = on; }
+void ListView::setHideSelection(bool on) {
+    if (m_hideSelection == on) return;
+    m_hideSelection = on;
+    viewport()->update();
+}
 
 void ListView::addSmallImage(const QString& key, const QIcon& icon) {
     m_images.insert(key, icon);
@@ -1006,12 +334,15 @@ void ListView::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 void ListView::focusInEvent(QFocusEvent* event) {
     QTableView::focusInEvent(event);
-    updateRow(currentIndex().row());
+    // A hidden selection comes back with the focus, on every selected row.
+    if (m_hideSelection) viewport()->update();
+    else updateRow(currentIndex().row());
 }
 
 void ListView::focusOutEvent(QFocusEvent* event) {
     QTableView::focusOutEvent(event);
-    updateRow(currentIndex().row());
+    if (m_hideSelection) viewport()->update();
+    else updateRow(currentIndex().row());
 }
 
 void ListView::changeEvent(QEvent* event) {
@@ -1036,46 +367,6 @@ QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     }
     default: return QTableView::moveCursor(action, modifiers);
     }
-}
-
-// ---- sort
-
-void ListView::setSorted(bool on) {
-    m_sorted = on;
-    if (!on) return;
-    const int col = m_sortKey;
-    const bool descending = m_sortOrder != lvwAscending;
-    m_model->sortBy([this, col](size_t rows) {
-        const auto& items = m_model->m_rows;
-        return FoldedKeys(rows, [&items, col](size_t r) -> const QString& {
-            static const QString empty;
-            const QStringList& cells = items[r]->m_cells;
-            return col < cells.size() ? cells[col] : empty;
-        });
-    }, descending);
-}
-
-void ListView::sortByKeys(const std::vector<QString>& keys, int order) {
-    m_sorted = true;
-    m_sortOrder = order;
-    if (keys.size() != size_t(count())) return;
-    m_model->sortBy([&keys](size_t rows) { return FoldedKeys(rows, [&keys](size_t r) -> const QString& { return keys[r]; }); },
-                    order != lvwAscending);
-}
-
-void ListView::sortByNumbers(const std::vector<double>& keys, int order) {
-    m_sorted = true;
-    m_sortOrder = order;
-    if (keys.size() != size_t(count())) return;
-    const bool descending = order != lvwAscending;
-    // NaN stands for "no value" and comes before every number.
-    auto less = [&keys](int a, int b) {
-        const double x = keys[size_t(a)], y = keys[size_t(b)];
-        if (std::isnan(x)) return !std::isnan(y);
-        if (std::isnan(y)) return false;
-        return x < y;
-    };
-    m_model->sortBy([&](int a, int b) { return descending ? less(b, a) : less(a, b); });
 }
 
 void ListView::beginUpdate() {
@@ -1185,6 +476,18 @@ void ListView::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+void ListView::initViewItemOption(QStyleOptionViewItem* option) const {
+    QTableView::initViewItemOption(option);
+    // The view marks selected cells itself (the row's panel first, then
+    // the delegate): the selection is hidden by its colours, the mark drawn
+    // in none (a ledger list's bands show through as on any row).
+    if (!m_hideSelection || hasFocus()) return;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        option->palette.setBrush(group, QPalette::Highlight, QBrush(Qt::transparent));
+        option->palette.setBrush(group, QPalette::HighlightedText, option->palette.brush(group, QPalette::Text));
+    }
+}
+
 void ListView::paintEvent(QPaintEvent* event) {
     if (!m_picture.isNull()) {
         QPainter p(viewport());
@@ -1210,5 +513,6 @@ void ListView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
 }
+
 
 } // namespace cv

@@ -8,6 +8,10 @@
 //
 // Indexes follow the Windows collections: items and columns count from 1,
 // sub-items from 1 (sub-item k is the text of column k + 1).
+//
+// In four files: the items and a source's rows (ListViewModel), the sort
+// (ListViewSort.cpp), the drawing of a cell (ListDelegate), and the view
+// (ListView.cpp: columns, items, selection, look, keys and mouse).
 #include <QColor>
 #include <QHash>
 #include <QIcon>
@@ -214,6 +218,8 @@ public:
     void setGridLines(bool on);
     bool checkboxes() const { return m_checkboxes; }
     void setCheckboxes(bool on);
+    // A list that hides its selection shows it only while it has the focus;
+    // otherwise (as every list starts) it stays highlighted without it.
     bool hideSelection() const { return m_hideSelection; }
     void setHideSelection(bool on);
     int view() const { return m_view; }
@@ -295,6 +301,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Cells are drawn with the list's palette; a hidden selection is drawn
+    // as the rows around it are.
+    void initViewItemOption(QStyleOptionViewItem* option) const override;
 
 private:
     friend class ColumnHeader;
@@ -327,11 +336,8 @@ private:
     bool m_fullRowSelect = true;
     bool m_gridLines = false;
     bool m_checkboxes = false;
-    bool m_hideSelection = true;
+    bool m_hideSelection = false;
     bool m_settingWidth = false;
 };
-
-// Case-insensitive text order of the list's own sort: the empty text first.
-int compareListText(const QString& a, const QString& b);
 
 } // namespace cv

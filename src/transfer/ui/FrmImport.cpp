@@ -9,9 +9,11 @@
 #include <QVBoxLayout>
 
 #include "common/Help.h"
+#include "common/ui/HelpKey.h"
 #include "common/ModCorvanta.h"
 #include "platform/LeadingNumber.h"
 #include "platform/MessageService.h"
+#include "platform/SortOrder.h"
 #include "platform/ui/FormCaption.h"
 #include "store/ImportChecks.h"
 #include "store/ui/ItemListAdapters.h"
@@ -48,7 +50,6 @@ FrmImport::FrmImport(QWidget* parent) : ModalDialog(parent) {
     setObjectName(QStringLiteral("FrmImport"));
     // A sizable window without minimize and maximize buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setProperty("HelpContextID", 1600);
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPointSizeF(8.25);
     setFont(verdana);
@@ -184,8 +185,7 @@ FrmImport::FrmImport(QWidget* parent) : ModalDialog(parent) {
     connect(cmdNew, &QPushButton::clicked, this, [this] {
         if (accountAdd) accountAdd();
     });
-    connect(cmdHelp, &QPushButton::clicked, this, [] { ShowHelpContext(1600); });
-    connect(cmdHelpCSV, &QPushButton::clicked, this, [] { ShowHelpContext(1600); });
+    setWindowHelp(this, {cmdHelp, cmdHelpCSV}, 1600);
     connect(cmdAcceptCSV, &QPushButton::clicked, this, [this] { AcceptCSV(); });
     connect(cmbColDate, qOverload<int>(&QComboBox::activated), this, [this] { DateColumnChosen(); });
     connect(txtSeparator, &QLineEdit::editingFinished, this, [this] { LoadCSVPreview(); });
@@ -226,7 +226,7 @@ void FrmImport::onActivate() {
     QList<QListWidgetItem*> items;
     while (lstAccount->count() > 0) items << lstAccount->takeItem(0);
     std::stable_sort(items.begin(), items.end(), [](const QListWidgetItem* a, const QListWidgetItem* b) {
-        return a->text().compare(b->text(), Qt::CaseInsensitive) < 0;
+        return sortorder::compareText(a->text(), b->text()) < 0;
     });
     for (QListWidgetItem* item : items) lstAccount->addItem(item);
     if (!isCsv()) {
