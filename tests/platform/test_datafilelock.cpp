@@ -15,19 +15,8 @@
 
 using namespace cv;
 
-namespace {
-
-unsigned modeOf(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0xFFFFu;
-}
-
-int refusingLock(int, int) {
-    errno = ENOLCK;
-    return -1;
-}
-
-} // namespace
+using cvtest::modeOf;
+using cvtest::refusingLock;
 
 class TestDataFileLock : public QObject {
     Q_OBJECT

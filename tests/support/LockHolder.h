@@ -9,14 +9,29 @@
 #include <QString>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace cvtest {
+
+// The permission bits of a file (0xFFFF when it cannot be read).
+inline unsigned modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0xFFFFu;
+}
+
+// A lock call on a file system that refuses locks (as NFS without its lock
+// service does).
+inline int refusingLock(int, int) {
+    errno = ENOLCK;
+    return -1;
+}
 
 class LockHolder {
 public:
