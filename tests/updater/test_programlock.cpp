@@ -71,6 +71,19 @@ private:
 class TestProgramLock : public QObject {
     Q_OBJECT
 
+    // The program folder holds "old notes"; the server offers a "file"
+    // update whose archive holds the new notes.
+    static bool offerNotesUpdate(cvtest::UpdaterFixture& fx) {
+        cvtest::writeFile(fx.install() + QStringLiteral("/notes.html"), "old notes");
+        const QString zip = fx.env().path(QStringLiteral("Notes.zip"));
+        if (!cvtest::makeZip(zip, {{"notes.html", "new notes"}})) return false;
+        const QByteArray bytes = cvtest::fileBytes(zip);
+        const QString address = fx.serve(QStringLiteral("abcdNotes.zip"), bytes);
+        fx.reply(("appversion@@01/01/2099#||#file@@" + address + "@@" + cvtest::sha256Hex(bytes) + "#||#CHECKSUM#||#")
+                     .toUtf8());
+        return true;
+    }
+
 private slots:
     void initTestCase() { setAppTitle(QString::fromLatin1(ProgramTitle)); }
 
@@ -79,13 +92,7 @@ private slots:
     // replaced; once it has ended, the same update installs.
     void tarnwickRefusesWhileACorvantaOfAnotherSessionRuns() {
         cvtest::UpdaterFixture fx;
-        cvtest::writeFile(fx.install() + QStringLiteral("/notes.html"), "old notes");
-        const QString zip = fx.env().path(QStringLiteral("Notes.zip"));
-        QVERIFY(cvtest::makeZip(zip, {{"notes.html", "new notes"}}));
-        const QByteArray bytes = cvtest::fileBytes(zip);
-        const QString address = fx.serve(QStringLiteral("abcdNotes.zip"), bytes);
-        fx.reply(("appversion@@01/01/2099#||#file@@" + address + "@@" + cvtest::sha256Hex(bytes) + "#||#CHECKSUM#||#")
-                     .toUtf8());
+        QVERIFY(offerNotesUpdate(fx));
 
         OtherSession corvanta(fx);
         QVERIFY(corvanta.holds());
@@ -120,13 +127,7 @@ private slots:
         cvtest::UpdaterFixture fx;
         QVERIFY(QFile::remove(fx.install() + "/" + ProgramLockName));
         QVERIFY(QDir().mkpath(fx.install() + "/" + ProgramLockName));
-        cvtest::writeFile(fx.install() + QStringLiteral("/notes.html"), "old notes");
-        const QString zip = fx.env().path(QStringLiteral("Notes.zip"));
-        QVERIFY(cvtest::makeZip(zip, {{"notes.html", "new notes"}}));
-        const QByteArray bytes = cvtest::fileBytes(zip);
-        const QString address = fx.serve(QStringLiteral("abcdNotes.zip"), bytes);
-        fx.reply(("appversion@@01/01/2099#||#file@@" + address + "@@" + cvtest::sha256Hex(bytes) + "#||#CHECKSUM#||#")
-                     .toUtf8());
+        QVERIFY(offerNotesUpdate(fx));
         cvtest::ScriptedMessages boxes;
         boxes.answer(answer);
         QCOMPARE(RunUpdate(), answer == vbYes);
