@@ -1,5 +1,9 @@
 #include "reports/ReportListingParts.h"
 
+#include <algorithm>
+
+#include "platform/db/Ado.h"
+
 #include "reports/ReportConditions.h"
 #include "reports/ReportFilters.h"
 #include "reports/ReportFrame.h"
@@ -21,7 +25,10 @@ QString statusText(int bankChk, int bankRec) {
 
 namespace {
 QString splitParentsQuery(const QString& filterKeyword) {
-    QString parents = QStringLiteral("SELECT AllocatedItem FROM tblTransactions WHERE AllocatedItem <> 0");
+    // "<> 0" as two ranges: the engine then reads the few split items
+    // from the index on AllocatedItem instead of the whole of it.
+    QString parents =
+        QStringLiteral("SELECT AllocatedItem FROM tblTransactions WHERE (AllocatedItem > 0 OR AllocatedItem < 0)");
     const QString keywords = readIdList(filterKeyword);
     if (!keywords.isEmpty())
         parents += QStringLiteral(" AND AllocatedItem NOT IN (SELECT TransactionID FROM tblKeywordLink WHERE "
@@ -35,10 +42,24 @@ QString splitParentsCondition(const QString& filterKeyword) {
     return QStringLiteral(" AND T.TransactionID NOT IN (") + splitParentsQuery(filterKeyword) + QStringLiteral(") ");
 }
 
-std::unordered_set<int> splitParentIds(const QString& filterKeyword) {
-    std::unordered_set<int> ids;
-    for (auto rs = reportRead(splitParentsQuery(filterKeyword)); !rs->Eof(); rs->MoveNext())
-        ids.insert(int(reportNumber(*rs, QStringLiteral("AllocatedItem"))));
+void IdSet::insert(int id) {
+    // Bits for ids up to 2^24 (2 MB at most); the rest (none in a file the
+    // program wrote) in the hash set.
+    constexpr int kMostBits = 1 << 24;
+    if (contains(id)) return;
+    ++m_count;
+    if (id >= 0 && id < kMostBits) {
+        if (size_t(id) >= m_bits.size()) m_bits.resize(std::max(size_t(id) + 1, m_bits.size() * 2), false);
+        m_bits[size_t(id)] = true;
+    } else {
+        m_others.insert(id);
+    }
+}
+
+IdSet splitParentIds(const QString& filterKeyword) {
+    IdSet ids;
+    std::unique_ptr<db::RowReader> rs = reportRowReader(splitParentsQuery(filterKeyword));
+    while (rs->next()) ids.insert(int(rs->integer(0)));
     return ids;
 }
 

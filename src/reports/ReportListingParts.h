@@ -28,9 +28,27 @@ QString statusText(int bankChk, int bankRec);
 // transaction that has split items is left out (its items stand for it). A
 // keyword filter keeps split parents that carry one of its keywords.
 QString splitParentsCondition(const QString& filterKeyword = QString());
+// A set of record ids asked once per row of a long listing: ids from 0 up
+// to a few million are kept as bits, any other in a hash set.
+class IdSet {
+public:
+    void insert(int id);
+    bool contains(int id) const {
+        if (id >= 0 && size_t(id) < m_bits.size()) return m_bits[size_t(id)];
+        return !m_others.empty() && m_others.count(id) != 0;
+    }
+    bool empty() const { return m_count == 0; }
+    size_t size() const { return m_count; }
+
+private:
+    std::vector<bool> m_bits;
+    std::unordered_set<int> m_others;
+    size_t m_count = 0;
+};
+
 // The ids that condition leaves out, read once (long listings skip them
 // while reading instead of asking the engine for every row).
-std::unordered_set<int> splitParentIds(const QString& filterKeyword = QString());
+IdSet splitParentIds(const QString& filterKeyword = QString());
 
 // A select-list column "OtherAccountID": the account that holds the other
 // side of T's transfer (Null when T is no transfer or the other side is

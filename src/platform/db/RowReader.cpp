@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QTime>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/db/EngineImpl.h"
@@ -17,6 +18,15 @@ struct RowReader::Impl {
     std::vector<QString> declTypes;
     // Texts of these columns are read as dates when they hold one.
     std::vector<char> dateText;
+    // The last date text read from each column and its parts: rows in date
+    // order repeat a day many times over, and are not parsed again.
+    struct LastDate {
+        char bytes[32];
+        int length = -1;
+        QDate day;
+        QTime time;
+    };
+    std::vector<LastDate> lastDates;
     bool onRow = false;
     bool done = false;
 
@@ -45,6 +55,7 @@ RowReader::RowReader(const QString& sql, Connection& connection) : d(std::make_u
         const QString& t = d->declTypes.back();
         d->dateText.push_back(t.isEmpty() || t.startsWith(QLatin1String("DATETIME"), Qt::CaseInsensitive));
     }
+    d->lastDates.resize(size_t(n));
 }
 
 RowReader::~RowReader() = default;
@@ -133,14 +144,28 @@ bool RowReader::date(int column, QDate* day, QTime* time) const {
     d->requireRow(column);
     *day = QDate();
     *time = QTime();
-    if (sqlite3_column_type(d->s, column) == SQLITE_NULL) return false;
-    if (sqlite3_column_type(d->s, column) == SQLITE_TEXT && d->dateText[size_t(column)]) {
+    const int type = sqlite3_column_type(d->s, column);
+    if (type == SQLITE_NULL) return false;
+    if (type == SQLITE_TEXT && d->dateText[size_t(column)]) {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(d->s, column));
+        const int length = sqlite3_column_bytes(d->s, column);
+        Impl::LastDate& last = d->lastDates[size_t(column)];
+        if (length == last.length && std::memcmp(p, last.bytes, size_t(length)) == 0) {
+            *day = last.day;
+            *time = last.time;
+            return true;
+        }
         QDate dd;
         QTime tt;
-        if (detail::parseIsoBytes(p, sqlite3_column_bytes(d->s, column), &dd, &tt)) {
+        if (detail::parseIsoBytes(p, length, &dd, &tt)) {
             *day = dd;
             *time = tt;
+            if (length <= int(sizeof last.bytes)) {
+                std::memcpy(last.bytes, p, size_t(length));
+                last.length = length;
+                last.day = dd;
+                last.time = tt;
+            }
             return true;
         }
     }
