@@ -75,6 +75,47 @@ ListingNames readListingNames(const ReportContext& ctx) {
     return names;
 }
 
+// The places of the rows in date order: by day, then time of day, then id;
+// rows without a date first. Days span a few thousand values in a
+// household's file: the rows are counted into their days (in the order
+// they came, nearly always id order) and each day's few rows put in order
+// where they are not. A wider span of days is sorted as compact keys.
+std::vector<quint32> dateOrder(const std::vector<TransactionRowStore::Row>& rows, const std::vector<qint32>& timeOfDay) {
+    const size_t n = rows.size();
+    std::vector<quint32> order(n);
+    auto before = [&](quint32 a, quint32 b) {
+        if (rows[a].day != rows[b].day) return rows[a].day < rows[b].day; // kNoDay is the least
+        if (timeOfDay[a] != timeOfDay[b]) return timeOfDay[a] < timeOfDay[b];
+        return rows[a].id < rows[b].id;
+    };
+    qint64 low = std::numeric_limits<qint64>::max(), high = std::numeric_limits<qint64>::min();
+    for (const TransactionRowStore::Row& r : rows) {
+        if (r.day == TransactionRowStore::kNoDay) continue;
+        low = std::min<qint64>(low, r.day);
+        high = std::max<qint64>(high, r.day);
+    }
+    const qint64 span = high >= low ? high - low + 1 : 0;
+    if (span > qint64(4 * n + 4096)) {
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(), before);
+        return order;
+    }
+    // Slot 0 holds the rows without a date, slot d - low + 1 day d's.
+    auto slotOf = [&](const TransactionRowStore::Row& r) {
+        return r.day == TransactionRowStore::kNoDay ? size_t(0) : size_t(qint64(r.day) - low + 1);
+    };
+    std::vector<quint32> start(size_t(span) + 2, 0);
+    for (const TransactionRowStore::Row& r : rows) ++start[slotOf(r) + 1];
+    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    std::vector<quint32> next(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < n; ++i) order[next[slotOf(rows[i])]++] = quint32(i);
+    for (size_t k = 0; k + 1 < start.size(); ++k) {
+        const auto first = order.begin() + start[k], last = order.begin() + start[k + 1];
+        if (last - first > 1 && !std::is_sorted(first, last, before)) std::sort(first, last, before);
+    }
+    return order;
+}
+
 } // namespace
 
 void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
@@ -127,7 +168,7 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
         + otherAccountIdColumn() + QLatin1Char(' ') + reportSource() + ctx.sqlWhere;
     // Split parents are left out (their items stand for them), unless they
     // carry a keyword the run filters on.
-    const std::unordered_set<int> splitParents = splitParentIds(keywords);
+    const IdSet splitParents = splitParentIds(keywords);
 
     auto store = std::make_shared<TransactionRowStore>(readListingNames(ctx), n > 1);
     const ListingNames& names = store->names();
@@ -166,7 +207,7 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
         while (rs->next()) {
             Row r;
             r.id = qint32(rs->integer(id));
-            if (splitParents.count(r.id)) continue;
+            if (splitParents.contains(r.id)) continue;
             QDate day;
             QTime time;
             rs->date(date, &day, &time);
@@ -190,45 +231,20 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
             if (inOrder && rows.size() > 1) inOrder = !before(rows.size() - 1, rows.size() - 2);
         }
     }
-    // The date order; rows mostly come in it already.
+    // The date order; rows often come in it already.
     if (!inOrder) {
-        // Sorted as compact keys, each with its row's place: the day and
-        // time of day in one number (the day's sign flipped, so that the
-        // unsigned order is the signed one and kNoDay stays the least),
-        // then the id. The sort walks one array of 16-byte keys instead of
-        // reaching into two arrays of rows for every comparison, which on a
-        // large listing missed the cache nearly every time.
-        struct Key {
-            quint64 when;
-            qint32 id;
-            quint32 at;
-        };
-        std::vector<Key> keys(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i)
-            keys[i] = {(quint64(quint32(rows[i].day) ^ 0x80000000u) << 32) | quint32(timeOfDay[i]), rows[i].id,
-                       quint32(i)};
-        std::sort(keys.begin(), keys.end(),
-                  [](const Key& a, const Key& b) { return a.when != b.when ? a.when < b.when : a.id < b.id; });
-        std::vector<quint32> order(rows.size());
-        for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].at;
-        std::vector<Key>().swap(keys);
-        // The rows moved into that order in place, cycle by cycle (no second copy).
-        constexpr quint32 kPlaced = std::numeric_limits<quint32>::max();
-        for (size_t start = 0; start < order.size(); ++start) {
-            if (order[start] == start || order[start] == kPlaced) continue;
-            const Row first = rows[start];
-            size_t at = start;
-            for (;;) {
-                const size_t from = order[at];
-                order[at] = kPlaced;
-                if (from == start) {
-                    rows[at] = first;
-                    break;
-                }
-                rows[at] = rows[from];
-                at = from;
-            }
+        const std::vector<quint32> order = dateOrder(rows, timeOfDay);
+        // The rows gathered in that order (each read ahead of its turn, so
+        // that the reads overlap): far faster than moving them about in
+        // place, for a moment's second copy of the rows.
+        std::vector<Row> sorted;
+        sorted.reserve(rows.size());
+        constexpr size_t kAhead = 16;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i + kAhead < order.size()) __builtin_prefetch(&rows[order[i + kAhead]]);
+            sorted.push_back(rows[order[i]]);
         }
+        rows.swap(sorted);
     }
     std::vector<qint32>().swap(timeOfDay);
 

@@ -98,6 +98,53 @@ private slots:
         QCOMPARE(t.rowsView().text(2, 8), QStringLiteral("7.00"));
         QCOMPARE(t.rowsView().text(3, 5), QStringLiteral("late"));
     }
+
+    // Many rows in runs of dates (as a file of years of entries, imports
+    // and back-dated rows has them), some at a time of day, several on one
+    // day and time: listed in the engine's own order
+    // of date and id, whether the days lie close together or centuries
+    // apart, with the running balance in that order.
+    void manyRowsFollowTheEnginesDateOrder_data() {
+        QTest::addColumn<int>("daysApart");
+        QTest::newRow("days close together") << 1;
+        QTest::newRow("days centuries apart") << 5000;
+    }
+    void manyRowsFollowTheEnginesDateOrder() {
+        QFETCH(int, daysApart);
+        cvtest::DataFileFixture file(false);
+        const int current = rows::account(QStringLiteral("Current"), 0, 140);
+        const int shop = rows::payee(QStringLiteral("Shop"));
+        cv::DataConnection().BeginTrans();
+        for (int i = 0; i < 240; ++i) {
+            const QDate day = QDate(1900, 1, 1).addDays(qint64((i * 37) % 60) * daysApart);
+            const int id = rows::txn({current, double(i % 7) - 3, day, 0, 0, 0, 2, shop, 1, QStringLiteral("r%1").arg(i)});
+            if (i % 5 == 0)
+                rows::exec(QStringLiteral("UPDATE tblTransactions SET [Date] = [Date] || ' %1:30:00' WHERE "
+                                          "TransactionID = %2")
+                               .arg(20 - i / 60) // the later id earlier in the day
+                               .arg(id));
+        }
+        cv::DataConnection().CommitTrans();
+
+        cv::ReportFilters f;
+        cv::ReportInputs in;
+        in.showTransfers = true;
+        cv::ReportTable t(f.ReportTotalRows);
+        QVERIFY(cv::RunReport(3, f, in, t).ok);
+        QStringList listed, engine;
+        for (int r = 0; r < t.dataRowCount(); ++r) listed << t.row(r).id();
+        double balance = 0;
+        for (auto rs = cv::db::Recordset::open(QStringLiteral("SELECT TransactionID, Amount FROM tblTransactions "
+                                                              "ORDER BY [Date], TransactionID"),
+                                               cv::DataConnection());
+             !rs->Eof(); rs->MoveNext()) {
+            engine << rs->value(QStringLiteral("TransactionID")).toString();
+            balance += rs->value(QStringLiteral("Amount")).toDouble();
+            if (engine.size() == 120) QCOMPARE(t.rowsView().number(119, 9), balance);
+        }
+        QCOMPARE(listed, engine);
+        QCOMPARE(t.rowsView().number(239, 9), balance);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTransactionRows)
