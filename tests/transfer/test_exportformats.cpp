@@ -276,6 +276,29 @@ private slots:
         QVERIFY2(ofx.contains("<BALAMT>" + balance + "</BALAMT>"), ofx.constData());
     }
 
+    // A statement whose first letter beyond ASCII comes late (after rows
+    // already written) is written whole in Windows-1252, every row in it.
+    void aLateAccentedLetterKeepsEveryRow() {
+        QList<ExportStatementRow> rows;
+        for (int i = 1; i <= 4; ++i) {
+            ExportStatementRow r;
+            r.transactionId = i;
+            r.date = QDate(2024, 3, i);
+            r.amount = -double(i);
+            r.payee = i == 4 ? QStringLiteral("Caf\u00e9 & Bar") : QStringLiteral("Shop %1").arg(i);
+            rows << r;
+        }
+        const QByteArray ofx = ofxStatementText({"1", "2", "EUR"}, rows, QDate(2024, 3, 6));
+        QVERIFY(ofx.contains("\nENCODING:USASCII\nCHARSET:1252\n"));
+        for (int i = 1; i <= 4; ++i) QVERIFY(ofx.contains("<FITID>" + QByteArray::number(i) + "</FITID>"));
+        QVERIFY(ofx.contains("<NAME>Caf\xe9 &amp; Bar</NAME>"));
+        QVERIFY(ofx.endsWith("</OFX>"));
+        // The same rows without it: plain ASCII, byte for byte the same around it.
+        rows[3].payee = QStringLiteral("Cafe & Bar");
+        QByteArray plain = ofxStatementText({"1", "2", "EUR"}, rows, QDate(2024, 3, 6));
+        QCOMPARE(plain.replace("Cafe", "Caf\xe9"), ofx);
+    }
+
     // Letters Windows-1252 cannot hold are written as UTF-8, and the
     // project's own readers give every one of them back.
     void everyLetterReadsBack() {
