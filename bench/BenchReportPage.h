@@ -9,6 +9,9 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "BenchDataFile.h"
 #include "common/ModCorvanta.h"
 #include "platform/BackgroundRelease.h"
@@ -76,6 +79,72 @@ public:
                          .arg(holdings)
                          .arg(QLatin1String(in.includeInvestments ? "on" : "off"));
         return wrong.join(QStringLiteral(", "));
+    }
+
+    // A report's open timed as a user meets it, each figure beside its
+    // two floors: the floors' queries (floorQueries of the run's own)
+    // drained through the recordset and read bare. The program's run and
+    // the floors are taken in turns, so that a slow spell of a shared
+    // machine falls on all of them alike, and the best of each is kept.
+    struct Timing {
+        double first = 1e9;                 // on a freshly opened file
+        double again = 1e9, againCpu = 1e9; // the file's pages read
+        Floors cold{1e9, 1e9}, warm{1e9, 1e9};
+        QStringList queries, floorQueries;
+        QString wrong; // what differed from the program's options, if anything
+    };
+    template <class Reopen, class FloorQueries>
+    Timing time(int n, int firstRuns, int againRuns, Reopen&& reopen, FloorQueries&& floorQueries) {
+        Timing t;
+        auto timed = [](auto&& work) {
+            QElapsedTimer clock;
+            clock.start();
+            work();
+            return ms(clock);
+        };
+        auto note = [&](const QStringList& queries) {
+            if (t.wrong.isEmpty()) t.wrong = ranWithProgramOptions(n, queries);
+        };
+        // The first open, each time on a file opened afresh, in turn with
+        // the first read of the same queries alone on a file opened afresh.
+        for (int i = 0; i < std::max(1, firstRuns); ++i) {
+            reopen();
+            showReportList();
+            QStringList seen;
+            t.first = std::min(t.first, open(n, &seen));
+            note(seen);
+            if (i == 0) {
+                t.queries = seen;
+                t.floorQueries = floorQueries(seen);
+            }
+            reopen();
+            t.cold.drain = std::min(t.cold.drain, timed([&] {
+                for (const QString& sql : t.floorQueries) drain(sql);
+            }));
+            reopen();
+            t.cold.bare = std::min(t.cold.bare, timed([&] {
+                for (const QString& sql : t.floorQueries) bareRead(sql);
+            }));
+        }
+        // Again, in turn with the floors on the read file.
+        for (int i = 0; i < std::max(1, againRuns); ++i) {
+            showReportList();
+            const double c0 = cpuMs();
+            QStringList seen;
+            const double took = open(n, &seen);
+            t.againCpu = std::min(t.againCpu, cpuMs() - c0);
+            t.again = std::min(t.again, took);
+            note(seen);
+            // CV_EACH=1 prints every run.
+            if (qEnvironmentVariableIsSet("CV_EACH")) std::printf("   run %d: %.1f ms\n", i + 1, took);
+            t.warm.drain = std::min(t.warm.drain, timed([&] {
+                for (const QString& sql : t.floorQueries) drain(sql);
+            }));
+            t.warm.bare = std::min(t.warm.bare, timed([&] {
+                for (const QString& sql : t.floorQueries) bareRead(sql);
+            }));
+        }
+        return t;
     }
 
 private:

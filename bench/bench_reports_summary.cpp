@@ -7,7 +7,7 @@
 // main window reads them; a fresh installation's defaults, Investment on)
 // on the report page, each timed from the choice of the report to its list
 // drawn, the first time on a freshly opened file and again, beside two
-// floors of the same queries in the same run (drained through the engine's
+// floors of the same queries taken in turns with it in the same run (drained through the engine's
 // recordset, and read bare through the SQLite API). Goals: 200 ms (2 s at
 // 1 000 000) once the file has been read, and within 1.3 times the bare
 // floor, the first open too. "--cores N" holds it to N cores (the goals hold
@@ -117,30 +117,25 @@ int main(int argc, char** argv) {
             const QSignalBlocker quiet(page.chkTransfers);
             page.chkTransfers->setChecked(c.transfers);
         }
-        reopen();
-        page.showReportList();
-        QStringList queries;
-        const double first = page.open(c.report, &queries);
-        QString wrong = page.ranWithProgramOptions(c.report, queries);
-        double again = 1e9;
-        for (int i = 0; i < 3; ++i) {
-            page.showReportList();
-            QStringList each;
-            again = std::min(again, page.open(c.report, &each));
-            if (wrong.isEmpty()) wrong = page.ranWithProgramOptions(c.report, each);
-        }
-        const int rows = page.lvReportSelect->count();
         // The same queries alone: the run's, and those the data-access
         // class sends for it (the holdings' prices; report 10's per
         // investment).
-        QStringList raw = queries;
-        if (cv::mod::IncludeInvestments) raw += priceQueries();
-        if (c.report == 10) raw += investmentQueries(cv::BuildReportConditions(page.state, page.page->reportInputs(),
-                                                                             c.report).sqlWhere);
+        const QString reportWhere =
+            c.report == 10 ? cv::BuildReportConditions(page.state, page.page->reportInputs(), c.report).sqlWhere : QString();
+        const cvbench::ReportPageBench::Timing t =
+            page.time(c.report, 3, 5, reopen, [&](const QStringList& queries) {
+                QStringList raw = queries;
+                if (cv::mod::IncludeInvestments) raw += priceQueries();
+                if (c.report == 10) raw += investmentQueries(reportWhere);
+                return raw;
+            });
+        const QString& wrong = t.wrong;
+        const double first = t.first, again = t.again;
+        const cvbench::Floors &warm = t.warm, &cold = t.cold;
+        const QStringList& raw = t.floorQueries;
+        const int rows = page.lvReportSelect->count();
         // CV_PLAN=1 prints each query of the run with its time, rows and plan.
         if (qEnvironmentVariableIsSet("CV_PLAN")) cvbench::printPlans(raw);
-        const cvbench::Floors warm = cvbench::warmFloors(raw, 3);
-        const cvbench::Floors cold = cvbench::coldFloors(raw, reopen);
         const bool within = wrong.isEmpty() && again <= goal && again <= 1.3 * warm.bare && first <= 1.3 * cold.bare;
         allWithin = allWithin && within;
         std::printf("report %2d %-30s%s %5d rows, %3d queries: first open %7.1f ms (first read: bare %7.1f ms, "

@@ -6,8 +6,8 @@
 // (read where the main window reads them; a fresh installation's defaults,
 // Investment on) on the report page, each timed from the choice of the
 // report to its list drawn, the first time on a freshly opened file and
-// again. Each figure is printed beside two floors of the same queries in the
-// same run: drained through the engine's recordset, and read bare through
+// again. Each figure is printed beside two floors of the same queries taken
+// in turns with it in the same run: drained through the engine's recordset, and read bare through
 // the SQLite API (the first time beside the first read of a freshly opened
 // file). Goals: 200 ms (2 s at 1 000 000) once the file has been read, and
 // within 1.3 times the bare floor, the first open too; then the resident
@@ -119,41 +119,35 @@ int main(int argc, char** argv) {
                           {7, "Spending by Payee"}, {9, "Spending by Payment Type"}};
     bool met = true;
     double openMb = 0, cacheMb = 0, openPeakMb = 0;
-    // CV_RUNS=n: the best of n runs (3 unless told) for each figure.
-    const int runs = std::max(3, qEnvironmentVariableIntValue("CV_RUNS"));
+    // CV_RUNS=n: the best of n runs (5 unless told) of each figure once the
+    // file has been read, and of n / 2 (3 at least) of each first open.
+    const int runs = std::max(5, qEnvironmentVariableIntValue("CV_RUNS"));
+    const int firstRuns = std::max(3, runs / 2);
     for (const Case& c : cases) {
         // CV_ONLY=n: report n alone.
         if (qEnvironmentVariableIsSet("CV_ONLY") && qEnvironmentVariableIntValue("CV_ONLY") != c.number) continue;
-        // The first open on a freshly opened file.
-        reopen();
-        page.showReportList();
-        QStringList queries;
-        const double first = page.open(c.number, &queries);
-        QString wrong = page.ranWithProgramOptions(c.number, queries);
-        // Again, the file's pages read.
-        double again = 1e9, againCpu = 1e9;
-        for (int i = 0; i < runs; ++i) {
-            page.showReportList();
-            const double c0 = cpuMs();
-            QStringList each;
-            const double took = page.open(c.number, &each);
-            again = std::min(again, took);
-            againCpu = std::min(againCpu, cpuMs() - c0);
-            if (wrong.isEmpty()) wrong = page.ranWithProgramOptions(c.number, each);
-            // CV_EACH=1 prints every run.
-            if (qEnvironmentVariableIsSet("CV_EACH")) std::printf("   run %d: %.1f ms\n", i + 1, took);
-        }
-        const int rows = page.lvReportSelect->count();
-        // CV_PLAN=1 prints each query with its time, rows and plan.
-        if (qEnvironmentVariableIsSet("CV_PLAN")) cvbench::printPlans(queries);
-        // The memory with the report open (before its SQL runs alone).
+        // The memory with the report open, from the file opened afresh
+        // (before any of its SQL runs alone).
         if (c.number == 3) {
+            reopen();
+            cv::returnFreeMemory();
+            cvbench::resetPeakResident();
+            page.showReportList();
+            page.open(c.number);
             openMb = cvbench::residentMb();
             cacheMb = cvbench::engineMemoryMb();
             openPeakMb = cvbench::peakResidentMb();
         }
-        const cvbench::Floors warm = cvbench::warmFloors(queries, runs);
-        const cvbench::Floors cold = cvbench::coldFloors(queries, reopen);
+        // CV_PLAN=1 prints each query with its time, rows and plan.
+        const bool plans = qEnvironmentVariableIsSet("CV_PLAN");
+        const cvbench::ReportPageBench::Timing t =
+            page.time(c.number, firstRuns, runs, reopen, [](const QStringList& q) { return q; });
+        const QString& wrong = t.wrong;
+        const double first = t.first, again = t.again, againCpu = t.againCpu;
+        const cvbench::Floors &warm = t.warm, &cold = t.cold;
+        const QStringList& queries = t.queries;
+        const int rows = page.lvReportSelect->count();
+        if (plans) cvbench::printPlans(queries);
         const bool ok = wrong.isEmpty() && rows > 0 && again <= goal && again <= 1.3 * warm.bare &&
                         first <= 1.3 * cold.bare;
         met = met && ok;
