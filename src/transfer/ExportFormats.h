@@ -74,6 +74,45 @@ struct ExportList {
 // else UTF-8 (*utf8 tells which).
 QByteArray exportTextBytes(const QString& text, bool* utf8 = nullptr);
 
+// A statement's text as a writer builds it, piece by piece. While every
+// piece is plain ASCII (the text of nearly every statement) it goes
+// straight into bytes: a statement of a million rows then needs no UTF-16
+// copy of itself and no second copy to convert it. Made as text, it keeps
+// the text instead.
+class ExportText {
+public:
+    explicit ExportText(bool bytes) : m_bytes(bytes) {}
+    void reserve(qsizetype characters);
+    ExportText& operator+=(const QString& piece);
+    ExportText& operator+=(QChar c);
+    // False when a piece was not ASCII (the bytes are then left empty).
+    bool ascii() const { return m_ascii; }
+    QByteArray takeBytes() { return std::move(m_out); }
+    const QString& text() const { return m_text; }
+
+private:
+    bool m_bytes;
+    bool m_ascii = true;
+    QByteArray m_out;
+    QString m_text;
+};
+
+// The bytes of the text `write` builds into an ExportText, as
+// exportTextBytes gives them: built as bytes first, and only when a piece
+// is not ASCII built again as text and converted whole.
+template <class Write>
+QByteArray exportTextBytesOf(Write&& write, bool* utf8 = nullptr) {
+    ExportText plain(true);
+    write(plain);
+    if (plain.ascii()) {
+        if (utf8) *utf8 = false;
+        return plain.takeBytes();
+    }
+    ExportText wide(false);
+    write(wide);
+    return exportTextBytes(wide.text(), utf8);
+}
+
 // "!Type:Oth L" and one record per row.
 QByteArray qifStatementText(const QList<ExportStatementRow>& rows);
 // An OFX 1.02 SGML bank statement exported on `today`; amounts and the

@@ -19,6 +19,41 @@ QByteArray exportTextBytes(const QString& text, bool* utf8) {
     return fits ? ansi : text.toUtf8();
 }
 
+void ExportText::reserve(qsizetype characters) {
+    if (m_bytes) m_out.reserve(characters);
+    else m_text.reserve(characters);
+}
+
+ExportText& ExportText::operator+=(QChar c) {
+    if (!m_bytes) m_text += c;
+    else if (m_ascii && c.unicode() < 0x80) m_out.append(char(c.unicode()));
+    else if (m_ascii) {
+        m_ascii = false;
+        m_out = QByteArray();
+    }
+    return *this;
+}
+
+ExportText& ExportText::operator+=(const QString& piece) {
+    if (!m_bytes) {
+        m_text += piece;
+        return *this;
+    }
+    if (!m_ascii) return *this;
+    const qsizetype at = m_out.size();
+    m_out.resize(at + piece.size());
+    char* to = m_out.data() + at;
+    for (QChar c : piece) {
+        if (c.unicode() >= 0x80) {
+            m_ascii = false;
+            m_out = QByteArray();
+            return *this;
+        }
+        *to++ = char(c.unicode());
+    }
+    return *this;
+}
+
 QByteArray csvListText(const ExportList& list, const QString& separator) {
     QString out;
     QString row;

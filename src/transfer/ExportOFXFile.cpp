@@ -26,49 +26,7 @@ QString orToday(const QString& value, const QString& today) {
     return value.trimmed().isEmpty() ? today : value;
 }
 
-// The statement's text as it is written. While every piece is plain ASCII
-// (the text of nearly every statement) it goes straight into bytes: a
-// statement of a million rows then needs no UTF-16 copy of itself and no
-// second copy to convert it. Told to, it keeps the text as text instead.
-class OfxText {
-public:
-    explicit OfxText(bool bytes) : m_bytes(bytes) {}
-    void reserve(qsizetype characters) {
-        if (m_bytes) m_out.reserve(characters);
-        else m_text.reserve(characters);
-    }
-    OfxText& operator+=(const QString& piece) {
-        if (!m_bytes) {
-            m_text += piece;
-            return *this;
-        }
-        if (!m_ascii) return *this;
-        const qsizetype at = m_out.size();
-        m_out.resize(at + piece.size());
-        char* to = m_out.data() + at;
-        for (QChar c : piece) {
-            if (c.unicode() >= 0x80) {
-                m_ascii = false;
-                m_out.clear();
-                return *this;
-            }
-            *to++ = char(c.unicode());
-        }
-        return *this;
-    }
-    // False when a piece was not ASCII (the bytes are then incomplete).
-    bool ascii() const { return m_ascii; }
-    QByteArray takeBytes() { return std::move(m_out); }
-    const QString& text() const { return m_text; }
-
-private:
-    bool m_bytes;
-    bool m_ascii = true;
-    QByteArray m_out;
-    QString m_text;
-};
-
-void writeOfx(OfxText& out, const ExportStatementHead& head, const QList<ExportStatementRow>& rows,
+void writeOfx(ExportText& out, const ExportStatementHead& head, const QList<ExportStatementRow>& rows,
               const QDate& today) {
     const QString day = today.toString(QStringLiteral("yyyyMMdd"));
     const QString server = day + QStringLiteral("120000[0:GMT]");
@@ -116,14 +74,8 @@ void writeOfx(OfxText& out, const ExportStatementHead& head, const QList<ExportS
 
 QByteArray ofxStatementText(const ExportStatementHead& head, const QList<ExportStatementRow>& rows,
                             const QDate& today) {
-    OfxText plain(true);
-    writeOfx(plain, head, rows, today);
-    if (plain.ascii()) return plain.takeBytes();
-    // Some text is not ASCII: written again as text and converted whole.
-    OfxText wide(false);
-    writeOfx(wide, head, rows, today);
     bool utf8 = false;
-    QByteArray bytes = exportTextBytes(wide.text(), &utf8);
+    QByteArray bytes = exportTextBytesOf([&](ExportText& out) { writeOfx(out, head, rows, today); }, &utf8);
     if (utf8) {
         // The header names what the body is.
         bytes.replace("ENCODING:USASCII\nCHARSET:1252\n", "ENCODING:UTF-8\nCHARSET:NONE\n");

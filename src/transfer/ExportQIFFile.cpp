@@ -7,15 +7,13 @@
 namespace cv {
 
 namespace {
-void line(QString& out, QChar letter, const QString& text) {
+void line(ExportText& out, QChar letter, const QString& text) {
     out += letter;
     out += text;
     out += QLatin1Char('\n');
 }
-} // namespace
 
-QByteArray qifStatementText(const QList<ExportStatementRow>& rows) {
-    QString out;
+void writeQif(ExportText& out, const QList<ExportStatementRow>& rows) {
     out.reserve(16 + rows.size() * 64);
     out += QStringLiteral("!Type:Oth L\n");
     for (const ExportStatementRow& r : rows) {
@@ -35,7 +33,11 @@ QByteArray qifStatementText(const QList<ExportStatementRow>& rows) {
         }
         out += QStringLiteral("^\n");
     }
-    return exportTextBytes(out);
+}
+} // namespace
+
+QByteArray qifStatementText(const QList<ExportStatementRow>& rows) {
+    return exportTextBytesOf([&](ExportText& out) { writeQif(out, rows); });
 }
 
 } // namespace cv

@@ -277,7 +277,8 @@ private slots:
     }
 
     // A statement whose first letter beyond ASCII comes late (after rows
-    // already written) is written whole in Windows-1252, every row in it.
+    // already written) is written whole in Windows-1252, every row in it,
+    // as QIF and as OFX.
     void aLateAccentedLetterKeepsEveryRow() {
         QList<ExportStatementRow> rows;
         for (int i = 1; i <= 4; ++i) {
@@ -288,6 +289,10 @@ private slots:
             r.payee = i == 4 ? QStringLiteral("Caf\u00e9 & Bar") : QStringLiteral("Shop %1").arg(i);
             rows << r;
         }
+        const QByteArray qif = qifStatementText(rows);
+        for (int i = 1; i <= 3; ++i) QVERIFY(qif.contains("\nPShop " + QByteArray::number(i) + "\n"));
+        QVERIFY(qif.contains("\nPCaf\xe9 & Bar\n"));
+        QCOMPARE(qif.count("^\n"), 4);
         const QByteArray ofx = ofxStatementText({"1", "2", "EUR"}, rows, QDate(2024, 3, 6));
         QVERIFY(ofx.contains("\nENCODING:USASCII\nCHARSET:1252\n"));
         for (int i = 1; i <= 4; ++i) QVERIFY(ofx.contains("<FITID>" + QByteArray::number(i) + "</FITID>"));
