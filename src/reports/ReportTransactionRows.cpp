@@ -7,9 +7,9 @@
 #include <limits>
 #include <numeric>
 #include <stdexcept>
-#include <unordered_set>
 
 #include "platform/SortOrder.h"
+#include "reports/ReportListingParts.h"
 
 namespace cv {
 
@@ -146,8 +146,33 @@ void TransactionRowStore::finish() {
     m_texts.shrink();
     // The rows come in date order, so each day's text is made once.
     std::vector<qint32> days;
-    for (const Row& r : m_rows)
+    reportparts::IdSet accounts;
+    qint32 lastAccount = 0;
+    m_accountKeys.clear();
+    m_cleared = m_reconciled = false;
+    for (int k = 0; k < 3; ++k) m_anyValue[k] = false;
+    auto extreme = [this](int k, double v) {
+        if (!m_anyValue[k]) {
+            m_low[k] = m_high[k] = v;
+            m_anyValue[k] = true;
+        } else {
+            m_low[k] = std::min(m_low[k], v);
+            m_high[k] = std::max(m_high[k], v);
+        }
+    };
+    for (const Row& r : m_rows) {
         if (r.day != kNoDay && (days.empty() || days.back() != r.day)) days.push_back(r.day);
+        if ((m_accountKeys.empty() || r.account != lastAccount) && !accounts.contains(r.account)) {
+            accounts.insert(r.account);
+            m_accountKeys.push_back(r.account);
+        }
+        lastAccount = r.account;
+        m_cleared = m_cleared || r.status == 1;
+        m_reconciled = m_reconciled || r.status == 2;
+        extreme(0, r.income());
+        extreme(1, r.expense());
+        if (r.flags & HasBalance) extreme(2, r.balance);
+    }
     std::sort(days.begin(), days.end());
     days.erase(std::unique(days.begin(), days.end()), days.end());
     m_dayTexts.reserve(days.size());
@@ -252,17 +277,27 @@ std::vector<qint64> TransactionRowStore::usedKeys(int cell) const {
     // Keys of the distinct records a cell names: a transfer's account (or
     // an investment text) is told apart from a payee (or a category) by
     // the bit above the id.
-    std::unordered_set<qint64> seen;
+    // The ids seen, as bits, one set for each kind of record.
+    reportparts::IdSet seen[2];
     qint64 last = std::numeric_limits<qint64>::min();
     std::vector<qint64> out;
     for (const Row& r : m_rows) {
-        qint64 key = 0;
-        if (cell == 2) key = recordKey(r.flags & Transfer, r.party);
-        else if (cell == 3) key = recordKey(r.flags & Investment, r.category);
-        else key = r.account;
+        bool other = false;
+        qint32 id = r.account;
+        if (cell == 2) {
+            other = r.flags & Transfer;
+            id = r.party;
+        } else if (cell == 3) {
+            other = r.flags & Investment;
+            id = r.category;
+        }
+        const qint64 key = cell == 2 || cell == 3 ? recordKey(other, id) : qint64(id);
         if (key == last) continue;
         last = key;
-        if (seen.insert(key).second) out.push_back(key);
+        reportparts::IdSet& kind = seen[other ? 1 : 0];
+        if (kind.contains(id)) continue;
+        kind.insert(id);
+        out.push_back(key);
     }
     return out;
 }
@@ -272,7 +307,7 @@ std::vector<QString> TransactionRowStore::longestTexts(int cell, size_t count) c
     switch (cell) {
     case 0:
     case 10:
-        for (qint64 id : usedKeys(0))
+        for (qint64 id : m_accountKeys)
             out.push_back(cell == 0 ? m_names.account(int(id)) : (m_currencyColumn ? m_names.currencyOf(int(id)) : QString()));
         return out;
     case 1:
@@ -303,34 +338,20 @@ std::vector<QString> TransactionRowStore::longestTexts(int cell, size_t count) c
         for (const auto& e : longest) out.push_back(m_texts.text(e.second));
         return out;
     }
-    case 6: {
-        bool cleared = false, reconciled = false;
-        for (const Row& r : m_rows) {
-            cleared = cleared || r.status == 1;
-            reconciled = reconciled || r.status == 2;
-        }
-        if (cleared) out.push_back(QStringLiteral("C"));
-        if (reconciled) out.push_back(QStringLiteral("R"));
+    case 6:
+        if (m_cleared) out.push_back(QStringLiteral("C"));
+        if (m_reconciled) out.push_back(QStringLiteral("R"));
         return out;
-    }
     case 7:
     case 8:
-    case 9: {
+    case 9:
         // An amount's text grows with its size (and a sign): the largest
         // and the smallest value have the longest.
-        double low = std::numeric_limits<double>::infinity(), high = -low;
-        for (size_t i = 0; i < m_rows.size(); ++i) {
-            const double v = number(i, cell);
-            if (std::isnan(v)) continue;
-            low = std::min(low, v);
-            high = std::max(high, v);
-        }
-        if (high >= low) {
-            out.push_back(reportAmountText(low));
-            out.push_back(reportAmountText(high));
+        if (m_anyValue[cell - 7]) {
+            out.push_back(reportAmountText(m_low[cell - 7]));
+            out.push_back(reportAmountText(m_high[cell - 7]));
         }
         return out;
-    }
     default: return out;
     }
 }

@@ -97,7 +97,10 @@ public:
     PackedTexts& texts() { return m_texts; }
     // An investment text, kept for the row that gets the index back.
     qint32 addInvestmentText(const QString& text);
-    // After the rows are in: the texts of their days are made once.
+    // After the rows are in: the texts of their days are made once, and
+    // what the column fit asks of every row (the accounts named, the
+    // statuses used, the extremes of the amounts) is gathered in the same
+    // pass. Sorting the rows later changes none of it.
     void finish();
 
     size_t size() const override { return m_rows.size(); }
@@ -126,6 +129,11 @@ private:
     PackedTexts m_texts;
     std::vector<QString> m_investTexts;
     std::vector<std::pair<qint32, QString>> m_dayTexts; // by day
+    std::vector<qint64> m_accountKeys;                    // the accounts named, as first met
+    bool m_cleared = false, m_reconciled = false;
+    // The least and greatest income, expense and balance (cells 7 to 9).
+    double m_low[3] = {0, 0, 0}, m_high[3] = {0, 0, 0};
+    bool m_anyValue[3] = {false, false, false};
 };
 
 } // namespace cv

@@ -75,47 +75,71 @@ ListingNames readListingNames(const ReportContext& ctx) {
     return names;
 }
 
-// The places of the rows in date order: by day, then time of day, then id;
-// rows without a date first. Days span a few thousand values in a
-// household's file: the rows are counted into their days (in the order
-// they came, nearly always id order) and each day's few rows put in order
-// where they are not. A wider span of days is sorted as compact keys.
-std::vector<quint32> dateOrder(const std::vector<TransactionRowStore::Row>& rows, const std::vector<qint32>& timeOfDay) {
+// The rows in date order: by day, then time of day, then id; rows without
+// a date first. Days span a few thousand values in a household's file, so
+// the rows are counted into their days. Where every row is at midnight and
+// the ids come in rising order (as a scan of the table gives them), that
+// order is already the order within a day, and each row goes straight to
+// its place in one pass. Otherwise the places are worked out first (each
+// day's few rows put in order where they are not; a wide span of days
+// sorted whole) and the rows gathered in that order, each read ahead of its
+// turn so that the reads overlap. Either way the rows are copied once, not
+// moved about in place.
+std::vector<TransactionRowStore::Row> inDateOrder(const std::vector<TransactionRowStore::Row>& rows,
+                                                  const std::vector<qint32>& timeOfDay) {
+    using Row = TransactionRowStore::Row;
     const size_t n = rows.size();
-    std::vector<quint32> order(n);
-    auto before = [&](quint32 a, quint32 b) {
-        if (rows[a].day != rows[b].day) return rows[a].day < rows[b].day; // kNoDay is the least
-        if (timeOfDay[a] != timeOfDay[b]) return timeOfDay[a] < timeOfDay[b];
-        return rows[a].id < rows[b].id;
-    };
     qint64 low = std::numeric_limits<qint64>::max(), high = std::numeric_limits<qint64>::min();
-    for (const TransactionRowStore::Row& r : rows) {
+    bool tiesInOrder = true;
+    for (size_t i = 0; i < n; ++i) {
+        const Row& r = rows[i];
+        tiesInOrder = tiesInOrder && timeOfDay[i] == 0 && (i == 0 || rows[i - 1].id < r.id);
         if (r.day == TransactionRowStore::kNoDay) continue;
         low = std::min<qint64>(low, r.day);
         high = std::max<qint64>(high, r.day);
     }
     const qint64 span = high >= low ? high - low + 1 : 0;
-    if (span > qint64(4 * n + 4096)) {
-        std::iota(order.begin(), order.end(), 0u);
-        std::sort(order.begin(), order.end(), before);
-        return order;
-    }
+    const bool counted = span <= qint64(4 * n + 4096);
     // Slot 0 holds the rows without a date, slot d - low + 1 day d's.
-    auto slotOf = [&](const TransactionRowStore::Row& r) {
+    auto slotOf = [&](const Row& r) {
         return r.day == TransactionRowStore::kNoDay ? size_t(0) : size_t(qint64(r.day) - low + 1);
     };
-    std::vector<quint32> start(size_t(span) + 2, 0);
-    for (const TransactionRowStore::Row& r : rows) ++start[slotOf(r) + 1];
-    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-    std::vector<quint32> next(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < n; ++i) order[next[slotOf(rows[i])]++] = quint32(i);
-    for (size_t k = 0; k + 1 < start.size(); ++k) {
-        const auto first = order.begin() + start[k], last = order.begin() + start[k + 1];
-        if (last - first > 1 && !std::is_sorted(first, last, before)) std::sort(first, last, before);
+    std::vector<quint32> start;
+    if (counted) {
+        start.assign(size_t(span) + 2, 0);
+        for (const Row& r : rows) ++start[slotOf(r) + 1];
+        for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
     }
-    return order;
+    std::vector<Row> sorted(n);
+    if (counted && tiesInOrder) {
+        std::vector<quint32> next(start.begin(), start.end() - 1);
+        for (const Row& r : rows) sorted[next[slotOf(r)]++] = r;
+        return sorted;
+    }
+    auto before = [&](quint32 a, quint32 b) {
+        if (rows[a].day != rows[b].day) return rows[a].day < rows[b].day; // kNoDay is the least
+        if (timeOfDay[a] != timeOfDay[b]) return timeOfDay[a] < timeOfDay[b];
+        return rows[a].id < rows[b].id;
+    };
+    std::vector<quint32> order(n);
+    if (counted) {
+        std::vector<quint32> next(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < n; ++i) order[next[slotOf(rows[i])]++] = quint32(i);
+        for (size_t k = 0; k + 1 < start.size(); ++k) {
+            const auto first = order.begin() + start[k], last = order.begin() + start[k + 1];
+            if (last - first > 1 && !std::is_sorted(first, last, before)) std::sort(first, last, before);
+        }
+    } else {
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(), before);
+    }
+    constexpr size_t kAhead = 16;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(&rows[order[i + kAhead]]);
+        sorted[i] = rows[order[i]];
+    }
+    return sorted;
 }
-
 } // namespace
 
 void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
@@ -231,19 +255,8 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
             if (inOrder && rows.size() > 1) inOrder = !before(rows.size() - 1, rows.size() - 2);
         }
     }
-    // The date order; rows often come in it already.
     if (!inOrder) {
-        const std::vector<quint32> order = dateOrder(rows, timeOfDay);
-        // The rows gathered in that order (each read ahead of its turn, so
-        // that the reads overlap): far faster than moving them about in
-        // place, for a moment's second copy of the rows.
-        std::vector<Row> sorted;
-        sorted.reserve(rows.size());
-        constexpr size_t kAhead = 16;
-        for (size_t i = 0; i < order.size(); ++i) {
-            if (i + kAhead < order.size()) __builtin_prefetch(&rows[order[i + kAhead]]);
-            sorted.push_back(rows[order[i]]);
-        }
+        std::vector<Row> sorted = inDateOrder(rows, timeOfDay);
         rows.swap(sorted);
     }
     std::vector<qint32>().swap(timeOfDay);

@@ -106,11 +106,14 @@ private slots:
     // apart, with the running balance in that order.
     void manyRowsFollowTheEnginesDateOrder_data() {
         QTest::addColumn<int>("daysApart");
-        QTest::newRow("days close together") << 1;
-        QTest::newRow("days centuries apart") << 5000;
+        QTest::addColumn<bool>("timesOfDay");
+        QTest::newRow("days close together, all at midnight") << 1 << false;
+        QTest::newRow("days close together, times of day") << 1 << true;
+        QTest::newRow("days centuries apart") << 5000 << true;
     }
     void manyRowsFollowTheEnginesDateOrder() {
         QFETCH(int, daysApart);
+        QFETCH(bool, timesOfDay);
         cvtest::DataFileFixture file(false);
         const int current = rows::account(QStringLiteral("Current"), 0, 140);
         const int shop = rows::payee(QStringLiteral("Shop"));
@@ -118,7 +121,7 @@ private slots:
         for (int i = 0; i < 240; ++i) {
             const QDate day = QDate(1900, 1, 1).addDays(qint64((i * 37) % 60) * daysApart);
             const int id = rows::txn({current, double(i % 7) - 3, day, 0, 0, 0, 2, shop, 1, QStringLiteral("r%1").arg(i)});
-            if (i % 5 == 0)
+            if (timesOfDay && i % 5 == 0)
                 rows::exec(QStringLiteral("UPDATE tblTransactions SET [Date] = [Date] || ' %1:30:00' WHERE "
                                           "TransactionID = %2")
                                .arg(20 - i / 60) // the later id earlier in the day
