@@ -75,70 +75,91 @@ ListingNames readListingNames(const ReportContext& ctx) {
     return names;
 }
 
-// The rows in date order: by day, then time of day, then id; rows without
-// a date first. Days span a few thousand values in a household's file, so
-// the rows are counted into their days. Where every row is at midnight and
-// the ids come in rising order (as a scan of the table gives them), that
-// order is already the order within a day, and each row goes straight to
-// its place in one pass. Otherwise the places are worked out first (each
-// day's few rows put in order where they are not; a wide span of days
-// sorted whole) and the rows gathered in that order, each read ahead of its
-// turn so that the reads overlap. Either way the rows are copied once, not
-// moved about in place.
-std::vector<TransactionRowStore::Row> inDateOrder(const std::vector<TransactionRowStore::Row>& rows,
-                                                  const std::vector<qint32>& timeOfDay) {
+// Puts the rows in date order where they stand: by day, then time of day,
+// then id; rows without a date first. No second copy of the rows is made
+// (a million of them are some 45 MB). Days span a few thousand values in a
+// household's file: each row is swapped straight into the stretch of its
+// day, and then each day's few rows, side by side, are put in order where
+// they are not. A wider span of days is sorted as places and the rows
+// moved into them cycle by cycle. timeOfDay goes along with its rows.
+void putInDateOrder(std::vector<TransactionRowStore::Row>& rows, std::vector<qint32>& timeOfDay) {
     using Row = TransactionRowStore::Row;
     const size_t n = rows.size();
+    auto before = [&](size_t a, size_t b) {
+        if (rows[a].day != rows[b].day) return rows[a].day < rows[b].day; // kNoDay is the least
+        if (timeOfDay[a] != timeOfDay[b]) return timeOfDay[a] < timeOfDay[b];
+        return rows[a].id < rows[b].id;
+    };
     qint64 low = std::numeric_limits<qint64>::max(), high = std::numeric_limits<qint64>::min();
-    bool tiesInOrder = true;
-    for (size_t i = 0; i < n; ++i) {
-        const Row& r = rows[i];
-        tiesInOrder = tiesInOrder && timeOfDay[i] == 0 && (i == 0 || rows[i - 1].id < r.id);
+    for (const Row& r : rows) {
         if (r.day == TransactionRowStore::kNoDay) continue;
         low = std::min<qint64>(low, r.day);
         high = std::max<qint64>(high, r.day);
     }
     const qint64 span = high >= low ? high - low + 1 : 0;
-    const bool counted = span <= qint64(4 * n + 4096);
+    if (span > qint64(4 * n + 4096)) {
+        std::vector<quint32> order(n);
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(), before);
+        constexpr quint32 kPlaced = std::numeric_limits<quint32>::max();
+        for (size_t start = 0; start < n; ++start) {
+            if (order[start] == start || order[start] == kPlaced) continue;
+            const Row first = rows[start];
+            const qint32 firstTime = timeOfDay[start];
+            size_t at = start;
+            for (;;) {
+                const size_t from = order[at];
+                order[at] = kPlaced;
+                if (from == start) {
+                    rows[at] = first;
+                    timeOfDay[at] = firstTime;
+                    break;
+                }
+                rows[at] = rows[from];
+                timeOfDay[at] = timeOfDay[from];
+                at = from;
+            }
+        }
+        return;
+    }
     // Slot 0 holds the rows without a date, slot d - low + 1 day d's.
     auto slotOf = [&](const Row& r) {
         return r.day == TransactionRowStore::kNoDay ? size_t(0) : size_t(qint64(r.day) - low + 1);
     };
-    std::vector<quint32> start;
-    if (counted) {
-        start.assign(size_t(span) + 2, 0);
-        for (const Row& r : rows) ++start[slotOf(r) + 1];
-        for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-    }
-    std::vector<Row> sorted(n);
-    if (counted && tiesInOrder) {
-        std::vector<quint32> next(start.begin(), start.end() - 1);
-        for (const Row& r : rows) sorted[next[slotOf(r)]++] = r;
-        return sorted;
-    }
-    auto before = [&](quint32 a, quint32 b) {
-        if (rows[a].day != rows[b].day) return rows[a].day < rows[b].day; // kNoDay is the least
-        if (timeOfDay[a] != timeOfDay[b]) return timeOfDay[a] < timeOfDay[b];
-        return rows[a].id < rows[b].id;
-    };
-    std::vector<quint32> order(n);
-    if (counted) {
-        std::vector<quint32> next(start.begin(), start.end() - 1);
-        for (size_t i = 0; i < n; ++i) order[next[slotOf(rows[i])]++] = quint32(i);
-        for (size_t k = 0; k + 1 < start.size(); ++k) {
-            const auto first = order.begin() + start[k], last = order.begin() + start[k + 1];
-            if (last - first > 1 && !std::is_sorted(first, last, before)) std::sort(first, last, before);
+    std::vector<quint32> start(size_t(span) + 2, 0);
+    for (const Row& r : rows) ++start[slotOf(r) + 1];
+    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    std::vector<quint32> next(start.begin(), start.end() - 1);
+    for (size_t k = 0; k + 1 < start.size(); ++k) {
+        while (next[k] < start[k + 1]) {
+            const size_t i = next[k];
+            const size_t to = slotOf(rows[i]);
+            if (to == k) {
+                ++next[k];
+                continue;
+            }
+            const size_t j = next[to]++;
+            std::swap(rows[i], rows[j]);
+            std::swap(timeOfDay[i], timeOfDay[j]);
         }
-    } else {
-        std::iota(order.begin(), order.end(), 0u);
-        std::sort(order.begin(), order.end(), before);
     }
-    constexpr size_t kAhead = 16;
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(&rows[order[i + kAhead]]);
-        sorted[i] = rows[order[i]];
+    std::vector<quint32>().swap(next);
+    // Each day's rows by time of day and id.
+    std::vector<Row> day;
+    std::vector<quint32> places;
+    for (size_t k = 0; k + 1 < start.size(); ++k) {
+        const size_t from = start[k], to = start[k + 1];
+        bool ordered = true;
+        for (size_t i = from + 1; i < to && ordered; ++i) ordered = before(i - 1, i);
+        if (ordered) continue;
+        places.resize(to - from);
+        std::iota(places.begin(), places.end(), quint32(from));
+        std::sort(places.begin(), places.end(), before);
+        day.clear();
+        for (quint32 p : places) day.push_back(rows[p]);
+        std::copy(day.begin(), day.end(), rows.begin() + qptrdiff(from));
+        // The times are not asked again once the rows are in order.
     }
-    return sorted;
 }
 } // namespace
 
@@ -255,10 +276,7 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
             if (inOrder && rows.size() > 1) inOrder = !before(rows.size() - 1, rows.size() - 2);
         }
     }
-    if (!inOrder) {
-        std::vector<Row> sorted = inDateOrder(rows, timeOfDay);
-        rows.swap(sorted);
-    }
+    if (!inOrder) putInDateOrder(rows, timeOfDay);
     std::vector<qint32>().swap(timeOfDay);
 
     // The groups each currency's rows count in (codes matched without
