@@ -46,8 +46,6 @@ void IdSet::insert(int id) {
     // Bits for ids up to 2^24 (2 MB at most); the rest (none in a file the
     // program wrote) in the hash set.
     constexpr int kMostBits = 1 << 24;
-    if (contains(id)) return;
-    ++m_count;
     if (id >= 0 && id < kMostBits) {
         if (size_t(id) >= m_bits.size()) m_bits.resize(std::max(size_t(id) + 1, m_bits.size() * 2), false);
         m_bits[size_t(id)] = true;

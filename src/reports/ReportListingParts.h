@@ -37,13 +37,10 @@ public:
         if (id >= 0 && size_t(id) < m_bits.size()) return m_bits[size_t(id)];
         return !m_others.empty() && m_others.count(id) != 0;
     }
-    bool empty() const { return m_count == 0; }
-    size_t size() const { return m_count; }
 
 private:
     std::vector<bool> m_bits;
     std::unordered_set<int> m_others;
-    size_t m_count = 0;
 };
 
 // The ids that condition leaves out, read once (long listings skip them

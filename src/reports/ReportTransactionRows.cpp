@@ -274,24 +274,16 @@ std::vector<quint32> TransactionRowStore::textRanks(int cell) const {
 }
 
 std::vector<qint64> TransactionRowStore::usedKeys(int cell) const {
-    // Keys of the distinct records a cell names: a transfer's account (or
-    // an investment text) is told apart from a payee (or a category) by
-    // the bit above the id.
-    // The ids seen, as bits, one set for each kind of record.
+    // Keys of the distinct records cell 2 or 3 names: a transfer's account
+    // (or an investment text) is told apart from a payee (or a category) by
+    // the bit above the id. The ids seen are kept as bits, a set per kind.
     reportparts::IdSet seen[2];
     qint64 last = std::numeric_limits<qint64>::min();
     std::vector<qint64> out;
     for (const Row& r : m_rows) {
-        bool other = false;
-        qint32 id = r.account;
-        if (cell == 2) {
-            other = r.flags & Transfer;
-            id = r.party;
-        } else if (cell == 3) {
-            other = r.flags & Investment;
-            id = r.category;
-        }
-        const qint64 key = cell == 2 || cell == 3 ? recordKey(other, id) : qint64(id);
+        const bool other = cell == 2 ? (r.flags & Transfer) : (r.flags & Investment);
+        const qint32 id = cell == 2 ? r.party : r.category;
+        const qint64 key = recordKey(other, id);
         if (key == last) continue;
         last = key;
         reportparts::IdSet& kind = seen[other ? 1 : 0];

@@ -120,7 +120,7 @@ private:
     static qint64 recordKey(bool other, qint32 id);
     QString partyText(qint64 key) const;
     QString categoryText(qint64 key) const;
-    // The distinct records a cell names, as keys (accounts for cells 0 and 10).
+    // The distinct records cell 2 or 3 names, as keys.
     std::vector<qint64> usedKeys(int cell) const;
 
     ListingNames m_names;

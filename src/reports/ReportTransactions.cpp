@@ -75,6 +75,15 @@ ListingNames readListingNames(const ReportContext& ctx) {
     return names;
 }
 
+// The listing's date order of row a (at time of day ta, in ms) and row b:
+// by day, then time of day, then id. Rows without a date (kNoDay, the
+// least day) come first, as they do in the engine's order.
+bool dateBefore(const TransactionRowStore::Row& a, qint32 ta, const TransactionRowStore::Row& b, qint32 tb) {
+    if (a.day != b.day) return a.day < b.day;
+    if (ta != tb) return ta < tb;
+    return a.id < b.id;
+}
+
 // Puts the rows in date order where they stand: by day, then time of day,
 // then id; rows without a date first. No second copy of the rows is made
 // (a million of them are some 45 MB). Days span a few thousand values in a
@@ -85,11 +94,7 @@ ListingNames readListingNames(const ReportContext& ctx) {
 void putInDateOrder(std::vector<TransactionRowStore::Row>& rows, std::vector<qint32>& timeOfDay) {
     using Row = TransactionRowStore::Row;
     const size_t n = rows.size();
-    auto before = [&](size_t a, size_t b) {
-        if (rows[a].day != rows[b].day) return rows[a].day < rows[b].day; // kNoDay is the least
-        if (timeOfDay[a] != timeOfDay[b]) return timeOfDay[a] < timeOfDay[b];
-        return rows[a].id < rows[b].id;
-    };
+    auto before = [&](size_t a, size_t b) { return dateBefore(rows[a], timeOfDay[a], rows[b], timeOfDay[b]); };
     qint64 low = std::numeric_limits<qint64>::max(), high = std::numeric_limits<qint64>::min();
     for (const Row& r : rows) {
         if (r.day == TransactionRowStore::kNoDay) continue;
@@ -146,6 +151,7 @@ void putInDateOrder(std::vector<TransactionRowStore::Row>& rows, std::vector<qin
     std::vector<quint32>().swap(next);
     // Each day's rows by time of day and id.
     std::vector<Row> day;
+    std::vector<qint32> dayTimes;
     std::vector<quint32> places;
     for (size_t k = 0; k + 1 < start.size(); ++k) {
         const size_t from = start[k], to = start[k + 1];
@@ -156,9 +162,13 @@ void putInDateOrder(std::vector<TransactionRowStore::Row>& rows, std::vector<qin
         std::iota(places.begin(), places.end(), quint32(from));
         std::sort(places.begin(), places.end(), before);
         day.clear();
-        for (quint32 p : places) day.push_back(rows[p]);
+        dayTimes.clear();
+        for (quint32 p : places) {
+            day.push_back(rows[p]);
+            dayTimes.push_back(timeOfDay[p]);
+        }
         std::copy(day.begin(), day.end(), rows.begin() + qptrdiff(from));
-        // The times are not asked again once the rows are in order.
+        std::copy(dayTimes.begin(), dayTimes.end(), timeOfDay.begin() + qptrdiff(from));
     }
 }
 } // namespace
@@ -224,12 +234,7 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
     // engine's order.
     std::vector<qint32> timeOfDay;
     bool inOrder = true;
-    auto before = [&](size_t a, size_t b) {
-        const Row &x = rows[a], &y = rows[b];
-        if (x.day != y.day) return x.day < y.day; // kNoDay is the least
-        if (timeOfDay[a] != timeOfDay[b]) return timeOfDay[a] < timeOfDay[b];
-        return x.id < y.id;
-    };
+    auto before = [&](size_t a, size_t b) { return dateBefore(rows[a], timeOfDay[a], rows[b], timeOfDay[b]); };
     {
         // Room for every transaction at once (a cheap count): a listing of
         // all of them is not moved about while it grows.
