@@ -30,14 +30,21 @@ struct RowReader::Impl {
     bool onRow = false;
     bool done = false;
 
-    void requireRow(int column) const {
+    // The value of a column on the current row. One fetch per read: the
+    // type and the value are then read off it without going back to the
+    // statement (the connection is used from one thread only).
+    sqlite3_value* at(int column) const {
+        if (!onRow || column < 0 || column >= int(names.size())) [[unlikely]]
+            noValue();
+        return sqlite3_column_value(s, column);
+    }
+    [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void noValue() const {
         if (!onRow)
             throw AdoError(adErrNoCurrentRecord,
                            QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
                                           "Requested operation requires a current record."));
-        if (column < 0 || column >= int(names.size()))
-            throw AdoError(adErrItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to "
-                                                             "the requested name or ordinal."));
+        throw AdoError(adErrItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to "
+                                                         "the requested name or ordinal."));
     }
 };
 
@@ -82,44 +89,41 @@ int RowReader::column(const QString& name) const {
 
 int RowReader::columnCount() const { return int(d->names.size()); }
 
-bool RowReader::isNull(int column) const {
-    d->requireRow(column);
-    return sqlite3_column_type(d->s, column) == SQLITE_NULL;
-}
+bool RowReader::isNull(int column) const { return sqlite3_value_type(d->at(column)) == SQLITE_NULL; }
 
 Variant RowReader::value(int column) const {
-    d->requireRow(column);
+    d->at(column);
     return detail::columnVariant(d->s, column, d->declTypes[size_t(column)]);
 }
 
 long long RowReader::integer(int column) const {
-    d->requireRow(column);
-    switch (sqlite3_column_type(d->s, column)) {
+    sqlite3_value* v = d->at(column);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL: return 0;
-    case SQLITE_INTEGER: return sqlite3_column_int64(d->s, column);
+    case SQLITE_INTEGER: return sqlite3_value_int64(v);
     default: return value(column).toLongLong();
     }
 }
 
 double RowReader::number(int column) const {
-    d->requireRow(column);
-    switch (sqlite3_column_type(d->s, column)) {
+    sqlite3_value* v = d->at(column);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL: return 0;
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: return sqlite3_column_double(d->s, column);
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
     default: return value(column).toDouble();
     }
 }
 
 QString RowReader::text(int column) const {
-    d->requireRow(column);
-    switch (sqlite3_column_type(d->s, column)) {
+    sqlite3_value* v = d->at(column);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL: return QString();
     case SQLITE_TEXT:
         // A date text reads as the Recordset writes the date.
         if (!d->dateText[size_t(column)]) {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(d->s, column));
-            return QString::fromUtf8(p, sqlite3_column_bytes(d->s, column));
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            return QString::fromUtf8(p, sqlite3_value_bytes(v));
         }
         [[fallthrough]];
     default: return value(column).toString();
@@ -127,13 +131,13 @@ QString RowReader::text(int column) const {
 }
 
 QByteArray RowReader::utf8(int column) const {
-    d->requireRow(column);
-    switch (sqlite3_column_type(d->s, column)) {
+    sqlite3_value* v = d->at(column);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL: return QByteArray();
     case SQLITE_TEXT:
         if (!d->dateText[size_t(column)]) {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(d->s, column));
-            return QByteArray::fromRawData(p, sqlite3_column_bytes(d->s, column));
+            const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            return QByteArray::fromRawData(p, sqlite3_value_bytes(v));
         }
         [[fallthrough]];
     default: return text(column).toUtf8();
@@ -141,14 +145,14 @@ QByteArray RowReader::utf8(int column) const {
 }
 
 bool RowReader::date(int column, QDate* day, QTime* time) const {
-    d->requireRow(column);
+    sqlite3_value* v = d->at(column);
     *day = QDate();
     *time = QTime();
-    const int type = sqlite3_column_type(d->s, column);
+    const int type = sqlite3_value_type(v);
     if (type == SQLITE_NULL) return false;
     if (type == SQLITE_TEXT && d->dateText[size_t(column)]) {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(d->s, column));
-        const int length = sqlite3_column_bytes(d->s, column);
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int length = sqlite3_value_bytes(v);
         Impl::LastDate& last = d->lastDates[size_t(column)];
         if (length == last.length && std::memcmp(p, last.bytes, size_t(length)) == 0) {
             *day = last.day;
