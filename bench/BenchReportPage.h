@@ -132,11 +132,12 @@ public:
             const double c0 = cpuMs();
             QStringList seen;
             const double took = open(n, &seen);
-            t.againCpu = std::min(t.againCpu, cpuMs() - c0);
+            const double cpu = cpuMs() - c0;
+            t.againCpu = std::min(t.againCpu, cpu);
             t.again = std::min(t.again, took);
             note(seen);
             // CV_EACH=1 prints every run.
-            if (qEnvironmentVariableIsSet("CV_EACH")) std::printf("   run %d: %.1f ms\n", i + 1, took);
+            if (qEnvironmentVariableIsSet("CV_EACH")) std::printf("   run %d: %.1f ms (cpu %.1f)\n", i + 1, took, cpu);
             t.warm.drain = std::min(t.warm.drain, timed([&] {
                 for (const QString& sql : t.floorQueries) drain(sql);
             }));

@@ -1,6 +1,8 @@
 #include <QtTest>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <QSignalSpy>
 
@@ -334,6 +336,81 @@ private slots:
         QVERIFY(looksUnselected());
         lv->setHideSelection(false);
         QVERIFY(!looksUnselected());
+    }
+
+    // A list draws its one-line texts itself: every cell looks exactly as
+    // the style draws it (background, selection, margins, alignment,
+    // colour, bold), whether drawn that way or left to the style (an icon,
+    // a text cut short, several lines), with the focus on the list or not.
+    void cellsLookAsTheStyleDrawsThem() {
+        // The style's own drawing of a cell, with the list's changes to
+        // the option (no focus frame on the cell).
+        class StyleDrawn final : public QStyledItemDelegate {
+        public:
+            using QStyledItemDelegate::QStyledItemDelegate;
+            void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+                QStyleOptionViewItem opt(option);
+                opt.state &= ~QStyle::State_HasFocus;
+                QStyledItemDelegate::paint(p, opt, index);
+            }
+        };
+        QWidget window;
+        ListView* lists[2] = {new ListView(&window), new ListView(&window)};
+        lists[1]->setItemDelegate(new StyleDrawn(lists[1]));
+        QPixmap plus(16, 16);
+        plus.fill(Qt::darkGreen);
+        const QString longText = QStringLiteral("A memo far longer than its column can show, cut short");
+        for (int k = 0; k < 2; ++k) {
+            ListView* lv = lists[k];
+            lv->setFullRowSelect(true);
+            lv->addSmallImage(QStringLiteral("PLUS"), QIcon(plus));
+            lv->addColumn("Name", 1800);
+            lv->addColumn("Amount", 1400, cv::lvwColumnRight);
+            lv->addColumn("Centre", 1400, cv::lvwColumnCenter);
+            lv->addColumn("Memo", 1500);
+            const QStringList rows[] = {
+                {"Groceries", "1,234.56", "mid", "plain"},
+                {QStringLiteral("Caf\u00e9 cr\u00e8me \u20ac"), "-0.99", "", QStringLiteral("\u00c5ngstr\u00f6m")},
+                {"Total", "99,999,999.00", "x", longText},
+                {"Two", "lines", QStringLiteral("up\u2028down"), "end"},
+                {"", "", "", ""},
+                {"Selected", "12.00", "sel", "row"},
+            };
+            for (int r = 0; r < 6; ++r) {
+                ListItem* it = lv->addRow(QStringLiteral("k%1").arg(r), rows[r], r == 3 ? QStringLiteral("PLUS") : QString());
+                if (r == 2) it->setBold(true);
+                if (r == 1) it->setForeColor(Qt::red);
+                if (r == 1) it->setSubItemForeColor(3, Qt::blue);
+            }
+            lv->item(6)->setSelected(true);
+            lv->setGeometry(0, k * 200, 420, 190);
+        }
+        auto* elsewhere = new QLineEdit(&window);
+        elsewhere->setGeometry(0, 400, 100, 24);
+        window.resize(420, 430);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto shot = [](ListView* lv) { return lv->viewport()->grab().toImage(); };
+        auto same = [](const QImage& a, const QImage& b, const char* when) {
+            QCOMPARE(a.size(), b.size());
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x)
+                    if (a.pixel(x, y) != b.pixel(x, y))
+                        QFAIL(qPrintable(QStringLiteral("%1: pixel %2,%3 differs: %4 drawn by the list, %5 by the style")
+                                             .arg(QLatin1String(when))
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(a.pixel(x, y), 8, 16)
+                                             .arg(b.pixel(x, y), 8, 16)));
+        };
+        elsewhere->setFocus();
+        same(shot(lists[0]), shot(lists[1]), "the focus elsewhere");
+        // The focus changes how the selection is drawn.
+        lists[0]->setFocus();
+        const QImage focusedOwn = shot(lists[0]);
+        lists[1]->setFocus();
+        same(focusedOwn, shot(lists[1]), "the list focused");
     }
 
     // A row added in one go reads as one built cell by cell; its one colour

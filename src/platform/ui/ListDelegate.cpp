@@ -1,6 +1,8 @@
 #include "platform/ui/ListDelegate.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QTextLayout>
 
 #include "platform/ui/ListView.h"
 
@@ -10,10 +12,13 @@ ListDelegate::ListDelegate(ListView* list) : QStyledItemDelegate(list), m_list(l
 
 void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
     if (!m_list->fullRowSelect() && index.column() > 0) opt.state &= ~QStyle::State_Selected;
     // The list frames its current row whole, not the current cell.
     opt.state &= ~QStyle::State_HasFocus;
-    QStyledItemDelegate::paint(painter, opt, index);
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    if (!drawPlainText(painter, opt, style)) style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     if (m_list->gridLines()) {
         painter->save();
         painter->setPen(QColor(0xC0, 0xC0, 0xC0));
@@ -22,6 +27,60 @@ void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
         painter->restore();
     }
+}
+
+// Nearly every cell of a list is one line of text that fits its column.
+// The style would lay that text out four times over to place and draw it
+// (sizes for the check box, the icon and the text, then the drawing); a
+// screen of a report's cells is some 450 of them. Here it is laid out once
+// and drawn where the style draws it: the cell's background and selection
+// by the style, the text in the style's margins, centred on the line's
+// height, in the text or highlighted-text colour of the cell's palette.
+// Anything else (an icon, a check box, wrapped, edited or right-to-left
+// text, several lines, a text cut short with an ellipsis) is left to the
+// style whole. False when it was left.
+bool ListDelegate::drawPlainText(QPainter* painter, const QStyleOptionViewItem& opt, const QStyle* style) const {
+    constexpr auto other = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
+                           QStyleOptionViewItem::WrapText;
+    if ((opt.features & other) || (opt.state & QStyle::State_Editing) || opt.direction != Qt::LeftToRight ||
+        (opt.decorationPosition != QStyleOptionViewItem::Left && opt.decorationPosition != QStyleOptionViewItem::Right))
+        return false;
+    for (const QChar ch : opt.text)
+        if (ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator || ch == QLatin1Char('\n')) return false;
+    const QWidget* widget = opt.widget;
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+    QTextLayout layout(opt.text, opt.font);
+    if (!opt.text.isEmpty()) {
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::ManualWrap);
+        textOption.setTextDirection(opt.direction);
+        textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(textRect.width());
+            line.setPosition(QPointF(0, 0));
+        }
+        const bool more = layout.createLine().isValid();
+        layout.endLayout();
+        if (!line.isValid() || more || line.naturalTextWidth() > textRect.width()) return false;
+    }
+    painter->save();
+    painter->setClipRect(opt.rect);
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    if (!opt.text.isEmpty()) {
+        QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+        painter->setPen(
+            opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        const QRect placed = QStyle::alignedRect(opt.direction, opt.displayAlignment,
+                                                 layout.boundingRect().size().toSize(), textRect);
+        layout.lineAt(0).draw(painter, placed.topLeft());
+    }
+    painter->restore();
+    return true;
 }
 
 QSize ListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -15,6 +15,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    bool drawPlainText(QPainter* painter, const QStyleOptionViewItem& opt, const QStyle* style) const;
+
     ListView* m_list;
 };
 
