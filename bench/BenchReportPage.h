@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstdio>
 
 #include "BenchDataFile.h"
@@ -17,6 +18,8 @@
 #include "platform/BackgroundRelease.h"
 #include "reportframe/ReportPageHost.h"
 #include "reports/ReportFrame.h"
+#include "platform/ui/Twips.h"
+#include "reportframe/ReportPanel.h"
 #include "reports/ReportRunner.h"
 
 namespace cvbench {
@@ -25,9 +28,26 @@ class ReportPageBench : public cvtest::PageHost {
 public:
     explicit ReportPageBench(const ProgramOptions& options, int width = 1100, int height = 560)
         : m_options(options) {
-        resize(width, height + 40);
-        lvReportSelect->setGeometry(0, 40, width, height);
-        lvReports->setGeometry(0, 40, width, height);
+        // Laid out as the main window lays the page out: the left panel,
+        // and beside it the frame of the lists, in which the page places
+        // its tab strip, the two lists (one over the other), the toolbar
+        // and the chart. The report's list comes out width x height.
+        cv::ReportPanel& panel = page->panel();
+        const int left = panel.width();
+        auto* frame = new QWidget(this);
+        for (QWidget* w : std::initializer_list<QWidget*>{panel.tbReport, lvReports, lvReportSelect,
+                                                          panel.fraReportsToolbar, panel.fraReportsGraph}) {
+            const bool shown = !w->isHidden();
+            w->setParent(frame);
+            w->setVisible(shown);
+        }
+        const double toolbar = cv::twips::Height(panel.fraReportsToolbar);
+        const int frameW = width + cv::twipsToPixels(360);
+        const int frameH = height + cv::twipsToPixels(640 + toolbar);
+        resize(left + frameW, frameH);
+        panel.setGeometry(0, 0, left, frameH);
+        frame->setGeometry(left, 0, frameW, frameH);
+        panel.layoutIn(cv::pixelsToTwips(frameW), cv::pixelsToTwips(frameH));
         page->LoadPage(options.start, options.end, options.reportDates);
         show();
         QCoreApplication::processEvents();
@@ -111,7 +131,9 @@ public:
             reopen();
             showReportList();
             QStringList seen;
-            t.first = std::min(t.first, open(n, &seen));
+            const double first = open(n, &seen);
+            t.first = std::min(t.first, first);
+            if (qEnvironmentVariableIsSet("CV_EACH")) std::printf("   first open %d: %.1f ms\n", i + 1, first);
             note(seen);
             if (i == 0) {
                 t.queries = seen;

@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
         const QString reportWhere =
             c.report == 10 ? cv::BuildReportConditions(page.state, page.page->reportInputs(), c.report).sqlWhere : QString();
         const cvbench::ReportPageBench::Timing t =
-            page.time(c.report, 3, 5, reopen, [&](const QStringList& queries) {
+            page.time(c.report, 5, 5, reopen, [&](const QStringList& queries) {
                 QStringList raw = queries;
                 if (cv::mod::IncludeInvestments) raw += priceQueries();
                 if (c.report == 10) raw += investmentQueries(reportWhere);

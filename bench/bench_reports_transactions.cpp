@@ -119,10 +119,12 @@ int main(int argc, char** argv) {
                           {7, "Spending by Payee"}, {9, "Spending by Payment Type"}};
     bool met = true;
     double openMb = 0, cacheMb = 0, openPeakMb = 0;
-    // CV_RUNS=n: the best of n runs (5 unless told) of each figure once the
-    // file has been read, and of n / 2 (3 at least) of each first open.
+    // CV_RUNS=n: the best of n runs (5 unless told) of each figure, once the
+    // file has been read and on a file opened afresh. A first open on this
+    // shared machine now and then takes twice its time (the floors' first
+    // reads alike); five of them keep one such spell from being the figure.
     const int runs = std::max(5, qEnvironmentVariableIntValue("CV_RUNS"));
-    const int firstRuns = std::max(3, runs / 2);
+    const int firstRuns = runs;
     for (const Case& c : cases) {
         // CV_ONLY=n: report n alone.
         if (qEnvironmentVariableIsSet("CV_ONLY") && qEnvironmentVariableIntValue("CV_ONLY") != c.number) continue;
