@@ -340,8 +340,9 @@ private slots:
 
     // A list draws its one-line texts itself: every cell looks exactly as
     // the style draws it (background, selection, margins, alignment,
-    // colour, bold), whether drawn that way or left to the style (an icon,
-    // a text cut short, several lines), with the focus on the list or not.
+    // colour, bold, an icon before the text), whether drawn that way or left
+    // to the style (a text cut short, several lines), with the focus on the
+    // list or not.
     void cellsLookAsTheStyleDrawsThem() {
         // The style's own drawing of a cell, with the list's changes to
         // the option (no focus frame on the cell).
@@ -377,7 +378,8 @@ private slots:
                 {"Selected", "12.00", "sel", "row"},
             };
             for (int r = 0; r < 6; ++r) {
-                ListItem* it = lv->addRow(QStringLiteral("k%1").arg(r), rows[r], r == 3 ? QStringLiteral("PLUS") : QString());
+                ListItem* it = lv->addRow(QStringLiteral("k%1").arg(r), rows[r],
+                                          r == 3 || r == 5 ? QStringLiteral("PLUS") : QString());
                 if (r == 2) it->setBold(true);
                 if (r == 1) it->setForeColor(Qt::red);
                 if (r == 1) it->setSubItemForeColor(3, Qt::blue);

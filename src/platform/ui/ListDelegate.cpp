@@ -29,27 +29,35 @@ void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     }
 }
 
-// Nearly every cell of a list is one line of text that fits its column.
-// The style would lay that text out four times over to place and draw it
-// (sizes for the check box, the icon and the text, then the drawing); a
-// screen of a report's cells is some 450 of them. Here it is laid out once
-// and drawn where the style draws it: the cell's background and selection
-// by the style, the text in the style's margins, centred on the line's
-// height, in the text or highlighted-text colour of the cell's palette.
-// Anything else (an icon, a check box, wrapped, edited or right-to-left
+// Nearly every cell of a list is one line of text that fits its column,
+// some with a small icon before it. The style would lay that text out four
+// times over to place and draw it (sizes for the check box, the icon and
+// the text, then the drawing); a screen of a report's cells is some 450 of
+// them. Here it is laid out once and drawn where the style draws it: the
+// cell's background and selection by the style, the icon in its margins at
+// the left, the text in the style's margins, centred on the line's height,
+// in the text or highlighted-text colour of the cell's palette. Anything
+// else (a check box, an icon elsewhere, wrapped, edited or right-to-left
 // text, several lines, a text cut short with an ellipsis) is left to the
 // style whole. False when it was left.
 bool ListDelegate::drawPlainText(QPainter* painter, const QStyleOptionViewItem& opt, const QStyle* style) const {
-    constexpr auto other = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
-                           QStyleOptionViewItem::WrapText;
+    constexpr auto other = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::WrapText;
+    const bool icon = (opt.features & QStyleOptionViewItem::HasDecoration) && opt.decorationSize.isValid();
     if ((opt.features & other) || (opt.state & QStyle::State_Editing) || opt.direction != Qt::LeftToRight ||
-        (opt.decorationPosition != QStyleOptionViewItem::Left && opt.decorationPosition != QStyleOptionViewItem::Right))
+        opt.decorationPosition != QStyleOptionViewItem::Left || !opt.showDecorationSelected ||
+        ((opt.features & QStyleOptionViewItem::HasDecoration) && !icon))
         return false;
     for (const QChar ch : opt.text)
         if (ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator || ch == QLatin1Char('\n')) return false;
     const QWidget* widget = opt.widget;
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+    // The icon's place, its margins on both sides; the text's after it.
+    QRect iconPlace, display = opt.rect;
+    if (icon) {
+        iconPlace = QRect(opt.rect.x(), opt.rect.y(), opt.decorationSize.width() + 2 * margin, opt.rect.height());
+        display.setLeft(iconPlace.right() + 1);
+    }
+    const QRect textRect = display.adjusted(margin, 0, -margin, 0);
     QTextLayout layout(opt.text, opt.font);
     if (!opt.text.isEmpty()) {
         QTextOption textOption;
@@ -70,6 +78,16 @@ bool ListDelegate::drawPlainText(QPainter* painter, const QStyleOptionViewItem& 
     painter->save();
     painter->setClipRect(opt.rect);
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    if (icon) {
+        QIcon::Mode mode = QIcon::Normal;
+        if (!(opt.state & QStyle::State_Enabled))
+            mode = QIcon::Disabled;
+        else if (opt.state & QStyle::State_Selected)
+            mode = QIcon::Selected;
+        const QRect iconRect = QStyle::alignedRect(opt.direction, opt.decorationAlignment, opt.decorationSize, iconPlace);
+        opt.icon.paint(painter, iconRect, opt.decorationAlignment, mode,
+                       opt.state & QStyle::State_Open ? QIcon::On : QIcon::Off);
+    }
     if (!opt.text.isEmpty()) {
         QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
