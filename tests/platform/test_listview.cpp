@@ -340,12 +340,13 @@ private slots:
 
     // A list draws its one-line texts itself: every cell looks exactly as
     // the style draws it (background, selection, margins, alignment,
-    // colour, bold, an icon before the text), whether drawn that way or left
-    // to the style (a text cut short, several lines), with the focus on the
-    // list or not.
+    // colour, bold, an icon before the text, the grid), whether drawn that
+    // way or left to the style (a text cut short, several lines), with the
+    // focus on the list or not.
     void cellsLookAsTheStyleDrawsThem() {
         // The style's own drawing of a cell, with the list's changes to
-        // the option (no focus frame on the cell).
+        // the option (no focus frame on the cell), and grid lines drawn
+        // with a one-pixel pen.
         class StyleDrawn final : public QStyledItemDelegate {
         public:
             using QStyledItemDelegate::QStyledItemDelegate;
@@ -353,6 +354,12 @@ private slots:
                 QStyleOptionViewItem opt(option);
                 opt.state &= ~QStyle::State_HasFocus;
                 QStyledItemDelegate::paint(p, opt, index);
+                p->save();
+                p->setPen(QColor(0xC0, 0xC0, 0xC0));
+                const QRect r = option.rect;
+                p->drawLine(r.right(), r.top(), r.right(), r.bottom());
+                p->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+                p->restore();
             }
         };
         QWidget window;
@@ -364,6 +371,7 @@ private slots:
         for (int k = 0; k < 2; ++k) {
             ListView* lv = lists[k];
             lv->setFullRowSelect(true);
+            lv->setGridLines(true);
             lv->addSmallImage(QStringLiteral("PLUS"), QIcon(plus));
             lv->addColumn("Name", 1800);
             lv->addColumn("Amount", 1400, cv::lvwColumnRight);

@@ -20,12 +20,13 @@ void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     QStyle* style = widget ? widget->style() : QApplication::style();
     if (!drawPlainText(painter, opt, style)) style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     if (m_list->gridLines()) {
-        painter->save();
-        painter->setPen(QColor(0xC0, 0xC0, 0xC0));
+        // The cell's right and bottom edges, one pixel wide, filled as
+        // rectangles (the pixels a one-pixel pen draws, without the pen's
+        // stroking for every cell).
+        const QColor grid(0xC0, 0xC0, 0xC0);
         const QRect r = option.rect;
-        painter->drawLine(r.right(), r.top(), r.right(), r.bottom());
-        painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-        painter->restore();
+        painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), grid);
+        painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), grid);
     }
 }
 
