@@ -91,6 +91,9 @@ public:
     const QString& text() const { return m_text; }
 
 private:
+    // A piece beyond ASCII: the bytes are let go of.
+    void notAscii();
+
     bool m_bytes;
     bool m_ascii = true;
     QByteArray m_out;

@@ -24,13 +24,15 @@ void ExportText::reserve(qsizetype characters) {
     else m_text.reserve(characters);
 }
 
+void ExportText::notAscii() {
+    m_ascii = false;
+    m_out = QByteArray();
+}
+
 ExportText& ExportText::operator+=(QChar c) {
     if (!m_bytes) m_text += c;
     else if (m_ascii && c.unicode() < 0x80) m_out.append(char(c.unicode()));
-    else if (m_ascii) {
-        m_ascii = false;
-        m_out = QByteArray();
-    }
+    else if (m_ascii) notAscii();
     return *this;
 }
 
@@ -45,8 +47,7 @@ ExportText& ExportText::operator+=(const QString& piece) {
     char* to = m_out.data() + at;
     for (QChar c : piece) {
         if (c.unicode() >= 0x80) {
-            m_ascii = false;
-            m_out = QByteArray();
+            notAscii();
             return *this;
         }
         *to++ = char(c.unicode());

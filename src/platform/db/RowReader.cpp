@@ -34,9 +34,13 @@ struct RowReader::Impl {
     // type and the value are then read off it without going back to the
     // statement (the connection is used from one thread only).
     sqlite3_value* at(int column) const {
+        require(column);
+        return sqlite3_column_value(s, column);
+    }
+    // A current row and a column of it, or the error that says which is missing.
+    void require(int column) const {
         if (!onRow || column < 0 || column >= int(names.size())) [[unlikely]]
             noValue();
-        return sqlite3_column_value(s, column);
     }
     [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void noValue() const {
         if (!onRow)
@@ -92,7 +96,7 @@ int RowReader::columnCount() const { return int(d->names.size()); }
 bool RowReader::isNull(int column) const { return sqlite3_value_type(d->at(column)) == SQLITE_NULL; }
 
 Variant RowReader::value(int column) const {
-    d->at(column);
+    d->require(column);
     return detail::columnVariant(d->s, column, d->declTypes[size_t(column)]);
 }
 
