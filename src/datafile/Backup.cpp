@@ -17,7 +17,6 @@
 #include "datafile/DbConnection.h"
 #include "datafile/TransferFile.h"
 #include "platform/Clock.h"
-#include "platform/CloseRequest.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
 #include "platform/SafeFiles.h"
@@ -49,6 +48,27 @@ void copyFileStore(const QString& fileStore, const QString& destination) {
     QString error;
     if (CopyFolder(fileStore, destination, &error) != 0)
         throw std::runtime_error(error.toLocal8Bit().constData());
+}
+
+// The refusal of a backup onto the data file's own set.
+void refuseOwnFileAsBackup() {
+    MsgBox(QStringLiteral("The selected backup file is the same as your data file.\r\nFiles were not backed up."),
+           vbInformation, QStringLiteral("Backup Files Warning"));
+}
+
+// True when a backup to `path` would write over this run's own data file or
+// transfer file, under whatever name it reaches them.
+bool backupMeetsOwnFiles(const QString& path) {
+    return targetInUse(path).kind == FileInUse::OpenHere
+           || targetInUse(backupNamesFor(path).transferPath).kind == FileInUse::OpenHere;
+}
+
+// Throws the refusal when another program holds the file or another user
+// owns it.
+void refuseFileInUse(const QString& path) {
+    const FileInUse use = targetInUse(path);
+    if (use.kind == FileInUse::HeldElsewhere || use.kind == FileInUse::OtherUsers)
+        throw std::runtime_error(inUseText(path, use).toLocal8Bit().constData());
 }
 
 } // namespace
@@ -123,8 +143,10 @@ bool CopyDataFilesTo(const QString& path) {
     const BackupNames names = backupNamesFor(path);
     bool copied = false;
     try {
-        // Another window's data file is never backed up over.
-        if (heldByAnotherProgram(path)) throw std::runtime_error(currentlyOpenText(path).toLocal8Bit().constData());
+        // Another window's data file, or another user's file, is never
+        // backed up over.
+        refuseFileInUse(path);
+        refuseFileInUse(names.transferPath);
         if (!names.folder.isEmpty() && !makeOwnerOnlyFolder(names.folder))
             throw std::runtime_error(
                 QStringLiteral("The folder %1 cannot be created.").arg(names.folder).toLocal8Bit().constData());
@@ -166,11 +188,12 @@ bool CopyDataFilesFrom(const QString& path) {
         if (fileExists(path) && fileExists(names.transferPath)) {
             result = true;
             const QString dataFolder = removeTrailingSlash(mod::DataFolder);
-            if (dataFolder + names.name != path) {
+            // A backup that lies in the data folder, under any name of its
+            // own there, is not copied onto itself.
+            if (dataFolder + names.name != path && !sameFile(dataFolder + names.name, path)) {
                 // A file of that name in the data folder that another window
-                // has open stays as it is.
-                if (heldByAnotherProgram(dataFolder + names.name))
-                    throw std::runtime_error(currentlyOpenText(dataFolder + names.name).toLocal8Bit().constData());
+                // has open, or another user's, stays as it is.
+                refuseFileInUse(dataFolder + names.name);
                 CloseConnection();
                 replaceFile(path, dataFolder + names.name);
                 replaceFile(names.transferPath,
@@ -193,7 +216,12 @@ bool CopyDataFilesFrom(const QString& path) {
 bool CheckAutoBackup(const QString& path) {
     if (!path.trimmed().isEmpty()) {
         const QString target = removeTrailingSlash(normalised(path));
-        return fileExists(dataFilePath()) ? CopyDataFilesTo(target) : true;
+        if (!fileExists(dataFilePath())) return true;
+        if (backupMeetsOwnFiles(target)) {
+            refuseOwnFileAsBackup();
+            return false;
+        }
+        return CopyDataFilesTo(target);
     }
     if (mod::SkipAutoBackup) return true;
     // A data file the program could not open again has been reported and
@@ -225,9 +253,8 @@ void BackupDataFiles(bool silent) {
         if (path.trimmed().isEmpty()) return;
         path = normalised(path);
         if (IsFolderPath(path)) path = removeTrailingSlash(path) + QLatin1Char('/') + mod::DataFileName;
-        if (path.compare(dataFilePath(), Qt::CaseInsensitive) == 0) {
-            MsgBox(QStringLiteral("The selected backup file is the same as your data file.\r\nFiles were not backed up."),
-                   vbInformation, QStringLiteral("Backup Files Warning"));
+        if (path.compare(dataFilePath(), Qt::CaseInsensitive) == 0 || backupMeetsOwnFiles(path)) {
+            refuseOwnFileAsBackup();
             return;
         }
         if (fileExists(path) && QFileInfo(path).size() > QFileInfo(dataFilePath()).size()
@@ -263,7 +290,7 @@ void RestoreDataFiles() {
         QString choice = messages().fileDialog(request);
         if (choice.trimmed().isEmpty()) return;
         choice = removeTrailingSlash(normalised(choice));
-        if (choice == dataFilePath()) {
+        if (choice == dataFilePath() || sameFile(choice, dataFilePath())) {
             MsgBox(QStringLiteral("The selected file is the same name as your data file.\r\nPlease reselect a different file."),
                    vbExclamation, QStringLiteral("Restore Files Warning"));
             return;

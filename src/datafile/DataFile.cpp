@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 #include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "common/ModPaths.h"
@@ -82,6 +84,22 @@ QString dataFilePath() { return mod::DataFolder + mod::DataFileName; }
 
 QString currentlyOpenText(const QString& path) {
     return QStringLiteral("The file ") + path + QStringLiteral(" is currently open and cannot be over written!");
+}
+
+FileInUse targetInUse(const QString& path) {
+    return fileInUse(path, {dataFilePath(), mod::TransferFileName});
+}
+
+QString inUseText(const QString& path, const FileInUse& use) {
+    const qint64 me = qint64(::geteuid());
+    if (use.kind == FileInUse::HeldElsewhere && use.holder.uid >= 0 && use.holder.uid != me)
+        return currentlyOpenText(path)
+               + QStringLiteral("\r\nIt is held by a program of another user (%1, process %2).")
+                     .arg(userNameOf(use.holder.uid), QString::number(use.holder.pid));
+    if (use.kind == FileInUse::OtherUsers)
+        return currentlyOpenText(path)
+               + QStringLiteral("\r\nIt belongs to another user (%1).").arg(userNameOf(use.owner));
+    return currentlyOpenText(path);
 }
 
 bool CreateDataFile(const QString& folder, const QString& name, const QString& password, bool silent) {

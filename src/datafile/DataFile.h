@@ -3,6 +3,8 @@
 // start-up, and choosing another data file.
 #include <QString>
 
+#include "platform/DataFileLock.h"
+
 #include <functional>
 
 namespace cv {
@@ -66,5 +68,14 @@ QString dataFilePath();
 // The refusal of a command that would replace a data file in use: "The file
 // <path> is currently open and cannot be over written!".
 QString currentlyOpenText(const QString& path);
+
+// How a file that a command is about to replace or remove stands: this
+// run's own data file or transfer file under any name (OpenHere), another
+// program's or another user's, or free (see fileInUse).
+FileInUse targetInUse(const QString& path);
+// The refusal of a target another program holds or another user owns: the
+// "currently open" text, followed by the program or the owner when it is
+// another user's.
+QString inUseText(const QString& path, const FileInUse& use);
 
 } // namespace cv

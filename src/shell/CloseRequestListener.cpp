@@ -10,11 +10,11 @@
 
 #include <utility>
 
-#include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "platform/CloseRequest.h"
+#include "platform/DataFileLock.h"
 #include "platform/EventYield.h"
 #include "platform/MessageService.h"
 #include "shell/FrmMain.h"
@@ -269,16 +269,6 @@ void listenForRequests(const QString& dataFile) {
     }
 }
 
-// The user named in a box: the login name, else the number.
-QString userName(qint64 uid) {
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid_t(uid), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QStringLiteral("user %1").arg(uid);
-}
-
 // A file system that keeps no locks (or has none left): nothing keeps a
 // second start off the file. A backup only reads it and goes on beside
 // whatever else may run; any other start is told and goes on only when the
@@ -319,7 +309,7 @@ DataFileClaimResult ClaimDataFileForRun(const QString& dataFile) {
         MsgBox(QStringLiteral("The data file %1 is held by a program of another user (%2, process %3), not by a "
                               "Corvanta of yours.\r\n\r\n"
                               "Corvanta cannot open it until that program lets it go.")
-                   .arg(QDir::toNativeSeparators(dataFile), userName(holder.uid), QString::number(holder.pid)),
+                   .arg(QDir::toNativeSeparators(dataFile), userNameOf(holder.uid), QString::number(holder.pid)),
                vbExclamation, appTitle());
         return DataFileClaimResult::Refused;
     }

@@ -14,7 +14,6 @@
 #include "common/ModPaths.h"
 #include "platform/ModRegAPI.h"
 #include "common/Shell.h"
-#include "platform/CloseRequest.h"
 #include "platform/MessageService.h"
 #include "platform/SafeFiles.h"
 #include "platform/db/Ado.h"
@@ -53,14 +52,20 @@ struct CopyFailure {
     QString description;
 };
 
+// Whether a command may replace the file at `path`; when not, the refusal
+// is shown under `title`: the open data file (or its transfer file) under
+// any name is "currently open" (information), another window's data file
+// or another user's file is refused as a file in use (exclamation).
+bool mayReplace(const QString& path, const QString& title) {
+    const FileInUse use = targetInUse(path);
+    if (use.kind == FileInUse::OpenHere) MsgBox(currentlyOpenText(path), vbInformation, title);
+    else if (use.kind != FileInUse::Free) MsgBox(inUseText(path, use), vbExclamation, title);
+    return use.kind == FileInUse::Free;
+}
+
 // Deletes a file at `path` and copies the open data file there; the
 // connection is closed meanwhile and the caller reopens it.
 bool replaceWithCopy(const QString& path, CopyFailure* failure) {
-    // Another window's data file stays where that window has it.
-    if (heldByAnotherProgram(path)) {
-        failure->permission = true;
-        return false;
-    }
     if (QFileInfo::exists(path)) {
         QFile existing(path);
         if (!existing.remove()) {
@@ -103,11 +108,7 @@ void switchThroughStart(bool otherRecords) {
 // (each told under `title`).
 QString copyOpenFileAs(const QString& title) {
     const QString path = askSavePath();
-    if (path.isEmpty()) return {};
-    if (path == openFilePath()) {
-        MsgBox(currentlyOpenText(path), vbInformation, title);
-        return {};
-    }
+    if (path.isEmpty() || !mayReplace(path, title)) return {};
     CopyFailure failure;
     if (!replaceWithCopy(path, &failure)) {
         reportCopyFailure(failure, path, title);
@@ -122,15 +123,7 @@ QString copyOpenFileAs(const QString& title) {
 void NewDataFile() {
     const QString title = QStringLiteral("New File Warning");
     const QString path = askSavePath();
-    if (path.isEmpty()) return;
-    if (path == openFilePath()) {
-        MsgBox(currentlyOpenText(path), vbInformation, title);
-        return;
-    }
-    if (heldByAnotherProgram(path)) {
-        MsgBox(currentlyOpenText(path), vbExclamation, title);
-        return;
-    }
+    if (path.isEmpty() || !mayReplace(path, title)) return;
     if (QFileInfo::exists(path)) {
         QFile existing(path);
         if (!existing.remove()) {

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/ModCorvanta.h"
 #include "platform/ModRegAPI.h"
@@ -12,6 +13,8 @@
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/db/Ado.h"
+#include "platform/DataFileLock.h"
+#include "support/AnotherUser.h"
 #include "support/DataFileFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/LockHolder.h"
@@ -76,6 +79,11 @@ QList<cvtest::RecordedBox> msgBoxes(const cvtest::ScriptedMessages& m) {
     for (const auto& b : m.boxes())
         if (b.kind == QLatin1String("msgbox")) out << b;
     return out;
+}
+
+ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 unsigned modeOf(const QString& path) {
@@ -364,6 +372,131 @@ private slots:
         QCOMPARE(setting("DBPath"), dbPath);
         QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
         QCOMPARE(f.connection().filePath(), f.path());
+    }
+
+    // The data file under another name of its own (a folder link, a hard
+    // link, ".."): the menu backup and the command-line copy refuse it as
+    // the data file itself, Restore as the file already open; the file keeps
+    // its inode and bytes and the program goes on with it.
+    void refusedOnTheDataFileUnderAnotherName_data() {
+        QTest::addColumn<int>("road");
+        QTest::addColumn<QString>("spelling");
+        const QStringList roads{"menu backup", "command-line copy", "restore"};
+        for (int road = 0; road < roads.size(); ++road)
+            for (const QString spelling : {"folder link", "hard link", "dot dot"})
+                QTest::newRow(qPrintable(roads.at(road) + ", " + spelling)) << road << spelling;
+    }
+    void refusedOnTheDataFileUnderAnotherName() {
+        QFETCH(int, road);
+        QFETCH(QString, spelling);
+        DataFileFixture f(true);
+        cvtest::ScriptedMessages messages;
+        RecordingHost host;
+        cv::setDataFileHost(&host);
+        cv::WriteTransferFile();
+        QString path;
+        if (spelling == "folder link") {
+            path = f.env().path("dl/Corvanta.dat");
+            QCOMPARE(::symlink(QFile::encodeName(f.folder().chopped(1)).constData(),
+                               QFile::encodeName(f.env().path("dl")).constData()), 0);
+        } else if (spelling == "hard link") {
+            path = f.env().path("Hard.dat");
+            QCOMPARE(::link(QFile::encodeName(f.path()).constData(), QFile::encodeName(path).constData()), 0);
+            QVERIFY(QFile::copy(cv::mod::TransferFileName, f.env().path("Hard.tfr")));
+        } else {
+            QVERIFY(QDir().mkpath(f.folder() + "sub"));
+            path = f.folder() + "sub/../Corvanta.dat";
+        }
+        f.close();
+        const QByteArray bytes = cvtest::fileBytes(f.path());
+        const QByteArray transfer = cvtest::fileBytes(cv::mod::TransferFileName);
+        f.reopen();
+        const ino_t before = inodeOf(f.path());
+        const ino_t transferBefore = inodeOf(cv::mod::TransferFileName);
+        putSetting("LastBackup", "01/01/2020");
+        const QString dbPath = setting("DBPath");
+        messages.answer(cv::vbYes);
+        messages.answerFile(path);
+        if (road == 0) cv::BackupDataFiles(false);
+        else if (road == 1) QVERIFY(!cv::CheckAutoBackup(path));
+        else cv::RestoreDataFiles();
+        cv::setDataFileHost(nullptr);
+        const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+        QCOMPARE(boxes.size(), road == 1 ? 1 : 2); // the first question, then the refusal
+        if (road == 2) {
+            QCOMPARE(boxes.last().text, QString("The selected file is the same name as your data file.\r\n"
+                                                "Please reselect a different file."));
+            QCOMPARE(boxes.last().title, QString("Restore Files Warning"));
+        } else {
+            QCOMPARE(boxes.last().text,
+                     QString("The selected backup file is the same as your data file.\r\nFiles were not backed up."));
+            QCOMPARE(boxes.last().title, QString("Backup Files Warning"));
+        }
+        QVERIFY(host.statuses.isEmpty());
+        QCOMPARE(host.restarts, 0);
+        QCOMPARE(inodeOf(f.path()), before);
+        QCOMPARE(inodeOf(cv::mod::TransferFileName), transferBefore);
+        QCOMPARE(setting("LastBackup"), QString("01/01/2020"));
+        QCOMPARE(setting("DBPath"), dbPath);
+        QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
+        QCOMPARE(f.connection().filePath(), f.path());
+        f.close();
+        QCOMPARE(cvtest::fileBytes(f.path()), bytes);
+        QCOMPARE(cvtest::fileBytes(cv::mod::TransferFileName), transfer);
+    }
+
+    // Another user's data file in a folder both may write (mode 0777), held
+    // by that user's Corvanta: this process cannot open it, yet the backup
+    // finds its holder by device and inode and refuses, naming that
+    // program; the file is as its owner has it and nothing is put beside it.
+    void refusedOnAFileAnotherUsersProgramHolds_data() {
+        QTest::addColumn<int>("road");
+        QTest::newRow("menu backup") << 0;
+        QTest::newRow("command-line copy") << 1;
+    }
+    void refusedOnAFileAnotherUsersProgramHolds() {
+        QFETCH(int, road);
+        DataFileFixture f(true);
+        cvtest::ScriptedMessages messages;
+        RecordingHost host;
+        cv::setDataFileHost(&host);
+        cv::WriteTransferFile();
+        // Outside the folders handed to the other user (the test's own
+        // temporary folder is among them).
+        QTemporaryDir shared(QStringLiteral("/tmp/corvanta-shared-XXXXXX"));
+        QVERIFY(shared.isValid());
+        const QString target = shared.filePath("S.dat");
+        writeFile(target, "B's ledger, open in B's window");
+        QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+        const ino_t before = inodeOf(target);
+        cvtest::LockHolder holder(target);
+        QVERIFY(holder.holding());
+        const uid_t owner = ::geteuid();
+        QString text;
+        {
+            cvtest::AnotherUser user({f.env().root()});
+            if (!user.switched()) QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0), 0);
+            QVERIFY(!QFile(target).open(QIODevice::ReadOnly));
+            messages.answer(cv::vbYes);
+            messages.answerFile(target);
+            if (road == 0) cv::BackupDataFiles(false);
+            else QVERIFY(!cv::CheckAutoBackup(target));
+            QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
+            text = "Error in backing up files. The file " + target + " is currently open and cannot be over written!";
+            if (user.switched())
+                text += QStringLiteral("\r\nIt is held by a program of another user (%1, process %2).")
+                            .arg(cv::userNameOf(owner))
+                            .arg(holder.pid());
+        }
+        cv::setDataFileHost(nullptr);
+        const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+        QCOMPARE(boxes.size(), road == 1 ? 1 : 2);
+        QCOMPARE(boxes.last().text, text);
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+        QCOMPARE(inodeOf(target), before);
+        QCOMPARE(cvtest::fileBytes(target), QByteArray("B's ledger, open in B's window"));
+        QCOMPARE(entries(shared.path()), QStringList{"S.dat"});
     }
 
     void restoreWithoutTransferCopy() {

@@ -1,5 +1,5 @@
-// The data file's lock as other programs meet it: whether another program
-// holds a file (the question every command that replaces a data file asks),
+// The data file's lock as other programs meet it: who has a file (the
+// question every command that replaces a data file asks),
 // who holds it, the mode tightened before the lock is taken, and a file
 // system that refuses the lock.
 #include <QtTest>
@@ -9,7 +9,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include "platform/CloseRequest.h"
+#include "platform/DataFileLock.h"
+#include "support/AnotherUser.h"
 #include "support/LockHolder.h"
 #include "support/TestFiles.h"
 
@@ -30,37 +31,80 @@ private slots:
         setProcFolderForTesting(QString());
     }
 
-    // Held only while another process holds the lock; the file this process
-    // holds itself is never "another program's", under any name; the
-    // question leaves no lock behind.
-    void heldByAnotherProgramAsksTheLock() {
-        const QString file = path("B.dat");
-        cvtest::writeFile(file, "B's ledger");
-        QVERIFY(!heldByAnotherProgram(path("missing.dat")));
-        QVERIFY(!heldByAnotherProgram(m_dir->path()));
-        QVERIFY(!heldByAnotherProgram(file));
-        {
-            cvtest::LockHolder other(file);
-            QVERIFY(other.holding());
-            QVERIFY(heldByAnotherProgram(file));
-            QVERIFY(QFile::link(file, path("link.dat")));
-            QVERIFY(heldByAnotherProgram(path("link.dat")));
-        }
-        QVERIFY(!heldByAnotherProgram(file));
-        DataFileClaim own;
-        QCOMPARE(own.claim(file), DataFileClaim::Result::Claimed);
+    // The question a command asks before it replaces a file: this run's own
+    // files under any name (a folder link, a hard link, ".."), the file its
+    // claim holds, a file another process holds (named by the lock table), a
+    // file of another user's, and a free one. The question leaves no lock
+    // behind and never lets this process's own lock go.
+    void whoHasTheFile() {
+        const QString file = path("data/Own.dat");
+        cvtest::writeFile(file, "this run's ledger");
+        cvtest::writeFile(path("data/Own.tfr"), "this run's settings");
+        QVERIFY(::symlink(QFile::encodeName(path("data")).constData(), QFile::encodeName(path("dl")).constData()) == 0);
         QVERIFY(::link(QFile::encodeName(file).constData(), QFile::encodeName(path("hard.dat")).constData()) == 0);
-        QVERIFY(!heldByAnotherProgram(file));
-        QVERIFY(!heldByAnotherProgram(path("hard.dat")));
-        // The question opened nothing that let the claim's lock go.
+        QDir().mkpath(path("data/sub"));
+        const QStringList own{file, path("data/Own.tfr")};
+        for (const QString name : {"data/Own.dat", "dl/Own.dat", "hard.dat", "data/sub/../Own.dat", "dl/Own.tfr"})
+            QVERIFY2(fileInUse(path(name), own).kind == FileInUse::OpenHere, qPrintable(name));
+        QCOMPARE(fileInUse(path("dl/Own.dat")).kind, FileInUse::Free);
+        QCOMPARE(fileInUse(path("missing.dat"), own).kind, FileInUse::Free);
+        QCOMPARE(fileInUse(m_dir->path(), own).kind, FileInUse::Free);
+
+        const QString other = path("B.dat");
+        cvtest::writeFile(other, "B's ledger");
+        QCOMPARE(fileInUse(other, own).kind, FileInUse::Free);
         {
-            cvtest::LockHolder other(file);
-            QVERIFY(!other.holding());
+            cvtest::LockHolder holder(other);
+            QVERIFY(holder.holding());
+            const FileInUse use = fileInUse(path("data/../B.dat"), own);
+            QCOMPARE(use.kind, FileInUse::HeldElsewhere);
+            QCOMPARE(use.holder.pid, qint64(holder.pid()));
+            QCOMPARE(use.holder.uid, qint64(::geteuid()));
         }
-        own.release();
-        QVERIFY(!heldByAnotherProgram(file));
-        cvtest::LockHolder other(file);
-        QVERIFY(other.holding());
+        QCOMPARE(fileInUse(other, own).kind, FileInUse::Free);
+
+        // The claim's own file counts as this run's without being named.
+        DataFileClaim claim;
+        QCOMPARE(claim.claim(other), DataFileClaim::Result::Claimed);
+        QCOMPARE(fileInUse(other).kind, FileInUse::OpenHere);
+        {
+            cvtest::LockHolder holder(other);
+            QVERIFY(!holder.holding());
+        }
+        claim.release();
+        cvtest::LockHolder holder(other);
+        QVERIFY(holder.holding());
+    }
+
+    // A file this process cannot open is not free: its holder is found by
+    // device and inode in the lock table; a file of another user's is not
+    // free either, held or not.
+    void aFileThatCannotBeOpenedIsNotFree() {
+        QTemporaryDir shared; // outside the folder handed to the other user
+        const QString file = shared.filePath("S.dat");
+        cvtest::writeFile(file, "another user's ledger");
+        QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 0777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), 0600) == 0);
+        cvtest::LockHolder holder(file);
+        QVERIFY(holder.holding());
+        const uid_t me = ::geteuid();
+        cvtest::AnotherUser user({m_dir->path()});
+        if (!user.switched()) QVERIFY(::chmod(QFile::encodeName(file).constData(), 0) == 0);
+        QVERIFY(!QFile(file).open(QIODevice::ReadOnly));
+        const FileInUse use = fileInUse(file);
+        QCOMPARE(use.kind, FileInUse::HeldElsewhere);
+        QCOMPARE(use.holder.pid, qint64(holder.pid()));
+        QCOMPARE(use.holder.uid, qint64(me));
+    }
+
+    void anotherUsersFileIsNotFree() {
+        if (::geteuid() != 0) QSKIP("only root can give a file to another user");
+        const QString file = path("theirs.dat");
+        cvtest::writeFile(file, "another user's ledger");
+        QVERIFY(::chown(QFile::encodeName(file).constData(), cvtest::AnotherUser::Id, cvtest::AnotherUser::Id) == 0);
+        const FileInUse use = fileInUse(file);
+        QCOMPARE(use.kind, FileInUse::OtherUsers);
+        QCOMPARE(use.owner, qint64(cvtest::AnotherUser::Id));
     }
 
     void lockTableLines_data() {

@@ -4,10 +4,14 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
 
 #include "common/ModCorvanta.h"
 #include "platform/ModRegAPI.h"
 #include "datafile/DataFile.h"
+#include "datafile/TransferFile.h"
 #include "shell/FileCommands.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/ListView.h"
@@ -127,36 +131,72 @@ private slots:
         fx.reset();
     }
 
+    // The open data file under any of its names: refused before anything is
+    // removed, the file keeps its inode and bytes, the window goes on with it.
     void refusedOnTheOpenFile_data() {
         QTest::addColumn<int>("command");
         QTest::addColumn<QString>("title");
-        QTest::newRow("new") << 0 << "New File Warning";
-        QTest::newRow("save as") << 1 << "Save File Warning";
-        QTest::newRow("archive") << 2 << "Archive File Warning";
+        QTest::addColumn<QString>("spelling");
+        const QList<std::pair<int, QString>> commands{
+            {0, "New File Warning"}, {1, "Save File Warning"}, {2, "Archive File Warning"}};
+        const QStringList names{"new", "save as", "archive"};
+        for (const auto& [command, title] : commands)
+            for (const QString spelling : {"as stored", "folder link", "hard link", "dot dot", "transfer file"})
+                QTest::newRow(qPrintable(names.at(command) + ", " + spelling)) << command << title << spelling;
     }
     void refusedOnTheOpenFile() {
         QFETCH(int, command);
         QFETCH(QString, title);
+        QFETCH(QString, spelling);
         const int before = transactions();
+        const QString folder = fx->folder().chopped(1);
+        QString path = fx->path();
+        if (spelling == "folder link") {
+            path = fx->env().path("dl/Corvanta.dat");
+            QCOMPARE(::symlink(QFile::encodeName(folder).constData(), QFile::encodeName(fx->env().path("dl")).constData()), 0);
+        } else if (spelling == "hard link") {
+            path = fx->env().path("Hard.dat");
+            QCOMPARE(::link(QFile::encodeName(fx->path()).constData(), QFile::encodeName(path).constData()), 0);
+        } else if (spelling == "dot dot") {
+            QVERIFY(QDir().mkpath(fx->folder() + "sub"));
+            path = fx->folder() + "sub/../Corvanta.dat";
+        } else if (spelling == "transfer file") {
+            WriteTransferFile();
+            path = fx->env().path("dl/") + QFileInfo(mod::TransferFileName).fileName();
+            QCOMPARE(::symlink(QFile::encodeName(folder).constData(), QFile::encodeName(fx->env().path("dl")).constData()), 0);
+        }
+        const QString ownFile = spelling == "transfer file" ? mod::TransferFileName : fx->path();
+        const QByteArray bytes = cvtest::fileBytes(ownFile);
+        const ino_t ownInode = inode(ownFile);
         archiveDate = QDate(2020, 1, 1);
-        script->answerFile(fx->path());
+        script->answerFile(path);
         if (command == 0) NewDataFile();
         else if (command == 1) SaveDataFileAs();
         else ArchiveDataFile();
         QCOMPARE(boxes().size(), 1);
-        QCOMPARE(boxes().at(0).text,
-                 "The file " + fx->path() + " is currently open and cannot be over written!");
+        QCOMPARE(boxes().at(0).text, "The file " + path + " is currently open and cannot be over written!");
         QCOMPARE(boxes().at(0).style, 64);
         QCOMPARE(boxes().at(0).title, title);
+        QCOMPARE(inode(ownFile), ownInode);
+        QCOMPARE(cvtest::fileBytes(ownFile), bytes);
         QCOMPARE(setting(QStringLiteral("DBPath")), fx->path());
+        QCOMPARE(mod::DataFolder + mod::DataFileName, fx->path());
+        QCOMPARE(DataConnection().State(), int(db::adStateOpen));
         QCOMPARE(transactions(), before);
+        QVERIFY(FrmMain::exists());
     }
 
     // Another running Corvanta has the chosen file open (a second process
     // holds its lock): New, Save As and Archive refuse before anything is
     // removed; the file stays as that program has it, and this window goes
     // on with its own file.
-    void refusedOnAFileAnotherProgramHolds_data() { refusedOnTheOpenFile_data(); }
+    void refusedOnAFileAnotherProgramHolds_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("new") << 0 << "New File Warning";
+        QTest::newRow("save as") << 1 << "Save File Warning";
+        QTest::newRow("archive") << 2 << "Archive File Warning";
+    }
     void refusedOnAFileAnotherProgramHolds() {
         QFETCH(int, command);
         QFETCH(QString, title);

@@ -9,6 +9,7 @@
 #include "common/ModCorvanta.h"
 #include "shell/FileCommands.h"
 #include "platform/CloseRequest.h"
+#include "platform/DataFileLock.h"
 #include "shell/CloseRequestListener.h"
 #include "shell/Startup.h"
 #include "support/ScriptedMessages.h"

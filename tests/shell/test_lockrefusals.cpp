@@ -10,6 +10,7 @@
 
 #include "datafile/DataFile.h"
 #include "platform/CloseRequest.h"
+#include "platform/DataFileLock.h"
 #include "shell/CloseRequestListener.h"
 #include "shell/Startup.h"
 #include "support/LockHolder.h"

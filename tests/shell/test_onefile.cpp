@@ -10,6 +10,7 @@
 #include "common/ModCorvanta.h"
 #include "datafile/DataFile.h"
 #include "platform/CloseRequest.h"
+#include "platform/DataFileLock.h"
 #include "platform/db/Ado.h"
 #include "shell/CloseRequestListener.h"
 #include "shell/Startup.h"
