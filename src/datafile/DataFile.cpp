@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 #include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "common/ModPaths.h"
@@ -73,6 +75,10 @@ void reportCompactionFailure(const QString& path, bool rekey, const QString& why
 }
 
 std::function<DataFileClaimResult(const QString&)> g_claimHandler;
+
+// A data file chosen for the next start (File > Open, a data file named on
+// the command line): stored as DBPath only once it has opened as one.
+QString g_chosenFile;
 
 } // namespace
 
@@ -222,16 +228,56 @@ void OpenDataFile(bool onlyChoose) {
     request.initialFolder = mod::DataFolder;
     const QString choice = messages().fileDialog(request);
     if (choice.trimmed().isEmpty() || !choice.contains(QStringLiteral(".dat"))) return;
-    SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), choice);
-    if (!onlyChoose) RestartApplication();
+    if (onlyChoose) {
+        SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), choice);
+        return;
+    }
+    chooseDataFileForNextStart(choice);
+    RestartApplication();
 }
 
+void chooseDataFileForNextStart(const QString& path) { g_chosenFile = path; }
+
+namespace {
+
+// What became of a start on a file: opened, refused before it was touched
+// (held elsewhere, a question answered No), or not opened as a data file.
+// OpenedOther: the start went on with another file the user chose.
+enum class StartOutcome { Opened, OpenedOther, Stopped, NotOpened };
+
+StartOutcome initDataFileFrom(bool silent, const QString& chosen);
+
+} // namespace
+
 bool InitDataFile(bool silent) {
+    const QString chosen = std::exchange(g_chosenFile, QString());
+    if (chosen.isEmpty()) {
+        const StartOutcome outcome = initDataFileFrom(silent, chosen);
+        return outcome == StartOutcome::Opened || outcome == StartOutcome::OpenedOther;
+    }
+    switch (initDataFileFrom(silent, chosen)) {
+    case StartOutcome::Opened:
+        SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), chosen);
+        return true;
+    case StartOutcome::OpenedOther: return true;
+    case StartOutcome::Stopped: return false;
+    case StartOutcome::NotOpened: break;
+    }
+    // The choice did not open as a data file (the reason has been shown):
+    // the program goes on with the data file it has stored.
+    return InitDataFile(silent);
+}
+
+namespace {
+
+StartOutcome initDataFileFrom(bool silent, const QString& chosen) {
     QString dataPath;
     // Set while the data file is compacted with the password its transfer
     // file names: a refusal then means that file holds another password,
     // not that it is missing.
     bool keyFromTransferFile = false;
+    // Set while the data file that exists is opened and checked.
+    bool opening = false;
     DataFileClaimResult claim = DataFileClaimResult::Claimed;
     // The lock is on the file itself, so a file is claimed once it exists:
     // before anything changes it, and again when a compaction has put a new
@@ -244,8 +290,8 @@ bool InitDataFile(bool silent) {
     try {
         const QString password = GetVolumeSerial();
 
-        QString path;
-        QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), path);
+        QString path = chosen;
+        if (path.isEmpty()) QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), path);
         if (path.trimmed().isEmpty()) {
             path.clear();
             QueryRegString(HKEY_LOCAL_MACHINE, settingsKey(), QStringLiteral("DBPath"), path);
@@ -253,7 +299,7 @@ bool InitDataFile(bool silent) {
         if (path.trimmed().isEmpty()) {
             MsgBox(QStringLiteral("Corrupted application. Please re-install Corvanta Personal Finance."),
                    vbExclamation, QStringLiteral("Application Error"));
-            return false;
+            return StartOutcome::Stopped;
         }
         path = normalisedPath(path);
         if (path.endsWith(QLatin1Char('/')) && path.size() > 1) path.chop(1);
@@ -265,8 +311,8 @@ bool InitDataFile(bool silent) {
             if (!QFileInfo(path).isDir() && !makeOwnerOnlyFolder(path))
                 throw db::AdoError(db::adErrPathNotFound, QStringLiteral("Path not found"));
             if (!fileExists(dataPath) && !CreateDataFile(mod::DataFolder, mod::DataFileName, password, silent))
-                return false;
-            if (!claimFile(dataPath)) return false;
+                return StartOutcome::NotOpened;
+            if (!claimFile(dataPath)) return StartOutcome::Stopped;
         } else {
             const int slash = int(path.lastIndexOf(QLatin1Char('/')));
             if (slash < 0)
@@ -275,7 +321,7 @@ bool InitDataFile(bool silent) {
             mod::DataFolder = path.left(slash + 1);
             mod::DataFileName = path.mid(slash + 1);
             dataPath = path;
-            if (!claimFile(dataPath)) return false;
+            if (!claimFile(dataPath)) return StartOutcome::Stopped;
         }
 
         bool compact = false;
@@ -309,7 +355,7 @@ bool InitDataFile(bool silent) {
             keyFromTransferFile = false;
             if (compacted) {
                 // The compacted copy is a new file under the old name.
-                if (!claimFile(dataPath)) return false;
+                if (!claimFile(dataPath)) return StartOutcome::Stopped;
                 OpenConnection(dataPath, password);
                 UpgradeDatabase();
                 DataObject().DeleteOrphanedAllocated();
@@ -320,7 +366,7 @@ bool InitDataFile(bool silent) {
                 // leaves a file that still opens.
                 const bool rekey = oldPassword != password;
                 reportCompactionFailure(dataPath, rekey, why);
-                if (rekey) return false;
+                if (rekey) return StartOutcome::NotOpened;
             }
         }
 
@@ -332,9 +378,10 @@ bool InitDataFile(bool silent) {
             tightenToOwner(realFilePath(dataPath));
             tightenToOwner(realFilePath(mod::TransferFileName));
             tightenToOwner(realFilePath(mod::DataFolder + QStringLiteral("FileStore")));
+            opening = true;
             OpenConnection(dataPath, password);
             VerifyDatabaseSchema();
-            return true;
+            return StartOutcome::Opened;
         }
 
         int answer = vbYes;
@@ -343,13 +390,13 @@ bool InitDataFile(bool silent) {
                                 + QStringLiteral(". Do you want to create a new data file?"),
                             vbYesNo | vbInformation, QStringLiteral("Create new data file?"));
         if (answer == vbYes) {
-            if (!CreateDataFile(mod::DataFolder, mod::DataFileName, password, silent)) return false;
-            if (!claimFile(dataPath)) return false;
+            if (!CreateDataFile(mod::DataFolder, mod::DataFileName, password, silent)) return StartOutcome::NotOpened;
+            if (!claimFile(dataPath)) return StartOutcome::Stopped;
             OpenConnection(dataPath, password);
-            return true;
+            return StartOutcome::Opened;
         }
         OpenDataFile(true);
-        return InitDataFile(true);
+        return InitDataFile(true) ? StartOutcome::OpenedOther : StartOutcome::Stopped;
     } catch (const db::AdoError& e) {
         if (e.number() == db::adErrPasswordRefused) {
             if (keyFromTransferFile)
@@ -361,19 +408,25 @@ bool InitDataFile(bool silent) {
                 MsgBox(QStringLiteral("Backup files are incomplete, \n") + mod::TransferFileName
                            + QStringLiteral("\n Is missing!"),
                        vbExclamation, ErrorTitle());
-            OpenDataFile(true);
+            if (chosen.isEmpty()) OpenDataFile(true);
         } else if (e.number() == db::adErrPathNotFound) {
             MsgBox(QStringLiteral("Data File Path, ") + mod::DataFolder
                        + QStringLiteral(" has been deleted. Please re-create and restart application."),
                    vbExclamation, ErrorTitle());
         } else {
             reportError(e);
+            // A stored data file that does not open as one (another file
+            // named .dat, a damaged file) never locks the program out: the
+            // user may choose another for the next start.
+            if (opening && chosen.isEmpty()) OpenDataFile(true);
         }
-        return false;
+        return StartOutcome::NotOpened;
     } catch (const std::exception& e) {
         reportError(e);
-        return false;
+        return StartOutcome::NotOpened;
     }
 }
+
+} // namespace
 
 } // namespace cv

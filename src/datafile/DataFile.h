@@ -58,9 +58,14 @@ bool CompactDataFile(const QString& path, const QString& oldPassword, const QStr
 // connection stays closed, so no later statement can write anywhere.
 bool ReopenDataConnection();
 
-// File > Open (onlyChoose false: restarts on the chosen file) and the
-// start-up's choice of another file (onlyChoose true: only stores DBPath).
+// File > Open (onlyChoose false: restarts on the chosen file, which becomes
+// DBPath once it has opened as a data file) and the start-up's choice of
+// another file (onlyChoose true: only stores DBPath).
 void OpenDataFile(bool onlyChoose);
+// The data file the next InitDataFile opens in place of DBPath. Stored as
+// DBPath once it has opened as a data file; one that does not open leaves
+// DBPath as it was, and the start goes on with the stored file.
+void chooseDataFileForNextStart(const QString& path);
 
 // The full path of the open data file (DataFolder + DataFileName).
 QString dataFilePath();

@@ -105,9 +105,8 @@ int Main(bool* windowOpen) {
     const QString u = a.toUpper();
     const bool interactive =
         a.isEmpty() || (u.contains(QStringLiteral(".DAT")) && !u.contains(QStringLiteral("S PATH=")));
-    if (interactive && !a.isEmpty() && g_firstRun)
-        SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"),
-                     QString(a).remove(QLatin1Char('"')));
+    // A data file named on the command line becomes DBPath once it opens.
+    if (interactive && !a.isEmpty() && g_firstRun) chooseDataFileForNextStart(QString(a).remove(QLatin1Char('"')));
     g_firstRun = false;
 
     // A statement handed to the Corvanta that holds the data file is this

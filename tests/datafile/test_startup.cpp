@@ -15,6 +15,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TempEnv.h"
 #include "support/Settings.h"
+#include "support/TestFiles.h"
 
 using cvtest::setting;
 using cvtest::putSetting;
@@ -133,6 +134,83 @@ private slots:
         QVERIFY(!QFileInfo::exists(other.env().path("gone.dat")));
         QCOMPARE(messages.fileRequests.size(), 1);
         QCOMPARE(messages.fileRequests.first().title, QString("Select File to Open"));
+    }
+
+    // A stored data file that is no data file (another program's file named
+    // .dat, an empty one) never locks the program out: the failure is shown
+    // and the choose road offered; cancelled, the settings stay as they were,
+    // and a file chosen there opens at the next start.
+    void aStoredFileThatIsNoDataFileOffersTheChoice_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("text") << QByteArray("Account,Date,Amount\n");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void aStoredFileThatIsNoDataFileOffersTheChoice() {
+        QFETCH(QByteArray, bytes);
+        cvtest::DataFileFixture other(false);
+        other.close();
+        const QString notData = other.env().path("notes.dat");
+        QFile file(notData);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        putSetting("DBPath", notData);
+        putSetting("Grid", "1");
+        putSetting("Reindex", ""); // every start clears it
+        const QString settingsFolder = other.env().configHome() + "/corvanta";
+        auto settingsText = [&] {
+            QByteArray all;
+            for (const QString& name : filesIn(settingsFolder))
+                all += name.toUtf8() + '\n' + cvtest::fileBytes(settingsFolder + "/" + name);
+            return all;
+        };
+        const QByteArray before = settingsText();
+        cvtest::ScriptedMessages messages;
+        QVERIFY(!cv::InitDataFile(false));
+        QCOMPARE(messages.boxes().first().kind, QString("msgbox"));
+        QVERIFY2(messages.boxes().first().text.startsWith("Unrecognized database format"),
+                 qPrintable(messages.boxes().first().text));
+        QCOMPARE(messages.fileRequests.size(), 1);
+        QCOMPARE(messages.fileRequests.first().title, QString("Select File to Open"));
+        QCOMPARE(settingsText(), before);
+        QCOMPARE(cvtest::fileBytes(notData), bytes);
+
+        messages.answerFile(other.path());
+        QVERIFY(!cv::InitDataFile(false));
+        QCOMPARE(setting("DBPath"), other.path());
+        QVERIFY(cv::InitDataFile(false));
+        QCOMPARE(cv::dataFilePath(), other.path());
+    }
+
+    // A file chosen for the next start (File > Open, a data file named on
+    // the command line) becomes DBPath only once it has opened as a data
+    // file; one that does not leaves DBPath as it was and the start goes on
+    // with the stored file.
+    void aChosenFileIsStoredOnlyOnceItOpens() {
+        cvtest::DataFileFixture stored(false);
+        stored.close();
+        putSetting("DBPath", stored.path());
+        const QString notData = stored.env().path("notes.dat");
+        QFile file(notData);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Account,Date,Amount\n");
+        file.close();
+        cvtest::ScriptedMessages messages;
+        cv::chooseDataFileForNextStart(notData);
+        QVERIFY(cv::InitDataFile(false));
+        QCOMPARE(messages.boxes().size(), 1);
+        QVERIFY(messages.boxes().first().text.startsWith("Unrecognized database format"));
+        QVERIFY(messages.fileRequests.isEmpty());
+        QCOMPARE(setting("DBPath"), stored.path());
+        QCOMPARE(cv::dataFilePath(), stored.path());
+
+        cvtest::DataFileFixture other(false);
+        other.close();
+        putSetting("DBPath", stored.path());
+        cv::chooseDataFileForNextStart(other.path());
+        QVERIFY(cv::InitDataFile(false));
+        QCOMPARE(setting("DBPath"), other.path());
+        QCOMPARE(cv::dataFilePath(), other.path());
     }
 
     void reindex_data() {

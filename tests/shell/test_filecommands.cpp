@@ -391,6 +391,25 @@ private slots:
                  double(before));
     }
 
+    // File > Open of a file that is no data file: the failure is shown, the
+    // stored path stays as it was and the program goes on with its own file,
+    // so the next start opens that one again.
+    void openOfAFileThatIsNoDataFileKeepsTheStoredPath() {
+        const int before = transactions();
+        const QString notData = other(QStringLiteral("notes.dat"));
+        cvtest::writeFile(notData, "Account,Date,Amount\n");
+        script->answerFile(notData);
+        OpenDataFile(false);
+        QCOMPARE(boxes().size(), 1);
+        QVERIFY2(boxes().at(0).text.startsWith("Unrecognized database format"), qPrintable(boxes().at(0).text));
+        QCOMPARE(setting(QStringLiteral("DBPath")), fx->path());
+        QCOMPARE(mod::DataFolder + mod::DataFileName, fx->path());
+        QVERIFY(FrmMain::exists());
+        QVERIFY(FrmMain::instance().isVisible());
+        QCOMPARE(transactions(), before);
+        QCOMPARE(cvtest::fileBytes(notData), QByteArray("Account,Date,Amount\n"));
+    }
+
     void loginRefusesAWrongPasswordAndTakesTheRightOne() {
         putSetting(QStringLiteral("Login"), QStringLiteral("1"));
         QVERIFY(DataObject().SetPassword(QStringLiteral("s3cret")));
