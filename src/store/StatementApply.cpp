@@ -85,6 +85,15 @@ public:
             if (account == 0) {
                 QString text = kNoAccounts;
                 if (step.kind == Step::Transaction) text += QLatin1Char('.');
+                // A file that names accounts, but not this row's statement's
+                // (or account header's) before its rows: say which one.
+                const int statementLine = step.kind == Step::Transaction ? m_st.transactions[step.index].statementLine
+                                                                         : m_st.investments[step.index].statementLine;
+                if (statementLine > 0 && !m_st.accounts.isEmpty())
+                    text = StatementError{statementLine,
+                                          QStringLiteral("The statement that begins here names no account before its "
+                                                         "rows: choose the account for them in the import dialog.")}
+                               .describe();
                 MsgBox(refusal(text), vbInformation, QStringLiteral("File Import"));
                 return false;
             }

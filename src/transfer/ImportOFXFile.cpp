@@ -111,6 +111,11 @@ public:
         }
         if (m_st.ok() && m_trn.open)
             fail(m_trn.row.line, QStringLiteral("The file ends inside the transaction that begins here."));
+        // An OFX header (the SGML form's lines or the XML form's <?OFX ...?>)
+        // and no element after it: the download stopped before the body.
+        if (m_st.ok() && !m_anyTag &&
+            (m_ofxHeader || m_firstText.text.startsWith(QLatin1String("OFXHEADER:"), Qt::CaseInsensitive)))
+            fail(0, QStringLiteral("The file ends after its header, before its statement starts: it is cut short."));
         // A download that stopped between two transactions leaves its
         // statement open: the rows after the cut are missing.
         for (qsizetype i = m_stack.size() - 1; m_st.ok() && i >= 0; --i)
@@ -132,6 +137,7 @@ private:
     struct Open {
         QString name;
         int line = 0;
+        int account = NoAccount; // a statement: the account it names (an index into accounts)
     };
 
     void fail(int line, const QString& text) { m_st.errors << StatementError{line, text}; }
@@ -215,6 +221,7 @@ private:
         }
         QStringView inner = QStringView(m_text).mid(lt + 1, gt - lt - 1).trimmed();
         moveTo(gt + 1);
+        if (inner.startsWith(QLatin1String("?OFX"), Qt::CaseInsensitive)) m_ofxHeader = true;
         if (inner.startsWith(QLatin1Char('?')) || inner.startsWith(QLatin1Char('!'))) return;
         bool closing = false, selfClosing = false;
         if (inner.startsWith(QLatin1Char('/'))) {
@@ -292,10 +299,30 @@ private:
         return names.contains(name);
     }
 
-    bool insideStatement() const {
-        for (const Open& o : m_stack)
-            if (isStatement(o.name)) return true;
-        return false;
+    // The innermost statement still open, or -1: its account is that of
+    // the rows inside it.
+    qsizetype innermostStatement() const {
+        for (qsizetype i = m_stack.size() - 1; i >= 0; --i)
+            if (isStatement(m_stack[i].name)) return i;
+        return -1;
+    }
+    bool insideStatement() const { return innermostStatement() >= 0; }
+
+    // The lists whose own elements are transactions: a transaction's field
+    // standing directly in one has lost its <STMTTRN>.
+    static bool isTransactionList(const QString& name) {
+        return name == QLatin1String("BANKTRANLIST") || name == QLatin1String("INVBANKTRAN");
+    }
+    static bool isTransactionField(const QString& name) {
+        static const QSet<QString> names = {
+            QStringLiteral("TRNTYPE"), QStringLiteral("DTPOSTED"),   QStringLiteral("DTUSER"),
+            QStringLiteral("DTAVAIL"), QStringLiteral("TRNAMT"),     QStringLiteral("FITID"),
+            QStringLiteral("CORRECTFITID"), QStringLiteral("CORRECTACTION"), QStringLiteral("SRVRTID"),
+            QStringLiteral("CHECKNUM"), QStringLiteral("REFNUM"),    QStringLiteral("SIC"),
+            QStringLiteral("PAYEEID"), QStringLiteral("NAME"),       QStringLiteral("EXTDNAME"),
+            QStringLiteral("MEMO"),    QStringLiteral("INV401KSOURCE"),
+        };
+        return names.contains(name);
     }
     qsizetype indexOpen(const QString& name) const {
         for (qsizetype i = m_stack.size() - 1; i >= 0; --i)
@@ -340,9 +367,9 @@ private:
                                .arg(m_trn.row.line));
                 return;
             }
-            // Each statement names its own account: rows never fall back
-            // on the one before.
-            m_account = NoAccount;
+            // Each statement names its own account (on its entry of the
+            // stack): rows never fall back on the one before, and those of
+            // an outer statement keep its account after an inner one ends.
             ++m_statements;
         }
         if (name == QLatin1String("STMTTRN")) {
@@ -357,7 +384,9 @@ private:
             m_trn = Transaction();
             m_trn.open = true;
             m_trn.row.line = line;
-            m_trn.row.account = m_account;
+            const qsizetype statement = innermostStatement();
+            m_trn.row.account = statement < 0 ? NoAccount : m_stack[statement].account;
+            m_trn.row.statementLine = statement < 0 ? 0 : m_stack[statement].line;
             m_trn.row.dateOrder = 3;
         }
         // Statements nest a dozen deep; empty SGML elements left open add a
@@ -387,8 +416,25 @@ private:
             account(value.toString(), line);
             return;
         }
-        if (!m_trn.open) return; // only a transaction's own fields count
+        if (!m_trn.open) {
+            // Only a transaction's own fields count; one standing in the
+            // list itself is a transaction that lost its start tag, and
+            // would be lost with it.
+            if (!m_stack.isEmpty() && isTransactionList(m_stack.last().name) && isTransactionField(name))
+                fail(line, QStringLiteral("This <%1> stands in the list of transactions outside any transaction: "
+                                          "is a <STMTTRN> missing before it?")
+                               .arg(name));
+            return;
+        }
         StatementTransaction& t = m_trn.row;
+        // A second date or amount is another transaction's, merged into this
+        // one where the tags between them are lost.
+        if ((name == QLatin1String("DTPOSTED") && m_trn.hasDate) || (name == QLatin1String("TRNAMT") && m_trn.hasAmount)) {
+            fail(line, QStringLiteral("The transaction that begins on line %1 has a second %2 here: its %2 is in doubt.")
+                           .arg(m_trn.row.line)
+                           .arg(name == QLatin1String("TRNAMT") ? QStringLiteral("amount") : QStringLiteral("date")));
+            return;
+        }
         if (name == QLatin1String("DTPOSTED")) {
             // yyyyMMdd, then perhaps a time of day and a zone: the date is the first eight.
             const QStringView date = value.left(8);
@@ -421,7 +467,8 @@ private:
         if (parent != QLatin1String("BANKACCTFROM") && parent != QLatin1String("CCACCTFROM") &&
             parent != QLatin1String("INVACCTFROM"))
             return;
-        if (!insideStatement()) return;
+        const qsizetype statement = innermostStatement();
+        if (statement < 0) return;
         if (m_trn.open) {
             fail(line, QStringLiteral("The statement's account changes inside the transaction that begins on line %1: "
                                       "that transaction's account is in doubt.")
@@ -432,12 +479,20 @@ private:
             fail(line, QStringLiteral("The statement's account has no number."));
             return;
         }
+        Open& named = m_stack[statement];
+        if (named.account != NoAccount) {
+            if (m_st.accounts[named.account].number == number) return; // the same account again
+            fail(line, QStringLiteral("The statement that begins on line %1 names a second account here: the account "
+                                      "of its rows is in doubt.")
+                           .arg(named.line));
+            return;
+        }
         StatementAccount a;
         a.role = StatementAccount::Role::Numbered;
         a.name = number;
         a.number = number;
         a.line = line;
-        m_account = int(m_st.accounts.size());
+        named.account = int(m_st.accounts.size());
         m_st.accounts << a;
     }
 
@@ -470,9 +525,9 @@ private:
     std::deque<QString> m_keys;             // the names as written, for m_names
     QHash<QStringView, QString> m_names;    // a name as written -> in capitals
     Transaction m_trn;
-    int m_account = NoAccount;
     int m_statements = 0; // statements opened so far
     bool m_anyTag = false;
+    bool m_ofxHeader = false; // an XML form's <?OFX ...?> was read
     struct {
         QString text;
         int line = 0;

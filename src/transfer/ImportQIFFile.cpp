@@ -15,7 +15,11 @@ struct Record {
     bool any = false; // a field was filled since the last record end
     int firstLine = 0;
     int dateLine = 0; // the record's "D" line; 0 before it
-    bool hasAmount = false; // a "T" line was read
+    bool hasAmount = false; // a "T" line with a value was read
+    // The first line of a field that a record has once: its amount ("T"
+    // or "U"), or an investment's action ("N").
+    int keyLine = 0;
+    int laterDateLine = 0;  // a "D" line after it
     QString uText;          // the "U" line's amount, read when there is no "T"
     int uLine = 0;
     QString date, payee, memo, number, category, subCategory, transferAccount;
@@ -118,11 +122,22 @@ private:
             addAccount(StatementAccount::Role::Selected, rest, lineNo);
             m_current = int(m_st.accounts.size()) - 1;
             m_accountBlock = m_bank = m_invest = false;
+            m_headerLine = m_unnamedLine = 0;
             return;
         }
         if (code == QLatin1Char('^')) {
             // A "^" with no field before it (common after headers) is no record.
             if ((m_bank || m_invest) && m_rec.any) endRecord(lineNo);
+            if (!m_bank && !m_invest && m_blockLine > 0) m_blockEnd = lineNo;
+            return;
+        }
+        // After an account header's block, a date begins a record: without
+        // the section header that should come first, it would be passed over
+        // with its record.
+        if (code == QLatin1Char('D') && m_blockEnd > 0 && !m_bank && !m_invest) {
+            fail(lineNo, QStringLiteral("This line begins a record after the account header of line %1, but no section "
+                                        "header (such as !Type:Bank) comes between them: is one missing?")
+                             .arg(m_blockLine));
             return;
         }
         if (m_bank) bankField(code, rest, lineNo);
@@ -134,16 +149,30 @@ private:
             fail(m_rec.firstLine, QStringLiteral("The record that begins here has no closing \"^\" line."));
             return;
         }
+        m_blockLine = 0;
         static const QStringList bankTypes = {QStringLiteral("!type:bank"), QStringLiteral("!type:cash"),
                                               QStringLiteral("!type:ccard"), QStringLiteral("!type:cc"),
                                               QStringLiteral("!type:oth a"), QStringLiteral("!type:oth l")};
-        Q_UNUSED(lineNo);
+        // A section after an account header that named no account, or after
+        // the account list with the list still open (its !Clear:AutoSwitch
+        // lost, so that the header before the section only listed its
+        // account): its rows are not the previous account's.
+        const auto section = [&] {
+            if (m_headerLine == 0 && !m_listMode) return;
+            m_current = NoAccount;
+            m_unnamedLine = lineNo;
+            m_headerLine = 0;
+            m_accountBlock = false;
+        };
+        m_blockEnd = 0;
         // A section header turns the other section off: a record is never
         // read as both a transaction and an investment.
         if (bankTypes.contains(lower)) {
+            section();
             m_bank = m_anySection = true;
             m_invest = false;
         } else if (lower == QLatin1String("!type:invst")) {
+            section();
             m_invest = m_anySection = true;
             m_bank = false;
         } else if (lower == QLatin1String("!option:autoswitch") && !m_autoswitchSeen) {
@@ -155,6 +184,7 @@ private:
             // "$") are no transaction fields: the section before it ends.
             m_accountBlock = true;
             m_bank = m_invest = false;
+            if (!m_listMode) m_headerLine = m_blockLine = lineNo;
         } else {
             m_bank = m_invest = m_accountBlock = false;
         }
@@ -194,11 +224,42 @@ private:
     // "U" carries the amount of "T" (some programs write only "U"): it is
     // read when the record has no "T", and shown to the decimal mark.
     void uAmount(QStringView rest, int lineNo) {
-        touch(lineNo);
+        keyField(lineNo);
         m_rec.uText = rest.toString();
         m_rec.uLine = lineNo;
         double ignored = 0;
         if (m_scan) number(rest, &ignored, lineNo);
+    }
+
+    // "T": the amount. An empty one is none, so that a "U" beside it is
+    // read; a second one is another record's.
+    void tAmount(QStringView rest, int lineNo) {
+        if (!keyField(lineNo) || rest.trimmed().isEmpty()) return;
+        if (m_rec.hasAmount && !m_scan) {
+            fail(lineNo, QStringLiteral("The record that begins on line %1 has a second amount here: its amount is in "
+                                        "doubt.")
+                             .arg(m_rec.firstLine));
+            return;
+        }
+        m_rec.hasAmount = true;
+        number(rest, &m_rec.amount, lineNo);
+    }
+
+    // A date after the record's amount or action, and then another amount
+    // or action: that is the next record, its "^" lost, and read on it
+    // would take the place of this one's. False when so (the first look
+    // reads on, to show every amount to the decimal mark).
+    bool keyField(int lineNo) {
+        touch(lineNo);
+        if (m_rec.laterDateLine > 0 && !m_scan) {
+            fail(m_rec.laterDateLine, QStringLiteral("A second record seems to begin here, inside the record that "
+                                                     "begins on line %1: is a ^ missing before line %2?")
+                                          .arg(m_rec.firstLine)
+                                          .arg(m_rec.laterDateLine));
+            return false;
+        }
+        if (m_rec.keyLine == 0) m_rec.keyLine = lineNo;
+        return true;
     }
 
     // Quicken pads dates with blanks ("D1/ 5'24"); the date is read without them.
@@ -211,7 +272,8 @@ private:
 
     // A record has one date, its first: a later "D" line (a second one, or
     // one among the split lines) would move the whole record to another
-    // day. It is passed over, and the completion message names it.
+    // day. It is passed over, and the completion message names it; unless
+    // it follows the amount and another amount follows it (keyField).
     void date(QStringView rest, int lineNo) {
         touch(lineNo);
         if (rest.trimmed().isEmpty()) {
@@ -219,6 +281,7 @@ private:
             return;
         }
         if (m_rec.dateLine != 0) {
+            if (m_rec.keyLine > 0 && m_rec.laterDateLine == 0) m_rec.laterDateLine = lineNo;
             m_st.passedOver << StatementPassedOver{
                 lineNo, QStringLiteral("second dates in a record (its first date is kept)"), true};
             return;
@@ -230,7 +293,7 @@ private:
     void bankField(QChar code, QStringView rest, int lineNo) {
         switch (code.unicode()) {
         case 'D': date(rest, lineNo); break;
-        case 'T': touch(lineNo); m_rec.hasAmount = true; number(rest, &m_rec.amount, lineNo); break;
+        case 'T': tAmount(rest, lineNo); break;
         case 'U': uAmount(rest, lineNo); break;
         case 'P': touch(lineNo); m_rec.payee = m_shared.get(rest); break;
         case 'M': touch(lineNo); m_rec.memo = rest.toString(); break;
@@ -267,11 +330,13 @@ private:
     void investField(QChar code, QStringView rest, int lineNo) {
         switch (code.unicode()) {
         case 'D': date(rest, lineNo); break;
-        case 'T': touch(lineNo); m_rec.hasAmount = true; number(rest, &m_rec.amount, lineNo); break;
+        case 'T': tAmount(rest, lineNo); break;
         case 'U': uAmount(rest, lineNo); break;
         case 'P': touch(lineNo); m_rec.payee = rest.toString(); break;
         case 'M': touch(lineNo); m_rec.memo = rest.toString(); break;
-        case 'N': touch(lineNo); m_rec.action = rest.toString(); break;
+        case 'N':
+            if (keyField(lineNo)) m_rec.action = rest.toString();
+            break;
         case 'Y': touch(lineNo); m_rec.security = rest.toString(); break;
         case 'I': touch(lineNo); number(rest, &m_rec.price, lineNo); break;
         case 'Q': touch(lineNo); number(rest, &m_rec.quantity, lineNo); break;
@@ -296,6 +361,7 @@ private:
             StatementTransaction t;
             t.line = lineNo;
             t.account = m_current;
+            t.statementLine = m_current == NoAccount ? m_unnamedLine : 0;
             t.date = m_rec.date;
             t.dateLine = m_rec.dateLine;
             t.amount = m_rec.amount;
@@ -311,6 +377,7 @@ private:
             StatementInvestment v;
             v.line = lineNo;
             v.account = m_current;
+            v.statementLine = m_current == NoAccount ? m_unnamedLine : 0;
             v.date = m_rec.date;
             v.dateLine = m_rec.dateLine;
             v.action = m_rec.action;
@@ -338,6 +405,10 @@ private:
     } m_unread; // the first line before any header
     bool m_bank = false, m_invest = false, m_accountBlock = false, m_listMode = false, m_autoswitchSeen = false;
     int m_current = NoAccount;
+    int m_headerLine = 0;  // an account header that has named no account yet
+    int m_unnamedLine = 0; // the header of the rows' section named none
+    int m_blockLine = 0;   // the account header (outside the list) of the block in hand
+    int m_blockEnd = 0;    // the "^" that ended that block, before any other header
 };
 
 } // namespace

@@ -54,6 +54,10 @@ inline constexpr int NoAccount = -1;
 struct StatementTransaction {
     int line = 0;            // the record's line: the "^" of QIF, the <STMTTRN> of OFX
     int account = NoAccount;
+    // For the automatic mode's message when the row has no account: the
+    // line of the OFX statement it stands in, or of the QIF section header
+    // whose account header named none (0: none).
+    int statementLine = 0;
     QString date;            // the date text as in the file
     int dateLine = 0;        // the line the date is on (0: the record's line)
     int dateOrder = 0;       // 0: the dialog's order; OFX dates are 3 (year, month, day)
@@ -75,6 +79,7 @@ struct StatementTransaction {
 struct StatementInvestment {
     int line = 0;
     int account = NoAccount;
+    int statementLine = 0; // as for a transaction
     QString date;
     int dateLine = 0;
     int dateOrder = 0;

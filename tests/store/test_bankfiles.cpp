@@ -219,6 +219,15 @@ private slots:
         QTest::newRow("qif: an empty date line")
             << "no-date.qif" << QByteArray("!Type:Bank\r\nD01/05/2024\r\nT-5.00\r\n^\r\nD\r\nT-6.00\r\n^\r\n")
             << cv::CsvOptions() << 2 << QStringList() << warning << "Line 5: The record has no date." + nothing;
+        QTest::newRow("qif: U beside an empty T")
+            << "empty-t.qif" << QByteArray("!Type:Bank\r\nD01/05/2024\r\nT\r\nU-25.00\r\nPShop\r\n^\r\n")
+            << cv::CsvOptions() << 2 << QStringList{"Checking 2024-01-05 -25 Shop"} << import << kComplete;
+        QTest::newRow("qif: a ^ missing between two records")
+            << "no-caret.qif"
+            << QByteArray("!Type:Bank\r\nD01/05/2024\r\nT-5.00\r\nPFirst\r\nD01/06/2024\r\nT-700.00\r\nPSecond\r\n^\r\n")
+            << cv::CsvOptions() << 2 << QStringList() << warning
+            << "Line 5: A second record seems to begin here, inside the record that begins on line 2: is a ^ missing "
+               "before line 5?" + nothing;
         QTest::newRow("qif: amount that does not read")
             << "bad-amount.qif" << QByteArray("!Type:Bank\r\nD01/05/2024\r\nT-5.00\r\n^\r\nD01/06/2024\r\nT12.3x\r\n^\r\n")
             << cv::CsvOptions() << 2 << QStringList() << warning << "Line 6: \"12.3x\" is not a number." + nothing;
@@ -382,6 +391,37 @@ private slots:
         noAccountEnd.replace("</BANKACCTFROM>\r\n", "");
         QTest::newRow("</BANKACCTFROM> left out")
             << noAccountEnd + tail << QStringList{"42 2024-01-05 -25 Grocer"} << kComplete;
+        // A statement opened inside another's list (a bank that nests its
+        // card statement): the outer statement's later rows stay its own.
+        QTest::newRow("a row of the outer statement after an inner one")
+            << head + "<STMTTRNRS>\r\n<STMTRS>\r\n<BANKACCTFROM>\r\n<ACCTID>111\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n"
+                   + row("20240105", "-1.00", "A") + statement("<ACCTID>222", row("20240106", "-2.00", "B"))
+                   + row("20240107", "-3.00", "C") + "</BANKTRANLIST>\r\n</STMTRS>\r\n</STMTTRNRS>\r\n" + tail
+            << QStringList{"111 2024-01-05 -1 A", "222 2024-01-06 -2 B", "111 2024-01-07 -3 C"} << kComplete;
+        QByteArray secondAccount = head + statement("<ACCTID>111", row("20240105", "-1.00", "A") + row("20240106", "-2.00", "B")) + tail;
+        secondAccount.insert(secondAccount.lastIndexOf("<STMTTRN>"),
+                             "</BANKTRANLIST>\r\n<BANKACCTFROM>\r\n<ACCTID>222\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n");
+        QTest::newRow("a second account in one statement")
+            << secondAccount << QStringList()
+            << "Line 22: The statement that begins on line 8 names a second account here: the account of its rows is "
+               "in doubt." + nothing;
+        // A transaction's start tag lost: its row is not dropped, nor, with
+        // the end tag before it lost too, merged into the row before.
+        QByteArray lostStart = head + statement("<ACCTID>111", row("20240105", "-1.00", "A") + row("20240106", "-99.00", "Lost")
+                                                                   + row("20240107", "-3.00", "C")) + tail;
+        lostStart.remove(lostStart.indexOf("<STMTTRN>", lostStart.indexOf("-1.00")), 11);
+        QTest::newRow("a transaction without its start tag")
+            << lostStart << QStringList()
+            << "Line 20: This <TRNTYPE> stands in the list of transactions outside any transaction: is a <STMTTRN> "
+               "missing before it?" + nothing;
+        QByteArray merged = head + statement("<ACCTID>111", row("20240105", "20.00", "Deposit") + row("20240106", "-103.00", "Fee")) + tail;
+        merged.remove(merged.indexOf("</STMTTRN>"), 23);
+        QTest::newRow("two transactions merged")
+            << merged << QStringList()
+            << "Line 20: The transaction that begins on line 14 has a second date here: its date is in doubt." + nothing;
+        QTest::newRow("cut after its header")
+            << head.left(head.indexOf("<OFX>")) << QStringList()
+            << "The file ends after its header, before its statement starts: it is cut short." + nothing;
     }
     void ofxStatementsIntoTheirAccounts() {
         QFETCH(QByteArray, bytes);
@@ -405,6 +445,49 @@ private slots:
                              .toString(),
                          r.section(' ', 0, 0));
         }
+    }
+
+    // A file that names accounts, but not the account of one statement
+    // (or, in QIF, of one account header) before its rows: the automatic
+    // mode names that line and imports nothing.
+    void statementWithoutItsAccount_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QByteArray row = "<STMTTRN>\r\n<DTPOSTED>20240105\r\n<TRNAMT>-1.00\r\n</STMTTRN>\r\n";
+        const QByteArray head = "OFXHEADER:100\r\n\r\n<OFX>\r\n<BANKMSGSRSV1>\r\n";
+        const QByteArray tail = "</BANKMSGSRSV1>\r\n</OFX>\r\n";
+        const QByteArray named = "<STMTRS>\r\n<BANKACCTFROM>\r\n<ACCTID>111\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n"
+                                 + row + "</BANKTRANLIST>\r\n</STMTRS>\r\n";
+        const QString text = QStringLiteral("The statement that begins here names no account before its rows: choose "
+                                            "the account for them in the import dialog.\r\nNothing was imported.");
+        QTest::newRow("a statement without an account")
+            << "two.ofx" << head + named + "<STMTRS>\r\n<BANKTRANLIST>\r\n" + row + "</BANKTRANLIST>\r\n</STMTRS>\r\n" + tail
+            << "Line 16: " + text;
+        QTest::newRow("its account after its list")
+            << "late.ofx" << head + "<STMTRS>\r\n<BANKTRANLIST>\r\n" + row
+                   + "</BANKTRANLIST>\r\n<BANKACCTFROM>\r\n<ACCTID>222\r\n</BANKACCTFROM>\r\n</STMTRS>\r\n" + tail
+            << "Line 5: " + text;
+        QTest::newRow("qif: an account header without a name")
+            << "unnamed.qif"
+            << QByteArray("!Account\r\nNChecking\r\nTBank\r\n^\r\n!Type:Bank\r\nD01/05/2024\r\nT-1.00\r\n^\r\n"
+                          "!Account\r\nTCCard\r\n^\r\n!Type:CCard\r\nD01/06/2024\r\nT-2.00\r\n^\r\n")
+            << "Line 12: " + text;
+    }
+    void statementWithoutItsAccount() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        addAccount(QStringLiteral("Checking"));
+        ScriptedMessages boxes;
+        const QByteArray before = fileHash(m_fx->path());
+        const cv::StatementKind kind = cv::statementKindOf(file);
+        QVERIFY(!cv::applyStatement(m_db, cv::readStatement(kind, bytes, {}), {0, 2, true, kind == cv::StatementKind::Qif})
+                     .complete);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, QStringLiteral("File Import"));
+        QCOMPARE(boxes.last().text, message);
+        QCOMPARE(fileHash(m_fx->path()), before);
     }
 
     void accountListOnlyAddsItsAccounts() {

@@ -184,6 +184,12 @@ private slots:
         QTest::newRow("nothing of ofx") << QByteArray("\r\n hello\r\nworld\r\n")
                                         << "none: line 2 could not be read: \"hello\"";
         QTest::newRow("empty") << QByteArray() << "none: the file is empty";
+        QTest::newRow("cut after its header")
+            << QByteArray("OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\n\r\n")
+            << "error @0 The file ends after its header, before its statement starts: it is cut short.";
+        QTest::newRow("cut after its xml header")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?OFX OFXHEADER=\"200\" VERSION=\"220\"?>\n")
+            << "error @0 The file ends after its header, before its statement starts: it is cut short.";
         // Letters of two and three bytes, a comment that holds a tag, lines
         // ended by CR LF and by CR alone, a byte-order mark: read in pieces
         // of any size, each counts where the whole text does.
@@ -329,6 +335,51 @@ private slots:
                    + grocer + "</STMTRS>\n" + bakery + "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>"
             << "account 0 @2 numbered 42|42\ntrn @4 acct=0 " + grocerAt
                    + "\nerror @6 The transaction that begins here is outside its statement: its account is in doubt.";
+        // A statement opened inside another's list: the outer statement's
+        // rows after the inner one's end are the outer's.
+        QTest::newRow("a row of the outer statement after an inner one")
+            << QByteArray("<OFX><STMTRS><BANKACCTFROM><ACCTID>111</BANKACCTFROM><BANKTRANLIST>\n") + grocer
+                   + "<STMTRS><BANKACCTFROM><ACCTID>222</BANKACCTFROM><BANKTRANLIST>\n" + bakery
+                   + "</BANKTRANLIST></STMTRS>\n" + payroll + "</BANKTRANLIST></STMTRS></OFX>"
+            << "account 0 @1 numbered 111|111\naccount 1 @3 numbered 222|222\ntrn @2 acct=0 " + grocerAt
+                   + "\ntrn @4 acct=1 " + bakeryAt + "\ntrn @6 acct=0 " + payrollAt;
+        QTest::newRow("a second account in one statement")
+            << QByteArray("<OFX><STMTRS><BANKACCTFROM><ACCTID>111</BANKACCTFROM><BANKTRANLIST>\n") + grocer
+                   + "</BANKTRANLIST><BANKACCTFROM><ACCTID>222</BANKACCTFROM><BANKTRANLIST>\n" + bakery
+                   + "</BANKTRANLIST></STMTRS></OFX>"
+            << "account 0 @1 numbered 111|111\ntrn @2 acct=0 " + grocerAt
+                   + "\nerror @3 The statement that begins on line 1 names a second account here: the account of its "
+                     "rows is in doubt.";
+        QTest::newRow("its own account named again")
+            << QByteArray("<OFX><STMTRS><BANKACCTFROM><ACCTID>111</BANKACCTFROM><BANKTRANLIST>\n") + grocer
+                   + "</BANKTRANLIST><BANKACCTFROM><ACCTID>111</BANKACCTFROM><BANKTRANLIST>\n" + bakery
+                   + "</BANKTRANLIST></STMTRS></OFX>"
+            << "account 0 @1 numbered 111|111\ntrn @2 acct=0 " + grocerAt + "\ntrn @4 acct=0 " + bakeryAt;
+        // A transaction whose start tag is lost: its fields stand in the
+        // list, or, when the end tag before them is lost too, in the
+        // transaction before it.
+        const QByteArray listHead = "<OFX><STMTRS><BANKACCTFROM><ACCTID>42</BANKACCTFROM><BANKTRANLIST>\n"
+                                    "<DTSTART>20240101<DTEND>20240131\n";
+        const QByteArray listTail = "</BANKTRANLIST></STMTRS></OFX>";
+        QTest::newRow("a transaction without its start tag")
+            << listHead + grocer + "<DTPOSTED>20240106<TRNAMT>-99.00<NAME>Lost</STMTTRN>\n" + payroll + listTail
+            << "account 0 @1 numbered 42|42\ntrn @3 acct=0 " + grocerAt
+                   + "\nerror @4 This <DTPOSTED> stands in the list of transactions outside any transaction: is a "
+                     "<STMTTRN> missing before it?";
+        QTest::newRow("a transaction without its start tag, its name first")
+            << listHead + grocer + "<NAME>Lost<TRNAMT>-99.00<DTPOSTED>20240106</STMTTRN>\n" + listTail
+            << "account 0 @1 numbered 42|42\ntrn @3 acct=0 " + grocerAt
+                   + "\nerror @4 This <NAME> stands in the list of transactions outside any transaction: is a "
+                     "<STMTTRN> missing before it?";
+        QTest::newRow("two transactions merged")
+            << listHead + "<STMTTRN><DTPOSTED>20240105<TRNAMT>20.00<NAME>Deposit\n"
+                          "<DTPOSTED>20240106<TRNAMT>-103.00<NAME>Lost</STMTTRN>\n" + listTail
+            << "account 0 @1 numbered 42|42\nerror @4 The transaction that begins on line 3 has a second date here: "
+               "its date is in doubt.";
+        QTest::newRow("a second amount")
+            << listHead + "<STMTTRN><DTPOSTED>20240105<TRNAMT>20.00\n<TRNAMT>-103.00<NAME>Lost</STMTTRN>\n" + listTail
+            << "account 0 @1 numbered 42|42\nerror @4 The transaction that begins on line 3 has a second amount "
+               "here: its amount is in doubt.";
     }
     void ofxStatements() {
         QFETCH(QByteArray, bytes);
@@ -403,6 +454,24 @@ private slots:
             << "trn @5 acct=-1 date=1/5/24/0 amt=-42.1 payee=Shop cat=| xfer= memo= ref=\n"
                "trn @9 acct=-1 date=1/6/24/0 amt=-5 payee=Transfer cat=| xfer= memo= ref=\n"
                "inv @14 acct=-1 date=1/7/24/0 action=Div sec= price=0 qty=0 comm=0 amt=12.5 xfer=0 memo=";
+        QTest::newRow("U beside an empty T")
+            << QByteArray("!Type:Bank\nD1/5/24\nT\nU-25.00\nPShop\n^\n")
+            << "trn @6 acct=-1 date=1/5/24/0 amt=-25 payee=Shop cat=| xfer= memo= ref=";
+        // A second date after the amount (or an investment's action), then
+        // another one: the next record, run into this one where its "^" is
+        // lost. A second amount alone is another record's too.
+        const QString missing = "passed @5 second dates in a record (its first date is kept)\n"
+                                "error @5 A second record seems to begin here, inside the record that begins on line 2: "
+                                "is a ^ missing before line 5?";
+        QTest::newRow("a ^ missing between two records")
+            << QByteArray("!Type:Bank\nD01/05/2024\nT-5.00\nPFirst\nD01/06/2024\nT-700.00\nPSecond\n^\n") << missing;
+        QTest::newRow("a ^ missing before a record that has U only")
+            << QByteArray("!Type:Bank\nD01/05/2024\nT-5.00\nPFirst\nD01/06/2024\nU-700.00\n^\n") << missing;
+        QTest::newRow("a ^ missing between two records without amounts")
+            << QByteArray("!Type:Invst\nD01/05/2024\nNShrsIn\nYACME\nD01/06/2024\nNShrsOut\nYACME\nQ2\n^\n") << missing;
+        QTest::newRow("a second amount")
+            << QByteArray("!Type:Bank\nD01/05/2024\nT-5.00\nPFirst\nT-700.00\n^\n")
+            << "error @5 The record that begins on line 2 has a second amount here: its amount is in doubt.";
         QTest::newRow("U that does not read, without T")
             << QByteArray("!Type:Bank\nD1/5/24\nUabout five\n^\n") << "error @3 \"about five\" is not a number.";
         // One decimal mark for the file, decided by the first amount that
@@ -449,6 +518,27 @@ private slots:
         QTest::newRow("empty records write and end nothing")
             << QByteArray("!Type:Bank\n^\n^\nD1/5/24\nT-5\n^\n^\n!Type:Invst\n^\n")
             << "trn @6 acct=-1 date=1/5/24/0 amt=-5 payee=Transfer cat=| xfer= memo= ref=";
+        // An account header that lost its name: the section after it is not
+        // the previous account's.
+        QTest::newRow("account header without a name")
+            << QByteArray("!Account\nNChecking\nTBank\n^\n!Type:Bank\nD1/5/24\nT-1\n^\n!Account\nTCCard\n^\n!Type:CCard\n"
+                          "D1/6/24\nN1043\nT-2\n^\n")
+            << "account 0 @2 selected Checking|\n"
+               "trn @8 acct=0 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=\n"
+               "trn @16 acct=-1 date=1/6/24/0 amt=-2 payee=Transfer cat=| xfer= memo= ref=1043";
+        QTest::newRow("a section header lost after an account header")
+            << QByteArray("!Account\nNChecking\nTBank\n^\nD1/5/24\nT-1\n^\n")
+            << "account 0 @2 selected Checking|\n"
+               "error @5 This line begins a record after the account header of line 1, but no section header (such as "
+               "!Type:Bank) comes between them: is one missing?";
+        // The list still open (its !Clear:AutoSwitch lost): the header before
+        // the section only lists its account, which is not the rows'.
+        QTest::newRow("a section while the account list is open")
+            << QByteArray("!Account\nNChecking\nTBank\n^\n!Type:Bank\nD1/5/24\nT-1\n^\n!Option:AutoSwitch\n!Account\n"
+                          "NVisa\nTCCard\n^\n!Type:CCard\nD1/6/24\nT-2\n^\n")
+            << "account 0 @2 selected Checking|\naccount 1 @11 listed Visa|\n"
+               "trn @8 acct=0 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=\n"
+               "trn @17 acct=-1 date=1/6/24/0 amt=-2 payee=Transfer cat=| xfer= memo= ref=";
         QTest::newRow("account header without a list")
             << QByteArray("!Account\nNSavings\nTBank\n^\n!Type:Bank\nD1/5/24\nT3\n^\n")
             << "account 0 @2 selected Savings|\n"

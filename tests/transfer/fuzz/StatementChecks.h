@@ -34,6 +34,7 @@ inline void checkStatement(const Statement& st) {
         require(t.account >= NoAccount && t.account < st.accounts.size(), "a transaction's account exists");
         require(t.account == NoAccount || st.accounts[t.account].role != StatementAccount::Role::Listed,
                 "rows go to a selected or numbered account");
+        require(t.statementLine >= 0 && t.statementLine <= t.line, "a row's statement begins before it");
         require(!t.payee.isEmpty(), "a transaction has a payee");
         require(t.reference.size() <= 50 || t.dateOrder == 0, "an OFX reference holds at most 50 characters");
         require(t.amount == t.amount, "an amount is a number");
@@ -45,6 +46,7 @@ inline void checkStatement(const Statement& st) {
         require(v.line >= last, "investments keep the file's order");
         last = v.line;
         require(v.account >= NoAccount && v.account < st.accounts.size(), "an investment's account exists");
+        require(v.statementLine >= 0 && v.statementLine <= v.line, "a row's statement begins before it");
         require(v.price == v.price && v.quantity == v.quantity && v.amount == v.amount, "numbers are numbers");
     }
     require(!st.ok() || !st.transactions.isEmpty() || !st.investments.isEmpty() || !st.whyNoRows.isEmpty(),
