@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
@@ -394,28 +395,32 @@ public:
         const ColumnHeader* col = m_lv.column(c + 1);
         return col->alignment() != lvwColumnLeft || col->leastWidth() > 0 || col->tag() == QLatin1String("Date");
     }
-    int rowsRead() const { return m_read; }
 
-    // Reads the rows up to upTo (from 0, not included) that are not read yet.
+    // Reads the first rows (all of them, or as many as a page can show).
     void readRows(int upTo) {
         const QFontMetricsF fm(m_plain, m_surface.device);
         const int cols = m_lv.columnCount();
-        for (int row = m_read; row < upTo; ++row) {
+        for (int row = 0; row < upTo; ++row) {
             const int cells = std::min(cols, std::max(1, m_lv.cellCount(row + 1)));
             for (int c = 0; c < cells; ++c) {
                 if (!visible(c)) continue;
                 const QString text = m_lv.cellText(row + 1, c);
                 if (text.isEmpty()) continue;
                 WidestTexts& kept = m_cells[size_t(c)];
-                const double whole = m_surface.textWidth(fm, text);
-                if (figures(c)) kept.offer(whole, text);
-                // A word is no wider than its text: a text narrower than
-                // those kept holds no word to keep.
-                else if (kept.wouldKeep(whole))
-                    for (const QString& word : wordsOf(text)) kept.offer(m_surface.textWidth(fm, word), word);
+                if (figures(c)) {
+                    kept.offer(m_surface.textWidth(fm, text), text);
+                    continue;
+                }
+                // Words come again and again (names, months, a category's
+                // parts): each is measured once.
+                if (m_wordWidths.size() > 100000) m_wordWidths.clear();
+                for (const QString& word : wordsOf(text)) {
+                    auto known = m_wordWidths.constFind(word);
+                    if (known == m_wordWidths.cend()) known = m_wordWidths.insert(word, m_surface.textWidth(fm, word));
+                    kept.offer(known.value(), word);
+                }
             }
         }
-        m_read = std::max(m_read, upTo);
     }
 
     // Each column's least width with the font at that size: its widest
@@ -441,15 +446,6 @@ public:
         return need;
     }
 
-    // The rows the preview's one page can hold with the font at that
-    // size: each takes at least a line and the gaps around its rule.
-    int rowsOnAPage(double size, double pageHeight, double rowGap) const {
-        QFont f = m_plain;
-        f.setPointSizeF(size);
-        const double lineHeight = QFontMetricsF(f, m_surface.device).height() / m_surface.unit;
-        return std::min(m_lv.count(), int(pageHeight / (lineHeight + 2 * rowGap)) + 2);
-    }
-
 private:
     const ListView& m_lv;
     const LVPrint::Surface& m_surface;
@@ -457,7 +453,7 @@ private:
     QFont m_bold;
     std::vector<WidestTexts> m_headers;
     std::vector<WidestTexts> m_cells;
-    int m_read = 0;
+    QHash<QString, double> m_wordWidths;
 };
 
 // The width each column is given: where a column needs more than it has,
@@ -521,30 +517,24 @@ bool LVPrint::computeColumnWidths(bool preview) {
     const int rows = LV->count();
     double size = ownSize;
     bool cutText = false;
-    ColumnTexts::Needs need;
-    // The preview reads only the rows its page shows; the printer, all.
-    texts.readRows(preview ? texts.rowsOnAPage(leastSize, m_pageHeight, m_rowGap) : rows);
-    for (;;) {
-        size = ownSize;
-        cutText = false;
+    // The preview reads only the rows its one page can show, whatever the
+    // font (each row takes at least the gaps around its rule); the
+    // printer reads all.
+    texts.readRows(preview ? std::min(rows, int(m_pageHeight / (2 * m_rowGap)) + 2) : rows);
+    ColumnTexts::Needs need = texts.needsAt(size);
+    // A smaller font for the whole page, down to the least size...
+    for (int i = 0; i < 8 && total(need.whole) > m_printWidth && size > leastSize; ++i) {
+        size = std::max(leastSize, size * m_printWidth / total(need.whole) * 0.99);
         need = texts.needsAt(size);
-        // A smaller font for the whole page, down to the least size...
-        for (int i = 0; i < 8 && total(need.whole) > m_printWidth && size > leastSize; ++i) {
-            size = std::max(leastSize, size * m_printWidth / total(need.whole) * 0.99);
+    }
+    // ...then text columns cut, and smaller still while the figures alone
+    // do not fit.
+    if (total(need.whole) > m_printWidth) {
+        cutText = true;
+        for (int i = 0; i < 16 && total(floorsOf(need, true)) > m_printWidth && size > 1; ++i) {
+            size = std::max(1.0, size * m_printWidth / total(floorsOf(need, true)) * 0.99);
             need = texts.needsAt(size);
         }
-        // ...then text columns cut, and smaller still while the figures
-        // alone do not fit.
-        if (total(need.whole) > m_printWidth) {
-            cutText = true;
-            for (int i = 0; i < 16 && total(floorsOf(need, true)) > m_printWidth && size > 1; ++i) {
-                size = std::max(1.0, size * m_printWidth / total(floorsOf(need, true)) * 0.99);
-                need = texts.needsAt(size);
-            }
-        }
-        const int shown = texts.rowsOnAPage(size, m_pageHeight, m_rowGap);
-        if (!preview || texts.rowsRead() >= shown) break;
-        texts.readRows(shown);
     }
 
     bool fits = true;
