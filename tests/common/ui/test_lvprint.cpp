@@ -109,10 +109,10 @@ QList<PdfWord> pdfWords(const QString& path) {
 // A register's list as it comes to print: narrow date and amount columns
 // beside a wide description, long headers over narrow figures.
 const QList<ListColumn> RegisterColumns = {
-    {"Account", 1200, lvwColumnLeft},     {"Date", 300, lvwColumnLeft, "Date"},        {"Payee", 1200, lvwColumnLeft},
-    {"Category", 1200, lvwColumnLeft},    {"Description", 5000, lvwColumnLeft}, {"Commission", 300, lvwColumnRight},
-    {"September", 300, lvwColumnRight},   {"Income", 300, lvwColumnRight},     {"Expense", 300, lvwColumnRight},
-    {"Balance", 300, lvwColumnRight},     {"Currency", 300, lvwColumnLeft}};
+    {"Account", 1200, lvwColumnLeft},    {"Date", 300, lvwColumnLeft, "Date"}, {"Payee", 1200, lvwColumnLeft},
+    {"Category", 1200, lvwColumnLeft},   {"Description", 5000, lvwColumnLeft}, {"Commission", 300, lvwColumnRight},
+    {"September", 300, lvwColumnRight},  {"Income", 300, lvwColumnRight},      {"Expense", 300, lvwColumnRight},
+    {"Balance", 300, lvwColumnRight},    {"Currency", 300, lvwColumnLeft}};
 const QList<QStringList> RegisterRows = {
     {"Everyday Account", "15 Sep 2024", "Harbour Groceries", "Food:Groceries", "Weekly shop at the market hall",
      "0.00", "0.00", "0.00", "12.99", "1,154.80", "GBP"},
