@@ -8,11 +8,13 @@
 #include "common/ui/FrmPreview.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
@@ -153,12 +155,22 @@ struct LVPrint::Surface {
         return true;
     }
     QFontMetricsF metrics() const { return QFontMetricsF(font, device); }
-    double textWidth(const QString& text) const {
-        const QFontMetricsF fm = metrics();
+    double textWidth(const QString& text) const { return textWidth(metrics(), text); }
+    // The width of the widest line, in the surface's unit, as the painter
+    // lays it out with the font of those metrics.
+    double textWidth(const QFontMetricsF& fm, const QString& text) const {
         double w = 0;
         for (const QString& line : text.split(QStringLiteral("\r\n")))
             w = std::max(w, fm.horizontalAdvance(line));
         return w / unit;
+    }
+    // The line, cut short with an ellipsis when what shows of it (its
+    // trailing spaces do not) is wider than room.
+    QString fitted(const QString& line, double room) const {
+        QString shown = line;
+        while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
+        if (textWidth(shown) <= room) return line;
+        return metrics().elidedText(shown, Qt::ElideRight, std::max(0.0, room) * unit);
     }
     double textHeight() const { return metrics().height() / unit; }
     bool print(const QString& text) {
@@ -263,7 +275,7 @@ bool LVPrint::printOrPreview(bool preview) {
         }
     }
     setUpPage();
-    if (!computeColumnWidths()) {
+    if (!computeColumnWidths(preview)) {
         reportError();
         return false;
     }
@@ -309,21 +321,235 @@ void LVPrint::setUpPage() {
     m_tableTop = m_topMargin;
 }
 
-bool LVPrint::computeColumnWidths() {
+namespace {
+
+// The words of a text as the wrapping takes them: the characters up to the
+// next space, with the spaces after them.
+QStringList wordsOf(const QString& text) {
+    QStringList words;
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n) {
+        int j = i;
+        while (j < n && text[j] != QLatin1Char(' ')) ++j;
+        while (j < n && text[j] == QLatin1Char(' ')) ++j;
+        words << text.mid(i, j - i);
+        i = j;
+    }
+    return words;
+}
+
+// The widest few texts a column must hold whole, widest first. Measured
+// again with a smaller font, the widest of them is the widest there too:
+// the order of widths barely moves with the size.
+class WidestTexts {
+public:
+    void offer(double width, const QString& text) {
+        if (!wouldKeep(width)) return;
+        for (const auto& kept : m_texts)
+            if (kept.second == text) return;
+        const auto at = std::find_if(m_texts.begin(), m_texts.end(), [width](const auto& t) { return t.first < width; });
+        m_texts.insert(at, {width, text});
+        if (m_texts.size() > Kept) m_texts.pop_back();
+    }
+    bool wouldKeep(double width) const { return m_texts.size() < Kept || m_texts.back().first < width; }
+    const std::vector<std::pair<double, QString>>& texts() const { return m_texts; }
+
+private:
+    static constexpr size_t Kept = 8;
+    std::vector<std::pair<double, QString>> m_texts;
+};
+
+// The page font is made no smaller than this share of its own size to fit
+// the columns' texts; beyond it, text columns are cut instead.
+constexpr double LeastFontShare = 5.0 / 7.0;
+// A text column that must give up room keeps at least this much (or its
+// proportional share, when less), so that something of it shows.
+constexpr double LeastCutWidth = 5;
+// Room around a text: the cell padding on the left, one unit on the
+// right, and a little more so that the wrapping's strict test holds.
+constexpr double TextRoom = 2.05;
+
+// The texts each column of a list must hold whole, as measured on the
+// surface: a header's words (the wrapping breaks a header between them), a
+// figure (a right-aligned or centred cell) or a date as a whole, and the
+// words of any other cell.
+class ColumnTexts {
+public:
+    ColumnTexts(const ListView& lv, const LVPrint::Surface& surface)
+        : m_lv(lv), m_surface(surface), m_plain(surface.font), m_bold(surface.font),
+          m_headers(size_t(lv.columnCount())), m_cells(size_t(lv.columnCount())) {
+        m_bold.setBold(true);
+        const QFontMetricsF fm(m_bold, surface.device);
+        for (int c = 0; c < lv.columnCount(); ++c)
+            if (visible(c))
+                for (const QString& word : wordsOf(lv.column(c + 1)->text()))
+                    m_headers[size_t(c)].offer(surface.textWidth(fm, word), word);
+    }
+
+    bool visible(int c) const { return m_lv.column(c + 1)->width() > 0; }
+    // A column of figures or dates: its texts print whole, unwrapped and
+    // never cut. A date column is tagged so, or names the least width its
+    // dates show whole in.
+    bool figures(int c) const {
+        const ColumnHeader* col = m_lv.column(c + 1);
+        return col->alignment() != lvwColumnLeft || col->leastWidth() > 0 || col->tag() == QLatin1String("Date");
+    }
+
+    // Reads the first rows (all of them, or as many as a page can show).
+    void readRows(int upTo) {
+        const QFontMetricsF fm(m_plain, m_surface.device);
+        const int cols = m_lv.columnCount();
+        for (int row = 0; row < upTo; ++row) {
+            const int cells = std::min(cols, std::max(1, m_lv.cellCount(row + 1)));
+            for (int c = 0; c < cells; ++c) {
+                if (!visible(c)) continue;
+                const QString text = m_lv.cellText(row + 1, c);
+                if (text.isEmpty()) continue;
+                WidestTexts& kept = m_cells[size_t(c)];
+                if (figures(c)) {
+                    kept.offer(m_surface.textWidth(fm, text), text);
+                    continue;
+                }
+                // Words come again and again (names, months, a category's
+                // parts): each is measured once.
+                if (m_wordWidths.size() > 100000) m_wordWidths.clear();
+                for (const QString& word : wordsOf(text)) {
+                    auto known = m_wordWidths.constFind(word);
+                    if (known == m_wordWidths.cend()) known = m_wordWidths.insert(word, m_surface.textWidth(fm, word));
+                    kept.offer(known.value(), word);
+                }
+            }
+        }
+    }
+
+    // Each column's least width with the font at that size: its widest
+    // text and the room around it (0 for a hidden or empty column); the
+    // same for its header's words alone.
+    struct Needs {
+        std::vector<double> whole;
+        std::vector<double> header;
+    };
+    Needs needsAt(double size) const {
+        QFont plain = m_plain, bold = m_bold;
+        plain.setPointSizeF(size);
+        bold.setPointSizeF(size);
+        const QFontMetricsF pm(plain, m_surface.device), bm(bold, m_surface.device);
+        Needs need{std::vector<double>(m_cells.size(), 0.0), std::vector<double>(m_cells.size(), 0.0)};
+        for (size_t c = 0; c < m_cells.size(); ++c) {
+            double header = 0, cells = 0;
+            for (const auto& h : m_headers[c].texts()) header = std::max(header, m_surface.textWidth(bm, h.second));
+            for (const auto& x : m_cells[c].texts()) cells = std::max(cells, m_surface.textWidth(pm, x.second));
+            need.header[c] = header > 0 ? header + TextRoom : 0;
+            need.whole[c] = std::max(header, cells) > 0 ? std::max(header, cells) + TextRoom : 0;
+        }
+        return need;
+    }
+
+private:
+    const ListView& m_lv;
+    const LVPrint::Surface& m_surface;
+    QFont m_plain;
+    QFont m_bold;
+    std::vector<WidestTexts> m_headers;
+    std::vector<WidestTexts> m_cells;
+    QHash<QString, double> m_wordWidths;
+};
+
+// The width each column is given: where a column needs more than it has,
+// the room comes from the widest columns, lowered to a common level and
+// none below its floor. The widths add up to total unless the floors
+// alone are wider.
+std::vector<double> widthsWithin(const std::vector<double>& wanted, const std::vector<double>& floors, double total) {
+    auto sumAt = [&](double level) {
+        double sum = 0;
+        for (size_t i = 0; i < wanted.size(); ++i) sum += std::max(floors[i], std::min(wanted[i], level));
+        return sum;
+    };
+    double low = 0;
+    double high = *std::max_element(wanted.begin(), wanted.end());
+    for (int i = 0; i < 60; ++i) {
+        const double mid = (low + high) / 2;
+        if (sumAt(mid) > total) high = mid;
+        else low = mid;
+    }
+    std::vector<double> widths(wanted.size());
+    for (size_t i = 0; i < wanted.size(); ++i) widths[i] = std::max(floors[i], std::min(wanted[i], low));
+    return widths;
+}
+
+} // namespace
+
+bool LVPrint::computeColumnWidths(bool preview) {
     constexpr double MmPerTwip = 0.017638888;
+    const int cols = LV->columnCount();
     double sum = 0;
-    for (int i = 1; i <= LV->columnCount(); ++i) {
+    for (int i = 1; i <= cols; ++i) {
         const double w = LV->column(i)->width();
         if (w > 0) sum += (w + 300) * MmPerTwip;
     }
     if (sum <= 0) return false;   // no visible column
-    m_pageColumnWidths.assign(size_t(LV->columnCount()), 0.0);
-    m_tableWidth = 0;
-    for (int i = 1; i <= LV->columnCount(); ++i) {
+    // Each visible column's proportional share of the printable width.
+    std::vector<double> share(size_t(cols), 0.0);
+    for (int i = 1; i <= cols; ++i) {
         const double w = LV->column(i)->width();
-        const double width = w > 0 ? m_printWidth * (w + 300) / sum * MmPerTwip : 0.0;
-        m_pageColumnWidths[size_t(i - 1)] = width;
-        m_tableWidth += width;
+        if (w > 0) share[size_t(i - 1)] = m_printWidth * (w + 300) / sum * MmPerTwip;
+    }
+
+    // The widths and the font size that give every column the room its
+    // texts need.
+    Surface& t = *m_target;
+    ColumnTexts texts(*LV, t);
+    auto floorsOf = [&](const ColumnTexts::Needs& need, bool cutText) {
+        // A text column that must give room keeps a little of it, and its
+        // header; a figure keeps all it needs.
+        std::vector<double> floors = need.whole;
+        if (cutText)
+            for (int c = 0; c < cols; ++c)
+                if (!texts.figures(c))
+                    floors[size_t(c)] = std::max(need.header[size_t(c)],
+                                                 std::min({need.whole[size_t(c)], share[size_t(c)], LeastCutWidth}));
+        return floors;
+    };
+    auto total = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0); };
+    const double ownSize = t.font.pointSizeF();
+    const double leastSize = ownSize * LeastFontShare;
+    const int rows = LV->count();
+    double size = ownSize;
+    bool cutText = false;
+    // The preview reads only the rows its one page can show, whatever the
+    // font (each row takes at least the gaps around its rule); the
+    // printer reads all.
+    texts.readRows(preview ? std::min(rows, int(m_pageHeight / (2 * m_rowGap)) + 2) : rows);
+    ColumnTexts::Needs need = texts.needsAt(size);
+    // A smaller font for the whole page, down to the least size...
+    for (int i = 0; i < 8 && total(need.whole) > m_printWidth && size > leastSize; ++i) {
+        size = std::max(leastSize, size * m_printWidth / total(need.whole) * 0.99);
+        need = texts.needsAt(size);
+    }
+    // ...then text columns cut, and smaller still while the figures alone
+    // do not fit.
+    if (total(need.whole) > m_printWidth) {
+        cutText = true;
+        for (int i = 0; i < 16 && total(floorsOf(need, true)) > m_printWidth && size > 1; ++i) {
+            size = std::max(1.0, size * m_printWidth / total(floorsOf(need, true)) * 0.99);
+            need = texts.needsAt(size);
+        }
+    }
+
+    bool fits = true;
+    for (int c = 0; c < cols; ++c) fits = fits && need.whole[size_t(c)] <= share[size_t(c)];
+    if (fits) {
+        m_pageColumnWidths = share;
+    } else {
+        std::vector<double> wanted(share.size());
+        for (int c = 0; c < cols; ++c) wanted[size_t(c)] = std::max(share[size_t(c)], need.whole[size_t(c)]);
+        m_pageColumnWidths = widthsWithin(wanted, floorsOf(need, cutText), m_printWidth);
+    }
+    m_tableWidth = total(m_pageColumnWidths);
+    if (size != ownSize) {
+        t.font.setPointSizeF(size);
+        m_lineHeight = t.textHeight();
     }
     return true;
 }
@@ -370,7 +596,9 @@ bool LVPrint::printHeadings() {
         for (int j = 0; j < lines.size(); ++j) {
             t.x = m_columnX + m_cellPadding;
             t.y = m_rowTop + j * m_lineHeight;
-            t.print(lines[j]);
+            // The columns are laid out to hold every header's words; a
+            // text column that had to give room cuts them in its own.
+            t.print(t.fitted(lines[j], width - m_cellPadding));
         }
         m_columnX += width;
         t.x = m_columnX;
@@ -458,7 +686,9 @@ void LVPrint::printCell(const QStringList& lines, int column) {
             t.print(more);
             break;
         }
-        const QString line = raw.trimmed();
+        // A line wider than its column (a text column that gave room) is
+        // cut inside the column; figures are given the room they need.
+        const QString line = t.fitted(raw.trimmed(), alignment == lvwColumnLeft ? width - m_cellPadding : width - 2);
         if (line.isEmpty()) continue;
         const double tw = t.textWidth(line);
         if (alignment == lvwColumnLeft) t.x = m_columnX + m_cellPadding;
@@ -480,16 +710,9 @@ void LVPrint::drawColumnRules() {
 QString LVPrint::wrapText(const QString& text, double width) const {
     if (m_target->textWidth(text) < width) return text;
     QString result;
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n) {
-        int j = i;
-        while (j < n && text[j] != QLatin1Char(' ')) ++j;
-        while (j < n && text[j] == QLatin1Char(' ')) ++j;
-        const QString word = text.mid(i, j - i);
+    for (const QString& word : wordsOf(text)) {
         if (m_target->textWidth(result + word) < width) result += word;
         else result += CRLF + word;
-        i = j;
     }
     return result;
 }

@@ -3,6 +3,9 @@
 // with the date, the page number and a title, bold column headers, rows
 // with every cell word-wrapped in its column) on the current printer in
 // millimetres, or draws the same on the print preview window in points.
+// Columns share the page as the list's widths do; a column whose figures,
+// dates or header words would not fit is given the room from the widest
+// columns, or the page a smaller font, so that they print whole.
 // Also prints the clipboard's picture on one landscape page, and offers
 // the printer choice.
 //
@@ -65,7 +68,7 @@ private:
     bool printOrPreview(bool preview);
     void copyListFont(bool preview);
     void setUpPage();
-    bool computeColumnWidths();
+    bool computeColumnWidths(bool preview);
     bool printPageHeading();
     bool printHeadings();
     bool printRows(bool preview);

@@ -65,7 +65,65 @@ private:
     int m_rows;
     mutable int m_highest = -1;
 };
+
+// A list from a table: each column's header, list width (twips) and
+// alignment, then the rows' cells.
+struct ListColumn {
+    QString header;
+    double twips;
+    int alignment;
+    QString tag = {};
+};
+void fillTable(ListView& lv, const QList<ListColumn>& columns, const QList<QStringList>& rows) {
+    for (const ListColumn& c : columns) lv.addColumn(c.header, c.twips, c.alignment)->setTag(c.tag);
+    int key = 0;
+    for (const QStringList& cells : rows) {
+        ListItem* it = lv.addItem(QString::number(++key), cells.value(0));
+        for (int k = 1; k < cells.size(); ++k) it->setSubItem(k, cells[k]);
+    }
+}
+
+// The words pdftotext finds on a PDF's first page, each with its box in
+// points from the page's top left corner.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+QList<PdfWord> pdfWords(const QString& path) {
+    QProcess p;
+    p.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", path, "-"});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QList<PdfWord> words;
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const QRegularExpressionMatch w = m.next();
+        const QString text = w.captured(5).replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">");
+        words << PdfWord{text, QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                                      QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))};
+    }
+    return words;
+}
+
+// A register's list as it comes to print: narrow date and amount columns
+// beside a wide description, long headers over narrow figures.
+const QList<ListColumn> RegisterColumns = {
+    {"Account", 1200, lvwColumnLeft},    {"Date", 300, lvwColumnLeft, "Date"}, {"Payee", 1200, lvwColumnLeft},
+    {"Category", 1200, lvwColumnLeft},   {"Description", 5000, lvwColumnLeft}, {"Commission", 300, lvwColumnRight},
+    {"September", 300, lvwColumnRight},  {"Income", 300, lvwColumnRight},      {"Expense", 300, lvwColumnRight},
+    {"Balance", 300, lvwColumnRight},    {"Currency", 300, lvwColumnLeft}};
+const QList<QStringList> RegisterRows = {
+    {"Everyday Account", "15 Sep 2024", "Harbour Groceries", "Food:Groceries", "Weekly shop at the market hall",
+     "0.00", "0.00", "0.00", "12.99", "1,154.80", "GBP"},
+    {"Everyday Account", "16 Sep 2024", "Northern Rail", "Travel", "Season ticket", "0.00", "0.00", "0.00", "12.99",
+     "1,141.81", "GBP"},
+    {"Everyday Account", "30 Sep 2024", "Employer Ltd", "Salary", "September pay", "0.00", "0.00", "600.00", "0.00",
+     "1,741.81", "GBP"},
+    {"Total (GBP)", "", "", "", "", "1,234.56", "98,765.43", "600.00", "25.98", "12,345,678.90", ""}};
 } // namespace
+
+Q_DECLARE_METATYPE(QList<ListColumn>)
 
 class TestLVPrint : public QObject {
     Q_OBJECT
@@ -222,6 +280,113 @@ private slots:
         QVERIFY(qAbs(p.PageColumnWidths()[0] - 65.38) < 0.01);
         QCOMPARE(p.PageColumnWidths()[1], 0.0);
         QVERIFY(qAbs(p.PageColumnWidths()[2] - 104.62) < 0.01);
+        FrmPreview::instance().unload();
+    }
+
+    // Every text printed lies inside its own column: figures and header
+    // words whole (a figure wider than its share gets the room it needs),
+    // and a text column that had to give room cuts its text inside itself.
+    void everyTextInsideItsColumn_data() {
+        QTest::addColumn<QList<ListColumn>>("columns");
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::newRow("room from the wide columns") << RegisterColumns << RegisterRows;
+        // More figures than the page holds at the list's size, and a memo
+        // with a word as wide as the page.
+        QList<ListColumn> many;
+        QStringList cells;
+        for (int i = 0; i < 12; ++i) {
+            many << ListColumn{"September", 600, lvwColumnRight};
+            cells << QStringLiteral("-12,345,67%1.90").arg(i % 10);
+        }
+        many << ListColumn{"Memo", 2000, lvwColumnLeft};
+        cells << "https://bank.example.com/statements/2024/09/everyday-account-statement-reference-0001234567";
+        QTest::newRow("smaller font, text cut") << many << QList<QStringList>{cells, cells};
+    }
+    void everyTextInsideItsColumn() {
+        QFETCH(QList<ListColumn>, columns);
+        QFETCH(QList<QStringList>, rows);
+        ListView lv;
+        fillTable(lv, columns, rows);
+        LVPrint p;
+        p.LV = &lv;
+        QVERIFY(p.PrintList(false));
+
+        // Each column's left and right edge on the PDF page, in points.
+        constexpr double PtPerMm = 72 / 25.4;
+        const QRectF paper = CurrentPrinter().pageLayout().paintRect(QPageLayout::Millimeter);
+        const std::vector<double>& widths = p.PageColumnWidths();
+        QCOMPARE(int(widths.size()), int(columns.size()));
+        QList<QPair<double, double>> edges;
+        double x = paper.left() + 10;
+        for (double w : widths) {
+            edges << qMakePair(x * PtPerMm, (x + w) * PtPerMm);
+            x += w;
+        }
+        QVERIFY2(x <= paper.right() - 10 + 0.01, qPrintable(QString::number(x)));   // the table stays on the page
+
+        const QList<PdfWord> words = pdfWords(m_pdf);
+        const double tableTop = (paper.top() + 15) * PtPerMm;
+        int inTable = 0;
+        for (const PdfWord& w : words) {
+            if (w.box.top() < tableTop) continue;   // the page heading
+            ++inTable;
+            bool inside = false;
+            for (const auto& e : edges) inside = inside || (w.box.left() >= e.first - 0.2 && w.box.right() <= e.second + 0.2);
+            QVERIFY2(inside, qPrintable(QStringLiteral("%1 at %2..%3").arg(w.text).arg(w.box.left()).arg(w.box.right())));
+        }
+        QVERIFY(inTable > 0);
+        // Figures, dates and header words print whole: their words one
+        // after another on one line.
+        auto printed = [&words](const QString& text) {
+            const QStringList parts = text.split(' ');
+            for (int i = 0; i + parts.size() <= words.size(); ++i) {
+                int k = 0;
+                while (k < parts.size() && words[i + k].text == parts[k] &&
+                       qAbs(words[i + k].box.top() - words[i].box.top()) < 0.5)
+                    ++k;
+                if (k == parts.size()) return true;
+            }
+            return false;
+        };
+        for (int c = 0; c < columns.size(); ++c) {
+            for (const QString& word : columns[c].header.split(' '))
+                QVERIFY2(printed(word), qPrintable(word));
+            for (const QStringList& row : rows) {
+                const QString cell = row.value(c);
+                const bool whole = columns[c].alignment == lvwColumnRight || columns[c].tag == "Date";
+                if (whole && !cell.isEmpty()) QVERIFY2(printed(cell), qPrintable(cell));
+            }
+        }
+    }
+
+    // On the preview no text runs over a column's edge: with the rules
+    // drawn white, every edge is a clear line from the headers down.
+    void previewShowsEveryFigureWhole() {
+        mod::ShowGridLines = false;
+        ListView lv;
+        fillTable(lv, RegisterColumns, RegisterRows);
+        LVPrint p;
+        p.LV = &lv;
+        QVERIFY(p.PrintList(true));
+        const QImage& img = FrmPreview::instance().canvas();
+        const double scale = FrmPreview::PixelsPerPoint * img.devicePixelRatio();
+        // The table runs from its top down to the last row, well above 60.
+        const int top = int(15 * scale), bottom = int(60 * scale);
+        auto darkAt = [&img, top, bottom](int px) {
+            for (int y = top; y < bottom; ++y)
+                if (qGray(img.pixel(px, y)) < 160) return true;
+            return false;
+        };
+        double x = 10;
+        QVERIFY(!darkAt(qRound(x * scale)));
+        int inked = 0;
+        for (double w : p.PageColumnWidths()) {
+            // Ink inside the column, none on its right edge.
+            for (int px = qRound(x * scale) + 1; px < qRound((x + w) * scale); ++px) inked += darkAt(px);
+            x += w;
+            QVERIFY2(!darkAt(qRound(x * scale)), qPrintable(QStringLiteral("ink across the edge at %1").arg(x)));
+        }
+        QVERIFY(inked > 0);
         FrmPreview::instance().unload();
     }
 
