@@ -142,6 +142,7 @@ QComboBox* makeEntryCombo(bool editable, QWidget* parent) {
         c->lineEdit()->setMaxLength(kMaxEntryName + 1); // longer names are refused on save
     }
     c->setMaxVisibleItems(16);
+    fitNameBox(c);
     return c;
 }
 

@@ -16,6 +16,7 @@
 #include "entry/FrmAccountTrans.h"
 #include "platform/LeadingNumber.h"
 #include "platform/MessageService.h"
+#include "platform/ui/DialogLayout.h"
 #include "platform/ui/FormCaption.h"
 #include "store/StoreSupport.h"
 #include "store/clsCorvanta.h"
@@ -51,6 +52,7 @@ FrmAllocate::FrmAllocate(QWidget* parent) : ModalDialog(parent) {
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setCompleter(nullptr);
         c->lineEdit()->installEventFilter(this);
+        fitNameBox(c);
     }
     txtDescription = new QLineEdit(this);
     txtDescription->setMaxLength(200);

@@ -34,7 +34,10 @@ FrmInvestTrans::FrmInvestTrans(QWidget* parent) : ModalDialog(parent) {
     cmbAccount = new QComboBox(this);
     cmbInvestment = new QComboBox(this);
     cmbAction = new QComboBox(this);
-    for (QComboBox* c : {cmbAccount, cmbInvestment, cmbAction}) c->setMinimumWidth(220);
+    for (QComboBox* c : {cmbAccount, cmbInvestment, cmbAction}) {
+        c->setMinimumWidth(220);
+        fitNameBox(c);
+    }
     lblCurrAccount = new QLabel(this);
     lblCurrInvest = new QLabel(this);
     for (QLabel* l : {lblCurrAccount, lblCurrInvest}) l->setMinimumWidth(36);

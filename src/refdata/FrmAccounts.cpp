@@ -11,6 +11,7 @@
 #include "common/ui/ModForms.h"
 #include "common/ui/ModListView.h"
 #include "platform/MessageService.h"
+#include "platform/ui/DialogLayout.h"
 #include "platform/ui/FormCaption.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/ListView.h"
@@ -33,6 +34,7 @@ QComboBox* nameCombo(QWidget* parent) {
     // A longer name is refused on Save with its own message.
     c->lineEdit()->setMaxLength(100 + 1);
     c->setMaxVisibleItems(16);
+    fitNameBox(c);
     return c;
 }
 

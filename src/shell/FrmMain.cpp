@@ -144,10 +144,7 @@ void FrmMain::Load() {
     step([&] { SetCaption(this, mod::DataFolder + mod::DataFileName); });
     step([&] { LoadToolBar(); });
     step([&] {
-        // The place the window had when it was last closed, on the screen
-        // that holds it now.
-        const std::optional<QPoint> place = storedPlace();
-        const QScreen* scr = screenForPlace(place, this);
+        const QScreen* scr = screen();
         const QRect avail = scr ? scr->availableGeometry() : QRect();
         bool maximised = s.maximised();
         int w = qMax(1, twipsToPixels(s.widthTwips()));
@@ -164,20 +161,16 @@ void FrmMain::Load() {
                 maximised = true;
             }
         }
-        if (!s.Width.isEmpty() && !s.Height.isEmpty() && avail.isValid()) {
-            // A size and place stored on a larger screen (or another
-            // resolution) are brought inside this one, frame and status bar
-            // included.
-            const WindowPlace fitted = fitWindowPlace(QSize(w, h), place, windowFrame(this), avail);
+        if (avail.isValid()) {
+            // At the top of the screen's free area, centred across it; a size
+            // stored on a larger screen (or another resolution) is brought
+            // inside this one, frame and status bar included.
+            const WindowPlace fitted = fitWindowPlace(QSize(w, h), std::nullopt, windowFrame(this), avail);
             resize(fitted.size);
             move(fitted.frameTopLeft);
         } else {
             resize(w, h);
-            const int left = avail.isValid() ? avail.left() + qMax(0, (avail.width() - w) / 2) : 0;
-            const int top = avail.isValid() && s.Height.isEmpty()
-                                ? avail.top() + qMax(0, (avail.height() - h - FirstStartFrameRoom) / 2)
-                                : avail.top();
-            move(left, avail.isValid() ? top : 0);
+            move(0, 0);
         }
         setWindowState(maximised ? Qt::WindowMaximized : Qt::WindowNoState);
     });
@@ -229,18 +222,6 @@ void FrmMain::Load() {
         else
             m_registers->AccountShow();
     });
-}
-
-std::optional<QPoint> FrmMain::storedPlace() {
-    using namespace shell;
-    const QString left = GetSetting(QStringLiteral("Left")).trimmed();
-    const QString top = GetSetting(QStringLiteral("Top")).trimmed();
-    if (left.isEmpty() || top.isEmpty()) return std::nullopt;
-    const long long x = SettingNumber(left), y = SettingNumber(top);
-    // Far beyond any screen: a damaged value, not a place.
-    constexpr long long limit = 1000000;
-    if (x < -limit || x > limit || y < -limit || y > limit) return std::nullopt;
-    return QPoint(twipsToPixels(double(x)), twipsToPixels(double(y)));
 }
 
 void FrmMain::keepOnScreen() {
@@ -295,12 +276,6 @@ void FrmMain::Unload() {
             if (heightTwips() > 4000 && widthTwips() > 4000) {
                 SaveSetting(QStringLiteral("Height"), QString::number(heightTwips()));
                 SaveSetting(QStringLiteral("Width"), QString::number(widthTwips()));
-                // Where the window stands, so that it reopens there; a
-                // maximised window keeps the place it had before.
-                if (!isMaximized() && !isFullScreen()) {
-                    SaveSetting(QStringLiteral("Left"), QString::number(int(pixelsToTwips(pos().x()))));
-                    SaveSetting(QStringLiteral("Top"), QString::number(int(pixelsToTwips(pos().y()))));
-                }
                 m_registers->SaveVisibleColumns();
             }
         });

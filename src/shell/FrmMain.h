@@ -11,7 +11,6 @@
 
 #include <array>
 #include <memory>
-#include <optional>
 
 #include "panes/ListSortState.h"
 #include "panes/PaneInterfaces.h"
@@ -77,9 +76,6 @@ public:
     QSize firstStartSize() const;
     // Room kept under a first-start window for its title bar and frame.
     static constexpr int FirstStartFrameRoom = 40;
-    // The place (the frame's top-left corner, in pixels) stored when the
-    // window was last closed; none when Left or Top is missing.
-    static std::optional<QPoint> storedPlace();
     // Once shown: a window that its frame pushes past the screen's free
     // area is made smaller and moved into it (not when maximised).
     void keepOnScreen();

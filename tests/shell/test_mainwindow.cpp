@@ -1,6 +1,7 @@
 // The main window on an empty or prepared settings store: what its load
 // reads, its geometry and layout, its keys, and what its unload writes.
 #include <QtTest>
+#include <QFile>
 #include <QPointer>
 #include <QTimer>
 
@@ -323,13 +324,14 @@ private slots:
         QVERIFY(m.listSort().sbBOrder);
     }
 
-    // A size stored on a larger screen is brought inside this one, frame
-    // and status bar included, and a window opens where it was closed.
-    void storedSizeAndPlaceFitTheScreen() {
+    // The window opens at the top of the screen's free area, centred across
+    // it, with its stored size; a size stored on a larger screen is brought
+    // inside this one, frame and status bar included. Where the window stood
+    // when it closed is neither kept nor carried in the transfer file: the
+    // next start opens at the top again.
+    void storedSizeOpensAtTheTopOfTheScreen() {
         putSetting("Height", "15000"); // 1000 pixels
         putSetting("Width", "24000");  // 1600 pixels
-        putSetting("Left", "3000");
-        putSetting("Top", "1500");
         FrmMain& m = load();
         m.show();
         const QRect avail = m.screen()->availableGeometry();
@@ -337,24 +339,38 @@ private slots:
         const QRect outer(m.pos(), m.size().grownBy(windowFrame(&m)));
         QVERIFY2(avail.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(outer.x()).arg(outer.y())
                                                        .arg(outer.width()).arg(outer.height())));
+        QCOMPARE(outer.top(), avail.top());
         const QWidget* bar = cvtest::ui(m).sbStatusBar;
         QVERIFY(bar && bar->isVisible());
         QVERIFY(avail.contains(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())));
         cvtest::tearDownMainWindow();
 
+        const auto atTopCentred = [&avail](const FrmMain& w) {
+            const QRect frame(w.pos(), w.size().grownBy(windowFrame(&w)));
+            const int leftGap = frame.left() - avail.left(), rightGap = avail.right() - frame.right();
+            return frame.top() == avail.top() && qAbs(leftGap - rightGap) <= 16;
+        };
         putSetting("Height", "6000");
         putSetting("Width", "7500");
-        putSetting("Left", "1500");
-        putSetting("Top", "750");
         FrmMain& again = load();
         again.show();
-        QCOMPARE(again.pos(), QPoint(100, 50));
         QCOMPARE(again.size(), QSize(500, 400));
+        QVERIFY(atTopCentred(again));
         again.move(120, 60);
         QTRY_COMPARE(again.pos(), QPoint(120, 60));
-        cvtest::unloadMainWindow();
-        QCOMPARE(setting("Left"), QStringLiteral("1800"));
-        QCOMPARE(setting("Top"), QStringLiteral("900"));
+        cvtest::tearDownMainWindow();
+        QCOMPARE(setting("Left"), QStringLiteral("<missing>"));
+        QCOMPARE(setting("Top"), QStringLiteral("<missing>"));
+        QFile transfer(mod::TransferFileName);
+        QVERIFY2(transfer.open(QIODevice::ReadOnly), qPrintable(mod::TransferFileName));
+        const QString carried = QString::fromLatin1(transfer.readAll());
+        QVERIFY(carried.contains(QStringLiteral("\nWidth=7500\n")));
+        QVERIFY(!carried.contains(QStringLiteral("\nLeft=")) && !carried.contains(QStringLiteral("\nTop=")));
+
+        FrmMain& third = load();
+        third.show();
+        QCOMPARE(third.size(), QSize(500, 400));
+        QVERIFY(atTopCentred(third));
     }
 
     void datesWithoutHashUseTheDefaultRange() {

@@ -1,5 +1,6 @@
 #include "platform/ui/DialogLayout.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -119,6 +120,13 @@ QPlainTextEdit* descriptionBox(QWidget* parent, int maxLength, int height) {
 
 void releaseDefaultWhileFocused(QWidget* box, QPushButton* defaultButton) {
     box->installEventFilter(new DefaultButtonRelease(box, defaultButton));
+}
+
+void fitNameBox(QComboBox* combo) {
+    // A box's smallest width follows its entries unless it has a least
+    // number of characters; its wanted width still follows them.
+    constexpr int kLeastCharacters = 10;
+    combo->setMinimumContentsLength(kLeastCharacters);
 }
 
 void fitColumnsToWidth(ListView& lv) {

@@ -13,6 +13,7 @@
 
 #include "platform/ui/ModalDialog.h"
 
+class QComboBox;
 class QLabel;
 class QLayout;
 class QPlainTextEdit;
@@ -76,6 +77,14 @@ QPlainTextEdit* descriptionBox(QWidget* parent, int maxLength, int height);
 // that Enter makes a new line there; it is the default again when the box
 // loses the focus.
 void releaseDefaultWhileFocused(QWidget* box, QPushButton* defaultButton);
+
+// A combo box of names (accounts, payees, categories and their like) asks
+// for room for its longest entry but needs only a few characters: its dialog
+// opens as wide as the names where the screen has room for them, and a name
+// of a hundred characters no longer widens the dialog past the screen. The
+// open list still shows the whole names as far as the style and the screen
+// let it.
+void fitNameBox(QComboBox* combo);
 
 // Scales the list's columns in proportion to their widths so that together
 // they fill the list's width less its frame and the room of a vertical

@@ -1,7 +1,5 @@
 #include "platform/ui/ScreenFit.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -36,13 +34,6 @@ QMargins windowFrame(const QWidget* window) {
     // A usual title bar and thin border; the frame is measured again once
     // the window is on screen.
     return QMargins(4, 32, 4, 8);
-}
-
-QScreen* screenForPlace(std::optional<QPoint> frameTopLeft, const QWidget* fallback) {
-    if (frameTopLeft)
-        if (QScreen* s = QGuiApplication::screenAt(*frameTopLeft)) return s;
-    if (fallback && fallback->screen()) return fallback->screen();
-    return QGuiApplication::primaryScreen();
 }
 
 } // namespace cv

@@ -1,8 +1,9 @@
 #pragma once
-// Keeps a top-level window on the screen it opens on. A size and place
-// stored on one screen may not fit another (a smaller monitor, a lower
-// resolution): the window is then made smaller and moved so that the whole
-// of it, frame included, lies in the screen's free area.
+// Keeps a top-level window on the screen it opens on. A size stored on one
+// screen may not fit another (a smaller monitor, a lower resolution), nor
+// may a window the user moved past an edge: the window is then made smaller
+// and moved so that the whole of it, frame included, lies in the screen's
+// free area.
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -10,7 +11,6 @@
 
 #include <optional>
 
-class QScreen;
 class QWidget;
 
 namespace cv {
@@ -23,17 +23,13 @@ struct WindowPlace {
 
 // The inner `size` with `frame` around it, fitted into `available` (a
 // screen's area free of panels): no larger than the area leaves room for,
-// and moved into it. Without a stored place the window is centred across
-// the area, at its top.
+// and moved into it from `frameTopLeft`; without a place the window is
+// centred across the area, at its top.
 WindowPlace fitWindowPlace(const QSize& size, std::optional<QPoint> frameTopLeft, const QMargins& frame,
                            const QRect& available);
 
 // The frame the window system draws around `window`; before the window has
 // been shown, the room a usual title bar and border take.
 QMargins windowFrame(const QWidget* window);
-
-// The screen a window whose frame begins at `frameTopLeft` opens on: the
-// one that holds that corner, else `fallback`'s screen, else the primary.
-QScreen* screenForPlace(std::optional<QPoint> frameTopLeft, const QWidget* fallback);
 
 } // namespace cv
