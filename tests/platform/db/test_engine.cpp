@@ -393,6 +393,28 @@ private slots:
         expectAdoError([&] { RowReader reader(QStringLiteral("Select 1"), closed); }, adErrOperationNotAllowed);
     }
 
+    // Every statement the engine prepares reaches the statement observer,
+    // whoever sends it: a recordset's, the same again from the cache, a row
+    // reader's and each statement of a batch; none once it is removed.
+    void everyPreparedStatementIsObserved() {
+        QStringList seen;
+        const StatementObserver before = setStatementObserver([&seen](const QString& sql) { seen << sql; });
+        QVERIFY(!before);
+        for (int i = 0; i < 2; ++i) Recordset::open(QStringLiteral("Select Payee from tblPayees Where PayeeID = 1"), conn);
+        {
+            RowReader reader(QStringLiteral("Select Bank from tblBank"), conn);
+            QVERIFY(reader.next());
+        }
+        conn.Execute(QStringLiteral("UPDATE tblBank SET Bank = Bank WHERE BankID = 0; "
+                                    "UPDATE tblPayments SET Payment = Payment WHERE PaymentID = 0"));
+        QVERIFY(setStatementObserver({}));
+        Recordset::open(QStringLiteral("Select Bank from tblBank"), conn);
+        const QStringList tables{"tblPayees", "tblPayees", "tblBank", "tblBank", "tblPayments"};
+        QCOMPARE(seen.size(), tables.size());
+        for (int i = 0; i < tables.size(); ++i) QVERIFY2(seen[i].contains(tables[i]), qPrintable(seen[i]));
+        QVERIFY(seen[3].startsWith(QLatin1String("UPDATE")) && !seen[3].contains(QLatin1String("tblPayments")));
+    }
+
     void fieldsByNameAnyCase() {
         auto rs = Recordset::open(QStringLiteral("Select * from tblAccounts Where AccountID = 2"), conn);
         QVERIFY(!rs->Eof());
