@@ -69,11 +69,15 @@ private slots:
         const int unpriced = cvtest::rows::payee(QStringLiteral("Unpriced"), true, QStringLiteral("UNP"));
         const int shop = cvtest::rows::payee(QStringLiteral("Shop"));
         // Prices: the newest counts; two on one day, the later row.
-        const char* prices[] = {"%1, #01/05/2024#, 10.25", "%1, #03/01/2024#, 11.75", "%2, #02/01/2024#, 3.1",
-                                "%2, #02/01/2024#, 3.3"};
-        for (const char* p : prices)
-            cvtest::rows::exec(QStringLiteral("INSERT INTO tblHistory (PayeeID, [Date], Price) VALUES (")
-                               + QString::fromLatin1(p).arg(fund).arg(shares) + QLatin1Char(')'));
+        const struct {
+            int payee;
+            const char* dayAndPrice;
+        } prices[] = {{fund, "#01/05/2024#, 10.25"}, {fund, "#03/01/2024#, 11.75"}, {shares, "#02/01/2024#, 3.1"},
+                      {shares, "#02/01/2024#, 3.3"}};
+        for (const auto& p : prices)
+            cvtest::rows::exec(QStringLiteral("INSERT INTO tblHistory (PayeeID, [Date], Price) VALUES (%1, %2)")
+                                   .arg(p.payee)
+                                   .arg(QLatin1String(p.dayAndPrice)));
         const QDate d(2024, 2, 10);
         // {account, amount, date, cleared, reconciled, split parent, category, payee, payment, text, action, shares}
         txn({euroBroker, -100, d, 0, 0, 0, cat, fund, 1, "buy", 1, 10});
