@@ -4,7 +4,8 @@
 // and View ticks, its report dates), a report opened as a double click in
 // the report list opens it, and timed from that choice to its list filled,
 // its columns fitted, laid out and drawn. Every query the run sends is
-// collected, and the run is checked against the options it was to run with.
+// collected, every statement the engine prepares meanwhile is counted, and
+// the run is checked against the options it was to run with.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
@@ -16,6 +17,7 @@
 #include "BenchDataFile.h"
 #include "common/ModCorvanta.h"
 #include "platform/BackgroundRelease.h"
+#include "platform/db/Ado.h"
 #include "reportframe/ReportPageHost.h"
 #include "reports/ReportFrame.h"
 #include "platform/ui/Twips.h"
@@ -65,25 +67,30 @@ public:
     }
 
     // Report n opened from the report list, up to its list drawn: the
-    // time in ms, and the queries the run sent.
-    double open(int n, QStringList* queries = nullptr) {
-        QStringList seen;
+    // time in ms, the queries the run sent, and every statement the engine
+    // prepared meanwhile (whoever sent it).
+    double open(int n, QStringList* queries = nullptr, QStringList* statements = nullptr) {
+        QStringList seen, prepared;
         cv::ReportQueryObserver previous = cv::setReportQueryObserver([&seen](const QString& sql) { seen << sql; });
+        cv::db::StatementObserver previousStatements =
+            cv::db::setStatementObserver([&prepared](const QString& sql) { prepared << sql; });
         QElapsedTimer t;
         t.start();
         page->LoadReportTab(n);
         QCoreApplication::processEvents(); // laid out and drawn
         const double took = ms(t);
+        cv::db::setStatementObserver(std::move(previousStatements));
         cv::setReportQueryObserver(std::move(previous));
         if (queries) *queries = seen;
+        if (statements) *statements = prepared;
         return took;
     }
 
     // "" when the last run ran with the program's options (the report it
     // was asked for, the option variables and View ticks the main window
-    // sets, and with the Investment option one holdings query); else what
-    // was different.
-    QString ranWithProgramOptions(int n, const QStringList& queries) const {
+    // sets, and with the Investment option one holdings query among the
+    // statements the engine prepared); else what was different.
+    QString ranWithProgramOptions(int n, const QStringList& statements) const {
         QStringList wrong;
         if (page->shownReport() != n) wrong << QStringLiteral("report %1 shown, not %2").arg(page->shownReport()).arg(n);
         const cv::ReportInputs in = page->reportInputs();
@@ -93,7 +100,8 @@ public:
             in.ticks.reconciled != m_options.ticks.reconciled)
             wrong << QStringLiteral("View");
         int holdings = 0;
-        for (const QString& sql : queries) holdings += sql.contains(QLatin1String("P.Investment = 1 Group By")) ? 1 : 0;
+        for (const QString& sql : statements)
+            holdings += sql.contains(QLatin1String("P.Investment = 1")) && sql.contains(QLatin1String("-1 * Shares")) ? 1 : 0;
         if (holdings != (in.includeInvestments ? 1 : 0))
             wrong << QStringLiteral("%1 holdings queries with Investment %2")
                          .arg(holdings)
@@ -122,19 +130,19 @@ public:
             work();
             return ms(clock);
         };
-        auto note = [&](const QStringList& queries) {
-            if (t.wrong.isEmpty()) t.wrong = ranWithProgramOptions(n, queries);
+        auto note = [&](const QStringList& statements) {
+            if (t.wrong.isEmpty()) t.wrong = ranWithProgramOptions(n, statements);
         };
         // The first open, each time on a file opened afresh, in turn with
         // the first read of the same queries alone on a file opened afresh.
         for (int i = 0; i < std::max(1, firstRuns); ++i) {
             reopen();
             showReportList();
-            QStringList seen;
-            const double first = open(n, &seen);
+            QStringList seen, statements;
+            const double first = open(n, &seen, &statements);
             t.first = std::min(t.first, first);
             if (qEnvironmentVariableIsSet("CV_EACH")) std::printf("   first open %d: %.1f ms\n", i + 1, first);
-            note(seen);
+            note(statements);
             if (i == 0) {
                 t.queries = seen;
                 t.floorQueries = floorQueries(seen);
@@ -152,12 +160,12 @@ public:
         for (int i = 0; i < std::max(1, againRuns); ++i) {
             showReportList();
             const double c0 = cpuMs();
-            QStringList seen;
-            const double took = open(n, &seen);
+            QStringList seen, statements;
+            const double took = open(n, &seen, &statements);
             const double cpu = cpuMs() - c0;
             t.againCpu = std::min(t.againCpu, cpu);
             t.again = std::min(t.again, took);
-            note(seen);
+            note(statements);
             // CV_EACH=1 prints every run.
             if (qEnvironmentVariableIsSet("CV_EACH")) std::printf("   run %d: %.1f ms (cpu %.1f)\n", i + 1, took, cpu);
             t.warm.drain = std::min(t.warm.drain, timed([&] {

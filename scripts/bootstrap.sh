@@ -2,7 +2,8 @@
 # One-step set-up for a Debian 12 machine.
 #   scripts/bootstrap.sh run [ARGS]   install what is missing, build (Release), start Corvanta
 #   scripts/bootstrap.sh test         install what is missing, build with the sanitizers,
-#                                     compile each library source on its own,
+#                                     compile each library source outside any batch
+#                                     (with its library's precompiled headers, nothing linked),
 #                                     run every test headless
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,7 +1,7 @@
 #pragma once
 // What the report page needs of the main window: the client area and list
-// frame, hiding panes and layout, filling and sorting the report list, sort
-// state, View ticks, history, status bar, hourglass and transaction dialogs.
+// frame, hiding panes and layout, sort state, View ticks, history, status
+// bar, hourglass and transaction dialogs.
 #include <QString>
 
 #include "common/ViewTicks.h"
@@ -12,20 +12,12 @@ class QWidget;
 
 namespace cv {
 
-class ListView;
-class ReportTable;
-
 class IReportHost {
 public:
     virtual ~IReportHost() = default;
 
     virtual ListSortState& listSort() = 0;
     virtual ViewTicks viewTicks() const = 0;
-
-    // ---- the report list: its rows from the report table, and a header
-    // click's sort of the table with the header's mark
-    virtual void fillReportList(ListView& list, const ReportTable& table) = 0;
-    virtual void sortReportList(ListView& list, ReportTable& table, int column, bool descending) = 0;
 
     // ---- the window
     // The client area the page's left panel stands in, and the frame of

@@ -34,6 +34,7 @@
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportCharts.h"
 #include "reports/ReportRunner.h"
+#include "reports/ui/ReportListView.h"
 #include "store/clsCorvanta.h"
 
 namespace cv {
@@ -699,7 +700,7 @@ void ReportPage::LoadlvReportSelect() {
     // A generator that looked no further than a capped end date shows it.
     if (m_table.endDateCap().isValid()) c.DTPickERep->setDate(m_table.endDateCap());
     if (!m_table.columns().empty()) AddReportHeader(m_table.titleList(), m_table.typeList());
-    m_host.fillReportList(*lv, m_table);
+    FillReportList(*lv, m_table);
     // Columns a saved report keeps its own widths for stay as the user left
     // them; any other report's columns are fitted to the list's width.
     if (!m_refit || m_refitList != lv) {
@@ -722,8 +723,12 @@ void ReportPage::LoadlvReportSelect() {
 }
 
 void ReportPage::ReloadlvReportSelectColH() {
+    // The table's data rows sorted (totals last), the list filled again and
+    // the clicked header marked as the other lists mark theirs.
     const ListSortState& s = m_host.listSort();
-    m_host.sortReportList(*m_panel->lvReportSelect, m_table, s.siRCol, s.sbROrder);
+    ListView& lv = *m_panel->lvReportSelect;
+    SortReportList(lv, m_table, s.siRCol, s.sbROrder);
+    MarkSortHeader(lv, s.siRCol, s.sbROrder);
 }
 
 // ---------------------------------------------------------------- dialogs

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/Locale.h"
+#include "platform/SortOrder.h"
 #include "platform/db/Ado.h"
 #include "reports/ReportFrame.h"
 #include "reports/ReportGrouping.h"
@@ -79,7 +80,7 @@ void DoReportCashFlow(ReportContext& ctx, ReportTable& table) {
     // By month, then by currency code as the data file's collation orders it.
     const auto ordered = months.sorted([](const MonthSums& a, const MonthSums& b) {
         if (a.yearMonth != b.yearMonth) return a.yearMonth < b.yearMonth;
-        const int c = a.currency.compare(b.currency, Qt::CaseInsensitive);
+        const int c = sortorder::compareText(a.currency, b.currency);
         return c != 0 ? c < 0 : a.currencyId < b.currencyId;
     });
 

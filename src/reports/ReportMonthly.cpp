@@ -4,6 +4,7 @@
 #include "reports/ReportFrame.h"
 #include "reports/ReportGrouping.h"
 #include "reports/ReportRunner.h"
+#include "platform/SortOrder.h"
 #include "platform/db/Ado.h"
 #include "reports/ReportFilters.h"
 #include "reports/ReportsSummary.h"
@@ -112,7 +113,7 @@ void DoReportCategoryMonthly(ReportContext& ctx, ReportTable& table) {
     const auto ordered = lines.sorted([&](const MonthLine& a, const MonthLine& b) {
         int c = compareFolded(a.name, b.name);
         if (c == 0 && !parentLevel) c = compareFolded(a.subName, b.subName);
-        if (c == 0) c = a.currency.compare(b.currency, Qt::CaseInsensitive);
+        if (c == 0) c = sortorder::compareText(a.currency, b.currency);
         if (c != 0) return c < 0;
         return a.id != b.id ? a.id < b.id : a.currencyId < b.currencyId;
     });
@@ -162,7 +163,7 @@ void DoReportPayeeMonthly(ReportContext& ctx, ReportTable& table) {
     }
     const auto ordered = lines.sorted([](const MonthLine& a, const MonthLine& b) {
         int c = compareFolded(a.name, b.name);
-        if (c == 0) c = a.currency.compare(b.currency, Qt::CaseInsensitive);
+        if (c == 0) c = sortorder::compareText(a.currency, b.currency);
         if (c != 0) return c < 0;
         if (a.id != b.id) return a.id < b.id;
         return a.otherAccount != b.otherAccount ? a.otherAccount < b.otherAccount : a.currencyId < b.currencyId;

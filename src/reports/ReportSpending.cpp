@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/SortOrder.h"
 #include "platform/db/Ado.h"
 #include "reports/ReportFilters.h"
 #include "reports/ReportFrame.h"
@@ -164,7 +165,7 @@ void DoReportCategory(ReportContext& ctx, ReportTable& table) {
     const auto ordered = groups.sorted([&](const Group& a, const Group& b) {
         int c = compareFolded(a.category, b.category);
         if (c == 0 && !parent) c = compareFolded(a.subCategory, b.subCategory);
-        if (c == 0) c = a.currency.compare(b.currency, Qt::CaseInsensitive);
+        if (c == 0) c = sortorder::compareText(a.currency, b.currency);
         return c != 0 ? c < 0 : a.id < b.id;
     });
     for (const Group* g : ordered) {
@@ -217,7 +218,7 @@ void DoReportPayee(ReportContext& ctx, ReportTable& table) {
     const auto ordered = groups.sorted([](const Group& a, const Group& b) {
         int c = compareFolded(a.payee, b.payee);
         if (c == 0 && a.id != b.id) return a.id < b.id;
-        if (c == 0) c = a.currency.compare(b.currency, Qt::CaseInsensitive);
+        if (c == 0) c = sortorder::compareText(a.currency, b.currency);
         return c != 0 ? c < 0 : a.otherSide < b.otherSide;
     });
     clsCorvanta& data = DataObject();
@@ -258,7 +259,7 @@ void DoReportPayments(ReportContext& ctx, ReportTable& table) {
     const auto ordered = groups.sorted([](const Group& a, const Group& b) {
         int c = compareFolded(a.payment, b.payment);
         if (c == 0 && a.id != b.id) return a.id < b.id;
-        if (c == 0) c = a.currency.compare(b.currency, Qt::CaseInsensitive);
+        if (c == 0) c = sortorder::compareText(a.currency, b.currency);
         return c < 0;
     });
     for (const Group* g : ordered) addSumsRow(table, totals, *g, QString::number(g->id), g->payment.text, 1);

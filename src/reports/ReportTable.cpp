@@ -26,16 +26,6 @@ ReportCell& cellOf(ReportRow& row, int cell) {
     return row.cells[size_t(cell)];
 }
 
-// The number a cell stands for when the generator wrote only its text.
-double numberOfText(const QString& text) {
-    if (text.isEmpty()) return kNoNumber;
-    bool ok = false;
-    const double v = regionalLocale().toDouble(text, &ok);
-    if (ok) return v;
-    const double c = QLocale::c().toDouble(text, &ok);
-    return ok ? c : kNoNumber;
-}
-
 // The regional locale and short date format, worked out again only when the
 // locale changes: a report writes the same formats for every row.
 //
@@ -149,10 +139,6 @@ const RegionalFormats& regionalFormats() {
     return formats;
 }
 
-double dayOfText(const QString& text) {
-    const QDate d = parseShortDate(text);
-    return d.isValid() ? double(d.toJulianDay()) : kNoNumber;
-}
 QString dataRowKey(long counter, qint64 id);
 
 } // namespace
@@ -459,14 +445,9 @@ void ReportTable::sortDataRows(int cell, bool descending) {
     std::vector<int> order(static_cast<size_t>(dataRows));
     std::iota(order.begin(), order.end(), 0);
     if (numeric || date) {
+        // The values the cells keep (a day as its Julian day), never their texts read back.
         std::vector<double> keys(static_cast<size_t>(dataRows));
-        for (int i = 0; i < dataRows; ++i) {
-            double v = view.number(i, cell);
-            // A number written as text only (never by a store, whose cells are values).
-            if (std::isnan(v) && !inStore)
-                v = date ? dayOfText(view.text(i, cell)) : numberOfText(view.text(i, cell));
-            keys[size_t(i)] = v;
-        }
+        for (int i = 0; i < dataRows; ++i) keys[size_t(i)] = view.number(i, cell);
         // No number sorts before every number (after them, descending).
         auto less = [&](int a, int b) { return sortorder::numberBefore(keys[size_t(a)], keys[size_t(b)]); };
         if (descending) std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });

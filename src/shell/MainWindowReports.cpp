@@ -1,9 +1,7 @@
 #include "shell/MainWindowReports.h"
 
-#include "reports/ui/ReportListView.h"
 #include "shell/CommandGuard.h"
 #include "shell/FrmMain.h"
-#include "shell/ReportListSort.h"
 
 namespace cv::shell {
 
@@ -23,12 +21,6 @@ void hidePaneOf(QWidget* list, const QWidget* client) {
 
 ListSortState& MainReportHost::listSort() { return m_main.listSort(); }
 ViewTicks MainReportHost::viewTicks() const { return ViewTicksFromCode(m_main.ViewFilterCode()); }
-
-void MainReportHost::fillReportList(ListView& list, const ReportTable& table) { FillReportList(list, table); }
-
-void MainReportHost::sortReportList(ListView& list, ReportTable& table, int column, bool descending) {
-    SortMarkedReportList(list, table, column, descending);
-}
 
 QWidget* MainReportHost::clientArea() { return m_main.clientArea(); }
 QWidget* MainReportHost::listFrame() { return m_main.listFrame(); }

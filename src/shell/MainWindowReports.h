@@ -18,8 +18,6 @@ public:
     // ---- IReportHost
     ListSortState& listSort() override;
     ViewTicks viewTicks() const override;
-    void fillReportList(ListView& list, const ReportTable& table) override;
-    void sortReportList(ListView& list, ReportTable& table, int column, bool descending) override;
     QWidget* clientArea() override;
     QWidget* listFrame() override;
     void resetForm() override;

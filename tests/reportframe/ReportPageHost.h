@@ -16,7 +16,6 @@
 #include "reportframe/ReportPage.h"
 #include "reportframe/ReportPanel.h"
 #include "reports/ReportTable.h"
-#include "reports/ui/ReportListView.h"
 
 namespace cvtest {
 
@@ -101,10 +100,6 @@ public:
 
     ListSortState& listSort() override { return sort; }
     ViewTicks viewTicks() const override { return {}; }
-    void fillReportList(ListView& list, const ReportTable& table) override { FillReportList(list, table); }
-    void sortReportList(ListView& list, ReportTable& table, int column, bool descending) override {
-        SortReportList(list, table, column, descending);
-    }
     QWidget* clientArea() override { return this; }
     QWidget* listFrame() override { return this; }
     void resetForm() override {

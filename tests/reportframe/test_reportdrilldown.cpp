@@ -218,10 +218,15 @@ private slots:
         QCOMPARE(lv->count(), 3);
         lv->setFocus();
         lv->setSelectedItem(lv->item(1));
+        // A key that drilled down would run another report into the list
+        // and leave nothing selected: the selection is checked first.
         QTest::keyClick(lv, Qt::Key_Down);
+        QVERIFY(g_runs.isEmpty());
+        QVERIFY(lv->selectedItem());
         QCOMPARE(lv->selectedItem()->index(), 2);
         QVERIFY(lv->selectedItem()->selected());
         QTest::keyClick(lv, Qt::Key_Up);
+        QVERIFY(lv->selectedItem());
         QCOMPARE(lv->selectedItem()->index(), 1);
         QVERIFY(g_runs.isEmpty());
         QCOMPARE(h.page->shownReport(), 1);
@@ -244,6 +249,7 @@ private slots:
         dblClick(1);
         QCOMPARE(h.opened.calls, QStringList{QStringLiteral("EditTransaction %1").arg(grocerTxn)});
         QCOMPARE(g_runs, QList<int>{3});
+        QVERIFY(h.lvReportSelect->selectedItem());
         QCOMPARE(h.lvReportSelect->selectedItem()->key(), QStringLiteral("1*%1").arg(item));
 
         // On Investment Transactions, whose click drills down to the row's
@@ -255,6 +261,7 @@ private slots:
         dblClick(1);
         QCOMPARE(h.opened.calls, QStringList{QStringLiteral("InvestTrans EDIT %1").arg(m_shareTxn)});
         QCOMPARE(g_runs, QList<int>{11});
+        QVERIFY(h.lvReportSelect->selectedItem());
         QCOMPARE(h.lvReportSelect->selectedItem()->key(), QStringLiteral("1*%1").arg(m_shareTxn));
         QVERIFY(h.lvReportSelect->selectedItem()->selected());
         QVERIFY(h.state.FilterInvestment.isEmpty());

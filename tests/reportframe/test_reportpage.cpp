@@ -11,6 +11,7 @@
 #include <QTabBar>
 
 #include "common/ModCorvanta.h"
+#include "common/ui/ModListView.h"
 #include "platform/ModRegAPI.h"
 #include "datafile/TransferFile.h"
 #include "platform/Locale.h"
@@ -221,17 +222,23 @@ private slots:
         QCOMPARE(h.tabs->count(), 2);
     }
 
-    // A header click sorts every data row, totals stay last.
+    // A header click sorts every data row, totals stay last, and the page
+    // marks the clicked header as the other lists mark theirs.
     void headerClickSorts() {
         cvtest::PageHost& h = *m_host;
         h.page->ReportsShow();
         h.page->LoadReportTab(7);
         h.sort.siRCol = 4;
-        h.sort.sbROrder = false;
-        h.page->ReloadlvReportSelectColH();
-        QStringList order;
-        for (int i = 1; i <= h.lvReportSelect->count(); ++i) order << h.lvReportSelect->item(i)->text();
-        QCOMPARE(order, QStringList({"Zoo", "Bakery", "Shop", "Total"}));
+        for (const bool descending : {false, true}) {
+            h.sort.sbROrder = descending;
+            h.page->ReloadlvReportSelectColH();
+            QStringList order;
+            for (int i = 1; i <= h.lvReportSelect->count(); ++i) order << h.lvReportSelect->item(i)->text();
+            QCOMPARE(order, descending ? QStringList({"Shop", "Bakery", "Zoo", "Total"})
+                                       : QStringList({"Zoo", "Bakery", "Shop", "Total"}));
+            QCOMPARE(SortHeaderMark(*h.lvReportSelect, 4), QString::fromLatin1(descending ? "UP" : "DOWN"));
+            QVERIFY(SortHeaderMark(*h.lvReportSelect, 3).isEmpty());
+        }
     }
 
     // The labels, the dates, Remove Filters and the currency boxes follow a

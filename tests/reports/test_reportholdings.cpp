@@ -5,11 +5,13 @@
 // exactly what the one-account query (GetInvestmentBalanceByAccount) gives
 // for its accounts, under every status, with closed accounts shown or
 // hidden and with an account filter. A run reads the holdings of all
-// accounts in one query, Account Summary included.
+// accounts in one query, Account Summary included: counted among every
+// statement the engine prepares during the run, whoever sends it.
 #include <QtTest>
 
 #include "common/ModCorvanta.h"
 #include "platform/Locale.h"
+#include "platform/db/Ado.h"
 #include "reports/ReportCurrency.h"
 #include "reports/ReportFilters.h"
 #include "reports/ReportFrame.h"
@@ -33,10 +35,12 @@ public:
     bool rate(const QString&, const QString&, double&) override { return false; }
 };
 
-// The queries of a run that read holdings.
+// The statements of a run that read holdings: the runner's own query of
+// every account's and the one-account query alike.
 int holdingsQueries(const QStringList& queries) {
     int n = 0;
-    for (const QString& sql : queries) n += sql.contains(QLatin1String("P.Investment = 1")) ? 1 : 0;
+    for (const QString& sql : queries)
+        n += sql.contains(QLatin1String("P.Investment = 1")) && sql.contains(QLatin1String("-1 * Shares")) ? 1 : 0;
     return n;
 }
 } // namespace
@@ -65,11 +69,15 @@ private slots:
         const int unpriced = cvtest::rows::payee(QStringLiteral("Unpriced"), true, QStringLiteral("UNP"));
         const int shop = cvtest::rows::payee(QStringLiteral("Shop"));
         // Prices: the newest counts; two on one day, the later row.
-        const char* prices[] = {"%1, #01/05/2024#, 10.25", "%1, #03/01/2024#, 11.75", "%2, #02/01/2024#, 3.1",
-                                "%2, #02/01/2024#, 3.3"};
-        for (const char* p : prices)
-            cvtest::rows::exec(QStringLiteral("INSERT INTO tblHistory (PayeeID, [Date], Price) VALUES (")
-                               + QString::fromLatin1(p).arg(fund).arg(shares) + QLatin1Char(')'));
+        const struct {
+            int payee;
+            const char* dayAndPrice;
+        } prices[] = {{fund, "#01/05/2024#, 10.25"}, {fund, "#03/01/2024#, 11.75"}, {shares, "#02/01/2024#, 3.1"},
+                      {shares, "#02/01/2024#, 3.3"}};
+        for (const auto& p : prices)
+            cvtest::rows::exec(QStringLiteral("INSERT INTO tblHistory (PayeeID, [Date], Price) VALUES (%1, %2)")
+                                   .arg(p.payee)
+                                   .arg(QLatin1String(p.dayAndPrice)));
         const QDate d(2024, 2, 10);
         // {account, amount, date, cleared, reconciled, split parent, category, payee, payment, text, action, shares}
         txn({euroBroker, -100, d, 0, 0, 0, cat, fund, 1, "buy", 1, 10});
@@ -86,7 +94,7 @@ private slots:
         txn({cash, -12, d, 0, 0, 0, cat, shop, 1, "lunch"});
     }
     void cleanupTestCase() {
-        cv::setReportQueryObserver({});
+        cv::db::setStatementObserver({});
         m_file.reset();
         cv::clearTestLocale();
     }
@@ -122,9 +130,9 @@ private slots:
         NoRates source;
         cv::ReportCurrency rates(QString(), source);
         QStringList queries;
-        cv::setReportQueryObserver([&queries](const QString& sql) { queries << sql; });
+        cv::db::setStatementObserver([&queries](const QString& sql) { queries << sql; });
         const cv::ReportContext ctx = cv::BuildReportContext(1, filters, in, rates);
-        cv::setReportQueryObserver({});
+        cv::db::setStatementObserver({});
         QCOMPARE(holdingsQueries(queries), 1);
 
         cv::clsCorvanta data;
@@ -159,9 +167,9 @@ private slots:
             cv::ReportFilters filters;
             cv::ReportTable table(filters.ReportTotalRows);
             QStringList queries;
-            cv::setReportQueryObserver([&queries](const QString& sql) { queries << sql; });
+            cv::db::setStatementObserver([&queries](const QString& sql) { queries << sql; });
             const cv::ReportRunResult r = cv::RunReport(1, filters, in, table);
-            cv::setReportQueryObserver({});
+            cv::db::setStatementObserver({});
             *holdingsRead = holdingsQueries(queries);
             QHash<int, double> out;
             if (!r.ok) return out;

@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -315,6 +316,15 @@ public:
     // path with the destination's password. The destination must not exist.
     static void CompactDatabase(const QString& sourceConnection, const QString& destConnection);
 };
+
+// Every statement the engine prepares from now on, on any connection, is
+// handed to the observer as its SQLite text (a statement taken again from
+// the engine's cache counts again): tests and benches count what a piece of
+// work asks of the data file, whoever sends it. Called on the preparing
+// thread, one call at a time. An empty observer removes it; the previous
+// one is returned.
+using StatementObserver = std::function<void(const QString& sql)>;
+StatementObserver setStatementObserver(StatementObserver observer);
 
 // Builds the connection string the program uses for a path and password.
 QString connectionString(const QString& path, const QString& password);

@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <atomic>
+#include <mutex>
+#include <utility>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +48,26 @@ QString likeEscape(const QString& text) {
     }
     e.replace(QLatin1Char('\''), QStringLiteral("''"));
     return e;
+}
+
+namespace {
+// The statement observer; the flag spares the engine the lock while none is set.
+std::atomic<bool> g_observed{false};
+std::recursive_mutex g_observerLock;
+StatementObserver g_observer;
+
+void noteStatement(const QString& sql) {
+    if (!g_observed.load(std::memory_order_acquire)) return;
+    const std::lock_guard<std::recursive_mutex> hold(g_observerLock);
+    if (g_observer) g_observer(sql);
+}
+} // namespace
+
+StatementObserver setStatementObserver(StatementObserver observer) {
+    const std::lock_guard<std::recursive_mutex> hold(g_observerLock);
+    StatementObserver previous = std::exchange(g_observer, std::move(observer));
+    g_observed.store(bool(g_observer), std::memory_order_release);
+    return previous;
 }
 
 QString connectionString(const QString& path, const QString& password) {
@@ -337,6 +361,7 @@ void Connection::Impl::fail(int rc) const { throw AdoError(adErrUnspecified, err
 
 sqlite3_stmt* Connection::Impl::prepare(const QString& sql, bool* cached) {
     if (!db) throw AdoError(adErrUnspecified, QStringLiteral("Operation is not allowed when the object is closed."));
+    noteStatement(sql);
     *cached = true;
     const auto it = cache.constFind(sql);
     if (it != cache.constEnd()) {
@@ -425,6 +450,7 @@ long Connection::Impl::run(const QString& sql, const std::vector<Variant>* param
             p = tail;
             continue;
         }
+        if (g_observed.load(std::memory_order_acquire)) noteStatement(QString::fromUtf8(p, int((tail ? tail : end) - p)).trimmed());
         // Only a text that is one statement is kept (the text is the key).
         const bool whole = p == utf8.constData() && (!tail || QByteArray(tail).trimmed().isEmpty());
         busy.insert(st, whole ? sql : QString());

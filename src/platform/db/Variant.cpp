@@ -208,6 +208,15 @@ double toSerial(const QDate& date, const QTime& time) {
 
 void fromSerial(double serial, QDate* date, QTime* time) {
     static const QDate base(1899, 12, 30);
+    // A number beyond the days a data file's dates take (the years 1 to
+    // 9999), or no number at all, stands for no date.
+    static const double first = static_cast<double>(base.daysTo(QDate(1, 1, 1)));
+    static const double last = static_cast<double>(base.daysTo(QDate(9999, 12, 31)));
+    if (!(serial > first - 1 && serial < last + 1)) {
+        *date = QDate();
+        *time = QTime();
+        return;
+    }
     const double whole = std::trunc(serial);
     double frac = std::fabs(serial - whole);
     *date = base.addDays(static_cast<qint64>(whole));

@@ -9,6 +9,8 @@
 #include <QProcess>
 
 #include <limits>
+#include <utility>
+#include <vector>
 
 using namespace cv::db;
 
@@ -108,6 +110,31 @@ void expectAdoError(F f, long number) {
         got = e.number();
     }
     QCOMPARE(got, number);
+}
+
+// Values the engine must hand back exactly as they were bound: whole
+// numbers at and beyond the 48 bits a recordset keeps in place, both signs
+// and the extremes, doubles to the infinities, texts of every length a
+// recordset's length prefix takes (empty, one, two and three bytes of
+// length, accented), and dates from the first year to the last with and
+// without a time of day.
+std::vector<std::pair<QString, Variant>> keptValues() {
+    std::vector<std::pair<QString, Variant>> out;
+    const long long bits47 = 1LL << 47;
+    for (long long n : {0LL, 1LL, -1LL, bits47 - 1, -bits47, bits47, -bits47 - 1, 1LL << 52,
+                        std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min()})
+        out.emplace_back(QStringLiteral("whole %1").arg(n), Variant(n));
+    for (double d : {0.5, -1234.125, 1e308, -4.9e-324, std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity()})
+        out.emplace_back(QStringLiteral("double %1").arg(d), Variant(d));
+    for (int n : {0, 1, 127, 128, 16383, 16384, 100000})
+        out.emplace_back(QStringLiteral("text of %1").arg(n), Variant(QString(n, QLatin1Char('x'))));
+    out.emplace_back(QStringLiteral("accented text"), Variant(QStringLiteral("Caf\u00e9 \u20ac 5")));
+    out.emplace_back(QStringLiteral("first day"), Variant(QDateTime(QDate(1, 1, 1), QTime(0, 0))));
+    out.emplace_back(QStringLiteral("a day"), Variant(QDateTime(QDate(2024, 2, 29), QTime(0, 0))));
+    out.emplace_back(QStringLiteral("a day and time"), Variant(QDateTime(QDate(2024, 2, 1), QTime(13, 45, 10))));
+    out.emplace_back(QStringLiteral("last second"), Variant(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))));
+    return out;
 }
 
 QByteArray fileBytes(const QString& path) {
@@ -270,10 +297,21 @@ private slots:
     }
 
     // The row reader gives every value as the recordset does (numbers,
-    // texts, Null, dates with and without a time, computed columns), and its
-    // plain readers agree with the values' conversions.
+    // texts, Null, dates with and without a time, computed columns, and
+    // every value of keptValues() in a column of its type), and its plain
+    // readers agree with the values' conversions.
     void rowReaderReadsAsTheRecordset() {
+        conn.Execute(QStringLiteral("CREATE TABLE tblKept (KeptID Counter, Whole LONG, Real DOUBLE, Words MEMO, Day DATETIME, "
+                                    "CONSTRAINT PK_Kept PRIMARY KEY(KeptID))"));
+        for (const auto& [name, value] : keptValues()) {
+            const char* column = value.kind() == Variant::Long     ? "Whole"
+                                 : value.kind() == Variant::Double ? "Real"
+                                 : value.kind() == Variant::Date   ? "Day"
+                                                                   : "Words";
+            conn.Execute(QStringLiteral("INSERT INTO tblKept (%1) VALUES (?)").arg(QLatin1String(column)), {value});
+        }
         const QStringList statements{
+            QStringLiteral("Select * from tblKept Order by KeptID"),
             QStringLiteral("Select * from tblTransactions Order by TransactionID"),
             QStringLiteral("Select T.TransactionID, T.Amount * 2 AS Twice, P.Payee, T.[Date], DateAdd('d', 1, T.[Date]) AS Next, "
                            "C.SubCategory, IIf(T.Amount > 0, 'in', Null) AS Way from (tblTransactions T INNER JOIN tblPayees P "
@@ -321,30 +359,14 @@ private slots:
             QCOMPARE(rows, rs.RecordCount());
             QVERIFY(!reader.next()); // stays at the end
         }
+        conn.Execute(QStringLiteral("DROP TABLE tblKept"));
     }
 
-    // A recordset keeps each value in a few bytes: whole numbers at and
-    // beyond the 48 bits it keeps in place, both signs and the extremes,
-    // doubles to the infinities, texts of every length its length prefix
-    // takes (empty, one, two and three bytes of length, accented), and
-    // dates from the first year to the last with and without a time of
-    // day all read back exactly as they were bound.
+    // A recordset keeps each value in a few bytes: every value of
+    // keptValues() reads back exactly as it was bound.
     void recordsetKeepsEveryValueExactly_data() {
         QTest::addColumn<Variant>("value");
-        const long long bits47 = 1LL << 47;
-        for (long long n : {0LL, 1LL, -1LL, bits47 - 1, -bits47, bits47, -bits47 - 1, 1LL << 52,
-                            std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min()})
-            QTest::newRow(qPrintable(QStringLiteral("whole %1").arg(n))) << Variant(n);
-        for (double d : {0.5, -1234.125, 1e308, -4.9e-324, std::numeric_limits<double>::infinity(),
-                         -std::numeric_limits<double>::infinity()})
-            QTest::newRow(qPrintable(QStringLiteral("double %1").arg(d))) << Variant(d);
-        for (int n : {0, 1, 127, 128, 16383, 16384, 100000})
-            QTest::newRow(qPrintable(QStringLiteral("text of %1").arg(n))) << Variant(QString(n, QLatin1Char('x')));
-        QTest::newRow("accented text") << Variant(QStringLiteral("Caf\u00e9 \u20ac 5"));
-        QTest::newRow("first day") << Variant(QDateTime(QDate(1, 1, 1), QTime(0, 0)));
-        QTest::newRow("a day") << Variant(QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
-        QTest::newRow("a day and time") << Variant(QDateTime(QDate(2024, 2, 1), QTime(13, 45, 10)));
-        QTest::newRow("last second") << Variant(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
+        for (const auto& [name, value] : keptValues()) QTest::newRow(qPrintable(name)) << value;
     }
     void recordsetKeepsEveryValueExactly() {
         QFETCH(Variant, value);
@@ -391,6 +413,28 @@ private slots:
         QVERIFY(threw);
         Connection closed;
         expectAdoError([&] { RowReader reader(QStringLiteral("Select 1"), closed); }, adErrOperationNotAllowed);
+    }
+
+    // Every statement the engine prepares reaches the statement observer,
+    // whoever sends it: a recordset's, the same again from the cache, a row
+    // reader's and each statement of a batch; none once it is removed.
+    void everyPreparedStatementIsObserved() {
+        QStringList seen;
+        const StatementObserver before = setStatementObserver([&seen](const QString& sql) { seen << sql; });
+        QVERIFY(!before);
+        for (int i = 0; i < 2; ++i) Recordset::open(QStringLiteral("Select Payee from tblPayees Where PayeeID = 1"), conn);
+        {
+            RowReader reader(QStringLiteral("Select Bank from tblBank"), conn);
+            QVERIFY(reader.next());
+        }
+        conn.Execute(QStringLiteral("UPDATE tblBank SET Bank = Bank WHERE BankID = 0; "
+                                    "UPDATE tblPayments SET Payment = Payment WHERE PaymentID = 0"));
+        QVERIFY(setStatementObserver({}));
+        Recordset::open(QStringLiteral("Select Bank from tblBank"), conn);
+        const QStringList tables{"tblPayees", "tblPayees", "tblBank", "tblBank", "tblPayments"};
+        QCOMPARE(seen.size(), tables.size());
+        for (int i = 0; i < tables.size(); ++i) QVERIFY2(seen[i].contains(tables[i]), qPrintable(seen[i]));
+        QVERIFY(seen[3].startsWith(QLatin1String("UPDATE")) && !seen[3].contains(QLatin1String("tblPayments")));
     }
 
     void fieldsByNameAnyCase() {
