@@ -1,6 +1,7 @@
 #include "platform/CloseRequest.h"
 
 #include "platform/ProcessWait.h"
+#include "platform/SafeFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -140,14 +141,10 @@ DataFileClaim::Result DataFileClaim::claim(const QString& dataFile) {
     }
     // Opened for writing where it can be: a file system that carries the
     // lock as a byte-range lock (NFS) takes an exclusive one only then.
-    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return Result::NoFile;
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        ::close(fd);
-        return Result::NoFile;
-    }
+    int fd = openPlainFile(dataFile, O_RDWR, &opened);
+    if (fd < 0 && opened.st_mode == 0) fd = openPlainFile(dataFile, O_RDONLY, &opened);
+    if (fd < 0) return Result::NoFile;
     // A file of an older run that others may read is the user's alone from
     // now on, whoever holds it: another user who could open it before keeps
     // only what they have open.
@@ -189,11 +186,11 @@ bool heldByAnotherProgram(const QString& path) {
     // This process's own file: a descriptor opened and closed on it would
     // drop the engine's fcntl locks, and its own lock is no other program's.
     if (keysHeldHere().contains(fileKey(st))) return false;
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return false;
     struct stat opened {};
+    const int fd = openPlainFile(path, O_RDONLY, &opened);
+    if (fd < 0) return false;
     bool held = false;
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && !keysHeldHere().contains(fileKey(opened))) {
+    if (!keysHeldHere().contains(fileKey(opened))) {
         // A shared lock meets only an exclusive one: a Corvanta's claim.
         held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     }

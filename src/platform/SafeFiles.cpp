@@ -248,6 +248,26 @@ bool makeOwnerOnlyFolder(const QString& path) {
     return QFileInfo(absolute).isDir();
 }
 
+int openPlainFile(const QString& path, int flags, struct stat* st, unsigned createMode) {
+    struct stat local {};
+    struct stat& out = st ? *st : local;
+    out = {};
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                          mode_t(createMode));
+    if (fd < 0) return -1;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) {
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return -1;
+    }
+    out = opened;
+    if (S_ISREG(opened.st_mode)) return fd;
+    ::close(fd);
+    return -1;
+}
+
 bool createOwnerOnlyFile(const QString& path, QString* error) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                           0600);
@@ -265,10 +285,13 @@ void tightenToOwner(const QString& path) {
     // Opened without following a link, then checked and changed through the
     // descriptor: a link put in the path's place meanwhile changes nothing.
     // Non-blocking, so a pipe of that name cannot hold the program up.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    int fd = openPlainFile(path, O_RDONLY | O_NOFOLLOW, &st);
+    // A folder is opened as one: the open itself refuses anything else.
+    if (fd < 0 && S_ISDIR(st.st_mode))
+        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
     if (g_beforeModeChange) g_beforeModeChange();
-    struct stat st {};
     if (::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) && st.st_uid == ::geteuid()
         && (st.st_mode & 077) != 0)
         (void)::fchmod(fd, st.st_mode & 07700); // at worst the file stays as it was: nothing to tell
@@ -284,12 +307,12 @@ bool holdPartFile(int fd) { return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 
 
 bool removeStalePartFile(const QString& path, int minAgeSeconds) {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
     struct stat st {};
+    const int fd = openPlainFile(path, O_RDONLY | O_NOFOLLOW, &st);
+    if (fd < 0) return false;
     // Only a plain file of the user's own, that no living writer holds and
     // that is old enough not to be one a writer has only just made.
-    bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+    bool stale = st.st_uid == ::geteuid()
                  && ::time(nullptr) - st.st_mtime >= minAgeSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     if (stale) {
         // The name must still be the file checked (not another put in its place).

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QFile;
+struct stat;
 
 namespace cv {
 
@@ -84,6 +85,14 @@ QString writeFailureText(const QFile& file);
 
 // The permission bits 0666 less the process's umask.
 unsigned umaskedFileMode();
+
+// Opens `path` with `flags` (O_CLOEXEC, O_NOCTTY and O_NONBLOCK added: a
+// pipe or device of that name cannot hold the program up) and keeps the
+// descriptor only when fstat of it finds a plain file; with O_CREAT a file
+// made gets `createMode`. Returns the descriptor, or -1: when the open or
+// fstat failed, errno says why and `st` (when given) stays zeroed; when the
+// path is something else than a plain file, `st` says what it is.
+int openPlainFile(const QString& path, int flags, struct stat* st = nullptr, unsigned createMode = 0600);
 
 // Creates the folder and any missing parents; every folder created is
 // readable by the user alone (0700). An existing folder keeps its mode.

@@ -1,5 +1,7 @@
 #include "transfer/StatementFile.h"
 
+#include "platform/SafeFiles.h"
+
 #include <QFile>
 #include <QLocale>
 
@@ -46,24 +48,17 @@ void StatementFile::close() {
 bool StatementFile::open(const QString& path) {
     close();
     m_error.clear();
-    // Non-blocking: opening a pipe for reading would wait for a writer.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    const int fd = openPlainFile(path, O_RDONLY, &st);
     if (fd < 0) {
         const int why = errno;
-        m_error = why == ENOENT ? QStringLiteral("it does not exist") : QString::fromLocal8Bit(std::strerror(why));
+        if (S_ISDIR(st.st_mode)) m_error = QStringLiteral("it is a folder");
+        else if (st.st_mode != 0) m_error = QStringLiteral("it is not a plain file");
+        else m_error = why == ENOENT ? QStringLiteral("it does not exist") : QString::fromLocal8Bit(std::strerror(why));
         return false;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
-    } else if (S_ISDIR(st.st_mode)) {
-        m_error = QStringLiteral("it is a folder");
-    } else if (!S_ISREG(st.st_mode)) {
-        m_error = QStringLiteral("it is not a plain file");
-    } else if (st.st_size > statementSizeLimit()) {
+    if (st.st_size > statementSizeLimit()) {
         m_error = tooLarge(st.st_size, statementSizeLimit());
-    }
-    if (!m_error.isEmpty()) {
         ::close(fd);
         return false;
     }

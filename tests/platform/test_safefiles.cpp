@@ -7,6 +7,7 @@
 #include "support/TestFiles.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -203,6 +204,58 @@ private slots:
         tightenToOwner(realFilePath(path("link.dat")));
         QCOMPARE(modeOf(victim), 0600u);
         QCOMPARE(realFilePath(path("missing.dat")), path("missing.dat"));
+    }
+
+    // A name opened for what it is: a plain file is kept, anything else is
+    // refused without waiting (a pipe with no writer would block a plain
+    // open) and told apart through `st`; a missing file leaves errno.
+    void onlyAPlainFileIsKeptOpen_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<unsigned>("type");
+        QTest::newRow("plain file") << "file" << true << unsigned(S_IFREG);
+        QTest::newRow("link to a plain file") << "link" << true << unsigned(S_IFREG);
+        QTest::newRow("pipe") << "pipe" << false << unsigned(S_IFIFO);
+        QTest::newRow("folder") << "folder" << false << unsigned(S_IFDIR);
+        QTest::newRow("missing") << "missing" << false << 0u;
+    }
+    void onlyAPlainFileIsKeptOpen() {
+        QFETCH(QString, kind);
+        QFETCH(bool, kept);
+        QFETCH(unsigned, type);
+        const QString name = path("entry");
+        if (kind == "file") cvtest::writeFile(name, "ledger");
+        if (kind == "link") {
+            cvtest::writeFile(path("real"), "ledger");
+            QVERIFY(QFile::link(path("real"), name));
+        }
+        if (kind == "pipe") QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+        if (kind == "folder") QVERIFY(QDir().mkpath(name));
+        struct stat st {};
+        errno = 0;
+        const int fd = openPlainFile(name, O_RDONLY, &st);
+        const int why = errno;
+        QCOMPARE(fd >= 0, kept);
+        QCOMPARE(unsigned(st.st_mode & S_IFMT), type);
+        if (fd >= 0) {
+            char bytes[16] = {};
+            QCOMPARE(::read(fd, bytes, sizeof bytes), ssize_t(6));
+            QCOMPARE(QByteArray(bytes), QByteArray("ledger"));
+            QVERIFY((::fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0);
+            ::close(fd);
+        }
+        if (kind == "missing") QCOMPARE(why, ENOENT);
+    }
+
+    void aPlainFileIsMadeWithTheModeAsked() {
+        Umask mask(0);
+        const int fd = openPlainFile(path("made.lock"), O_RDWR | O_CREAT, nullptr, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        QCOMPARE(modeOf(path("made.lock")), 0644u);
+        // With O_NOFOLLOW a link in the name's place is refused, not followed.
+        QVERIFY(QFile::link(path("made.lock"), path("link.lock")));
+        QCOMPARE(openPlainFile(path("link.lock"), O_RDONLY | O_NOFOLLOW), -1);
     }
 
     // A part file left by a write that was killed before its rename goes at
