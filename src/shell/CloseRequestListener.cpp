@@ -10,13 +10,13 @@
 
 #include <utility>
 
-#include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "platform/CloseRequest.h"
 #include "platform/EventYield.h"
 #include "platform/MessageService.h"
+#include "platform/UserName.h"
 #include "shell/FrmMain.h"
 #include "shell/ShellToolWindows.h"
 #include "shell/Startup.h"
@@ -267,16 +267,6 @@ void listenForRequests(const QString& dataFile) {
     } else if (!g_listener->listen(name)) {
         reportListenFailureOnce(g_listener->errorString());
     }
-}
-
-// The user named in a box: the login name, else the number.
-QString userName(qint64 uid) {
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid_t(uid), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QStringLiteral("user %1").arg(uid);
 }
 
 // A file system that keeps no locks (or has none left): nothing keeps a

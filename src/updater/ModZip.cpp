@@ -375,8 +375,8 @@ int extractEntries(zip_t* za, const Options& options, const QString& folder, con
     // The folder is this install's alone from here on; what an earlier one
     // left unfinished is finished or undone first.
     InstallJournal journal(folder);
-    if (!journal.lock()) {
-        print(QStringLiteral("error: another update is being installed into %1; nothing was extracted.").arg(folder));
+    if (QString why; !journal.lock(&why)) {
+        print(QStringLiteral("error: %1; nothing was extracted.").arg(why));
         return PK_DISK;
     }
     if (QString why; journal.recover(&why) == InstallRecovery::Failed) {

@@ -269,7 +269,9 @@ private slots:
         QVERIFY(running.lock());
         QCOMPARE(extract(m_archive, folder), int(PK_DISK));
         QVERIFY(UnzipLastMessage().contains("another update is being installed"));
-        QCOMPARE(snapshot(folder), OldFiles);
+        Snapshot expected = OldFiles;
+        expected[InstallLockName] = ""; // the running install's
+        QCOMPARE(snapshot(folder), expected);
     }
 };
 
