@@ -204,6 +204,10 @@ void setInstallRecoverySeamForTesting(std::function<void(int steps)> seam) {
     g_recoverySteps = 0;
 }
 
+bool isInstallFileName(const QString& fileName) {
+    return fileName.startsWith(QLatin1String(".tarnwick-")) || fileName.startsWith(QLatin1String("..tarnwick-"));
+}
+
 bool renameNoReplace(const QString& from, const QString& to) {
     return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
                        RENAME_NOREPLACE)

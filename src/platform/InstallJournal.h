@@ -25,6 +25,13 @@ namespace cv {
 inline constexpr const char* InstallJournalName = ".tarnwick-install.journal";
 inline constexpr const char* InstallLockName = ".tarnwick-install.lock";
 
+// Whether a file name (without its folder) is one the install gives its own
+// files: the journal (and the part file it is written through), its lock,
+// the part files the new files wait under and the kept copies of the old
+// ones, all beginning ".tarnwick-". An update never brings a file of such a
+// name: it would take the place of one of them.
+bool isInstallFileName(const QString& fileName);
+
 // One file of an install; paths are absolute and lie in the install folder.
 struct InstallStep {
     QString target;   // the file's own name
