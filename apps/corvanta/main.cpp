@@ -30,8 +30,12 @@ int main(int argc, char** argv) {
     // update program, from any session, replaces nothing under it; while an
     // update holds it, nothing starts from files half replaced.
     cv::ProgramFolderLock programFolder;
-    if (programFolder.share(QCoreApplication::applicationDirPath()) == cv::ProgramFolderLock::Result::Busy) {
-        const QString text = QStringLiteral("An update of Corvanta is being installed. Start Corvanta again once it has finished.");
+    const QString programDir = QCoreApplication::applicationDirPath();
+    if (programFolder.share(programDir) == cv::ProgramFolderLock::Result::Busy) {
+        const QString holder = cv::ProgramFolderLock::otherUsersHolder(programDir);
+        const QString text = QStringLiteral("An update of Corvanta is being installed%1. Start Corvanta again once it "
+                                            "has finished.")
+                                 .arg(holder.isEmpty() ? QString() : QStringLiteral(" by another user (%1)").arg(holder));
         if (headless) std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
         else cv::MsgBox(text, cv::vbInformation, cv::appTitle());
         return 1;
@@ -43,7 +47,7 @@ int main(int argc, char** argv) {
     // An update that was cut off midway (killed, a power cut) is finished or
     // undone before anything of the program's folder is used.
     QString why;
-    const cv::InstallRecovery recovery = cv::recoverInstall(QCoreApplication::applicationDirPath(), &why);
+    const cv::InstallRecovery recovery = cv::recoverInstall(programDir, &why);
     if (!headless && recovery == cv::InstallRecovery::RolledBack)
         cv::MsgBox(QStringLiteral("An update of Corvanta was cut off before it was complete; the files it had "
                                   "replaced have been put back.\r\n\r\nUse Help > Check for Updates to install it again."),

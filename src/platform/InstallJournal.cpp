@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -205,6 +204,10 @@ void setInstallRecoverySeamForTesting(std::function<void(int steps)> seam) {
     g_recoverySteps = 0;
 }
 
+bool isInstallFileName(const QString& fileName) {
+    return fileName.startsWith(QLatin1String(".tarnwick-")) || fileName.startsWith(QLatin1String("..tarnwick-"));
+}
+
 bool renameNoReplace(const QString& from, const QString& to) {
     return ::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
                        RENAME_NOREPLACE)
@@ -216,19 +219,54 @@ InstallJournal::InstallJournal(QString folder) : m_folder(std::move(folder)) {
 }
 
 InstallJournal::~InstallJournal() {
-    if (m_lock >= 0) ::close(m_lock); // the lock goes with the descriptor
+    if (m_lock < 0) return;
+    // Removed while still held, and only while the name is still the held
+    // file: a program that opened it meanwhile finds the name gone once it
+    // has the lock, and makes the file anew.
+    const QByteArray name = QFile::encodeName(m_folder + QLatin1Char('/') + QLatin1String(InstallLockName));
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(m_lock, &held) == 0 && ::lstat(name.constData(), &named) == 0 && named.st_dev == held.st_dev
+        && named.st_ino == held.st_ino)
+        ::unlink(name.constData());
+    ::close(m_lock); // the lock goes with the descriptor
 }
 
-bool InstallJournal::lock() {
+bool InstallJournal::lock(QString* why) {
     if (m_lock >= 0) return true;
-    const int fd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
+    const QString path = m_folder + QLatin1Char('/') + QLatin1String(InstallLockName);
+    const QByteArray name = QFile::encodeName(path);
+    auto refuse = [&](const QString& reason) {
+        if (why) *why = reason;
         return false;
+    };
+    // A lock taken on a file its holder removed as it let go keeps no one
+    // out: then again, on the file that has the name now.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        struct stat opened {};
+        const int fd = openPlainFile(path, O_RDWR | O_CREAT | O_NOFOLLOW, &opened, 0600);
+        if (fd < 0) {
+            const QString reason = opened.st_mode == 0 ? errnoText() : QStringLiteral("it is not a plain file");
+            return refuse(QStringLiteral("%1 cannot be opened: %2").arg(path, reason));
+        }
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_OFD_SETLK, &whole) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EAGAIN || error == EACCES)
+                return refuse(QStringLiteral("another update is being installed into %1").arg(m_folder));
+            return refuse(QStringLiteral("%1 cannot be locked: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+        }
+        struct stat named {};
+        if (::lstat(name.constData(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+            m_lock = fd;
+            return true;
+        }
+        ::close(fd);
     }
-    m_lock = fd;
-    return true;
+    return refuse(QStringLiteral("%1 cannot be locked: it keeps being replaced").arg(path));
 }
 
 QString InstallJournal::keptNameFor(const QString& target) {
@@ -378,8 +416,9 @@ InstallRecovery InstallJournal::recover(QString* error) {
 InstallRecovery recoverInstall(const QString& folder, QString* error) {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return InstallRecovery::Nothing;
     InstallJournal journal(folder);
-    // Another program is installing into the folder right now: its journal
-    // is its own business.
+    // Another program is installing into the folder right now (its journal
+    // is its own business), or this user may not write the folder (nor
+    // finish what was left there).
     if (!journal.lock()) return InstallRecovery::Nothing;
     return journal.recover(error);
 }

@@ -20,8 +20,17 @@
 
 namespace cv {
 
-// The journal's name in the install folder.
+// The journal's name in the install folder, and the name of the file whose
+// lock holds the folder for one install at a time.
 inline constexpr const char* InstallJournalName = ".tarnwick-install.journal";
+inline constexpr const char* InstallLockName = ".tarnwick-install.lock";
+
+// Whether a file name (without its folder) is one the install gives its own
+// files: the journal (and the part file it is written through), its lock,
+// the part files the new files wait under and the kept copies of the old
+// ones, all beginning ".tarnwick-". An update never brings a file of such a
+// name: it would take the place of one of them.
+bool isInstallFileName(const QString& fileName);
 
 // One file of an install; paths are absolute and lie in the install folder.
 struct InstallStep {
@@ -49,9 +58,13 @@ public:
     InstallJournal(const InstallJournal&) = delete;
     InstallJournal& operator=(const InstallJournal&) = delete;
 
-    // Holds the folder for this install alone (an advisory lock on the
-    // folder, gone with the process). False when another install holds it.
-    bool lock();
+    // Holds the folder for this install alone: a write lock of the open
+    // file InstallLockName, gone with the object or the process. Its file
+    // is the owner's alone, so no other user can open it, let alone hold
+    // it; the holder removes it as it lets go. False, the reason in `why`,
+    // when another install holds it or it cannot be made or locked (a
+    // folder this user may not write).
+    bool lock(QString* why = nullptr);
 
     // Finishes or rolls back what an earlier install left, and removes the
     // part files it wrote before its journal; needs the lock. The reason in

@@ -1,15 +1,21 @@
 #include "platform/ProgramFolderLock.h"
 
-#include <QFile>
+#include "platform/DataFileLock.h"
+#include "platform/SafeFiles.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace cv {
+
+namespace {
+
+QString lockPath(const QString& folder) { return folder + QLatin1Char('/') + QLatin1String(ProgramLockName); }
+
+} // namespace
 
 ProgramFolderLock::~ProgramFolderLock() { release(); }
 
@@ -28,32 +34,39 @@ ProgramFolderLock::Result ProgramFolderLock::takeExclusive(const QString& folder
 
 ProgramFolderLock::Result ProgramFolderLock::take(const QString& folder, bool exclusive, QString* why) {
     release();
-    const QString path = folder + QLatin1Char('/') + QLatin1String(ProgramLockName);
-    const QByteArray name = QFile::encodeName(path);
+    const QString path = lockPath(folder);
     auto unavailable = [&](const QString& reason) {
         if (why) *why = QStringLiteral("%1 cannot be locked: %2").arg(path, reason);
         return Result::Unavailable;
     };
     // Never blocks in open (a pipe of that name); made when missing where
-    // the folder lets this user write.
-    constexpr int Flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_CREAT;
-    int fd = exclusive ? ::open(name.constData(), O_RDWR | Flags, 0644) : -1;
-    if (fd < 0) fd = ::open(name.constData(), O_RDONLY | Flags, 0644);
-    if (fd < 0 && errno == EACCES) fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return unavailable(QString::fromLocal8Bit(std::strerror(errno)));
+    // the folder lets this user write, readable by all so that every
+    // user's Corvanta can hold it. The write lock needs the file open for
+    // writing: a user who may not write it cannot take that lock.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return unavailable(QStringLiteral("it is not a plain file"));
-    }
-    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    int fd = openPlainFile(path, (exclusive ? O_RDWR : O_RDONLY) | O_CREAT, &st, 0644);
+    if (fd < 0 && !exclusive && st.st_mode == 0 && (errno == EACCES || errno == EROFS))
+        fd = openPlainFile(path, O_RDONLY, &st);
+    if (fd < 0)
+        return unavailable(st.st_mode != 0 ? QStringLiteral("it is not a plain file")
+                                           : QString::fromLocal8Bit(std::strerror(errno)));
+    struct flock whole {};
+    whole.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    whole.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_SETLK, &whole) != 0) {
         const int error = errno;
         ::close(fd);
-        if (error == EWOULDBLOCK) return Result::Busy;
+        if (error == EAGAIN || error == EACCES) return Result::Busy;
         return unavailable(QString::fromLocal8Bit(std::strerror(error)));
     }
     m_fd = fd;
     return Result::Held;
+}
+
+QString ProgramFolderLock::otherUsersHolder(const QString& folder) {
+    const LockHolder holder = fileLockHolder(lockPath(folder));
+    if (holder.pid <= 0 || holder.uid < 0 || holder.uid == qint64(::geteuid())) return QString();
+    return QStringLiteral("%1, process %2").arg(userNameOf(holder.uid)).arg(holder.pid);
 }
 
 } // namespace cv

@@ -1,16 +1,22 @@
 #pragma once
 // Whether a Corvanta runs from a program folder, seen from any session: every
-// running Corvanta holds a shared lock on a file that ships in the folder,
-// and the update program takes it exclusively before it replaces anything
+// running Corvanta holds a read lock on a file that ships in the folder, and
+// the update program takes a write lock on it before it replaces anything
 // there (the close request reaches only the programs of its own runtime
 // folder; the lock reaches every one, whoever started it).
 //
-// The lock is a flock, as the data file's is. On NFS the client carries a
-// flock as a lock on the whole file that the server keeps, so it holds
-// between machines too; a shared one then needs the file open for reading,
-// an exclusive one open for writing, which is how each side opens it. (A
-// process that closes any other descriptor of the file drops such a lock:
-// nothing else opens this file.)
+// The locks are the system's record locks (fcntl) on the whole file. A write
+// lock needs the file open for writing, so only a user who may write it (who
+// installs into the folder) can take the lock that says "an update is being
+// installed"; a user who can only read the folder takes a read lock at most,
+// as a Corvanta of theirs does, which keeps updates off until it ends but
+// never keeps a Corvanta from starting. The system's lock table names the
+// process of a record lock, so a holder of another user's is named. Record
+// locks carry over NFS as well.
+//
+// A record lock belongs to the process, and the process drops it when it
+// closes any descriptor of the file: nothing else in the programs opens this
+// file, and a process holds one of these locks at a time.
 #include <QString>
 
 namespace cv {
@@ -28,19 +34,25 @@ public:
 
     // Held: the lock is this process's until release() or its end. Busy:
     // the other side holds it. Unavailable: the file cannot be locked (the
-    // reason in `why`): not there and not creatable, not a plain file, or a
-    // file system that keeps no locks.
+    // reason in `why`): not there and not creatable, not a plain file, not
+    // open for writing to the update program, or a file system that keeps
+    // no locks.
     enum class Result { Held, Busy, Unavailable };
 
-    // A running Corvanta: a shared lock through a read-only descriptor, so
-    // a folder that is not the user's serves as well. Busy while an update
-    // is being installed.
+    // A running Corvanta: a read lock through a read-only descriptor, so a
+    // folder that is not the user's serves as well. Busy while an update is
+    // being installed.
     Result share(const QString& folder, QString* why = nullptr);
-    // The update program: an exclusive lock, without waiting (the file is
-    // made when an older install lacks it). Busy while a Corvanta runs.
+    // The update program: a write lock, without waiting (the file is made
+    // when an older install lacks it). Busy while a Corvanta runs.
     Result takeExclusive(const QString& folder, QString* why = nullptr);
     void release();
     bool held() const { return m_fd >= 0; }
+
+    // Who holds the folder's lock when it is another user: their name and
+    // the process, as the system's lock table names them ("bob, process
+    // 4242"). Empty when the holder is this user's or the table names none.
+    static QString otherUsersHolder(const QString& folder);
 
 private:
     Result take(const QString& folder, bool exclusive, QString* why);

@@ -38,9 +38,15 @@ bool HoldProgramFolder(ProgramFolderLock& lock) {
     switch (lock.takeExclusive(ProgramFolder(), &why)) {
     case ProgramFolderLock::Result::Held: return true;
     case ProgramFolderLock::Result::Busy:
-        MsgBox(QStringLiteral("Corvanta is still running (in another session, or started by another user), so its "
-                              "files were not replaced. Close every Corvanta and check for updates again."),
-               vbExclamation, UpdateWarning);
+        if (const QString holder = ProgramFolderLock::otherUsersHolder(ProgramFolder()); !holder.isEmpty())
+            MsgBox(QStringLiteral("Corvanta is still running for another user (%1), so its files were not replaced. "
+                                  "Check for updates again once it has ended.")
+                       .arg(holder),
+                   vbExclamation, UpdateWarning);
+        else
+            MsgBox(QStringLiteral("Corvanta is still running (in another session, or started by another user), so "
+                                  "its files were not replaced. Close every Corvanta and check for updates again."),
+                   vbExclamation, UpdateWarning);
         return false;
     case ProgramFolderLock::Result::Unavailable: break;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/InstallJournal.h"
 #include "platform/MessageService.h"
+#include "platform/ProgramFolderLock.h"
 #include "platform/SafeFiles.h"
 #include "updater/InstallState.h"
 #include "updater/UpdateReply.h"
@@ -65,11 +66,14 @@ struct ArchiveCloser {
 };
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 
-// The entry's name split at "/" and "\"; empty parts dropped.
+// The entry's name split at "/" and "\"; empty and "." parts dropped, as
+// the file system drops them ("./corvanta.lock" is "corvanta.lock").
 QStringList nameParts(const QString& name) {
     QString n = name;
     n.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return n.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList parts = n.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    parts.removeAll(QStringLiteral("."));
+    return parts;
 }
 
 // Characters a name may not hold: every control character (C0, DEL, C1)
@@ -89,8 +93,14 @@ QString unsafeName(const QString& name) {
         return QStringLiteral("has an absolute name");
     for (const QChar c : name)
         if (forbiddenInName(c.unicode())) return QStringLiteral("has a control or direction character in its name");
-    for (const QString& part : nameParts(name))
+    const QStringList parts = nameParts(name);
+    for (const QString& part : parts) {
         if (part == QLatin1String("..")) return QStringLiteral("leads out of the folder");
+        // The install's journal, part and kept files are the install's own.
+        if (isInstallFileName(part)) return QStringLiteral("has a name the update program keeps for its own files");
+    }
+    const bool folder = name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
+    if (parts.isEmpty() && !folder) return QStringLiteral("has no name");
     return QString();
 }
 
@@ -353,6 +363,13 @@ int extractEntries(zip_t* za, const Options& options, const QString& folder, con
     std::vector<const Entry*> chosen;
     QStringList folders;
     for (const Entry& e : entries) {
+        // The program folder's lock file stays the one every running
+        // Corvanta and this install hold: an entry of its name (or a folder
+        // of it) is passed over.
+        if (!e.target.isEmpty() && nameParts(e.target).first() == QLatin1String(ProgramLockName)) {
+            print(QStringLiteral("skipping: %1 is the program folder's lock file").arg(shownName(e.name)));
+            continue;
+        }
         if (e.isFolder) {
             if (e.target.isEmpty()) continue;
             if (const QString why = blockedTarget(folder, e.target, true); !why.isEmpty()) {
@@ -375,8 +392,8 @@ int extractEntries(zip_t* za, const Options& options, const QString& folder, con
     // The folder is this install's alone from here on; what an earlier one
     // left unfinished is finished or undone first.
     InstallJournal journal(folder);
-    if (!journal.lock()) {
-        print(QStringLiteral("error: another update is being installed into %1; nothing was extracted.").arg(folder));
+    if (QString why; !journal.lock(&why)) {
+        print(QStringLiteral("error: %1; nothing was extracted.").arg(why));
         return PK_DISK;
     }
     if (QString why; journal.recover(&why) == InstallRecovery::Failed) {

@@ -5,9 +5,12 @@
 //
 // An archive is checked whole before anything is written: an entry with an
 // absolute name, a ".." part, a control or bidirectional formatting character
-// in its name, a link, a size it does not give, or an archive larger than
-// MaxExtractedBytes (sizes added without overflow), is refused and nothing is
-// written. Every target is checked next (a folder where a file goes, a file
+// in its name, a name of the install's own files (its journal, part and kept
+// files: platform/InstallJournal.h), a link, a size it does not give, or an
+// archive larger than MaxExtractedBytes (sizes added without overflow), is
+// refused and nothing is written. An entry of the program folder's lock file
+// (corvanta.lock, with any "." parts or folders that flattening drops) is
+// passed over: the lock stays the one the running programs hold. Every target is checked next (a folder where a file goes, a file
 // where a folder goes, a folder that cannot be written). Entries are then
 // written to temporary files beside their targets and synced to disk; only
 // then do they take their final names, the files they replace kept aside

@@ -1,5 +1,7 @@
 #include "updater/UpdateReply.h"
+#include "platform/InstallJournal.h"
 #include "platform/LeadingNumber.h"
+#include "platform/ProgramFolderLock.h"
 
 #include <QRegularExpression>
 
@@ -68,6 +70,7 @@ QString updateFileName(const QString& address) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._-]+$"));
     if (segment.size() <= 4 || name == QLatin1String(".") || name == QLatin1String("..") || !plain.match(name).hasMatch())
         return QString();
+    if (name == QLatin1String(ProgramLockName) || isInstallFileName(name)) return QString();
     return name;
 }
 

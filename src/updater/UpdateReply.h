@@ -54,7 +54,10 @@ bool laterThan(const QDate& server, const QDate& local);
 
 // The local name of an update file: the last segment of the address less
 // its first four characters. Empty when that is not a plain file name
-// (letters, digits, ".", "_" and "-"; not "." or "..").
+// (letters, digits, ".", "_" and "-"; not "." or ".."), or when it is the
+// name of a file the programs keep for themselves (the program folder's
+// lock, the install's journal, part and kept files): a download never takes
+// their place.
 QString updateFileName(const QString& address);
 // The SHA-256 a record carries, as 32 bytes; empty when the text is not
 // 64 hexadecimal digits.

@@ -32,11 +32,16 @@ Snapshot snapshot(const QString& folder) {
     return out;
 }
 
-const Snapshot OldFiles{{"corvanta", "old program"}, {"tips.txt", "old tips"}, {"keep.txt", "untouched"}};
+// The lock file every running Corvanta holds ships empty in the folder.
+const Snapshot OldFiles{{"corvanta", "old program"}, {"tips.txt", "old tips"}, {"keep.txt", "untouched"},
+                        {"corvanta.lock", ""}};
 const Snapshot NewFiles{{"corvanta", "new program"}, {"tips.txt", "new tips"},     {"keep.txt", "untouched"},
-                        {"extra.txt", "new extra"},  {"help", "<folder>"},         {"help/new.html", "new page"}};
+                        {"extra.txt", "new extra"},  {"help", "<folder>"},         {"help/new.html", "new page"},
+                        {"corvanta.lock", ""}};
 // Two renames for each replaced file (kept aside, then placed), one for each new one.
 constexpr int AllRenames = 6;
+// What an install of an archive refused whole exits with in the child.
+constexpr int Refused = 4;
 
 void fillOld(const QString& folder) {
     for (auto it = OldFiles.cbegin(); it != OldFiles.cend(); ++it) cvtest::writeFile(folder + "/" + it.key(), it.value());
@@ -75,6 +80,8 @@ class TestInstallCrash : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     QString m_archive;
+    QString m_lockArchive;
+    QString m_journalArchive;
 
 private slots:
     void initTestCase() {
@@ -83,6 +90,20 @@ private slots:
                                             {"tips.txt", "new tips"},
                                             {"help/new.html", "new page"},
                                             {"extra.txt", "new extra"}}));
+        // The same update carrying the program folder's lock file, and one
+        // carrying a journal that says there is nothing to undo.
+        m_lockArchive = m_dir.filePath("with-lock.zip");
+        QVERIFY(cvtest::makeZip(m_lockArchive, {{"corvanta", "new program"},
+                                                {"corvanta.lock", "the archive's lock"},
+                                                {"tips.txt", "new tips"},
+                                                {"help/new.html", "new page"},
+                                                {"extra.txt", "new extra"}}));
+        m_journalArchive = m_dir.filePath("with-journal.zip");
+        QVERIFY(cvtest::makeZip(m_journalArchive, {{InstallJournalName, "tarnwick-install-journal 1\n"},
+                                                   {"corvanta", "new program"},
+                                                   {"tips.txt", "new tips"},
+                                                   {"help/new.html", "new page"},
+                                                   {"extra.txt", "new extra"}}));
     }
 
     void aWholeInstallLeavesOnlyTheNewFiles() {
@@ -96,13 +117,22 @@ private slots:
     // The install process is killed right after its journal (k = 0) and
     // after each of its renames; the recovery the next start runs leaves
     // the old files up to the last rename and the new ones after it.
+    // An archive that carries the lock file makes the same renames (its
+    // entry is passed over); one that carries the journal is refused before
+    // anything is written, so there is nothing to cut.
     void aKillAfterAnyRenameLeavesOldOrNew_data() {
+        QTest::addColumn<QString>("archive");
         QTest::addColumn<int>("k");
-        for (int k = 0; k <= AllRenames; ++k) QTest::addRow("killed after rename %d", k) << k;
+        for (int k = 0; k <= AllRenames; ++k) QTest::addRow("killed after rename %d", k) << m_archive << k;
+        for (int k = 0; k <= AllRenames; ++k)
+            QTest::addRow("carrying the lock, killed after rename %d", k) << m_lockArchive << k;
+        // Once the archive's journal had taken the journal's place.
+        QTest::addRow("carrying the journal, killed after rename 2") << m_journalArchive << 2;
     }
     void aKillAfterAnyRenameLeavesOldOrNew() {
+        QFETCH(QString, archive);
         QFETCH(int, k);
-        const QString folder = m_dir.filePath(QStringLiteral("killed%1").arg(k));
+        const QString folder = m_dir.filePath(QStringLiteral("killed-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
         fillOld(folder);
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
@@ -111,12 +141,17 @@ private slots:
             setInstallRenameSeamForTesting([k](int renames) {
                 if (renames == k) ::_exit(0);
             });
-            extract(m_archive, folder);
-            ::_exit(3);
+            ::_exit(extract(archive, folder) == PK_BADERR ? Refused : 3);
         }
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status));
+        if (archive == m_journalArchive) {
+            QCOMPARE(WEXITSTATUS(status), Refused);
+            QCOMPARE(snapshot(folder), OldFiles);
+            QCOMPARE(recoverInstall(folder), InstallRecovery::Nothing);
+            return;
+        }
         QCOMPARE(WEXITSTATUS(status), 0); // it stopped at the seam
 
         Snapshot cut = snapshot(folder);
@@ -132,7 +167,7 @@ private slots:
         QCOMPARE(snapshot(folder), k == AllRenames ? NewFiles : OldFiles);
         // A second start finds nothing more to do, and the update installs.
         QCOMPARE(recoverInstall(folder), InstallRecovery::Nothing);
-        QCOMPARE(extract(m_archive, folder), int(PK_OK));
+        QCOMPARE(extract(archive, folder), int(PK_OK));
         QCOMPARE(snapshot(folder), NewFiles);
     }
 
@@ -141,16 +176,20 @@ private slots:
     // old files or the new ones, and says which.
     void aRecoveryCutOffAfterAnyStepStillEndsOldOrNew_data() { aKillAfterAnyRenameLeavesOldOrNew_data(); }
     void aRecoveryCutOffAfterAnyStepStillEndsOldOrNew() {
+        QFETCH(QString, archive);
         QFETCH(int, k);
-        const Snapshot& expected = k == AllRenames ? NewFiles : OldFiles;
+        const bool refused = archive == m_journalArchive;
+        const Snapshot& expected = k == AllRenames && !refused ? NewFiles : OldFiles;
         for (int j = 1;; ++j) {
             QVERIFY(j < 100);
-            const QString folder = m_dir.filePath(QStringLiteral("recovery%1-%2").arg(k).arg(j));
+            const QString folder = m_dir.filePath(
+                QStringLiteral("recovery-%1-%2").arg(QString::fromLatin1(QTest::currentDataTag())).arg(j));
             fillOld(folder);
-            QVERIFY(cutOff([&] {
-                setInstallRenameSeamForTesting(endAt(k));
-                extract(m_archive, folder);
-            }));
+            QCOMPARE(cutOff([&] {
+                         setInstallRenameSeamForTesting(endAt(k));
+                         extract(archive, folder);
+                     }),
+                     !refused);
             const bool cut = cutOff([&] {
                 setInstallRecoverySeamForTesting(endAt(j));
                 recoverInstall(folder);
@@ -269,7 +308,9 @@ private slots:
         QVERIFY(running.lock());
         QCOMPARE(extract(m_archive, folder), int(PK_DISK));
         QVERIFY(UnzipLastMessage().contains("another update is being installed"));
-        QCOMPARE(snapshot(folder), OldFiles);
+        Snapshot expected = OldFiles;
+        expected[InstallLockName] = ""; // the running install's
+        QCOMPARE(snapshot(folder), expected);
     }
 };
 

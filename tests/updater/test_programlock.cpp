@@ -7,10 +7,20 @@
 #include <QProcess>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "platform/CloseRequest.h"
+#include "platform/InstallJournal.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramFolderLock.h"
+#include "platform/DataFileLock.h"
 #include "support/ScriptedMessages.h"
+#include "updater/ModZip.h"
 #include "updater/UpdateRun.h"
 #include "updater/UpdaterFixture.h"
 #include "updater/ZipMaker.h"
@@ -35,17 +45,39 @@ int holdProgramFolderUntilInputEnds() {
     return 0;
 }
 
-// A Corvanta started in another session: its own runtime folder, this
-// test's program folder.
+// The test program started again as a neighbour who can only read the
+// program folder: through read-only descriptors it takes every lock they
+// allow on the lock file and on the folder itself, each an exclusive one
+// where it can, and says whether a write lock was refused to it.
+constexpr const char* NeighbourVariable = "CV_TEST_NEIGHBOUR_LOCKS";
+
+int lockAsANeighbourUntilInputEnds() {
+    const QByteArray folder = QFile::encodeName(qEnvironmentVariable(NeighbourVariable));
+    const int file = ::open((folder + '/' + ProgramLockName).constData(), O_RDONLY | O_CLOEXEC);
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (file < 0 || dir < 0 || ::flock(file, LOCK_EX | LOCK_NB) != 0 || ::flock(dir, LOCK_EX | LOCK_NB) != 0) return 2;
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    const bool writeLock = ::fcntl(file, F_SETLK, &whole) == 0 || ::fcntl(file, F_OFD_SETLK, &whole) == 0;
+    std::fputs(writeLock ? "held, with a write lock\n" : "held\n", stdout);
+    std::fflush(stdout);
+    while (std::fgetc(stdin) != EOF) {
+    }
+    return 0;
+}
+
+// A Corvanta started in another session (its own runtime folder, this
+// test's program folder), or a neighbour.
 class OtherSession {
 public:
-    OtherSession(cvtest::UpdaterFixture& fx) {
+    OtherSession(cvtest::UpdaterFixture& fx, const char* variable = HoldVariable) {
         const QString runtime = fx.env().path(QStringLiteral("other-session"));
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        env.insert(QString::fromLatin1(HoldVariable), fx.install());
+        env.insert(QString::fromLatin1(variable), fx.install());
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QCoreApplication::applicationFilePath(), {});
@@ -57,6 +89,7 @@ public:
             if (!m_process.waitForReadyRead(30000)) return false;
         return m_process.readLine() == "held\n";
     }
+    qint64 pid() const { return m_process.processId(); }
     bool end() {
         m_process.closeWriteChannel();
         return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(30000);
@@ -82,6 +115,24 @@ class TestProgramLock : public QObject {
         fx.reply(("appversion@@01/01/2099#||#file@@" + address + "@@" + cvtest::sha256Hex(bytes) + "#||#CHECKSUM#||#")
                      .toUtf8());
         return true;
+    }
+
+    // The program itself in the fixture's program folder, in place of its
+    // stand-in.
+    static bool installRealProgram(cvtest::UpdaterFixture& fx) {
+        return QFile::remove(fx.program()) && QFile::copy(QStringLiteral(CV_BINARY_DIR "/apps/corvanta"), fx.program())
+               && QFile::setPermissions(fx.program(),
+                                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // A silent backup run by the program in the fixture's program folder:
+    // its exit code, its error output in `errors`.
+    static int silentBackup(cvtest::UpdaterFixture& fx, const QString& copy, QByteArray* errors) {
+        QProcess corvanta;
+        corvanta.start(fx.program(), {QStringLiteral("S"), QStringLiteral("PATH=") + copy});
+        if (!corvanta.waitForFinished(300000)) return -1;
+        *errors = corvanta.readAllStandardError();
+        return corvanta.exitCode();
     }
 
 private slots:
@@ -111,6 +162,84 @@ private slots:
         QVERIFY2(RunUpdate(), qPrintable(fx.status()));
         QCOMPARE(boxes.count(), 0);
         QCOMPARE(cvtest::fileBytes(fx.install() + QStringLiteral("/notes.html")), QByteArray("new notes"));
+    }
+
+    // A neighbour who can only read the program folder takes what locks
+    // read-only descriptors allow, exclusive ones where they can be had, on
+    // the lock file and on the folder. A write lock is refused to them;
+    // Corvanta starts all the same (and finishes an install that was cut
+    // off there), and an update installs.
+    void aNeighboursLocksStopNeitherAStartNorAnInstall() {
+        cvtest::UpdaterFixture fx;
+        QVERIFY(offerNotesUpdate(fx));
+        QVERIFY(installRealProgram(fx));
+        // An install of the notes killed after its first rename: the old
+        // notes are kept aside, the journal says so.
+        const QString cutZip = fx.env().path(QStringLiteral("Cut.zip"));
+        QVERIFY(cvtest::makeZip(cutZip, {{"notes.html", "cut notes"}}));
+        const pid_t installer = ::fork();
+        QVERIFY(installer >= 0);
+        if (installer == 0) {
+            setInstallRenameSeamForTesting([](int renames) {
+                if (renames == 1) ::_exit(0);
+            });
+            RunUnzip(cutZip, fx.install(), 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0);
+            ::_exit(3);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(installer, &status, 0), installer);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QVERIFY(!QFile::exists(fx.install() + QStringLiteral("/notes.html")));
+
+        OtherSession neighbour(fx, NeighbourVariable);
+        QVERIFY(neighbour.holds()); // with no write lock
+
+        const QString backups = fx.env().path(QStringLiteral("backups"));
+        QVERIFY(QDir().mkpath(backups));
+        QByteArray errors;
+        QCOMPARE(silentBackup(fx, backups + QStringLiteral("/Copy.dat"), &errors), 0);
+        QVERIFY2(!errors.contains("being installed"), errors.constData());
+        QVERIFY(QFileInfo(backups + QStringLiteral("/Copy.dat")).size() > 0);
+        QCOMPARE(cvtest::fileBytes(fx.install() + QStringLiteral("/notes.html")), QByteArray("old notes"));
+        QVERIFY(!QFile::exists(fx.install() + QStringLiteral("/") + InstallJournalName));
+
+        cvtest::ScriptedMessages boxes;
+        QVERIFY2(RunUpdate(), qPrintable(fx.status()));
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(cvtest::fileBytes(fx.install() + QStringLiteral("/notes.html")), QByteArray("new notes"));
+        QVERIFY(neighbour.end());
+    }
+
+    // A Corvanta of another user holds the folder: the system's lock table
+    // names its process, and the update program names that user.
+    void anotherUsersHolderIsNamed() {
+        cvtest::UpdaterFixture fx;
+        QVERIFY(offerNotesUpdate(fx));
+        OtherSession corvanta(fx);
+        QVERIFY(corvanta.holds());
+        const QString lock = fx.install() + QStringLiteral("/") + ProgramLockName;
+        QCOMPARE(fileLockHolder(lock).pid, corvanta.pid());
+
+        // The same table as another user's process would make it.
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(lock).constData(), &st), 0);
+        const QString proc = fx.env().path(QStringLiteral("proc"));
+        cvtest::writeFile(proc + QStringLiteral("/locks"), QStringLiteral("1: POSIX  ADVISORY  READ 4242 %1:%2:%3 0 EOF\n")
+                                                              .arg(::major(st.st_dev), 2, 16, QLatin1Char('0'))
+                                                              .arg(::minor(st.st_dev), 2, 16, QLatin1Char('0'))
+                                                              .arg(qulonglong(st.st_ino))
+                                                              .toLatin1());
+        cvtest::writeFile(proc + QStringLiteral("/4242/status"), "Name:\tcorvanta\nUid:\t54321\t54322\t54322\t54322\n");
+        setProcFolderForTesting(proc);
+        cvtest::ScriptedMessages boxes;
+        const bool updated = RunUpdate();
+        setProcFolderForTesting(QString());
+        QVERIFY(!updated);
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY2(boxes.last().text.startsWith(
+                     QStringLiteral("Corvanta is still running for another user (%1, process 4242)").arg(userNameOf(54322))),
+                 qPrintable(boxes.last().text));
+        QCOMPARE(cvtest::fileBytes(fx.install() + QStringLiteral("/notes.html")), QByteArray("old notes"));
     }
 
     // A program folder whose lock file cannot be locked (here a folder
@@ -172,6 +301,7 @@ private slots:
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet(HoldVariable)) return holdProgramFolderUntilInputEnds();
+    if (qEnvironmentVariableIsSet(NeighbourVariable)) return lockAsANeighbourUntilInputEnds();
     QApplication app(argc, argv);
     TestProgramLock test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -115,6 +115,14 @@ private slots:
         QTest::newRow("drive") << "C:\\abs\\c.txt" << false;
         QTest::newRow("backslash parent") << "..\\b.txt" << false;
         QTest::newRow("link entry") << "link.txt" << true;
+        // The install's own files: its journal, its lock, the part and kept
+        // files (in any folder), the journal's own part file.
+        QTest::newRow("install journal") << ".tarnwick-install.journal" << false;
+        QTest::newRow("install journal behind ./") << "./.tarnwick-install.journal" << false;
+        QTest::newRow("install lock") << "dir/.tarnwick-install.lock" << false;
+        QTest::newRow("part file in a folder") << "dir/.tarnwick-Ab12Cd.part" << false;
+        QTest::newRow("kept file") << ".tarnwick-Ab12Cd.old" << false;
+        QTest::newRow("journal's part file") << "..tarnwick-install.journal.Ab12Cd.part" << false;
     }
     void hostileArchivesAreRefusedWhole() {
         QFETCH(QString, name);
@@ -133,6 +141,46 @@ private slots:
         unzip.setHonorDirectories(true);
         QCOMPARE(unzip.Unzip(m_zip, m_target), int(PK_BADERR));
         QCOMPARE(listing(m_target), QStringList{"good.txt"});
+    }
+
+    // The program folder's lock file stays the one the running programs
+    // hold: an entry that lands on its name is passed over, the rest is
+    // extracted. A name the file system keeps apart (another case, a file
+    // in a folder of its own) is an ordinary file.
+    void theLockFileIsPassedOver_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("honorDirectories");
+        QTest::addColumn<QString>("writtenAs"); // empty: passed over
+        QTest::newRow("its name") << "corvanta.lock" << false << "";
+        QTest::newRow("behind ./") << "./corvanta.lock" << true << "";
+        QTest::newRow("behind dot backslash") << ".\\corvanta.lock" << true << "";
+        QTest::newRow("flattened from a folder") << "bin/corvanta.lock" << false << "";
+        QTest::newRow("a folder of its name") << "corvanta.lock/x.txt" << true << "";
+        QTest::newRow("kept in its folder") << "bin/corvanta.lock" << true << "bin/corvanta.lock";
+        QTest::newRow("another case") << "Corvanta.lock" << false << "Corvanta.lock";
+    }
+    void theLockFileIsPassedOver() {
+        QFETCH(QString, name);
+        QFETCH(bool, honorDirectories);
+        QFETCH(QString, writtenAs);
+        const QString lock = m_target + "/corvanta.lock";
+        cvtest::writeFile(lock, "");
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(lock).constData(), &before), 0);
+        QVERIFY(cvtest::makeZip(m_zip, {{"a.txt", "new a"}, {name, "the archive's lock"}}));
+        clsUnzipFiles unzip;
+        unzip.setHonorDirectories(honorDirectories);
+        QCOMPARE(unzip.Unzip(m_zip, m_target), int(PK_OK));
+        QCOMPARE(cvtest::fileBytes(m_target + "/a.txt"), QByteArray("new a"));
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(lock).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(cvtest::fileBytes(lock), QByteArray());
+        if (!writtenAs.isEmpty()) QCOMPARE(cvtest::fileBytes(m_target + "/" + writtenAs), QByteArray("the archive's lock"));
+        QStringList expected{"a.txt", "corvanta.lock"};
+        if (!writtenAs.isEmpty()) expected << writtenAs.section('/', 0, 0);
+        expected.sort();
+        QCOMPARE(listing(m_target), expected);
     }
 
     // Declared sizes that cannot be trusted and names that hide what they

@@ -64,6 +64,11 @@ private slots:
         QTest::newRow("backslash") << "https://h/abcd..\\evil" << "";
         QTest::newRow("query") << "https://h/abcdSetup.zip?x=1" << "";
         QTest::newRow("encoded") << "https://h/abcd%2e%2e" << "";
+        // Files the programs keep for themselves are never downloaded over.
+        QTest::newRow("the program folder's lock") << "https://h/abcdcorvanta.lock" << "";
+        QTest::newRow("the install journal") << "https://h/abcd.tarnwick-install.journal" << "";
+        QTest::newRow("a part file") << "https://h/abcd.tarnwick-Ab12Cd.part" << "";
+        QTest::newRow("the lock in another case") << "https://h/abcdCorvanta.lock" << "Corvanta.lock";
     }
     void localNamesMustBePlain() {
         QFETCH(QString, address);
