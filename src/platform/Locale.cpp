@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <charconv>
+#include <cstring>
 #include <optional>
 
 namespace cv {
@@ -109,6 +111,40 @@ int g_localeGeneration = 0;
 }
 
 QLocale regionalLocale() { return g_testLocale ? *g_testLocale : QLocale::system(); }
+
+QLocale numberReadingLike(const QLocale& locale) {
+    // Only the system's locale asks the system.
+    if (locale != QLocale::system()) return locale;
+    QLocale own(locale.language(), locale.script(), locale.territory());
+    own.setNumberOptions(locale.numberOptions());
+    const QString point = locale.decimalPoint(), group = locale.groupSeparator(), minus = locale.negativeSign(),
+                  plus = locale.positiveSign(), exponent = locale.exponential(), zero = locale.zeroDigit();
+    if (own.decimalPoint() != point || own.groupSeparator() != group || own.negativeSign() != minus ||
+        own.positiveSign() != plus || own.exponential() != exponent || own.zeroDigit() != zero)
+        return locale;
+    // Numbers with every sign, grouped in threes and otherwise, written
+    // with either separator: the two must agree on each, in value and in
+    // what they refuse.
+    const QStringList tests = {
+        QStringLiteral("0"), QStringLiteral("12"), minus + QStringLiteral("12") + point + QStringLiteral("5"),
+        plus + QStringLiteral("3"), QStringLiteral("1") + group + QStringLiteral("234") + point + QStringLiteral("56"),
+        minus + QStringLiteral("1") + group + QStringLiteral("234") + group + QStringLiteral("567"),
+        QStringLiteral("12") + group + QStringLiteral("34") + group + QStringLiteral("567"),
+        QStringLiteral("1") + group + QStringLiteral("23") + group + QStringLiteral("456"),
+        QStringLiteral("1234") + group + QStringLiteral("567"), QStringLiteral("1") + group + QStringLiteral("2345"),
+        group + QStringLiteral("123"), QStringLiteral("123") + group, QStringLiteral("1") + group + QStringLiteral("23"),
+        QStringLiteral("1") + point + QStringLiteral("5") + exponent + minus + QStringLiteral("3"),
+        QStringLiteral("1.5"), QStringLiteral("1,5"), QStringLiteral("1,234.5"), QStringLiteral("1.234,5"),
+        QStringLiteral("1 234"), QStringLiteral("1\u00A0234"), QStringLiteral(" 7 "), QStringLiteral("2e3"),
+        QStringLiteral("2E3"), QStringLiteral("0x1A"), QStringLiteral("-"), QStringLiteral("12-"), QStringLiteral("inf"),
+        QStringLiteral("nan"), QStringLiteral("1") + point, point + QStringLiteral("5")};
+    for (const QString& text : tests) {
+        bool okLocale = false, okOwn = false;
+        const double a = locale.toDouble(text, &okLocale), b = own.toDouble(text, &okOwn);
+        if (okLocale != okOwn || (okLocale && std::memcmp(&a, &b, sizeof a) != 0)) return locale;
+    }
+    return own;
+}
 void setTestLocale(const QLocale& locale) {
     g_testLocale = locale;
     ++g_localeGeneration;
@@ -118,6 +154,44 @@ void clearTestLocale() {
     ++g_localeGeneration;
 }
 int regionalLocaleGeneration() { return g_localeGeneration; }
+
+LocaleNumberReader::LocaleNumberReader(const QLocale& locale) : m_locale(locale) {
+    const QString point = locale.decimalPoint();
+    if (point.size() == 1 && (point[0] == QLatin1Char('.') || point[0] == QLatin1Char(',')) &&
+        locale.negativeSign() == QLatin1String("-") && locale.zeroDigit() == QLatin1String("0"))
+        m_point = point[0].unicode();
+}
+
+double LocaleNumberReader::toDouble(QStringView text, bool* ok) const {
+    // The plain form copied in the "C" form, up to 40 characters.
+    char plain[40];
+    const qsizetype n = text.size();
+    if (m_point && n > 0 && n <= qsizetype(sizeof plain)) {
+        qsizetype digitsBefore = 0, digitsAfter = 0;
+        bool seenPoint = false, quick = true;
+        for (qsizetype k = 0; quick && k < n; ++k) {
+            const char16_t c = text[k].unicode();
+            if (c >= u'0' && c <= u'9') {
+                plain[k] = char(c);
+                ++(seenPoint ? digitsAfter : digitsBefore);
+            } else if (c == m_point && !seenPoint) {
+                plain[k] = '.';
+                seenPoint = true;
+            } else if (c == u'-' && k == 0) {
+                plain[k] = '-';
+            } else {
+                quick = false;
+            }
+        }
+        double value = 0;
+        if (quick && digitsBefore > 0 && (!seenPoint || digitsAfter > 0) &&
+            std::from_chars(plain, plain + n, value).ec == std::errc()) {
+            if (ok) *ok = true;
+            return value;
+        }
+    }
+    return m_locale.toDouble(text, ok);
+}
 
 QString regionalShortDateFormat() {
     QString fmt = regionalLocale().dateFormat(QLocale::ShortFormat);

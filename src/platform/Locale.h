@@ -18,6 +18,32 @@ void clearTestLocale();
 // locale can be kept until then.
 int regionalLocaleGeneration();
 
+// A locale that reads numbers (toDouble) exactly as the given one does.
+// The system's locale asks the system for each sign and separator of every
+// number it reads, one locked look-up after another; a long list's cells
+// are read with a locale of the same language and country instead, whose
+// signs are its own, once it has read a set of test numbers as the
+// system's does. Where the two differ (the numbers of another country than
+// the language, say), the given locale itself.
+QLocale numberReadingLike(const QLocale& locale);
+// The same for regionalLocale(): take it once for a run of many numbers.
+inline QLocale regionalNumberLocale() { return numberReadingLike(regionalLocale()); }
+
+// Reads numbers as locale.toDouble(text, ok) does, its signs taken once:
+// the plain forms a list shows most (an optional "-", digits, and the
+// decimal separator with more digits, in a locale of ASCII digits and "-")
+// without the locale's general reader, the same value in a fraction of the
+// time; every other text by the locale.
+class LocaleNumberReader {
+public:
+    explicit LocaleNumberReader(const QLocale& locale);
+    double toDouble(QStringView text, bool* ok) const;
+
+private:
+    QLocale m_locale;
+    char16_t m_point = 0; // the decimal separator; 0 when there is no quick road
+};
+
 // Qt's short date format with a two-digit year widened to four
 // ("M/d/yy" becomes "M/d/yyyy"), so a date survives a trip through text.
 QString regionalShortDateFormat();

@@ -89,41 +89,67 @@ int FoldedTexts::compare(size_t a, size_t b) const {
 }
 
 std::vector<int> FoldedTexts::order(bool descending) const {
-    // Each row's first eight units travel with it as two numbers, so that
-    // most comparisons never leave the array being sorted; only rows that
-    // agree on those read on in the buffer.
+    // Each row travels with eight of its units as two numbers and how many
+    // units it has from there (nine for more), so that the sort compares
+    // within the array being sorted and never reads the texts' buffer.
+    // Rows that agree on all of that and go on are sorted again on their
+    // next eight units, run by run, until every run is decided.
     struct Entry {
         quint64 head0, head1;
-        int row;
+        quint32 row;
+        quint32 rest;
+    };
+    auto fill = [this](Entry& e, size_t from) {
+        const size_t row = e.row;
+        const size_t length = m_start[row + 1] - m_start[row];
+        const char16_t* p = m_units.data() + m_start[row] + from;
+        const size_t n = length > from ? std::min<size_t>(length - from, 8) : 0;
+        quint64 head[2] = {0, 0};
+        for (size_t i = 0; i < n; ++i) head[i / 4] |= quint64(p[i]) << (48 - 16 * (i % 4));
+        e.head0 = head[0];
+        e.head1 = head[1];
+        e.rest = quint32(length > from ? std::min<size_t>(length - from, 9) : 0);
+    };
+    // A missing unit reads as 0, below or equal to any, and a shorter rest
+    // comes first: the order of the whole texts from this unit on. Equal
+    // texts keep their rows' order, both ways.
+    auto before = [descending](const Entry& a, const Entry& b) {
+        if (a.head0 != b.head0) return (a.head0 < b.head0) != descending;
+        if (a.head1 != b.head1) return (a.head1 < b.head1) != descending;
+        if (a.rest != b.rest) return (a.rest < b.rest) != descending;
+        return a.row < b.row;
     };
     const size_t rows = size();
     std::vector<Entry> entries(rows);
     for (size_t r = 0; r < rows; ++r) {
-        const char16_t* p = m_units.data() + m_start[r];
-        const size_t n = m_start[r + 1] - m_start[r];
-        quint64 head[2] = {0, 0};
-        for (size_t i = 0; i < 8 && i < n; ++i) head[i / 4] |= quint64(p[i]) << (48 - 16 * (i % 4));
-        entries[r] = Entry{head[0], head[1], int(r)};
+        entries[r].row = quint32(r);
+        fill(entries[r], 0);
     }
-    // A difference within the first eight units decides as the whole texts
-    // would (a missing unit reads as 0, below or equal to any).
-    auto keyOrder = [this](const Entry& a, const Entry& b) {
-        if (a.head0 != b.head0) return a.head0 < b.head0 ? -1 : 1;
-        if (a.head1 != b.head1) return a.head1 < b.head1 ? -1 : 1;
-        return compare(size_t(a.row), size_t(b.row));
+    std::sort(entries.begin(), entries.end(), before);
+    struct Run {
+        size_t begin, end, from;
     };
-    if (descending)
-        std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-            const int c = keyOrder(a, b);
-            return c != 0 ? c > 0 : a.row < b.row;
-        });
-    else
-        std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-            const int c = keyOrder(a, b);
-            return c != 0 ? c < 0 : a.row < b.row;
-        });
+    std::vector<Run> runs;
+    auto findRuns = [&](size_t begin, size_t end, size_t from) {
+        for (size_t i = begin; i < end;) {
+            size_t j = i + 1;
+            while (j < end && entries[j].head0 == entries[i].head0 && entries[j].head1 == entries[i].head1 &&
+                   entries[j].rest == entries[i].rest)
+                ++j;
+            if (j - i > 1 && entries[i].rest > 8) runs.push_back({i, j, from + 8});
+            i = j;
+        }
+    };
+    findRuns(0, rows, 0);
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        for (size_t i = run.begin; i < run.end; ++i) fill(entries[i], run.from);
+        std::sort(entries.begin() + qsizetype(run.begin), entries.begin() + qsizetype(run.end), before);
+        findRuns(run.begin, run.end, run.from);
+    }
     std::vector<int> result(rows);
-    for (size_t i = 0; i < rows; ++i) result[i] = entries[i].row;
+    for (size_t i = 0; i < rows; ++i) result[i] = int(entries[i].row);
     return result;
 }
 

@@ -45,14 +45,15 @@ bool hasDigit(const QString& text) {
 // Texts that read as dates are written in the long form. Reading a date is
 // the dear part of a cell, and a list repeats its dates, so each distinct
 // text is read once per workbook; a text without two runs of digits is
-// never a date.
-CellValue cellValue(const QString& text, const QLocale& locale, QHash<QString, QString>& dates) {
+// never a date. Numbers are read with the regional signs taken once.
+CellValue cellValue(const QString& text, const QLocale& locale, const LocaleNumberReader& numbers,
+                    QHash<QString, QString>& dates) {
     CellValue cell;
     // Without a digit a text is neither a finite number nor a date (most
     // names, categories and descriptions): no reading at all.
     const bool digits = hasDigit(text);
     bool ok = false;
-    const double v = digits ? locale.toDouble(text, &ok) : 0.0;
+    const double v = digits ? numbers.toDouble(text, &ok) : 0.0;
     if (ok && std::isfinite(v)) {
         cell.number = true;
         cell.value = v;
@@ -142,6 +143,7 @@ bool writeExcelWorkbook(const QString& path, const ExportList& list, QString* er
     }
 
     const QLocale locale = regionalLocale();
+    const LocaleNumberReader numbers(regionalNumberLocale());
     QHash<QString, QString> dates;
     QList<int> widths(columnCount, 0);
     lxw_error code = LXW_NO_ERROR;
@@ -168,7 +170,7 @@ bool writeExcelWorkbook(const QString& path, const ExportList& list, QString* er
         const int n = std::min(int(cells.size()), columnCount);
         for (int c = 0; c < n; ++c) {
             if (!list.exported(c) || cells[c].isEmpty()) continue;
-            const CellValue cell = cellValue(cells[c], locale, dates);
+            const CellValue cell = cellValue(cells[c], locale, numbers, dates);
             put(r, c, cell);
             widths[c] = std::max(widths[c], cell.number ? int(cells[c].size()) : int(cell.text.size()));
         }

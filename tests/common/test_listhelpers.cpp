@@ -330,6 +330,12 @@ private slots:
         QTest::newRow("numeric -1") << "numeric" << nums << -1 << QStringList{"3", "0", "-2", "-12.5", "abc"};
         QTest::newRow("numeric magnitudes") << "NUMERIC" << QStringList{"100", "", "9", "-100", "1,000.5", "-9"} << 0
                                             << QStringList{"", "-100", "-9", "9", "100", "1,000.5"};
+        // Equal numbers, and cells without one, keep their rows' order both ways.
+        const QStringList ties{"2", "1.0", "x", "1", "", "-0", "0", "1.00"};
+        QTest::newRow("numeric ties asc") << "NUMERIC" << ties << 0
+                                          << QStringList{"x", "", "-0", "0", "1.0", "1", "1.00", "2"};
+        QTest::newRow("numeric ties desc") << "NUMERIC" << ties << 1
+                                           << QStringList{"2", "1.0", "1", "1.00", "-0", "0", "x", ""};
         QTest::newRow("text") << "D" << nums << 0 << QStringList{"-12.5", "-2", "0", "3", "abc"};
         const QStringList dates{"03/02/2024 14:00", "03/02/2024 09:30", "", "not a date", "28/02/2023", "1/12/2024"};
         QTest::newRow("date") << "date" << dates << 0

@@ -1,10 +1,56 @@
 #include <QtTest>
+#include <QProcess>
+
+#include <cstdio>
+#include <cstring>
 
 #include "platform/Locale.h"
 #include "platform/TextCodec.h"
 #include "support/TempEnv.h"
 
 using namespace cv;
+
+namespace {
+
+const char* kNumberChild = "CV_TEST_NUMBER_READING";
+
+// Number texts as lists show them and as people type them, in the forms
+// of the locales below: both separators, grouped and not, signs before and
+// after, exponents, blanks, and texts that are no numbers.
+QStringList numberTexts() {
+    return {QStringLiteral("-12.50"), QStringLiteral("-12,50"), QStringLiteral("1,234.56"), QStringLiteral("1.234,56"),
+            QStringLiteral("1234.56"), QStringLiteral("1234,56"), QStringLiteral("12,345,678.9"),
+            QStringLiteral("12.345.678,9"), QStringLiteral("1,23,456.75"), QStringLiteral("1\u00A0234,5"),
+            QStringLiteral("1\u202F234,5"), QStringLiteral("1 234,5"), QStringLiteral("1'234.5"),
+            QStringLiteral("1\u2019234.5"), QStringLiteral("2024"), QStringLiteral("0"), QStringLiteral("-0"),
+            QStringLiteral("+7"), QStringLiteral("7-"), QStringLiteral("1e3"), QStringLiteral("1E-3"),
+            QStringLiteral("2,5E3"), QStringLiteral(" 42 "), QStringLiteral("12 apples"), QStringLiteral("31/01/2024"),
+            QStringLiteral("31.01.2024"), QStringLiteral("1,2,3"), QStringLiteral("1.2.3"), QStringLiteral("Total"),
+            QStringLiteral(","), QStringLiteral("."), QStringLiteral("-"), QString(), QStringLiteral("007"),
+            QStringLiteral("-0.000"), QStringLiteral("1."), QStringLiteral("1,"), QStringLiteral(".5"), QStringLiteral(",5"),
+            QStringLiteral("-.5"), QStringLiteral("--5"), QStringLiteral("5-5"), QStringLiteral("0.1"), QStringLiteral("0,1"),
+            QStringLiteral("123456789012345678901234567890.5"), QStringLiteral("1234567890123456789012345678901234567890"),
+            QStringLiteral("12345678901234567890123456789012345678901"), QStringLiteral("9007199254740993"),
+            QStringLiteral("\u2212") + QStringLiteral("5"), QStringLiteral("\u0661\u0662")};
+}
+
+// In a child started with a system locale: how the stand-in reads every
+// text beside the system's locale. Prints "own" or "system" (the road
+// taken), then one line for each text they read differently.
+int printNumberReading() {
+    const QLocale system = QLocale::system();
+    const QLocale reader = numberReadingLike(system);
+    std::printf("%s\n", reader == system ? "system" : "own");
+    for (const QString& text : numberTexts()) {
+        bool okSystem = false, okReader = false;
+        const double a = system.toDouble(text, &okSystem), b = reader.toDouble(text, &okReader);
+        if (okSystem != okReader || (okSystem && std::memcmp(&a, &b, sizeof a) != 0))
+            std::printf("%s: %d %.17g / %d %.17g\n", text.toUtf8().constData(), okSystem, a, okReader, b);
+    }
+    return 0;
+}
+
+} // namespace
 
 class TestLocale : public QObject {
     Q_OBJECT
@@ -98,6 +144,55 @@ private slots:
         QVERIFY(mayReadAsDate(QStringLiteral("row 12 of 40")));
     }
 
+    // The stand-in of the system's locale reads every number as the
+    // system's locale does, under system settings of several countries,
+    // and the system's own locale is kept where the numbers are another
+    // country's than the language.
+    void numbersReadAsTheSystemReadsThem_data() {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QString>("road");
+        QTest::newRow("en_US") << QStringList{"LANG=en_US.UTF-8"} << "own";
+        QTest::newRow("de_DE") << QStringList{"LANG=de_DE.UTF-8"} << "own";
+        QTest::newRow("fr_FR") << QStringList{"LANG=fr_FR.UTF-8"} << "own";
+        QTest::newRow("de_CH") << QStringList{"LANG=de_CH.UTF-8"} << "own";
+        QTest::newRow("en_IN") << QStringList{"LANG=en_IN.UTF-8"} << "own";
+        QTest::newRow("C") << QStringList{"LC_ALL=C"} << "own";
+        QTest::newRow("en_GB with German numbers") << QStringList{"LANG=en_GB.UTF-8", "LC_NUMERIC=de_DE.UTF-8"}
+                                                   << "system";
+    }
+    void numbersReadAsTheSystemReadsThem() {
+        QFETCH(QStringList, settings);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_MESSAGES", "LANG", "LANGUAGE"}) env.remove(QLatin1String(name));
+        for (const QString& s : settings) env.insert(s.section(QLatin1Char('='), 0, 0), s.section(QLatin1Char('='), 1));
+        env.insert(QLatin1String(kNumberChild), QStringLiteral("1"));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        QTEST(lines.first(), "road");
+        QVERIFY2(lines.size() == 1, qPrintable(lines.mid(1).join(QLatin1Char('\n'))));
+    }
+
+    // The number reader's quick road gives what the locale's own reader
+    // gives, value for value, and refuses what it refuses.
+    void numberReaderReadsAsTheLocale() {
+        for (const char* name : {"en_US", "de_DE", "fr_FR", "de_CH", "en_IN", "C", "sv_SE", "ar_EG", "fa_IR"}) {
+            const QLocale locale{QLatin1String(name)};
+            const LocaleNumberReader reader(locale);
+            for (const QString& text : numberTexts()) {
+                bool okLocale = false, okReader = false;
+                const double a = locale.toDouble(text, &okLocale), b = reader.toDouble(text, &okReader);
+                const QString where = QLatin1String(name) + QStringLiteral(": ") + text;
+                QVERIFY2(okLocale == okReader, qPrintable(where));
+                if (okLocale) QVERIFY2(std::memcmp(&a, &b, sizeof a) == 0, qPrintable(where));
+            }
+        }
+    }
+
     void windows1252Decodes() {
         QByteArray all;
         for (int b = 0; b < 256; ++b) all += char(b);
@@ -138,5 +233,11 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLocale)
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet(kNumberChild)) return printNumberReading();
+    QCoreApplication app(argc, argv);
+    TestLocale test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_locale.moc"

@@ -243,6 +243,50 @@ private slots:
         QCOMPARE(grouped, want);
     }
 
+    // Texts that agree on their first units (a list of "Text 123 4" and
+    // the like, as long as several of the units a sort compares at once)
+    // sort in the one order all the same: a difference at any depth, in
+    // case only, beyond ASCII, in a NUL unit or in length alone, both ways,
+    // equal texts in row order.
+    void longSharedBeginningsSortInTheOneOrder() {
+        const QString base = QStringLiteral("Household account ");
+        QStringList all;
+        for (int n = 0; n < 40; ++n) {
+            const QString number = QString::number((n * 7919) % 1000);
+            all << base + number << base.toUpper() + number << base.left(8 + n % 12) + number
+                << QStringLiteral("Text %1 4").arg(n * 37) << base + number + QChar(0) + QStringLiteral("x");
+        }
+        all << base << base + QChar(0) << base + QChar(0) + QChar(0) << base.left(16) << base.left(17) << base.left(8)
+            << base + QStringLiteral("\u00e9") << base + QStringLiteral("\u00c9") << base + QStringLiteral("E")
+            << base + QStringLiteral("\u212a") << base + QStringLiteral("k") << QString() << base.left(7);
+        for (const bool descending : {false, true}) {
+            QStringList want = all;
+            std::stable_sort(want.begin(), want.end(), [descending](const QString& a, const QString& b) {
+                return descending ? cv::sortorder::compareText(b, a) < 0 : cv::sortorder::compareText(a, b) < 0;
+            });
+            cv::ListView list;
+            list.addColumn(QStringLiteral("Text"), 1440);
+            for (int i = 0; i < all.size(); ++i) list.addItem(QStringLiteral("k%1").arg(i), all[i]);
+            list.setSortKey(0);
+            list.setSortOrder(descending ? cv::lvwDescending : cv::lvwAscending);
+            list.setSorted(true);
+            QStringList listed, keys, wantKeys;
+            for (int i = 1; i <= list.count(); ++i) {
+                listed << list.cellText(i, 0);
+                keys << list.item(i)->key();
+            }
+            QCOMPARE(listed, want);
+            // Equal texts in the order they were added.
+            QStringList placed = all;
+            for (const QString& text : want) {
+                const int at = int(placed.indexOf(text));
+                wantKeys << QStringLiteral("k%1").arg(at);
+                placed[at] = QStringLiteral("\uffff(taken)");
+            }
+            QCOMPARE(keys, wantKeys);
+        }
+    }
+
     void equalTextsShareOneGroupEverywhere() {
         const std::vector<Text>& all = table();
         const std::vector<quint32> want = expectedRanks(all);

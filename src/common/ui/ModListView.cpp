@@ -344,7 +344,7 @@ double quickDate(const DateOrder& order, const QString& text) {
 
 // The value a DATE or NUMERIC cell sorts by; NaN when the cell does not
 // qualify (its key is empty and sorts first).
-double sortNumber(bool date, const QLocale& locale, const DateOrder& dateOrder, const QString& text) {
+double sortNumber(bool date, const LocaleNumberReader& numbers, const DateOrder& dateOrder, const QString& text) {
     constexpr double none = std::numeric_limits<double>::quiet_NaN();
     if (date) {
         const double quick = quickDate(dateOrder, text);
@@ -356,7 +356,7 @@ double sortNumber(bool date, const QLocale& locale, const DateOrder& dateOrder, 
     const QString t = text.trimmed();
     if (t.isEmpty()) return none;
     bool ok = false;
-    double v = locale.toDouble(t, &ok);
+    double v = numbers.toDouble(t, &ok);
     if (!ok) v = QLocale::c().toDouble(t, &ok);
     return ok && std::isfinite(v) ? v : none;
 }
@@ -366,7 +366,7 @@ double sortNumber(bool date, const QLocale& locale, const DateOrder& dateOrder, 
 QString SortKeyFor(const QString& tagUpper, const QString& text) {
     const bool date = tagUpper == QLatin1String("DATE");
     if (!date && tagUpper != QLatin1String("NUMERIC")) return text;
-    const double v = sortNumber(date, regionalLocale(), DateOrder(regionalShortDateFormat()), text);
+    const double v = sortNumber(date, LocaleNumberReader(regionalLocale()), DateOrder(regionalShortDateFormat()), text);
     if (std::isnan(v)) return QString();
     if (date) return parseRegionalDateTime(text).toString(QStringLiteral("yyyyMMddHHmmss"));
     // 30 integer digits, the point, 30 decimals; negative numbers "&" and
@@ -408,11 +408,12 @@ void SortListView(ListView& lv, int column, int order) {
     if (date || type == QLatin1String("NUMERIC")) {
         // Sorted by the values the sort-key texts stand for: the same order
         // without making a text per cell.
-        const QLocale locale = regionalLocale();
+        // Numbers are read with the regional signs taken once.
+        const LocaleNumberReader numbers(regionalNumberLocale());
         const DateOrder dateOrder(regionalShortDateFormat());
         std::vector<double> keys;
         keys.reserve(size_t(lv.count()));
-        for (int i = 1; i <= lv.count(); ++i) keys.push_back(sortNumber(date, locale, dateOrder, lv.cellText(i, column)));
+        for (int i = 1; i <= lv.count(); ++i) keys.push_back(sortNumber(date, numbers, dateOrder, lv.cellText(i, column)));
         lv.sortByNumbers(keys, sortOrder);
     } else {
         lv.setSorted(true);

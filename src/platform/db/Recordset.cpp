@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 namespace cv::db {
 
@@ -241,6 +242,58 @@ bool likeText(const QString& pattern, const QString& text) {
     return rx.match(text).hasMatch();
 }
 
+// Memory for the rows of results, in blocks of 64 KB. The blocks of a
+// result whose rows are let go of are kept for the next result: writing a
+// large result into memory the process already holds costs a fraction of
+// writing it into fresh pages, which the system must first clear and map
+// (on a virtual machine, often the host as well), so a result of a million
+// rows read again would otherwise cost far more than ten times one of a
+// hundred thousand. Once the next result has read its rows, what it left
+// of them beyond a lasting 16 MB is given back: a large result's memory
+// stays held only until the next query.
+class RowBlockPool {
+public:
+    static constexpr size_t kBytes = 65536;
+    static RowBlockPool& instance() {
+        // Never destroyed: a recordset may outlive the statics of its file.
+        static RowBlockPool* pool = new RowBlockPool;
+        return *pool;
+    }
+    char* take() {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (!m_free.empty()) {
+                char* b = m_free.back();
+                m_free.pop_back();
+                return b;
+            }
+        }
+        return static_cast<char*>(::operator new(kBytes));
+    }
+    // Takes the blocks (and empties the list).
+    void give(std::vector<char*>& blocks) {
+        if (blocks.empty()) return;
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_free.insert(m_free.end(), blocks.begin(), blocks.end());
+        blocks.clear();
+    }
+    void trim() {
+        std::vector<char*> extra;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (m_free.size() <= kLasting) return;
+            extra.assign(m_free.begin() + kLasting, m_free.end());
+            m_free.resize(kLasting);
+        }
+        for (char* b : extra) ::operator delete(b);
+    }
+
+private:
+    static constexpr size_t kLasting = (size_t(16) << 20) / kBytes;
+    std::mutex m_lock;
+    std::vector<char*> m_free;
+};
+
 } // namespace
 
 struct Recordset::Impl {
@@ -259,10 +312,9 @@ struct Recordset::Impl {
     // The rows' values, compact: 8 bytes a value, texts as UTF-8 in a side
     // store. Values become Variants when they are read. Rows sit one after
     // the other (columns.size() values each) in blocks of a fixed number of
-    // rows: few allocations, and a block never moves once made. A large
-    // result is written into fresh memory, whose every page the system
-    // must clear and map first: the fewer bytes a row takes, the less a
-    // million rows cost beyond ten times a hundred thousand.
+    // rows (see RowBlockPool): few allocations, and a block never moves
+    // once made. The fewer bytes a row takes, the less memory a large
+    // result fills.
     //
     // A double is kept as itself (every NaN as the one positive quiet NaN);
     // every other kind in the negative quiet NaNs, which no double then
@@ -345,9 +397,13 @@ struct Recordset::Impl {
         }
     };
     static_assert(sizeof(Cell) == 8);
-    std::vector<std::vector<Cell>> blocks;
-    std::vector<std::unique_ptr<char[]>> textStore;
-    size_t textFree = 0;                   // bytes left in the last text block
+    // Cell blocks (blockBytes() each) and text blocks, from the pool when
+    // they are of its size; texts too long for a pool block have their own.
+    std::vector<char*> blocks;
+    std::vector<char*> textBlocks;
+    std::vector<std::unique_ptr<char[]>> longTexts;
+    char* textAt = nullptr;                // the free room of the last text block
+    size_t textFree = 0;
     size_t width = 0;                      // values per row
     // Rows per block: a power of two, so that a row is found by a shift
     // and a mask rather than a division for every value read.
@@ -355,66 +411,59 @@ struct Recordset::Impl {
     size_t blockMask = 0;
     size_t rows = 0;
     size_t rowCount() const { return rows; }
-    Cell* rowAt(size_t r) { return blocks[r >> blockShift].data() + (r & blockMask) * width; }
-    const Cell* rowAt(size_t r) const { return blocks[r >> blockShift].data() + (r & blockMask) * width; }
-    // Blocks given back when rows are dropped, for the next result to fill:
-    // memory the process already has is much cheaper to write than fresh
-    // pages. At most about 16 MB is kept.
-    static std::vector<std::vector<Cell>>& spareBlocks() {
-        thread_local std::vector<std::vector<Cell>> spare;
-        return spare;
+    Cell* rowAt(size_t r) { return reinterpret_cast<Cell*>(blocks[r >> blockShift]) + (r & blockMask) * width; }
+    const Cell* rowAt(size_t r) const {
+        return reinterpret_cast<const Cell*>(blocks[r >> blockShift]) + (r & blockMask) * width;
     }
+    size_t blockRows() const { return size_t(1) << blockShift; }
+    size_t blockBytes() const { return blockRows() * std::max<size_t>(1, width) * sizeof(Cell); }
+    bool pooledBlocks() const { return blockBytes() <= RowBlockPool::kBytes; }
     void releaseBlocks() {
-        auto& spare = spareBlocks();
-        for (auto& b : blocks) {
-            if (spare.size() >= 256) break;
-            b.clear();
-            spare.push_back(std::move(b));
-        }
+        RowBlockPool& pool = RowBlockPool::instance();
+        if (pooledBlocks()) pool.give(blocks);
+        else
+            for (char* b : blocks) ::operator delete(b);
         blocks.clear();
+        pool.give(textBlocks);
+        longTexts.clear();
+        textAt = nullptr;
+        textFree = 0;
     }
     ~Impl() { releaseBlocks(); }
     void clearRows(size_t newWidth) {
         releaseBlocks();
-        textStore.clear();
-        textSizes.clear();
-        textFree = 0;
         rows = 0;
         width = newWidth;
-        // At most 64 KB a block.
-        const size_t fit = std::max<size_t>(1, 65536 / (std::max<size_t>(1, width) * sizeof(Cell)));
+        // As many rows as fill a pool block (at least one).
+        const size_t fit = std::max<size_t>(1, RowBlockPool::kBytes / (std::max<size_t>(1, width) * sizeof(Cell)));
         blockShift = 0;
         while ((size_t(2) << blockShift) <= fit) ++blockShift;
         blockMask = (size_t(1) << blockShift) - 1;
     }
-    size_t blockRows() const { return size_t(1) << blockShift; }
-    // The block the next row's width values go into (push_back them, then
-    // call rowAdded).
-    std::vector<Cell>& nextRow() {
-        if ((rows & blockMask) == 0) {
-            auto& spare = spareBlocks();
-            if (!spare.empty() && spare.back().capacity() >= blockRows() * width) {
-                blocks.push_back(std::move(spare.back()));
-                spare.pop_back();
-            } else {
-                blocks.emplace_back();
-                blocks.back().reserve(blockRows() * width);
-            }
-        }
-        return blocks.back();
+    // Where the next row's width values go (write them, then call rowAdded).
+    Cell* nextRow() {
+        if ((rows & blockMask) == 0)
+            blocks.push_back(pooledBlocks() ? RowBlockPool::instance().take() : static_cast<char*>(::operator new(blockBytes())));
+        return rowAt(rows);
     }
     void rowAdded() { ++rows; }
+    // The rows are read: what the pool holds beyond its lasting share goes.
+    void rowsRead() { RowBlockPool::instance().trim(); }
 
-    std::vector<size_t> textSizes;         // size of each text block
     // Room for n bytes in the side store.
     char* keepRoom(size_t n) {
         if (n > textFree) {
-            const size_t size = std::max<size_t>(n, 32768);
-            textStore.emplace_back(new char[size]);
-            textSizes.push_back(size);
-            textFree = size;
+            if (n > RowBlockPool::kBytes / 4) {
+                // A long text has a block of its own; the last block stays open.
+                longTexts.emplace_back(new char[n]);
+                return longTexts.back().get();
+            }
+            textBlocks.push_back(RowBlockPool::instance().take());
+            textAt = textBlocks.back();
+            textFree = RowBlockPool::kBytes;
         }
-        char* at = textStore.back().get() + (textSizes.back() - textFree);
+        char* at = textAt;
+        textAt += n;
         textFree -= n;
         return at;
     }
@@ -674,11 +723,12 @@ struct Recordset::Impl {
             }
             int rc;
             while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-                std::vector<Cell>& block = nextRow();
-                for (int i = 0; i < cols; ++i) block.push_back(readCell(s, i, dateText[static_cast<size_t>(i)] != 0));
+                Cell* row = nextRow();
+                for (int i = 0; i < cols; ++i) row[i] = readCell(s, i, dateText[static_cast<size_t>(i)] != 0);
                 rowAdded();
             }
             if (rc != SQLITE_DONE) c->fail(rc);
+            rowsRead();
         }
         // The base table must really be the source of the columns.
         if (!baseTable.isEmpty()) {
@@ -819,8 +869,8 @@ struct Recordset::Impl {
             const long long rowid = sqlite3_last_insert_rowid(c->db);
             std::vector<Variant> row = buffer;
             reread(rowid, row);
-            std::vector<Cell>& block = nextRow();
-            for (size_t i = 0; i < width; ++i) block.push_back(toCell(row[i]));
+            Cell* cells = nextRow();
+            for (size_t i = 0; i < width; ++i) cells[i] = toCell(row[i]);
             rowAdded();
             view.push_back(static_cast<int>(rowCount() - 1));
             pos = static_cast<long>(view.size() - 1);

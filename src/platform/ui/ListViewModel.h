@@ -288,19 +288,10 @@ public:
         emit dataChanged(index(row, first), index(row, std::max(first, last)));
     }
 
-    // Reorders the rows by `less` on their present positions (stable);
-    // persistent indexes (the selection, the current row) follow their rows.
-    template <typename Less>
-    void sortBy(Less less) {
-        flush();
-        materializeAll();
-        std::vector<int> order(m_rows.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), less);
-        reorder(order);
-    }
-    // By texts: the folded keys are made once (after every row is an item)
-    // and compared in the sort.
+    // Reorders the rows by keys made once (after every row is an item):
+    // makeKeys(rows).order(descending) gives the present positions in
+    // their new order. Persistent indexes (the selection, the current row)
+    // follow their rows.
     template <typename MakeKeys>
     void sortBy(MakeKeys makeKeys, bool descending) {
         flush();

@@ -34,9 +34,29 @@ void ListView::sortByNumbers(const std::vector<double>& keys, int order) {
     m_sorted = true;
     m_sortOrder = order;
     if (keys.size() != size_t(count())) return;
-    const bool descending = order != lvwAscending;
-    auto less = [&keys](int a, int b) { return sortorder::numberBefore(keys[size_t(a)], keys[size_t(b)]); };
-    m_model->sortBy([&](int a, int b) { return descending ? less(b, a) : less(a, b); });
+    // Each row's number travels with it, so that the sort compares within
+    // the array being sorted; equal numbers keep their rows' order (as a
+    // stable sort leaves them), both ways.
+    struct ByNumber {
+        const std::vector<double>& keys;
+        std::vector<int> order(bool descending) const {
+            struct Entry {
+                double key;
+                int row;
+            };
+            std::vector<Entry> entries(keys.size());
+            for (size_t r = 0; r < keys.size(); ++r) entries[r] = Entry{keys[r], int(r)};
+            std::sort(entries.begin(), entries.end(), [descending](const Entry& a, const Entry& b) {
+                const bool ab = sortorder::numberBefore(a.key, b.key), ba = sortorder::numberBefore(b.key, a.key);
+                if (ab != ba) return descending ? ba : ab;
+                return a.row < b.row;
+            });
+            std::vector<int> rows(entries.size());
+            for (size_t i = 0; i < entries.size(); ++i) rows[i] = entries[i].row;
+            return rows;
+        }
+    };
+    m_model->sortBy([&keys](size_t) { return ByNumber{keys}; }, order != lvwAscending);
 }
 
 } // namespace cv

@@ -394,6 +394,49 @@ private slots:
         QCOMPARE(show(rs.Fields(0).Value()), show(got));
     }
 
+    // Results of many rows share the memory of results let go of before
+    // them: each still reads exactly what the engine holds, whether it
+    // takes memory of results of other widths, is read while another is
+    // open, or has texts too long to share a block.
+    void resultsReadRightInReusedMemory() {
+        conn.Execute(QStringLiteral("CREATE TABLE tblMany (ID INT, Amount DOUBLE, Memo TEXT(255), Day DATETIME, Big INT)"));
+        conn.BeginTrans();
+        for (int i = 0; i < 6000; ++i)
+            conn.Execute(QStringLiteral("INSERT INTO tblMany VALUES (?, ?, ?, ?, ?)"),
+                         {Variant(i), i % 7 ? Variant(i / 8.0) : Variant::null(),
+                          Variant(QStringLiteral("memo %1 ").arg(i).repeated(i % 500 == 0 ? 3000 : 1 + i % 9)),
+                          Variant(QDateTime(QDate(2000, 1, 1).addDays(i), QTime(i % 24, 0, i % 60))),
+                          Variant((1LL << 50) + i)});
+        conn.CommitTrans();
+        const QStringList queries{
+            QStringLiteral("Select * from tblMany Order by ID"),
+            QStringLiteral("Select ID, Memo from tblMany Where ID > 2500 Order by ID DESC"),
+            QStringLiteral("Select A.ID, A.Memo, B.Amount, B.Day, A.Big, B.Memo AS M2, A.Amount * 2 AS Twice from "
+                           "tblMany A INNER JOIN tblMany B ON B.ID = 5999 - A.ID Order by A.ID"),
+            QStringLiteral("Select * from tblMany Order by ID")};
+        auto sameAsTheEngine = [&](Recordset& rs, const QString& sql) {
+            RowReader reader(sql, conn);
+            long rows = 0;
+            for (rs.MoveFirst(); reader.next(); rs.MoveNext(), ++rows) {
+                if (rs.Eof()) return false;
+                for (int c = 0; c < rs.FieldCount(); ++c)
+                    if (show(rs.Fields(c).Value()) != show(reader.value(c))) return false;
+            }
+            return rs.Eof() && rows == rs.RecordCount() && rows > 0;
+        };
+        std::unique_ptr<Recordset> held;
+        for (const QString& sql : queries) {
+            Recordset rs;
+            rs.Open(sql, conn, adOpenStatic, adLockReadOnly);
+            QVERIFY2(sameAsTheEngine(rs, sql), qPrintable(sql));
+            if (held) QVERIFY2(sameAsTheEngine(*held, queries.first()), "a result read while another was open");
+            held = std::make_unique<Recordset>();
+            held->Open(queries.first(), conn, adOpenStatic, adLockReadOnly);
+        }
+        held.reset();
+        conn.Execute(QStringLiteral("DROP TABLE tblMany"));
+    }
+
     // Misuse and engine errors are reported, not read as empty values.
     void rowReaderRefusals() {
         {
