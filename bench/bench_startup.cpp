@@ -19,7 +19,11 @@
 // the report's number, to the program's processor quiet with the list
 // drawn) on the data file a report bench kept in DIR (CV_KEEP=DIR), each
 // beside the bare first read of the report's queries on the file opened
-// afresh. Goal: 1.3 times the bare read, by the median and the first start.
+// afresh: in this process, whose memory earlier reads have warmed, and in
+// a process of its own, whose memory is as fresh as the program's after
+// its start; with the page faults each took (a page written for the first
+// time costs one). Goal: 1.3 times the bare read in this process, by the
+// median and the first start.
 //
 // It holds itself and the program to two cores ("--cores N": N). Ends with
 // 1 when the goal is missed, 2 when the program cannot be started or
@@ -30,6 +34,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <algorithm>
@@ -40,6 +45,7 @@
 #include <optional>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "BenchDataFile.h"
@@ -56,6 +62,22 @@ namespace {
 long long monotonicNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// Page faults (minor) of a running process so far.
+long processFaults(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 7 ? fields[7].toLong() : 0;
+}
+
+// Page faults (minor) of this process so far.
+long ownFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
 }
 
 // Processor time (user + system) of a running process, in ms.
@@ -75,6 +97,7 @@ struct Start {
     double splashWait = 0; // ms the splash was meant to wait
     double cpu = 0;        // ms of processor time until then
     double report = 0;     // ms of the report's first open, when one was asked for
+    long reportFaults = 0; // the page faults the program took in it
     double beyondWait() const { return toDrawn - splashWait; }
 };
 
@@ -112,12 +135,14 @@ bool sendKeys(const QStringList& keys) {
 // keyboard (Alt+R, then its number); the ms from the first key to the
 // program quiet again (its list drawn). CV_SHOT=file.png keeps a picture
 // of the screen then.
-std::optional<double> timeReportOpen(qint64 pid, int report) {
+std::optional<double> timeReportOpen(qint64 pid, int report, long* faults) {
     if (lastBusy(pid) < 0 || !sendKeys({QStringLiteral("Escape")}) || lastBusy(pid) < 0) return std::nullopt;
+    const long faults0 = processFaults(pid);
     const long long keyed = monotonicNs();
     if (!sendKeys({QStringLiteral("alt+r"), QString::number(report)})) return std::nullopt;
     const long long done = lastBusy(pid);
     if (done < 0) return std::nullopt;
+    *faults = processFaults(pid) - faults0;
     if (qEnvironmentVariableIsSet("CV_SHOT"))
         QProcess::execute(QStringLiteral("import"),
                           {QStringLiteral("-window"), QStringLiteral("root"), qEnvironmentVariable("CV_SHOT")});
@@ -164,12 +189,14 @@ std::optional<Start> timeOneStart(const QString& program, int report = 0) {
     if (!result) std::fprintf(stderr, "the program gave no timing line (still running: %d)\n",
                               corvanta.state() == QProcess::Running);
     if (result && report > 0) {
-        const std::optional<double> open = timeReportOpen(corvanta.processId(), report);
+        long faults = 0;
+        const std::optional<double> open = timeReportOpen(corvanta.processId(), report, &faults);
         if (!open) {
             std::fprintf(stderr, "the program did not go quiet after the keys\n");
             result.reset();
         } else {
             result->report = *open;
+            result->reportFaults = faults;
         }
     }
     corvanta.kill();
@@ -189,10 +216,44 @@ QString takeOption(int& argc, char** argv, const char* name) {
     return QString();
 }
 
+// The bare read of the queries (one a line) in `queriesFile` on the data
+// file at `path`, opened afresh: its time in ms and the page faults it took.
+struct BareRead {
+    double ms = 0;
+    long faults = 0;
+};
+BareRead bareReadOnce(const QString& path, const QStringList& queries) {
+    cv::OpenConnection(path, cv::GetVolumeSerial());
+    const long faults0 = ownFaults();
+    QElapsedTimer t;
+    t.start();
+    for (const QString& sql : queries) cvbench::bareRead(sql);
+    BareRead b{cvbench::ms(t), ownFaults() - faults0};
+    cv::CloseConnection();
+    return b;
+}
+
+// The same in a process of its own, started here (this program with
+// --bare-read): its memory is as fresh as the program's after its start.
+std::optional<BareRead> bareReadInNewProcess(const QString& files, const QString& queriesFile) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--files"), files, QStringLiteral("--bare-read"), queriesFile});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0) return std::nullopt;
+    BareRead b;
+    const QByteArray out = child.readAllStandardOutput();
+    const qsizetype at = out.indexOf("bare read ");
+    if (at < 0 || std::sscanf(out.constData() + at, "bare read %lf ms, %ld page faults", &b.ms, &b.faults) != 2)
+        return std::nullopt;
+    return b;
+}
+
 // Report `report` opened the first time after each of five starts of the
 // program on the kept data file (the data file's folders in `files`), each
 // beside the bare first read of the report's queries on the file opened
-// afresh in this process, taken in turn with it.
+// afresh, taken in turn with it: in this process (whose memory the reads
+// before have warmed) and in a process of its own (whose memory is as
+// fresh as the program's).
 int timeReport(const QString& program, const QString& files, int report) {
     const QString path = files + QStringLiteral("/data/Corvanta/Corvanta.dat");
     if (!QFileInfo::exists(path)) {
@@ -219,31 +280,38 @@ int timeReport(const QString& program, const QString& files, int report) {
     // The same count the program's first open reads from the file: nothing
     // of this process's reading is held when it starts.
     cv::waitForBackgroundReleases();
+    QTemporaryFile queriesFile;
+    if (!queriesFile.open()) return 2;
+    queriesFile.write(queries.join(QLatin1Char('\n')).toUtf8());
+    queriesFile.close();
     constexpr int timedStarts = 5;
-    cvbench::Runs open, bare;
+    cvbench::Runs open, bare, bareFresh;
     for (int run = 0; run <= timedStarts; ++run) {
         const std::optional<Start> s = timeOneStart(program, report);
         if (!s) return 2;
-        cv::OpenConnection(path, cv::GetVolumeSerial());
-        QElapsedTimer t;
-        t.start();
-        for (const QString& sql : queries) cvbench::bareRead(sql);
-        const double floor = cvbench::ms(t);
-        cv::CloseConnection();
-        std::printf("  start %d%s: main window drawn after %.0f ms; report %d opened in %.0f ms (bare first read %.0f "
-                    "ms, ratio %.2f)\n",
-                    run, run == 0 ? " (warm-up)" : "", s->toDrawn, report, s->report, floor, s->report / floor);
+        const BareRead warm = bareReadOnce(path, queries);
+        const std::optional<BareRead> fresh = bareReadInNewProcess(files, queriesFile.fileName());
+        if (!fresh) {
+            std::fprintf(stderr, "the bare read in a process of its own failed\n");
+            return 2;
+        }
+        std::printf("  start %d%s: main window drawn after %.0f ms; report %d opened in %.0f ms, %ld page faults "
+                    "(bare first read %.0f ms, %ld page faults; in a new process %.0f ms, %ld page faults)\n",
+                    run, run == 0 ? " (warm-up)" : "", s->toDrawn, report, s->report, s->reportFaults, warm.ms,
+                    warm.faults, fresh->ms, fresh->faults);
         if (run == 0) continue;
         open.add(s->report);
-        bare.add(floor);
+        bare.add(warm.ms);
+        bareFresh.add(fresh->ms);
     }
-    const cvbench::Ratio r = cvbench::ratio(open, bare);
+    const cvbench::Ratio r = cvbench::ratio(open, bare), rFresh = cvbench::ratio(open, bareFresh);
     const bool met = cvbench::within(open, bare, 1.3);
     std::printf("report %d (%d rows, %d queries), its first open after the start, from the keys to the program "
-                "quiet: %s\n   bare first read of its queries: %s\n   ratio to bare: median %.2f, first start %.2f; "
-                "goal 1.3 x bare: %s\n",
-                report, rows, int(queries.size()), open.text().c_str(), bare.text().c_str(), r.median, r.first,
-                met ? "met" : "MISSED");
+                "quiet: %s\n   bare first read of its queries: %s\n   the same in a new process: %s\n   ratio to "
+                "bare: median %.2f, first start %.2f (to the new process's: median %.2f, first start %.2f); goal "
+                "1.3 x bare: %s\n",
+                report, rows, int(queries.size()), open.text().c_str(), bare.text().c_str(), bareFresh.text().c_str(),
+                r.median, r.first, rFresh.median, rFresh.first, met ? "met" : "MISSED");
     return met ? 0 : 1;
 }
 
@@ -256,6 +324,9 @@ int main(int argc, char** argv) {
     // xdotool, for the keys).
     const QString files = takeOption(argc, argv, "--files");
     const int report = takeOption(argc, argv, "--report").toInt();
+    // "--bare-read FILE": the bare read of the queries in FILE (one a line)
+    // on the kept data file, printed, and nothing else (see bareReadInNewProcess).
+    const QString bareQueries = takeOption(argc, argv, "--bare-read");
     QTemporaryDir runtime;
     if (!files.isEmpty()) {
         const QByteArray root = QFileInfo(files).absoluteFilePath().toLocal8Bit();
@@ -268,6 +339,14 @@ int main(int argc, char** argv) {
     // Two cores unless told (--cores N), which the program started from
     // here inherits.
     cvbench::BenchApp app(argc, argv);
+    if (!bareQueries.isEmpty()) {
+        QFile f(bareQueries);
+        if (files.isEmpty() || !f.open(QIODevice::ReadOnly)) return 2;
+        const QStringList queries = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const BareRead b = bareReadOnce(files + QStringLiteral("/data/Corvanta/Corvanta.dat"), queries);
+        std::printf("bare read %.3f ms, %ld page faults\n", b.ms, b.faults);
+        return 0;
+    }
     const int total = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 100000;
     const QString program = argc > 2 ? QString::fromLocal8Bit(argv[2])
                                      : QDir::cleanPath(QCoreApplication::applicationDirPath() +
