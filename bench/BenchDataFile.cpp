@@ -21,10 +21,6 @@
 
 namespace cvbench {
 
-double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
-
-double cpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
-
 long drain(const QString& sql) { return drain(cv::db::Recordset::open(sql, cv::DataConnection())); }
 
 long drain(const cv::db::RecordsetPtr& rs) {
@@ -75,12 +71,15 @@ long bareRead(const QString& sql) {
 
 Floors warmFloors(const QStringList& queries, int runs) {
     Floors f;
-    f.drain = bestOf(runs, [&](int) {
-                  for (const QString& sql : queries) drain(sql);
-              }).wall;
-    f.bare = bestOf(runs, [&](int) {
-                 for (const QString& sql : queries) bareRead(sql);
-             }).wall;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer t;
+        t.start();
+        for (const QString& sql : queries) drain(sql);
+        f.drain.add(ms(t));
+        t.restart();
+        for (const QString& sql : queries) bareRead(sql);
+        f.bare.add(ms(t));
+    }
     return f;
 }
 
@@ -112,7 +111,7 @@ void printPlans(const QStringList& queries) {
 }
 
 int takeCoresOption(int& argc, char** argv) {
-    int wanted = 0;
+    int wanted = 2;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--cores") != 0 || i + 1 >= argc) continue;
         wanted = std::atoi(argv[i + 1]);
@@ -173,7 +172,7 @@ double engineMemoryMb() { return double(sqlite3_memory_used()) / (1024.0 * 1024.
 
 int& BenchApp::offscreen(int& argc, char** argv) {
     const int cores = takeCoresOption(argc, argv);
-    std::printf("on %d core%s\n", cores, cores == 1 ? "" : "s");
+    std::printf("on %d core%s (--cores N to change)\n", cores, cores == 1 ? "" : "s");
     // Before the QApplication exists: the platform is chosen when it is built.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     return argc;

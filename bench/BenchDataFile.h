@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "BenchRuns.h"
 #include "common/ViewTicks.h"
 #include "platform/db/Ado.h"
 
@@ -20,10 +21,6 @@ namespace cvtest { class DataFileFixture; }
 
 namespace cvbench {
 
-// Wall time since the timer started, in ms (with the sub-millisecond part).
-double ms(const QElapsedTimer& t);
-// Processor time of this process in ms (the machine may be busy with other work).
-double cpuMs();
 
 // Runs a query and reads every row and field, as a list loader would; the number of rows.
 long drain(const QString& sql);
@@ -40,50 +37,27 @@ void printPlans(const QStringList& queries);
 long bareRead(const QString& sql);
 
 // The two floors of a set of queries in one run: every query drained
-// through the engine's recordset, and read bare (see bareRead).
+// through the engine's recordset, and read bare (see bareRead); every run
+// of each.
 struct Floors {
-    double drain = 0;
-    double bare = 0;
+    Runs drain;
+    Runs bare;
 };
-// The best of `runs` of each, the file's pages already read.
+// `runs` runs of each, in turns, the file's pages already read.
 Floors warmFloors(const QStringList& queries, int runs);
 // The first read of each on a freshly opened file: `reopen` opens it again
-// (an empty page cache) before each of the two.
+// (an empty page cache) before each of the two. Adds one run to `into`.
 template <class Reopen>
-Floors coldFloors(const QStringList& queries, Reopen&& reopen);
-
-// The best wall and processor times of a few runs of the same work.
-struct Best {
-    double wall = 1e9;
-    double cpu = 1e9;
-};
-template <class Work>
-Best bestOf(int runs, Work&& work) {
-    Best best;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer t;
-        t.start();
-        const double c0 = cpuMs();
-        work(run);
-        best.wall = std::min(best.wall, ms(t));
-        best.cpu = std::min(best.cpu, cpuMs() - c0);
-    }
-    return best;
-}
-
-template <class Reopen>
-Floors coldFloors(const QStringList& queries, Reopen&& reopen) {
-    Floors f;
+void coldFloors(const QStringList& queries, Reopen&& reopen, Floors& into) {
     reopen();
     QElapsedTimer t;
     t.start();
     for (const QString& sql : queries) drain(sql);
-    f.drain = ms(t);
+    into.drain.add(ms(t));
     reopen();
     t.restart();
     for (const QString& sql : queries) bareRead(sql);
-    f.bare = ms(t);
-    return f;
+    into.bare.add(ms(t));
 }
 
 // The program's own options, read from the settings store where the main
@@ -106,7 +80,9 @@ ProgramOptions applyProgramOptions();
 // "--cores N" taken out of the arguments: the process is held to the first
 // N of the cores it may use (as `taskset -c 0,1` holds it to two), before
 // any thread starts, so that a figure shows what a machine of N cores
-// gives. Returns the number of cores the process may use.
+// gives. Without the option it is held to two, the size the goals hold on
+// (`--cores 0`: every core it may use). Returns the number of cores the
+// process may use.
 int takeCoresOption(int& argc, char** argv);
 // Resident memory of the process now, and its peak so far (since the
 // last resetPeakResident), in MB.

@@ -113,48 +113,63 @@ public:
     // two floors: the floors' queries (floorQueries of the run's own)
     // drained through the recordset and read bare. The program's run and
     // the floors are taken in turns, so that a slow spell of a shared
-    // machine falls on all of them alike, and the best of each is kept.
+    // machine falls on all of them alike; every run is kept, the first of
+    // the process first.
     struct Timing {
-        double first = 1e9;                 // on a freshly opened file
-        double again = 1e9, againCpu = 1e9; // the file's pages read
-        Floors cold{1e9, 1e9}, warm{1e9, 1e9};
+        Runs first, firstCpu;   // each on a freshly opened file
+        Runs again, againCpu;   // the file's pages read
+        Floors cold, warm;
         QStringList queries, floorQueries;
         QString wrong; // what differed from the program's options, if anything
+
+        // The goals: `goal` ms once the file has been read, and within 1.3
+        // times the bare read (the first open beside the first read of a
+        // freshly opened file), by the median and by the first run.
+        bool met(double goal) const {
+            return wrong.isEmpty() && meets(again, goal) && within(again, warm.bare, 1.3) &&
+                   within(first, cold.bare, 1.3);
+        }
+        // The figures, each beside its floors, and the verdict.
+        void print(const QString& name, int rows, double goal) const {
+            const Ratio firstRatio = ratio(first, cold.bare), againRatio = ratio(again, warm.bare);
+            const Ratio toDrain = ratio(again, warm.drain);
+            std::printf("%s: %d rows, %d queries; goals %.0f ms, 1.3 x bare: %s%s%s\n", qPrintable(name), rows,
+                        int(floorQueries.size()), goal, met(goal) ? "ok" : "MISSED",
+                        wrong.isEmpty() ? "" : "; not the program's options: ", qPrintable(wrong));
+            std::printf("   first open %s, cpu median %.1f ms (first run %.1f)\n      first read bare %s, recordset %s\n      ratio to bare: median "
+                        "%.2f, first run %.2f\n",
+                        first.text().c_str(), firstCpu.median(), firstCpu.first(), cold.bare.text().c_str(), cold.drain.text().c_str(), firstRatio.median,
+                        firstRatio.first);
+            std::printf("   again %s, cpu median %.1f ms\n      bare %s, recordset %s\n      ratio to bare: median "
+                        "%.2f, first run %.2f; to recordset: median %.2f\n",
+                        again.text().c_str(), againCpu.median(), warm.bare.text().c_str(), warm.drain.text().c_str(),
+                        againRatio.median, againRatio.first, toDrain.median);
+        }
     };
     template <class Reopen, class FloorQueries>
     Timing time(int n, int firstRuns, int againRuns, Reopen&& reopen, FloorQueries&& floorQueries) {
         Timing t;
-        auto timed = [](auto&& work) {
-            QElapsedTimer clock;
-            clock.start();
-            work();
-            return ms(clock);
-        };
         auto note = [&](const QStringList& statements) {
             if (t.wrong.isEmpty()) t.wrong = ranWithProgramOptions(n, statements);
         };
+        const bool each = qEnvironmentVariableIsSet("CV_EACH"); // CV_EACH=1 prints every run
         // The first open, each time on a file opened afresh, in turn with
         // the first read of the same queries alone on a file opened afresh.
         for (int i = 0; i < std::max(1, firstRuns); ++i) {
             reopen();
             showReportList();
             QStringList seen, statements;
+            const double c0 = cpuMs();
             const double first = open(n, &seen, &statements);
-            t.first = std::min(t.first, first);
-            if (qEnvironmentVariableIsSet("CV_EACH")) std::printf("   first open %d: %.1f ms\n", i + 1, first);
+            t.first.add(first);
+            t.firstCpu.add(cpuMs() - c0);
+            if (each) std::printf("   first open %d: %.1f ms\n", i + 1, first);
             note(statements);
             if (i == 0) {
                 t.queries = seen;
                 t.floorQueries = floorQueries(seen);
             }
-            reopen();
-            t.cold.drain = std::min(t.cold.drain, timed([&] {
-                for (const QString& sql : t.floorQueries) drain(sql);
-            }));
-            reopen();
-            t.cold.bare = std::min(t.cold.bare, timed([&] {
-                for (const QString& sql : t.floorQueries) bareRead(sql);
-            }));
+            coldFloors(t.floorQueries, reopen, t.cold);
         }
         // Again, in turn with the floors on the read file.
         for (int i = 0; i < std::max(1, againRuns); ++i) {
@@ -163,17 +178,13 @@ public:
             QStringList seen, statements;
             const double took = open(n, &seen, &statements);
             const double cpu = cpuMs() - c0;
-            t.againCpu = std::min(t.againCpu, cpu);
-            t.again = std::min(t.again, took);
+            t.againCpu.add(cpu);
+            t.again.add(took);
             note(statements);
-            // CV_EACH=1 prints every run.
-            if (qEnvironmentVariableIsSet("CV_EACH")) std::printf("   run %d: %.1f ms (cpu %.1f)\n", i + 1, took, cpu);
-            t.warm.drain = std::min(t.warm.drain, timed([&] {
-                for (const QString& sql : t.floorQueries) drain(sql);
-            }));
-            t.warm.bare = std::min(t.warm.bare, timed([&] {
-                for (const QString& sql : t.floorQueries) bareRead(sql);
-            }));
+            if (each) std::printf("   run %d: %.1f ms (cpu %.1f)\n", i + 1, took, cpu);
+            const Floors warm = warmFloors(t.floorQueries, 1);
+            t.warm.drain.add(warm.drain.first());
+            t.warm.bare.add(warm.bare.first());
         }
         return t;
     }

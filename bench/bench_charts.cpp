@@ -49,7 +49,7 @@ bool measure(const char* what, int report, const cv::ReportTable& table, bool ba
     std::printf("%-34s points %6d  model %7.1f ms  drawn %7.1f ms (goal %.0f: %s; scene %6.1f)", what,
                 c.model.rowCount() * std::max(c.model.columnCount(), 1), model, draw, kDrawGoalMs,
                 met ? "met" : "MISSED", built);
-    if (sqlMs >= 0) std::printf("  raw price SQL %7.1f ms", sqlMs);
+    if (sqlMs >= 0) std::printf("  raw price SQL %7.1f ms (median)", sqlMs);
     std::printf("  %s\n", picture.isNull() ? "NO PICTURE" : "");
     return met;
 }
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     conn.CommitTrans();
 
     long rows = 0;
-    const double sql = cvbench::bestOf(3, [&](int) { rows = cvbench::drain(cv::investmentPriceQuery(invest)); }).wall;
+    const double sql = cvbench::timeRuns(3, [&](int) { rows = cvbench::drain(cv::investmentPriceQuery(invest)); }).wall.median();
     const bool sound = rows == 10000;
     if (!sound) std::printf("price query read %ld rows\n", rows);
 

@@ -6,7 +6,10 @@
 // recordset beside the bare read of the same query. Given 1 000 000 rows or
 // more, the large result is read at 100 000 rows too and its growth checked
 // (goal: within 11 times for ten times the rows, and in proportion for
-// more). Prints the figures; ends with 1 when a reading misses its goal.
+// more). Each figure is printed with the median, best and first of its runs
+// and judged on the median and on the first run. Ends with 1 when a reading
+// misses its goal.
+#include "BenchRuns.h"
 #include "platform/HeapMemory.h"
 #include "platform/db/Ado.h"
 #include "platform/db/FieldReads.h"
@@ -25,8 +28,7 @@
 
 using namespace cv::db;
 
-// Processor time of this process, apart from the wall clock (the machine may be busy).
-static double cpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+using cvbench::cpuMs;
 
 namespace {
 
@@ -42,10 +44,10 @@ double residentMb() {
 
 // A large result read through a recordset (every field of every row looked
 // at once, as a listing does) and the same query stepped through the bare
-// SQLite API, each value read by its type; the best of `runs` of each.
+// SQLite API, each value read by its type; `runs` of each, in turns.
 struct LargeRead {
-    double recordset = 1e9;
-    double bare = 1e9;
+    cvbench::Runs recordset;
+    cvbench::Runs bare;
     long rows = 0;
     double openMb = 0; // resident memory with the recordset open, beyond before
 };
@@ -67,7 +69,7 @@ LargeRead readLarge(Connection& c, const QString& sql, int runs) {
             r.openMb = std::max(r.openMb, residentMb() - before);
             (void)values;
         }
-        r.recordset = std::min(r.recordset, each.nsecsElapsed() / 1e6);
+        r.recordset.add(each.nsecsElapsed() / 1e6);
 
         each.restart();
         sqlite3_stmt* st = nullptr;
@@ -88,9 +90,16 @@ LargeRead readLarge(Connection& c, const QString& sql, int runs) {
         sqlite3_finalize(st);
         static volatile double sink = 0;
         sink = sink + sum + double(bytes);
-        r.bare = std::min(r.bare, each.nsecsElapsed() / 1e6);
+        r.bare.add(each.nsecsElapsed() / 1e6);
     }
     return r;
+}
+
+void printLarge(const LargeRead& r, QTextStream& out) {
+    const cvbench::Ratio toBare = cvbench::ratio(r.recordset, r.bare);
+    out << "large result, " << r.rows << " rows, 11 fields: recordset " << r.recordset.text().c_str() << " ("
+        << r.openMb << " MB held), bare read " << r.bare.text().c_str() << ", ratio " << toBare.median
+        << " (first run " << toBare.first << ")\n";
 }
 
 // Rows `from` + 1 to `to` of the large table, through the bare API in one
@@ -144,22 +153,23 @@ bool largeResults(Connection& c, int largeRows, int rows, QTextStream& out) {
         fillLarge(c, 0, rows);
         filled = rows;
         small = readLarge(c, largeSql, 3);
-        out << "large result, " << small.rows << " rows, 11 fields: recordset " << small.recordset << " ms (" << small.openMb
-            << " MB held), bare read " << small.bare << " ms, ratio " << small.recordset / small.bare << "\n";
+        printLarge(small, out);
         out.flush();
     }
     fillLarge(c, filled, largeRows);
     const LargeRead large = readLarge(c, largeSql, 3);
-    out << "large result, " << large.rows << " rows, 11 fields: recordset " << large.recordset << " ms (" << large.openMb
-        << " MB held), bare read " << large.bare << " ms, ratio " << large.recordset / large.bare << "\n";
+    printLarge(large, out);
     bool growthMet = true;
     if (growth) {
         const double scale = double(largeRows) / rows;
-        const double recordsetGrowth = large.recordset / small.recordset, bareGrowth = large.bare / small.bare;
-        growthMet = recordsetGrowth <= 1.1 * scale;
-        out << "growth from " << rows << " to " << largeRows << " rows: recordset x" << recordsetGrowth << ", bare read x"
-            << bareGrowth << ", memory x" << (small.openMb > 0 ? large.openMb / small.openMb : 0.0) << " (goal: recordset x"
-            << 1.1 * scale << ": " << (growthMet ? "met" : "MISSED") << ")\n";
+        // The growth of the medians, and of the first runs.
+        const cvbench::Ratio recordsetGrowth = cvbench::ratio(large.recordset, small.recordset);
+        const cvbench::Ratio bareGrowth = cvbench::ratio(large.bare, small.bare);
+        growthMet = recordsetGrowth.median <= 1.1 * scale && recordsetGrowth.first <= 1.1 * scale;
+        out << "growth from " << rows << " to " << largeRows << " rows: recordset x" << recordsetGrowth.median
+            << " (first run x" << recordsetGrowth.first << "), bare read x" << bareGrowth.median << " (first run x"
+            << bareGrowth.first << "), memory x" << (small.openMb > 0 ? large.openMb / small.openMb : 0.0)
+            << " (goal: recordset x" << 1.1 * scale << ": " << (growthMet ? "met" : "MISSED") << ")\n";
     }
     return growthMet;
 }
@@ -333,7 +343,7 @@ int main(int argc, char** argv) {
     // by its type. The best of five runs of each.
     const QString registerSql =
         QStringLiteral("Select * from tblTransactions Where AccountID = 1 AND AllocatedItem = 0 Order by [Date], TransactionID");
-    double engineMs = 1e9, engineCpu = 1e9, bareMs = 1e9, bareCpu = 1e9;
+    cvbench::Runs engineMs, engineCpu, bareMs, bareCpu;
     long engineRows = 0, bareRows = 0;
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer each;
@@ -350,8 +360,8 @@ int main(int argc, char** argv) {
             reg.Close();
             (void)values;
         }
-        engineMs = std::min(engineMs, each.nsecsElapsed() / 1e6);
-        engineCpu = std::min(engineCpu, cpuMs() - c0);
+        engineMs.add(each.nsecsElapsed() / 1e6);
+        engineCpu.add(cpuMs() - c0);
 
         each.restart();
         c0 = cpuMs();
@@ -379,15 +389,16 @@ int main(int argc, char** argv) {
             (void)sum;
             (void)bytes;
         }
-        bareMs = std::min(bareMs, each.nsecsElapsed() / 1e6);
-        bareCpu = std::min(bareCpu, cpuMs() - c0);
+        bareMs.add(each.nsecsElapsed() / 1e6);
+        bareCpu.add(cpuMs() - c0);
     }
-    const double readRatio = bareMs > 0 ? engineMs / bareMs : 0;
-    const bool readMet = readRatio <= 1.5;
-    out << "read one account's register through a recordset (" << engineRows << " rows, all fields): " << engineMs
-        << " ms, CPU " << engineCpu << " ms; the same query through the bare SQLite API (" << bareRows << " rows): " << bareMs
-        << " ms, CPU " << bareCpu << " ms; ratio " << readRatio << " (goal: within 1.5: " << (readMet ? "met" : "MISSED")
-        << ")\n";
+    const cvbench::Ratio readRatio = cvbench::ratio(engineMs, bareMs);
+    const bool readMet = cvbench::within(engineMs, bareMs, 1.5);
+    out << "read one account's register through a recordset (" << engineRows << " rows, all fields): "
+        << engineMs.text().c_str() << ", CPU median " << engineCpu.median() << " ms; the same query through the bare "
+        << "SQLite API (" << bareRows << " rows): " << bareMs.text().c_str() << ", CPU median " << bareCpu.median()
+        << " ms; ratio " << readRatio.median << " (first run " << readRatio.first
+        << ") (goal: within 1.5 by the median and the first run: " << (readMet ? "met" : "MISSED") << ")\n";
 
     // 5. Row writes through a recordset (AddNew/Update with the counter read back).
     t.restart();

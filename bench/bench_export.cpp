@@ -4,10 +4,12 @@
 // account) written as QIF and OFX, and a register-like list of as many rows
 // written as CSV and .xlsx (goal: 2 s each at 100 000), each printed beside
 // the time of reading the same register rows through the engine alone and
-// through the bare SQLite API. Given 1 000 000 rows or more, every export is
-// timed at 100 000 rows too and its growth checked (goal: within 11 times
-// for ten times the rows, and in proportion for more). Ends with 1 when an
-// export fails or misses its goal.
+// through the bare SQLite API; each with the median, the best and the first
+// of its runs, the goal judged on the median and on the first run. Given
+// 1 000 000 rows or more, every export is timed at 100 000 rows too and the
+// growth of its median checked (goal: within 11 times for ten times the
+// rows, and in proportion for more). Ends with 1 when an export fails or
+// misses its goal.
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -31,12 +33,12 @@ constexpr int kAccount = 8001, kOther = 8002, kRows = 100000;
 bool g_met = true;
 
 // One export at one size: its best time beside the two reads of the rows.
-void report(const QString& what, const cvbench::Best& took, const cvbench::Floors& sql, double goal) {
-    const bool met = goal <= 0 || took.wall <= goal;
+void report(const QString& what, const cvbench::Timed& took, const cvbench::Floors& sql, double goal) {
+    const bool met = goal <= 0 || cvbench::meets(took.wall, goal);
     g_met = g_met && met;
-    std::printf("%-30s %8.1f ms (cpu %8.1f ms)   the rows read: recordset %7.1f ms, bare %7.1f ms%s%s\n",
-                qPrintable(what), took.wall, took.cpu, sql.drain, sql.bare, goal > 0 ? "   goal 2000 ms: " : "",
-                goal > 0 ? (met ? "met" : "MISSED") : "");
+    std::printf("%s: %s, cpu median %.1f ms%s%s\n   the rows read: recordset median %.1f ms, bare median %.1f ms\n",
+                qPrintable(what), took.wall.text().c_str(), took.cpu.median(), goal > 0 ? "; goal 2000 ms: " : "",
+                goal > 0 ? (met ? "met" : "MISSED") : "", sql.drain.median(), sql.bare.median());
 }
 
 } // namespace
@@ -97,15 +99,16 @@ int main(int argc, char** argv) {
         const QString registerSql = cv::clsCorvanta::TransactionByDateSql(kAccount, QString(), status, true);
         const long n = cvbench::drain(registerSql);
         const cvbench::Floors sql = cvbench::warmFloors({registerSql}, 3);
-        std::printf("the register's query: %ld rows, recordset %.1f ms, bare read %.1f ms\n", n, sql.drain, sql.bare);
+        std::printf("the register's query: %ld rows, recordset %s, bare read %s\n", n, sql.drain.text().c_str(),
+                    sql.bare.text().c_str());
         const double goal = rows <= kRows ? 2000 : 0;
         const QString size = QLocale(QLocale::English).toString(rows);
         std::vector<double> times;
-        const cvbench::Best qif = cvbench::bestOf(3, [&](int) {
+        const cvbench::Timed qif = cvbench::timeRuns(3, [&](int) {
             ok = cv::ExportQIFFile(kAccount, out.filePath(QStringLiteral("a.qif")), QString(), all, {}) && ok;
         });
         report(QStringLiteral("QIF, %1 rows").arg(size), qif, sql, goal);
-        const cvbench::Best ofx = cvbench::bestOf(3, [&](int) {
+        const cvbench::Timed ofx = cvbench::timeRuns(3, [&](int) {
             ok = cv::ExportOFXFile(kAccount, out.filePath(QStringLiteral("a.ofx")), QString(), all, {}) && ok;
         });
         report(QStringLiteral("OFX, %1 rows").arg(size), ofx, sql, goal);
@@ -126,16 +129,18 @@ int main(int argc, char** argv) {
             item->setSubItem(7, QString());
             item->setSubItem(8, QString::number(i * 1.5, 'f', 2));
         }
-        const cvbench::Best csv = cvbench::bestOf(3, [&](int) {
+        const cvbench::Timed csv = cvbench::timeRuns(3, [&](int) {
             ok = cv::ExportCSVFile(out.filePath(QStringLiteral("a.csv")), list, {}) && ok;
         });
         report(QStringLiteral("CSV, %1 list rows").arg(size), csv, sql, goal);
-        const cvbench::Best xlsx = cvbench::bestOf(3, [&](int) {
+        const cvbench::Timed xlsx = cvbench::timeRuns(3, [&](int) {
             ok = cv::ExportExcelFile(out.filePath(QStringLiteral("a.xlsx")), list, {}) && ok;
         });
         report(QStringLiteral("xlsx, %1 list rows").arg(size), xlsx, sql, goal);
-        return std::vector<double>{qif.wall, ofx.wall, csv.wall, xlsx.wall, sql.drain, sql.bare,
-                                   qif.cpu,  ofx.cpu,  csv.cpu,  xlsx.cpu};
+        // The medians, for the growth.
+        return std::vector<double>{qif.wall.median(), ofx.wall.median(), csv.wall.median(), xlsx.wall.median(),
+                                   sql.drain.median(),  sql.bare.median(),  qif.cpu.median(),   ofx.cpu.median(),
+                                   csv.cpu.median(),    xlsx.cpu.median()};
     };
 
     int filled = 0;

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchRuns.h"
 #include "common/ModCorvanta.h"
 #include "platform/HeapMemory.h"
 #include "platform/Locale.h"
@@ -140,8 +141,8 @@ int main(int argc, char** argv) {
     };
     QHash<QString, QList<Figures>> growth;
     bool allSound = true;
-    std::printf("goal: %lld rows read and imported within %.0f ms; the program ends with 1 when a file is over it\n"
-                "or its count or sum is wrong\n\n",
+    std::printf("goal: %lld rows read and imported within %.0f ms, by the median of three runs and by the first;\n"
+                "the program ends with 1 when a file is over it or its count or sum is wrong; the table gives medians\n\n",
                 static_cast<long long>(GoalRows), GoalMs);
     std::printf("%-16s %8s %9s %10s %12s %10s %10s  %s\n", "file", "rows", "read ms", "import ms", "read+imp ms",
                 "dup ms", "raw ms", "count and sum");
@@ -154,46 +155,50 @@ int main(int argc, char** argv) {
         const auto expected = manifest(folder);
         for (const Format& f : formats) {
             const QString path = folder + QLatin1Char('/') + QLatin1String(f.file);
-            // Every figure is the better of two runs, at every size: the noise
-            // of a shared machine only ever adds time, and a size that took
-            // one run beside a size that took the better of two would skew
-            // the growth. (The first import of the process also pays for
-            // warming up the engine.)
-            double readMs = 0;
+            // Every figure is the median of three runs, at every size, and
+            // the goal holds for the first run too (the first import of the
+            // process also pays for warming up the engine).
+            cvbench::Runs read;
             cv::Statement st;
-            for (int run = 0; run < 2; ++run) {
+            for (int run = 0; run < 3; ++run) {
                 st = cv::Statement();
                 cv::returnFreeMemory();
-                QElapsedTimer read;
-                read.start();
+                QElapsedTimer t;
+                t.start();
                 st = readFile(path);
-                readMs = run == 0 ? ms(read) : std::min(readMs, ms(read));
+                read.add(ms(t));
             }
             if (!st.ok()) {
                 std::printf("%-16s does not read: %s\n", f.file, qPrintable(st.errors.first().describe()));
                 allSound = false;
                 continue;
             }
-            const Applied first = applyInto(st, f.dateOrder, false);
-            const Applied second = applyInto(st, f.dateOrder, false);
-            const Applied plain = second.ms < first.ms ? second : first;
+            cvbench::Runs import, both;
+            Applied plain;
+            for (int run = 0; run < 3; ++run) {
+                plain = applyInto(st, f.dateOrder, false);
+                import.add(plain.ms);
+                both.add(read.values()[size_t(run)] + plain.ms);
+            }
             const Applied dup = applyInto(st, f.dateOrder, true);
-            double raw = 0;
-            for (int run = 0; run < 2; ++run) {
+            cvbench::Runs raw;
+            for (int run = 0; run < 3; ++run) {
                 cvtest::DataFileFixture rawFile(false);
-                const double r = rawInsert(st, 1);
-                raw = run == 0 ? r : std::min(raw, r);
+                raw.add(rawInsert(st, 1));
             }
             const auto want = expected.value(QLatin1String(f.file));
             const bool sound = plain.complete && dup.complete && plain.rows == want.first
                                && qRound64(plain.sum * 100) == qRound64(want.second * 100);
             // The time goal holds for files of up to 100 000 rows.
-            const bool inTime = st.transactions.size() > GoalRows || readMs + plain.ms <= GoalMs;
+            const bool inTime = st.transactions.size() > GoalRows || cvbench::meets(both, GoalMs);
             allSound = allSound && sound && inTime;
             std::printf("%-16s %8lld %9.0f %10.0f %12.0f %10.0f %10.0f  %s%s\n", f.file,
-                        qlonglong(st.transactions.size()), readMs, plain.ms, readMs + plain.ms, dup.ms, raw,
-                        sound ? "ok" : "WRONG", inTime ? "" : ", OVER THE GOAL");
-            growth[QLatin1String(f.file)] << Figures{qlonglong(st.transactions.size()), readMs, plain.ms, raw};
+                        qlonglong(st.transactions.size()), read.median(), import.median(), both.median(), dup.ms,
+                        raw.median(), sound ? "ok" : "WRONG", inTime ? "" : ", OVER THE GOAL");
+            std::printf("%-16s read %s; import %s; read and import %s; raw %s\n", "", read.text().c_str(),
+                        import.text().c_str(), both.text().c_str(), raw.text().c_str());
+            growth[QLatin1String(f.file)] << Figures{qlonglong(st.transactions.size()), read.median(), import.median(),
+                                                     raw.median()};
         }
     }
     if (argc > 2) {

@@ -50,12 +50,11 @@ int main(int argc, char** argv) {
     cv::InvestPane pane(host);
     pane.resize(1200, 700);
     pane.show();
-    pane.LoadlvInvestment(); // warm the statement cache once
-    const cvbench::Best load = cvbench::bestOf(3, [&](int) {
+    const cvbench::Timed load = cvbench::timeRuns(5, [&](int) {
         pane.LoadlvInvestment();
         pane.ReloadlvInvestColH();
     });
-    const cvbench::Best raw = cvbench::bestOf(3, [&](int) {
+    const cvbench::Timed raw = cvbench::timeRuns(5, [&](int) {
         drain(QStringLiteral("Select T.PayeeID, T.Action, T.Shares, T.Amount from tblTransactions T "
                              "INNER JOIN tblPayees P ON P.PayeeID = T.PayeeID Where P.Investment = 1"));
         drain(QStringLiteral("Select P.PayeeID as InvestID, P.Payee as Investment, P.CurrencyID, CC.Currency, "
@@ -67,8 +66,10 @@ int main(int argc, char** argv) {
             drain(QStringLiteral("Select TOP 1 HistoryID, [Date], Price from tblHistory Where PayeeID = %1 "
                                  "Order by [Date] Desc, HistoryID Desc").arg(1000 + p));
     });
-    std::printf("holdings of 200 investments over 100000 prices: %.1f ms, CPU %.1f ms, for %d rows (same SQL alone: "
-                "%.1f ms, CPU %.1f ms; goal 100 ms)\n",
-                load.wall, load.cpu, pane.lvInvest->count(), raw.wall, raw.cpu);
-    return load.wall <= 100 ? 0 : 1;
+    const bool met = cvbench::meets(load.wall, 100);
+    std::printf("holdings of 200 investments over 100000 prices: %s, CPU median %.1f ms, for %d rows (same SQL alone: "
+                "%s; goal 100 ms by the median and the first run: %s)\n",
+                load.wall.text().c_str(), load.cpu.median(), pane.lvInvest->count(), raw.wall.text().c_str(),
+                met ? "met" : "MISSED");
+    return met ? 0 : 1;
 }

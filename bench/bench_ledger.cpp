@@ -4,9 +4,9 @@
 //   posting 1 000 due schedule instances (goal: 1 s),
 // each beside the same query in the sqlcipher shell on the same file. The
 // bench ends with 1 when a figure misses its goal or a step did not do all
-// its work. The register's goal is held to its best warm run, as the other
-// benches hold theirs; its first run, which reads the file's pages from
-// disk, is printed beside it.
+// its work. The register's goal is held to the median of its runs and to
+// its first run, which reads the file's pages from disk; the best is
+// printed beside them.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "BenchRuns.h"
 #include "common/ModCorvanta.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
@@ -28,8 +29,7 @@
 
 namespace {
 
-// Processor time of this process (the machine may be busy with other work).
-double cpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+using cvbench::cpuMs;
 
 void exec(const QString& sql) { cv::DataConnection().Execute(sql); }
 
@@ -131,28 +131,16 @@ int main(int argc, char** argv) {
     const double balancesMs = t.nsecsElapsed() / 1e6;
     const double balancesCpu = cpuMs() - balancesCpu0;
 
-    // The register: the first run after the fill, then the best of three more.
+    // The register: the first run after the fill, then four more.
     long rows = 0;
-    double registerMs = 0, registerWarmMs = 1e9, registerCpu = 0, registerWarmCpu = 1e9;
-    for (int run = 0; run < 4; ++run) {
-        t.restart();
-        const double c0 = cpuMs();
+    const cvbench::Timed reg = cvbench::timeRuns(5, [&](int) {
         auto rs = data.GetTransactionByDate(base, QString(), QStringLiteral("1 > 0 "), true);
         rows = 0;
         while (rs && !rs->Eof()) {
             ++rows;
             rs->MoveNext();
         }
-        const double ms = t.nsecsElapsed() / 1e6;
-        const double cpu = cpuMs() - c0;
-        if (run == 0) {
-            registerMs = ms;
-            registerCpu = cpu;
-        } else {
-            registerWarmMs = std::min(registerWarmMs, ms);
-            registerWarmCpu = std::min(registerWarmCpu, cpu);
-        }
-    }
+    });
 
     file.close();
     // CV_BENCH_KEEP=<path> keeps a copy of the filled file for study in the shell.
@@ -177,7 +165,7 @@ int main(int argc, char** argv) {
     file.reopen();
     // The same statement straight through the SQLite API in this process
     // (every column of every row read as SQLite hands it out), warm.
-    double bareRegister = 1e9;
+    cvbench::Runs bareRegister;
     {
         sqlite3* db = cv::DataConnection().handle();
         const QByteArray sql = registerSql.toUtf8();
@@ -193,18 +181,18 @@ int main(int argc, char** argv) {
                 ++n;
             }
             sqlite3_finalize(st);
-            if (run > 0) bareRegister = std::min(bareRegister, b.nsecsElapsed() / 1e6);
+            bareRegister.add(b.nsecsElapsed() / 1e6);
         }
     }
 
     const bool balancesMet = balancesMs <= 100;
-    const bool registerMet = registerWarmMs <= 100;
+    const bool registerMet = cvbench::meets(reg.wall, 100);
     std::printf("balances of 50 accounts: %.1f ms, CPU %.1f ms (sum %.2f; sqlcipher shell, one grouped query: %.1f ms; "
                 "goal 100 ms: %s)\n",
                 balancesMs, balancesCpu, sum, shellBalances, balancesMet ? "met" : "MISSED");
-    std::printf("register of 20000 rows: %.1f ms (CPU %.1f ms) first, %.1f ms (CPU %.1f ms) again; %ld rows; sqlcipher "
-                "shell: %.1f ms; bare SQLite API in this process: %.1f ms; goal 100 ms: %s\n",
-                registerMs, registerCpu, registerWarmMs, registerWarmCpu, rows, shellRegister, bareRegister,
+    std::printf("register of 20000 rows: %s, CPU median %.1f ms; %ld rows; sqlcipher shell: %.1f ms; bare SQLite API "
+                "in this process: %s; goal 100 ms by the median and the first run: %s\n",
+                reg.wall.text().c_str(), reg.cpu.median(), rows, shellRegister, bareRegister.text().c_str(),
                 registerMet ? "met" : "MISSED");
     return postingMet && balancesMet && registerMet ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 // argument says) and sorts it by a date column, by a numeric column and by a
 // text column, printing the time each step takes. A sort has no SQL to set
 // beside it; the text sort's goal is 150 ms at 100 000 rows and 1.5 s at
-// 1 000 000 (the program ends with 1 when it misses it).
+// 1 000 000, by the median of five sorts and by the first (the program ends
+// with 1 when it misses it). It holds itself to two cores ("--cores N": N).
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -11,11 +12,14 @@
 #include <cstdio>
 #include <ctime>
 
+#include "BenchDataFile.h"
 #include "common/ui/ModListView.h"
 #include "platform/Locale.h"
 #include "platform/ui/ListView.h"
 
 int main(int argc, char** argv) {
+    const int cores = cvbench::takeCoresOption(argc, argv);
+    std::printf("on %d core%s (--cores N to change)\n", cores, cores == 1 ? "" : "s");
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const int rows = argc > 1 ? atoi(argv[1]) : 100000;
@@ -72,16 +76,12 @@ int main(int argc, char** argv) {
     app.processEvents();
     std::printf("sort by the numeric column (descending): %lld ms\n", t.elapsed());
     const double goal = rows >= 1000000 ? 1500 : 150;
-    double best = 1e9, bestCpu = 1e9;
-    for (const int order : {0, 1, 0}) {
-        t.start();
-        const double cpu0 = 1000.0 * double(std::clock()) / CLOCKS_PER_SEC;
-        cv::SortListView(lv, 4, order);
+    const cvbench::Timed text = cvbench::timeRuns(5, [&](int run) {
+        cv::SortListView(lv, 4, run % 2);
         app.processEvents();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-        bestCpu = std::min(bestCpu, 1000.0 * double(std::clock()) / CLOCKS_PER_SEC - cpu0);
-    }
-    std::printf("sort by a text column: %.1f ms, CPU %.1f ms, best of three (goal %.0f ms: %s)\n", best, bestCpu, goal,
-                best <= goal ? "met" : "MISSED");
-    return best <= goal ? 0 : 1;
+    });
+    const bool met = cvbench::meets(text.wall, goal);
+    std::printf("sort by a text column: %s, CPU median %.1f ms (goal %.0f ms by the median and the first run: %s)\n",
+                text.wall.text().c_str(), text.cpu.median(), goal, met ? "met" : "MISSED");
+    return met ? 0 : 1;
 }

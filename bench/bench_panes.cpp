@@ -34,19 +34,20 @@ int main(int argc, char** argv) {
     host.frame.show();
     cv::PayeePane payees(host, host);
     cv::CategoryPane categories(host, host);
-    payees.Load();       // columns made, statement cache warm
-    categories.Load();
-
-    const auto best = [](auto&& work) { return cvbench::bestOf(3, [&](int) { work(); }); };
-    const cvbench::Best payeePane = best([&] { payees.Load(); });
-    const cvbench::Best payeeSql = best([&] { cvbench::drain(cv::store::GetPayeeList()); });
-    const cvbench::Best categoryPane = best([&] { categories.Load(); });
-    const cvbench::Best categorySql = best([&] { cvbench::drain(cv::store::GetCategoryList()); });
-    std::printf("payees pane, 2000 payees over 100000 transactions: %.1f ms, CPU %.1f ms, for %d rows "
-                "(same SQL alone: %.1f ms, CPU %.1f ms; goal 100 ms)\n",
-                payeePane.wall, payeePane.cpu, payees.list()->count(), payeeSql.wall, payeeSql.cpu);
-    std::printf("categories pane, 200 categories over 100000 transactions: %.1f ms, CPU %.1f ms, for %d rows "
-                "(same SQL alone: %.1f ms, CPU %.1f ms; goal 100 ms)\n",
-                categoryPane.wall, categoryPane.cpu, categories.list()->count(), categorySql.wall, categorySql.cpu);
-    return (payeePane.wall <= 100 && categoryPane.wall <= 100) ? 0 : 1;
+    // The first run of each is the pane's first load of the process.
+    const auto runs = [](auto&& work) { return cvbench::timeRuns(5, [&](int) { work(); }); };
+    const cvbench::Timed payeePane = runs([&] { payees.Load(); });
+    const cvbench::Timed payeeSql = runs([&] { cvbench::drain(cv::store::GetPayeeList()); });
+    const cvbench::Timed categoryPane = runs([&] { categories.Load(); });
+    const cvbench::Timed categorySql = runs([&] { cvbench::drain(cv::store::GetCategoryList()); });
+    const bool payeesMet = cvbench::meets(payeePane.wall, 100), categoriesMet = cvbench::meets(categoryPane.wall, 100);
+    std::printf("payees pane, 2000 payees over 100000 transactions: %s, CPU median %.1f ms, for %d rows "
+                "(same SQL alone: %s; goal 100 ms: %s)\n",
+                payeePane.wall.text().c_str(), payeePane.cpu.median(), payees.list()->count(),
+                payeeSql.wall.text().c_str(), payeesMet ? "met" : "MISSED");
+    std::printf("categories pane, 200 categories over 100000 transactions: %s, CPU median %.1f ms, for %d rows "
+                "(same SQL alone: %s; goal 100 ms: %s)\n",
+                categoryPane.wall.text().c_str(), categoryPane.cpu.median(), categories.list()->count(),
+                categorySql.wall.text().c_str(), categoriesMet ? "met" : "MISSED");
+    return payeesMet && categoriesMet ? 0 : 1;
 }

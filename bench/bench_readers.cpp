@@ -4,8 +4,9 @@
 // Beside each reader's time stands the time of the raw work every reader
 // does first on the same bytes: decoding the text and cutting it into lines
 // (views over the text). Each reader's count and sum are checked against the
-// script's statements.txt. Times are processor milliseconds, the best of
-// three runs, each from memory given back to the system. With two sizes or
+// script's statements.txt. Times are processor milliseconds, the median of
+// three runs (the best and the first beside), each from memory given back
+// to the system. With two sizes or
 // more the growth of each figure from the first size to the last is
 // printed: a reader's time is to grow with the file (1 000 000 lines within
 // 10 times the time of 100 000); a reader over it, or a count or sum that
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "BenchRuns.h"
 #include "platform/HeapMemory.h"
 #include "platform/Locale.h"
 #include "transfer/Statement.h"
@@ -29,8 +31,7 @@
 
 namespace {
 
-// Processor time of this process: the machine may be busy with other work.
-double cpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+using cvbench::cpuMs;
 
 struct Expected {
     QString file;
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
             const QByteArray bytes = f.readAll();
-            double best = 1e300, bestRaw = 1e300;
+            cvbench::Runs reader, rawRuns;
             cv::Statement st;
             for (int run = 0; run < 3; ++run) {
                 // Every run starts from memory the process has given back, as
@@ -103,27 +104,29 @@ int main(int argc, char** argv) {
                     const double start = cpuMs();
                     const QString text = cv::decodeStatementText(bytes);
                     const QList<QStringView> lines = cv::splitStatementLines(text);
-                    bestRaw = std::min(bestRaw, cpuMs() - start);
+                    rawRuns.add(cpuMs() - start);
                     if (lines.isEmpty()) return 3;
                 }
                 st = cv::Statement();
                 cv::returnFreeMemory();
                 const double start = cpuMs();
                 st = readStatement(e.file, bytes);
-                best = std::min(best, cpuMs() - start);
+                reader.add(cpuMs() - start);
             }
             double sum = 0;
             for (const cv::StatementTransaction& row : st.transactions) sum += row.amount;
             const bool ok = st.ok() && st.transactions.size() == e.count && std::fabs(sum - e.sum) < 0.005;
             std::printf("%-16s %8.1f %10lld %12.1f %12.1f %s\n", qPrintable(e.file), bytes.size() / 1e6,
-                        static_cast<long long>(st.transactions.size()), best, bestRaw,
+                        static_cast<long long>(st.transactions.size()), reader.median(), rawRuns.median(),
                         ok ? "" : "COUNT OR SUM DIFFERS");
+            std::printf("%-16s reader %s; raw %s\n", "", reader.text().c_str(), rawRuns.text().c_str());
             if (!ok) {
                 ++failures;
                 if (!st.ok()) std::printf("  %s\n", qPrintable(st.errors.first().describe()));
             }
             if (!growth.contains(e.file)) order << e.file;
-            growth[e.file] << Timing{static_cast<long long>(st.transactions.size()), bytes.size() / 1e6, best, bestRaw};
+            growth[e.file] << Timing{static_cast<long long>(st.transactions.size()), bytes.size() / 1e6, reader.median(),
+                                     rawRuns.median()};
         }
     }
     if (argc > 2) {

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     dialog.show();
     QApplication::processEvents();   // the first Activate: columns, a first load
 
-    const cvbench::Best shown = cvbench::bestOf(3, [&](int) {
+    const cvbench::Timed shown = cvbench::timeRuns(5, [&](int) {
         dialog.loadAccountDetails();
         dialog.ReloadlvBalanceColH();
     });
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     // The same statements alone: the account, the reconciled and whole
     // balances, the rows, and the two balances of the figures.
     cv::clsCorvanta data;
-    const cvbench::Best raw = cvbench::bestOf(3, [&](int) {
+    const cvbench::Timed raw = cvbench::timeRuns(5, [&](int) {
         cvbench::drain(QStringLiteral("Select A.*, C.Currency from tblAccounts A LEFT JOIN tblCurrency C ON "
                                       "A.CurrencyID = C.CurrencyID Where AccountID = 1"));
         for (const char* condition : {"BankRec = 1", "1 > 0", "BankRec = 1", "BankRec = 0"})
@@ -77,12 +77,13 @@ int main(int argc, char** argv) {
         cvbench::drain(data.GetTransByAccount(1, false, QStringLiteral("1 > 0")));
     });
 
-    std::printf("reconciliation list of account 1: %.1f ms, CPU %.1f ms, for %d rows with the five figures "
-                "(same SQL alone: %.1f ms, CPU %.1f ms; goal 200 ms)\n",
-                shown.wall, shown.cpu, rows, raw.wall, raw.cpu);
+    const bool met = cvbench::meets(shown.wall, 200);
+    std::printf("reconciliation list of account 1: %s, CPU median %.1f ms, for %d rows with the five figures "
+                "(same SQL alone: %s; goal 200 ms: %s)\n",
+                shown.wall.text().c_str(), shown.cpu.median(), rows, raw.wall.text().c_str(), met ? "met" : "MISSED");
     std::printf("figures: %s | %s | %s | %s | %s\n", qPrintable(dialog.lblBalInitial->text()),
                 qPrintable(dialog.lblBalNow->text()), qPrintable(dialog.lblBalRemaining->text()),
                 qPrintable(dialog.lblNoPayIn->text()), qPrintable(dialog.lblNoPayOut->text()));
     dialog.reject();
-    return shown.wall <= 200 ? 0 : 1;
+    return met ? 0 : 1;
 }

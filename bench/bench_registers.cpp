@@ -75,15 +75,15 @@ int main(int argc, char** argv) {
     reg.resize(1200, 700);
     window.show();
     reg.LoadlvAccountTrans();
-    reg.RefreshDateSelected();   // warm the statement cache once
-    const cvbench::Best shown = cvbench::bestOf(3, [&](int) {
+    // The first run is the register's first reading of its rows.
+    const cvbench::Timed shown = cvbench::timeRuns(5, [&](int) {
         reg.RefreshDateSelected();
         reg.ReloadlvBankColH();
     });
     const long registerRows = reg.lvBank->count();
 
     cv::clsCorvanta data;
-    const cvbench::Best rawRegister = cvbench::bestOf(3, [&](int) {
+    const cvbench::Timed rawRegister = cvbench::timeRuns(5, [&](int) {
         drain(QStringLiteral("Select (Sum(t.Amount) + a.OpeningBalance) AS Balance, SUM(iif(Amount > 0,Amount,0)) as Income, "
                              "SUM(iif(Amount < 0,Amount,0)) as Expense from tblTransactions t, tblCategory c, tblAccounts a "
                              "Where c.CategoryID = t.CategoryID AND t.accountId = a.accountID AND AllocatedItem = 0 AND 1 > 0  "
@@ -104,9 +104,8 @@ int main(int argc, char** argv) {
     cv::AccountsPane accounts(host, &window);
     accounts.resize(1200, 700);
     accounts.show();
-    accounts.LoadlvAccounts();
-    const cvbench::Best shownAccounts = cvbench::bestOf(3, [&](int) { accounts.LoadlvAccounts(); });
-    const cvbench::Best rawAccounts = cvbench::bestOf(3, [&](int) {
+    const cvbench::Timed shownAccounts = cvbench::timeRuns(5, [&](int) { accounts.LoadlvAccounts(); });
+    const cvbench::Timed rawAccounts = cvbench::timeRuns(5, [&](int) {
         drain(QStringLiteral("Select AccountTypeID, AccountType from tblAccountType WHERE AccountTypeID IN (Select "
                              "AccountTypeID From tblAccounts where CloseAccount <> 1) Order by AccountType"));
         for (int g = 1; g <= 5; ++g) {
@@ -134,7 +133,7 @@ int main(int argc, char** argv) {
     // the engine's SQLite text), each value read by its type: the least any
     // reading of these rows costs.
     long bareRows = 0;
-    const cvbench::Best bareRegister = cvbench::bestOf(3, [&](int) {
+    const cvbench::Timed bareRegister = cvbench::timeRuns(5, [&](int) {
         const QByteArray sql =
             conn.impl()->translate(cv::clsCorvanta::TransactionByDateSql(1, QString(), QStringLiteral("1 > 0 "), true)).toUtf8();
         sqlite3_stmt* st = nullptr;
@@ -150,16 +149,18 @@ int main(int argc, char** argv) {
         sqlite3_finalize(st);
         (void)bytes;
     });
-    const bool registerMet = shown.wall <= registerGoal;
-    const bool paneMet = shownAccounts.wall <= paneGoal;
-    std::printf("register of account 1: %.1f ms, CPU %.1f ms, for %ld rows (same SQL alone: %.1f ms, CPU %.1f ms; its row "
-                "query through the bare SQLite API: %.1f ms, CPU %.1f ms for %ld rows; ratio to the SQL %.2f; goal %.0f ms: %s)\n",
-                shown.wall, shown.cpu, registerRows, rawRegister.wall, rawRegister.cpu, bareRegister.wall, bareRegister.cpu,
-                bareRows, rawRegister.wall > 0 ? shown.wall / rawRegister.wall : 0.0, registerGoal,
+    const bool registerMet = cvbench::meets(shown.wall, registerGoal);
+    const bool paneMet = cvbench::meets(shownAccounts.wall, paneGoal);
+    const cvbench::Ratio toSql = cvbench::ratio(shown.wall, rawRegister.wall);
+    std::printf("register of account 1: %s, CPU median %.1f ms, for %ld rows\n   same SQL alone: %s\n   its row query "
+                "through the bare SQLite API: %s for %ld rows\n   ratio to the SQL: median %.2f, first run %.2f; goal "
+                "%.0f ms by the median and the first run: %s\n",
+                shown.wall.text().c_str(), shown.cpu.median(), registerRows, rawRegister.wall.text().c_str(),
+                bareRegister.wall.text().c_str(), bareRows, toSql.median, toSql.first, registerGoal,
                 registerMet ? "met" : "MISSED");
-    std::printf("accounts pane, 50 accounts over %d transactions: %.1f ms, CPU %.1f ms, for %d rows (same SQL alone: "
-                "%.1f ms, CPU %.1f ms; goal %.0f ms: %s)\n",
-                total, shownAccounts.wall, shownAccounts.cpu, accounts.lvAccounts->count(), rawAccounts.wall, rawAccounts.cpu,
-                paneGoal, paneMet ? "met" : "MISSED");
+    std::printf("accounts pane, 50 accounts over %d transactions: %s, CPU median %.1f ms, for %d rows\n   same SQL "
+                "alone: %s; goal %.0f ms: %s\n",
+                total, shownAccounts.wall.text().c_str(), shownAccounts.cpu.median(), accounts.lvAccounts->count(),
+                rawAccounts.wall.text().c_str(), paneGoal, paneMet ? "met" : "MISSED");
     return registerMet && paneMet ? 0 : 1;
 }

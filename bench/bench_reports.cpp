@@ -73,10 +73,9 @@ int main(int argc, char** argv) {
     in.start = QDate(2015, 1, 1);
     in.end = QDate(2024, 12, 31);
     cv::ReportTable table(state.ReportTotalRows);
-    cv::RunReport(7, state, in, table); // warm the statement cache once
-    const cvbench::Best run = cvbench::bestOf(3, [&](int) { cv::RunReport(7, state, in, table); });
+    const cvbench::Timed run = cvbench::timeRuns(5, [&](int) { cv::RunReport(7, state, in, table); });
     const int runRows = table.rowCount();
-    const cvbench::Best rawRun = cvbench::bestOf(3, [&](int) {
+    const cvbench::Timed rawRun = cvbench::timeRuns(5, [&](int) {
         drain(QStringLiteral("SELECT Currency, CU.CurrencyID, Sum(OpeningBalance) as OpeningBalance From tblAccounts A "
                              "INNER JOIN tblCurrency CU ON A.CurrencyId = CU.CurrencyID  WHERE CloseAccount <> 1 GROUP BY "
                              "CU.CurrencyID, Currency"));
@@ -117,15 +116,15 @@ int main(int argc, char** argv) {
         sink += rs->value(QStringLiteral("Currency")).toString().size();
     }
     const double reads = ms(readsOnly);
-    const double rawList = cvbench::bestOf(3, [&](int) { drain(listSql); }).wall;
+    const cvbench::Runs rawList = cvbench::timeRuns(3, [&](int) { drain(listSql); }).wall;
 
     struct Sort { const char* name; int cell; };
     const Sort sorts[] = {{"amount", 4}, {"description", 3}, {"date", 1}};
-    double worstSort = 0;
+    bool sortsMet = true;
     for (const Sort& s : sorts) {
-        const double best = cvbench::bestOf(3, [&](int i) { big.sortDataRows(s.cell, i % 2 == 1); }).wall;
-        worstSort = std::max(worstSort, best);
-        std::printf("sort of %d rows by %s: %.1f ms\n", big.dataRowCount(), s.name, best);
+        const cvbench::Runs sort = cvbench::timeRuns(5, [&](int i) { big.sortDataRows(s.cell, i % 2 == 1); }).wall;
+        sortsMet = cvbench::meets(sort, 200) && sortsMet;
+        std::printf("sort of %d rows by %s: %s\n", big.dataRowCount(), s.name, sort.text().c_str());
     }
     cv::ListView lv;
     for (const cv::ReportColumn& c : big.columns()) lv.addColumn(c.title);
@@ -134,17 +133,19 @@ int main(int argc, char** argv) {
     cv::FillReportList(lv, big);
     // Fitting the columns to the list reads every cell's length once and
     // measures a few dozen texts per column.
-    const double fit = cvbench::bestOf(3, [&](int) { cv::FitReportColumns(lv, big); }).wall;
-    std::printf("columns of the %d-row list fitted to its width: %.1f ms\n", lv.count(), fit);
-    const double click = cvbench::bestOf(3, [&](int i) { cv::SortReportList(lv, big, 4, i % 2 == 0); }).wall;
+    const cvbench::Runs fit = cvbench::timeRuns(3, [&](int) { cv::FitReportColumns(lv, big); }).wall;
+    std::printf("columns of the %d-row list fitted to its width: %s\n", lv.count(), fit.text().c_str());
+    const cvbench::Runs click = cvbench::timeRuns(3, [&](int i) { cv::SortReportList(lv, big, 4, i % 2 == 0); }).wall;
     const bool totalsLast = lv.item(lv.count())->text() == QLatin1String("Total (USD)");
 
-    std::printf("report by payee over 100000 transactions: %.1f ms, CPU %.1f ms, for %d rows (same SQL alone: %.1f ms, "
-                "CPU %.1f ms; the core's share %.1f ms)\n",
-                run.wall, run.cpu, runRows, rawRun.wall, rawRun.cpu, run.wall - rawRun.wall);
-    std::printf("100000-row report: table built in %.1f ms (the same reads alone: %.1f ms, %ld; its SQL alone: %.1f ms); slowest header-click sort %.1f ms "
-                "(goal 200 ms); sort and refill of the list %.1f ms; totals last: %s\n",
-                built, reads, sink % 10, rawList, worstSort, click, totalsLast ? "yes" : "NO");
+    std::printf("report by payee over 100000 transactions: %s, CPU median %.1f ms, for %d rows (same SQL alone: %s; "
+                "the core's share by the median %.1f ms)\n",
+                run.wall.text().c_str(), run.cpu.median(), runRows, rawRun.wall.text().c_str(),
+                run.wall.median() - rawRun.wall.median());
+    std::printf("100000-row report: table built in %.1f ms (the same reads alone: %.1f ms, %ld; its SQL alone: %s); "
+                "header-click sorts goal 200 ms: %s; sort and refill of the list %s; totals last: %s\n",
+                built, reads, sink % 10, rawList.text().c_str(), sortsMet ? "met" : "MISSED", click.text().c_str(),
+                totalsLast ? "yes" : "NO");
     // ---- the page switch (ReportsShow): the report list built again, the
     // page's controls set up; it runs no SQL. Then opening a report from it
     // (ReportsShow and LoadReportTab), beside the same report's SQL alone.
@@ -152,13 +153,15 @@ int main(int argc, char** argv) {
     host.show();
     QApplication::processEvents();
     host.page->ReportsShow();
-    const double pageSwitch = cvbench::bestOf(5, [&](int) { host.page->ReportsShow(); }).wall;
-    const double open = cvbench::bestOf(3, [&](int) {
-                            host.page->ReportsShow();
-                            host.page->LoadReportTab(7);
-                        }).wall;
-    std::printf("page switch (ReportsShow): %.1f ms (goal 100 ms; it runs no SQL); opening the report by payee "
-                "from it: %.1f ms for %d list rows (its SQL alone: %.1f ms)\n",
-                pageSwitch, open, host.lvReportSelect->count(), rawRun.wall);
-    return worstSort <= 200 && totalsLast && pageSwitch <= 100 ? 0 : 1;
+    const cvbench::Runs pageSwitch = cvbench::timeRuns(5, [&](int) { host.page->ReportsShow(); }).wall;
+    const cvbench::Runs open = cvbench::timeRuns(3, [&](int) {
+                                   host.page->ReportsShow();
+                                   host.page->LoadReportTab(7);
+                               }).wall;
+    const bool switchMet = cvbench::meets(pageSwitch, 100);
+    std::printf("page switch (ReportsShow): %s (goal 100 ms: %s; it runs no SQL); opening the report by payee "
+                "from it: %s for %d list rows (its SQL alone: median %.1f ms)\n",
+                pageSwitch.text().c_str(), switchMet ? "met" : "MISSED", open.text().c_str(),
+                host.lvReportSelect->count(), rawRun.wall.median());
+    return sortsMet && totalsLast && switchMet ? 0 : 1;
 }

@@ -8,11 +8,12 @@
 // on the report page, each timed from the choice of the report to its list
 // drawn, the first time on a freshly opened file and again, beside two
 // floors of the same queries taken in turns with it in the same run (drained through the engine's
-// recordset, and read bare through the SQLite API). Goals: 200 ms (2 s at
-// 1 000 000) once the file has been read, and within 1.3 times the bare
-// floor, the first open too. "--cores N" holds it to N cores (the goals hold
-// on two). Ends with 1 when a report misses a goal or did not run with the
-// program's options.
+// recordset, and read bare through the SQLite API), with the median, the
+// best and the first run of each. Goals, by the median and by the first run:
+// 200 ms (2 s at 1 000 000) once the file has been read, and within 1.3 times
+// the bare floor, the first open too. It holds itself to two cores
+// ("--cores N": N; the goals hold on two). Ends with 1 when a report misses
+// a goal or did not run with the program's options.
 #include <QElapsedTimer>
 #include <QSignalBlocker>
 
@@ -38,7 +39,6 @@
 
 namespace {
 
-using cvbench::ms;
 
 // The queries of report 10 that the data-access class runs for each
 // investment (its transactions and its prices), written as it writes them.
@@ -129,23 +129,12 @@ int main(int argc, char** argv) {
                 if (c.report == 10) raw += investmentQueries(reportWhere);
                 return raw;
             });
-        const QString& wrong = t.wrong;
-        const double first = t.first, again = t.again;
-        const cvbench::Floors &warm = t.warm, &cold = t.cold;
-        const QStringList& raw = t.floorQueries;
-        const int rows = page.lvReportSelect->count();
         // CV_PLAN=1 prints each query of the run with its time, rows and plan.
-        if (qEnvironmentVariableIsSet("CV_PLAN")) cvbench::printPlans(raw);
-        const bool within = wrong.isEmpty() && again <= goal && again <= 1.3 * warm.bare && first <= 1.3 * cold.bare;
-        allWithin = allWithin && within;
-        std::printf("report %2d %-30s%s %5d rows, %3d queries: first open %7.1f ms (first read: bare %7.1f ms, "
-                    "recordset %7.1f ms; ratio to bare %4.2f); again %7.1f ms (bare %7.1f ms, recordset %7.1f ms; ratio "
-                    "to bare %4.2f, to recordset %4.2f)  goals %.0f ms, 1.3 x bare: %s%s%s\n",
-                    c.report, qPrintable(cv::reportInfo(c.report)->name), c.keyword ? " (keyword)" : "", rows,
-                    int(raw.size()), first, cold.bare, cold.drain, cold.bare > 0 ? first / cold.bare : 0.0, again,
-                    warm.bare, warm.drain, warm.bare > 0 ? again / warm.bare : 0.0,
-                    warm.drain > 0 ? again / warm.drain : 0.0, goal, within ? "ok" : "MISSED",
-                    wrong.isEmpty() ? "" : "; not the program's options: ", qPrintable(wrong));
+        if (qEnvironmentVariableIsSet("CV_PLAN")) cvbench::printPlans(t.floorQueries);
+        allWithin = t.met(goal) && allWithin;
+        t.print(QStringLiteral("report %1 %2%3").arg(c.report).arg(cv::reportInfo(c.report)->name,
+                                                                       QLatin1String(c.keyword ? " (keyword)" : "")),
+                page.lvReportSelect->count(), goal);
     }
     return allWithin ? 0 : 1;
 }

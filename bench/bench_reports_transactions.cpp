@@ -9,16 +9,21 @@
 // again. Each figure is printed beside two floors of the same queries taken
 // in turns with it in the same run: drained through the engine's recordset, and read bare through
 // the SQLite API (the first time beside the first read of a freshly opened
-// file). Goals: 200 ms (2 s at 1 000 000) once the file has been read, and
-// within 1.3 times the bare floor, the first open too; then the resident
+// file), with the median, the best and the first run of each. Goals, by the
+// median and by the first run: 200 ms (2 s at 1 000 000) once the file has
+// been read, and within 1.3 times the bare floor, the first open too (beside
+// the first read); then the resident
 // memory with Account Transactions open and the peak (300 MB at 1 000 000).
 // CV_KEEP=folder keeps a copy of the filled file's folders there (data,
 // config, xdg; run the program with XDG_DATA_HOME, XDG_CONFIG_HOME and
 // XDG_CONFIG_DIRS pointed at them, and CORVANTA_VOLUME_SERIAL=123456789) to
-// try the report by hand on the same file.
-// "--cores N" holds it to N cores (the goals hold on two). Ends with 1 when
-// a report misses a goal or did not run with the program's options.
+// try the report by hand on the same file; CV_FILES=folder runs on such a
+// kept file in place of a fill.
+// It holds itself to two cores ("--cores N": N; the goals hold on two).
+// Ends with 1 when a report misses a goal or did not run with the program's
+// options.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 
 #include <algorithm>
@@ -37,8 +42,6 @@
 
 namespace {
 
-using cvbench::cpuMs;
-using cvbench::ms;
 
 // 100 000 transactions over ten years in 50 accounts (odd ones in euros,
 // even ones in dollars), 200 payees, 40 categories with monthly budgets,
@@ -91,11 +94,24 @@ int main(int argc, char** argv) {
     filling.start();
     // The first argument: the number of transactions (100 000 unless told).
     const int total = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 100000;
-    const bool million = total >= 1000000;
-    // Each report to the filled list: 200 ms at 100 000 rows, 2 s at 1 000 000.
-    const double goal = million ? 2000 : 200;
-    fill(file, total);
-    std::printf("filled %d transactions in %lld ms\n", total, static_cast<long long>(filling.elapsed()));
+    bool million = total >= 1000000;
+    // CV_FILES=folder: the data file a run with CV_KEEP=folder kept, in
+    // place of a fill (the same rows; the fill of a million takes minutes).
+    const QString kept = qEnvironmentVariable("CV_FILES") + QStringLiteral("/data/Corvanta/Corvanta.dat");
+    if (qEnvironmentVariableIsSet("CV_FILES")) {
+        file.close();
+        if (!QFile::remove(file.path()) || !QFile::copy(kept, file.path())) {
+            std::printf("cannot use the kept file %s\n", qPrintable(kept));
+            return 2;
+        }
+        file.reopen();
+        const int rows = int(file.number(QStringLiteral("SELECT Count(*) FROM tblTransactions")));
+        std::printf("the kept file %s: %d transactions\n", qPrintable(kept), rows);
+        million = rows >= 1000000;
+    } else {
+        fill(file, total);
+        std::printf("filled %d transactions in %lld ms\n", total, static_cast<long long>(filling.elapsed()));
+    }
     file.close();
     if (qEnvironmentVariableIsSet("CV_KEEP")) {
         const QString to = qEnvironmentVariable("CV_KEEP");
@@ -103,6 +119,8 @@ int main(int argc, char** argv) {
                                                                     file.env().configHome(), file.env().configDirs(), to});
         std::printf("the filled file's folders copied to %s: %s\n", qPrintable(to), copied == 0 ? "done" : "FAILED");
     }
+    // Each report to the filled list: 200 ms at 100 000 rows, 2 s at 1 000 000.
+    const double goal = million ? 2000 : 200;
     // Opened again, as the program opens it: the memory the fill held is
     // not counted.
     file.reopen();
@@ -119,10 +137,9 @@ int main(int argc, char** argv) {
                           {7, "Spending by Payee"}, {9, "Spending by Payment Type"}};
     bool met = true;
     double openMb = 0, cacheMb = 0, openPeakMb = 0;
-    // CV_RUNS=n: the best of n runs (5 unless told) of each figure, once the
-    // file has been read and on a file opened afresh. A first open on this
-    // shared machine now and then takes twice its time (the floors' first
-    // reads alike); five of them keep one such spell from being the figure.
+    // CV_RUNS=n: n runs (5 unless told) of each figure, once the file has
+    // been read and on a file opened afresh; the goals are judged on their
+    // median and on the first run.
     const int runs = std::max(5, qEnvironmentVariableIntValue("CV_RUNS"));
     const int firstRuns = runs;
     for (const Case& c : cases) {
@@ -144,23 +161,9 @@ int main(int argc, char** argv) {
         const bool plans = qEnvironmentVariableIsSet("CV_PLAN");
         const cvbench::ReportPageBench::Timing t =
             page.time(c.number, firstRuns, runs, reopen, [](const QStringList& q) { return q; });
-        const QString& wrong = t.wrong;
-        const double first = t.first, again = t.again, againCpu = t.againCpu;
-        const cvbench::Floors &warm = t.warm, &cold = t.cold;
-        const QStringList& queries = t.queries;
-        const int rows = page.lvReportSelect->count();
-        if (plans) cvbench::printPlans(queries);
-        const bool ok = wrong.isEmpty() && rows > 0 && again <= goal && again <= 1.3 * warm.bare &&
-                        first <= 1.3 * cold.bare;
-        met = met && ok;
-        std::printf("%-26s %7d rows, %d queries: first open %7.1f ms (first read: bare %7.1f ms, recordset %7.1f ms; "
-                    "ratio to bare %4.2f); again %7.1f ms (cpu %7.1f; bare %7.1f ms, recordset %7.1f ms; ratio to bare "
-                    "%4.2f, to recordset %4.2f)  goals %.0f ms, 1.3 x bare: %s%s%s\n",
-                    c.name, rows, int(queries.size()), first, cold.bare, cold.drain,
-                    cold.bare > 0 ? first / cold.bare : 0.0, again, againCpu, warm.bare, warm.drain,
-                    warm.bare > 0 ? again / warm.bare : 0.0, warm.drain > 0 ? again / warm.drain : 0.0, goal,
-                    ok ? "ok" : "MISSED", wrong.isEmpty() ? "" : "; not the program's options: ",
-                    qPrintable(wrong));
+        if (plans) cvbench::printPlans(t.queries);
+        met = t.met(goal) && met;
+        t.print(QString::fromLatin1(c.name), page.lvReportSelect->count(), goal);
     }
     bool memoryMet = true;
     if (openMb > 0) {
@@ -173,7 +176,8 @@ int main(int argc, char** argv) {
     std::printf("peak resident memory of the bench (every report run, the SQL alone beside each): %.0f MB\n",
                 cvbench::peakResidentMb());
     met = met && memoryMet;
-    std::printf("goals (%.0f ms, 1.3 x the bare read, the first open 1.3 x the first bare read): %s\n", goal,
-                met ? "met" : "MISSED");
+    std::printf("goals (%.0f ms, 1.3 x the bare read, the first open 1.3 x the first bare read; by the median and "
+                "the first run): %s\n",
+                goal, met ? "met" : "MISSED");
     return met ? 0 : 1;
 }

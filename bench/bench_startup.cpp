@@ -11,25 +11,48 @@
 // 1 000 000. Printed beside the SQL floor of the same start: opening the
 // file with its key and reading every account's balance. One start first
 // warms the file cache (and makes what a first open makes); then the
-// median of five starts counts. Ends with 1 when the goal is missed, 2
-// when the program cannot be started or measured.
+// median of five starts and the first of them count (the best is printed
+// beside).
+//
+// With "--report N --files DIR" it times instead report N's first open
+// after each start (the tip of the day closed with Escape, then Alt+R and
+// the report's number, to the program's processor quiet with the list
+// drawn) on the data file a report bench kept in DIR (CV_KEEP=DIR), each
+// beside the bare first read of the report's queries on the file opened
+// afresh: in this process, whose memory earlier reads have warmed, and in
+// a process of its own, whose memory is as fresh as the program's after
+// its start; with the page faults each took (a page written for the first
+// time costs one). Goal: 1.3 times the bare read in this process, by the
+// median and the first start.
+//
+// It holds itself and the program to two cores ("--cores N": N). Ends with
+// 1 when the goal is missed, 2 when the program cannot be started or
+// measured.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "BenchDataFile.h"
 #include "BenchReportLedger.h"
+#include "BenchReportPage.h"
+#include "platform/BackgroundRelease.h"
+#include "reports/ReportGenerators.h"
 #include "datafile/DbConnection.h"
 #include "store/AccountBalances.h"
 #include "support/DataFileFixture.h"
@@ -39,6 +62,22 @@ namespace {
 long long monotonicNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// Page faults (minor) of a running process so far.
+long processFaults(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 7 ? fields[7].toLong() : 0;
+}
+
+// Page faults (minor) of this process so far.
+long ownFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
 }
 
 // Processor time (user + system) of a running process, in ms.
@@ -57,11 +96,62 @@ struct Start {
     double toDrawn = 0;   // ms from the start to the main window drawn
     double splashWait = 0; // ms the splash was meant to wait
     double cpu = 0;        // ms of processor time until then
+    double report = 0;     // ms of the report's first open, when one was asked for
+    long reportFaults = 0; // the page faults the program took in it
     double beyondWait() const { return toDrawn - splashWait; }
 };
 
-// Starts the program, waits for its timing line and ends it.
-std::optional<Start> timeOneStart(const QString& program) {
+// Waits until the program's processor time has not grown for `quiet` ms
+// (the tick of the process's times is 10 ms); the moment it last grew, on
+// the monotonic clock in ns, or -1 when the program ended or never went
+// quiet within two minutes.
+long long lastBusy(qint64 pid, int quiet = 300) {
+    double cpu = processCpuMs(pid);
+    long long busy = monotonicNs();
+    QElapsedTimer patience;
+    patience.start();
+    while (patience.elapsed() < 120000) {
+        QThread::msleep(5);
+        const double now = processCpuMs(pid);
+        if (now <= 0) return -1;
+        if (now > cpu) {
+            cpu = now;
+            busy = monotonicNs();
+        } else if (monotonicNs() - busy > quiet * 1000000LL) {
+            return busy;
+        }
+    }
+    return -1;
+}
+
+// Keys sent to the window that has the focus, as a user types them.
+bool sendKeys(const QStringList& keys) {
+    return QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
+                                                                    QStringLiteral("40")} + keys) == 0;
+}
+
+// After the start: the tip of the day closed with Escape, and with the
+// program quiet, report `report` chosen from the Reports menu with the
+// keyboard (Alt+R, then its number); the ms from the first key to the
+// program quiet again (its list drawn). CV_SHOT=file.png keeps a picture
+// of the screen then.
+std::optional<double> timeReportOpen(qint64 pid, int report, long* faults) {
+    if (lastBusy(pid) < 0 || !sendKeys({QStringLiteral("Escape")}) || lastBusy(pid) < 0) return std::nullopt;
+    const long faults0 = processFaults(pid);
+    const long long keyed = monotonicNs();
+    if (!sendKeys({QStringLiteral("alt+r"), QString::number(report)})) return std::nullopt;
+    const long long done = lastBusy(pid);
+    if (done < 0) return std::nullopt;
+    *faults = processFaults(pid) - faults0;
+    if (qEnvironmentVariableIsSet("CV_SHOT"))
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"), qEnvironmentVariable("CV_SHOT")});
+    return (done - keyed) / 1e6;
+}
+
+// Starts the program, waits for its timing line (and with `report`, times
+// that report's first open) and ends it.
+std::optional<Start> timeOneStart(const QString& program, int report = 0) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.insert(QStringLiteral("CORVANTA_START_TIMING"), QStringLiteral("1"));
@@ -98,20 +188,165 @@ std::optional<Start> timeOneStart(const QString& program) {
     }
     if (!result) std::fprintf(stderr, "the program gave no timing line (still running: %d)\n",
                               corvanta.state() == QProcess::Running);
+    if (result && report > 0) {
+        long faults = 0;
+        const std::optional<double> open = timeReportOpen(corvanta.processId(), report, &faults);
+        if (!open) {
+            std::fprintf(stderr, "the program did not go quiet after the keys\n");
+            result.reset();
+        } else {
+            result->report = *open;
+            result->reportFaults = faults;
+        }
+    }
     corvanta.kill();
     corvanta.waitForFinished(10000);
     return result;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+// "name value" taken out of the arguments; empty when not given.
+QString takeOption(int& argc, char** argv, const char* name) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], name) != 0) continue;
+        const QString value = QString::fromLocal8Bit(argv[i + 1]);
+        for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+        argc -= 2;
+        return value;
+    }
+    return QString();
+}
+
+// The bare read of the queries (one a line) in `queriesFile` on the data
+// file at `path`, opened afresh: its time in ms and the page faults it took.
+struct BareRead {
+    double ms = 0;
+    long faults = 0;
+};
+BareRead bareReadOnce(const QString& path, const QStringList& queries) {
+    cv::OpenConnection(path, cv::GetVolumeSerial());
+    const long faults0 = ownFaults();
+    QElapsedTimer t;
+    t.start();
+    for (const QString& sql : queries) cvbench::bareRead(sql);
+    BareRead b{cvbench::ms(t), ownFaults() - faults0};
+    cv::CloseConnection();
+    return b;
+}
+
+// The same in a process of its own, started here (this program with
+// --bare-read): its memory is as fresh as the program's after its start.
+std::optional<BareRead> bareReadInNewProcess(const QString& files, const QString& queriesFile) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--files"), files, QStringLiteral("--bare-read"), queriesFile});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0) return std::nullopt;
+    BareRead b;
+    const QByteArray out = child.readAllStandardOutput();
+    const qsizetype at = out.indexOf("bare read ");
+    if (at < 0 || std::sscanf(out.constData() + at, "bare read %lf ms, %ld page faults", &b.ms, &b.faults) != 2)
+        return std::nullopt;
+    return b;
+}
+
+// Report `report` opened the first time after each of five starts of the
+// program on the kept data file (the data file's folders in `files`), each
+// beside the bare first read of the report's queries on the file opened
+// afresh, taken in turn with it: in this process (whose memory the reads
+// before have warmed) and in a process of its own (whose memory is as
+// fresh as the program's).
+int timeReport(const QString& program, const QString& files, int report) {
+    const QString path = files + QStringLiteral("/data/Corvanta/Corvanta.dat");
+    if (!QFileInfo::exists(path)) {
+        std::fprintf(stderr, "no data file at %s (keep one with CV_KEEP=folder bench_reports_transactions)\n",
+                     qPrintable(path));
+        return 2;
+    }
+    // The report's queries, as the program runs them with its options (read
+    // from the kept settings).
+    QStringList queries;
+    int rows = 0;
+    {
+        cv::OpenConnection(path, cv::GetVolumeSerial());
+        cv::registerReportGenerators();
+        const cvbench::ProgramOptions options = cvbench::applyProgramOptions();
+        std::printf("options: %s (the program's own, read where it reads them)\n", qPrintable(options.summary));
+        cvbench::ReportPageBench page(options);
+        page.showReportList();
+        page.open(report, &queries);
+        rows = page.lvReportSelect->count();
+        page.showReportList();
+        cv::CloseConnection();
+    }
+    // The same count the program's first open reads from the file: nothing
+    // of this process's reading is held when it starts.
+    cv::waitForBackgroundReleases();
+    QTemporaryFile queriesFile;
+    if (!queriesFile.open()) return 2;
+    queriesFile.write(queries.join(QLatin1Char('\n')).toUtf8());
+    queriesFile.close();
+    constexpr int timedStarts = 5;
+    cvbench::Runs open, bare, bareFresh;
+    for (int run = 0; run <= timedStarts; ++run) {
+        const std::optional<Start> s = timeOneStart(program, report);
+        if (!s) return 2;
+        const BareRead warm = bareReadOnce(path, queries);
+        const std::optional<BareRead> fresh = bareReadInNewProcess(files, queriesFile.fileName());
+        if (!fresh) {
+            std::fprintf(stderr, "the bare read in a process of its own failed\n");
+            return 2;
+        }
+        std::printf("  start %d%s: main window drawn after %.0f ms; report %d opened in %.0f ms, %ld page faults "
+                    "(bare first read %.0f ms, %ld page faults; in a new process %.0f ms, %ld page faults)\n",
+                    run, run == 0 ? " (warm-up)" : "", s->toDrawn, report, s->report, s->reportFaults, warm.ms,
+                    warm.faults, fresh->ms, fresh->faults);
+        if (run == 0) continue;
+        open.add(s->report);
+        bare.add(warm.ms);
+        bareFresh.add(fresh->ms);
+    }
+    const cvbench::Ratio r = cvbench::ratio(open, bare), rFresh = cvbench::ratio(open, bareFresh);
+    const bool met = cvbench::within(open, bare, 1.3);
+    std::printf("report %d (%d rows, %d queries), its first open after the start, from the keys to the program "
+                "quiet: %s\n   bare first read of its queries: %s\n   the same in a new process: %s\n   ratio to "
+                "bare: median %.2f, first start %.2f (to the new process's: median %.2f, first start %.2f); goal "
+                "1.3 x bare: %s\n",
+                report, rows, int(queries.size()), open.text().c_str(), bare.text().c_str(), bareFresh.text().c_str(),
+                r.median, r.first, rFresh.median, rFresh.first, met ? "met" : "MISSED");
+    return met ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // "--files DIR": the program runs on the data file a report bench kept
+    // there (CV_KEEP=DIR), not on one filled here; "--report N": report N's
+    // first open after the start is timed (Xvfb with a window manager, and
+    // xdotool, for the keys).
+    const QString files = takeOption(argc, argv, "--files");
+    const int report = takeOption(argc, argv, "--report").toInt();
+    // "--bare-read FILE": the bare read of the queries in FILE (one a line)
+    // on the kept data file, printed, and nothing else (see bareReadInNewProcess).
+    const QString bareQueries = takeOption(argc, argv, "--bare-read");
+    QTemporaryDir runtime;
+    if (!files.isEmpty()) {
+        const QByteArray root = QFileInfo(files).absoluteFilePath().toLocal8Bit();
+        qputenv("XDG_DATA_HOME", root + "/data");
+        qputenv("XDG_CONFIG_HOME", root + "/config");
+        qputenv("XDG_CONFIG_DIRS", root + "/xdg");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        if (qEnvironmentVariableIsEmpty("CORVANTA_VOLUME_SERIAL")) qputenv("CORVANTA_VOLUME_SERIAL", "123456789");
+    }
+    // Two cores unless told (--cores N), which the program started from
+    // here inherits.
+    cvbench::BenchApp app(argc, argv);
+    if (!bareQueries.isEmpty()) {
+        QFile f(bareQueries);
+        if (files.isEmpty() || !f.open(QIODevice::ReadOnly)) return 2;
+        const QStringList queries = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const BareRead b = bareReadOnce(files + QStringLiteral("/data/Corvanta/Corvanta.dat"), queries);
+        std::printf("bare read %.3f ms, %ld page faults\n", b.ms, b.faults);
+        return 0;
+    }
     const int total = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 100000;
     const QString program = argc > 2 ? QString::fromLocal8Bit(argv[2])
                                      : QDir::cleanPath(QCoreApplication::applicationDirPath() +
@@ -125,6 +360,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no program at %s (the second argument names it)\n", qPrintable(program));
         return 2;
     }
+    if (report > 0) {
+        if (files.isEmpty()) {
+            std::fprintf(stderr, "--report needs --files: the folder a report bench kept its file in\n");
+            return 2;
+        }
+        return timeReport(program, files, report);
+    }
 
     cvtest::DataFileFixture file(false);
     QElapsedTimer fill;
@@ -134,33 +376,32 @@ int main(int argc, char** argv) {
     std::printf("filled %d transactions in 50 accounts in %lld ms\n", total, static_cast<long long>(fill.elapsed()));
 
     constexpr int timedStarts = 5;
-    std::vector<double> beyond, toDrawn, cpu;
+    cvbench::Runs beyond, toDrawn, cpu;
     for (int run = 0; run <= timedStarts; ++run) {
         const std::optional<Start> s = timeOneStart(program);
         if (!s) return 2;
         std::printf("  start %d%s: main window drawn after %.0f ms (splash wait %.0f ms, %.0f ms beyond it), CPU %.0f ms\n",
                     run, run == 0 ? " (warm-up)" : "", s->toDrawn, s->splashWait, s->beyondWait(), s->cpu);
         if (run == 0) continue;
-        beyond.push_back(s->beyondWait());
-        toDrawn.push_back(s->toDrawn);
-        cpu.push_back(s->cpu);
+        beyond.add(s->beyondWait());
+        toDrawn.add(s->toDrawn);
+        cpu.add(s->cpu);
     }
 
     // The floor: the data file opened with its key and every account's
     // balance read, as the start does them.
-    const cvbench::Best floor = cvbench::bestOf(3, [&](int) {
+    const cvbench::Timed floor = cvbench::timeRuns(3, [&](int) {
         cv::OpenConnection(file.path(), file.password());
         (void)cv::store::balancesByAccount(QString(), QStringLiteral("CloseAccount <> 1 AND"));
         (void)cv::store::holdingsByAccount(QString(), QStringLiteral("CloseAccount <> 1 AND"));
         file.close();
     });
 
-    const double figure = median(beyond);
-    const bool met = figure <= goal;
-    std::printf("start-up to the drawn main window, %d transactions: splash wait + %.0f ms (median of %d; "
-                "%.0f ms in all, CPU %.0f ms) (SQL floor, open with key and the balance queries: %.1f ms, CPU %.1f ms; "
-                "goal splash wait + %.0f ms: %s)\n",
-                total, figure, timedStarts, median(toDrawn), median(cpu), floor.wall, floor.cpu, goal,
-                met ? "met" : "MISSED");
+    const bool met = cvbench::meets(beyond, goal);
+    std::printf("start-up to the drawn main window, %d transactions: splash wait + %s (%.0f ms in all by the median, "
+                "CPU %.0f ms)\n   SQL floor, open with key and the balance queries: %s, CPU median %.1f ms\n   goal "
+                "splash wait + %.0f ms by the median and the first timed start: %s\n",
+                total, beyond.text().c_str(), toDrawn.median(), cpu.median(), floor.wall.text().c_str(),
+                floor.cpu.median(), goal, met ? "met" : "MISSED");
     return met ? 0 : 1;
 }

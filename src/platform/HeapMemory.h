@@ -2,17 +2,36 @@
 // How the program hands freed memory back to the system: a listing of a
 // million rows, or a sort of one, should leave the process holding what it
 // shows, not the most it ever held.
+#include <cstddef>
+
 namespace cv {
 
 // Blocks of a megabyte and more (a listing's rows and texts, a sort's keys)
 // are taken from the system and given back to it as soon as they are
 // freed, rather than kept in the heap for later: after a sort of a million
-// rows the program holds what it shows, not what it sorted with. Called
-// once, at the start.
+// rows the program holds what it shows, not what it sorted with. The heap
+// itself grows (and keeps free at its top) 32 MB at a time. Called once, at
+// the start.
 void returnLargeBlocksWhenFreed();
 
 // Gives the heap's free room back to the system, after a large share of
 // it was let go of at once.
 void returnFreeMemory();
+
+// Memory written for the first time costs a page fault per page (on some
+// machines tens of microseconds each), and the first reading of a large
+// data file writes its pages into fresh memory by the hundred megabytes.
+// A huge page takes the place of 512 faults.
+//
+// Asks the system to back a large block that is about to be filled (a
+// listing's rows, reserved for all of them at once) with huge pages where
+// it can. The block keeps its contents and its use; nothing happens where
+// the system has no huge pages or the block holds no whole one.
+void preferHugePages(const void* block, size_t bytes);
+// The same for the room the heap has grown into since the last call (the
+// data file engine calls it as it takes memory for its pages). The heap
+// grows in steps of several megabytes (see returnLargeBlocksWhenFreed), so
+// that each step holds whole huge pages.
+void adviseHeapGrowth();
 
 } // namespace cv

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "common/DateFormats.h"
+#include "platform/HeapMemory.h"
 #include "platform/db/Ado.h"
 #include "reports/ReportConditions.h"
 #include "reports/ReportFilters.h"
@@ -243,6 +244,8 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
             const size_t most = size_t(std::max(0.0, reportNumber(*count, QStringLiteral("N"))));
             rows.reserve(most);
             timeOfDay.reserve(most);
+            preferHugePages(rows.data(), rows.capacity() * sizeof(Row));
+            preferHugePages(timeOfDay.data(), timeOfDay.capacity() * sizeof(qint32));
         }
         std::unique_ptr<db::RowReader> rs = reportRowReader(sql);
         const int id = rs->column(QStringLiteral("TransactionID")), account = rs->column(QStringLiteral("AccountID")),

@@ -1,5 +1,7 @@
 #include "platform/db/EngineImpl.h"
 
+#include "platform/HeapMemory.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,40 @@ using namespace detail;
 namespace {
 constexpr int kCacheSize = 96;
 } // namespace
+
+// ---------------------------------------------------------------- memory
+
+namespace {
+// The engine's own allocation routines, which it keeps using: the wrapper
+// only has the room the heap grew into for its pages backed by huge pages.
+sqlite3_mem_methods g_engineMemory;
+
+void* engineMalloc(int bytes) {
+    void* p = g_engineMemory.xMalloc(bytes);
+    adviseHeapGrowth();
+    return p;
+}
+
+void* engineRealloc(void* p, int bytes) {
+    void* q = g_engineMemory.xRealloc(p, bytes);
+    adviseHeapGrowth();
+    return q;
+}
+} // namespace
+
+bool detail::installEngineMemory() {
+    // Only before the engine's first use (it refuses the change later).
+    static const bool installed = [] {
+        if (sqlite3_config(SQLITE_CONFIG_GETMALLOC, &g_engineMemory) != SQLITE_OK || !g_engineMemory.xMalloc ||
+            !g_engineMemory.xRealloc)
+            return false;
+        sqlite3_mem_methods wrapped = g_engineMemory;
+        wrapped.xMalloc = engineMalloc;
+        wrapped.xRealloc = engineRealloc;
+        return sqlite3_config(SQLITE_CONFIG_MALLOC, &wrapped) == SQLITE_OK;
+    }();
+    return installed;
+}
 
 // ---------------------------------------------------------------- helpers
 
@@ -146,6 +182,7 @@ sqlite3* openDataFile(const QString& path, const QString& password, bool checkWr
     sqlite3* db = nullptr;
     // CREATE lets ATTACH make a new file; the data file itself exists (checked above).
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    installEngineMemory();
     int rc = sqlite3_open_v2(QFile::encodeName(fi.absoluteFilePath()).constData(), &db, flags, nullptr);
     auto bail = [&](long number, const QString& text) {
         sqlite3_close(db);

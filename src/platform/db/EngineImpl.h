@@ -42,6 +42,12 @@ struct Connection::Impl {
 
 namespace detail {
 
+// Has the engine take its memory through its own routines, with the room
+// the heap grows into for the data file's pages backed by huge pages (see
+// adviseHeapGrowth). Called before the first file is opened or made; false
+// when the engine was in use already and keeps its routines unwrapped.
+bool installEngineMemory();
+
 // Binds a value; dateColumn / numeric hints convert texts as Jet does.
 void bindVariant(sqlite3_stmt* stmt, int index, const Variant& v, const QString& declType = QString());
 // Reads column i of the current row.

@@ -197,6 +197,7 @@ void Catalog::Create(const QString& connectionString) {
         throw AdoError(adErrUnspecified, QStringLiteral("The data file '%1' could not be created (%2).").arg(QDir::toNativeSeparators(parts.path), createError));
     sqlite3* db = nullptr;
     const QByteArray native = QFile::encodeName(fi.absoluteFilePath());
+    installEngineMemory();
     int rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     bool ok = rc == SQLITE_OK;
     if (ok && !parts.password.isEmpty())

@@ -1,0 +1,122 @@
+// Huge pages asked for large blocks and for the heap's growth: the system's
+// own map of the process (/proc/self/smaps) shows which pages carry the
+// advice ("hg"), and the memory keeps what was written to it.
+#include <QtTest>
+
+#include <QFile>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/HeapMemory.h"
+
+namespace {
+
+constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+
+// The VmFlags of the mapping that holds `address` ("" when none does).
+QByteArray vmFlagsAt(uintptr_t address) {
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly)) return {};
+    bool inside = false;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        // A mapping's line starts with its range, "from-to", in hex; the
+        // lines about it that follow start with a name and a colon.
+        const int dash = line.indexOf('-');
+        const int blank = line.indexOf(' ');
+        bool okFrom = false, okTo = false;
+        const uintptr_t from = dash > 0 ? line.left(dash).toULongLong(&okFrom, 16) : 0;
+        const uintptr_t to = blank > dash && dash > 0 ? line.mid(dash + 1, blank - dash - 1).toULongLong(&okTo, 16) : 0;
+        if (okFrom && okTo) {
+            inside = address >= from && address < to;
+        } else if (inside && line.startsWith("VmFlags:")) {
+            return line.mid(8).trimmed();
+        }
+    }
+    return {};
+}
+
+bool advised(uintptr_t address) { return vmFlagsAt(address).split(' ').contains("hg"); }
+
+// Whether this system takes the advice at all.
+bool systemHasHugePages() {
+    void* probe = mmap(nullptr, 2 * kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED) return false;
+    const bool ok = madvise(probe, 2 * kHuge, MADV_HUGEPAGE) == 0;
+    munmap(probe, 2 * kHuge);
+    return ok;
+}
+
+} // namespace
+
+class TestHeapMemory : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        if (!systemHasHugePages()) QSKIP("this system has no huge pages to ask for");
+    }
+
+    // A block that starts and ends off a huge page's edge: the whole huge
+    // pages inside it are advised, the part pages at its ends (which may
+    // belong to something else) are not, and nothing written is lost.
+    void wholeHugePagesInsideABlock_data() {
+        QTest::addColumn<size_t>("offset");
+        QTest::addColumn<size_t>("bytes");
+        QTest::addColumn<bool>("anyWhole");
+        QTest::newRow("three huge pages and parts") << size_t(4096) << size_t(4 * kHuge) << true;
+        QTest::newRow("on the edges") << size_t(0) << size_t(2 * kHuge) << true;
+        QTest::newRow("under one huge page") << size_t(4096) << size_t(kHuge) << false;
+    }
+    void wholeHugePagesInsideABlock() {
+        QFETCH(size_t, offset);
+        QFETCH(size_t, bytes);
+        QFETCH(bool, anyWhole);
+        // A mapping that starts on a huge page's edge, the block inside it.
+        const size_t length = 6 * kHuge;
+        char* raw = static_cast<char*>(
+            mmap(nullptr, length + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        QVERIFY(raw != MAP_FAILED);
+        char* base = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(raw) + kHuge - 1) & ~(kHuge - 1));
+        char* block = base + offset;
+        std::memset(block, 0x5A, 4096); // written before the advice
+        cv::preferHugePages(block, bytes);
+        const uintptr_t first = reinterpret_cast<uintptr_t>(block);
+        const uintptr_t firstWhole = (first + kHuge - 1) & ~(kHuge - 1);
+        const uintptr_t end = first + bytes;
+        if (anyWhole) {
+            QVERIFY(advised(firstWhole));
+            QVERIFY(advised(((end & ~(kHuge - 1)) - 1)));
+        } else {
+            QVERIFY(!advised(first));
+            QVERIFY(!advised(end - 1));
+        }
+        if (first != firstWhole) QVERIFY(!advised(first));
+        QVERIFY(!advised(reinterpret_cast<uintptr_t>(block + bytes + kHuge)));
+        for (int i = 0; i < 4096; ++i) QCOMPARE(block[i], char(0x5A));
+        munmap(raw, length + kHuge);
+    }
+
+    // The heap's growth since the last look is advised; the first look only
+    // notes where the heap ends.
+    void theHeapsGrowthIsAdvised() {
+        cv::adviseHeapGrowth();
+        char* from = static_cast<char*>(sbrk(0));
+        const intptr_t step = intptr_t(8 * kHuge);
+        QVERIFY(sbrk(step) != reinterpret_cast<void*>(-1));
+        std::memset(from, 0x33, 64);
+        cv::adviseHeapGrowth();
+        const uintptr_t inside = (reinterpret_cast<uintptr_t>(from) + 2 * kHuge) & ~(kHuge - 1);
+        const bool seen = advised(inside);
+        const bool kept = from[63] == 0x33;
+        sbrk(-step);
+        cv::adviseHeapGrowth(); // the heap is back where it was: noted, nothing advised
+        QVERIFY(seen);
+        QVERIFY(kept);
+    }
+};
+
+QTEST_MAIN(TestHeapMemory)
+#include "test_heapmemory.moc"
