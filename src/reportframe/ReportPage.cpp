@@ -34,7 +34,7 @@
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportCharts.h"
 #include "reports/ReportRunner.h"
-#include "reports/ui/ReportListView.h"
+#include "reportframe/ReportListView.h"
 #include "store/clsCorvanta.h"
 
 namespace cv {

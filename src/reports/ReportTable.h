@@ -4,7 +4,7 @@
 // a key ("counter*id" for data rows, "counter*" for summary rows), an icon,
 // bold and colour, and cells that keep their number beside their text, so
 // that sorts, charts and tests need not read formatted text back. A thin
-// view (reports/ui) fills the report list from it.
+// view (reportframe/ReportListView) fills the report list from it.
 #include <QDate>
 #include <QString>
 #include <QStringList>

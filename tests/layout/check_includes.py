@@ -41,10 +41,9 @@ ALLOWED = {
     "registers": SUBSYSTEM,
     "refdata": SUBSYSTEM,
     "invest": SUBSYSTEM,
-    "reports/ui": SUBSYSTEM,
     "transfer/ui": SUBSYSTEM,
     # The main window builds and wires every subsystem and the report page.
-    "shell": SUBSYSTEM + ["entry", "registers", "refdata", "invest", "reports/ui", "transfer/ui",
+    "shell": SUBSYSTEM + ["entry", "registers", "refdata", "invest", "transfer/ui",
                           "reportframe"],
     # The update program stands on the platform alone.
     "updater": BASE + ["platform/ui"],

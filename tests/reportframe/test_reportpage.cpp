@@ -25,7 +25,7 @@
 #include "reports/ReportTransactionGenerators.h"
 #include "reports/ReportRunner.h"
 #include "reports/ReportTable.h"
-#include "reports/ui/ReportListView.h"
+#include "reportframe/ReportListView.h"
 #include "store/StoreSupport.h"
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"

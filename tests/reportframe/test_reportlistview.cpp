@@ -5,7 +5,7 @@
 #include "platform/Locale.h"
 #include "platform/ui/ListView.h"
 #include "reports/ReportTable.h"
-#include "reports/ui/ReportListView.h"
+#include "reportframe/ReportListView.h"
 
 class TestReportListView : public QObject {
     Q_OBJECT

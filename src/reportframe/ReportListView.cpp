@@ -1,4 +1,4 @@
-#include "reports/ui/ReportListView.h"
+#include "reportframe/ReportListView.h"
 
 #include "platform/BackgroundRelease.h"
 #include "platform/ui/Colour.h"
