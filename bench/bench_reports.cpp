@@ -17,7 +17,7 @@
 #include "reports/ReportFilters.h"
 #include "reports/ReportRunner.h"
 #include "reports/ReportTable.h"
-#include "reports/ui/ReportListView.h"
+#include "reportframe/ReportListView.h"
 #include "reportframe/ReportHeaders.h"
 #include "store/StoreSupport.h"
 #include "reportframe/ReportPageHost.h"

@@ -30,7 +30,7 @@
 #include "reports/ReportGenerators.h"
 #include "reports/ReportRunner.h"
 #include "reports/ReportTable.h"
-#include "reports/ui/ReportListView.h"
+#include "reportframe/ReportListView.h"
 #include "store/StoreSupport.h"
 #include "support/DataFileFixture.h"
 #include "BenchDataFile.h"
