@@ -289,19 +289,24 @@ private slots:
         Q_UNUSED(menu);
     }
 
-    // Open of a file that is no data file: the restart cannot go on and the
-    // program ends as a first start on it would, with code 1.
-    void aRestartOnAFileThatCannotBeOpenedEndsWithCode1() {
+    // Open of a file that is no data file: the user is told why, and the
+    // program goes on with the data file it had.
+    void aRestartOnAFileThatCannotBeOpenedComesBackOnTheDataFile() {
         QFile bad(other());
         QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
         bad.write(QByteArray(4096, 'x'));
         bad.close();
         script->clear();
+        QPointer<FrmMain> old = &FrmMain::instance();
         script->answerFile(other());
-        QTimer::singleShot(0, this, [&] { FrmMain::instance().menuItem(QStringLiteral("mnuFileOpen"))->trigger(); });
-        const int code = QCoreApplication::exec();
-        QCOMPARE(code, 1);
-        QVERIFY(!FrmMain::exists());
+        choose(QStringLiteral("mnuFile"), QStringLiteral("mnuFileOpen"));
+        if (QTest::currentTestFailed()) return;
+        // The program comes back on the data file it had, which stays the
+        // stored one: the next start does not meet the bad file.
+        waitForTheOldWindow(old);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(setting(QStringLiteral("DBPath")), fx->path());
+        QCOMPARE(mod::DataFolder + mod::DataFileName, fx->path());
         // The user was told why, as at a first start on that file.
         bool told = false;
         for (const auto& b : script->boxes())
