@@ -6,12 +6,10 @@
 
 #include <QCryptographicHash>
 
-#include "support/DataFileFixture.h"
+#include "StatementImportFixture.h"
 #include "LedgerTestRows.h"
 #include "../transfer/StatementFixtures.h"
 #include "support/ScriptedMessages.h"
-#include "common/ModCorvanta.h"
-#include "platform/Locale.h"
 #include "store/StatementApply.h"
 #include "store/clsCorvanta.h"
 #include "transfer/Statement.h"
@@ -60,19 +58,12 @@ QString none(const QString& why) {
 
 class TestBankFiles : public QObject {
     Q_OBJECT
-    std::unique_ptr<DataFileFixture> m_fx;
+    std::unique_ptr<StatementImportFixture> m_fx;
     cv::clsCorvanta m_db;
 
 private slots:
-    void init() {
-        m_fx = std::make_unique<DataFileFixture>(false);
-        cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-        cv::mod::DefaultTransactionStatus = 0;
-    }
-    void cleanup() {
-        m_fx.reset();
-        cv::clearTestLocale();
-    }
+    void init() { m_fx = std::make_unique<StatementImportFixture>(); }
+    void cleanup() { m_fx.reset(); }
 
     // account: the dialog's account by name ("" for the automatic entry);
     // existing: accounts the user already has.
@@ -132,7 +123,7 @@ private slots:
         const cv::Statement st = cvtest::readStatementFile(file, cvtest::statementFixture(file), options);
         QVERIFY2(st.ok(), qPrintable(st.dump()));
         ScriptedMessages boxes;
-        const QByteArray before = fileHash(m_fx->path());
+        const QByteArray before = fileHash(m_fx->file.path());
         const cv::ImportOutcome out = cv::applyStatement(m_db, st, {target, dateOrder, true, cv::statementKindOf(file) == cv::StatementKind::Qif});
         QVERIFY(out.complete);
         QCOMPARE(ledger(), rows);
@@ -140,7 +131,7 @@ private slots:
         QCOMPARE(boxes.last().title, QStringLiteral("File Import"));
         QCOMPARE(boxes.last().text, message);
         // A file without a row writes nothing at all.
-        if (rows.isEmpty()) QCOMPARE(fileHash(m_fx->path()), before);
+        if (rows.isEmpty()) QCOMPARE(fileHash(m_fx->file.path()), before);
     }
 
     // Small files modelled on what banks write, each showing one way a line
@@ -296,7 +287,7 @@ private slots:
         const int checking = addAccount(QStringLiteral("Checking"));
         const cv::StatementKind kind = cv::statementKindOf(file);
         ScriptedMessages boxes;
-        const QByteArray before = fileHash(m_fx->path());
+        const QByteArray before = fileHash(m_fx->file.path());
         const cv::ImportOutcome out = cv::applyStatement(m_db, cv::readStatement(kind, bytes, options),
                                                          {checking, dateOrder, true, kind == cv::StatementKind::Qif});
         QCOMPARE(boxes.count(), 1);
@@ -304,7 +295,7 @@ private slots:
         QCOMPARE(boxes.last().title, title);
         QCOMPARE(ledger(), rows);
         QCOMPARE(out.complete, title == QLatin1String("File Import"));
-        if (!out.complete) QCOMPARE(fileHash(m_fx->path()), before);
+        if (!out.complete) QCOMPARE(fileHash(m_fx->file.path()), before);
     }
 
     // A QIF file that brings no row changes nothing: no "Transfer" payee
@@ -324,11 +315,11 @@ private slots:
         QFETCH(QString, why);
         const int checking = addAccount(QStringLiteral("Checking"));
         ScriptedMessages boxes;
-        const QByteArray before = fileHash(m_fx->path());
+        const QByteArray before = fileHash(m_fx->file.path());
         QVERIFY(cv::applyStatement(m_db, cv::ImportQIFFile(bytes), {checking, 2, true, true}).complete);
         QCOMPARE(boxes.last().text, none(why));
         QCOMPARE(count(QStringLiteral("from tblPayees Where Payee = 'Transfer'")), 0);
-        QCOMPARE(fileHash(m_fx->path()), before);
+        QCOMPARE(fileHash(m_fx->file.path()), before);
     }
 
     // OFX files in the automatic mode, as downloads arrive: cut short, a
@@ -428,7 +419,7 @@ private slots:
         QFETCH(QStringList, rows);
         QFETCH(QString, message);
         ScriptedMessages boxes;
-        const QByteArray before = fileHash(m_fx->path());
+        const QByteArray before = fileHash(m_fx->file.path());
         const cv::ImportOutcome out = cv::applyStatement(m_db, cv::ImportOFXFile(bytes), {0, 3, true, false});
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().text, message);
@@ -437,7 +428,7 @@ private slots:
         if (rows.isEmpty()) {
             QCOMPARE(boxes.last().title, QStringLiteral("File Import Warning"));
             QCOMPARE(count(QStringLiteral("from tblAccounts")), 0);
-            QCOMPARE(fileHash(m_fx->path()), before);
+            QCOMPARE(fileHash(m_fx->file.path()), before);
         } else {
             // Each account the file names is found again by its number.
             for (const QString& r : rows)
@@ -480,14 +471,14 @@ private slots:
         QFETCH(QString, message);
         addAccount(QStringLiteral("Checking"));
         ScriptedMessages boxes;
-        const QByteArray before = fileHash(m_fx->path());
+        const QByteArray before = fileHash(m_fx->file.path());
         const cv::StatementKind kind = cv::statementKindOf(file);
         QVERIFY(!cv::applyStatement(m_db, cv::readStatement(kind, bytes, {}), {0, 2, true, kind == cv::StatementKind::Qif})
                      .complete);
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, QStringLiteral("File Import"));
         QCOMPARE(boxes.last().text, message);
-        QCOMPARE(fileHash(m_fx->path()), before);
+        QCOMPARE(fileHash(m_fx->file.path()), before);
     }
 
     void accountListOnlyAddsItsAccounts() {
@@ -533,7 +524,7 @@ private slots:
         const QByteArray qif = "!Type:Bank\r\nD9/20/97\r\nT-12.50\r\nPGrocer\r\n^\r\nD10/2/97\r\nT-3\r\nPBakery\r\n^\r\n"
                                "D02/29/2020\r\nT100\r\nPRefund\r\n^\r\n";
         ScriptedMessages boxes;
-        const QByteArray before = fileHash(m_fx->path());
+        const QByteArray before = fileHash(m_fx->file.path());
         const cv::ImportOutcome out = cv::applyStatement(m_db, cv::ImportQIFFile(qif), {checking, dateOrder, true, true});
         QCOMPARE(out.complete, !rows.isEmpty());
         QCOMPARE(ledger(), rows);
@@ -541,7 +532,7 @@ private slots:
         QCOMPARE(boxes.last().text, message);
         if (rows.isEmpty()) {
             QCOMPARE(boxes.last().title, QStringLiteral("Import Warning"));
-            QCOMPARE(fileHash(m_fx->path()), before);
+            QCOMPARE(fileHash(m_fx->file.path()), before);
         }
     }
 
@@ -549,7 +540,7 @@ private slots:
     void impossibleDayRefused() {
         const int checking = addAccount(QStringLiteral("Checking"));
         ScriptedMessages boxes;
-        const QByteArray before = fileHash(m_fx->path());
+        const QByteArray before = fileHash(m_fx->file.path());
         const QByteArray csvFile = "Date,Payee,Amount\n01/31/2020,Rent,-900\n02/30/2020,Gym,-30\n";
         QVERIFY(!cv::applyStatement(m_db, cv::ImportCSVFile(csvFile, csv(1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3")),
                                     {checking, 2, true, false})
@@ -559,7 +550,7 @@ private slots:
                                 "file date (02/30/2020).\r\nPlease re-run the import choosing a different Date Format. "
                                 "There is no day 30 in February 2020.\r\nNothing was imported."));
         QCOMPARE(ledger(), QStringList());
-        QCOMPARE(fileHash(m_fx->path()), before);
+        QCOMPARE(fileHash(m_fx->file.path()), before);
     }
 
     // An amount worked out from shares, price and commission is stored in

@@ -8,12 +8,10 @@
 // cost its row.
 #include <QtTest>
 
-#include "support/DataFileFixture.h"
+#include "StatementImportFixture.h"
 #include "LedgerTestRows.h"
 #include "../transfer/StatementFixtures.h"
 #include "support/ScriptedMessages.h"
-#include "common/ModCorvanta.h"
-#include "platform/Locale.h"
 #include "platform/db/Ado.h"
 #include "store/StatementApply.h"
 #include "store/clsCorvanta.h"
@@ -141,18 +139,11 @@ bool oneRowFewerAtMost(const QStringList& got, const QStringList& whole) {
 
 class TestBankMutations : public QObject {
     Q_OBJECT
-    std::unique_ptr<DataFileFixture> m_fx;
+    std::unique_ptr<StatementImportFixture> m_fx;
 
 private slots:
-    void init() {
-        m_fx = std::make_unique<DataFileFixture>(false);
-        cv::setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-        cv::mod::DefaultTransactionStatus = 0;
-    }
-    void cleanup() {
-        m_fx.reset();
-        cv::clearTestLocale();
-    }
+    void init() { m_fx = std::make_unique<StatementImportFixture>(); }
+    void cleanup() { m_fx.reset(); }
 
     void damagedFilesLoseNoRowUntold() {
         const QStringList files{QStringLiteral("bank-sgml.ofx"),   QStringLiteral("card-xml.ofx"),
