@@ -144,8 +144,9 @@ void TransactionRowStore::finish() {
     // moment), a narrower one gives back what it does not use.
     if (m_rows.capacity() - m_rows.size() > m_rows.capacity() / 8) m_rows.shrink_to_fit();
     m_texts.shrink();
-    // The rows come in date order, so each day's text is made once.
-    std::vector<qint32> days;
+    // Each day's text is made once. The rows are read where they stand
+    // (their order on show does not matter here), the days noted as a span.
+    qint32 lowDay = std::numeric_limits<qint32>::max(), highDay = std::numeric_limits<qint32>::min();
     reportparts::IdSet accounts;
     qint32 lastAccount = 0;
     m_accountKeys.clear();
@@ -161,7 +162,10 @@ void TransactionRowStore::finish() {
         }
     };
     for (const Row& r : m_rows) {
-        if (r.day != kNoDay && (days.empty() || days.back() != r.day)) days.push_back(r.day);
+        if (r.day != kNoDay) {
+            lowDay = std::min(lowDay, r.day);
+            highDay = std::max(highDay, r.day);
+        }
         if ((m_accountKeys.empty() || r.account != lastAccount) && !accounts.contains(r.account)) {
             accounts.insert(r.account);
             m_accountKeys.push_back(r.account);
@@ -173,8 +177,20 @@ void TransactionRowStore::finish() {
         extreme(1, r.expense());
         if (r.flags & HasBalance) extreme(2, r.balance);
     }
-    std::sort(days.begin(), days.end());
-    days.erase(std::unique(days.begin(), days.end()), days.end());
+    std::vector<qint32> days;
+    if (highDay >= lowDay && qint64(highDay) - lowDay < qint64(4 * m_rows.size() + 4096)) {
+        std::vector<bool> used(size_t(qint64(highDay) - lowDay + 1), false);
+        for (const Row& r : m_rows)
+            if (r.day != kNoDay) used[size_t(qint64(r.day) - lowDay)] = true;
+        for (size_t d = 0; d < used.size(); ++d)
+            if (used[d]) days.push_back(qint32(qint64(lowDay) + qint64(d)));
+    } else {
+        // Days centuries apart: as few as the rows, sorted.
+        for (const Row& r : m_rows)
+            if (r.day != kNoDay && (days.empty() || days.back() != r.day)) days.push_back(r.day);
+        std::sort(days.begin(), days.end());
+        days.erase(std::unique(days.begin(), days.end()), days.end());
+    }
     m_dayTexts.reserve(days.size());
     for (qint32 day : days) m_dayTexts.emplace_back(day, reportDateText(QDate::fromJulianDay(day)));
 }
@@ -202,7 +218,7 @@ QString TransactionRowStore::categoryText(qint64 key) const {
 }
 
 QString TransactionRowStore::text(size_t row, int cell) const {
-    const Row& r = m_rows[row];
+    const Row& r = at(row);
     switch (cell) {
     case 0: return m_names.account(r.account);
     case 1: return dayText(r.day);
@@ -220,7 +236,7 @@ QString TransactionRowStore::text(size_t row, int cell) const {
 }
 
 double TransactionRowStore::number(size_t row, int cell) const {
-    const Row& r = m_rows[row];
+    const Row& r = at(row);
     switch (cell) {
     case 1: return r.day == kNoDay ? kNoCellValue : double(r.day);
     case 7: return r.income();
@@ -234,29 +250,29 @@ std::vector<quint32> TransactionRowStore::textRanks(int cell) const {
     const size_t n = m_rows.size();
     switch (cell) {
     case 0:
-        return ranksByRecord(n, [&](size_t i) { return qint64(m_rows[i].account); },
+        return ranksByRecord(n, [&](size_t i) { return qint64(at(i).account); },
                              [&](qint64 id) { return m_names.account(int(id)); });
     case 2:
         // A transfer names an account, any other row a payee.
         return ranksByRecord(
-            n, [&](size_t i) { return recordKey(m_rows[i].flags & Transfer, m_rows[i].party); },
+            n, [&](size_t i) { return recordKey(at(i).flags & Transfer, at(i).party); },
             [&](qint64 key) { return partyText(key); });
     case 3:
         return ranksByRecord(
-            n, [&](size_t i) { return recordKey(m_rows[i].flags & Investment, m_rows[i].category); },
+            n, [&](size_t i) { return recordKey(at(i).flags & Investment, at(i).category); },
             [&](qint64 key) { return categoryText(key); });
-    case 6: return ranksByRecord(n, [&](size_t i) { return qint64(m_rows[i].status); }, [](qint64 s) {
+    case 6: return ranksByRecord(n, [&](size_t i) { return qint64(at(i).status); }, [](qint64 s) {
             return s == 1 ? QStringLiteral("C") : s == 2 ? QStringLiteral("R") : QString();
         });
     case 10:
-        return ranksByRecord(n, [&](size_t i) { return qint64(m_rows[i].account); },
+        return ranksByRecord(n, [&](size_t i) { return qint64(at(i).account); },
                              [&](qint64 id) { return m_currencyColumn ? m_names.currencyOf(int(id)) : QString(); });
     case 4:
     case 5: {
         // Plain ASCII texts (nearly every reference and description) are
         // ordered on their bytes, read in place; any other text makes the
         // whole column go the general way.
-        auto refOf = [&](size_t i) { return cell == 4 ? m_rows[i].reference : m_rows[i].description; };
+        auto refOf = [&](size_t i) { return cell == 4 ? at(i).reference : at(i).description; };
         for (size_t i = 0; i < n; ++i) {
             quint32 length = 0;
             const char* p = m_texts.bytes(refOf(i), &length);

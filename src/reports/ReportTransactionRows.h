@@ -93,7 +93,13 @@ public:
     TransactionRowStore(ListingNames names, bool currencyColumn);
 
     const ListingNames& names() const { return m_names; }
+    // The rows as read; their order on show is order() (rows()'s own
+    // order when it is empty): a listing of a million rows is put in date
+    // order by its indexes rather than by moving the rows about.
     std::vector<Row>& rows() { return m_rows; }
+    std::vector<quint32>& order() { return m_order; }
+    // Row `row` on show.
+    const Row& at(size_t row) const { return m_order.empty() ? m_rows[row] : m_rows[m_order[row]]; }
     PackedTexts& texts() { return m_texts; }
     // An investment text, kept for the row that gets the index back.
     qint32 addInvestmentText(const QString& text);
@@ -104,7 +110,7 @@ public:
     void finish();
 
     size_t size() const override { return m_rows.size(); }
-    qint64 id(size_t row) const override { return m_rows[row].id; }
+    qint64 id(size_t row) const override { return at(row).id; }
     int cellCount() const override { return 11; }
     QString text(size_t row, int cell) const override;
     double number(size_t row, int cell) const override;
@@ -126,6 +132,7 @@ private:
     ListingNames m_names;
     bool m_currencyColumn;
     std::vector<Row> m_rows;
+    std::vector<quint32> m_order; // row on show -> index in m_rows
     PackedTexts m_texts;
     std::vector<QString> m_investTexts;
     std::vector<std::pair<qint32, QString>> m_dayTexts; // by day

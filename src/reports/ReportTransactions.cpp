@@ -85,48 +85,30 @@ bool dateBefore(const TransactionRowStore::Row& a, qint32 ta, const TransactionR
     return a.id < b.id;
 }
 
-// Puts the rows in date order where they stand: by day, then time of day,
-// then id; rows without a date first. No second copy of the rows is made
-// (a million of them are some 45 MB). Days span a few thousand values in a
-// household's file: each row is swapped straight into the stretch of its
-// day, and then each day's few rows, side by side, are put in order where
-// they are not. A wider span of days is sorted as places and the rows
-// moved into them cycle by cycle. timeOfDay goes along with its rows.
-void putInDateOrder(std::vector<TransactionRowStore::Row>& rows, std::vector<qint32>& timeOfDay) {
+// The rows' date order, as their indexes: by day, then time of day, then
+// id; rows without a date first. The rows themselves stay where they are
+// (a million of them are some 45 MB, and moving them about costs more than
+// reading them). Days span a few thousand values in a household's file:
+// the indexes are dealt out to the stretch of their day in one pass, each
+// keeping its place among its day's (the reading leaves them mostly in id
+// order), and then the few days not in order yet are sorted. A wider span
+// of days is sorted whole.
+std::vector<quint32> dateOrder(const std::vector<TransactionRowStore::Row>& rows, const std::vector<qint32>& timeOfDay) {
     using Row = TransactionRowStore::Row;
     const size_t n = rows.size();
-    auto before = [&](size_t a, size_t b) { return dateBefore(rows[a], timeOfDay[a], rows[b], timeOfDay[b]); };
+    auto before = [&](quint32 a, quint32 b) { return dateBefore(rows[a], timeOfDay[a], rows[b], timeOfDay[b]); };
     qint64 low = std::numeric_limits<qint64>::max(), high = std::numeric_limits<qint64>::min();
     for (const Row& r : rows) {
         if (r.day == TransactionRowStore::kNoDay) continue;
         low = std::min<qint64>(low, r.day);
         high = std::max<qint64>(high, r.day);
     }
+    std::vector<quint32> order(n);
     const qint64 span = high >= low ? high - low + 1 : 0;
     if (span > qint64(4 * n + 4096)) {
-        std::vector<quint32> order(n);
         std::iota(order.begin(), order.end(), 0u);
         std::sort(order.begin(), order.end(), before);
-        constexpr quint32 kPlaced = std::numeric_limits<quint32>::max();
-        for (size_t start = 0; start < n; ++start) {
-            if (order[start] == start || order[start] == kPlaced) continue;
-            const Row first = rows[start];
-            const qint32 firstTime = timeOfDay[start];
-            size_t at = start;
-            for (;;) {
-                const size_t from = order[at];
-                order[at] = kPlaced;
-                if (from == start) {
-                    rows[at] = first;
-                    timeOfDay[at] = firstTime;
-                    break;
-                }
-                rows[at] = rows[from];
-                timeOfDay[at] = timeOfDay[from];
-                at = from;
-            }
-        }
-        return;
+        return order;
     }
     // Slot 0 holds the rows without a date, slot d - low + 1 day d's.
     auto slotOf = [&](const Row& r) {
@@ -135,42 +117,16 @@ void putInDateOrder(std::vector<TransactionRowStore::Row>& rows, std::vector<qin
     std::vector<quint32> start(size_t(span) + 2, 0);
     for (const Row& r : rows) ++start[slotOf(r) + 1];
     for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-    std::vector<quint32> next(start.begin(), start.end() - 1);
-    for (size_t k = 0; k + 1 < start.size(); ++k) {
-        while (next[k] < start[k + 1]) {
-            const size_t i = next[k];
-            const size_t to = slotOf(rows[i]);
-            if (to == k) {
-                ++next[k];
-                continue;
-            }
-            const size_t j = next[to]++;
-            std::swap(rows[i], rows[j]);
-            std::swap(timeOfDay[i], timeOfDay[j]);
-        }
+    {
+        std::vector<quint32> next(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < n; ++i) order[next[slotOf(rows[i])]++] = quint32(i);
     }
-    std::vector<quint32>().swap(next);
-    // Each day's rows by time of day and id.
-    std::vector<Row> day;
-    std::vector<qint32> dayTimes;
-    std::vector<quint32> places;
+    // Each day's rows by time of day and id, where they are not yet.
     for (size_t k = 0; k + 1 < start.size(); ++k) {
-        const size_t from = start[k], to = start[k + 1];
-        bool ordered = true;
-        for (size_t i = from + 1; i < to && ordered; ++i) ordered = before(i - 1, i);
-        if (ordered) continue;
-        places.resize(to - from);
-        std::iota(places.begin(), places.end(), quint32(from));
-        std::sort(places.begin(), places.end(), before);
-        day.clear();
-        dayTimes.clear();
-        for (quint32 p : places) {
-            day.push_back(rows[p]);
-            dayTimes.push_back(timeOfDay[p]);
-        }
-        std::copy(day.begin(), day.end(), rows.begin() + qptrdiff(from));
-        std::copy(dayTimes.begin(), dayTimes.end(), timeOfDay.begin() + qptrdiff(from));
+        const auto from = order.begin() + qptrdiff(start[k]), to = order.begin() + qptrdiff(start[k + 1]);
+        if (!std::is_sorted(from, to, before)) std::sort(from, to, before);
     }
+    return order;
 }
 } // namespace
 
@@ -284,7 +240,8 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
             if (inOrder && rows.size() > 1) inOrder = !before(rows.size() - 1, rows.size() - 2);
         }
     }
-    if (!inOrder) putInDateOrder(rows, timeOfDay);
+    std::vector<quint32>& order = store->order();
+    if (!inOrder) order = dateOrder(rows, timeOfDay);
     std::vector<qint32>().swap(timeOfDay);
 
     // The groups each currency's rows count in (codes matched without
@@ -308,7 +265,7 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
     int lastAccount = std::numeric_limits<int>::min();
     double exchange = 1;
     for (size_t i = 0; i < rows.size(); ++i) {
-        Row& r = rows[i];
+        Row& r = rows[order.empty() ? i : order[i]];
         if (r.account != lastAccount) {
             exchange = names.exchangeOf(r.account);
             lastAccount = r.account;

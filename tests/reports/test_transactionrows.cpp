@@ -97,6 +97,22 @@ private slots:
         QCOMPARE(t.rowsView().text(2, 7), QStringLiteral("0.00"));
         QCOMPARE(t.rowsView().text(2, 8), QStringLiteral("7.00"));
         QCOMPARE(t.rowsView().text(3, 5), QStringLiteral("late"));
+
+        // Sorted by a column in the store (no row made whole first), each
+        // row keeps its own cells.
+        cv::ReportTable sorted(f.ReportTotalRows);
+        QVERIFY(cv::RunReport(3, f, in, sorted).ok);
+        sorted.sortDataRows(5, false);
+        QVERIFY(sorted.rowsView().store());
+        const QString byDescription[] = {QStringLiteral("evening"), QStringLiteral("first"), huge, QStringLiteral("late")};
+        const double balanceByDescription[] = {112, 99, 119, 107};
+        for (int r = 0; r < 4; ++r) {
+            QCOMPARE(sorted.rowsView().text(r, 5), byDescription[r]);
+            QCOMPARE(sorted.rowsView().number(r, 9), balanceByDescription[r]);
+        }
+        sorted.sortDataRows(7, true);
+        QCOMPARE(sorted.rowsView().text(0, 5), huge);
+        QCOMPARE(sorted.rowsView().number(0, 7), 20.0);
     }
 
     // Many rows in runs of dates (as a file of years of entries, imports
