@@ -3,7 +3,8 @@
 // through a recordset beside the same query read through the bare SQLite API
 // (goal: within 1.5 times); and a large result, every row of a table of
 // 100 000 rows (or as many as the first argument says) read through a
-// recordset beside the bare read of the same query. Given 1 000 000 rows or
+// recordset beside the bare read of the same query (goal: within 1.5
+// times at each size). Given 1 000 000 rows or
 // more, the large result is read at 100 000 rows too and its growth checked
 // (goal: within 11 times for ten times the rows, and in proportion for
 // more). Each figure is printed with the median, best and first of its runs
@@ -95,11 +96,16 @@ LargeRead readLarge(Connection& c, const QString& sql, int runs) {
     return r;
 }
 
-void printLarge(const LargeRead& r, QTextStream& out) {
+// Prints the read beside the bare one; false when the recordset is not
+// within 1.5 times the bare read by the median and the first run.
+bool printLarge(const LargeRead& r, QTextStream& out) {
     const cvbench::Ratio toBare = cvbench::ratio(r.recordset, r.bare);
+    const bool met = cvbench::within(r.recordset, r.bare, 1.5);
     out << "large result, " << r.rows << " rows, 11 fields: recordset " << r.recordset.text().c_str() << " ("
         << r.openMb << " MB held), bare read " << r.bare.text().c_str() << ", ratio " << toBare.median
-        << " (first run " << toBare.first << ")\n";
+        << " (first run " << toBare.first << ") (goal: within 1.5 by the median and the first run: "
+        << (met ? "met" : "MISSED") << ")\n";
+    return met;
 }
 
 // Rows `from` + 1 to `to` of the large table, through the bare API in one
@@ -139,7 +145,7 @@ void fillLarge(Connection& c, int from, int to) {
 // 6. A large result: every row of a table, in key order (the engine walks
 // the table itself, no sort), through a recordset and bare. Read at
 // `rows` rows first when the table is to grow to a million or more, for
-// the growth. False when the growth misses its goal.
+// the growth. False when a read or the growth misses its goal.
 bool largeResults(Connection& c, int largeRows, int rows, QTextStream& out) {
     c.Execute(QStringLiteral(
         "CREATE TABLE tblLarge (TransactionID INT NOT NULL,AccountID INT NOT NULL,CategoryID INT NOT NULL,PaymentID INT,"
@@ -148,17 +154,18 @@ bool largeResults(Connection& c, int largeRows, int rows, QTextStream& out) {
     const QString largeSql = QStringLiteral("Select * from tblLarge Order by TransactionID");
     const bool growth = largeRows >= 1000000;
     LargeRead small;
+    bool smallMet = true;
     int filled = 0;
     if (growth) {
         fillLarge(c, 0, rows);
         filled = rows;
         small = readLarge(c, largeSql, 3);
-        printLarge(small, out);
+        smallMet = printLarge(small, out);
         out.flush();
     }
     fillLarge(c, filled, largeRows);
     const LargeRead large = readLarge(c, largeSql, 3);
-    printLarge(large, out);
+    const bool largeMet = printLarge(large, out);
     bool growthMet = true;
     if (growth) {
         const double scale = double(largeRows) / rows;
@@ -171,7 +178,7 @@ bool largeResults(Connection& c, int largeRows, int rows, QTextStream& out) {
             << bareGrowth.first << "), memory x" << (small.openMb > 0 ? large.openMb / small.openMb : 0.0)
             << " (goal: recordset x" << 1.1 * scale << ": " << (growthMet ? "met" : "MISSED") << ")\n";
     }
-    return growthMet;
+    return growthMet && smallMet && largeMet;
 }
 
 } // namespace
