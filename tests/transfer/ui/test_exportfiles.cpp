@@ -4,6 +4,9 @@
 // conditions with real list views; and failed exports over existing files.
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/ui/ListView.h"
@@ -363,6 +366,57 @@ private slots:
         QVERIFY(!script->last().text.isEmpty());
         QVERIFY(statuses.isEmpty());
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
+    // An export given a name that reaches the open data file (a link to
+    // it, a hard link of it, through a folder link or "..") writes its own
+    // file under that name and leaves the data file as it was.
+    void exportOverANameOfTheDataFileLeavesIt_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a link to it") << "link" << "data.qif";
+        QTest::newRow("a hard link of it") << "hard link" << "data.csv";
+        QTest::newRow("its hard link through a folder link") << "folder link" << "data.ofx";
+        QTest::newRow("its hard link through ..") << ".." << "data.xlsx";
+    }
+    void exportOverANameOfTheDataFileLeavesIt() {
+        QFETCH(QString, how);
+        QFETCH(QString, name);
+        const QString data = fx->path();
+        const QString dataFolder = fx->folder(); // ends in "/"
+        const double rows = fx->number(QStringLiteral("SELECT COUNT(*) FROM tblTransactions"));
+        const QByteArray bytes = cvtest::fileBytes(data);
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(data).constData(), &before), 0);
+        QString target;
+        if (how == QLatin1String("link")) {
+            target = folder + QLatin1Char('/') + name;
+            QVERIFY(QFile::link(data, target));
+        } else if (how == QLatin1String("hard link")) {
+            target = folder + QLatin1Char('/') + name;
+            QCOMPARE(::link(QFile::encodeName(data).constData(), QFile::encodeName(target).constData()), 0);
+        } else {
+            QCOMPARE(::link(QFile::encodeName(data).constData(), QFile::encodeName(dataFolder + name).constData()), 0);
+            if (how == QLatin1String("folder link")) {
+                QVERIFY(QFile::link(dataFolder.chopped(1), folder + QStringLiteral("/dl")));
+                target = folder + QStringLiteral("/dl/") + name;
+            } else {
+                QVERIFY(QDir().mkpath(dataFolder + QStringLiteral("sub")));
+                target = dataFolder + QStringLiteral("sub/../") + name;
+            }
+        }
+        auto list = makeList();
+        script->answerFile(target);
+        script->answer(vbYes);
+        DoExportFiles(registerContext(list.get()));
+        QCOMPARE(statuses, QStringList{QStringLiteral("File Export Complete\r\n") + target});
+
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(data).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(cvtest::fileBytes(data), bytes);
+        QVERIFY(cvtest::fileBytes(target) != bytes);
+        QCOMPARE(fx->number(QStringLiteral("SELECT COUNT(*) FROM tblTransactions")), rows);
     }
 };
 
