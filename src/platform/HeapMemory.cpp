@@ -4,10 +4,80 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 
 namespace cv {
+
+namespace {
+
+// The worker behind readyInBackground: one thread, started when first
+// needed, readies the blocks it is given in turn, a huge page at a time.
+class PageReadier {
+public:
+    static PageReadier& instance() {
+        // Never destroyed: the thread waits for work until the process ends.
+        static PageReadier* readier = new PageReadier;
+        return *readier;
+    }
+    void add(char* from, size_t bytes) {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (m_unable) return;
+            if (!m_started) {
+                try {
+                    std::thread([this] { run(); }).detach();
+                } catch (const std::system_error&) {
+                    // No thread to be had: the blocks are filled as they
+                    // always were, a page at a time by their writer.
+                    m_unable = true;
+                    return;
+                }
+                m_started = true;
+            }
+            m_blocks.push_back({from, bytes});
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    struct Block {
+        char* from;
+        size_t bytes;
+    };
+    void run() {
+        constexpr size_t kStep = size_t(2) << 20;
+        for (;;) {
+            Block b;
+            {
+                std::unique_lock<std::mutex> hold(m_lock);
+                m_wake.wait(hold, [this] { return !m_blocks.empty(); });
+                b = m_blocks.front();
+                m_blocks.pop_front();
+            }
+#ifdef MADV_POPULATE_WRITE
+            // Stops at the first part the system will not ready (a block
+            // let go of, a system too old to be asked).
+            for (size_t done = 0; done < b.bytes; done += kStep)
+                if (madvise(b.from + done, std::min(kStep, b.bytes - done), MADV_POPULATE_WRITE) != 0) break;
+#endif
+        }
+    }
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<Block> m_blocks;
+    bool m_started = false;
+    bool m_unable = false;
+};
+
+} // namespace
 
 void returnLargeBlocksWhenFreed() {
     // A fixed threshold: the allocator's own one rises with every large
@@ -41,6 +111,35 @@ void adviseHeapGrowth() {
     uintptr_t last = seen.load(std::memory_order_relaxed);
     if (end == last || !seen.compare_exchange_strong(last, end)) return;
     if (last != 0 && end > last) preferHugePages(reinterpret_cast<const void*>(last), end - last);
+}
+
+void* mapHugeRegion(size_t bytes) {
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    // Mapped a huge page longer than asked, and cut to start on an edge.
+    const size_t length = bytes + kHuge;
+    void* raw = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    const uintptr_t from = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t start = (from + kHuge - 1) & ~(kHuge - 1);
+    if (start > from) munmap(raw, start - from);
+    const uintptr_t end = start + bytes;
+    if (from + length > end) munmap(reinterpret_cast<void*>(end), from + length - end);
+    preferHugePages(reinterpret_cast<void*>(start), bytes);
+    return reinterpret_cast<void*>(start);
+}
+
+void unmapRegion(void* region, size_t bytes) {
+    if (region) munmap(region, bytes);
+}
+
+void releasePages(void* from, size_t bytes) { (void)madvise(from, bytes, MADV_DONTNEED); }
+
+void readyInBackground(void* block, size_t bytes) {
+    // Whole pages only: the part page at the start is the writer's first.
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+    if (block && end > from) PageReadier::instance().add(reinterpret_cast<char*>(from), end - from);
 }
 
 } // namespace cv

@@ -34,4 +34,24 @@ void preferHugePages(const void* block, size_t bytes);
 // that each step holds whole huge pages.
 void adviseHeapGrowth();
 
+// Memory of its own for a store that fills by the megabyte and lets go of
+// it in pieces: `bytes` (a whole number of huge pages) starting on a huge
+// page's edge, asked to be backed with huge pages where the system has
+// them. Throws std::bad_alloc when the system gives nothing.
+void* mapHugeRegion(size_t bytes);
+// Gives a region taken with mapHugeRegion back to the system.
+void unmapRegion(void* region, size_t bytes);
+// Gives the memory behind part of such a region back to the system; the
+// part stays the caller's and reads as zeros when next used.
+void releasePages(void* from, size_t bytes);
+
+// Asks the system, on a worker thread (a second processor core where there
+// is one), for the memory behind a block the caller is about to fill from
+// its start, so that the filling does not stop at each fresh page to wait
+// for it. Nothing in the block is read or changed, so the caller may write
+// to it meanwhile, or let it go; a block let go of costs the worker nothing
+// but its time. Blocks are readied in the order given. Nothing happens
+// where the system cannot be asked.
+void readyInBackground(void* block, size_t bytes);
+
 } // namespace cv

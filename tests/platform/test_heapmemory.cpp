@@ -8,8 +8,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/HeapMemory.h"
 
@@ -48,6 +50,19 @@ bool systemHasHugePages() {
     const bool ok = madvise(probe, 2 * kHuge, MADV_HUGEPAGE) == 0;
     munmap(probe, 2 * kHuge);
     return ok;
+}
+
+// Whether this system can be asked to back memory ahead of its writing.
+bool systemReadiesMemory() {
+#ifdef MADV_POPULATE_WRITE
+    void* probe = mmap(nullptr, kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED) return false;
+    const bool ok = madvise(probe, kHuge, MADV_POPULATE_WRITE) == 0;
+    munmap(probe, kHuge);
+    return ok;
+#else
+    return false;
+#endif
 }
 
 } // namespace
@@ -115,6 +130,30 @@ private slots:
         cv::adviseHeapGrowth(); // the heap is back where it was: noted, nothing advised
         QVERIFY(seen);
         QVERIFY(kept);
+    }
+
+    // A block readied in the background while it is written: what was
+    // written before and during the readying stays, the part never written
+    // reads as zeros, and it is backed before anyone writes to it.
+    void readyingKeepsTheBlocksContents() {
+        const size_t part = 4 * kHuge;
+        char* block = static_cast<char*>(cv::mapHugeRegion(3 * part));
+        std::memset(block, 0x11, part);
+        cv::readyInBackground(block, 3 * part);
+        std::memset(block + part, 0x22, part);
+        // The third part, never written, comes to be backed.
+        const long page = sysconf(_SC_PAGESIZE);
+        std::vector<unsigned char> in(part / size_t(page));
+        bool backed = false;
+        for (int wait = 0; wait < 500 && !backed; ++wait) {
+            QVERIFY(mincore(block + 2 * part, part, in.data()) == 0);
+            backed = std::all_of(in.begin(), in.end(), [](unsigned char c) { return (c & 1) != 0; });
+            if (!backed) QTest::qWait(10);
+        }
+        for (size_t i = 0; i < 3 * part; i += 511)
+            QCOMPARE(block[i], char(i < part ? 0x11 : i < 2 * part ? 0x22 : 0));
+        cv::unmapRegion(block, 3 * part);
+        if (systemReadiesMemory()) QVERIFY2(backed, "the part never written was not backed");
     }
 };
 

@@ -1,5 +1,6 @@
 // The recordset: every row is read when it opens (a client-side cursor);
 // writes go to one table by the row's rowid.
+#include "platform/HeapMemory.h"
 #include "platform/SortOrder.h"
 #include "platform/db/EngineImpl.h"
 #include "platform/db/FieldReads.h"
@@ -8,8 +9,25 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CV_ADDRESS_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CV_ADDRESS_CHECKED 1
+#endif
+#endif
+#ifndef CV_ADDRESS_CHECKED
+#define CV_ADDRESS_CHECKED 0
+#endif
+#if CV_ADDRESS_CHECKED
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace cv::db {
 
@@ -251,6 +269,15 @@ bool likeText(const QString& pattern, const QString& text) {
 // hundred thousand. Once the next result has read its rows, what it left
 // of them beyond a lasting 16 MB is given back: a large result's memory
 // stays held only until the next query.
+//
+// Blocks are cut from slabs of one huge page each, asked to be backed as
+// such: a million rows fill some 120 MB, which in pages of 4 KB is 30 000
+// page faults (tens of microseconds each on some virtual machines) and in
+// huge pages 60. A result that keeps taking new memory has the system ready
+// the next slabs on another core while it fills the ones it has (twice as
+// many each time, up to 32 MB). A slab whose blocks are all free is given
+// back whole; the free blocks of a slab still partly in use give back
+// their memory and wait for a later result.
 class RowBlockPool {
 public:
     static constexpr size_t kBytes = 65536;
@@ -260,38 +287,131 @@ public:
         return *pool;
     }
     char* take() {
-        {
-            std::lock_guard<std::mutex> hold(m_lock);
-            if (!m_free.empty()) {
-                char* b = m_free.back();
-                m_free.pop_back();
-                return b;
+        std::lock_guard<std::mutex> hold(m_lock);
+        char* b = nullptr;
+        if (!m_free.empty()) {
+            b = m_free.back();
+            m_free.pop_back();
+        } else {
+            if (m_fresh.empty() && m_released.empty()) mapSlabs(false);
+            if (!m_fresh.empty()) {
+                b = m_fresh.front();
+                m_fresh.pop_front();
+            } else {
+                b = m_released.back();
+                m_released.pop_back();
             }
         }
-        return static_cast<char*>(::operator new(kBytes));
+        // A result still taking memory past a slab's worth: the next slabs
+        // are readied while the last of these are written.
+        if (++m_taken >= kPerSlab && m_free.size() + m_fresh.size() < kPerSlab) mapSlabs(true);
+        unpoison(b, kBytes);
+        return b;
     }
     // Takes the blocks (and empties the list).
     void give(std::vector<char*>& blocks) {
         if (blocks.empty()) return;
         std::lock_guard<std::mutex> hold(m_lock);
+        for (char* b : blocks) poison(b, kBytes);
         m_free.insert(m_free.end(), blocks.begin(), blocks.end());
         blocks.clear();
     }
+    // A result has read its rows. The pool gives back what it holds beyond
+    // its lasting share: slabs with every block free go whole, the free
+    // blocks of the others their memory.
     void trim() {
-        std::vector<char*> extra;
+        std::vector<char*> slabsOut;
         {
             std::lock_guard<std::mutex> hold(m_lock);
-            if (m_free.size() <= kLasting) return;
-            extra.assign(m_free.begin() + kLasting, m_free.end());
-            m_free.resize(kLasting);
+            m_taken = 0;
+            m_slabsNext = 1;
+            size_t warm = m_free.size() + m_fresh.size();
+            if (warm <= kLasting) return;
+            // The free blocks of each slab, and how many of them are warm.
+            struct Count {
+                size_t all = 0, warm = 0;
+            };
+            std::unordered_map<uintptr_t, Count> counts;
+            const auto count = [&counts](char* b, size_t warmth) {
+                Count& c = counts[slabOf(b)];
+                ++c.all;
+                c.warm += warmth;
+            };
+            for (char* b : m_free) count(b, 1);
+            for (char* b : m_fresh) count(b, 1);
+            for (char* b : m_released) count(b, 0);
+            std::unordered_set<uintptr_t> out;
+            for (const auto& [slab, c] : counts)
+                if (c.all == kPerSlab && warm - c.warm >= kLasting) {
+                    out.insert(slab);
+                    warm -= c.warm;
+                }
+            const auto leaving = [&out](char* b) { return out.count(slabOf(b)) != 0; };
+            m_free.erase(std::remove_if(m_free.begin(), m_free.end(), leaving), m_free.end());
+            m_fresh.erase(std::remove_if(m_fresh.begin(), m_fresh.end(), leaving), m_fresh.end());
+            m_released.erase(std::remove_if(m_released.begin(), m_released.end(), leaving), m_released.end());
+            for (uintptr_t slab : out) slabsOut.push_back(reinterpret_cast<char*>(slab));
+            // Beyond the lasting share still: the memory goes, the blocks wait.
+            while (m_free.size() + m_fresh.size() > kLasting) {
+                char* b = nullptr;
+                if (!m_free.empty()) {
+                    b = m_free.back();
+                    m_free.pop_back();
+                } else {
+                    b = m_fresh.back();
+                    m_fresh.pop_back();
+                }
+                releasePages(b, kBytes);
+                m_released.push_back(b);
+            }
         }
-        for (char* b : extra) ::operator delete(b);
+        for (char* slab : slabsOut) {
+            unpoison(slab, kSlabBytes);
+            unmapRegion(slab, kSlabBytes);
+        }
     }
 
 private:
+    static constexpr size_t kSlabBytes = size_t(2) << 20;
+    static constexpr size_t kPerSlab = kSlabBytes / kBytes;
     static constexpr size_t kLasting = (size_t(16) << 20) / kBytes;
+    static constexpr size_t kMostSlabs = 16;
+    static uintptr_t slabOf(const char* b) { return reinterpret_cast<uintptr_t>(b) & ~uintptr_t(kSlabBytes - 1); }
+    // New slabs, their blocks after the fresh ones there are. Ahead: all of
+    // them readied on another core; else the first is written now and only
+    // the others are.
+    void mapSlabs(bool ahead) {
+        const size_t bytes = m_slabsNext * kSlabBytes;
+        char* region = static_cast<char*>(mapHugeRegion(bytes));
+        for (size_t i = 0; i < m_slabsNext * kPerSlab; ++i) m_fresh.push_back(region + i * kBytes);
+        poison(region, bytes);
+        const size_t now = ahead ? 0 : kSlabBytes;
+        if (bytes > now) readyInBackground(region + now, bytes - now);
+        m_slabsNext = std::min(m_slabsNext * 2, kMostSlabs);
+    }
+    // Under the address checker a free block may not be touched.
+    static void poison(const char* b, size_t n) {
+#if CV_ADDRESS_CHECKED
+        ASAN_POISON_MEMORY_REGION(b, n);
+#else
+        (void)b;
+        (void)n;
+#endif
+    }
+    static void unpoison(const char* b, size_t n) {
+#if CV_ADDRESS_CHECKED
+        ASAN_UNPOISON_MEMORY_REGION(b, n);
+#else
+        (void)b;
+        (void)n;
+#endif
+    }
     std::mutex m_lock;
-    std::vector<char*> m_free;
+    std::vector<char*> m_free;     // let go of by results, held: ready to write
+    std::deque<char*> m_fresh;     // never used yet, in the order of their slabs
+    std::vector<char*> m_released; // their memory given back
+    size_t m_taken = 0;            // blocks taken since the last result was read
+    size_t m_slabsNext = 1;        // slabs to map next
 };
 
 } // namespace

@@ -8,6 +8,11 @@
 
 #include <QProcess>
 
+#include <sqlcipher/sqlite3.h>
+
+#include <QFile>
+
+
 #include <limits>
 #include <utility>
 #include <vector>
@@ -73,6 +78,25 @@ const char* kRows[] = {
     "INSERT INTO tblPayments (PaymentID,Payment,Description) VALUES (1,'Import','Imported Transaction');",
     "INSERT INTO tblVerification ([Password],UpdateSchedule,UpdateRun) VALUES ('',Null,Null)",
 };
+
+// Resident memory, in MB, of the process's own mappings asked to be backed
+// with huge pages (the results' rows live in such; the heap is left out),
+// from the system's map of the process; -1 when it says nothing of them.
+double hugeAdvisedMb() {
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly)) return -1;
+    double kb = 0, rss = 0;
+    bool heap = false;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        if (line.startsWith("Rss:")) rss = line.mid(4).trimmed().split(' ').value(0).toDouble();
+        else if (line.startsWith("VmFlags:")) {
+            if (!heap && line.mid(8).trimmed().split(' ').contains("hg")) kb += rss;
+        } else if (line.contains('-') && line.indexOf(' ') > line.indexOf('-')) {
+            heap = line.endsWith("[heap]"); // a mapping's own line: its range first
+        }
+    }
+    return kb / 1024.0;
+}
 
 QString show(const Variant& v) {
     switch (v.kind()) {
@@ -435,6 +459,55 @@ private slots:
         }
         held.reset();
         conn.Execute(QStringLiteral("DROP TABLE tblMany"));
+    }
+
+    // A large result's memory is held while it is open and given back once
+    // the next result has read its rows (all but a lasting share), while a
+    // small result still open keeps every value; the memory given back
+    // serves the large result read again, value for value.
+    void largeResultsGiveTheirMemoryBack() {
+        const int rows = 250000;
+        QCOMPARE(sqlite3_exec(conn.handle(),
+                              "CREATE TABLE tblBig (ID INT, Memo TEXT(255));"
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250000) "
+                              "INSERT INTO tblBig SELECT i, printf('%0150d', i) FROM n;",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        const QString all = QStringLiteral("Select * from tblBig Order by ID");
+        const QString few = QStringLiteral("Select * from tblBig Where ID <= 3000 Order by ID");
+        auto memo = [](int id) { return QStringLiteral("%1").arg(id, 150, 10, QLatin1Char('0')); };
+        auto readsRight = [&](Recordset& rs, int count) {
+            if (rs.RecordCount() != count) return false;
+            int id = 1;
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++id)
+                if (rs.Fields(0).Value().toLongLong() != id || rs.Fields(1).Value().toString() != memo(id)) return false;
+            return id == count + 1;
+        };
+        Recordset small;
+        small.Open(few, conn, adOpenStatic, adLockReadOnly);
+        const double before = hugeAdvisedMb();
+        if (before < 0) QSKIP("no map of the process to read");
+        double held = 0;
+        {
+            Recordset large;
+            large.Open(all, conn, adOpenStatic, adLockReadOnly);
+            QCOMPARE(large.RecordCount(), long(rows));
+            held = hugeAdvisedMb() - before;
+        }
+        // The large result's memory goes once the next result is read.
+        Recordset next;
+        next.Open(few, conn, adOpenStatic, adLockReadOnly);
+        const double kept = hugeAdvisedMb() - before;
+        QVERIFY2(held > 30, qPrintable(QStringLiteral("held %1 MB").arg(held)));
+        QVERIFY2(kept < 20, qPrintable(QStringLiteral("held %1 MB, kept %2 MB").arg(held).arg(kept)));
+        QVERIFY2(readsRight(small, 3000), "the small result open throughout");
+        QVERIFY2(readsRight(next, 3000), "the next result");
+        Recordset again;
+        again.Open(all, conn, adOpenStatic, adLockReadOnly);
+        QVERIFY2(readsRight(again, rows), "the large result read again");
+        QVERIFY2(readsRight(small, 3000), "the small result, after the large one was read again");
+        again.Close();
+        conn.Execute(QStringLiteral("DROP TABLE tblBig"));
     }
 
     // Misuse and engine errors are reported, not read as empty values.
