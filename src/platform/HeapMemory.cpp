@@ -110,7 +110,11 @@ void adviseHeapGrowth() {
     const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
     uintptr_t last = seen.load(std::memory_order_relaxed);
     if (end == last || !seen.compare_exchange_strong(last, end)) return;
-    if (last != 0 && end > last) preferHugePages(reinterpret_cast<const void*>(last), end - last);
+    if (last != 0 && end > last) {
+        preferHugePages(reinterpret_cast<const void*>(last), end - last);
+        // The engine fills its pages into it as it reads: readied meanwhile.
+        readyInBackground(reinterpret_cast<void*>(last), end - last);
+    }
 }
 
 void* mapHugeRegion(size_t bytes) {

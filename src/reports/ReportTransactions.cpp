@@ -202,6 +202,9 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
             timeOfDay.reserve(most);
             preferHugePages(rows.data(), rows.capacity() * sizeof(Row));
             preferHugePages(timeOfDay.data(), timeOfDay.capacity() * sizeof(qint32));
+            // Backed by the system on another core while the rows are read.
+            readyInBackground(rows.data(), rows.capacity() * sizeof(Row));
+            readyInBackground(timeOfDay.data(), timeOfDay.capacity() * sizeof(qint32));
         }
         std::unique_ptr<db::RowReader> rs = reportRowReader(sql);
         const int id = rs->column(QStringLiteral("TransactionID")), account = rs->column(QStringLiteral("AccountID")),
