@@ -23,47 +23,13 @@ std::optional<QString> optionalText(const db::Variant& v) {
 
 } // namespace
 
-std::optional<QList<ExportStatementRow>> statementRows(clsCorvanta& data, int accountId, const QString& dateClause,
-                                                       const QString& statusCondition) {
-    QString status = statusCondition;
-    // Alone, the status condition must not end in "AND ".
-    if (dateClause.isEmpty()) status.chop(4);
-    db::RecordsetPtr rs = data.GetTransactionByDate(accountId, dateClause, status, true, QString());
-    if (!rs) return std::nullopt;
-
-    QList<ExportStatementRow> rows;
-    rows.reserve(int(rs->RecordCount()));
-    bool anySplit = false, anyTransfer = false;
-    for (; !rs->Eof(); rs->MoveNext()) {
-        ExportStatementRow r;
-        r.transactionId = rs->value(QStringLiteral("TransactionID")).toInt();
-        const db::Variant date = rs->value(QStringLiteral("Date"));
-        if (!date.isNull()) r.date = date.toDate();
-        const db::Variant amount = rs->value(QStringLiteral("Amount"));
-        if (amount.isNumeric()) r.amount = amount.toDouble();
-        r.reference = optionalText(rs->value(QStringLiteral("Reference")));
-        r.description = optionalText(rs->value(QStringLiteral("Description")));
-        const db::Variant payee = rs->value(QStringLiteral("Payee"));
-        r.payee = payee.isNull() ? QString() : payee.toString();
-        const db::Variant transfer = rs->value(QStringLiteral("TransferID"));
-        r.transfer = !transfer.isNull() && transfer.toLongLong() != 0;
-        const db::Variant action = rs->value(QStringLiteral("Action"));
-        r.investment = !action.isNull() && action.toInt() != 0;
-        if (r.investment) r.investText = InvestTransText(*rs);
-        else r.category = categoryText(rs->value(QStringLiteral("Category")), rs->value(QStringLiteral("SubCategory")));
-        r.allocated = rs->value(QStringLiteral("Allocated")).toBool();
-        anySplit = anySplit || r.allocated;
-        anyTransfer = anyTransfer || r.transfer;
-        if (r.transfer) r.transferAccount = QString::number(transfer.toLongLong()); // resolved below
-        rows.append(std::move(r));
-    }
-    if (rows.isEmpty()) return rows;
-
+bool forEachStatementRow(clsCorvanta& data, int accountId, const QString& dateClause, const QString& statusCondition,
+                         const ExportRowSink& sink) {
     const QString account = sqlId(accountId);
-    if (anySplit) {
-        // Every split item of the account's split parents in one query, in the
-        // order they were written.
-        QHash<int, QList<ExportSplit>> splits;
+    // Every split item of the account's split parents in one query, in the
+    // order they were written.
+    QHash<int, QList<ExportSplit>> splits;
+    {
         db::RecordsetPtr items = read(
             QStringLiteral("SELECT t.AllocatedItem, t.Amount, c.Category, c.SubCategory "
                            "FROM tblTransactions t, tblCategory c WHERE t.CategoryID = c.CategoryID "
@@ -77,13 +43,11 @@ std::optional<QList<ExportStatementRow>> statementRows(clsCorvanta& data, int ac
             s.category = categoryText(items->value(QStringLiteral("Category")), items->value(QStringLiteral("SubCategory")));
             splits[items->value(QStringLiteral("AllocatedItem")).toInt()].append(s);
         }
-        for (ExportStatementRow& r : rows)
-            if (r.allocated) r.splits = splits.value(r.transactionId);
     }
-    if (anyTransfer) {
-        // The account holding the other side of each transfer; a side that no
-        // longer exists gives no name.
-        QHash<qint64, QString> names;
+    // The account holding the other side of each transfer; a side that no
+    // longer exists gives no name.
+    QHash<qint64, QString> names;
+    {
         db::RecordsetPtr other = read(
             QStringLiteral("SELECT t.TransactionID, a.Account FROM tblAccounts a INNER JOIN tblTransactions t "
                            "ON a.AccountID = t.AccountID WHERE t.TransactionID IN (SELECT TransferID "
@@ -92,10 +56,50 @@ std::optional<QList<ExportStatementRow>> statementRows(clsCorvanta& data, int ac
         for (; !other->Eof(); other->MoveNext())
             names.insert(other->value(QStringLiteral("TransactionID")).toLongLong(),
                          other->value(QStringLiteral("Account")).toString());
-        for (ExportStatementRow& r : rows)
-            if (r.transfer) r.transferAccount = names.value(r.transferAccount.toLongLong());
     }
-    return rows;
+
+    QString status = statusCondition;
+    // Alone, the status condition must not end in "AND ".
+    if (dateClause.isEmpty()) status.chop(4);
+    // The register's rows as the engine steps through them, each written
+    // before the next is read.
+    std::unique_ptr<db::RowReader> rs = data.ReadTransactionByDate(accountId, dateClause, status, true, QString());
+    if (!rs) return false;
+    const int idColumn = rs->column(QStringLiteral("TransactionID")), dateColumn = rs->column(QStringLiteral("Date")),
+              amountColumn = rs->column(QStringLiteral("Amount")), referenceColumn = rs->column(QStringLiteral("Reference")),
+              descriptionColumn = rs->column(QStringLiteral("Description")), payeeColumn = rs->column(QStringLiteral("Payee")),
+              transferColumn = rs->column(QStringLiteral("TransferID")), actionColumn = rs->column(QStringLiteral("Action")),
+              sharesColumn = rs->column(QStringLiteral("Shares")), priceColumn = rs->column(QStringLiteral("Price")),
+              dividendColumn = rs->column(QStringLiteral("Dividend")), symbolColumn = rs->column(QStringLiteral("Symbol")),
+              categoryColumn = rs->column(QStringLiteral("Category")),
+              subCategoryColumn = rs->column(QStringLiteral("SubCategory")),
+              allocatedColumn = rs->column(QStringLiteral("Allocated"));
+    ExportStatementRow r;
+    while (rs->next()) {
+        r = ExportStatementRow();
+        r.transactionId = rs->value(idColumn).toInt();
+        const db::Variant date = rs->value(dateColumn);
+        if (!date.isNull()) r.date = date.toDate();
+        const db::Variant amount = rs->value(amountColumn);
+        if (amount.isNumeric()) r.amount = amount.toDouble();
+        r.reference = optionalText(rs->value(referenceColumn));
+        r.description = optionalText(rs->value(descriptionColumn));
+        const db::Variant payee = rs->value(payeeColumn);
+        r.payee = payee.isNull() ? QString() : payee.toString();
+        const db::Variant transfer = rs->value(transferColumn);
+        r.transfer = !transfer.isNull() && transfer.toLongLong() != 0;
+        const db::Variant action = rs->value(actionColumn);
+        r.investment = !action.isNull() && action.toInt() != 0;
+        if (r.investment)
+            r.investText = InvestTransText(action, rs->value(sharesColumn), rs->value(priceColumn),
+                                           rs->value(dividendColumn), rs->value(symbolColumn));
+        else r.category = categoryText(rs->value(categoryColumn), rs->value(subCategoryColumn));
+        r.allocated = rs->value(allocatedColumn).toBool();
+        if (r.allocated) r.splits = splits.value(r.transactionId);
+        if (r.transfer) r.transferAccount = names.value(transfer.toLongLong());
+        sink(r);
+    }
+    return true;
 }
 
 ExportStatementHead statementHead(clsCorvanta& data, int accountId) {

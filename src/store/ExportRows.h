@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 
-#include <optional>
 
 #include "transfer/ExportFormats.h"
 
@@ -16,13 +15,14 @@ class clsCorvanta;
 
 namespace cv::store {
 
-// The statement rows of the account. `statusCondition` ends in "AND " (the
-// View menu's ticks); `dateClause` is the register's date range
-// (" Date Between #..# AND #..#") or empty. Nothing when the register query
-// failed; it has then told the user itself. Other failures throw.
-std::optional<QList<ExportStatementRow>> statementRows(clsCorvanta& data, int accountId,
-                                                       const QString& dateClause,
-                                                       const QString& statusCondition);
+// The statement rows of the account, handed to `sink` one at a time as the
+// engine reads them (a statement of a million rows is not held whole).
+// `statusCondition` ends in "AND " (the View menu's ticks); `dateClause` is
+// the register's date range (" Date Between #..# AND #..#") or empty. False
+// when the register query failed; it has then told the user itself. Other
+// failures throw.
+bool forEachStatementRow(clsCorvanta& data, int accountId, const QString& dateClause, const QString& statusCondition,
+                         const ExportRowSink& sink);
 
 // The account's bank code, number and currency as stored.
 ExportStatementHead statementHead(clsCorvanta& data, int accountId);

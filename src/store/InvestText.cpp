@@ -46,16 +46,18 @@ QString GetInvestTransText(int transactionId) {
 }
 
 QString InvestTransText(const db::Recordset& row) {
-    const db::Recordset* rs = &row;
-    const db::Variant priceV = rs->value(QStringLiteral("Price"));
-    const db::Variant sharesV = rs->value(QStringLiteral("Shares"));
-    const db::Variant dividendV = rs->value(QStringLiteral("Dividend"));
-    const db::Variant actionV = rs->value(QStringLiteral("Action"));
+    return InvestTransText(row.value(QStringLiteral("Action")), row.value(QStringLiteral("Shares")),
+                           row.value(QStringLiteral("Price")), row.value(QStringLiteral("Dividend")),
+                           row.value(QStringLiteral("Symbol")));
+}
+
+QString InvestTransText(const db::Variant& actionV, const db::Variant& sharesV, const db::Variant& priceV,
+                        const db::Variant& dividendV, const db::Variant& symbolV) {
     const QString shares = plainNumber(sharesV);
     plainNumber(priceV);
     plainNumber(dividendV);
     const QString action = plainNumber(actionV);
-    const QString symbol = rs->value(QStringLiteral("Symbol")).toString().toUpper();
+    const QString symbol = symbolV.toString().toUpper();
     const QString sp = QStringLiteral(" ");
     if (action == QLatin1String("1"))
         return QStringLiteral("Buy ") + shares + sp + symbol + QStringLiteral(" @ ") + formatNumber(priceV);

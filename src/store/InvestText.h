@@ -5,7 +5,10 @@
 
 namespace cv {
 
-namespace db { class Recordset; }
+namespace db {
+class Recordset;
+class Variant;
+} // namespace db
 
 // 1 "Buy", 2 "Sell", 3 "Dividend", 4 "Reinvest", 5 "Add", 6 "Remove"; else "".
 QString GetInvestActionName(int actionCode);
@@ -16,5 +19,8 @@ QString GetInvestTransText(int transactionId);
 // transaction's Action, Shares, Price, Dividend and its payee's Symbol
 // (a register query), so a list of rows needs no query per row.
 QString InvestTransText(const db::Recordset& row);
+// The same from the values themselves.
+QString InvestTransText(const db::Variant& action, const db::Variant& shares, const db::Variant& price,
+                        const db::Variant& dividend, const db::Variant& symbol);
 
 } // namespace cv

@@ -85,13 +85,14 @@ public:
     void reserve(qsizetype characters);
     ExportText& operator+=(const QString& piece);
     ExportText& operator+=(QChar c);
-    // False when a piece was not ASCII (the bytes are then left empty).
+    // False once a piece was not ASCII: from then on the whole text is
+    // held as text (the bytes are let go of).
     bool ascii() const { return m_ascii; }
     QByteArray takeBytes() { return std::move(m_out); }
     const QString& text() const { return m_text; }
 
 private:
-    // A piece beyond ASCII: the bytes are let go of.
+    // A piece beyond ASCII: what is written so far becomes text.
     void notAscii();
 
     bool m_bytes;
@@ -101,20 +102,24 @@ private:
 };
 
 // The bytes of the text `write` builds into an ExportText, as
-// exportTextBytes gives them: built as bytes first, and only when a piece
-// is not ASCII built again as text and converted whole.
+// exportTextBytes gives them, in one pass: built as bytes while every
+// piece is ASCII, as text from the first piece that is not, and then
+// converted whole.
 template <class Write>
 QByteArray exportTextBytesOf(Write&& write, bool* utf8 = nullptr) {
-    ExportText plain(true);
-    write(plain);
-    if (plain.ascii()) {
+    ExportText out(true);
+    write(out);
+    if (out.ascii()) {
         if (utf8) *utf8 = false;
-        return plain.takeBytes();
+        return out.takeBytes();
     }
-    ExportText wide(false);
-    write(wide);
-    return exportTextBytes(wide.text(), utf8);
+    return exportTextBytes(out.text(), utf8);
 }
+
+// Statement rows handed to a writer one at a time, in their order, by a
+// source that need not hold them all (a statement of a million rows).
+using ExportRowSink = std::function<void(const ExportStatementRow&)>;
+using ExportRowSource = std::function<void(const ExportRowSink&)>;
 
 // "!Type:Oth L" and one record per row.
 QByteArray qifStatementText(const QList<ExportStatementRow>& rows);
@@ -123,6 +128,10 @@ QByteArray qifStatementText(const QList<ExportStatementRow>& rows);
 // ENCODING:UTF-8 and CHARSET:NONE.
 QByteArray ofxStatementText(const ExportStatementHead& head, const QList<ExportStatementRow>& rows,
                             const QDate& today);
+// The same two from a source of rows, about `rows` of them (for room).
+QByteArray qifStatementTextOf(const ExportRowSource& source, qsizetype rows = 0);
+QByteArray ofxStatementTextOf(const ExportStatementHead& head, const ExportRowSource& source, const QDate& today,
+                              qsizetype rows = 0);
 // One line per row that has an exported cell: every exported cell in double
 // quotes (a double quote inside doubled), the cells after the first
 // exported column each preceded by the separator. In UTF-8 the text begins

@@ -25,14 +25,20 @@ void ExportText::reserve(qsizetype characters) {
 }
 
 void ExportText::notAscii() {
+    // What was written so far is ASCII: the same text, now held as such.
     m_ascii = false;
+    m_bytes = false;
+    m_text = QString::fromLatin1(m_out);
     m_out = QByteArray();
 }
 
 ExportText& ExportText::operator+=(QChar c) {
-    if (!m_bytes) m_text += c;
-    else if (m_ascii && c.unicode() < 0x80) m_out.append(char(c.unicode()));
-    else if (m_ascii) notAscii();
+    if (m_bytes && c.unicode() < 0x80) {
+        m_out.append(char(c.unicode()));
+        return *this;
+    }
+    if (m_bytes) notAscii();
+    m_text += c;
     return *this;
 }
 
@@ -41,13 +47,14 @@ ExportText& ExportText::operator+=(const QString& piece) {
         m_text += piece;
         return *this;
     }
-    if (!m_ascii) return *this;
     const qsizetype at = m_out.size();
     m_out.resize(at + piece.size());
     char* to = m_out.data() + at;
     for (QChar c : piece) {
         if (c.unicode() >= 0x80) {
+            m_out.truncate(at);
             notAscii();
+            m_text += piece;
             return *this;
         }
         *to++ = char(c.unicode());
@@ -56,30 +63,36 @@ ExportText& ExportText::operator+=(const QString& piece) {
 }
 
 QByteArray csvListText(const ExportList& list, const QString& separator) {
-    QString out;
-    QString row;
-    for (int r = 0; r < list.size(); ++r) {
-        const QStringList cells = list.row(r);
-        row.clear();
-        for (int c = 0; c < cells.size(); ++c) {
-            if (!list.exported(c)) continue;
-            // Each cell after the first column carries the separator in front
-            // of it, so a row whose first column is hidden begins with one.
-            if (c > 0) row += separator;
-            row += QLatin1Char('"');
-            // A double quote inside a cell is doubled: left single it would
-            // end the cell early and shift every later column for a reader.
-            QString cell = cells[c];
-            row += cell.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            row += QLatin1Char('"');
-        }
-        if (!row.isEmpty()) {
-            out += row;
-            out += QLatin1Char('\n');
-        }
-    }
+    // Written as bytes as it goes (a long list is not held twice over,
+    // once in wide characters), unless a cell is beyond ASCII.
     bool utf8 = false;
-    const QByteArray bytes = exportTextBytes(out, &utf8);
+    const QByteArray bytes = exportTextBytesOf(
+        [&](ExportText& out) {
+            QString row;
+            for (int r = 0; r < list.size(); ++r) {
+                const QStringList cells = list.row(r);
+                row.clear();
+                for (int c = 0; c < cells.size(); ++c) {
+                    if (!list.exported(c)) continue;
+                    // Each cell after the first column carries the separator in
+                    // front of it, so a row whose first column is hidden begins
+                    // with one.
+                    if (c > 0) row += separator;
+                    row += QLatin1Char('"');
+                    // A double quote inside a cell is doubled: left single it
+                    // would end the cell early and shift every later column for
+                    // a reader.
+                    if (cells[c].contains(QLatin1Char('"'))) row += QString(cells[c]).replace(QLatin1Char('"'), QStringLiteral("\"\""));
+                    else row += cells[c];
+                    row += QLatin1Char('"');
+                }
+                if (!row.isEmpty()) {
+                    row += QLatin1Char('\n');
+                    out += row;
+                }
+            }
+        },
+        &utf8);
     return utf8 ? QByteArray("\xEF\xBB\xBF") + bytes : bytes;
 }
 

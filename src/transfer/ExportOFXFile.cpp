@@ -26,11 +26,11 @@ QString orToday(const QString& value, const QString& today) {
     return value.trimmed().isEmpty() ? today : value;
 }
 
-void writeOfx(ExportText& out, const ExportStatementHead& head, const QList<ExportStatementRow>& rows,
-              const QDate& today) {
+void writeOfx(ExportText& out, const ExportStatementHead& head, const ExportRowSource& source, const QDate& today,
+              qsizetype rows) {
     const QString day = today.toString(QStringLiteral("yyyyMMdd"));
     const QString server = day + QStringLiteral("120000[0:GMT]");
-    out.reserve(1200 + rows.size() * 160);
+    out.reserve(1200 + rows * 160);
     out += QStringLiteral(
         "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\n"
         "COMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n<OFX>\n<SIGNONMSGSRSV1>\n<SONRS>\n<STATUS>\n"
@@ -50,7 +50,7 @@ void writeOfx(ExportText& out, const ExportStatementHead& head, const QList<Expo
     // beyond the currency's decimals (a sum of many rows above all).
     const int decimals = currencyDecimals(head.currency);
     double total = 0;
-    for (const ExportStatementRow& r : rows) {
+    source([&](const ExportStatementRow& r) {
         out += QStringLiteral("<STMTTRN>\n<TRNTYPE>OTHER</TRNTYPE>\n<DTPOSTED>");
         out += r.date.toString(QStringLiteral("yyyyMMdd"));
         out += QStringLiteral("000000</DTPOSTED>\n");
@@ -63,7 +63,7 @@ void writeOfx(ExportText& out, const ExportStatementHead& head, const QList<Expo
         // an importer recognises a statement it has read before.
         out += QStringLiteral("<FITID>") + QString::number(r.transactionId) + QStringLiteral("</FITID>\n");
         out += QStringLiteral("<NAME>") + sgmlText(r.payee) + QStringLiteral("</NAME>\n</STMTTRN>\n");
-    }
+    });
 
     out += QStringLiteral("</BANKTRANLIST>\n<LEDGERBAL>\n<BALAMT>") + regionalPlainNumber(roundToDecimals(total, decimals))
            + QStringLiteral("</BALAMT>\n");
@@ -72,15 +72,22 @@ void writeOfx(ExportText& out, const ExportStatementHead& head, const QList<Expo
 }
 } // namespace
 
-QByteArray ofxStatementText(const ExportStatementHead& head, const QList<ExportStatementRow>& rows,
-                            const QDate& today) {
+QByteArray ofxStatementTextOf(const ExportStatementHead& head, const ExportRowSource& source, const QDate& today,
+                              qsizetype rows) {
     bool utf8 = false;
-    QByteArray bytes = exportTextBytesOf([&](ExportText& out) { writeOfx(out, head, rows, today); }, &utf8);
+    QByteArray bytes = exportTextBytesOf([&](ExportText& out) { writeOfx(out, head, source, today, rows); }, &utf8);
     if (utf8) {
         // The header names what the body is.
         bytes.replace("ENCODING:USASCII\nCHARSET:1252\n", "ENCODING:UTF-8\nCHARSET:NONE\n");
     }
     return bytes;
+}
+
+QByteArray ofxStatementText(const ExportStatementHead& head, const QList<ExportStatementRow>& rows,
+                            const QDate& today) {
+    return ofxStatementTextOf(head, [&rows](const ExportRowSink& sink) {
+        for (const ExportStatementRow& r : rows) sink(r);
+    }, today, rows.size());
 }
 
 } // namespace cv

@@ -13,10 +13,10 @@ void line(ExportText& out, QChar letter, const QString& text) {
     out += QLatin1Char('\n');
 }
 
-void writeQif(ExportText& out, const QList<ExportStatementRow>& rows) {
-    out.reserve(16 + rows.size() * 64);
+void writeQif(ExportText& out, const ExportRowSource& source, qsizetype rows) {
+    out.reserve(16 + rows * 64);
     out += QStringLiteral("!Type:Oth L\n");
-    for (const ExportStatementRow& r : rows) {
+    source([&out](const ExportStatementRow& r) {
         if (r.date.isValid()) line(out, QLatin1Char('D'), formatShortDate(r.date));
         if (r.amount) line(out, QLatin1Char('T'), regionalPlainNumber(*r.amount));
         if (r.reference) line(out, QLatin1Char('N'), *r.reference);
@@ -32,12 +32,18 @@ void writeQif(ExportText& out, const QList<ExportStatementRow>& rows) {
             }
         }
         out += QStringLiteral("^\n");
-    }
+    });
 }
 } // namespace
 
+QByteArray qifStatementTextOf(const ExportRowSource& source, qsizetype rows) {
+    return exportTextBytesOf([&](ExportText& out) { writeQif(out, source, rows); });
+}
+
 QByteArray qifStatementText(const QList<ExportStatementRow>& rows) {
-    return exportTextBytesOf([&](ExportText& out) { writeQif(out, rows); });
+    return qifStatementTextOf([&rows](const ExportRowSink& sink) {
+        for (const ExportStatementRow& r : rows) sink(r);
+    }, rows.size());
 }
 
 } // namespace cv

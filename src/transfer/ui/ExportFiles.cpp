@@ -65,7 +65,7 @@ QString listSeparator() {
     return mod::ListSeparator.isEmpty() ? regionalListSeparator() : mod::ListSeparator;
 }
 
-using StatementWriter = QByteArray (*)(int accountId, const QList<ExportStatementRow>& rows);
+using StatementWriter = QByteArray (*)(int accountId, const ExportRowSource& rows);
 
 bool exportStatement(int accountId, const QString& path, const QString& dateClause, const QString& statusCondition,
                      const std::function<void(const QString&)>& showStatus, StatementWriter writer) {
@@ -73,10 +73,13 @@ bool exportStatement(int accountId, const QString& path, const QString& dateClau
     {
         BusyPointer busy;
         try {
-            const std::optional<QList<ExportStatementRow>> rows =
-                store::statementRows(DataObject(), accountId, dateClause, statusCondition);
-            if (!rows) return false; // the register query has told the user
-            if (writeExportFile(path, writer(accountId, *rows), &error)) error.clear();
+            // The rows go from the engine into the text one at a time.
+            bool read = true;
+            const QByteArray text = writer(accountId, [&](const ExportRowSink& sink) {
+                read = store::forEachStatementRow(DataObject(), accountId, dateClause, statusCondition, sink);
+            });
+            if (!read) return false; // the register query has told the user
+            if (writeExportFile(path, text, &error)) error.clear();
             else if (error.isEmpty()) error = QStringLiteral("The file could not be written.");
         } catch (const std::exception& e) {
             error = errorText(e);
@@ -91,14 +94,14 @@ bool exportStatement(int accountId, const QString& path, const QString& dateClau
 bool ExportQIFFile(int accountId, const QString& path, const QString& dateClause, const QString& statusCondition,
                    const std::function<void(const QString&)>& showStatus) {
     return exportStatement(accountId, path, dateClause, statusCondition, showStatus,
-                           [](int, const QList<ExportStatementRow>& rows) { return qifStatementText(rows); });
+                           [](int, const ExportRowSource& rows) { return qifStatementTextOf(rows); });
 }
 
 bool ExportOFXFile(int accountId, const QString& path, const QString& dateClause, const QString& statusCondition,
                    const std::function<void(const QString&)>& showStatus) {
     return exportStatement(accountId, path, dateClause, statusCondition, showStatus,
-                           [](int account, const QList<ExportStatementRow>& rows) {
-                               return ofxStatementText(store::statementHead(DataObject(), account), rows, today());
+                           [](int account, const ExportRowSource& rows) {
+                               return ofxStatementTextOf(store::statementHead(DataObject(), account), rows, today());
                            });
 }
 
