@@ -290,16 +290,14 @@ public:
         std::lock_guard<std::mutex> hold(m_lock);
         char* b = nullptr;
         if (!m_free.empty()) {
-            b = m_free.back();
-            m_free.pop_back();
+            b = popBack(m_free);
         } else {
             if (m_fresh.empty() && m_released.empty()) mapSlabs(false);
             if (!m_fresh.empty()) {
                 b = m_fresh.front();
                 m_fresh.pop_front();
             } else {
-                b = m_released.back();
-                m_released.pop_back();
+                b = popBack(m_released);
             }
         }
         // A result still taking memory past a slab's worth: the next slabs
@@ -353,14 +351,7 @@ public:
             for (uintptr_t slab : out) slabsOut.push_back(reinterpret_cast<char*>(slab));
             // Beyond the lasting share still: the memory goes, the blocks wait.
             while (m_free.size() + m_fresh.size() > kLasting) {
-                char* b = nullptr;
-                if (!m_free.empty()) {
-                    b = m_free.back();
-                    m_free.pop_back();
-                } else {
-                    b = m_fresh.back();
-                    m_fresh.pop_back();
-                }
+                char* b = !m_free.empty() ? popBack(m_free) : popBack(m_fresh);
                 releasePages(b, kBytes);
                 m_released.push_back(b);
             }
@@ -376,6 +367,12 @@ private:
     static constexpr size_t kPerSlab = kSlabBytes / kBytes;
     static constexpr size_t kLasting = (size_t(16) << 20) / kBytes;
     static constexpr size_t kMostSlabs = 16;
+    template <class List>
+    static char* popBack(List& list) {
+        char* b = list.back();
+        list.pop_back();
+        return b;
+    }
     static uintptr_t slabOf(const char* b) { return reinterpret_cast<uintptr_t>(b) & ~uintptr_t(kSlabBytes - 1); }
     // New slabs, their blocks after the fresh ones there are. Ahead: all of
     // them readied on another core; else the first is written now and only
