@@ -79,10 +79,13 @@ private:
 
 } // namespace
 
+// Blocks of this size and more are taken from the system one by one.
+constexpr size_t kLargeBlock = size_t(1) << 20;
+
 void returnLargeBlocksWhenFreed() {
     // A fixed threshold: the allocator's own one rises with every large
     // block freed, up to 32 MB, and keeps everything below it.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_MMAP_THRESHOLD, int(kLargeBlock));
     // Steps that hold whole huge pages (see adviseHeapGrowth).
     mallopt(M_TOP_PAD, 32 << 20);
 }
@@ -137,6 +140,12 @@ void unmapRegion(void* region, size_t bytes) {
 }
 
 void releasePages(void* from, size_t bytes) { (void)madvise(from, bytes, MADV_DONTNEED); }
+
+void prepareLargeBlock(void* block, size_t bytes) {
+    if (!block || bytes < kLargeBlock) return;
+    preferHugePages(block, bytes);
+    readyInBackground(block, bytes);
+}
 
 void readyInBackground(void* block, size_t bytes) {
     // Whole pages only: the part page at the start is the writer's first.

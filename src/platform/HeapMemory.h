@@ -55,4 +55,10 @@ void releasePages(void* from, size_t bytes);
 // where the system cannot be asked.
 void readyInBackground(void* block, size_t bytes);
 
+// A block about to be filled from its start: backed by huge pages where it
+// holds whole ones (preferHugePages) and readied in the background. Does
+// nothing for a block under a megabyte, which the heap serves from memory
+// it already holds (see returnLargeBlocksWhenFreed).
+void prepareLargeBlock(void* block, size_t bytes);
+
 } // namespace cv

@@ -200,11 +200,9 @@ void DoReportTransactions(ReportContext& ctx, ReportTable& table) {
             const size_t most = size_t(std::max(0.0, reportNumber(*count, QStringLiteral("N"))));
             rows.reserve(most);
             timeOfDay.reserve(most);
-            preferHugePages(rows.data(), rows.capacity() * sizeof(Row));
-            preferHugePages(timeOfDay.data(), timeOfDay.capacity() * sizeof(qint32));
-            // Backed by the system on another core while the rows are read.
-            readyInBackground(rows.data(), rows.capacity() * sizeof(Row));
-            readyInBackground(timeOfDay.data(), timeOfDay.capacity() * sizeof(qint32));
+            // Backed by huge pages, readied on another core while the rows are read.
+            prepareLargeBlock(rows.data(), rows.capacity() * sizeof(Row));
+            prepareLargeBlock(timeOfDay.data(), timeOfDay.capacity() * sizeof(qint32));
         }
         std::unique_ptr<db::RowReader> rs = reportRowReader(sql);
         const int id = rs->column(QStringLiteral("TransactionID")), account = rs->column(QStringLiteral("AccountID")),

@@ -1,5 +1,7 @@
 #include "platform/db/EngineImpl.h"
 
+#include <algorithm>
+
 #include "platform/HeapMemory.h"
 
 #include <QDir>
@@ -26,18 +28,22 @@ constexpr int kCacheSize = 96;
 
 namespace {
 // The engine's own allocation routines, which it keeps using: the wrapper
-// only has the room the heap grew into for its pages backed by huge pages.
+// only has the room the heap grew into for its pages, and the large blocks
+// it takes for a sort or a long result, backed by huge pages and readied
+// on another core as the engine fills them.
 sqlite3_mem_methods g_engineMemory;
 
 void* engineMalloc(int bytes) {
     void* p = g_engineMemory.xMalloc(bytes);
     adviseHeapGrowth();
+    prepareLargeBlock(p, size_t(std::max(bytes, 0)));
     return p;
 }
 
 void* engineRealloc(void* p, int bytes) {
     void* q = g_engineMemory.xRealloc(p, bytes);
     adviseHeapGrowth();
+    prepareLargeBlock(q, size_t(std::max(bytes, 0)));
     return q;
 }
 } // namespace
