@@ -108,12 +108,17 @@ void preferHugePages(const void* block, size_t bytes) {
 }
 
 void adviseHeapGrowth() {
-    // The end of the heap when last looked at; the first look only notes it.
+    // The end of the heap when last looked at.
     static std::atomic<uintptr_t> seen{0};
     const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
     uintptr_t last = seen.load(std::memory_order_relaxed);
     if (end == last || !seen.compare_exchange_strong(last, end)) return;
-    if (last != 0 && end > last) {
+    if (last == 0) {
+        // The first look: the free room at the heap's top, which the
+        // engine's first pages go into.
+        last = end - std::min<uintptr_t>(end, uintptr_t(mallinfo2().keepcost));
+    }
+    if (end > last) {
         preferHugePages(reinterpret_cast<const void*>(last), end - last);
         // The engine fills its pages into it as it reads: readied meanwhile.
         readyInBackground(reinterpret_cast<void*>(last), end - last);

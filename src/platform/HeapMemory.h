@@ -29,8 +29,9 @@ void returnFreeMemory();
 // the system has no huge pages or the block holds no whole one.
 void preferHugePages(const void* block, size_t bytes);
 // The same for the room the heap has grown into since the last call (the
-// data file engine calls it as it takes memory for its pages), which is
-// also readied in the background (see readyInBackground below). The heap
+// data file engine calls it as it takes memory for its pages; the first
+// call takes the free room at the heap's top), which is also readied in
+// the background (see readyInBackground below). The heap
 // grows in steps of several megabytes (see returnLargeBlocksWhenFreed), so
 // that each step holds whole huge pages.
 void adviseHeapGrowth();

@@ -114,8 +114,7 @@ private slots:
         munmap(raw, length + kHuge);
     }
 
-    // The heap's growth since the last look is advised; the first look only
-    // notes where the heap ends.
+    // The heap's growth since the last look is advised.
     void theHeapsGrowthIsAdvised() {
         cv::adviseHeapGrowth();
         char* from = static_cast<char*>(sbrk(0));
