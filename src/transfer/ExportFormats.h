@@ -77,11 +77,10 @@ QByteArray exportTextBytes(const QString& text, bool* utf8 = nullptr);
 // A statement's text as a writer builds it, piece by piece. While every
 // piece is plain ASCII (the text of nearly every statement) it goes
 // straight into bytes: a statement of a million rows then needs no UTF-16
-// copy of itself and no second copy to convert it. Made as text, it keeps
-// the text instead.
+// copy of itself and no second copy to convert it. From the first piece
+// that is not, it holds the whole text as text instead.
 class ExportText {
 public:
-    explicit ExportText(bool bytes) : m_bytes(bytes) {}
     void reserve(qsizetype characters);
     ExportText& operator+=(const QString& piece);
     ExportText& operator+=(QChar c);
@@ -95,8 +94,7 @@ private:
     // A piece beyond ASCII: what is written so far becomes text.
     void notAscii();
 
-    bool m_bytes;
-    bool m_ascii = true;
+    bool m_ascii = true; // the text is in m_out as bytes, else in m_text
     QByteArray m_out;
     QString m_text;
 };
@@ -107,7 +105,7 @@ private:
 // converted whole.
 template <class Write>
 QByteArray exportTextBytesOf(Write&& write, bool* utf8 = nullptr) {
-    ExportText out(true);
+    ExportText out;
     write(out);
     if (out.ascii()) {
         if (utf8) *utf8 = false;

@@ -20,30 +20,29 @@ QByteArray exportTextBytes(const QString& text, bool* utf8) {
 }
 
 void ExportText::reserve(qsizetype characters) {
-    if (m_bytes) m_out.reserve(characters);
+    if (m_ascii) m_out.reserve(characters);
     else m_text.reserve(characters);
 }
 
 void ExportText::notAscii() {
     // What was written so far is ASCII: the same text, now held as such.
     m_ascii = false;
-    m_bytes = false;
     m_text = QString::fromLatin1(m_out);
     m_out = QByteArray();
 }
 
 ExportText& ExportText::operator+=(QChar c) {
-    if (m_bytes && c.unicode() < 0x80) {
+    if (m_ascii && c.unicode() < 0x80) {
         m_out.append(char(c.unicode()));
         return *this;
     }
-    if (m_bytes) notAscii();
+    if (m_ascii) notAscii();
     m_text += c;
     return *this;
 }
 
 ExportText& ExportText::operator+=(const QString& piece) {
-    if (!m_bytes) {
+    if (!m_ascii) {
         m_text += piece;
         return *this;
     }
