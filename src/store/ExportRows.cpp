@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 #include "platform/db/Ado.h"
 #include "store/InvestText.h"
 #include "store/StoreSupport.h"
@@ -27,9 +29,10 @@ bool forEachStatementRow(clsCorvanta& data, int accountId, const QString& dateCl
                          const ExportRowSink& sink) {
     const QString account = sqlId(accountId);
     // Every split item of the account's split parents in one query, in the
-    // order they were written.
-    QHash<int, QList<ExportSplit>> splits;
-    {
+    // order they were written; read when the first split parent comes.
+    std::optional<QHash<int, QList<ExportSplit>>> splits;
+    const auto readSplits = [&] {
+        splits.emplace();
         db::RecordsetPtr items = read(
             QStringLiteral("SELECT t.AllocatedItem, t.Amount, c.Category, c.SubCategory "
                            "FROM tblTransactions t, tblCategory c WHERE t.CategoryID = c.CategoryID "
@@ -41,22 +44,23 @@ bool forEachStatementRow(clsCorvanta& data, int accountId, const QString& dateCl
             const db::Variant amount = items->value(QStringLiteral("Amount"));
             if (amount.isNumeric()) s.amount = amount.toDouble();
             s.category = categoryText(items->value(QStringLiteral("Category")), items->value(QStringLiteral("SubCategory")));
-            splits[items->value(QStringLiteral("AllocatedItem")).toInt()].append(s);
+            (*splits)[items->value(QStringLiteral("AllocatedItem")).toInt()].append(s);
         }
-    }
-    // The account holding the other side of each transfer; a side that no
-    // longer exists gives no name.
-    QHash<qint64, QString> names;
-    {
+    };
+    // The account holding the other side of each transfer (a side that no
+    // longer exists gives no name); read when the first transfer comes.
+    std::optional<QHash<qint64, QString>> names;
+    const auto readNames = [&] {
+        names.emplace();
         db::RecordsetPtr other = read(
             QStringLiteral("SELECT t.TransactionID, a.Account FROM tblAccounts a INNER JOIN tblTransactions t "
                            "ON a.AccountID = t.AccountID WHERE t.TransactionID IN (SELECT TransferID "
                            "FROM tblTransactions WHERE AccountID = ")
             + account + QStringLiteral(" AND TransferID <> 0)"));
         for (; !other->Eof(); other->MoveNext())
-            names.insert(other->value(QStringLiteral("TransactionID")).toLongLong(),
-                         other->value(QStringLiteral("Account")).toString());
-    }
+            names->insert(other->value(QStringLiteral("TransactionID")).toLongLong(),
+                          other->value(QStringLiteral("Account")).toString());
+    };
 
     QString status = statusCondition;
     // Alone, the status condition must not end in "AND ".
@@ -95,8 +99,14 @@ bool forEachStatementRow(clsCorvanta& data, int accountId, const QString& dateCl
                                            rs->value(dividendColumn), rs->value(symbolColumn));
         else r.category = categoryText(rs->value(categoryColumn), rs->value(subCategoryColumn));
         r.allocated = rs->value(allocatedColumn).toBool();
-        if (r.allocated) r.splits = splits.value(r.transactionId);
-        if (r.transfer) r.transferAccount = names.value(transfer.toLongLong());
+        if (r.allocated) {
+            if (!splits) readSplits();
+            r.splits = splits->value(r.transactionId);
+        }
+        if (r.transfer) {
+            if (!names) readNames();
+            r.transferAccount = names->value(transfer.toLongLong());
+        }
         sink(r);
     }
     return true;
