@@ -394,19 +394,10 @@ private slots:
         RecordingHost host;
         cv::setDataFileHost(&host);
         cv::WriteTransferFile();
-        QString path;
-        if (spelling == "folder link") {
-            path = f.env().path("dl/Corvanta.dat");
-            QCOMPARE(::symlink(QFile::encodeName(f.folder().chopped(1)).constData(),
-                               QFile::encodeName(f.env().path("dl")).constData()), 0);
-        } else if (spelling == "hard link") {
-            path = f.env().path("Hard.dat");
-            QCOMPARE(::link(QFile::encodeName(f.path()).constData(), QFile::encodeName(path).constData()), 0);
-            QVERIFY(QFile::copy(cv::mod::TransferFileName, f.env().path("Hard.tfr")));
-        } else {
-            QVERIFY(QDir().mkpath(f.folder() + "sub"));
-            path = f.folder() + "sub/../Corvanta.dat";
-        }
+        const bool hard = spelling == "hard link";
+        const QString path = cvtest::anotherNameOf(f.path(), spelling, f.env().root(), hard ? "Hard.dat" : QString());
+        QVERIFY(!path.isEmpty());
+        if (hard) QVERIFY(QFile::copy(cv::mod::TransferFileName, f.env().path("Hard.tfr")));
         f.close();
         const QByteArray bytes = cvtest::fileBytes(f.path());
         const QByteArray transfer = cvtest::fileBytes(cv::mod::TransferFileName);

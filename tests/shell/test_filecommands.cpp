@@ -151,15 +151,10 @@ private slots:
         const int before = transactions();
         const QString folder = fx->folder().chopped(1);
         QString path = fx->path();
-        if (spelling == "folder link") {
-            path = fx->env().path("dl/Corvanta.dat");
-            QCOMPARE(::symlink(QFile::encodeName(folder).constData(), QFile::encodeName(fx->env().path("dl")).constData()), 0);
-        } else if (spelling == "hard link") {
-            path = fx->env().path("Hard.dat");
-            QCOMPARE(::link(QFile::encodeName(fx->path()).constData(), QFile::encodeName(path).constData()), 0);
-        } else if (spelling == "dot dot") {
-            QVERIFY(QDir().mkpath(fx->folder() + "sub"));
-            path = fx->folder() + "sub/../Corvanta.dat";
+        if (spelling == "folder link" || spelling == "hard link" || spelling == "dot dot") {
+            path = cvtest::anotherNameOf(fx->path(), spelling, fx->env().root(),
+                                         spelling == "hard link" ? "Hard.dat" : QString());
+            QVERIFY(!path.isEmpty());
         } else if (spelling == "transfer file") {
             WriteTransferFile();
             path = fx->env().path("dl/") + QFileInfo(mod::TransferFileName).fileName();

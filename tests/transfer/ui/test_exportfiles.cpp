@@ -377,34 +377,18 @@ private slots:
         QTest::newRow("a link to it") << "link" << "data.qif";
         QTest::newRow("a hard link of it") << "hard link" << "data.csv";
         QTest::newRow("its hard link through a folder link") << "folder link" << "data.ofx";
-        QTest::newRow("its hard link through ..") << ".." << "data.xlsx";
+        QTest::newRow("its hard link through ..") << "dot dot" << "data.xlsx";
     }
     void exportOverANameOfTheDataFileLeavesIt() {
         QFETCH(QString, how);
         QFETCH(QString, name);
         const QString data = fx->path();
-        const QString dataFolder = fx->folder(); // ends in "/"
         const double rows = fx->number(QStringLiteral("SELECT COUNT(*) FROM tblTransactions"));
         const QByteArray bytes = cvtest::fileBytes(data);
         struct stat before {};
         QCOMPARE(::stat(QFile::encodeName(data).constData(), &before), 0);
-        QString target;
-        if (how == QLatin1String("link")) {
-            target = folder + QLatin1Char('/') + name;
-            QVERIFY(QFile::link(data, target));
-        } else if (how == QLatin1String("hard link")) {
-            target = folder + QLatin1Char('/') + name;
-            QCOMPARE(::link(QFile::encodeName(data).constData(), QFile::encodeName(target).constData()), 0);
-        } else {
-            QCOMPARE(::link(QFile::encodeName(data).constData(), QFile::encodeName(dataFolder + name).constData()), 0);
-            if (how == QLatin1String("folder link")) {
-                QVERIFY(QFile::link(dataFolder.chopped(1), folder + QStringLiteral("/dl")));
-                target = folder + QStringLiteral("/dl/") + name;
-            } else {
-                QVERIFY(QDir().mkpath(dataFolder + QStringLiteral("sub")));
-                target = dataFolder + QStringLiteral("sub/../") + name;
-            }
-        }
+        const QString target = cvtest::anotherNameOf(data, how, folder, name);
+        QVERIFY(!target.isEmpty());
         auto list = makeList();
         script->answerFile(target);
         script->answer(vbYes);
