@@ -296,6 +296,48 @@ private slots:
         }
     }
 
+    // Lists kept one over the other (the report page's list of reports
+    // and the chosen report's rows): the one on top covers the other
+    // whole, so drawing the window draws the top one only and not, first,
+    // every cell of the one no one can see.
+    void aListCoveredByAnotherIsNotDrawn() {
+        // A list that counts the times it draws its rows.
+        struct CountingList : ListView {
+            using ListView::ListView;
+            int drawn = 0;
+            void paintEvent(QPaintEvent* e) override {
+                ++drawn;
+                ListView::paintEvent(e);
+            }
+        };
+        QWidget window;
+        auto* under = new CountingList(&window);
+        auto* over = new CountingList(&window);
+        for (ListView* lv : {static_cast<ListView*>(under), static_cast<ListView*>(over)}) {
+            lv->addColumn("Name", 3000);
+            for (int i = 1; i <= 40; ++i) lv->addItem(QStringLiteral("k%1").arg(i), QStringLiteral("row %1").arg(i));
+            lv->setGeometry(0, 0, 300, 200);
+        }
+        over->raise();
+        window.resize(300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto redraw = [&] {
+            under->drawn = over->drawn = 0;
+            under->viewport()->update();
+            over->viewport()->update();
+            QCoreApplication::processEvents();
+        };
+        redraw();
+        QCOMPARE(over->drawn, 1);
+        QCOMPARE(under->drawn, 0);
+        // Raised in its turn, the other is the one drawn.
+        under->raise();
+        redraw();
+        QCOMPARE(under->drawn, 1);
+        QCOMPARE(over->drawn, 0);
+    }
+
     // A list that hides its selection shows it only while it has the
     // focus; one that does not (as every list starts) keeps its selected
     // row highlighted without it, as the accounts pane keeps the current

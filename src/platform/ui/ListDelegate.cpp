@@ -60,6 +60,9 @@ bool ListDelegate::drawPlainText(QPainter* painter, const QStyleOptionViewItem& 
     }
     const QRect textRect = display.adjusted(margin, 0, -margin, 0);
     QTextLayout layout(opt.text, opt.font);
+    // Its glyphs are kept for the drawing: without this the layout lets
+    // them go when it ends and the drawing shapes the text again.
+    layout.setCacheEnabled(true);
     if (!opt.text.isEmpty()) {
         QTextOption textOption;
         textOption.setWrapMode(QTextOption::ManualWrap);

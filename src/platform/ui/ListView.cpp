@@ -27,6 +27,9 @@ ListView::ListView(QWidget* parent) : QTableView(parent) {
     setWordWrap(false);
     setTabKeyNavigation(false); // Tab leaves the list, as from any control
     setCornerButtonEnabled(false);
+    // A list fills its whole place: a widget under it (the report page
+    // keeps its lists one over the other) is then not drawn in vain.
+    setAutoFillBackground(true);
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
