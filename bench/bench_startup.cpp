@@ -16,8 +16,10 @@
 //
 // With "--report N --files DIR" it times instead report N's first open
 // after each start (the tip of the day closed with Escape, then Alt+R and
-// the report's number, to the program's processor quiet with the list
-// drawn) on the data file a report bench kept in DIR (CV_KEEP=DIR), each
+// the report's number typed through the X server's XTEST extension; from
+// each key taken to the program's processor quiet again, the menu shown
+// and the list drawn, the pause between the keys being the user's) on the
+// data file a report bench kept in DIR (CV_KEEP=DIR), each
 // beside the bare first read of the report's queries on the file opened
 // afresh: in this process, whose memory earlier reads have warmed, and in
 // a process of its own, whose memory is as fresh as the program's after
@@ -46,6 +48,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include "BenchDataFile.h"
@@ -92,61 +95,153 @@ double processCpuMs(qint64 pid) {
     return 1000.0 * ticks / double(::sysconf(_SC_CLK_TCK));
 }
 
+struct ReportOpen {
+    double menu = 0;  // ms from Alt+R taken to the program quiet (its menu shown)
+    double list = 0;  // ms from the report's number taken to the program quiet (its list drawn)
+    long faults = 0;  // the page faults the program took in both
+    double total() const { return menu + list; }
+};
+
 struct Start {
     double toDrawn = 0;   // ms from the start to the main window drawn
     double splashWait = 0; // ms the splash was meant to wait
     double cpu = 0;        // ms of processor time until then
-    double report = 0;     // ms of the report's first open, when one was asked for
-    long reportFaults = 0; // the page faults the program took in it
+    ReportOpen report;     // the report's first open, when one was asked for
     double beyondWait() const { return toDrawn - splashWait; }
 };
 
-// Waits until the program's processor time has not grown for `quiet` ms
-// (the tick of the process's times is 10 ms); the moment it last grew, on
-// the monotonic clock in ns, or -1 when the program ended or never went
-// quiet within two minutes.
+// Processor time of a running process, in ns, summed over its threads
+// from the scheduler's own count (exact, where /proc/PID/stat counts in
+// ticks of 10 ms); 0 when the process is gone.
+long long processRunNs(qint64 pid) {
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    long long sum = 0;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (stat.open(QIODevice::ReadOnly)) sum += stat.readLine().split(' ').value(0).toLongLong();
+    }
+    return sum;
+}
+
+// Waits until the program has run no more for `quiet` ms; the moment its
+// work ended, on the monotonic clock in ns, or -1 when the program ended
+// or never went quiet within two minutes. The processor time is looked at
+// every 2 ms: a look that finds it grown by 0.5 ms or more, or grown right
+// after such a look, is work (which ended the time it grew after the look
+// before); a lone smaller step (a caret's blink, a timer) is not.
 long long lastBusy(qint64 pid, int quiet = 300) {
-    double cpu = processCpuMs(pid);
-    long long busy = monotonicNs();
+    constexpr long long step = 2000000, blip = 500000;
+    long long ran = processRunNs(pid);
+    long long busy = monotonicNs(), before = busy;
+    bool working = false;
     QElapsedTimer patience;
     patience.start();
     while (patience.elapsed() < 120000) {
-        QThread::msleep(5);
-        const double now = processCpuMs(pid);
-        if (now <= 0) return -1;
-        if (now > cpu) {
-            cpu = now;
-            busy = monotonicNs();
-        } else if (monotonicNs() - busy > quiet * 1000000LL) {
-            return busy;
+        QThread::usleep(step / 1000);
+        const long long now = monotonicNs(), runs = processRunNs(pid);
+        if (runs <= 0) return -1;
+        const long long grown = runs - ran;
+        ran = runs;
+        if (grown >= blip || (grown > 0 && working)) {
+            busy = before + std::min(grown, now - before);
+            working = true;
+        } else {
+            working = false;
+            if (now - busy > quiet * 1000000LL) return busy;
         }
+        before = now;
     }
     return -1;
 }
 
-// Keys sent to the window that has the focus, as a user types them.
-bool sendKeys(const QStringList& keys) {
-    return QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
-                                                                    QStringLiteral("40")} + keys) == 0;
-}
+// Keys typed on the X display of $DISPLAY through its XTEST extension, as
+// a keyboard would: the libraries are opened at run time (libX11 and
+// libXtst, which Xvfb's clients have), so the bench needs no headers of
+// them. Each press is timed when the X server has taken it (XSync), so the
+// time of the program's answer holds neither a tool's start nor a pause
+// between the keys.
+class Keyboard {
+public:
+    Keyboard() {
+        x11_ = ::dlopen("libX11.so.6", RTLD_NOW);
+        xtst_ = ::dlopen("libXtst.so.6", RTLD_NOW);
+        if (!x11_ || !xtst_) return;
+        open_ = reinterpret_cast<OpenFn>(::dlsym(x11_, "XOpenDisplay"));
+        close_ = reinterpret_cast<CloseFn>(::dlsym(x11_, "XCloseDisplay"));
+        code_ = reinterpret_cast<CodeFn>(::dlsym(x11_, "XKeysymToKeycode"));
+        sync_ = reinterpret_cast<SyncFn>(::dlsym(x11_, "XSync"));
+        fake_ = reinterpret_cast<FakeFn>(::dlsym(xtst_, "XTestFakeKeyEvent"));
+        if (open_ && close_ && code_ && sync_ && fake_) display_ = open_(nullptr);
+    }
+    ~Keyboard() {
+        if (display_) close_(display_);
+        if (xtst_) ::dlclose(xtst_);
+        if (x11_) ::dlclose(x11_);
+    }
+    bool ready() const { return display_ != nullptr; }
+
+    // The X keysyms of the keys the bench types.
+    static constexpr unsigned long escape = 0xff1b, altLeft = 0xffe9;
+
+    // Types `key` (an X keysym; with `withAlt`, while Alt is held down) and
+    // returns when the server has taken it: that moment on the monotonic
+    // clock in ns, or -1 when the key cannot be typed.
+    long long type(unsigned long key, bool withAlt = false) {
+        if (!display_) return -1;
+        const unsigned char code = code_(display_, key), alt = code_(display_, altLeft);
+        if (code == 0 || (withAlt && alt == 0)) return -1;
+        if (withAlt) fake_(display_, alt, 1, 0);
+        fake_(display_, code, 1, 0);
+        fake_(display_, code, 0, 0);
+        if (withAlt) fake_(display_, alt, 0, 0);
+        sync_(display_, 0);
+        return monotonicNs();
+    }
+
+private:
+    using OpenFn = void* (*)(const char*);
+    using CloseFn = int (*)(void*);
+    using CodeFn = unsigned char (*)(void*, unsigned long);
+    using SyncFn = int (*)(void*, int);
+    using FakeFn = int (*)(void*, unsigned, int, unsigned long);
+    void* x11_ = nullptr;
+    void* xtst_ = nullptr;
+    void* display_ = nullptr;
+    OpenFn open_ = nullptr;
+    CloseFn close_ = nullptr;
+    CodeFn code_ = nullptr;
+    SyncFn sync_ = nullptr;
+    FakeFn fake_ = nullptr;
+};
+
 
 // After the start: the tip of the day closed with Escape, and with the
 // program quiet, report `report` chosen from the Reports menu with the
-// keyboard (Alt+R, then its number); the ms from the first key to the
-// program quiet again (its list drawn). CV_SHOT=file.png keeps a picture
-// of the screen then.
-std::optional<double> timeReportOpen(qint64 pid, int report, long* faults) {
-    if (lastBusy(pid) < 0 || !sendKeys({QStringLiteral("Escape")}) || lastBusy(pid) < 0) return std::nullopt;
+// keyboard (Alt+R, then its number). Each key is timed from the moment the
+// X server took it to the program quiet again; the time a user takes
+// between the two keys is the user's, not the program's. CV_SHOT=file.png
+// keeps a picture of the screen then.
+std::optional<ReportOpen> timeReportOpen(qint64 pid, int report) {
+    Keyboard keyboard;
+    if (!keyboard.ready()) {
+        std::fprintf(stderr, "cannot type on the X display (libX11 and libXtst are needed)\n");
+        return std::nullopt;
+    }
+    if (lastBusy(pid) < 0 || keyboard.type(Keyboard::escape) < 0 || lastBusy(pid) < 0) return std::nullopt;
     const long faults0 = processFaults(pid);
-    const long long keyed = monotonicNs();
-    if (!sendKeys({QStringLiteral("alt+r"), QString::number(report)})) return std::nullopt;
-    const long long done = lastBusy(pid);
-    if (done < 0) return std::nullopt;
-    *faults = processFaults(pid) - faults0;
+    const long long menuKey = keyboard.type('r', true);
+    const long long menuShown = menuKey < 0 ? -1 : lastBusy(pid);
+    const long long reportKey = menuShown < 0 ? -1 : keyboard.type('0' + report);
+    const long long drawn = reportKey < 0 ? -1 : lastBusy(pid);
+    if (drawn < 0) return std::nullopt;
+    ReportOpen open;
+    open.menu = (menuShown - menuKey) / 1e6;
+    open.list = (drawn - reportKey) / 1e6;
+    open.faults = processFaults(pid) - faults0;
     if (qEnvironmentVariableIsSet("CV_SHOT"))
         QProcess::execute(QStringLiteral("import"),
                           {QStringLiteral("-window"), QStringLiteral("root"), qEnvironmentVariable("CV_SHOT")});
-    return (done - keyed) / 1e6;
+    return open;
 }
 
 // Starts the program, waits for its timing line (and with `report`, times
@@ -189,14 +284,12 @@ std::optional<Start> timeOneStart(const QString& program, int report = 0) {
     if (!result) std::fprintf(stderr, "the program gave no timing line (still running: %d)\n",
                               corvanta.state() == QProcess::Running);
     if (result && report > 0) {
-        long faults = 0;
-        const std::optional<double> open = timeReportOpen(corvanta.processId(), report, &faults);
+        const std::optional<ReportOpen> open = timeReportOpen(corvanta.processId(), report);
         if (!open) {
             std::fprintf(stderr, "the program did not go quiet after the keys\n");
             result.reset();
         } else {
             result->report = *open;
-            result->reportFaults = faults;
         }
     }
     corvanta.kill();
@@ -295,23 +388,29 @@ int timeReport(const QString& program, const QString& files, int report) {
             std::fprintf(stderr, "the bare read in a process of its own failed\n");
             return 2;
         }
-        std::printf("  start %d%s: main window drawn after %.0f ms; report %d opened in %.0f ms, %ld page faults "
-                    "(bare first read %.0f ms, %ld page faults; in a new process %.0f ms, %ld page faults)\n",
-                    run, run == 0 ? " (warm-up)" : "", s->toDrawn, report, s->report, s->reportFaults, warm.ms,
-                    warm.faults, fresh->ms, fresh->faults);
+        std::printf("  start %d%s: main window drawn after %.0f ms; report %d opened in %.0f ms (menu %.0f, list "
+                    "%.0f), %ld page faults (bare first read %.0f ms, %ld page faults; in a new process %.0f ms, %ld "
+                    "page faults)\n",
+                    run, run == 0 ? " (warm-up)" : "", s->toDrawn, report, s->report.total(), s->report.menu,
+                    s->report.list, s->report.faults, warm.ms, warm.faults, fresh->ms, fresh->faults);
         if (run == 0) continue;
-        open.add(s->report);
+        open.add(s->report.total());
         bare.add(warm.ms);
         bareFresh.add(fresh->ms);
     }
     const cvbench::Ratio r = cvbench::ratio(open, bare), rFresh = cvbench::ratio(open, bareFresh);
-    const bool met = cvbench::within(open, bare, 1.3);
+    // A listing of the 100 000-transaction file or smaller has its time
+    // goal besides.
+    const bool small = rows <= 200000;
+    const bool metRatio = cvbench::within(open, bare, 1.3), metTime = !small || cvbench::meets(open, 200);
+    const bool met = metRatio && metTime;
     std::printf("report %d (%d rows, %d queries), its first open after the start, from the keys to the program "
                 "quiet: %s\n   bare first read of its queries: %s\n   the same in a new process: %s\n   ratio to "
                 "bare: median %.2f, first start %.2f (to the new process's: median %.2f, first start %.2f); goal "
-                "1.3 x bare: %s\n",
+                "1.3 x bare: %s%s\n",
                 report, rows, int(queries.size()), open.text().c_str(), bare.text().c_str(), bareFresh.text().c_str(),
-                r.median, r.first, rFresh.median, rFresh.first, met ? "met" : "MISSED");
+                r.median, r.first, rFresh.median, rFresh.first, metRatio ? "met" : "MISSED",
+                small ? (metTime ? "; goal 200 ms: met" : "; goal 200 ms: MISSED") : "");
     return met ? 0 : 1;
 }
 
