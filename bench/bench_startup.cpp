@@ -214,7 +214,6 @@ private:
     FakeFn fake_ = nullptr;
 };
 
-
 // After the start: the tip of the day closed with Escape, and with the
 // program quiet, report `report` chosen from the Reports menu with the
 // keyboard (Alt+R, then its number). Each key is timed from the moment the
@@ -222,6 +221,10 @@ private:
 // between the two keys is the user's, not the program's. CV_SHOT=file.png
 // keeps a picture of the screen then.
 std::optional<ReportOpen> timeReportOpen(qint64 pid, int report) {
+    if (report < 1 || report > 9) {
+        std::fprintf(stderr, "report %d has no one-key number in the Reports menu (1 to 9)\n", report);
+        return std::nullopt;
+    }
     Keyboard keyboard;
     if (!keyboard.ready()) {
         std::fprintf(stderr, "cannot type on the X display (libX11 and libXtst are needed)\n");
