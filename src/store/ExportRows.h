@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 
-
 #include "transfer/ExportFormats.h"
 
 namespace cv {
