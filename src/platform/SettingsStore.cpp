@@ -10,8 +10,14 @@
 #include <QHash>
 #include <QSet>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace cv {
@@ -232,6 +238,37 @@ QByteArray fileSignature(const QString& path, bool* exists) {
            QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ':' + QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
 }
 
+// Another program of the user's (a second Corvanta, Tarnwick) may change the
+// same file at the same moment: each change reads the file, alters it and
+// writes it whole, which would undo a change written in between. A change is
+// therefore made under an exclusive lock on the hive's folder, held from the
+// read to the rename. A holder that never lets go (a stopped process) is
+// waited for a few seconds; then the change is made without it.
+class FolderLock {
+public:
+    explicit FolderLock(const QString& folder) {
+        m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0) return;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > giveUp) {
+                ::close(m_fd);
+                m_fd = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ~FolderLock() {
+        if (m_fd >= 0) ::close(m_fd); // closing lets the lock go
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
 // One file of a hive, read afresh whenever it changed on disk.
 struct HiveFile {
     QString path;
@@ -273,6 +310,14 @@ struct HiveFile {
                    vbExclamation, QStringLiteral("Error Occured"));
         }
         return false;
+    }
+
+    // Reads the file again whatever its signature says: a file renamed into
+    // place can reuse an inode and match the size and time stamp of the state
+    // held, so a change is read from the file itself before it is made.
+    bool reload() {
+        signature.clear();
+        return refresh();
     }
 
     bool save() {
@@ -377,11 +422,16 @@ bool SettingsStore::query(Hive hive, const QString& key, const QString& name, QS
 }
 
 bool SettingsStore::set(Hive hive, const QString& key, const QString& name, const QString& data) {
-    HiveFile* f = d->writable(hive);
-    if (!f || !f->refresh()) return false;
     const QStringList parts = splitKey(key);
     for (const QString& p : parts)
         if (!validKeyName(p)) return false;
+    HiveFile* f = d->writable(hive);
+    if (!f) return false;
+    // The folder is made first: its lock is taken on it.
+    const QString folder = QFileInfo(f->path).absolutePath();
+    makeOwnerOnlyFolder(folder);
+    FolderLock lock(folder);
+    if (!f->reload()) return false;
     Key* k = makeKey(f->root, parts);
     k->setValue(name, data);
     return f->save();
@@ -409,7 +459,9 @@ bool SettingsStore::keyExists(Hive hive, const QString& key) {
 
 bool SettingsStore::deleteValue(Hive hive, const QString& key, const QString& name) {
     HiveFile* f = d->writable(hive);
-    if (!f || !f->refresh()) return false;
+    if (!f) return false;
+    FolderLock lock(QFileInfo(f->path).absolutePath());
+    if (!f->reload()) return false;
     Key* k = findKey(f->root, splitKey(key));
     const int i = k ? k->valueIndex(name) : -1;
     if (i < 0) return false;
@@ -421,8 +473,9 @@ int SettingsStore::deleteKey(Hive hive, const QString& key) {
     const QStringList parts = splitKey(key);
     HiveFile* f = d->writable(hive);
     if (!f) return keyExists(hive, key) ? RegAccessDenied : RegFileNotFound;
-    if (!f->refresh()) return RegAccessDenied;
     if (parts.isEmpty()) return RegAccessDenied; // the hive itself
+    FolderLock lock(QFileInfo(f->path).absolutePath());
+    if (!f->reload()) return RegAccessDenied;
     Key* parent = findKey(f->root, parts.mid(0, parts.size() - 1));
     Key* k = parent ? parent->child(parts.last()) : nullptr;
     if (!k) return RegFileNotFound;

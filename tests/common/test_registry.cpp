@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "platform/ModRegAPI.h"
 #include "platform/SettingsStore.h"
 #include "support/FileSizeLimit.h"
@@ -71,6 +75,48 @@ private slots:
         QString v = "<missing>";
         QueryRegString(HKEY_CURRENT_USER, kSettings, "Added", v);
         QCOMPARE(v, QString("<missing>"));
+    }
+
+    // Two programs closing at once each write their settings one after the
+    // other into the same file; neither may undo what the other wrote.
+    void programsWritingAtOnceLoseNothing() {
+        cvtest::TempEnv env;
+        QVERIFY(SetRegString(HKEY_CURRENT_USER, kSettings, "Grid", "1"));
+        constexpr int Writers = 4, Values = 30;
+        std::vector<std::thread> writers;
+        std::atomic<int> failed{0};
+        std::atomic<int> ready{0};
+        for (int w = 0; w < Writers; ++w) {
+            writers.emplace_back([w, &failed, &ready] {
+                SettingsStore store; // a program of its own, with its own view of the file
+                QString v;
+                store.query(Hive::CurrentUser, kSettings, "Grid", &v);
+                ++ready;
+                while (ready.load() < Writers) std::this_thread::yield();
+                for (int i = 0; i < Values; ++i)
+                    if (!store.set(Hive::CurrentUser, kSettings, QStringLiteral("W%1_%2").arg(w).arg(i),
+                                   QString::number(i)))
+                        ++failed;
+                if (!store.deleteValue(Hive::CurrentUser, kSettings, QStringLiteral("W%1_0").arg(w))) ++failed;
+            });
+        }
+        for (auto& t : writers) t.join();
+        QCOMPARE(failed.load(), 0);
+
+        SettingsStore fresh;
+        const auto values = fresh.values(Hive::CurrentUser, kSettings);
+        QStringList missing;
+        for (int w = 0; w < Writers; ++w)
+            for (int i = 1; i < Values; ++i) {
+                QString v;
+                if (!fresh.query(Hive::CurrentUser, kSettings, QStringLiteral("W%1_%2").arg(w).arg(i), &v) ||
+                    v != QString::number(i))
+                    missing << QStringLiteral("W%1_%2").arg(w).arg(i);
+            }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(' ')));
+        QCOMPARE(values.size(), 1 + Writers * (Values - 1));
+        QCOMPARE(values.first().first, QString("Grid"));
+        QCOMPARE(QDir(env.configHome() + "/corvanta").entryList(QDir::Files), QStringList({"settings.reg"}));
     }
 
     void namesMatchInAnyCase() {
