@@ -320,10 +320,11 @@ struct HiveFile {
         return refresh();
     }
 
+    QString folder() const { return QFileInfo(path).absolutePath(); }
+
     bool save() {
-        const QString folder = QFileInfo(path).absolutePath();
-        makeOwnerOnlyFolder(folder);
-        tightenToOwner(folder);
+        makeOwnerOnlyFolder(folder());
+        tightenToOwner(folder());
         const QByteArray bytes = serialize(root);
         // Synced to disk before it replaces the old file, and readable by
         // the user alone: the settings name the data file and its options.
@@ -427,10 +428,8 @@ bool SettingsStore::set(Hive hive, const QString& key, const QString& name, cons
         if (!validKeyName(p)) return false;
     HiveFile* f = d->writable(hive);
     if (!f) return false;
-    // The folder is made first: its lock is taken on it.
-    const QString folder = QFileInfo(f->path).absolutePath();
-    makeOwnerOnlyFolder(folder);
-    FolderLock lock(folder);
+    makeOwnerOnlyFolder(f->folder()); // the lock is taken on it
+    FolderLock lock(f->folder());
     if (!f->reload()) return false;
     Key* k = makeKey(f->root, parts);
     k->setValue(name, data);
@@ -460,7 +459,7 @@ bool SettingsStore::keyExists(Hive hive, const QString& key) {
 bool SettingsStore::deleteValue(Hive hive, const QString& key, const QString& name) {
     HiveFile* f = d->writable(hive);
     if (!f) return false;
-    FolderLock lock(QFileInfo(f->path).absolutePath());
+    FolderLock lock(f->folder());
     if (!f->reload()) return false;
     Key* k = findKey(f->root, splitKey(key));
     const int i = k ? k->valueIndex(name) : -1;
@@ -474,7 +473,7 @@ int SettingsStore::deleteKey(Hive hive, const QString& key) {
     HiveFile* f = d->writable(hive);
     if (!f) return keyExists(hive, key) ? RegAccessDenied : RegFileNotFound;
     if (parts.isEmpty()) return RegAccessDenied; // the hive itself
-    FolderLock lock(QFileInfo(f->path).absolutePath());
+    FolderLock lock(f->folder());
     if (!f->reload()) return RegAccessDenied;
     Key* parent = findKey(f->root, parts.mid(0, parts.size() - 1));
     Key* k = parent ? parent->child(parts.last()) : nullptr;

@@ -10,9 +10,10 @@
 // were created with; keys and values enumerate in creation order; a key with
 // sub-keys cannot be deleted; every change reaches disk atomically (temporary
 // file, then rename), read from the file and written under a lock on its
-// folder, so two programs changing settings at once keep each other's. A file that cannot be read or parsed is reported once
-// through the message service and left alone: its hive reads as empty and
-// refuses writes, so a damaged file is never replaced by an empty one.
+// folder, so two programs changing settings at once keep each other's. A
+// file that cannot be read or parsed is reported once through the message
+// service and left alone: its hive reads as empty and refuses writes, so a
+// damaged file is never replaced by an empty one.
 //
 // File format (UTF-8 text):
 //   CORVANTA-SETTINGS 1
