@@ -5,6 +5,7 @@
 #include "platform/db/JetInternal.h"
 
 #include <ctime>
+#include <limits>
 
 using cv::db::Variant;
 Q_DECLARE_METATYPE(cv::db::Variant)
@@ -101,6 +102,48 @@ private slots:
         QCOMPARE(Variant(Variant(QDate(1999, 12, 5)).toString()).toDate(), QDate(1999, 12, 5));
         QVERIFY(!Variant("not a date").toDate().isValid());
         QVERIFY(Variant(QDate()).isNull());
+    }
+
+    // A number read as a date (days since 30 Dec 1899) is one only inside
+    // the years 1 to 9999; beyond them, and for no number at all, it is no
+    // date, not a day of another era or a wrapped-around one.
+    void numbersAsDates_data() {
+        QTest::addColumn<Variant>("value");
+        QTest::addColumn<QDateTime>("when");
+        const double first = -693593; // 1 Jan of the year 1
+        const double last = 2958465;  // 31 Dec 9999
+        const double inf = std::numeric_limits<double>::infinity();
+        const QDateTime none;
+        QTest::newRow("day 0") << Variant(0.0) << QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+        QTest::newRow("day -1 at noon") << Variant(-1.5) << QDateTime(QDate(1899, 12, 29), QTime(12, 0));
+        QTest::newRow("first day") << Variant(first) << QDateTime(QDate(1, 1, 1), QTime(0, 0));
+        QTest::newRow("first day, evening") << Variant(first - 0.75) << QDateTime(QDate(1, 1, 1), QTime(18, 0));
+        QTest::newRow("day before the year 1") << Variant(first - 1) << none;
+        QTest::newRow("in the year before the year 1") << Variant(first - 200) << none;
+        QTest::newRow("last day") << Variant(last) << QDateTime(QDate(9999, 12, 31), QTime(0, 0));
+        QTest::newRow("last day, last second") << Variant(last + 86399.0 / 86400) << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59));
+        QTest::newRow("year 10000") << Variant(last + 1) << none;
+        QTest::newRow("whole number, last day") << Variant(2958465LL) << QDateTime(QDate(9999, 12, 31), QTime(0, 0));
+        QTest::newRow("whole number, year 10000") << Variant(2958466LL) << none;
+        QTest::newRow("whole number, far back") << Variant(-100000000LL) << none;
+        QTest::newRow("whole number, largest") << Variant(std::numeric_limits<long long>::max()) << none;
+        QTest::newRow("huge") << Variant(1e300) << none;
+        QTest::newRow("huge, negative") << Variant(-1e300) << none;
+        QTest::newRow("past 64-bit days") << Variant(1e19) << none;
+        QTest::newRow("largest double") << Variant(std::numeric_limits<double>::max()) << none;
+        QTest::newRow("infinity") << Variant(inf) << none;
+        QTest::newRow("minus infinity") << Variant(-inf) << none;
+        QTest::newRow("NaN") << Variant(std::numeric_limits<double>::quiet_NaN()) << none;
+    }
+    void numbersAsDates() {
+        QFETCH(Variant, value);
+        QFETCH(QDateTime, when);
+        QDate d;
+        QTime t;
+        QCOMPARE(value.dateParts(&d, &t), when.isValid());
+        QCOMPARE(value.toDateTime(), when);
+        QCOMPARE(value.toDate(), when.date());
+        if (when.isValid()) QCOMPARE(t, when.time());
     }
 
     // Stored date texts: the forms the data file holds, and near misses.
