@@ -48,6 +48,15 @@ namespace detail {
 // when the engine was in use already and keeps its routines unwrapped.
 bool installEngineMemory();
 
+// Test seams of the memory that results keep their rows in: `map` takes
+// the place of the system's mapping for the memory taken ahead of a read
+// that keeps growing (nullptr restores it), so that a test can make it
+// fail; and how many blocks of that memory are out of its hands (held by
+// results).
+using RowMemoryMap = void* (*)(size_t bytes);
+void setRowMemoryAheadForTesting(RowMemoryMap map);
+size_t rowBlocksOut();
+
 // Binds a value; dateColumn / numeric hints convert texts as Jet does.
 void bindVariant(sqlite3_stmt* stmt, int index, const Variant& v, const QString& declType = QString());
 // Reads column i of the current row.

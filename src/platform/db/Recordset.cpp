@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <deque>
 #include <limits>
@@ -260,6 +261,9 @@ bool likeText(const QString& pattern, const QString& text) {
     return rx.match(text).hasMatch();
 }
 
+// What maps memory ahead of a read in the system's place (a test's).
+std::atomic<RowMemoryMap> g_mapAhead{nullptr};
+
 // Memory for the rows of results, in blocks of 64 KB. The blocks of a
 // result whose rows are let go of are kept for the next result: writing a
 // large result into memory the process already holds costs a fraction of
@@ -301,10 +305,25 @@ public:
             }
         }
         // A result still taking memory past a slab's worth: the next slabs
-        // are readied while the last of these are written.
-        if (++m_taken >= kPerSlab && m_free.size() + m_fresh.size() < kPerSlab) mapSlabs(true);
+        // are readied while the last of these are written. Where the system
+        // has nothing to map ahead, the block taken is still the caller's
+        // and the read goes on, slabs mapped one at a time as they are
+        // needed (a later one may yet be mapped ahead).
+        if (++m_taken >= kPerSlab && m_free.size() + m_fresh.size() < kPerSlab) {
+            try {
+                mapSlabs(true);
+            } catch (const std::bad_alloc&) {
+                m_taken = 0;
+                m_slabsNext = 1;
+            }
+        }
         unpoison(b, kBytes);
         return b;
+    }
+    // The blocks of the slabs mapped that the pool does not hold.
+    size_t blocksOut() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_blocks - m_free.size() - m_fresh.size() - m_released.size();
     }
     // Takes the blocks (and empties the list).
     void give(std::vector<char*>& blocks) {
@@ -349,6 +368,7 @@ public:
             m_fresh.erase(std::remove_if(m_fresh.begin(), m_fresh.end(), leaving), m_fresh.end());
             m_released.erase(std::remove_if(m_released.begin(), m_released.end(), leaving), m_released.end());
             for (uintptr_t slab : out) slabsOut.push_back(reinterpret_cast<char*>(slab));
+            m_blocks -= out.size() * kPerSlab;
             // Beyond the lasting share still: the memory goes, the blocks wait.
             while (m_free.size() + m_fresh.size() > kLasting) {
                 char* b = !m_free.empty() ? popBack(m_free) : popBack(m_fresh);
@@ -379,8 +399,10 @@ private:
     // the others are.
     void mapSlabs(bool ahead) {
         const size_t bytes = m_slabsNext * kSlabBytes;
-        char* region = static_cast<char*>(mapHugeRegion(bytes));
+        const RowMemoryMap mapAhead = ahead ? g_mapAhead.load() : nullptr;
+        char* region = static_cast<char*>((mapAhead ? mapAhead : mapHugeRegion)(bytes));
         for (size_t i = 0; i < m_slabsNext * kPerSlab; ++i) m_fresh.push_back(region + i * kBytes);
+        m_blocks += m_slabsNext * kPerSlab;
         poison(region, bytes);
         const size_t now = ahead ? 0 : kSlabBytes;
         if (bytes > now) readyInBackground(region + now, bytes - now);
@@ -409,9 +431,14 @@ private:
     std::vector<char*> m_released; // their memory given back
     size_t m_taken = 0;            // blocks taken since the last result was read
     size_t m_slabsNext = 1;        // slabs to map next
+    size_t m_blocks = 0;           // in the slabs mapped
 };
 
 } // namespace
+
+void detail::setRowMemoryAheadForTesting(RowMemoryMap map) { g_mapAhead.store(map); }
+
+size_t detail::rowBlocksOut() { return RowBlockPool::instance().blocksOut(); }
 
 struct Recordset::Impl {
     Connection* conn = nullptr;

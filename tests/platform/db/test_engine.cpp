@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/db/Ado.h"
+#include "platform/db/EngineImpl.h"
 #include "support/TempEnv.h"
 
 #include <QProcess>
@@ -14,6 +15,7 @@
 
 
 #include <limits>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -508,6 +510,48 @@ private slots:
         QVERIFY2(readsRight(small, 3000), "the small result, after the large one was read again");
         again.Close();
         conn.Execute(QStringLiteral("DROP TABLE tblBig"));
+    }
+
+    // A large read whose memory cannot be mapped ahead (the system has none
+    // to give at the moment) goes on with memory mapped as it is needed:
+    // every row arrives, and every block the result took goes back when it
+    // closes.
+    void readGoesOnWhenMemoryAheadFails() {
+        // Some 25 MB of rows, made by the query itself.
+        const int rows = 120000;
+        const QString sql = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                           "SELECT i AS ID, printf('%0200d', i) AS Memo FROM n").arg(rows);
+        // A small result first: the memory earlier results left is trimmed
+        // to its lasting share, which the large one outgrows.
+        QCOMPARE(rowsOf(conn, QStringLiteral("Select Count(*) from tblPayees")), QStringLiteral("3"));
+        static int refused;
+        refused = 0;
+        detail::setRowMemoryAheadForTesting([](size_t) -> void* {
+            ++refused;
+            throw std::bad_alloc();
+        });
+        const size_t before = detail::rowBlocksOut();
+        QString failure;
+        {
+            Recordset rs;
+            try {
+                rs.Open(sql, conn, adOpenStatic, adLockReadOnly);
+                long id = 1;
+                for (rs.MoveFirst(); !rs.Eof() && failure.isEmpty(); rs.MoveNext(), ++id) {
+                    const QString memo = rs.Fields(1).Value().toString();
+                    if (rs.Fields(0).Value().toLongLong() != id || memo.size() != 200 || memo.toLong() != id)
+                        failure = QStringLiteral("row %1 read wrong").arg(id);
+                }
+                if (failure.isEmpty() && (id != rows + 1 || rs.RecordCount() != rows))
+                    failure = QStringLiteral("%1 rows read").arg(id - 1);
+            } catch (const std::bad_alloc&) {
+                failure = QStringLiteral("the read stopped");
+            }
+        }
+        detail::setRowMemoryAheadForTesting(nullptr);
+        QVERIFY2(refused > 0, "no memory was asked for ahead");
+        QCOMPARE(detail::rowBlocksOut(), before);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     // Misuse and engine errors are reported, not read as empty values.
