@@ -107,16 +107,27 @@ void preferHugePages(const void* block, size_t bytes) {
 #endif
 }
 
+namespace {
+// The end of the heap when last looked at (0: not looked at yet).
+std::atomic<uintptr_t> g_heapSeen{0};
+std::atomic<HeapTopFunction> g_heapTop{nullptr};
+} // namespace
+
+void setHeapTopForTesting(HeapTopFunction top) {
+    g_heapTop.store(top);
+    g_heapSeen.store(0);
+}
+
 void adviseHeapGrowth() {
-    // The end of the heap when last looked at.
-    static std::atomic<uintptr_t> seen{0};
-    const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
-    uintptr_t last = seen.load(std::memory_order_relaxed);
-    if (end == last || !seen.compare_exchange_strong(last, end)) return;
+    const HeapTopFunction played = g_heapTop.load(std::memory_order_relaxed);
+    const uintptr_t end = played ? played().end : reinterpret_cast<uintptr_t>(sbrk(0));
+    uintptr_t last = g_heapSeen.load(std::memory_order_relaxed);
+    if (end == last || !g_heapSeen.compare_exchange_strong(last, end)) return;
     if (last == 0) {
         // The first look: the free room at the heap's top, which the
         // engine's first pages go into.
-        last = end - std::min<uintptr_t>(end, uintptr_t(mallinfo2().keepcost));
+        const size_t freeAtTop = played ? played().freeAtTop : mallinfo2().keepcost;
+        last = end - std::min<uintptr_t>(end, uintptr_t(freeAtTop));
     }
     if (end > last) {
         preferHugePages(reinterpret_cast<const void*>(last), end - last);

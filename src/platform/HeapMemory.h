@@ -3,6 +3,7 @@
 // million rows, or a sort of one, should leave the process holding what it
 // shows, not the most it ever held.
 #include <cstddef>
+#include <cstdint>
 
 namespace cv {
 
@@ -35,6 +36,15 @@ void preferHugePages(const void* block, size_t bytes);
 // grows in steps of several megabytes (see returnLargeBlocksWhenFreed), so
 // that each step holds whole huge pages.
 void adviseHeapGrowth();
+// Test seam: where the heap ends and how much free room lies at its top,
+// read by adviseHeapGrowth in place of the allocator's own (nullptr
+// restores them). The next look after it is set is a first look.
+struct HeapTop {
+    uintptr_t end;
+    size_t freeAtTop;
+};
+using HeapTopFunction = HeapTop (*)();
+void setHeapTopForTesting(HeapTopFunction top);
 
 // Memory of its own for a store that fills by the megabyte and lets go of
 // it in pieces: `bytes` (a whole number of huge pages) starting on a huge

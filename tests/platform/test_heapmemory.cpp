@@ -114,20 +114,43 @@ private slots:
         munmap(raw, length + kHuge);
     }
 
-    // The heap's growth since the last look is advised.
+    // At the first look the free room at the heap's top is advised, and at
+    // each later look what the heap has grown by since the one before;
+    // nothing below or beyond, and nothing written is lost. The heap is
+    // played by a region of the test's own: the real heap's end is the
+    // allocator's to move.
     void theHeapsGrowthIsAdvised() {
+        const size_t length = 12 * kHuge;
+        char* raw = static_cast<char*>(
+            mmap(nullptr, length + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        QVERIFY(raw != MAP_FAILED);
+        const uintptr_t base = (reinterpret_cast<uintptr_t>(raw) + kHuge - 1) & ~(kHuge - 1);
+        static cv::HeapTop top;
+        cv::setHeapTopForTesting([] { return top; });
+        // Two huge pages in use, two free at the top.
+        std::memset(reinterpret_cast<char*>(base), 0x11, 4 * kHuge);
+        top = {base + 4 * kHuge, 2 * kHuge};
         cv::adviseHeapGrowth();
-        char* from = static_cast<char*>(sbrk(0));
-        const intptr_t step = intptr_t(8 * kHuge);
-        QVERIFY(sbrk(step) != reinterpret_cast<void*>(-1));
-        std::memset(from, 0x33, 64);
+        const bool inUse = advised(base + kHuge);
+        const bool freeTop = advised(base + 2 * kHuge) && advised(base + 4 * kHuge - 1);
+        const bool beyond = advised(base + 4 * kHuge);
+        // Grown by six huge pages, written in part before the look.
+        std::memset(reinterpret_cast<char*>(base + 5 * kHuge), 0x22, kHuge);
+        top.end = base + 10 * kHuge;
         cv::adviseHeapGrowth();
-        const uintptr_t inside = (reinterpret_cast<uintptr_t>(from) + 2 * kHuge) & ~(kHuge - 1);
-        const bool seen = advised(inside);
-        const bool kept = from[63] == 0x33;
-        sbrk(-step);
-        cv::adviseHeapGrowth(); // the heap is back where it was: noted, nothing advised
-        QVERIFY(seen);
+        const bool grown = advised(base + 4 * kHuge) && advised(base + 10 * kHuge - 1);
+        const bool pastGrowth = advised(base + 10 * kHuge);
+        const bool inUseStill = advised(base + kHuge);
+        bool kept = true;
+        for (size_t i = 0; i < 10 * kHuge; i += 4093)
+            kept = kept && reinterpret_cast<char*>(base)[i] == char(i < 4 * kHuge ? 0x11 : i >= 5 * kHuge && i < 6 * kHuge ? 0x22 : 0);
+        cv::setHeapTopForTesting(nullptr);
+        munmap(raw, length + kHuge);
+        QVERIFY2(freeTop, "the free room at the top, at the first look");
+        QVERIFY2(!inUse && !inUseStill, "the heap below its free top");
+        QVERIFY2(!beyond, "beyond the heap's end");
+        QVERIFY2(grown, "the heap's growth");
+        QVERIFY2(!pastGrowth, "beyond the grown heap's end");
         QVERIFY(kept);
     }
 
