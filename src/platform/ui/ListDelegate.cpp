@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QStyleOptionHeaderV2>
 #include <QTextLayout>
 
 #include "platform/ui/ListView.h"
@@ -109,6 +110,78 @@ QSize ListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
     QSize s = QStyledItemDelegate::sizeHint(option, index);
     if (m_list->rowHeightPixels() > 0) s.setHeight(m_list->rowHeightPixels());
     return s;
+}
+
+// ---------------------------------------------------------------- headings
+
+ListHeader::ListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    // The titles are fitted here, not by the view or the style.
+    setTextElideMode(Qt::ElideNone);
+}
+
+QString ListHeader::fittedTitle(const QString& title, const QFontMetrics& metrics, int room) {
+    return metrics.elidedText(title, Qt::ElideRight, std::max(room, 0));
+}
+
+QRect ListHeader::labelRect(const QStyleOptionHeader& opt, QRect* arrow) const {
+    const QStyle* st = style();
+    QRect label = st->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
+    *arrow = QRect();
+    if (opt.sortIndicator == QStyleOptionHeader::None) return label;
+    *arrow = st->subElementRect(QStyle::SE_HeaderArrow, &opt, this);
+    const int margin = st->pixelMetric(QStyle::PM_HeaderMargin, &opt, this);
+    if (arrow->intersects(label)) {
+        if (arrow->center().x() >= label.center().x()) label.setRight(arrow->left() - margin);
+        else label.setLeft(arrow->right() + 1 + margin);
+    }
+    return label;
+}
+
+int ListHeader::markPixels(int logicalIndex) const {
+    if (!isSortIndicatorShown() || sortIndicatorSection() != logicalIndex) return 0;
+    QStyleOptionHeaderV2 opt;
+    initStyleOption(&opt);
+    initStyleOptionForIndex(&opt, logicalIndex);
+    opt.rect = QRect(0, 0, 1000, std::max(height(), sizeHint().height()));
+    QRect arrow;
+    const int marked = labelRect(opt, &arrow).width();
+    opt.sortIndicator = QStyleOptionHeader::None;
+    return std::max(0, labelRect(opt, &arrow).width() - marked);
+}
+
+// Drawn as the style draws a heading (its section, its label, its sort
+// mark), with the label's room and text worked out here: the style places
+// an aligned text that is too long so that one end or the other is cut off
+// without a mark, and may draw it under the sort mark.
+void ListHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    if (!rect.isValid()) return;
+    QStyleOptionHeaderV2 opt;
+    initStyleOption(&opt);
+    initStyleOptionForIndex(&opt, logicalIndex);
+    opt.rect = rect;
+    opt.textElideMode = Qt::ElideNone;
+    opt.text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
+    const QStyle* st = style();
+    QRect arrow;
+    const QRect label = labelRect(opt, &arrow);
+    int room = label.width();
+    if (!opt.icon.isNull()) room -= st->pixelMetric(QStyle::PM_SmallIconSize, &opt, this) + 2;
+    QStyleOptionHeaderV2 sub = opt;
+    sub.rect = label;
+    sub.text = fittedTitle(opt.text, opt.fontMetrics, room);
+
+    painter->save();
+    painter->setClipRect(rect, Qt::IntersectClip);
+    const QPointF origin = painter->brushOrigin();
+    painter->setBrushOrigin(rect.topLeft());
+    st->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+    if (label.width() > 0) st->drawControl(QStyle::CE_HeaderLabel, &sub, painter, this);
+    if (arrow.isValid()) {
+        sub.rect = arrow;
+        st->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &sub, painter, this);
+    }
+    painter->setBrushOrigin(origin);
+    painter->restore();
 }
 
 } // namespace cv
