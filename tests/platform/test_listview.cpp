@@ -81,7 +81,7 @@ private:
         if (!large)
             return {{"12/28/2026", "Shop", "", "12.50", " ", "1,987.50"},
                     {"12/29/2026", "Wages", "", " ", "900.00", "2,887.50"}};
-        return {{"12/28/2026", "Shop", "", "1,234,569.00", " ", "-1,234,569.00"},
+        return {{"12/28/2026", "Acme Corporation Holdings", "", "1,234,569.00", " ", "-1,234,569.00"},
                 {"12/29/2026", "Wages", "", " ", "12,015,432.10", "10,780,863.10"},
                 {"12/30/2026", "Total", "", "1,234,569.00", "12,015,432.10", "10,780,863.10"}};
     }
@@ -315,10 +315,24 @@ private slots:
         verifyWhole(lv, 3, 2);
         QVERIFY(shownTotal(lv) <= lv.viewport()->width());
         QCOMPARE(lv.horizontalScrollBar()->maximum(), 0);
-        // The text columns gave the room, keeping their headings.
-        QVERIFY(lv.columnWidth(1) < 180);
-        QVERIFY(lv.columnWidth(1) > lv.header()->fontMetrics().horizontalAdvance("Payee"));
+        // The empty text column gave the room, keeping its heading; the
+        // payees beside it show whole.
+        QVERIFY(lv.columnWidth(2) < 180);
         QVERIFY(lv.columnWidth(2) > lv.header()->fontMetrics().horizontalAdvance("Description"));
+        QVERIFY(QFontMetrics(lv.font()).horizontalAdvance("Acme Corporation Holdings") <= textRoom(lv, 1));
+        // With no empty column, the widest text columns give, down to their headings.
+        ListView full;
+        registerColumns(full, 2700, 900);
+        QList<QStringList> rows = registerRows(true);
+        for (QStringList& row : rows) row[2] = row[1];
+        full.setRowSource(std::make_shared<Cells>(rows, 2));
+        full.resize(700, 300);
+        full.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&full));
+        verifyWhole(full, 3, 2);
+        QVERIFY(shownTotal(full) <= full.viewport()->width());
+        QVERIFY(full.columnWidth(1) < 180 && full.columnWidth(2) < 180);
+        QVERIFY(full.columnWidth(1) > full.header()->fontMetrics().horizontalAdvance("Payee"));
         QCOMPARE(lv.column(2)->width(), 2700.0);
         QCOMPARE(lv.column(6)->width(), 900.0);
         // Items as well, and rows added later.
@@ -345,8 +359,8 @@ private slots:
         lv.show();
         QVERIFY(QTest::qWaitForWindowExposed(&lv));
         QCoreApplication::processEvents();
-        verifyWhole(lv, 0, 2);
-        verifyAsSet(lv);
+        verifyWhole(lv, 3, 2);
+        verifyAsSet(lv);   // the payee cut, as text columns are
     }
 
     // Widths kept from a wider screen: the columns end inside the list,

@@ -27,24 +27,24 @@ ListView::ListView(QWidget* parent) : QTableView(parent) {
     // Rows added raise the widths of the figure columns' widest texts; rows
     // removed or replaced have them measured again.
     connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
-        measureFigureWidths(first, last, true);
+        measureTextWidths(first, last, true);
         layoutColumns();
     });
     connect(m_model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
                 if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::FontRole)) return;
-                if (to.row() - from.row() < 64) measureFigureWidths(from.row(), to.row(), true);
-                else forgetFigureWidths();
+                if (to.row() - from.row() < 64) measureTextWidths(from.row(), to.row(), true);
+                else forgetTextWidths();
                 queueLayoutColumns();
             });
     for (auto signal : {&QAbstractItemModel::rowsRemoved, &QAbstractItemModel::columnsInserted,
                         &QAbstractItemModel::columnsRemoved})
         connect(m_model, signal, this, [this] {
-            forgetFigureWidths();
+            forgetTextWidths();
             layoutColumns();
         });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        forgetFigureWidths();
+        forgetTextWidths();
         layoutColumns();
     });
     setItemDelegate(new ListDelegate(this));
@@ -146,7 +146,7 @@ namespace {
 
 // A column's longest texts: the digits of a figure are as wide as one
 // another in nearly every font, so its widest text is among its longest,
-// and only those are measured.
+// and only those are measured (for a text column, a close estimate).
 class LongestTexts {
 public:
     void offer(const QString& text, bool bold) {
@@ -175,7 +175,7 @@ public:
     const std::vector<Kept>& kept() const { return m_kept; }
 
 private:
-    static constexpr qsizetype Slack = 2;
+    static constexpr qsizetype Slack = 3;
     static constexpr size_t Most = 16;
     qsizetype m_longest = 0;
     std::vector<Kept> m_kept;
@@ -187,13 +187,13 @@ constexpr int LeastTextPixels = 30;
 
 } // namespace
 
-void ListView::forgetFigureWidths() { m_figureWidths.assign(m_columns.size(), -1); }
+void ListView::forgetTextWidths() { m_textWidths.assign(m_columns.size(), -1); }
 
-void ListView::measureFigureWidths(int first, int last, bool onlyKnown) {
-    if (m_figureWidths.size() != m_columns.size()) m_figureWidths.assign(m_columns.size(), -1);
+void ListView::measureTextWidths(int first, int last, bool onlyKnown) {
+    if (m_textWidths.size() != m_columns.size()) m_textWidths.assign(m_columns.size(), -1);
     std::vector<int> columns;
     for (size_t c = 0; c < m_columns.size(); ++c)
-        if (m_columns[c]->m_width > 0 && holdsFigures(*m_columns[c]) && (m_figureWidths[c] >= 0) == onlyKnown)
+        if (m_columns[c]->m_width > 0 && (m_textWidths[c] >= 0) == onlyKnown)
             columns.push_back(int(c));
     if (columns.empty()) return;
     first = std::max(first, 0);
@@ -213,7 +213,7 @@ void ListView::measureFigureWidths(int first, int last, bool onlyKnown) {
         for (const LongestTexts::Kept& kept : longest[k].kept())
             widest = std::max(widest, (kept.bold ? bold : plain).horizontalAdvance(kept.text));
         const int pixels = int(std::ceil(widest));
-        m_figureWidths[size_t(c)] = onlyKnown ? std::max(m_figureWidths[size_t(c)], pixels) : pixels;
+        m_textWidths[size_t(c)] = onlyKnown ? std::max(m_textWidths[size_t(c)], pixels) : pixels;
     }
 }
 
@@ -237,8 +237,10 @@ std::vector<int> ListView::shownColumnPixels() {
     }
     // A hidden list is shown as set: its room is known when it shows.
     if (!isVisible() || n == 0) return set;
-    measureFigureWidths(0, m_model->rowCount() - 1, false);
-    std::vector<double> wanted(n, 0.0), floors(n, 0.0);
+    measureTextWidths(0, m_model->rowCount() - 1, false);
+    // Text columns give the room their own texts leave first, and only
+    // then the room their texts need, down to their headings.
+    std::vector<double> wanted(n, 0.0), spare(n, 0.0), floors(n, 0.0);
     bool cut = false;
     int total = 0;
     for (size_t c = 0; c < n; ++c) {
@@ -246,19 +248,21 @@ std::vector<int> ListView::shownColumnPixels() {
         total += set[c];
         if (m_columns[c]->m_dragged) {
             // As the user left it.
-            wanted[c] = floors[c] = set[c];
+            wanted[c] = spare[c] = floors[c] = set[c];
             continue;
         }
         const int heading = minimumColumnPixels(int(c));
         if (holdsFigures(*m_columns[c])) {
-            const int texts = m_figureWidths[c] > 0 ? m_figureWidths[c] + cellChromePixels(int(c)) : 0;
+            const int texts = m_textWidths[c] > 0 ? m_textWidths[c] + cellChromePixels(int(c)) : 0;
             const int need = std::max(texts, heading);
             cut = cut || need > set[c];
             wanted[c] = std::max(set[c], need);
-            floors[c] = need;
+            spare[c] = floors[c] = need;
         } else {
+            const int texts = m_textWidths[c] > 0 ? m_textWidths[c] + cellChromePixels(int(c)) : 0;
             wanted[c] = set[c];
             floors[c] = std::min(set[c], std::max(heading, LeastTextPixels));
+            spare[c] = std::max(floors[c], std::min<double>(set[c], texts));
         }
     }
     const int room = viewport()->width();
@@ -270,7 +274,9 @@ std::vector<int> ListView::shownColumnPixels() {
         for (size_t c = 0; c < n; ++c) shown[c] = int(wanted[c]);
         return shown;
     }
-    const std::vector<double> widths = widthsWithinTotal(wanted, floors, room);
+    double spareTotal = 0;
+    for (double w : spare) spareTotal += w;
+    const std::vector<double> widths = widthsWithinTotal(wanted, spareTotal <= room ? spare : floors, room);
     for (size_t c = 0; c < n; ++c) shown[c] = int(std::floor(widths[c]));
     return shown;
 }
@@ -555,7 +561,7 @@ void ListView::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         updateRowHeight();
-        forgetFigureWidths();
+        forgetTextWidths();
         queueLayoutColumns();
     }
 }

@@ -157,8 +157,9 @@ private:
 // centred column, one with a least width, one tagged "Date"), or push
 // columns past the list's right edge: then such a column is shown as wide
 // as its widest text, and the room comes from the widest columns, lowered
-// to a common level, none below its heading (a figure: below its texts),
-// so that the columns end inside the list where they can. The widths set
+// to a common level: first none below its own texts (the room an empty or
+// short text column leaves), then none below its heading (a figure: below
+// its texts), so that the columns end inside the list where they can. The widths set
 // stay as they were, to be kept in the settings and shown again on a wider
 // list.
 class ListView : public QTableView {
@@ -340,10 +341,10 @@ private:
     void layoutColumns();
     void queueLayoutColumns();
     std::vector<int> shownColumnPixels();
-    // The widths of the widest texts of the figure columns, measured again
-    // from every row (forget), or raised by the rows first to last.
-    void forgetFigureWidths();
-    void measureFigureWidths(int first, int last, bool onlyKnown);
+    // The widths of the columns' widest texts, measured again from every
+    // row (forget), or raised by the rows first to last.
+    void forgetTextWidths();
+    void measureTextWidths(int first, int last, bool onlyKnown);
     int cellChromePixels(int column) const;
     QPoint pixelPoint(double xTwips, double yTwips) const;
     void twipsOf(const QPoint& viewportPoint, double& x, double& y) const;
@@ -367,8 +368,8 @@ private:
     bool m_hideSelection = false;
     bool m_settingWidth = false;
     // Per column: the width in pixels of its widest text, -1 when not
-    // measured (text columns are never measured).
-    std::vector<int> m_figureWidths;
+    // measured.
+    std::vector<int> m_textWidths;
     bool m_layoutQueued = false;
     bool m_layingOut = false;
     bool m_layoutAgain = false;
