@@ -350,6 +350,28 @@ private slots:
         QVERIFY(shownTotal(items) <= items.viewport()->width());
     }
 
+    // A long list is measured in part; a figure cut in a row not measured
+    // widens its column when it comes into view.
+    void aLongListWidensForAFigureDrawnCut() {
+        QList<QStringList> rows;
+        for (int i = 0; i < 30000; ++i)
+            rows.append({"12/28/2026", "Shop", "", "12.50", " ", QString::number(i) + ".00"});
+        const int wide = 15001;   // not among the rows read
+        rows[wide][5] = QStringLiteral("-12,345,678.90");
+        ListView lv;
+        registerColumns(lv, 2700, 1200);
+        lv.setRowSource(std::make_shared<Cells>(rows, -1));
+        lv.resize(700, 300);
+        lv.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lv));
+        QCoreApplication::processEvents();
+        const QFontMetricsF fm(lv.font());
+        QVERIFY(fm.horizontalAdvance(rows[wide][5]) > textRoom(lv, 5));
+        lv.scrollTo(lv.model()->index(wide, 0));
+        QTRY_VERIFY(fm.horizontalAdvance(rows[wide][5]) <= textRoom(lv, 5));
+        QVERIFY(shownTotal(lv) <= lv.viewport()->width());
+    }
+
     // Where nothing is cut, every column shows as set.
     void nothingCutShowsTheWidthsSet() {
         ListView lv;

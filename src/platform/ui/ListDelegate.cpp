@@ -5,6 +5,9 @@
 #include <QStyleOptionHeaderV2>
 #include <QTextLayout>
 
+#include <cmath>
+
+#include "platform/ui/ColumnFit.h"
 #include "platform/ui/ListView.h"
 
 namespace cv {
@@ -19,7 +22,13 @@ void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     opt.state &= ~QStyle::State_HasFocus;
     const QWidget* widget = opt.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
-    if (!drawPlainText(painter, opt, style)) style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    int cutText = 0;
+    if (!drawPlainText(painter, opt, style, cutText)) style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    // A figure or date too wide for its column, in a row the list did not
+    // read to lay out its columns: the column is made wide enough.
+    if (cutText > 0)
+        if (const ColumnHeader* column = m_list->column(index.column() + 1); column && holdsFigures(*column))
+            m_list->textCut(index.column(), cutText);
     if (m_list->gridLines()) {
         // The cell's right and bottom edges, one pixel wide, filled as
         // rectangles (the pixels a one-pixel pen draws, without the pen's
@@ -41,8 +50,10 @@ void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 // in the text or highlighted-text colour of the cell's palette. Anything
 // else (a check box, an icon elsewhere, wrapped, edited or right-to-left
 // text, several lines, a text cut short with an ellipsis) is left to the
-// style whole. False when it was left.
-bool ListDelegate::drawPlainText(QPainter* painter, const QStyleOptionViewItem& opt, const QStyle* style) const {
+// style whole. False when it was left; cutText is then the width a single
+// line of text too long for the cell needs.
+bool ListDelegate::drawPlainText(QPainter* painter, const QStyleOptionViewItem& opt, const QStyle* style,
+                                 int& cutText) const {
     constexpr auto other = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::WrapText;
     const bool icon = (opt.features & QStyleOptionViewItem::HasDecoration) && opt.decorationSize.isValid();
     if ((opt.features & other) || (opt.state & QStyle::State_Editing) || opt.direction != Qt::LeftToRight ||
@@ -78,6 +89,8 @@ bool ListDelegate::drawPlainText(QPainter* painter, const QStyleOptionViewItem& 
         }
         const bool more = layout.createLine().isValid();
         layout.endLayout();
+        if (line.isValid() && !more && line.naturalTextWidth() > textRect.width())
+            cutText = int(std::ceil(line.naturalTextWidth()));
         if (!line.isValid() || more || line.naturalTextWidth() > textRect.width()) return false;
     }
     painter->save();

@@ -16,7 +16,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    bool drawPlainText(QPainter* painter, const QStyleOptionViewItem& opt, const QStyle* style) const;
+    bool drawPlainText(QPainter* painter, const QStyleOptionViewItem& opt, const QStyle* style, int& cutText) const;
 
     ListView* m_list;
 };

@@ -184,10 +184,19 @@ private:
 // A text column that gives up room to a figure keeps at least its heading,
 // or this much when its heading is shorter.
 constexpr int LeastTextPixels = 30;
+// At most so many cells are read to find the columns' widest texts.
+constexpr qint64 MeasuredCells = 6000;
 
 } // namespace
 
 void ListView::forgetTextWidths() { m_textWidths.assign(m_columns.size(), -1); }
+
+void ListView::textCut(int column, int pixels) {
+    if (column < 0 || size_t(column) >= m_textWidths.size() || m_textWidths[size_t(column)] < 0) return;
+    if (pixels <= m_textWidths[size_t(column)]) return;
+    m_textWidths[size_t(column)] = pixels;
+    queueLayoutColumns();
+}
 
 void ListView::measureTextWidths(int first, int last, bool onlyKnown) {
     if (m_textWidths.size() != m_columns.size()) m_textWidths.assign(m_columns.size(), -1);
@@ -199,11 +208,23 @@ void ListView::measureTextWidths(int first, int last, bool onlyKnown) {
     first = std::max(first, 0);
     last = std::min(last, m_model->rowCount() - 1);
     std::vector<LongestTexts> longest(columns.size());
-    for (int row = first; row <= last; ++row)
+    auto offerRow = [&](int row) {
         for (size_t k = 0; k < columns.size(); ++k) {
             const QString text = m_model->cellText(row, columns[k]);
             if (!text.isEmpty()) longest[k].offer(text, m_model->cellBold(row, columns[k]));
         }
+    };
+    // A long list is read in part: rows spread evenly over it, and those in
+    // view. A figure cut in a row not read widens its column when it is
+    // drawn (textCut).
+    const qint64 cells = qint64(last - first + 1) * qint64(columns.size());
+    const int step = cells > MeasuredCells ? int((cells + MeasuredCells - 1) / MeasuredCells) : 1;
+    for (int row = first; row <= last; row += step) offerRow(row);
+    if (step > 1 && rowAt(0) >= 0) {
+        const int bottom = rowAt(viewport()->height() - 1);
+        for (int row = std::max(first, rowAt(0)); row <= std::min(last, bottom < 0 ? last : bottom); ++row)
+            offerRow(row);
+    }
     QFont boldFont = font();
     boldFont.setBold(true);
     const QFontMetricsF plain(font()), bold(boldFont);

@@ -326,6 +326,7 @@ protected:
 
 private:
     friend class ColumnHeader;
+    friend class ListDelegate;
     friend class ListItem;
     friend class ListViewModel;
     void applySelectionMode();
@@ -346,6 +347,9 @@ private:
     void forgetTextWidths();
     void measureTextWidths(int first, int last, bool onlyKnown);
     int cellChromePixels(int column) const;
+    // A figure drawn cut, needing so many pixels: its column is laid out
+    // again, wider.
+    void textCut(int column, int pixels);
     QPoint pixelPoint(double xTwips, double yTwips) const;
     void twipsOf(const QPoint& viewportPoint, double& x, double& y) const;
 
