@@ -1,6 +1,7 @@
 #include <QtTest>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -12,6 +13,7 @@
 
 #include "platform/SortOrder.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Twips.h"
 
 using cv::ListItem;
 using cv::ListView;
@@ -47,6 +49,96 @@ class TestListView : public QObject {
 
     private:
         int m_n;
+    };
+
+private:
+    // Rows of fixed texts, one of them bold (a total).
+    class Cells final : public cv::ListRowSource {
+    public:
+        Cells(QList<QStringList> rows, int boldRow) : m_rows(std::move(rows)), m_bold(boldRow) {}
+        int rowCount() const override { return int(m_rows.size()); }
+        QString key(int r) const override { return QStringLiteral("%1*").arg(r + 1); }
+        int cellCount(int r) const override { return int(m_rows[r].size()); }
+        QString text(int r, int c) const override { return m_rows[r][c]; }
+        bool bold(int r, int) const override { return r == m_bold; }
+        QColor foreColor(int) const override { return QColor(); }
+        QString smallIcon(int) const override { return QString(); }
+
+    private:
+        QList<QStringList> m_rows;
+        int m_bold;
+    };
+
+    // A register's columns: a date, two text columns, three of figures.
+    static void registerColumns(ListView& lv, double textTwips, double figureTwips) {
+        lv.addColumn("Date", 1400)->setTag("Date");
+        lv.addColumn("Payee", textTwips)->setTag("Text");
+        lv.addColumn("Description", textTwips)->setTag("Text");
+        for (const char* title : {"Paid Out", "Paid In", "Balance"})
+            lv.addColumn(title, figureTwips, cv::lvwColumnRight)->setTag("Numeric");
+    }
+    static QList<QStringList> registerRows(bool large) {
+        if (!large)
+            return {{"12/28/2026", "Shop", "", "12.50", " ", "1,987.50"},
+                    {"12/29/2026", "Wages", "", " ", "900.00", "2,887.50"}};
+        return {{"12/28/2026", "Acme Corporation Holdings", "", "1,234,569.00", " ", "-1,234,569.00"},
+                {"12/29/2026", "Wages", "", " ", "12,015,432.10", "10,780,863.10"},
+                {"12/30/2026", "Total", "", "1,234,569.00", "12,015,432.10", "10,780,863.10"}};
+    }
+    // The room a cell's text has in a column as the list draws it.
+    static int textRoom(const ListView& lv, int column) {
+        const int margin = lv.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &lv) + 1;
+        return lv.columnWidth(column) - 2 * margin;
+    }
+    // Every non-empty cell of the columns from `first` on shows whole.
+    static void verifyWhole(const ListView& lv, int first, int boldRow) {
+        QFont bold = lv.font();
+        bold.setBold(true);
+        for (int r = 1; r <= lv.count(); ++r)
+            for (int c = first; c < lv.columnCount(); ++c) {
+                const QString text = lv.cellText(r, c);
+                const double width = QFontMetricsF(r - 1 == boldRow ? bold : lv.font()).horizontalAdvance(text);
+                if (width > textRoom(lv, c))
+                    QFAIL(qPrintable(QStringLiteral("\"%1\" (%2 px) is cut in column %3 of %4 px")
+                                         .arg(text).arg(width).arg(c + 1).arg(textRoom(lv, c))));
+            }
+    }
+    static int shownTotal(const ListView& lv) {
+        int total = 0;
+        for (int c = 0; c < lv.columnCount(); ++c) total += lv.columnWidth(c);
+        return total;
+    }
+    static void verifyAsSet(const ListView& lv) {
+        for (int c = 1; c <= lv.columnCount(); ++c)
+            QCOMPARE(lv.columnWidth(c - 1), cv::twipsToPixels(lv.column(c)->width()));
+    }
+
+    // Records the headings' texts as the style draws them, and the sort mark.
+    class DrawnTitles final : public QProxyStyle {
+    public:
+        struct Title {
+            QRect rect;
+            QString text;
+        };
+        mutable QList<Title> titles;
+        mutable QList<QRect> marks;
+        void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal, bool enabled,
+                          const QString& text, QPalette::ColorRole role) const override {
+            titles.append({rect, text});
+            QProxyStyle::drawItemText(painter, rect, flags, pal, enabled, text, role);
+        }
+        void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* painter,
+                           const QWidget* widget) const override {
+            if (pe == PE_IndicatorHeaderArrow) marks.append(opt->rect);
+            QProxyStyle::drawPrimitive(pe, opt, painter, widget);
+        }
+        // The title drawn in a section of the header.
+        Title in(const QHeaderView& header, int section) const {
+            const int left = header.sectionViewportPosition(section);
+            for (const Title& t : titles)
+                if (t.rect.left() >= left && t.rect.right() < left + header.sectionSize(section)) return t;
+            return {};
+        }
     };
 
 private slots:
@@ -208,6 +300,161 @@ private slots:
         QCOMPARE(lv.header()->sectionSize(0), 0);
         lv.column(2)->setLeastWidth(900);
         QCOMPARE(lv.header()->sectionSize(1), 60);       // no heading, but a least width
+    }
+
+    // Figures and dates cut by the widths set take their room from the
+    // text columns beside them; the widths set are kept.
+    void figuresTakeTheirRoomFromTextColumns() {
+        ListView lv;
+        registerColumns(lv, 2700, 900);   // text columns 180 px, figures 60 px
+        lv.setRowSource(std::make_shared<Cells>(registerRows(true), 2));
+        lv.resize(700, 300);
+        lv.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lv));
+        QCoreApplication::processEvents();
+        verifyWhole(lv, 3, 2);
+        QVERIFY(shownTotal(lv) <= lv.viewport()->width());
+        QCOMPARE(lv.horizontalScrollBar()->maximum(), 0);
+        // The empty text column gave the room, keeping its heading; the
+        // payees beside it show whole.
+        QVERIFY(lv.columnWidth(2) < 180);
+        QVERIFY(lv.columnWidth(2) > lv.header()->fontMetrics().horizontalAdvance("Description"));
+        QVERIFY(QFontMetrics(lv.font()).horizontalAdvance("Acme Corporation Holdings") <= textRoom(lv, 1));
+        // With no empty column, the widest text columns give, down to their headings.
+        ListView full;
+        registerColumns(full, 2700, 900);
+        QList<QStringList> rows = registerRows(true);
+        for (QStringList& row : rows) row[2] = row[1];
+        full.setRowSource(std::make_shared<Cells>(rows, 2));
+        full.resize(700, 300);
+        full.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&full));
+        verifyWhole(full, 3, 2);
+        QVERIFY(shownTotal(full) <= full.viewport()->width());
+        QVERIFY(full.columnWidth(1) < 180 && full.columnWidth(2) < 180);
+        QVERIFY(full.columnWidth(1) > full.header()->fontMetrics().horizontalAdvance("Payee"));
+        QCOMPARE(lv.column(2)->width(), 2700.0);
+        QCOMPARE(lv.column(6)->width(), 900.0);
+        // Items as well, and rows added later.
+        ListView items;
+        registerColumns(items, 2700, 1200);
+        items.resize(700, 300);
+        items.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&items));
+        for (const QStringList& row : registerRows(false)) items.addRow(QString(), row);
+        QCoreApplication::processEvents();
+        verifyAsSet(items);
+        items.addRow(QString(), registerRows(true).at(1));
+        QCoreApplication::processEvents();
+        verifyWhole(items, 0, -1);
+        QVERIFY(shownTotal(items) <= items.viewport()->width());
+    }
+
+    // A long list is measured in part; a figure cut in a row not measured
+    // widens its column when it comes into view.
+    void aLongListWidensForAFigureDrawnCut() {
+        QList<QStringList> rows;
+        for (int i = 0; i < 30000; ++i)
+            rows.append({"12/28/2026", "Shop", "", "12.50", " ", QString::number(i) + ".00"});
+        const int wide = 15001;   // not among the rows read
+        rows[wide][5] = QStringLiteral("-12,345,678.90");
+        ListView lv;
+        registerColumns(lv, 2700, 1200);
+        lv.setRowSource(std::make_shared<Cells>(rows, -1));
+        lv.resize(700, 300);
+        lv.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lv));
+        QCoreApplication::processEvents();
+        const QFontMetricsF fm(lv.font());
+        QVERIFY(fm.horizontalAdvance(rows[wide][5]) > textRoom(lv, 5));
+        lv.scrollTo(lv.model()->index(wide, 0));
+        QTRY_VERIFY(fm.horizontalAdvance(rows[wide][5]) <= textRoom(lv, 5));
+        QVERIFY(shownTotal(lv) <= lv.viewport()->width());
+    }
+
+    // Where nothing is cut, every column shows as set.
+    void nothingCutShowsTheWidthsSet() {
+        ListView lv;
+        registerColumns(lv, 1500, 1800);
+        lv.setRowSource(std::make_shared<Cells>(registerRows(true), 2));
+        lv.resize(800, 300);
+        lv.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lv));
+        QCoreApplication::processEvents();
+        verifyWhole(lv, 3, 2);
+        verifyAsSet(lv);   // the payee cut, as text columns are
+    }
+
+    // Widths kept from a wider screen: the columns end inside the list,
+    // the text columns narrowed; on a wide list again, they show as set.
+    void widthsFromAWiderScreenEndInsideTheList() {
+        ListView lv;
+        registerColumns(lv, 4500, 1800);   // 93 + 2 x 300 + 3 x 120 pixels
+        lv.setRowSource(std::make_shared<Cells>(registerRows(false), -1));
+        lv.resize(700, 300);
+        lv.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lv));
+        QCoreApplication::processEvents();
+        const int last = lv.columnCount() - 1;
+        QVERIFY(lv.columnViewportPosition(last) + lv.columnWidth(last) <= lv.viewport()->width());
+        QCOMPARE(lv.horizontalScrollBar()->maximum(), 0);
+        verifyWhole(lv, 0, -1);
+        QCOMPARE(lv.column(2)->width(), 4500.0);
+        lv.resize(1200, 300);
+        QCoreApplication::processEvents();
+        verifyAsSet(lv);
+        // A column the user drags stays as dragged.
+        lv.resize(700, 300);
+        QCoreApplication::processEvents();
+        lv.header()->resizeSection(5, 30);
+        lv.setRowSource(std::make_shared<Cells>(registerRows(true), 2));
+        QCoreApplication::processEvents();
+        QCOMPARE(lv.columnWidth(5), 30);
+    }
+
+    // A title too long for its column is cut at its end with "…", right-
+    // aligned or not, and the sort mark keeps its room; a column the code
+    // narrows keeps the whole title beside the mark.
+    void narrowedTitlesAreCutAtTheirEnd() {
+        ListView lv;
+        lv.addColumn("Description", 3000);
+        lv.addColumn("Income", 1500, cv::lvwColumnRight);
+        lv.addColumn("Records", 1500);
+        lv.resize(500, 200);
+        lv.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lv));
+        DrawnTitles style;
+        lv.header()->setStyle(&style);
+        lv.header()->setSortIndicatorShown(true);
+        lv.header()->setSortIndicator(0, Qt::AscendingOrder);
+        lv.header()->resizeSection(0, 60);   // the user narrows the columns
+        lv.header()->resizeSection(1, 30);
+        style.titles.clear();
+        style.marks.clear();
+        lv.header()->repaint();
+        const QFontMetrics fm = lv.header()->fontMetrics();
+        QCOMPARE(style.marks.size(), 1);
+        for (int section : {0, 1}) {
+            const DrawnTitles::Title t = style.in(*lv.header(), section);
+            QVERIFY2(t.text.endsWith(QChar(0x2026)), qPrintable(t.text));
+            QVERIFY(fm.horizontalAdvance(t.text) <= t.rect.width());
+        }
+        QVERIFY(!style.in(*lv.header(), 0).rect.intersects(style.marks.front()));
+        QCOMPARE(style.in(*lv.header(), 2).text, QStringLiteral("Records"));
+        // Narrowed by code, the sorted column keeps its whole title.
+        lv.column(1)->setWidth(150);
+        lv.column(2)->setWidth(150);
+        lv.header()->setSortIndicator(2, Qt::DescendingOrder);
+        style.titles.clear();
+        style.marks.clear();
+        lv.header()->repaint();
+        const DrawnTitles::Title records = style.in(*lv.header(), 2);
+        QCOMPARE(records.text, QStringLiteral("Records"));
+        QVERIFY(fm.horizontalAdvance(records.text) <= records.rect.width());
+        QCOMPARE(style.marks.size(), 1);
+        QVERIFY(!records.rect.intersects(style.marks.front()));
+        QCOMPARE(style.in(*lv.header(), 0).text, QStringLiteral("Description"));
+        lv.header()->setStyle(nullptr);
     }
 
     void selectionSingleAndMulti() {

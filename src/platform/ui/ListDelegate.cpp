@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QStyleOptionHeaderV2>
 #include <QTextLayout>
 
+#include <cmath>
+
+#include "platform/ui/ColumnFit.h"
 #include "platform/ui/ListView.h"
 
 namespace cv {
@@ -18,7 +22,13 @@ void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     opt.state &= ~QStyle::State_HasFocus;
     const QWidget* widget = opt.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
-    if (!drawPlainText(painter, opt, style)) style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    int cutText = 0;
+    if (!drawPlainText(painter, opt, style, cutText)) style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    // A figure or date too wide for its column, in a row the list did not
+    // read to lay out its columns: the column is made wide enough.
+    if (cutText > 0)
+        if (const ColumnHeader* column = m_list->column(index.column() + 1); column && holdsFigures(*column))
+            m_list->textCut(index.column(), cutText);
     if (m_list->gridLines()) {
         // The cell's right and bottom edges, one pixel wide, filled as
         // rectangles (the pixels a one-pixel pen draws, without the pen's
@@ -40,8 +50,10 @@ void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 // in the text or highlighted-text colour of the cell's palette. Anything
 // else (a check box, an icon elsewhere, wrapped, edited or right-to-left
 // text, several lines, a text cut short with an ellipsis) is left to the
-// style whole. False when it was left.
-bool ListDelegate::drawPlainText(QPainter* painter, const QStyleOptionViewItem& opt, const QStyle* style) const {
+// style whole. False when it was left; cutText is then the width a single
+// line of text too long for the cell needs.
+bool ListDelegate::drawPlainText(QPainter* painter, const QStyleOptionViewItem& opt, const QStyle* style,
+                                 int& cutText) const {
     constexpr auto other = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::WrapText;
     const bool icon = (opt.features & QStyleOptionViewItem::HasDecoration) && opt.decorationSize.isValid();
     if ((opt.features & other) || (opt.state & QStyle::State_Editing) || opt.direction != Qt::LeftToRight ||
@@ -77,6 +89,8 @@ bool ListDelegate::drawPlainText(QPainter* painter, const QStyleOptionViewItem& 
         }
         const bool more = layout.createLine().isValid();
         layout.endLayout();
+        if (line.isValid() && !more && line.naturalTextWidth() > textRect.width())
+            cutText = int(std::ceil(line.naturalTextWidth()));
         if (!line.isValid() || more || line.naturalTextWidth() > textRect.width()) return false;
     }
     painter->save();
@@ -109,6 +123,78 @@ QSize ListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelInd
     QSize s = QStyledItemDelegate::sizeHint(option, index);
     if (m_list->rowHeightPixels() > 0) s.setHeight(m_list->rowHeightPixels());
     return s;
+}
+
+// ---------------------------------------------------------------- headings
+
+ListHeader::ListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    // The titles are fitted here, not by the view or the style.
+    setTextElideMode(Qt::ElideNone);
+}
+
+QString ListHeader::fittedTitle(const QString& title, const QFontMetrics& metrics, int room) {
+    return metrics.elidedText(title, Qt::ElideRight, std::max(room, 0));
+}
+
+QRect ListHeader::labelRect(const QStyleOptionHeader& opt, QRect* arrow) const {
+    const QStyle* st = style();
+    QRect label = st->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
+    *arrow = QRect();
+    if (opt.sortIndicator == QStyleOptionHeader::None) return label;
+    *arrow = st->subElementRect(QStyle::SE_HeaderArrow, &opt, this);
+    const int margin = st->pixelMetric(QStyle::PM_HeaderMargin, &opt, this);
+    if (arrow->intersects(label)) {
+        if (arrow->center().x() >= label.center().x()) label.setRight(arrow->left() - margin);
+        else label.setLeft(arrow->right() + 1 + margin);
+    }
+    return label;
+}
+
+int ListHeader::markPixels(int logicalIndex) const {
+    if (!isSortIndicatorShown() || sortIndicatorSection() != logicalIndex) return 0;
+    QStyleOptionHeaderV2 opt;
+    initStyleOption(&opt);
+    initStyleOptionForIndex(&opt, logicalIndex);
+    opt.rect = QRect(0, 0, 1000, std::max(height(), sizeHint().height()));
+    QRect arrow;
+    const int marked = labelRect(opt, &arrow).width();
+    opt.sortIndicator = QStyleOptionHeader::None;
+    return std::max(0, labelRect(opt, &arrow).width() - marked);
+}
+
+// Drawn as the style draws a heading (its section, its label, its sort
+// mark), with the label's room and text worked out here: the style places
+// an aligned text that is too long so that one end or the other is cut off
+// without a mark, and may draw it under the sort mark.
+void ListHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    if (!rect.isValid()) return;
+    QStyleOptionHeaderV2 opt;
+    initStyleOption(&opt);
+    initStyleOptionForIndex(&opt, logicalIndex);
+    opt.rect = rect;
+    opt.textElideMode = Qt::ElideNone;
+    opt.text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
+    const QStyle* st = style();
+    QRect arrow;
+    const QRect label = labelRect(opt, &arrow);
+    int room = label.width();
+    if (!opt.icon.isNull()) room -= st->pixelMetric(QStyle::PM_SmallIconSize, &opt, this) + 2;
+    QStyleOptionHeaderV2 sub = opt;
+    sub.rect = label;
+    sub.text = fittedTitle(opt.text, opt.fontMetrics, room);
+
+    painter->save();
+    painter->setClipRect(rect, Qt::IntersectClip);
+    const QPointF origin = painter->brushOrigin();
+    painter->setBrushOrigin(rect.topLeft());
+    st->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+    if (label.width() > 0) st->drawControl(QStyle::CE_HeaderLabel, &sub, painter, this);
+    if (arrow.isValid()) {
+        sub.rect = arrow;
+        st->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &sub, painter, this);
+    }
+    painter->setBrushOrigin(origin);
+    painter->restore();
 }
 
 } // namespace cv

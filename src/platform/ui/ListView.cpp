@@ -1,5 +1,6 @@
 #include "platform/ui/ListView.h"
 
+#include "platform/ui/ColumnFit.h"
 #include "platform/ui/ListDelegate.h"
 #include "platform/ui/ListViewModel.h"
 #include "platform/ui/Twips.h"
@@ -20,8 +21,32 @@ namespace cv {
 // ---------------------------------------------------------------- list view
 
 ListView::ListView(QWidget* parent) : QTableView(parent) {
+    setHorizontalHeader(new ListHeader(this));
     m_model = new ListViewModel(this);
     setModel(m_model);
+    // Rows added raise the widths of the figure columns' widest texts; rows
+    // removed or replaced have them measured again.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        measureTextWidths(first, last, true);
+        layoutColumns();
+    });
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::FontRole)) return;
+                if (to.row() - from.row() < 64) measureTextWidths(from.row(), to.row(), true);
+                else forgetTextWidths();
+                queueLayoutColumns();
+            });
+    for (auto signal : {&QAbstractItemModel::rowsRemoved, &QAbstractItemModel::columnsInserted,
+                        &QAbstractItemModel::columnsRemoved})
+        connect(m_model, signal, this, [this] {
+            forgetTextWidths();
+            layoutColumns();
+        });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        forgetTextWidths();
+        layoutColumns();
+    });
     setItemDelegate(new ListDelegate(this));
     setShowGrid(false); // the delegate draws grid lines when asked
     setWordWrap(false);
@@ -46,12 +71,16 @@ ListView::ListView(QWidget* parent) : QTableView(parent) {
     header()->setSectionsClickable(true);
     header()->setSectionsMovable(false);
     applySelectionMode();
+    connect(header(), &QHeaderView::sortIndicatorChanged, this, [this] { layoutColumns(); });
     connect(header(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (ColumnHeader* c = column(section + 1)) emit columnClick(c);
     });
     connect(header(), &QHeaderView::sectionResized, this, [this](int section, int, int newSize) {
         if (m_settingWidth) return;
-        if (ColumnHeader* c = column(section + 1)) c->m_width = pixelsToTwips(newSize);
+        if (ColumnHeader* c = column(section + 1)) {
+            c->m_width = pixelsToTwips(newSize);
+            c->m_dragged = true;
+        }
     });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& idx) {
         if (ListItem* it = item(idx.row() + 1)) emit itemDblClick(it);
@@ -110,12 +139,211 @@ void ListView::removeColumn(int index) {
 
 void ListView::applyColumnWidth(int column) {
     if (column < 0 || column >= int(m_columns.size())) return;
-    const int wanted = twipsToPixels(m_columns[size_t(column)]->m_width);
-    m_settingWidth = true;
-    header()->resizeSection(column, wanted > 0 ? std::max(wanted, minimumColumnPixels(column)) : 0);
-    m_settingWidth = false;
-    // The scroll range follows at once (the table would wait for a timer).
-    updateGeometries();
+    layoutColumns();
+}
+
+namespace {
+
+// A column's longest texts: the digits of a figure are as wide as one
+// another in nearly every font, so its widest text is among its longest,
+// and only those are measured (for a text column, a close estimate).
+class LongestTexts {
+public:
+    void offer(const QString& text, bool bold) {
+        const qsizetype n = text.size();
+        if (n + Slack < m_longest) return;
+        if (n > m_longest) {
+            m_longest = n;
+            m_kept.erase(std::remove_if(m_kept.begin(), m_kept.end(),
+                                        [n](const Kept& k) { return k.text.size() + Slack < n; }),
+                         m_kept.end());
+        }
+        for (const Kept& k : m_kept)
+            if (k.bold == bold && k.text == text) return;
+        if (m_kept.size() < Most) {
+            m_kept.push_back({text, bold});
+            return;
+        }
+        auto shortest = std::min_element(m_kept.begin(), m_kept.end(),
+                                         [](const Kept& a, const Kept& b) { return a.text.size() < b.text.size(); });
+        if (shortest->text.size() < n) *shortest = {text, bold};
+    }
+    struct Kept {
+        QString text;
+        bool bold;
+    };
+    const std::vector<Kept>& kept() const { return m_kept; }
+
+private:
+    static constexpr qsizetype Slack = 3;
+    static constexpr size_t Most = 16;
+    qsizetype m_longest = 0;
+    std::vector<Kept> m_kept;
+};
+
+// A text column that gives up room to a figure keeps at least its heading,
+// or this much when its heading is shorter.
+constexpr int LeastTextPixels = 30;
+// At most so many cells are read to find the columns' widest texts.
+constexpr qint64 MeasuredCells = 6000;
+
+} // namespace
+
+void ListView::forgetTextWidths() { m_textWidths.assign(m_columns.size(), -1); }
+
+void ListView::textCut(int column, int pixels) {
+    if (column < 0 || size_t(column) >= m_textWidths.size() || m_textWidths[size_t(column)] < 0) return;
+    if (pixels <= m_textWidths[size_t(column)]) return;
+    m_textWidths[size_t(column)] = pixels;
+    queueLayoutColumns();
+}
+
+void ListView::measureTextWidths(int first, int last, bool onlyKnown) {
+    if (m_textWidths.size() != m_columns.size()) m_textWidths.assign(m_columns.size(), -1);
+    std::vector<int> columns;
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c]->m_width > 0 && (m_textWidths[c] >= 0) == onlyKnown)
+            columns.push_back(int(c));
+    if (columns.empty()) return;
+    first = std::max(first, 0);
+    last = std::min(last, m_model->rowCount() - 1);
+    std::vector<LongestTexts> longest(columns.size());
+    auto offerRow = [&](int row) {
+        for (size_t k = 0; k < columns.size(); ++k) {
+            const QString text = m_model->cellText(row, columns[k]);
+            if (!text.isEmpty()) longest[k].offer(text, m_model->cellBold(row, columns[k]));
+        }
+    };
+    // A long list is read in part: rows spread evenly over it, and those in
+    // view. A figure cut in a row not read widens its column when it is
+    // drawn (textCut).
+    const qint64 cells = qint64(last - first + 1) * qint64(columns.size());
+    const int step = cells > MeasuredCells ? int((cells + MeasuredCells - 1) / MeasuredCells) : 1;
+    for (int row = first; row <= last; row += step) offerRow(row);
+    if (step > 1 && rowAt(0) >= 0) {
+        const int bottom = rowAt(viewport()->height() - 1);
+        for (int row = std::max(first, rowAt(0)); row <= std::min(last, bottom < 0 ? last : bottom); ++row)
+            offerRow(row);
+    }
+    QFont boldFont = font();
+    boldFont.setBold(true);
+    const QFontMetricsF plain(font()), bold(boldFont);
+    for (size_t k = 0; k < columns.size(); ++k) {
+        const int c = columns[k];
+        double widest = 0;
+        for (const LongestTexts::Kept& kept : longest[k].kept())
+            widest = std::max(widest, (kept.bold ? bold : plain).horizontalAdvance(kept.text));
+        const int pixels = int(std::ceil(widest));
+        m_textWidths[size_t(c)] = onlyKnown ? std::max(m_textWidths[size_t(c)], pixels) : pixels;
+    }
+}
+
+int ListView::cellChromePixels(int column) const {
+    // The delegate's margins either side of a cell's text, the grid line,
+    // and in the first column the row's icon and check box with theirs.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    int chrome = 2 * margin + 1;
+    if (column == 0 && !m_images.isEmpty()) chrome += iconSize().width() + 2 * margin;
+    if (column == 0 && m_checkboxes)
+        chrome += style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + 2 * margin;
+    return chrome;
+}
+
+std::vector<int> ListView::shownColumnPixels() {
+    const size_t n = m_columns.size();
+    std::vector<int> set(n, 0);
+    for (size_t c = 0; c < n; ++c) {
+        const int wanted = twipsToPixels(m_columns[c]->m_width);
+        set[c] = wanted > 0 && !m_columns[c]->m_dragged ? std::max(wanted, minimumColumnPixels(int(c))) : wanted;
+    }
+    // A hidden list is shown as set: its room is known when it shows.
+    if (!isVisible() || n == 0) return set;
+    measureTextWidths(0, m_model->rowCount() - 1, false);
+    // Text columns give the room their own texts leave first, and only
+    // then the room their texts need, down to their headings.
+    std::vector<double> wanted(n, 0.0), spare(n, 0.0), floors(n, 0.0);
+    bool cut = false;
+    int total = 0;
+    for (size_t c = 0; c < n; ++c) {
+        if (set[c] == 0) continue;
+        total += set[c];
+        if (m_columns[c]->m_dragged) {
+            // As the user left it.
+            wanted[c] = spare[c] = floors[c] = set[c];
+            continue;
+        }
+        const int heading = minimumColumnPixels(int(c));
+        if (holdsFigures(*m_columns[c])) {
+            const int texts = m_textWidths[c] > 0 ? m_textWidths[c] + cellChromePixels(int(c)) : 0;
+            const int need = std::max(texts, heading);
+            cut = cut || need > set[c];
+            wanted[c] = std::max(set[c], need);
+            spare[c] = floors[c] = need;
+        } else {
+            const int texts = m_textWidths[c] > 0 ? m_textWidths[c] + cellChromePixels(int(c)) : 0;
+            wanted[c] = set[c];
+            floors[c] = std::min(set[c], std::max(heading, LeastTextPixels));
+            spare[c] = std::max(floors[c], std::min<double>(set[c], texts));
+        }
+    }
+    const int room = viewport()->width();
+    if (!cut && total <= room) return set;
+    double wantedTotal = 0;
+    for (double w : wanted) wantedTotal += w;
+    std::vector<int> shown(n, 0);
+    if (wantedTotal <= room) {
+        for (size_t c = 0; c < n; ++c) shown[c] = int(wanted[c]);
+        return shown;
+    }
+    double spareTotal = 0;
+    for (double w : spare) spareTotal += w;
+    const std::vector<double> widths = widthsWithinTotal(wanted, spareTotal <= room ? spare : floors, room);
+    for (size_t c = 0; c < n; ++c) shown[c] = int(std::floor(widths[c]));
+    return shown;
+}
+
+void ListView::layoutColumns() {
+    if (m_layingOut) {
+        m_layoutAgain = true;
+        return;
+    }
+    m_layingOut = true;
+    // Resizing the columns can bring or take away a scroll bar, and with it
+    // the room: laid out again then, a few times at most.
+    for (int pass = 0; pass < 3; ++pass) {
+        m_layoutAgain = false;
+        const std::vector<int> widths = shownColumnPixels();
+        m_settingWidth = true;
+        for (size_t c = 0; c < widths.size(); ++c)
+            if (header()->sectionSize(int(c)) != widths[c]) header()->resizeSection(int(c), widths[c]);
+        m_settingWidth = false;
+        // The scroll range follows at once (the table would wait for a timer).
+        updateGeometries();
+        if (!m_layoutAgain) break;
+    }
+    m_layingOut = false;
+}
+
+void ListView::queueLayoutColumns() {
+    if (m_layoutQueued) return;
+    m_layoutQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_layoutQueued = false;
+            layoutColumns();
+        },
+        Qt::QueuedConnection);
+}
+
+void ListView::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    layoutColumns();
+}
+
+void ListView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    layoutColumns();
 }
 
 int ListView::minimumColumnPixels(int column) const {
@@ -127,7 +355,9 @@ int ListView::minimumColumnPixels(int column) const {
     const int least = twipsToPixels(c.m_leastWidth);
     if (c.m_text.isEmpty()) return least;
     const int pad = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header()) + 4;
-    return std::max(least, std::min(header()->fontMetrics().horizontalAdvance(c.m_text) + pad, 200));
+    // The sort mark beside a title has its own room.
+    const int mark = static_cast<const ListHeader*>(horizontalHeader())->markPixels(column);
+    return std::max(least, std::min(header()->fontMetrics().horizontalAdvance(c.m_text) + pad, 200) + mark);
 }
 
 // ---- items
@@ -350,7 +580,11 @@ void ListView::focusOutEvent(QFocusEvent* event) {
 
 void ListView::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) updateRowHeight();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        updateRowHeight();
+        forgetTextWidths();
+        queueLayoutColumns();
+    }
 }
 
 QModelIndex ListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

@@ -67,6 +67,9 @@ public:
     void setTag(const QString& tag) { m_tag = tag; }
     // The least width (twips) a width set by code is shown with, beside the
     // heading's own: a column whose values must show whole (a date) names it.
+    // The width is what the code or the user set and what is kept; the list
+    // shows a column of figures or dates wider when its texts would be cut,
+    // taking the room from its text columns (see ListView).
     double leastWidth() const { return m_leastWidth; }
     void setLeastWidth(double twips);
 
@@ -78,6 +81,8 @@ private:
     QString m_text;
     double m_width = 1440;
     double m_leastWidth = 0;
+    // Last sized by the user's drag: shown as dragged until code sets it.
+    bool m_dragged = false;
     int m_alignment = lvwColumnLeft;
     QString m_tag;
 };
@@ -146,6 +151,17 @@ private:
 // A table view rather than a tree: a tree view keeps a record of every
 // row it lays out (64 MB for a million rows), a table only its rows'
 // heights, all one size here.
+//
+// Columns show at the widths set (never narrower than their headings),
+// except where that would cut a figure or a date (a right-aligned or
+// centred column, one with a least width, one tagged "Date"), or push
+// columns past the list's right edge: then such a column is shown as wide
+// as its widest text, and the room comes from the widest columns, lowered
+// to a common level: first none below its own texts (the room an empty or
+// short text column leaves), then none below its heading (a figure: below
+// its texts), so that the columns end inside the list where they can. The widths set
+// stay as they were, to be kept in the settings and shown again on a wider
+// list.
 class ListView : public QTableView {
     Q_OBJECT
 public:
@@ -301,12 +317,16 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // The viewport's size (QAbstractScrollArea's convention).
+    void resizeEvent(QResizeEvent* event) override;
     // Cells are drawn with the list's palette; a hidden selection is drawn
     // as the rows around it are.
     void initViewItemOption(QStyleOptionViewItem* option) const override;
 
 private:
     friend class ColumnHeader;
+    friend class ListDelegate;
     friend class ListItem;
     friend class ListViewModel;
     void applySelectionMode();
@@ -317,6 +337,19 @@ private:
     void applyColumnWidth(int column);
     // The least width in pixels a column the code sizes is shown with.
     int minimumColumnPixels(int column) const;
+    // Shows every column at its width (see the class comment); again at
+    // once when that changed the room inside the list.
+    void layoutColumns();
+    void queueLayoutColumns();
+    std::vector<int> shownColumnPixels();
+    // The widths of the columns' widest texts, measured again from every
+    // row (forget), or raised by the rows first to last.
+    void forgetTextWidths();
+    void measureTextWidths(int first, int last, bool onlyKnown);
+    int cellChromePixels(int column) const;
+    // A figure drawn cut, needing so many pixels: its column is laid out
+    // again, wider.
+    void textCut(int column, int pixels);
     QPoint pixelPoint(double xTwips, double yTwips) const;
     void twipsOf(const QPoint& viewportPoint, double& x, double& y) const;
 
@@ -338,6 +371,12 @@ private:
     bool m_checkboxes = false;
     bool m_hideSelection = false;
     bool m_settingWidth = false;
+    // Per column: the width in pixels of its widest text, -1 when not
+    // measured.
+    std::vector<int> m_textWidths;
+    bool m_layoutQueued = false;
+    bool m_layingOut = false;
+    bool m_layoutAgain = false;
 };
 
 } // namespace cv

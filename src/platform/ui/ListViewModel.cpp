@@ -23,6 +23,7 @@ void ColumnHeader::setText(const QString& text) {
 
 void ColumnHeader::setWidth(double twips) {
     m_width = std::max(0.0, twips);
+    m_dragged = false;
     if (m_list) m_list->applyColumnWidth(index() - 1);
 }
 

@@ -79,6 +79,11 @@ public:
         return c < m_source->cellCount(r) ? m_source->text(r, c) : QString();
     }
 
+    bool cellBold(int r, int c) const {
+        if (const ListItem* it = made(r)) return c == 0 ? it->m_bold : it->subItemBold(c);
+        return m_source->bold(r, c);
+    }
+
     int cellCount(int r) const {
         if (const ListItem* it = made(r)) return int(it->m_cells.size());
         return m_source->cellCount(r);

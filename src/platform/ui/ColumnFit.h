@@ -1,0 +1,23 @@
+#pragma once
+// How a list's columns share a width when some of them must hold their
+// texts whole: the rule the list view follows on screen and the list
+// printer on paper. Pure arithmetic, in whatever unit the caller measures.
+#include <vector>
+
+namespace cv {
+
+class ColumnHeader;
+
+// A column of figures or dates, whose texts show whole rather than cut: it
+// is right-aligned or centred, names the least width its values show whole
+// in, or is tagged as dates.
+bool holdsFigures(const ColumnHeader& column);
+
+// The width each column is given: where a column wants more than it has,
+// the room comes from the widest columns, lowered to a common level and
+// none below its floor. The widths add up to total unless the floors alone
+// are wider (then each column has its floor).
+std::vector<double> widthsWithinTotal(const std::vector<double>& wanted, const std::vector<double>& floors,
+                                      double total);
+
+} // namespace cv
