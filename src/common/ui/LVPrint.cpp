@@ -496,7 +496,6 @@ public:
     ColumnTexts(const ListView& lv, const LVPrint::Surface& surface)
         : m_lv(lv), m_surface(surface), m_plain(surface.font), m_bold(surface.font),
           m_headers(size_t(lv.columnCount())), m_cells(size_t(lv.columnCount())) {
-        std::fill(std::begin(m_letterWidths), std::end(m_letterWidths), -1.0);
         m_bold.setBold(true);
         const QFontMetricsF fm(m_bold, surface.measure);
         for (int c = 0; c < lv.columnCount(); ++c)
@@ -514,25 +513,10 @@ public:
         return col->alignment() != lvwColumnLeft || col->leastWidth() > 0 || col->tag() == QLatin1String("Date");
     }
 
-    // Reads the first rows (all of them, or as many as a page can show).
+    // Reads the texts of the first rows.
     void readRows(int upTo) {
         const QFontMetricsF fm(m_plain, m_surface.measure);
         const int cols = m_lv.columnCount();
-        // A text is measured only when it may be among its column's widest:
-        // the sum of its letters' own widths, a little more for kerning,
-        // tells quickly that most are not.
-        auto mayKeep = [&](const WidestTexts& kept, const QString& text) {
-            if (kept.wouldKeep(0)) return true;
-            double sum = 0;
-            for (const QChar ch : text) {
-                const char16_t u = ch.unicode();
-                if (u >= std::size(m_letterWidths)) return true;   // shaped text: measured as a whole
-                double& w = m_letterWidths[u];
-                if (w < 0) w = m_surface.textWidth(fm, QString(ch));
-                sum += w;
-            }
-            return kept.wouldKeep(sum * 1.05 + 0.1);
-        };
         for (int row = 0; row < upTo; ++row) {
             const int cells = std::min(cols, std::max(1, m_lv.cellCount(row + 1)));
             for (int c = 0; c < cells; ++c) {
@@ -541,14 +525,13 @@ public:
                 if (text.isEmpty()) continue;
                 WidestTexts& kept = m_cells[size_t(c)];
                 if (figures(c)) {
-                    if (mayKeep(kept, text)) kept.offer(m_surface.textWidth(fm, text), text);
+                    kept.offer(m_surface.textWidth(fm, text), text);
                     continue;
                 }
                 // Words come again and again (names, months, a category's
                 // parts): each is measured once.
                 if (m_wordWidths.size() > 100000) m_wordWidths.clear();
                 for (const QString& word : wordsOf(text)) {
-                    if (!mayKeep(kept, word)) continue;
                     auto known = m_wordWidths.constFind(word);
                     if (known == m_wordWidths.cend()) known = m_wordWidths.insert(word, m_surface.textWidth(fm, word));
                     kept.offer(known.value(), word);
@@ -588,8 +571,6 @@ private:
     std::vector<WidestTexts> m_headers;
     std::vector<WidestTexts> m_cells;
     QHash<QString, double> m_wordWidths;
-    // The widths of single letters of the Latin alphabets (-1: not measured yet).
-    double m_letterWidths[0x250];
 };
 
 // The width each column is given: where a column needs more than it has,
