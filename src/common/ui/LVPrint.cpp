@@ -199,8 +199,11 @@ struct LVPrint::Surface {
     }
     void line(double x1, double y1, double x2, double y2, const QColor& colour) {
         QPen pen(colour);
-        pen.setWidthF(penPixels / drawScale);
         pen.setCapStyle(Qt::SquareCap);
+        // On the printer its dots; on the preview the screen's own pixels,
+        // however large the page is shown.
+        pen.setWidthF(penPixels);
+        pen.setCosmetic(printer == nullptr);
         painter.setPen(pen);
         painter.drawLine(QPointF(x1 * unit, y1 * unit), QPointF(x2 * unit, y2 * unit));
     }
