@@ -94,24 +94,7 @@ struct PdfWord {
     QString text;
     QRectF box;
 };
-QList<PdfWord> pdfWords(const QString& path) {
-    QProcess p;
-    p.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", path, "-"});
-    p.waitForFinished(30000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    QList<PdfWord> words;
-    for (auto m = word.globalMatch(html); m.hasNext();) {
-        const QRegularExpressionMatch w = m.next();
-        const QString text = w.captured(5).replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">");
-        words << PdfWord{text, QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
-                                      QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))};
-    }
-    return words;
-}
-
-// The words of every page of a PDF, as above.
+// The words of every page.
 QList<QList<PdfWord>> pdfPageWords(const QString& path) {
     QProcess p;
     p.start("pdftotext", {"-bbox", path, "-"});
@@ -132,6 +115,8 @@ QList<QList<PdfWord>> pdfPageWords(const QString& path) {
     }
     return result;
 }
+
+QList<PdfWord> pdfWords(const QString& path) { return pdfPageWords(path).value(0); }
 
 // The texts of a PDF page as they were drawn: words on one line with no
 // more than a space between them make one text. In reading order.
