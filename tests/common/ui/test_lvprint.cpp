@@ -697,6 +697,23 @@ private slots:
         QCOMPARE(QColor(form.canvas().pixel(2, 2)), QColor(Qt::white));
         QTest::keyClick(&form, Qt::Key_Escape);
         QVERIFY(!FrmPreview::exists());
+
+        // A page printed to its paper's edges is shown whole: white to its
+        // bottom right corner, and the window around it on the screen.
+        CurrentPrinter().setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        auto margins = qScopeGuard([this] { initTestCase(); });
+        LVPrint whole;
+        whole.LV = &lv;
+        QVERIFY(whole.PrintList(true));
+        FrmPreview& again = FrmPreview::instance();
+        QCOMPARE(again.pageSize().toSize(), QSize(210, 297));
+        const QImage& img = again.canvas();
+        const double scale = FrmPreview::PixelsPerPoint * img.devicePixelRatio();
+        const QPoint corner(int(210 * scale) - 2, int(297 * scale) - 2);
+        QVERIFY2(img.rect().contains(corner), qPrintable(QStringLiteral("%1x%2").arg(img.width()).arg(img.height())));
+        QCOMPARE(QColor(img.pixel(corner)), QColor(Qt::white));
+        QVERIFY(avail.contains(again.frameGeometry()));
+        again.unload();
     }
 
     void printClipboardLandscape() {
