@@ -367,6 +367,7 @@ bool LVPrint::previewList() {
     FrmPreview& form = FrmPreview::instance();
     form.setPageSize(QSizeF(pages.m_pageWidth, pages.m_pageHeight));
     form.show();
+    form.setPages(nullptr);
     form.clearCanvas();
     if (!laidOut) {
         reportError();

@@ -621,6 +621,19 @@ private slots:
         lv.reset();
         QTest::keyClick(&form, Qt::Key_PageDown);
         QCOMPARE(form.currentPage(), 0);
+        // An empty list previewed on the open window shows none of another
+        // list's pages.
+        ListView empty;
+        empty.addColumn("A");
+        fillList(*(lv = std::make_unique<ListView>()), 150);
+        p.LV = lv.get();
+        QVERIFY(p.PrintList(true));
+        QVERIFY(form.cmdNext()->isEnabled());
+        p.LV = &empty;
+        QVERIFY(p.PrintList(true));
+        QVERIFY(form.pageTexts().isEmpty());
+        QVERIFY(!form.cmdNext()->isEnabled());
+        QVERIFY(!form.showPage(1));
         form.unload();
     }
 
