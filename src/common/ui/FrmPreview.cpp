@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 
@@ -42,13 +43,28 @@ QWidget* ownerWindow(const QWidget* self) {
     return nullptr;
 }
 
+// The strip beside the page that holds the buttons, in pixels.
+constexpr int ButtonWidth = 81;
+constexpr int ButtonHeight = 25;
+constexpr int Gap = 8;
+constexpr int StripWidth = ButtonWidth + 2 * Gap;
+constexpr int StripHeight = Gap + 4 * (ButtonHeight + 6) + 2 * ButtonHeight;
+
 // How much larger than its page of points the preview is drawn: as large
-// as fits in most of the screen, so that a page can be read.
-double zoomFor(const QScreen* screen, QSize base) {
-    if (!screen) return 1.0;
+// as fits in most of the screen with the buttons beside it (and the
+// window's frame around it), so that a page can be read and is seen whole.
+double zoomFor(const QScreen* screen, QSizeF page) {
+    if (!screen || page.isEmpty()) return 1.0;
     const QRect avail = screen->availableGeometry();
-    const double zoom = std::min(avail.width() * 0.8 / base.width(), avail.height() * 0.8 / base.height());
-    return std::max(1.0, std::floor(zoom * 4) / 4); // quarter steps keep lines sharp
+    constexpr int Frame = 40;
+    const double zoom = std::min((avail.width() * 0.95 - StripWidth - Frame) / page.width(),
+                                 (avail.height() * 0.95 - Frame) / page.height());
+    return std::max(0.5, std::floor(zoom * 4) / 4); // quarter steps keep lines sharp
+}
+
+const QScreen* screenOf(const QWidget* self) {
+    const QWidget* owner = ownerWindow(self);
+    return owner ? owner->screen() : QGuiApplication::primaryScreen();
 }
 
 } // namespace
@@ -60,19 +76,6 @@ FrmPreview::FrmPreview(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWin
     QFont f(QStringLiteral("Verdana"));
     f.setPointSize(8);
     setFont(f);
-    // The page keeps its size in points; it is drawn larger on the screen
-    // (the surface's device pixel ratio), so text stays sharp.
-    const QSize page(twipsToPixels(ClientWidthTwips), twipsToPixels(ClientHeightTwips));
-    const QWidget* owner = ownerWindow(this);
-    const double zoom = zoomFor(owner ? owner->screen() : QGuiApplication::primaryScreen(), page);
-    const QSize client(qRound(page.width() * zoom), qRound(page.height() * zoom));
-    setFixedSize(client);
-    m_canvas = QImage(client, QImage::Format_RGB32);
-    m_canvas.setDevicePixelRatio(zoom);
-    // 96 dots per inch, so that point sizes and the point scale agree.
-    m_canvas.setDotsPerMeterX(3780);
-    m_canvas.setDotsPerMeterY(3780);
-    clearCanvas();
 
     m_print = new QPushButton(QStringLiteral("&Print"), this);
     m_print->setObjectName(QStringLiteral("cmdPrint"));
@@ -80,11 +83,96 @@ FrmPreview::FrmPreview(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWin
     m_close = new QPushButton(QStringLiteral("&Close"), this);
     m_close->setObjectName(QStringLiteral("cmdClose"));
     m_close->setToolTip(QStringLiteral("Close"));
-    const int bw = 81, bh = 25;
-    m_print->setGeometry(client.width() - bw - 8, 8, bw, bh);
-    m_close->setGeometry(client.width() - bw - 8, 8 + bh + 6, bw, bh);
+    m_next = new QPushButton(QStringLiteral("&Next"), this);
+    m_next->setObjectName(QStringLiteral("cmdNext"));
+    m_next->setToolTip(QStringLiteral("Next Page (Page Down)"));
+    m_previous = new QPushButton(QStringLiteral("Pre&vious"), this);
+    m_previous->setObjectName(QStringLiteral("cmdPrevious"));
+    m_previous->setToolTip(QStringLiteral("Previous Page (Page Up)"));
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    for (QPushButton* b : {m_next, m_previous}) b->setFocusPolicy(Qt::NoFocus);
     connect(m_print, &QPushButton::clicked, this, &FrmPreview::printClicked);
     connect(m_close, &QPushButton::clicked, this, &FrmPreview::unload);
+    connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_current + 1); });
+    connect(m_previous, &QPushButton::clicked, this, [this] { showPage(m_current - 1); });
+
+    // Until the printer gives its page, the window has its own size.
+    const QSize base(twipsToPixels(ClientWidthTwips), twipsToPixels(ClientHeightTwips));
+    const double zoom = zoomFor(screenOf(this), QSizeF(base));
+    layOut(QSize(qRound(base.width() * zoom), qRound(base.height() * zoom)), zoom);
+    updatePageButtons();
+}
+
+void FrmPreview::layOut(const QSize& client, double zoom) {
+    setFixedSize(client);
+    m_canvas = QImage(client, QImage::Format_RGB32);
+    m_canvas.setDevicePixelRatio(zoom);
+    // 96 dots per inch, so that point sizes and the point scale agree.
+    m_canvas.setDotsPerMeterX(3780);
+    m_canvas.setDotsPerMeterY(3780);
+    clearCanvas();
+    const int x = client.width() - ButtonWidth - Gap;
+    int y = Gap;
+    for (QPushButton* b : {m_print, m_close}) {
+        b->setGeometry(x, y, ButtonWidth, ButtonHeight);
+        y += ButtonHeight + 6;
+    }
+    y += ButtonHeight;
+    for (QPushButton* b : {m_next, m_previous}) {
+        b->setGeometry(x, y, ButtonWidth, ButtonHeight);
+        y += ButtonHeight + 6;
+    }
+    m_pageLabel->setGeometry(x - Gap / 2, y, ButtonWidth + Gap, ButtonHeight);
+}
+
+void FrmPreview::setPageSize(const QSizeF& points) {
+    if (points.isEmpty() || points == m_pagePoints) return;
+    m_pagePoints = points;
+    const QSizeF page = points * PixelsPerPoint;
+    const double zoom = zoomFor(screenOf(this), page);
+    // The page at the left, the buttons in a strip at its right.
+    const QSize client(int(std::ceil(page.width() * zoom)) + StripWidth,
+                       std::max(int(std::ceil(page.height() * zoom)), StripHeight));
+    layOut(client, zoom);
+    m_placed = false;
+    if (isVisible()) {
+        // Shown already: placed again over the window it previews.
+        QShowEvent again;
+        showEvent(&again);
+    }
+}
+
+bool FrmPreview::setPages(std::shared_ptr<PreviewPages> pages) {
+    m_pages = std::move(pages);
+    m_current = 0;
+    m_texts.clear();
+    const bool drawn = showPage(0);
+    updatePageButtons();
+    return drawn;
+}
+
+bool FrmPreview::showPage(int index) {
+    if (!m_pages || index < 0) return false;
+    if (index > m_current && !m_pages->hasPageAfter(index - 1)) return false;
+    QImage canvas = m_canvas;
+    canvas.detach();
+    canvas.fill(palette().color(QPalette::Window));
+    QList<PreviewText> texts;
+    if (!m_pages->drawPage(index, canvas, texts)) return false;
+    m_canvas = canvas;
+    m_texts = texts;
+    m_current = index;
+    updatePageButtons();
+    update();
+    return true;
+}
+
+void FrmPreview::updatePageButtons() {
+    const bool more = m_pages && m_pages->hasPageAfter(m_current);
+    m_next->setEnabled(more);
+    m_previous->setEnabled(m_pages && m_current > 0);
+    m_pageLabel->setText(m_pages ? QStringLiteral("Page %1").arg(m_current + 1) : QString());
 }
 
 void FrmPreview::showEvent(QShowEvent* event) {
@@ -108,6 +196,16 @@ void FrmPreview::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         unload();
         return;
+    }
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_PageDown) {
+            showPage(m_current + 1);
+            return;
+        }
+        if (event->key() == Qt::Key_PageUp) {
+            showPage(m_current - 1);
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }
@@ -134,6 +232,7 @@ void FrmPreview::printClicked() {
 
 void FrmPreview::unload() {
     hide();
+    m_pages.reset();
     if (g_preview == this) g_preview = nullptr;
     deleteLater();
 }

@@ -20,6 +20,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <memory>
@@ -132,29 +134,38 @@ bool LVPrint::SetDefaultPrinter(const QString& DeviceName) {
 
 // ---------------------------------------------------------------- drawing surface
 
-// The printer (millimetres) or the preview window (points), with a current
-// position, font, colour and pen width as the printer object has them.
+// Where a list is drawn: the printer, or the preview window's page. Both
+// are laid out alike, in millimetres, with the fonts measured once at the
+// printer's resolution; the preview then draws that same layout scaled
+// down, one millimetre to one point, so that it breaks lines and pages
+// where the paper does. A current position, font, colour and pen width as
+// the printer object has them.
 struct LVPrint::Surface {
-    QPaintDevice* device = nullptr;
+    QPaintDevice* device = nullptr;  // where it draws
     QPrinter* printer = nullptr;     // null on the preview
+    const QPaintDevice* measure = nullptr;   // where fonts are measured
     QPainter painter;
-    double unit = 1;                 // device pixels per unit
+    double unit = 1;                 // measuring device pixels per millimetre
+    double drawScale = 1;            // drawing device pixels per measuring one
+    double fontScale = 1;            // a point on the drawing device, in points there
     double ownWidth = 0;             // the surface's own width in its unit
     double x = 0;
     double y = 0;
     QFont font;
     QColor fore = Qt::black;
     double penPixels = 1;
+    QList<PreviewText>* texts = nullptr;   // the preview's record of its texts
 
     bool active() const { return painter.isActive(); }
     bool begin() {
         if (active()) return true;
-        if (!painter.begin(device)) return false;
+        if (!device || !painter.begin(device)) return false;
         painter.setRenderHint(QPainter::Antialiasing, printer == nullptr);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
+        if (drawScale != 1) painter.scale(drawScale, drawScale);
         return true;
     }
-    QFontMetricsF metrics() const { return QFontMetricsF(font, device); }
+    QFontMetricsF metrics() const { return QFontMetricsF(font, const_cast<QPaintDevice*>(measure)); }
     double textWidth(const QString& text) const { return textWidth(metrics(), text); }
     // The width of the widest line, in the surface's unit, as the painter
     // lays it out with the font of those metrics.
@@ -175,18 +186,24 @@ struct LVPrint::Surface {
     double textHeight() const { return metrics().height() / unit; }
     bool print(const QString& text) {
         if (!active()) return false;
-        painter.setFont(font);
+        QFont drawn = font;
+        if (fontScale != 1) drawn.setPointSizeF(font.pointSizeF() * fontScale);
+        painter.setFont(drawn);
         painter.setPen(fore);
         const QFontMetricsF fm = metrics();
         painter.drawText(QPointF(x * unit, y * unit + fm.ascent()), text);
+        if (texts && !text.isEmpty()) texts->append({text, QRectF(x, y, textWidth(fm, text), fm.height() / unit)});
         y += fm.height() / unit;
         x = 0;
         return true;
     }
     void line(double x1, double y1, double x2, double y2, const QColor& colour) {
         QPen pen(colour);
-        pen.setWidthF(penPixels);
         pen.setCapStyle(Qt::SquareCap);
+        // On the printer its dots; on the preview the screen's own pixels,
+        // however large the page is shown.
+        pen.setWidthF(penPixels);
+        pen.setCosmetic(printer == nullptr);
         painter.setPen(pen);
         painter.drawLine(QPointF(x1 * unit, y1 * unit), QPointF(x2 * unit, y2 * unit));
     }
@@ -203,11 +220,50 @@ struct LVPrint::Surface {
     }
 };
 
+// The pages of a previewed list: drawn when turned to, from the layout the
+// print made, reading the list again. Once the list changes (refilled,
+// sorted) or goes, pages not yet drawn can no longer be, and the preview
+// keeps the page on show.
+class LVPrint::PreviewPager : public PreviewPages {
+public:
+    explicit PreviewPager(std::unique_ptr<LVPrint> layout)
+        : m_layout(std::move(layout)), m_list(m_layout->LV), m_rows(m_list->count()) {
+        if (QAbstractItemModel* model = m_list->model()) {
+            const auto changed = [this] { m_changed = true; };
+            m_watch << QObject::connect(model, &QAbstractItemModel::modelReset, changed);
+            m_watch << QObject::connect(model, &QAbstractItemModel::layoutChanged, changed);
+            m_watch << QObject::connect(model, &QAbstractItemModel::dataChanged, changed);
+            m_watch << QObject::connect(model, &QAbstractItemModel::rowsRemoved, changed);
+        }
+    }
+    ~PreviewPager() override {
+        for (const auto& c : m_watch) QObject::disconnect(c);
+    }
+    bool drawPage(int index, QImage& canvas, QList<PreviewText>& texts) override {
+        if (!usable()) return false;
+        return m_layout->drawPreviewPage(index, canvas, texts);
+    }
+    bool hasPageAfter(int index) const override {
+        return usable() && index >= 0 && index + 1 < int(m_layout->m_pageStarts.size());
+    }
+    LVPrint& layout() { return *m_layout; }
+
+private:
+    // (Rows the list shows for the first time are announced to its model
+    // as inserted: the count tells a list that grew.)
+    bool usable() const { return !m_changed && !m_list.isNull() && m_list->count() == m_rows; }
+
+    std::unique_ptr<LVPrint> m_layout;
+    QPointer<ListView> m_list;
+    int m_rows;
+    QList<QMetaObject::Connection> m_watch;
+    bool m_changed = false;
+};
+
 // ---------------------------------------------------------------- list printer
 
 namespace {
 constexpr double PrinterFontSize = 7;
-constexpr double PreviewFontSize = 2.59;
 const QString CRLF = QStringLiteral("\r\n");
 } // namespace
 
@@ -238,7 +294,8 @@ bool LVPrint::PrintList(bool bPreview) {
         reportError();
         return false;
     }
-    const bool ok = printOrPreview(bPreview);
+    if (bPreview) return previewList();
+    const bool ok = printList();
     // Every road ends or throws away the print job.
     if (m_target) {
         if (ok) m_target->end();
@@ -249,33 +306,32 @@ bool LVPrint::PrintList(bool bPreview) {
     return ok;
 }
 
-bool LVPrint::printOrPreview(bool preview) {
+bool LVPrint::layOut() {
+    // The page, the font and the columns are the printer's, measured at its
+    // resolution, for the preview as for the paper.
+    QPrinter& printer = CurrentPrinter();
+    const int dpi = std::max(1, printer.resolution());
+    m_measure = QImage(1, 1, QImage::Format_RGB32);
+    m_measure.setDotsPerMeterX(qRound(dpi / 0.0254));
+    m_measure.setDotsPerMeterY(qRound(dpi / 0.0254));
+    m_target->measure = &m_measure;
+    m_target->unit = dpi / 25.4;
+    const QRectF page = printer.pageLayout().paintRect(QPageLayout::Millimeter);
+    m_target->ownWidth = page.width();
+    copyListFont();
+    setUpPage(page.size());
+    if (!computeColumnWidths()) return false;
+    m_font = m_target->font;
+    return true;
+}
+
+bool LVPrint::printList() {
     m_target = new Surface;
-    if (preview) {
-        FrmPreview& form = FrmPreview::instance();
-        m_target->device = &form.canvas();
-        m_target->unit = FrmPreview::PixelsPerPoint;
-        m_target->ownWidth = form.scaleWidth();
-    } else {
-        QPrinter& printer = CurrentPrinter();
-        if (!PrinterReady(printer)) return false;
-        m_target->device = &printer;
-        m_target->printer = &printer;
-        m_target->unit = printer.resolution() / 25.4;
-        m_target->ownWidth = printer.pageLayout().paintRect(QPageLayout::Millimeter).width();
-    }
-    copyListFont(preview);
-    if (preview) {
-        FrmPreview& form = FrmPreview::instance();
-        form.show();
-        form.clearCanvas();
-        if (!m_target->begin()) {
-            reportError();
-            return false;
-        }
-    }
-    setUpPage();
-    if (!computeColumnWidths(preview)) {
+    QPrinter& printer = CurrentPrinter();
+    if (!PrinterReady(printer)) return false;
+    m_target->device = &printer;
+    m_target->printer = &printer;
+    if (!layOut()) {
         reportError();
         return false;
     }
@@ -283,34 +339,99 @@ bool LVPrint::printOrPreview(bool preview) {
     m_nextRow = 0;
     while (m_morePages && m_nextRow < LV->count()) {
         if (!m_target->begin()) return false;   // the printer cannot be opened
-        if (preview) m_target->box(0, 0, m_pageWidth, m_pageHeight, Qt::white);
         m_columnX = m_leftMargin;
         m_rowTop = m_topMargin;
         m_target->x = m_columnX;
         m_target->y = m_rowTop;
         if (!printHeadings()) return false;
-        if (!printRows(preview)) {
+        if (!printRows(false)) {
             reportError();
             return false;
         }
     }
-    if (preview) FrmPreview::instance().update();
     return true;
 }
 
-void LVPrint::copyListFont(bool preview) {
+bool LVPrint::previewList() {
+    // The preview's pages are laid out by a printer of their own, which
+    // the preview keeps to draw each page when it is turned to.
+    auto layout = std::make_unique<LVPrint>();
+    layout->LV = LV;
+    layout->ReportTitle = ReportTitle;
+    layout->m_pageNumber = m_pageNumber;
+    LVPrint& pages = *layout;
+    pages.m_target = new Surface;
+    const bool laidOut = pages.layOut();
+    delete pages.m_target;
+    pages.m_target = nullptr;
+    FrmPreview& form = FrmPreview::instance();
+    form.setPageSize(QSizeF(pages.m_pageWidth, pages.m_pageHeight));
+    form.show();
+    form.setPages(nullptr);
+    form.clearCanvas();
+    if (!laidOut) {
+        reportError();
+        return false;
+    }
+    // An empty list shows the cleared window.
+    if (LV->count() == 0) return true;
+    auto pager = std::make_shared<PreviewPager>(std::move(layout));
+    const bool drawn = form.setPages(pager);
+    m_pageNumber = pages.m_pageNumber;
+    m_pageColumnWidths = pages.m_pageColumnWidths;
+    if (!drawn) reportError();
+    return drawn;
+}
+
+bool LVPrint::drawPreviewPage(int index, QImage& canvas, QList<PreviewText>& texts) {
+    if (index < 0 || index >= int(m_pageStarts.size()) || !LV) return false;
+    Surface surface;
+    surface.device = &canvas;
+    surface.measure = &m_measure;
+    surface.unit = m_measure.logicalDpiX() / 25.4;
+    surface.ownWidth = m_pageWidth;
+    // Millimetres drawn as points, and the printer's font at the size it
+    // has there.
+    surface.drawScale = FrmPreview::PixelsPerPoint / surface.unit;
+    surface.fontScale = double(m_measure.logicalDpiY()) / canvas.logicalDpiY();
+    surface.font = m_font;
+    surface.texts = &texts;
+    m_target = &surface;
+    const auto release = qScopeGuard([this] {
+        m_target->end();
+        m_target = nullptr;
+    });
+    if (!surface.begin()) return false;
+    surface.box(0, 0, m_pageWidth, m_pageHeight, Qt::white);
+    m_pageNumber = index + 1;
+    m_nextRow = m_pageStarts[size_t(index)];
+    m_morePages = true;
+    m_columnX = m_leftMargin;
+    m_rowTop = m_topMargin;
+    surface.x = m_columnX;
+    surface.y = m_rowTop;
+    if (!printHeadings()) return false;
+    if (!printRows(true)) return false;
+    // The page's break tells where the next page starts.
+    if (m_morePages && m_nextRow < LV->count() && index + 1 == int(m_pageStarts.size()))
+        m_pageStarts.push_back(m_nextRow);
+    return true;
+}
+
+void LVPrint::copyListFont() {
     const QFont lf = LV ? LV->font() : QFont();
     QFont f(lf.family());
-    f.setPointSizeF(preview ? PreviewFontSize : PrinterFontSize);
+    f.setPointSizeF(PrinterFontSize);
     f.setItalic(lf.italic());
     f.setUnderline(lf.underline());
     f.setStrikeOut(lf.strikeOut());
+    // Outlines as designed, so that a text has one width at every size.
+    f.setHintingPreference(QFont::PreferNoHinting);
     m_target->font = f;
 }
 
-void LVPrint::setUpPage() {
+void LVPrint::setUpPage(const QSizeF& page) {
     // The page is always the printer's, also when previewing.
-    const QRectF page = CurrentPrinter().pageLayout().paintRect(QPageLayout::Millimeter);
     m_pageWidth = page.width();
     m_pageHeight = page.height();
     m_leftMargin = 10;
@@ -380,7 +501,7 @@ public:
         : m_lv(lv), m_surface(surface), m_plain(surface.font), m_bold(surface.font),
           m_headers(size_t(lv.columnCount())), m_cells(size_t(lv.columnCount())) {
         m_bold.setBold(true);
-        const QFontMetricsF fm(m_bold, surface.device);
+        const QFontMetricsF fm(m_bold, surface.measure);
         for (int c = 0; c < lv.columnCount(); ++c)
             if (visible(c))
                 for (const QString& word : wordsOf(lv.column(c + 1)->text()))
@@ -396,9 +517,9 @@ public:
         return col->alignment() != lvwColumnLeft || col->leastWidth() > 0 || col->tag() == QLatin1String("Date");
     }
 
-    // Reads the first rows (all of them, or as many as a page can show).
+    // Reads the texts of the first rows.
     void readRows(int upTo) {
-        const QFontMetricsF fm(m_plain, m_surface.device);
+        const QFontMetricsF fm(m_plain, m_surface.measure);
         const int cols = m_lv.columnCount();
         for (int row = 0; row < upTo; ++row) {
             const int cells = std::min(cols, std::max(1, m_lv.cellCount(row + 1)));
@@ -434,7 +555,7 @@ public:
         QFont plain = m_plain, bold = m_bold;
         plain.setPointSizeF(size);
         bold.setPointSizeF(size);
-        const QFontMetricsF pm(plain, m_surface.device), bm(bold, m_surface.device);
+        const QFontMetricsF pm(plain, m_surface.measure), bm(bold, m_surface.measure);
         Needs need{std::vector<double>(m_cells.size(), 0.0), std::vector<double>(m_cells.size(), 0.0)};
         for (size_t c = 0; c < m_cells.size(); ++c) {
             double header = 0, cells = 0;
@@ -480,7 +601,7 @@ std::vector<double> widthsWithin(const std::vector<double>& wanted, const std::v
 
 } // namespace
 
-bool LVPrint::computeColumnWidths(bool preview) {
+bool LVPrint::computeColumnWidths() {
     constexpr double MmPerTwip = 0.017638888;
     const int cols = LV->columnCount();
     double sum = 0;
@@ -517,10 +638,8 @@ bool LVPrint::computeColumnWidths(bool preview) {
     const int rows = LV->count();
     double size = ownSize;
     bool cutText = false;
-    // The preview reads only the rows its one page can show, whatever the
-    // font (each row takes at least the gaps around its rule); the
-    // printer reads all.
-    texts.readRows(preview ? std::min(rows, int(m_pageHeight / (2 * m_rowGap)) + 2) : rows);
+    // Every row, for the preview too: its pages are the printed ones.
+    texts.readRows(rows);
     ColumnTexts::Needs need = texts.needsAt(size);
     // A smaller font for the whole page, down to the least size...
     for (int i = 0; i < 8 && total(need.whole) > m_printWidth && size > leastSize; ++i) {
@@ -651,15 +770,9 @@ bool LVPrint::printRows(bool preview) {
             drawColumnRules();
             ++m_pageNumber;
             m_nextRow = row + 1;
-            if (!preview) {
-                // A new page only when rows remain for it.
-                if (m_nextRow < rows && t.printer && !t.printer->newPage()) return false;
-                return true;
-            }
-            // The preview's one surface shows the first page: the rows after
-            // it would only be drawn below its edge, unseen (a million rows
-            // took minutes), so they are left there.
-            m_morePages = false;
+            // A new page only when rows remain for it; the preview draws
+            // one page at a time, each when it is turned to.
+            if (!preview && m_nextRow < rows && t.printer && !t.printer->newPage()) return false;
             return true;
         }
         m_nextRow = row + 1;

@@ -12,6 +12,9 @@
 // Use a fresh object per print: set LV (and ReportTitle), call
 // PrintList(preview) or PrintClipboard().
 #include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -23,6 +26,7 @@ class QWidget;
 namespace cv {
 
 class ListView;
+struct PreviewText;
 
 // The printer that all printing goes to.
 QPrinter& CurrentPrinter();
@@ -43,6 +47,8 @@ class LVPrint {
 public:
     LVPrint();
     ~LVPrint();
+    LVPrint(const LVPrint&) = delete;
+    LVPrint& operator=(const LVPrint&) = delete;
 
     ListView* LV = nullptr;
     QString ReportTitle = QStringLiteral("Corvanta Printout");
@@ -65,10 +71,17 @@ public:
     struct Surface;
 
 private:
-    bool printOrPreview(bool preview);
-    void copyListFont(bool preview);
-    void setUpPage();
-    bool computeColumnWidths(bool preview);
+    class PreviewPager;
+    // Lays the page out as the printer prints it: its page, font and
+    // column widths.
+    bool layOut();
+    bool printList();
+    bool previewList();
+    // Draws one page of the preview, laid out as it prints.
+    bool drawPreviewPage(int index, QImage& canvas, QList<PreviewText>& texts);
+    void copyListFont();
+    void setUpPage(const QSizeF& page);
+    bool computeColumnWidths();
     bool printPageHeading();
     bool printHeadings();
     bool printRows(bool preview);
@@ -98,6 +111,12 @@ private:
     bool m_morePages = true;
     int m_nextRow = 0;
     std::vector<double> m_pageColumnWidths;
+    // Where fonts are measured: a surface of the printer's resolution.
+    QImage m_measure;
+    // The font of the rows as laid out.
+    QFont m_font;
+    // The first row of each page of the preview drawn so far.
+    std::vector<int> m_pageStarts{0};
 };
 
 // The clipboard's picture on one landscape page (a fresh printer); true

@@ -53,17 +53,22 @@ public:
     QString key(int row) const override { return QString::number(row + 1) + QLatin1Char('*'); }
     int cellCount(int) const override { return 3; }
     QString text(int row, int cell) const override {
-        if (cell == 0) m_highest = std::max(m_highest, row);
+        if (cell == 0) {
+            m_highest = std::max(m_highest, row);
+            ++m_reads;
+        }
         return cell == 0 ? QStringLiteral("Row%1").arg(row + 1) : cell == 1 ? QStringLiteral("1.25") : QStringLiteral("note");
     }
     bool bold(int, int) const override { return false; }
     QColor foreColor(int) const override { return QColor(); }
     QString smallIcon(int) const override { return QString(); }
     int highestRead() const { return m_highest; }
+    int reads() const { return m_reads; }   // of rows' first cells
 
 private:
     int m_rows;
     mutable int m_highest = -1;
+    mutable int m_reads = 0;
 };
 
 // A list from a table: each column's header, list width (twips) and
@@ -89,21 +94,48 @@ struct PdfWord {
     QString text;
     QRectF box;
 };
-QList<PdfWord> pdfWords(const QString& path) {
+// The words of every page.
+QList<QList<PdfWord>> pdfPageWords(const QString& path) {
     QProcess p;
-    p.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", path, "-"});
+    p.start("pdftotext", {"-bbox", path, "-"});
     p.waitForFinished(30000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QStringLiteral("<page "));
     static const QRegularExpression word(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    QList<PdfWord> words;
-    for (auto m = word.globalMatch(html); m.hasNext();) {
-        const QRegularExpressionMatch w = m.next();
-        const QString text = w.captured(5).replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">");
-        words << PdfWord{text, QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
-                                      QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))};
+    QList<QList<PdfWord>> result;
+    for (qsizetype k = 1; k < pages.size(); ++k) {
+        QList<PdfWord> words;
+        for (auto m = word.globalMatch(pages[k]); m.hasNext();) {
+            const QRegularExpressionMatch w = m.next();
+            const QString text = w.captured(5).replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">");
+            words << PdfWord{text, QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                                          QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))};
+        }
+        result << words;
     }
-    return words;
+    return result;
+}
+
+QList<PdfWord> pdfWords(const QString& path) { return pdfPageWords(path).value(0); }
+
+// The texts of a PDF page as they were drawn: words on one line with no
+// more than a space between them make one text. In reading order.
+QList<PdfWord> pdfTexts(QList<PdfWord> words) {
+    std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
+        if (qAbs(a.box.top() - b.box.top()) > 0.3) return a.box.top() < b.box.top();
+        return a.box.left() < b.box.left();
+    });
+    QList<PdfWord> texts;
+    for (const PdfWord& w : words) {
+        if (!texts.isEmpty() && qAbs(texts.last().box.top() - w.box.top()) <= 0.3 &&
+            w.box.left() - texts.last().box.right() < 3.5 && w.box.left() > texts.last().box.right() - 0.1) {
+            texts.last().text += QLatin1Char(' ') + w.text;
+            texts.last().box = texts.last().box.united(w.box);
+        } else {
+            texts << w;
+        }
+    }
+    return texts;
 }
 
 // A register's list as it comes to print: narrow date and amount columns
@@ -419,19 +451,22 @@ private slots:
         FrmPreview::instance().unload();
     }
 
-    // The preview shows the first page of a long list: the rows after it
-    // are not read at all (a million rows took minutes, drawn out of sight).
-    void previewOfALongListReadsItsFirstPage() {
+    // The preview of a long list reads each row once, for the columns'
+    // widths the paper has too, and lays out and draws only the page on
+    // show (a million rows drawn out of sight took minutes).
+    void previewOfALongListDrawsOnePage() {
         ListView lv;
         lv.addColumn("Number", 1000);
         lv.addColumn("Amount", 1200, lvwColumnRight);
         lv.addColumn("Memo", 3000);
-        auto rows = std::make_shared<CountingRows>(1000000);
+        constexpr int Rows = 200000;
+        auto rows = std::make_shared<CountingRows>(Rows);
         lv.setRowSource(rows);
         LVPrint p;
         p.LV = &lv;
         QVERIFY(p.PrintList(true));
-        QVERIFY2(rows->highestRead() > 20 && rows->highestRead() < 400, qPrintable(QString::number(rows->highestRead())));
+        QCOMPARE(rows->highestRead(), Rows - 1);
+        QVERIFY2(rows->reads() < Rows + 400, qPrintable(QString::number(rows->reads())));
         // What a page holds is on it: dark text down to near its foot.
         const QImage& img = FrmPreview::instance().canvas();
         int lowestInk = 0;
@@ -439,7 +474,167 @@ private slots:
             for (int x = 0; x < img.width() / 3; ++x)
                 if (qGray(img.pixel(x, y)) < 128) lowestInk = y;
         QVERIFY(lowestInk > img.height() / 2);
+        // The next page reads only its own rows.
+        const int before = rows->reads();
+        QTest::keyClick(&FrmPreview::instance(), Qt::Key_PageDown);
+        QCOMPARE(FrmPreview::instance().currentPage(), 1);
+        QVERIFY2(rows->reads() - before < 400, qPrintable(QString::number(rows->reads() - before)));
         FrmPreview::instance().unload();
+    }
+
+    // The preview shows the pages that print: the same rows on each page,
+    // every cell broken into the same lines at the same places, the table
+    // inside the same margins. Held against the PDF's own text boxes.
+    void previewPagesAreThePrintedPages() {
+        mod::ShowGridLines = false;   // no rules beside the ink of the texts
+        ListView lv;
+        const QString name = QStringLiteral(
+            "Everyday Current Account held jointly at the Northern Harbour Building Society branch 0042 x");
+        QCOMPARE(name.size(), 100 - 8);
+        const QString account = name + QStringLiteral(" 1234567");
+        QList<QStringList> rows;
+        for (int i = 0; i < 70; ++i) {
+            const QString figure = QStringLiteral("%L1").arg(1234567.89 + i * 1111.11, 0, 'f', 2);
+            rows << QStringList{account, QStringLiteral("%1 Sep 2024").arg(1 + i % 28), "Harbour Groceries",
+                                "Food:Groceries", QString::number(1000 + i), i % 3 ? "Weekly shop" : "",
+                                "C", i % 2 ? figure : "0.00", i % 2 ? "0.00" : figure,
+                                QStringLiteral("%L1").arg(9876543.21 - i * 2222.22, 0, 'f', 2), "GBP"};
+        }
+        fillTable(lv, {{"Account", 1440, lvwColumnLeft}, {"Date", 1200, lvwColumnLeft, "Date"},
+                       {"Payee", 1440, lvwColumnLeft}, {"Category", 1440, lvwColumnLeft},
+                       {"Ref", 500, lvwColumnLeft}, {"Description", 1440, lvwColumnLeft},
+                       {"Status", 600, lvwColumnLeft}, {"Income", 1000, lvwColumnRight},
+                       {"Expense", 1000, lvwColumnRight}, {"Balance", 1000, lvwColumnRight},
+                       {"Currency", 800, lvwColumnLeft}},
+                  rows);
+        {
+            LVPrint p;
+            p.LV = &lv;
+            p.ReportTitle = "Account Transactions";
+            QVERIFY(p.PrintList(false));
+        }
+        const QList<QList<PdfWord>> paper = pdfPageWords(m_pdf);
+        QVERIFY2(paper.size() >= 3, qPrintable(QString::number(paper.size())));
+
+        LVPrint p;
+        p.LV = &lv;
+        p.ReportTitle = "Account Transactions";
+        QVERIFY(p.PrintList(true));
+        FrmPreview& form = FrmPreview::instance();
+        // The page's points are paper millimetres; on paper they start at
+        // the printable area's corner.
+        constexpr double PtPerMm = 72 / 25.4;
+        const QPointF corner = CurrentPrinter().pageLayout().paintRect(QPageLayout::Millimeter).topLeft();
+        int pages = 0;
+        int wrapped = 0;
+        for (;; ++pages) {
+            if (pages > 0 && !form.cmdNext()->isEnabled()) break;
+            if (pages > 0) QTest::keyClick(&form, Qt::Key_PageDown);
+            QCOMPARE(form.currentPage(), pages);
+            QVERIFY(pages < paper.size());
+            QList<PdfWord> shown;
+            for (const PreviewText& t : form.pageTexts()) {
+                const QRectF box((t.box.left() + corner.x()) * PtPerMm, (t.box.top() + corner.y()) * PtPerMm,
+                                 t.box.width() * PtPerMm, t.box.height() * PtPerMm);
+                shown << PdfWord{t.text.simplified(), box};
+            }
+            const QList<PdfWord> printed = pdfTexts(paper[pages]);
+            // Both in reading order: line by line, left to right.
+            QList<PdfWord> inOrder = shown;
+            std::stable_sort(inOrder.begin(), inOrder.end(), [](const PdfWord& a, const PdfWord& b) {
+                if (qAbs(a.box.top() - b.box.top()) > 0.3) return a.box.top() < b.box.top();
+                return a.box.left() < b.box.left();
+            });
+            QStringList shownTexts, printedTexts;
+            for (const PdfWord& w : inOrder) shownTexts << w.text;
+            for (const PdfWord& w : printed) printedTexts << w.text;
+            QCOMPARE(shownTexts, printedTexts);
+            // At the same places: each text starts where it starts on paper,
+            // and the lines keep the paper's spacing (the table's texts are
+            // all of one size).
+            double lowest = 1e9, highest = -1e9;
+            for (qsizetype i = 0; i < inOrder.size(); ++i) {
+                QVERIFY2(qAbs(inOrder[i].box.left() - printed[i].box.left()) < 0.8,
+                         qPrintable(QStringLiteral("%1 at %2, on paper %3").arg(inOrder[i].text)
+                                        .arg(inOrder[i].box.left()).arg(printed[i].box.left())));
+                if (printed[i].box.top() < (corner.y() + 16) * PtPerMm) continue;   // the heading's sizes
+                const double offset = printed[i].box.top() - inOrder[i].box.top();
+                lowest = std::min(lowest, offset);
+                highest = std::max(highest, offset);
+            }
+            QVERIFY2(highest - lowest < 0.8, qPrintable(QStringLiteral("%1..%2").arg(lowest).arg(highest)));
+            for (const QString& t : shownTexts) wrapped += name.startsWith(t) && t != name ? 1 : 0;
+        }
+        QCOMPARE(pages, int(paper.size()));
+        QVERIFY(wrapped > 0);   // the long name was broken into lines
+        // Page Up turns back to the same first page.
+        for (int k = pages - 1; k > 0; --k) QTest::keyClick(&form, Qt::Key_PageUp);
+        QCOMPARE(form.currentPage(), 0);
+        QVERIFY(!form.cmdPrevious()->isEnabled());
+
+        // What is drawn is what was laid out: the ink of the widest text of
+        // the page (the title) ends where the text does.
+        const QImage& img = form.canvas();
+        const double scale = FrmPreview::PixelsPerPoint * img.devicePixelRatio();
+        PreviewText widest;
+        for (const PreviewText& t : form.pageTexts())
+            if (t.box.width() > widest.box.width()) widest = t;
+        QVERIFY(widest.box.width() > 30);
+        int inkRight = -1;
+        for (int y = int(widest.box.top() * scale); y < int(widest.box.bottom() * scale); ++y)
+            for (int x = int(widest.box.left() * scale); x < int((widest.box.right() + 1.5) * scale); ++x)
+                if (qGray(img.pixel(x, y)) < 140) inkRight = std::max(inkRight, x);
+        QVERIFY2(qAbs(inkRight / scale - widest.box.right()) < 1,
+                 qPrintable(QStringLiteral("%1: ink to %2, laid out to %3").arg(widest.text).arg(inkRight / scale)
+                                .arg(widest.box.right())));
+        form.unload();
+    }
+
+    // The preview's later pages are read from the list when turned to:
+    // once the list is refilled or gone, they are not drawn from other rows,
+    // and the page on show stays.
+    void previewOfAChangedListKeepsItsPage() {
+        auto lv = std::make_unique<ListView>();
+        fillList(*lv, 150);
+        LVPrint p;
+        p.LV = lv.get();
+        QVERIFY(p.PrintList(true));
+        FrmPreview& form = FrmPreview::instance();
+        QVERIFY(form.cmdNext()->isEnabled());
+        QTest::keyClick(&form, Qt::Key_PageDown);
+        QCOMPARE(form.currentPage(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(form.showPage(0));
+        QVERIFY(form.showPage(1));
+        lv->item(1)->setText("Changed");
+        QVERIFY(!form.showPage(2));
+        QVERIFY(!form.showPage(0));
+        QCOMPARE(form.currentPage(), 1);
+        QVERIFY(form.pageTexts().size() > 10);
+        // A list that grew.
+        QVERIFY(p.PrintList(true));
+        QVERIFY(form.showPage(1));
+        lv->addItem("new", "Row0151");
+        QVERIFY(!form.showPage(2));
+        // A list that is gone.
+        QVERIFY(p.PrintList(true));
+        lv.reset();
+        QTest::keyClick(&form, Qt::Key_PageDown);
+        QCOMPARE(form.currentPage(), 0);
+        // An empty list previewed on the open window shows none of another
+        // list's pages.
+        ListView empty;
+        empty.addColumn("A");
+        fillList(*(lv = std::make_unique<ListView>()), 150);
+        p.LV = lv.get();
+        QVERIFY(p.PrintList(true));
+        QVERIFY(form.cmdNext()->isEnabled());
+        p.LV = &empty;
+        QVERIFY(p.PrintList(true));
+        QVERIFY(form.pageTexts().isEmpty());
+        QVERIFY(!form.cmdNext()->isEnabled());
+        QVERIFY(!form.showPage(1));
+        form.unload();
     }
 
     void previewAndItsButtons() {
@@ -497,7 +692,7 @@ private slots:
     // page of points so a page can be read, and Escape closes it.
     void previewOpensOverItsOwnerAndEscapeClosesIt() {
         QMainWindow owner;
-        owner.setGeometry(60, 50, 640, 480);
+        owner.setGeometry(60, 150, 640, 480);
         owner.show();
         QApplication::setActiveWindow(&owner);
         ListView lv;
@@ -515,6 +710,23 @@ private slots:
         QCOMPARE(QColor(form.canvas().pixel(2, 2)), QColor(Qt::white));
         QTest::keyClick(&form, Qt::Key_Escape);
         QVERIFY(!FrmPreview::exists());
+
+        // A page printed to its paper's edges is shown whole: white to its
+        // bottom right corner, and the window around it on the screen.
+        CurrentPrinter().setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        auto margins = qScopeGuard([this] { initTestCase(); });
+        LVPrint whole;
+        whole.LV = &lv;
+        QVERIFY(whole.PrintList(true));
+        FrmPreview& again = FrmPreview::instance();
+        QCOMPARE(again.pageSize().toSize(), QSize(210, 297));
+        const QImage& img = again.canvas();
+        const double scale = FrmPreview::PixelsPerPoint * img.devicePixelRatio();
+        const QPoint corner(int(210 * scale) - 2, int(297 * scale) - 2);
+        QVERIFY2(img.rect().contains(corner), qPrintable(QStringLiteral("%1x%2").arg(img.width()).arg(img.height())));
+        QCOMPARE(QColor(img.pixel(corner)), QColor(Qt::white));
+        QVERIFY(avail.contains(again.frameGeometry()));
+        again.unload();
     }
 
     void printClipboardLandscape() {
