@@ -86,10 +86,16 @@ public:
                 QString text = kNoAccounts;
                 if (step.kind == Step::Transaction) text += QLatin1Char('.');
                 // A file that names accounts, but not this row's statement's
-                // (or account header's) before its rows: say which one.
+                // (or account header's) before its rows: say which one. The
+                // reader explains the rows that stand in no statement, or
+                // after a header that does not read.
                 const int statementLine = step.kind == Step::Transaction ? m_st.transactions[step.index].statementLine
                                                                          : m_st.investments[step.index].statementLine;
-                if (statementLine > 0 && !m_st.accounts.isEmpty())
+                const auto why = std::find_if(m_st.accountUnknown.cbegin(), m_st.accountUnknown.cend(),
+                                              [&](const StatementError& e) { return e.line == statementLine; });
+                if (statementLine > 0 && why != m_st.accountUnknown.cend())
+                    text = why->describe();
+                else if (statementLine > 0 && !m_st.accounts.isEmpty())
                     text = StatementError{statementLine,
                                           QStringLiteral("The statement that begins here names no account before its "
                                                          "rows: choose the account for them in the import dialog.")}

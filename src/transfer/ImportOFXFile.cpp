@@ -114,7 +114,8 @@ public:
         // An OFX header (the SGML form's lines or the XML form's <?OFX ...?>)
         // and no element after it: the download stopped before the body.
         if (m_st.ok() && !m_anyTag &&
-            (m_ofxHeader || m_firstText.text.startsWith(QLatin1String("OFXHEADER:"), Qt::CaseInsensitive)))
+            (m_ofxHeader || (m_xmlDeclaration && m_firstText.line == 0)
+             || m_firstText.text.startsWith(QLatin1String("OFXHEADER:"), Qt::CaseInsensitive)))
             fail(0, QStringLiteral("The file ends after its header, before its statement starts: it is cut short."));
         // A download that stopped between two transactions leaves its
         // statement open: the rows after the cut are missing.
@@ -129,6 +130,7 @@ public:
             m_pos = 0;
         } while (more());
         m_st.lineCount = !m_anyText ? 0 : m_line - (isStatementLineBreak(m_last) ? 1 : 0);
+        if (m_st.ok()) explainRowsOutsideStatements();
         if (m_st.ok() && m_st.transactions.isEmpty()) m_st.whyNoRows = whyNoRows();
         return std::move(m_st);
     }
@@ -141,6 +143,24 @@ private:
     };
 
     void fail(int line, const QString& text) { m_st.errors << StatementError{line, text}; }
+
+    // Rows that stand in no statement have no account. In a file that names
+    // accounts (a statement whose start tag is lost still names its own, in
+    // no statement) the automatic mode's refusal names the first of them.
+    void explainRowsOutsideStatements() {
+        if (m_st.accounts.isEmpty() && m_strayAccountLine == 0) return;
+        int first = 0;
+        for (StatementTransaction& t : m_st.transactions) {
+            if (t.account != NoAccount || t.statementLine != 0) continue;
+            if (first == 0) first = t.line;
+            t.statementLine = first;
+        }
+        if (first > 0)
+            m_st.accountUnknown << StatementError{
+                first, QStringLiteral("The transaction that begins here stands in no statement, so its account is not "
+                                      "known (is the <STMTRS> before it lost?): choose the account for it in the import "
+                                      "dialog.")};
+    }
 
     // What a file without rows held, for the message that says so.
     QString whyNoRows() const {
@@ -222,6 +242,7 @@ private:
         QStringView inner = QStringView(m_text).mid(lt + 1, gt - lt - 1).trimmed();
         moveTo(gt + 1);
         if (inner.startsWith(QLatin1String("?OFX"), Qt::CaseInsensitive)) m_ofxHeader = true;
+        if (inner.startsWith(QLatin1String("?xml"), Qt::CaseInsensitive)) m_xmlDeclaration = true;
         if (inner.startsWith(QLatin1Char('?')) || inner.startsWith(QLatin1Char('!'))) return;
         bool closing = false, selfClosing = false;
         if (inner.startsWith(QLatin1Char('/'))) {
@@ -255,8 +276,21 @@ private:
         // statement's own aggregates stay aggregates whatever text follows
         // their tag ("<STMTTRN>pending"): that text is passed over, and the
         // elements inside are read as ever.
-        const bool investmentRecord = !m_stack.isEmpty() && m_stack.last().name == QLatin1String("INVTRANLIST")
-                                      && name != QLatin1String("DTSTART") && name != QLatin1String("DTEND");
+        const bool inInvestmentList = !m_stack.isEmpty() && m_stack.last().name == QLatin1String("INVTRANLIST");
+        // A cash line's fields standing in the investment list itself: its
+        // <INVBANKTRAN> and <STMTTRN> are lost, and the row with them. (Read
+        // as a record, the first field would swallow them and the record
+        // after them.)
+        if (inInvestmentList && isTransactionField(name)) {
+            fail(tagLine, QStringLiteral("This <%1> stands in the list of investment transactions outside any "
+                                         "transaction: are an <INVBANKTRAN> and its <STMTTRN> missing before it?")
+                              .arg(name));
+            return;
+        }
+        // The list's own leaves (its dates, and the cash line's fund when
+        // its <INVBANKTRAN> is lost) are no records.
+        const bool investmentRecord = inInvestmentList && name != QLatin1String("DTSTART")
+                                      && name != QLatin1String("DTEND") && name != QLatin1String("SUBACCTFUND");
         if (isAggregate(name) || investmentRecord) open(name, tagLine);
         else leaf(name, value, tagLine);
     }
@@ -348,7 +382,8 @@ private:
             return QStringLiteral("transfers between accounts");
         // The investment transactions of an investment statement; its cash
         // lines (<INVBANKTRAN>) hold a <STMTTRN> and are imported.
-        if (m_stack.isEmpty() || m_stack.last().name != QLatin1String("INVTRANLIST") || name == QLatin1String("INVBANKTRAN"))
+        if (m_stack.isEmpty() || m_stack.last().name != QLatin1String("INVTRANLIST") || name == QLatin1String("INVBANKTRAN")
+            || name == QLatin1String("STMTTRN"))
             return QString();
         if (name.startsWith(QLatin1String("BUY"))) return QStringLiteral("investment purchases");
         if (name.startsWith(QLatin1String("SELL"))) return QStringLiteral("investment sales");
@@ -468,13 +503,21 @@ private:
             parent != QLatin1String("INVACCTFROM"))
             return;
         const qsizetype statement = innermostStatement();
-        if (statement < 0) return;
+        if (statement < 0) {
+            if (m_strayAccountLine == 0) m_strayAccountLine = line;
+            return;
+        }
         if (m_trn.open) {
             fail(line, QStringLiteral("The statement's account changes inside the transaction that begins on line %1: "
                                       "that transaction's account is in doubt.")
                            .arg(m_trn.row.line));
             return;
         }
+        // An account inside a record of the investment list is the record's
+        // (the account a <TRANSFER> of shares came from), not the
+        // statement's.
+        for (qsizetype i = statement + 1; i < m_stack.size(); ++i)
+            if (m_stack[i].name == QLatin1String("INVTRANLIST")) return;
         if (number.isEmpty()) {
             fail(line, QStringLiteral("The statement's account has no number."));
             return;
@@ -528,6 +571,8 @@ private:
     int m_statements = 0; // statements opened so far
     bool m_anyTag = false;
     bool m_ofxHeader = false; // an XML form's <?OFX ...?> was read
+    bool m_xmlDeclaration = false; // an XML form's <?xml ...?> was read
+    int m_strayAccountLine = 0;    // the first account named in no statement
     struct {
         QString text;
         int line = 0;

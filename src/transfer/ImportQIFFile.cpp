@@ -125,23 +125,86 @@ private:
             m_headerLine = m_unnamedLine = 0;
             return;
         }
+        // The lines under a header the reader does not take are passed
+        // over: the header is named once, so that its records are not lost
+        // untold (the names of an account list are read as ever).
+        if (!m_bank && !m_invest && m_otherHeaderLine > 0 && code != QLatin1Char('^')
+            && !(m_listMode && code == QLatin1Char('N'))) {
+            m_st.passedOver << StatementPassedOver{
+                m_otherHeaderLine,
+                QStringLiteral("sections whose header names no bank, cash, card or investment section (their records "
+                               "are not imported)"),
+                true};
+            m_otherHeaderLine = 0;
+        }
         if (code == QLatin1Char('^')) {
             // A "^" with no field before it (common after headers) is no record.
             if ((m_bank || m_invest) && m_rec.any) endRecord(lineNo);
-            if (!m_bank && !m_invest && m_blockLine > 0) m_blockEnd = lineNo;
+            if (!m_bank && !m_invest && m_blockLine > 0) {
+                m_blockEnd = lineNo;
+                m_entryLine = 0;
+            }
             return;
         }
-        // After an account header's block, a date begins a record: without
-        // the section header that should come first, it would be passed over
-        // with its record.
-        if (code == QLatin1Char('D') && m_blockEnd > 0 && !m_bank && !m_invest) {
-            fail(lineNo, QStringLiteral("This line begins a record after the account header of line %1, but no section "
-                                        "header (such as !Type:Bank) comes between them: is one missing?")
-                             .arg(m_blockLine));
+        if (!m_bank && !m_invest && (m_blockEnd > 0 || m_entryLine > 0)) {
+            accountBlockLine(code, rest, lineNo);
+            return;
+        }
+        // A date after the record's amount (or action), then any other
+        // field: a second record whose "^" before it is lost. Read on, it
+        // would lend this record its payee, splits or security, and be lost
+        // itself.
+        if (m_rec.laterDateLine > 0 && !m_scan) {
+            secondRecord();
             return;
         }
         if (m_bank) bankField(code, rest, lineNo);
         else if (m_invest) investField(code, rest, lineNo);
+    }
+
+    // After the "^" of an account header's block, before a section header:
+    // the account list that some programs write without the autoswitch
+    // option, an "N" line and its type and description lines for each
+    // account, each ended by "^". Those lines are the list's. A record there
+    // (its date first, or an amount, payee or split among the lines after
+    // its "N") has lost the section header that should come before it: it
+    // would be passed over untold.
+    void accountBlockLine(QChar code, QStringView rest, int lineNo) {
+        const auto lostSection = [&](int line) {
+            fail(line, QStringLiteral("This line begins a record after the account header of line %1, but no section "
+                                      "header (such as !Type:Bank) comes between them: is one missing?")
+                           .arg(m_blockLine));
+        };
+        if (m_entryLine == 0) {
+            if (code == QLatin1Char('N')) m_entryLine = lineNo;
+            else if (code == QLatin1Char('D')) lostSection(lineNo);
+            return;
+        }
+        // An account's lines: name, type ("Bank", "CCard"), description,
+        // credit limit, balance and its date. An amount where the type
+        // stands, or a field only records have, is a record's.
+        static const QString recordOnly = QStringLiteral("UPMCASEYIQO");
+        double amount = 0;
+        if (recordOnly.contains(code)
+            || (code == QLatin1Char('T') && readStatementAmount(rest.trimmed(), &amount, m_mark.mark())))
+            lostSection(m_entryLine);
+    }
+
+    void secondRecord() {
+        fail(m_rec.laterDateLine, QStringLiteral("A second record seems to begin here, inside the record that begins on "
+                                                 "line %1: is a ^ missing before line %2?")
+                                      .arg(m_rec.firstLine)
+                                      .arg(m_rec.laterDateLine));
+    }
+
+    // The lists that are no section of transactions: passed over untold.
+    static bool isList(const QString& lower) {
+        static const QStringList lists = {
+            QStringLiteral("!type:cat"),    QStringLiteral("!type:class"),  QStringLiteral("!type:memorized"),
+            QStringLiteral("!type:security"), QStringLiteral("!type:prices"), QStringLiteral("!type:invitem"),
+            QStringLiteral("!type:template"), QStringLiteral("!type:tag"),  QStringLiteral("!type:budget"),
+        };
+        return lists.contains(lower);
     }
 
     void header(const QString& lower, int lineNo) {
@@ -150,6 +213,8 @@ private:
             return;
         }
         m_blockLine = 0;
+        m_entryLine = 0;
+        m_otherHeaderLine = 0;
         static const QStringList bankTypes = {QStringLiteral("!type:bank"), QStringLiteral("!type:cash"),
                                               QStringLiteral("!type:ccard"), QStringLiteral("!type:cc"),
                                               QStringLiteral("!type:oth a"), QStringLiteral("!type:oth l")};
@@ -158,7 +223,19 @@ private:
         // lost, so that the header before the section only listed its
         // account): its rows are not the previous account's.
         const auto section = [&] {
-            if (m_headerLine == 0 && !m_listMode) return;
+            if (m_headerLine == 0 && !m_listMode) {
+                // A section without an account header of its own in a file
+                // that names accounts (after its account list): its rows'
+                // account is not known.
+                if (m_current == NoAccount && m_unnamedLine == 0 && !m_st.accounts.isEmpty()) {
+                    m_unnamedLine = lineNo;
+                    m_st.accountUnknown << StatementError{
+                        lineNo, QStringLiteral("The section that begins here has no account header (!Account and its "
+                                               "N line) before it: choose the account for its rows in the import "
+                                               "dialog.")};
+                }
+                return;
+            }
             m_current = NoAccount;
             m_unnamedLine = lineNo;
             m_headerLine = 0;
@@ -187,6 +264,19 @@ private:
             if (!m_listMode) m_headerLine = m_blockLine = lineNo;
         } else {
             m_bank = m_invest = m_accountBlock = false;
+            const bool option = lower.startsWith(QLatin1String("!option:")) || lower.startsWith(QLatin1String("!clear:"));
+            if (!option && !isList(lower)) m_otherHeaderLine = lineNo;
+            // A header that is none of these, nor a section's, is an account
+            // header that does not read ("!Acount"): the rows after it are
+            // not the previous account's.
+            if (!option && !lower.startsWith(QLatin1String("!type:"))) {
+                m_current = NoAccount;
+                m_headerLine = 0;
+                m_unnamedLine = lineNo;
+                m_st.accountUnknown << StatementError{
+                    lineNo, QStringLiteral("This header is not one the import reads (is it a damaged !Account?): "
+                                           "choose the account for the rows after it in the import dialog.")};
+            }
         }
     }
 
@@ -252,10 +342,7 @@ private:
     bool keyField(int lineNo) {
         touch(lineNo);
         if (m_rec.laterDateLine > 0 && !m_scan) {
-            fail(m_rec.laterDateLine, QStringLiteral("A second record seems to begin here, inside the record that "
-                                                     "begins on line %1: is a ^ missing before line %2?")
-                                          .arg(m_rec.firstLine)
-                                          .arg(m_rec.laterDateLine));
+            secondRecord();
             return false;
         }
         if (m_rec.keyLine == 0) m_rec.keyLine = lineNo;
@@ -409,6 +496,8 @@ private:
     int m_unnamedLine = 0; // the header of the rows' section named none
     int m_blockLine = 0;   // the account header (outside the list) of the block in hand
     int m_blockEnd = 0;    // the "^" that ended that block, before any other header
+    int m_entryLine = 0;   // after it, the "N" of an account list's entry whose "^" is still to come
+    int m_otherHeaderLine = 0; // a header the reader does not take, whose lines are not yet named
 };
 
 } // namespace

@@ -56,7 +56,8 @@ struct StatementTransaction {
     int account = NoAccount;
     // For the automatic mode's message when the row has no account: the
     // line of the OFX statement it stands in, or of the QIF section header
-    // whose account header named none (0: none).
+    // whose account header named none, or the line that accountUnknown
+    // explains (0: none).
     int statementLine = 0;
     QString date;            // the date text as in the file
     int dateLine = 0;        // the line the date is on (0: the record's line)
@@ -121,6 +122,13 @@ struct Statement {
     // here for inspection, but a statement with errors is not to be applied.
     QList<StatementError> errors;
     QList<StatementPassedOver> passedOver;
+    // Why the account of some rows is not known, for the automatic mode's
+    // refusal: each entry is at the line that those rows' statementLine
+    // names (an OFX row that stands in no statement, a QIF section after a
+    // header that does not read or without an account header of its own).
+    // A row whose statementLine has no entry here stands in a statement, or
+    // after an account header, that names no account.
+    QList<StatementError> accountUnknown;
     int lineCount = 0;
     // A file read without error that gave no row says why, in words that
     // follow "No transactions were found in this file: ": what was read and

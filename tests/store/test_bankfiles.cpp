@@ -100,6 +100,23 @@ private slots:
             << QStringList{"X9912345 2024-01-02 1000 Deposit from checking", "X9912345 2024-01-31 -2 Account fee"}
             << kComplete + QStringLiteral("\r\n\r\n5 records of the file were not imported:\r\ninvestment purchases: 2"
                                           "\r\ninvestment sales: 1\r\ninvestment income: 1\r\nreinvestments: 1");
+        // Shares transferred in from another broker: the account the
+        // <TRANSFER> names is the record's, and all three cash lines go to
+        // the statement's account.
+        QTest::newRow("ofx: investment statement with a transfer of shares")
+            << "broker-transfer.ofx" << cv::CsvOptions() << QStringList() << "" << 3
+            << QStringList{"X9912345 2024-02-01 500 Deposit from checking", "X9912345 2024-02-06 -25 Transfer fee",
+                           "X9912345 2024-02-29 1.25 Interest on cash"}
+            << kComplete + QStringLiteral("\r\n\r\n2 records of the file were not imported:\r\n"
+                                          "other investment transactions: 1\r\ninvestment income: 1");
+        // An account list written without the autoswitch option, each entry
+        // with its description line: the rows go to the accounts that the
+        // sections' own account headers select.
+        QTest::newRow("qif: account list with descriptions, without the autoswitch option")
+            << "account-list-described.qif" << cv::CsvOptions() << QStringList{"Checking", "Savings"} << "" << 2
+            << QStringList{"Checking 2024-01-05 -45.1 Fresh Market", "Checking 2024-01-06 1250 Payroll",
+                           "Savings 2024-01-07 200 Standing order"}
+            << kComplete;
         QTest::newRow("ofx: sign-on and profile only")
             << "signon-profile.ofx" << cv::CsvOptions() << QStringList() << "" << 3 << QStringList()
             << none(QStringLiteral("this OFX file holds no bank or card statement"));
@@ -188,10 +205,45 @@ private slots:
         QTest::newRow("qif: a second date keeps the first")
             << "second-date.qif"
             << QByteArray("!Type:Bank\r\nD02/10/2020\r\nT-20.00\r\nPGym\r\nD01/10/2020\r\n^\r\n"
-                          "D02/11/2020\r\nT-5.00\r\nPCafe\r\nSFood\r\n$-3.00\r\nD01/11/2020\r\nSFun\r\n$-2.00\r\n^\r\n")
+                          "D02/11/2020\r\nPCafe\r\nSFood\r\n$-3.00\r\nD01/11/2020\r\nSFun\r\n$-2.00\r\nT-5.00\r\n^\r\n")
             << cv::CsvOptions() << 2 << QStringList{"Checking 2020-02-10 -20 Gym", "Checking 2020-02-11 -5 Cafe"} << import
             << kComplete + "\r\n\r\n2 lines of the file were passed over:\r\n"
-                           "second dates in a record (its first date is kept): 2 (lines 5, 12)";
+                           "second dates in a record (its first date is kept): 2 (lines 5, 11)";
+        // A date after the amount and then any field: the next record, its
+        // "^" lost, whose own lines would be lent to this one.
+        QTest::newRow("qif: a ^ missing before a record without an amount")
+            << "no-caret-payee.qif"
+            << QByteArray("!Type:Bank\r\nD01/05/2024\r\nT-5.00\r\nPFirst\r\nD01/06/2024\r\nPSecond\r\n^\r\n")
+            << cv::CsvOptions() << 2 << QStringList() << warning
+            << "Line 5: A second record seems to begin here, inside the record that begins on line 2: is a ^ missing "
+               "before line 5?" + nothing;
+        QTest::newRow("qif: a ^ missing before an investment record without action or amount")
+            << "no-caret-invest.qif"
+            << QByteArray("!Type:Invst\r\nD01/05/2024\r\nNBuy\r\nYACME\r\nQ10\r\nT255.00\r\nD01/06/2024\r\n"
+                          "YBETA\r\nQ5\r\nI12.50\r\n^\r\n")
+            << cv::CsvOptions() << 2 << QStringList() << warning
+            << "Line 7: A second record seems to begin here, inside the record that begins on line 2: is a ^ missing "
+               "before line 7?" + nothing;
+        // Records under a header the import does not take are named by the
+        // header's line; the sound section after it goes in.
+        const QString unread = QStringLiteral("\r\n\r\n1 line of the file was passed over:\r\nsections whose header names no "
+                                              "bank, cash, card or investment section (their records are not imported): "
+                                              "1 (line 1)");
+        QTest::newRow("qif: a misspelt section header")
+            << "misspelt.qif"
+            << QByteArray("!Type:Bnak\r\nD01/05/2024\r\nT-11.00\r\nPKiosk\r\n^\r\n!Type:CCard\r\nD01/06/2024\r\n"
+                          "T-2.00\r\nPCafe\r\n^\r\n")
+            << cv::CsvOptions() << 2 << QStringList{"Checking 2024-01-06 -2 Cafe"} << import << kComplete + unread;
+        QTest::newRow("qif: a kind of section that is not imported")
+            << "invoices.qif"
+            << QByteArray("!Type:Invoice\r\nD01/05/2024\r\nT100.00\r\nPClient\r\n^\r\n!Type:Bank\r\nD01/06/2024\r\n"
+                          "T-2.00\r\nPCafe\r\n^\r\n")
+            << cv::CsvOptions() << 2 << QStringList{"Checking 2024-01-06 -2 Cafe"} << import << kComplete + unread;
+        QTest::newRow("qif: only a section that is not imported")
+            << "invoices-only.qif" << QByteArray("!Type:Invoice\r\nD01/05/2024\r\nT100.00\r\nPClient\r\n^\r\n")
+            << cv::CsvOptions() << 2 << QStringList() << import
+            << "No transactions were found in this file: this QIF file holds no bank, cash, card or investment "
+               "section." + unread + nothing;
         // The first amount that shows its mark decides for the whole file.
         QTest::newRow("qif: one decimal mark for the file")
             << "marks.qif"
@@ -276,6 +328,46 @@ private slots:
             << oneAmount << 2 << QStringList() << warning
             << "Line 2: The double quote that opens a field on this line is never closed." + nothing;
     }
+    // An investment statement whose cash line lost its start tags: the
+    // fields left in the investment list are refused by their line, not
+    // read as a record that swallows the next one. With only <INVBANKTRAN>
+    // lost the rows go in, and the records passed over are counted as they
+    // are.
+    void investmentCashLinesLost_data() {
+        QTest::addColumn<QByteArray>("lost");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("<INVBANKTRAN> and <STMTTRN>")
+            << QByteArray("<INVBANKTRAN>\r\n<STMTTRN>\r\n") << QStringList() << "File Import Warning"
+            << "Line 43: This <TRNTYPE> stands in the list of investment transactions outside any transaction: are an "
+               "<INVBANKTRAN> and its <STMTTRN> missing before it?\r\nNothing was imported.";
+        QTest::newRow("<INVBANKTRAN> only")
+            << QByteArray("<INVBANKTRAN>\r\n")
+            << QStringList{"Checking 2024-01-02 1000 Deposit from checking", "Checking 2024-01-31 -2 Account fee"}
+            << "File Import"
+            << kComplete + "\r\n\r\n5 records of the file were not imported:\r\ninvestment purchases: 2\r\n"
+                           "investment sales: 1\r\ninvestment income: 1\r\nreinvestments: 1";
+    }
+    void investmentCashLinesLost() {
+        QFETCH(QByteArray, lost);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QByteArray bytes = statementFixture(QStringLiteral("broker-invest.ofx"));
+        bytes.remove(bytes.indexOf(lost), lost.size());
+        const int checking = addAccount(QStringLiteral("Checking"));
+        ScriptedMessages boxes;
+        const QByteArray before = fileHash(m_fx->file.path());
+        const cv::ImportOutcome out = cv::applyStatement(m_db, cv::ImportOFXFile(bytes), {checking, 3, true, false});
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().title, title);
+        QCOMPARE(boxes.last().text, message);
+        QCOMPARE(ledger(), rows);
+        QCOMPARE(out.complete, !rows.isEmpty());
+        if (rows.isEmpty()) QCOMPARE(fileHash(m_fx->file.path()), before);
+    }
+
     void everyLineInOrTold() {
         QFETCH(QString, file);
         QFETCH(QByteArray, bytes);
@@ -413,6 +505,9 @@ private slots:
         QTest::newRow("cut after its header")
             << head.left(head.indexOf("<OFX>")) << QStringList()
             << "The file ends after its header, before its statement starts: it is cut short." + nothing;
+        QTest::newRow("ofx 2 cut after its xml declaration")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n") << QStringList()
+            << "The file ends after its header, before its statement starts: it is cut short." + nothing;
     }
     void ofxStatementsIntoTheirAccounts() {
         QFETCH(QByteArray, bytes);
@@ -459,6 +554,32 @@ private slots:
             << "late.ofx" << head + "<STMTRS>\r\n<BANKTRANLIST>\r\n" + row
                    + "</BANKTRANLIST>\r\n<BANKACCTFROM>\r\n<ACCTID>222\r\n</BANKACCTFROM>\r\n</STMTRS>\r\n" + tail
             << "Line 5: " + text;
+        // A statement whose <STMTRS> line is lost: its account and rows
+        // stand in no statement. Alone, and before a sound one.
+        const QByteArray lostStart = "<BANKACCTFROM>\r\n<ACCTID>111\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n" + row
+                                     + "</BANKTRANLIST>\r\n</STMTRS>\r\n";
+        const QString stray = QStringLiteral("Line 9: The transaction that begins here stands in no statement, so its "
+                                             "account is not known (is the <STMTRS> before it lost?): choose the account "
+                                             "for it in the import dialog.\r\nNothing was imported.");
+        QTest::newRow("a statement's start tag lost") << "lost.ofx" << head + lostStart + tail << stray;
+        QTest::newRow("the first statement's start tag lost")
+            << "lost-first.ofx" << head + lostStart + QByteArray(named).replace("111", "222") + tail << stray;
+        // A section after the account list without an account header of
+        // its own.
+        QTest::newRow("qif: a section after a cleared account list, without its account header")
+            << "listed.qif"
+            << QByteArray("!Option:AutoSwitch\r\n!Account\r\nNChecking\r\nTBank\r\n^\r\nNSavings\r\nTBank\r\n^\r\n"
+                          "!Clear:AutoSwitch\r\n!Type:Bank\r\nD01/05/2024\r\nT-1.00\r\n^\r\n")
+            << QStringLiteral("Line 10: The section that begins here has no account header (!Account and its N line) "
+                              "before it: choose the account for its rows in the import dialog.\r\nNothing was imported.");
+        // An account header that does not read: the rows after it are not
+        // given to the account before it.
+        QTest::newRow("qif: a damaged account header")
+            << "damaged.qif"
+            << QByteArray("!Account\r\nNChecking\r\nTBank\r\n^\r\n!Type:Bank\r\nD01/05/2024\r\nT-10.00\r\n^\r\n"
+                          "!Acount\r\nNSavings\r\nTBank\r\n^\r\n!Type:Bank\r\nD01/06/2024\r\nT-33.00\r\n^\r\n")
+            << QStringLiteral("Line 9: This header is not one the import reads (is it a damaged !Account?): choose the "
+                              "account for the rows after it in the import dialog.\r\nNothing was imported.");
         QTest::newRow("qif: an account header without a name")
             << "unnamed.qif"
             << QByteArray("!Account\r\nNChecking\r\nTBank\r\n^\r\n!Type:Bank\r\nD01/05/2024\r\nT-1.00\r\n^\r\n"
@@ -479,6 +600,22 @@ private slots:
         QCOMPARE(boxes.last().title, QStringLiteral("File Import"));
         QCOMPARE(boxes.last().text, message);
         QCOMPARE(fileHash(m_fx->file.path()), before);
+    }
+
+    // A misspelt section header after the second account's header, in the
+    // automatic mode: the first account's rows go in, and the completion
+    // names the header whose records were passed over.
+    void misspeltSectionAfterAnAccountHeader() {
+        addAccount(QStringLiteral("Checking"));
+        addAccount(QStringLiteral("Visa"));
+        const QByteArray qif = "!Account\r\nNChecking\r\nTBank\r\n^\r\n!Type:Bank\r\nD01/05/2024\r\nT-10.00\r\n^\r\n"
+                               "!Account\r\nNVisa\r\nTCCard\r\n^\r\n!Type:CCrad\r\nD01/06/2024\r\nT-22.00\r\n^\r\n";
+        ScriptedMessages boxes;
+        QVERIFY(cv::applyStatement(m_db, cv::ImportQIFFile(qif), {0, 2, true, true}).complete);
+        QCOMPARE(ledger(), QStringList{"Checking 2024-01-05 -10 Transfer"});
+        QCOMPARE(boxes.last().text,
+                 kComplete + "\r\n\r\n1 line of the file was passed over:\r\nsections whose header names no bank, cash, "
+                             "card or investment section (their records are not imported): 1 (line 13)");
     }
 
     void accountListOnlyAddsItsAccounts() {

@@ -42,8 +42,9 @@ struct Mutant {
     // records it is a shorter file, whose rows are the first ones.
     bool cut = false;
     // Only fields inside one QIF record lost, doubled or swapped ("T",
-    // "Q", "N" and the like; not its date, its "^" or a header): the file
-    // then holds that record with other values, and its row may show them.
+    // "Q", "N" and the like; not its date, its "^" or a header), or one
+    // swapped with the "^" after it: the file then holds that record with
+    // other values, and its row may show them.
     bool insideARecord = false;
 };
 
@@ -83,8 +84,11 @@ QList<Mutant> mutantsOf(const QByteArray& bytes, bool ofx) {
         out << Mutant{QStringLiteral("double") + at, bytes.left(to) + piece + bytes.mid(to), false, false, field};
         if (i + 2 < starts.size()) {
             const QByteArray next = bytes.mid(to, starts[i + 2] - to);
+            // A field swapped with its record's "^" leaves that record (for
+            // the next one, where it is a field of its own or a second one):
+            // the record is there with other values too.
             out << Mutant{QStringLiteral("swap with the next") + at, bytes.left(from) + next + piece + bytes.mid(starts[i + 2]),
-                          false, false, field && isQifField(next)};
+                          false, false, field && (isQifField(next) || next.trimmed() == "^")};
         }
     }
     // Whole transactions removed.
@@ -149,7 +153,9 @@ private slots:
         const QStringList files{QStringLiteral("bank-sgml.ofx"),   QStringLiteral("card-xml.ofx"),
                                 QStringLiteral("broker-invest.ofx"), QStringLiteral("signon-profile.ofx"),
                                 QStringLiteral("two-accounts.qfx"), QStringLiteral("checking.qif"),
-                                QStringLiteral("multi-account.qif"), QStringLiteral("account-list-after-rows.qif")};
+                                QStringLiteral("multi-account.qif"), QStringLiteral("account-list-after-rows.qif"),
+                                QStringLiteral("broker-transfer.ofx"), QStringLiteral("account-list-described.qif"),
+                                QStringLiteral("brokerage.qif")};
         const int checking = addAccount(QStringLiteral("Everyday Checking"));
         cv::clsCorvanta data;
         ScriptedMessages boxes;
@@ -171,6 +177,15 @@ private slots:
         for (const QString& file : files) {
             const QByteArray bytes = statementFixture(file);
             const bool ofx = cv::statementKindOf(file) == cv::StatementKind::Ofx;
+            // The accounts that these files' account headers select (an
+            // import creates only the accounts of a list or a statement),
+            // added before their turn so that the files before them meet the
+            // data file as ever.
+            if (file == QLatin1String("account-list-described.qif")) {
+                addAccount(QStringLiteral("Checking"));
+                addAccount(QStringLiteral("Savings"));
+            }
+            if (file == QLatin1String("brokerage.qif")) addAccount(QStringLiteral("Brokerage"));
             const QList<Mutant> all = mutantsOf(bytes, ofx);
             ++fileCount;
             mutantFiles += int(all.size());

@@ -75,6 +75,15 @@ private slots:
         QTest::newRow("qif account list after rows, empty records") << "account-list-after-rows.qif" << CsvOptions();
         QTest::newRow("ofx investment statement") << "broker-invest.ofx" << CsvOptions();
         QTest::newRow("ofx sign-on and profile only") << "signon-profile.ofx" << CsvOptions();
+        // Shares transferred in from another broker: the <INVACCTFROM> of
+        // the <TRANSFER> is the record's, and every cash line stays the
+        // statement's.
+        QTest::newRow("ofx investment statement with a transfer of shares") << "broker-transfer.ofx" << CsvOptions();
+        // An account list without the autoswitch option: its entries'
+        // description lines are the list's, not records.
+        QTest::newRow("qif account list with descriptions, two accounts' sections")
+            << "account-list-described.qif" << CsvOptions();
+        QTest::newRow("qif investment section") << "brokerage.qif" << CsvOptions();
     }
     void realFiles() {
         QFETCH(QString, file);
@@ -190,6 +199,11 @@ private slots:
         QTest::newRow("cut after its xml header")
             << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?OFX OFXHEADER=\"200\" VERSION=\"220\"?>\n")
             << "error @0 The file ends after its header, before its statement starts: it is cut short.";
+        QTest::newRow("cut after its xml declaration")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n")
+            << "error @0 The file ends after its header, before its statement starts: it is cut short.";
+        QTest::newRow("an xml declaration, then no ofx")
+            << QByteArray("<?xml version=\"1.0\"?>\r\nhello\r\n") << "none: line 2 could not be read: \"hello\"";
         // Letters of two and three bytes, a comment that holds a tag, lines
         // ended by CR LF and by CR alone, a byte-order mark: read in pieces
         // of any size, each counts where the whole text does.
@@ -381,6 +395,51 @@ private slots:
             << "account 0 @1 numbered 42|42\nerror @4 The transaction that begins on line 3 has a second amount "
                "here: its amount is in doubt.";
     }
+    // Investment statements: the cash lines (<INVBANKTRAN>) are rows of the
+    // statement's account, the other records are counted as not imported.
+    void ofxInvestmentLists_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("dump");
+        const QByteArray head = "<OFX><INVSTMTMSGSRSV1><INVSTMTTRNRS><INVSTMTRS><CURDEF>USD\n"
+                                "<INVACCTFROM><BROKERID>harbor.example<ACCTID>X1</INVACCTFROM>\n<INVTRANLIST>\n"
+                                "<DTSTART>20240101<DTEND>20240131\n";
+        const QByteArray tail = "</INVTRANLIST></INVSTMTRS></INVSTMTTRNRS></INVSTMTMSGSRSV1></OFX>\n";
+        const QByteArray deposit = "<INVBANKTRAN><STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240105<TRNAMT>1000.00<NAME>Deposit"
+                                   "</STMTTRN><SUBACCTFUND>CASH</INVBANKTRAN>\n";
+        const QByteArray feeStart = "<INVBANKTRAN><STMTTRN>\n";
+        const QByteArray fee = "<TRNTYPE>FEE<DTPOSTED>20240120<TRNAMT>-2.50<NAME>Fee\n"
+                               "</STMTTRN><SUBACCTFUND>CASH</INVBANKTRAN>\n";
+        const QByteArray income = "<INCOME><INVTRAN><FITID>D-1<DTTRADE>20240125</INVTRAN><SECID><UNIQUEID>004567101"
+                                  "<UNIQUEIDTYPE>CUSIP</SECID><INCOMETYPE>DIV<TOTAL>12.40<SUBACCTSEC>CASH"
+                                  "<SUBACCTFUND>CASH</INCOME>\n";
+        const QByteArray transfer = "<TRANSFER><INVTRAN><FITID>T-1<DTTRADE>20240110</INVTRAN><SECID><UNIQUEID>922908769"
+                                    "<UNIQUEIDTYPE>CUSIP</SECID><SUBACCTSEC>CASH<UNITS>12.5<TFERACTION>IN<POSTYPE>LONG\n"
+                                    "<INVACCTFROM><BROKERID>old.example<ACCTID>77-0451</INVACCTFROM></TRANSFER>\n";
+        const QString acct = "account 0 @2 numbered X1|X1\n";
+        const QString depositAt = "trn @5 acct=0 date=20240105/3 amt=1000 payee=Deposit cat=| xfer= memo= ref=\n";
+        QTest::newRow("cash lines, income")
+            << head + deposit + feeStart + fee + income + tail
+            << acct + depositAt + "trn @6 acct=0 date=20240120/3 amt=-2.5 payee=Fee cat=| xfer= memo= ref=\n"
+                                   "passed @9 investment income";
+        QTest::newRow("a transfer of shares from another account between two cash lines")
+            << head + deposit + transfer + feeStart + fee + tail
+            << acct + depositAt + "trn @8 acct=0 date=20240120/3 amt=-2.5 payee=Fee cat=| xfer= memo= ref=\n"
+                                   "passed @6 other investment transactions";
+        QTest::newRow("a cash line's <INVBANKTRAN><STMTTRN> lost")
+            << head + deposit + fee + income + tail
+            << acct + depositAt + "error @6 This <TRNTYPE> stands in the list of investment transactions outside any "
+                                  "transaction: are an <INVBANKTRAN> and its <STMTTRN> missing before it?";
+        QTest::newRow("a cash line's <INVBANKTRAN> lost")
+            << head + deposit + "<STMTTRN>\n" + fee + income + tail
+            << acct + depositAt + "trn @6 acct=0 date=20240120/3 amt=-2.5 payee=Fee cat=| xfer= memo= ref=\n"
+                                   "passed @9 investment income";
+    }
+    void ofxInvestmentLists() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, dump);
+        compareWholeAndInPieces(ImportOFXFile, bytes, dump.trimmed());
+    }
+
     void ofxStatements() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, dump);
@@ -469,6 +528,14 @@ private slots:
             << QByteArray("!Type:Bank\nD01/05/2024\nT-5.00\nPFirst\nD01/06/2024\nU-700.00\n^\n") << missing;
         QTest::newRow("a ^ missing between two records without amounts")
             << QByteArray("!Type:Invst\nD01/05/2024\nNShrsIn\nYACME\nD01/06/2024\nNShrsOut\nYACME\nQ2\n^\n") << missing;
+        // The second record without an amount line of its own: whatever
+        // field follows its date, it is not this record's.
+        QTest::newRow("a ^ missing before a record without an amount")
+            << QByteArray("!Type:Bank\nD01/05/2024\nT-5.00\nPFirst\nD01/06/2024\nPSecond\n^\n") << missing;
+        QTest::newRow("a ^ missing before a record of split lines only")
+            << QByteArray("!Type:Bank\nD01/05/2024\nT-5.00\nPFirst\nD01/06/2024\nSFood\n$-3.00\n^\n") << missing;
+        QTest::newRow("a ^ missing before an investment record without action or amount")
+            << QByteArray("!Type:Invst\nD01/05/2024\nNBuy\nYACME\nD01/06/2024\nYBETA\nQ5\nI12.50\n^\n") << missing;
         QTest::newRow("a second amount")
             << QByteArray("!Type:Bank\nD01/05/2024\nT-5.00\nPFirst\nT-700.00\n^\n")
             << "error @5 The record that begins on line 2 has a second amount here: its amount is in doubt.";
@@ -539,23 +606,58 @@ private slots:
             << "account 0 @2 selected Checking|\naccount 1 @11 listed Visa|\n"
                "trn @8 acct=0 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=\n"
                "trn @17 acct=-1 date=1/6/24/0 amt=-2 payee=Transfer cat=| xfer= memo= ref=";
+        // The account list some programs write without the autoswitch
+        // option: an entry's description ("D") is the list's, not a record.
+        QTest::newRow("an account list without the autoswitch option")
+            << QByteArray("!Account\nNChecking\nTBank\nDEveryday\n^\nNSavings\nTBank\nDRainy day\n^\n!Account\nNChecking\n"
+                          "TBank\n^\n!Type:Bank\nD1/5/24\nT-1\n^\nD1/6/24\nT-2\n^\n")
+            << "account 0 @2 selected Checking|\naccount 1 @11 selected Checking|\n"
+               "trn @17 acct=1 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=\n"
+               "trn @20 acct=1 date=1/6/24/0 amt=-2 payee=Transfer cat=| xfer= memo= ref=";
+        // A record that begins with its number, its section header lost: an
+        // amount where an entry's type would stand shows it.
+        QTest::newRow("a section header lost before a record that begins with N")
+            << QByteArray("!Account\nNChecking\nTBank\n^\nN1043\nD1/5/24\nT-1.00\nPShop\n^\n")
+            << "account 0 @2 selected Checking|\n"
+               "error @5 This line begins a record after the account header of line 1, but no section header (such as "
+               "!Type:Bank) comes between them: is one missing?";
+        // Records under a header the reader does not take are named by the
+        // header's line; the sound section after it is read.
+        const QString unread = "sections whose header names no bank, cash, card or investment section (their records "
+                               "are not imported)";
+        QTest::newRow("a misspelt section header")
+            << QByteArray("!Type:Bnak\nD1/5/24\nT-11.00\n^\n!Type:CCard\nD1/6/24\nT-2\n^\n")
+            << "trn @8 acct=-1 date=1/6/24/0 amt=-2 payee=Transfer cat=| xfer= memo= ref=\npassed @1 " + unread;
+        QTest::newRow("a kind of section that is not imported")
+            << QByteArray("!Type:Invoice\nD1/5/24\nT100\nPClient\n^\n!Type:Bank\nD1/6/24\nT-2\n^\n")
+            << "trn @9 acct=-1 date=1/6/24/0 amt=-2 payee=Transfer cat=| xfer= memo= ref=\npassed @1 " + unread;
+        // An account header that does not read: the rows after it are not
+        // the account's before it.
+        QTest::newRow("a damaged account header")
+            << QByteArray("!Account\nNChecking\nTBank\n^\n!Type:Bank\nD1/5/24\nT-10\n^\n!Acount\nNSavings\nTBank\n^\n"
+                          "!Type:Bank\nD1/6/24\nT-33\n^\n")
+            << "account 0 @2 selected Checking|\n"
+               "trn @8 acct=0 date=1/5/24/0 amt=-10 payee=Transfer cat=| xfer= memo= ref=\n"
+               "trn @16 acct=-1 date=1/6/24/0 amt=-33 payee=Transfer cat=| xfer= memo= ref=\npassed @9 " + unread;
         QTest::newRow("account header without a list")
             << QByteArray("!Account\nNSavings\nTBank\n^\n!Type:Bank\nD1/5/24\nT3\n^\n")
             << "account 0 @2 selected Savings|\n"
                "trn @8 acct=0 date=1/5/24/0 amt=3 payee=Transfer cat=| xfer= memo= ref=";
     }
     // A record keeps its first date: a later "D" line, a second one or one
-    // among the splits, is passed over and named.
+    // among the splits before the amount, or one after the amount that ends
+    // the record, is passed over and named. (One after the amount followed
+    // by any field begins a second record: qifCases.)
     void qifOneDatePerRecord() {
         compareWholeAndInPieces(ImportQIFFile,
-                                "!Type:Bank\nD2/10/20\nT-9\nSFood\n$-4\nD1/10/20\nSFun\n$-5\n^\nD2/11/20\nD2/12/20\nT1\n^\n"
+                                "!Type:Bank\nD2/10/20\nSFood\n$-4\nD1/10/20\nSFun\n$-5\nT-9\n^\nD2/11/20\nD2/12/20\nT1\n^\n"
                                 "!Type:Invst\nD3/1/20\nNBuy\nD3/2/20\n^\n",
                                 "trn @9 acct=-1 date=2/10/20/0 amt=-9 payee=Transfer cat=| xfer= memo= ref=\n"
                                 "  split cat=Food| memo= amt=-4\n"
                                 "  split cat=Fun| memo= amt=-5\n"
                                 "trn @13 acct=-1 date=2/11/20/0 amt=1 payee=Transfer cat=| xfer= memo= ref=\n"
                                 "inv @18 acct=-1 date=3/1/20/0 action=Buy sec= price=0 qty=0 comm=0 amt=0 xfer=0 memo=\n"
-                                "passed @6 second dates in a record (its first date is kept)\n"
+                                "passed @5 second dates in a record (its first date is kept)\n"
                                 "passed @11 second dates in a record (its first date is kept)\n"
                                 "passed @17 second dates in a record (its first date is kept)");
     }

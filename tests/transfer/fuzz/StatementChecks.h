@@ -49,6 +49,10 @@ inline void checkStatement(const Statement& st) {
         require(v.statementLine >= 0 && v.statementLine <= v.line, "a row's statement begins before it");
         require(v.price == v.price && v.quantity == v.quantity && v.amount == v.amount, "numbers are numbers");
     }
+    for (const StatementError& e : st.accountUnknown) {
+        require(e.line >= 1 && e.line <= st.lineCount, "why an account is not known names a line of the file");
+        require(!e.text.isEmpty(), "why an account is not known is said");
+    }
     require(!st.ok() || !st.transactions.isEmpty() || !st.investments.isEmpty() || !st.whyNoRows.isEmpty(),
             "a read without rows says why");
     (void)st.dump(); // the listing reads every field
