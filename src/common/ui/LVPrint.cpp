@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
+#include "platform/ui/ColumnFit.h"
 #include "platform/ui/ListView.h"
 #include "common/ui/FrmPreview.h"
 
@@ -512,10 +513,7 @@ public:
     // A column of figures or dates: its texts print whole, unwrapped and
     // never cut. A date column is tagged so, or names the least width its
     // dates show whole in.
-    bool figures(int c) const {
-        const ColumnHeader* col = m_lv.column(c + 1);
-        return col->alignment() != lvwColumnLeft || col->leastWidth() > 0 || col->tag() == QLatin1String("Date");
-    }
+    bool figures(int c) const { return holdsFigures(*m_lv.column(c + 1)); }
 
     // Reads the texts of the first rows.
     void readRows(int upTo) {
@@ -576,28 +574,6 @@ private:
     std::vector<WidestTexts> m_cells;
     QHash<QString, double> m_wordWidths;
 };
-
-// The width each column is given: where a column needs more than it has,
-// the room comes from the widest columns, lowered to a common level and
-// none below its floor. The widths add up to total unless the floors
-// alone are wider.
-std::vector<double> widthsWithin(const std::vector<double>& wanted, const std::vector<double>& floors, double total) {
-    auto sumAt = [&](double level) {
-        double sum = 0;
-        for (size_t i = 0; i < wanted.size(); ++i) sum += std::max(floors[i], std::min(wanted[i], level));
-        return sum;
-    };
-    double low = 0;
-    double high = *std::max_element(wanted.begin(), wanted.end());
-    for (int i = 0; i < 60; ++i) {
-        const double mid = (low + high) / 2;
-        if (sumAt(mid) > total) high = mid;
-        else low = mid;
-    }
-    std::vector<double> widths(wanted.size());
-    for (size_t i = 0; i < wanted.size(); ++i) widths[i] = std::max(floors[i], std::min(wanted[i], low));
-    return widths;
-}
 
 } // namespace
 
@@ -663,7 +639,7 @@ bool LVPrint::computeColumnWidths() {
     } else {
         std::vector<double> wanted(share.size());
         for (int c = 0; c < cols; ++c) wanted[size_t(c)] = std::max(share[size_t(c)], need.whole[size_t(c)]);
-        m_pageColumnWidths = widthsWithin(wanted, floorsOf(need, cutText), m_printWidth);
+        m_pageColumnWidths = widthsWithinTotal(wanted, floorsOf(need, cutText), m_printWidth);
     }
     m_tableWidth = total(m_pageColumnWidths);
     if (size != ownSize) {
