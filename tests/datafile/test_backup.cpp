@@ -95,6 +95,16 @@ QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// One of the roads onto `path`, every question answered Yes: the menu
+// backup (0), the command-line copy (1, which must refuse) or Restore (2).
+void takeRoad(cvtest::ScriptedMessages& messages, int road, const QString& path) {
+    messages.answer(cv::vbYes);
+    messages.answerFile(path);
+    if (road == 0) cv::BackupDataFiles(false);
+    else if (road == 1) QVERIFY(!cv::CheckAutoBackup(path));
+    else cv::RestoreDataFiles();
+}
+
 } // namespace
 
 class TestBackup : public QObject {
@@ -353,11 +363,7 @@ private slots:
         QVERIFY(holder.holding());
         putSetting("LastBackup", "01/01/2020");
         const QString dbPath = setting("DBPath");
-        messages.answer(cv::vbYes);
-        messages.answerFile(road == 2 ? backup : target);
-        if (road == 0) cv::BackupDataFiles(false);
-        else if (road == 1) QVERIFY(!cv::CheckAutoBackup(target));
-        else cv::RestoreDataFiles();
+        takeRoad(messages, road, road == 2 ? backup : target);
         cv::setDataFileHost(nullptr);
         const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
         QCOMPARE(boxes.size(), road == 1 ? 1 : 2); // the menu's first question, then the refusal
@@ -419,11 +425,7 @@ private slots:
         const QStringList dataBefore = entries(f.folder());
         putSetting("LastBackup", "01/01/2020");
         const QString path = f.env().path(target);
-        messages.answer(cv::vbYes);
-        messages.answerFile(path);
-        if (road == 0) cv::BackupDataFiles(false);
-        else if (road == 1) QVERIFY(!cv::CheckAutoBackup(path));
-        else cv::RestoreDataFiles();
+        takeRoad(messages, road, path);
         cv::setDataFileHost(nullptr);
         const QString named = refused.startsWith("<data>") ? f.folder() + refused.mid(6) : f.env().path(refused);
         const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
@@ -474,11 +476,7 @@ private slots:
         const ino_t transferBefore = inodeOf(cv::mod::TransferFileName);
         putSetting("LastBackup", "01/01/2020");
         const QString dbPath = setting("DBPath");
-        messages.answer(cv::vbYes);
-        messages.answerFile(path);
-        if (road == 0) cv::BackupDataFiles(false);
-        else if (road == 1) QVERIFY(!cv::CheckAutoBackup(path));
-        else cv::RestoreDataFiles();
+        takeRoad(messages, road, path);
         cv::setDataFileHost(nullptr);
         const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
         QCOMPARE(boxes.size(), road == 1 ? 1 : 2); // the first question, then the refusal

@@ -6,6 +6,7 @@
 #include "platform/FileLocks.h"
 #include "platform/InstallJournal.h"
 #include "support/AnotherUser.h"
+#include "support/LockHolder.h"
 #include "support/TestFiles.h"
 #include "updater/ModZip.h"
 #include "updater/ZipMaker.h"
@@ -77,50 +78,17 @@ std::function<void(int)> endAt(int at) {
 bool hasJournal(const QString& folder) { return QFileInfo::exists(folder + "/" + InstallJournalName); }
 
 // Another program that installs into the folder: a child process that holds
-// the install lock until the object lets it go, and then lets go of it as an
+// the install lock until the test lets go, and then lets go of it as an
 // install does (removing the lock's file).
-class InstallingElsewhere {
-public:
-    explicit InstallingElsewhere(const QString& folder) {
-        int ready[2];
-        int release[2];
-        if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::close(ready[0]);
-            ::close(release[1]);
-            char held = '0';
-            {
-                InstallJournal journal(folder);
-                held = journal.lock() ? '1' : '0';
-                (void)!::write(ready[1], &held, 1);
-                char byte;
-                while (::read(release[0], &byte, 1) > 0) {} // until the test lets go
-            }
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        ::close(release[0]);
-        m_release = release[1];
-        char held = '0';
-        if (m_pid > 0 && ::read(ready[0], &held, 1) == 1) m_holding = held == '1';
-        ::close(ready[0]);
-    }
-    ~InstallingElsewhere() { letGo(); }
-    bool holding() const { return m_holding; }
-    pid_t pid() const { return m_pid; }
-    void letGo() {
-        if (m_release >= 0) ::close(m_release);
-        m_release = -1;
-        if (m_pid > 0) ::waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_release = -1;
-    bool m_holding = false;
-};
+std::unique_ptr<cvtest::LockHolder> installingElsewhere(const QString& folder) {
+    auto journal = std::make_shared<std::unique_ptr<InstallJournal>>();
+    return std::make_unique<cvtest::LockHolder>(
+        [folder, journal] {
+            *journal = std::make_unique<InstallJournal>(folder);
+            return (*journal)->lock();
+        },
+        [journal] { journal->reset(); });
+}
 
 // Whether another process can take the folder's install lock now.
 bool lockableFromAnotherProcess(const QString& folder) {
@@ -371,11 +339,11 @@ private slots:
     void theInstallLockIsTakenOnTheFileThatHasTheName() {
         const QString folder = m_dir.filePath("relock");
         fillOld(folder);
-        InstallingElsewhere before(folder);
-        QVERIFY(before.holding());
+        const auto before = installingElsewhere(folder);
+        QVERIFY(before->holding());
         int opens = 0;
         setInstallLockSeamForTesting([&] {
-            if (++opens == 1) before.letGo();
+            if (++opens == 1) before->letGo();
         });
         InstallJournal mine(folder);
         QString why;
@@ -398,11 +366,11 @@ private slots:
         QString why;
         {
             // The holder runs the install's lock as the cut-off one left it.
-            InstallingElsewhere holder(folder);
-            QVERIFY(holder.holding());
+            const auto holder = installingElsewhere(folder);
+            QVERIFY(holder->holding());
             QCOMPARE(recoverInstall(folder, &why), InstallRecovery::Unfinished);
             QVERIFY2(why.contains(folder) && why.contains("has not been finished")
-                         && why.contains(QStringLiteral("is held by process %1").arg(holder.pid())),
+                         && why.contains(QStringLiteral("is held by process %1").arg(holder->pid())),
                      qPrintable(why));
             QCOMPARE(snapshot(folder), cut);
         }

@@ -150,6 +150,25 @@ class TestProgramLock : public QObject {
         return corvanta.exitCode();
     }
 
+    // An install of new notes into the program folder, killed after its
+    // first rename: the old notes are kept aside, the journal says so.
+    static bool cutNotesInstall(cvtest::UpdaterFixture& fx) {
+        const QString cutZip = fx.env().path(QStringLiteral("Cut.zip"));
+        if (!cvtest::makeZip(cutZip, {{"notes.html", "cut notes"}})) return false;
+        const pid_t installer = ::fork();
+        if (installer < 0) return false;
+        if (installer == 0) {
+            setInstallRenameSeamForTesting([](int renames) {
+                if (renames == 1) ::_exit(0);
+            });
+            RunUnzip(cutZip, fx.install(), 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0);
+            ::_exit(3);
+        }
+        int status = 0;
+        return ::waitpid(installer, &status, 0) == installer && WIFEXITED(status) && WEXITSTATUS(status) == 0
+               && !QFile::exists(fx.install() + QStringLiteral("/notes.html"));
+    }
+
 private slots:
     void initTestCase() { setAppTitle(QString::fromLatin1(ProgramTitle)); }
 
@@ -192,23 +211,7 @@ private slots:
         cvtest::UpdaterFixture fx;
         QVERIFY(offerNotesUpdate(fx));
         QVERIFY(installRealProgram(fx));
-        // An install of the notes killed after its first rename: the old
-        // notes are kept aside, the journal says so.
-        const QString cutZip = fx.env().path(QStringLiteral("Cut.zip"));
-        QVERIFY(cvtest::makeZip(cutZip, {{"notes.html", "cut notes"}}));
-        const pid_t installer = ::fork();
-        QVERIFY(installer >= 0);
-        if (installer == 0) {
-            setInstallRenameSeamForTesting([](int renames) {
-                if (renames == 1) ::_exit(0);
-            });
-            RunUnzip(cutZip, fx.install(), 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0);
-            ::_exit(3);
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(installer, &status, 0), installer);
-        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        QVERIFY(!QFile::exists(fx.install() + QStringLiteral("/notes.html")));
+        QVERIFY(cutNotesInstall(fx));
 
         OtherSession neighbour(fx, NeighbourVariable);
         QVERIFY(neighbour.holds()); // with no write lock
@@ -300,21 +303,7 @@ private slots:
         cvtest::UpdaterFixture fx;
         QVERIFY(offerNotesUpdate(fx));
         QVERIFY(installRealProgram(fx));
-        const QString cutZip = fx.env().path(QStringLiteral("Cut.zip"));
-        QVERIFY(cvtest::makeZip(cutZip, {{"notes.html", "cut notes"}}));
-        const pid_t installer = ::fork();
-        QVERIFY(installer >= 0);
-        if (installer == 0) {
-            setInstallRenameSeamForTesting([](int renames) {
-                if (renames == 1) ::_exit(0);
-            });
-            RunUnzip(cutZip, fx.install(), 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0);
-            ::_exit(3);
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(installer, &status, 0), installer);
-        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        QVERIFY(!QFile::exists(fx.install() + QStringLiteral("/notes.html")));
+        QVERIFY(cutNotesInstall(fx));
 
         const QString backups = fx.env().path(QStringLiteral("backups"));
         QVERIFY(QDir().mkpath(backups));
