@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 #include "datafile/DataFile.h"
 #include "platform/HeapMemory.h"
@@ -34,11 +33,10 @@ int main(int argc, char** argv) {
     const QString programDir = QCoreApplication::applicationDirPath();
     if (programFolder.share(programDir) == cv::ProgramFolderLock::Result::Busy) {
         const cv::LockHolder holder = cv::ProgramFolderLock::holderOf(programDir);
-        const bool others = holder.unseen || (holder.uid >= 0 && holder.uid != qint64(::geteuid()));
-        const QString by = holder.unseen ? QStringLiteral(" by another user")
-                           : others      ? QStringLiteral(" by another user (%1)").arg(cv::holderText(holder))
-                           : holder.pid > 0 ? QStringLiteral(" (by %1)").arg(cv::holderText(holder))
-                                            : QString();
+        const QString by = holder.unseen        ? QStringLiteral(" by another user")
+                           : holder.anotherUser() ? QStringLiteral(" by another user (%1)").arg(cv::holderText(holder))
+                           : holder.found()       ? QStringLiteral(" (by %1)").arg(cv::holderText(holder))
+                                                  : QString();
         const QString text = QStringLiteral("An update of Corvanta is being installed%1. Start Corvanta again once it "
                                             "has finished.")
                                  .arg(by);

@@ -143,8 +143,10 @@ QString userNameOf(qint64 uid) {
     return QStringLiteral("user %1").arg(uid);
 }
 
+bool LockHolder::anotherUser() const { return unseen || (pid > 0 && uid >= 0 && uid != qint64(::geteuid())); }
+
 QString holderText(const LockHolder& holder) {
-    if (holder.pid > 0 && holder.uid >= 0 && holder.uid != qint64(::geteuid()))
+    if (holder.pid > 0 && holder.anotherUser())
         return QStringLiteral("%1, process %2").arg(userNameOf(holder.uid)).arg(holder.pid);
     if (holder.pid > 0) return QStringLiteral("process %1").arg(holder.pid);
     if (holder.unseen) return QStringLiteral("a program of another user");

@@ -60,6 +60,8 @@ struct LockHolder {
     qint64 uid = -1;
     bool unseen = false;
     bool found() const { return pid > 0 || unseen; }
+    // A process of another user's, seen or not.
+    bool anotherUser() const;
 };
 
 // The holder of a lock on the file (of any kind), this process left out.

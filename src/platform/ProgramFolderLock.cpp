@@ -64,10 +64,4 @@ ProgramFolderLock::Result ProgramFolderLock::take(const QString& folder, bool ex
 
 LockHolder ProgramFolderLock::holderOf(const QString& folder) { return fileLockHolder(lockPath(folder)); }
 
-QString ProgramFolderLock::otherUsersHolder(const QString& folder) {
-    const LockHolder holder = holderOf(folder);
-    if (holder.pid > 0 && (holder.uid < 0 || holder.uid == qint64(::geteuid()))) return QString();
-    return holderText(holder);
-}
-
 } // namespace cv

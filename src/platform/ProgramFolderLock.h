@@ -51,9 +51,6 @@ public:
     // Who holds the folder's lock (FileLocks.h); found() is false when no
     // other process holds it.
     static LockHolder holderOf(const QString& folder);
-    // That holder named for a message (holderText), only when it is another
-    // user's: empty for this user's own process or none.
-    static QString otherUsersHolder(const QString& folder);
 
 private:
     Result take(const QString& folder, bool exclusive, QString* why);

@@ -12,8 +12,6 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include <unistd.h>
-
 namespace cv::updater {
 namespace {
 
@@ -46,7 +44,7 @@ bool HoldProgramFolder(ProgramFolderLock& lock) {
                                   "its files were not replaced. Check for updates again once it has ended.")
                        .arg(QDir(ProgramFolder()).filePath(QLatin1String(ProgramLockName))),
                    vbExclamation, UpdateWarning);
-        else if (holder.pid > 0 && holder.uid >= 0 && holder.uid != qint64(::geteuid()))
+        else if (holder.anotherUser())
             MsgBox(QStringLiteral("Corvanta is still running for another user (%1), so its files were not replaced. "
                                   "Check for updates again once it has ended.")
                        .arg(holderText(holder)),
