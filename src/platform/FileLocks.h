@@ -17,8 +17,10 @@
 //    goes on without it when another holds it). flock never meets the
 //    engine's fcntl locks. Another program tests it with a shared flock
 //    (fileInUse). The transfer file has no lock of its own: it is held with
-//    its data file, found from the data files whose transfer file it would
-//    be. Holder: /proc/locks names a flock's process. Crash: nothing stays.
+//    its data file, found from the data files whose transfer file its name
+//    would be (also before it is written); every write replaces a file by
+//    renaming over its name, so that name is what must be kept. Holder:
+//    /proc/locks names a flock's process. Crash: nothing stays.
 // 2. The program folder (ProgramFolderLock.h): corvanta.lock, shipped in the
 //    program folder. OFD read lock (shared) by every running Corvanta,
 //    through a read-only descriptor; OFD write lock (alone) by Tarnwick while
