@@ -32,10 +32,14 @@ int main(int argc, char** argv) {
     cv::ProgramFolderLock programFolder;
     const QString programDir = QCoreApplication::applicationDirPath();
     if (programFolder.share(programDir) == cv::ProgramFolderLock::Result::Busy) {
-        const QString holder = cv::ProgramFolderLock::otherUsersHolder(programDir);
+        const cv::LockHolder holder = cv::ProgramFolderLock::holderOf(programDir);
+        const QString by = holder.unseen        ? QStringLiteral(" by another user")
+                           : holder.anotherUser() ? QStringLiteral(" by another user (%1)").arg(cv::holderText(holder))
+                           : holder.found()       ? QStringLiteral(" (by %1)").arg(cv::holderText(holder))
+                                                  : QString();
         const QString text = QStringLiteral("An update of Corvanta is being installed%1. Start Corvanta again once it "
                                             "has finished.")
-                                 .arg(holder.isEmpty() ? QString() : QStringLiteral(" by another user (%1)").arg(holder));
+                                 .arg(by);
         if (headless) std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
         else cv::MsgBox(text, cv::vbInformation, cv::appTitle());
         return 1;
@@ -55,6 +59,10 @@ int main(int argc, char** argv) {
     else if (!headless && recovery == cv::InstallRecovery::Failed)
         cv::MsgBox(why + QStringLiteral("\r\n\r\nReinstall Corvanta if it does not work as it should."),
                    cv::vbExclamation, cv::appTitle());
+    else if (recovery == cv::InstallRecovery::Unfinished && headless)
+        std::fprintf(stderr, "%s\n", why.toLocal8Bit().constData());
+    else if (recovery == cv::InstallRecovery::Unfinished)
+        cv::MsgBox(why, cv::vbExclamation, cv::appTitle());
     cv::setCommandLine(commandLine);
     bool windowOpen = false;
     const int code = cv::Main(&windowOpen);

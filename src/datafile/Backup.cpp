@@ -143,8 +143,8 @@ bool CopyDataFilesTo(const QString& path) {
     const BackupNames names = backupNamesFor(path);
     bool copied = false;
     try {
-        // Another window's data file, or another user's file, is never
-        // backed up over.
+        // Another window's data file or transfer file, or another user's
+        // file, is never backed up over.
         refuseFileInUse(path);
         refuseFileInUse(names.transferPath);
         if (!names.folder.isEmpty() && !makeOwnerOnlyFolder(names.folder))
@@ -191,13 +191,15 @@ bool CopyDataFilesFrom(const QString& path) {
             // A backup that lies in the data folder, under any name of its
             // own there, is not copied onto itself.
             if (dataFolder + names.name != path && !sameFile(dataFolder + names.name, path)) {
-                // A file of that name in the data folder that another window
-                // has open, or another user's, stays as it is.
+                // A file of either name in the data folder that another
+                // window has open (a data file, or the transfer file held
+                // with it), or another user's, stays as it is.
+                const QString transferTarget = dataFolder + QLatin1Char('/') + QFileInfo(names.transferPath).fileName();
                 refuseFileInUse(dataFolder + names.name);
+                refuseFileInUse(transferTarget);
                 CloseConnection();
                 replaceFile(path, dataFolder + names.name);
-                replaceFile(names.transferPath,
-                            dataFolder + QLatin1Char('/') + QFileInfo(names.transferPath).fileName());
+                replaceFile(names.transferPath, transferTarget);
             }
         }
         const QString fileStore = names.folder + QStringLiteral("/FileStore");

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "common/ModCorvanta.h"
+#include "platform/DataFileLock.h"
 #include "platform/ModRegAPI.h"
 #include "platform/SafeFiles.h"
 #include "platform/TextCodec.h"
@@ -51,13 +52,9 @@ QString describe(const std::exception& e) {
 
 } // namespace
 
-QString transferNameFor(const QString& dataFileName) {
-    const int at = int(dataFileName.indexOf(QStringLiteral(".dat")));
-    if (at < 0) return QStringLiteral("Corvanta.tfr");
-    QString name = dataFileName.left(at + 1) + QStringLiteral("tfr");
-    const int slash = int(name.lastIndexOf(QLatin1Char('/')));
-    return slash >= 0 ? name.mid(slash + 1) : name;
-}
+// One rule with the held-file question, which finds a running Corvanta's
+// transfer file from its data file.
+QString transferNameFor(const QString& dataFileName) { return transferFileNameOf(dataFileName); }
 
 void SetTransferFileName() {
     if (mod::DataFileName.isEmpty()) return;

@@ -2,16 +2,18 @@
 
 #include "platform/SafeFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace cv {
@@ -30,43 +32,7 @@ QSet<QString>& keysHeldHere() {
 FlockFunction g_flock = nullptr;
 int lockFile(int fd, int operation) { return g_flock ? g_flock(fd, operation) : ::flock(fd, operation); }
 
-QString g_procFolder;
-QString procFolder() { return g_procFolder.isEmpty() ? QStringLiteral("/proc") : g_procFolder; }
-
-LockHolder lockHolderOf(const struct stat& st) {
-    LockHolder holder;
-    QFile table(procFolder() + QStringLiteral("/locks"));
-    if (!table.open(QIODevice::ReadOnly)) return holder;
-    const QByteArray text = table.readAll();
-    QList<qint64> pids = lockHolderPids(text, ::major(st.st_dev), ::minor(st.st_dev), st.st_ino, false);
-    // A layered file system (overlay) shows the device of the layer below.
-    if (pids.isEmpty()) pids = lockHolderPids(text, 0, 0, st.st_ino, true);
-    // This process's own claim is no other holder.
-    for (const qint64 pid : pids) {
-        if (pid == ::getpid()) continue;
-        holder.pid = pid;
-        break;
-    }
-    if (holder.pid == 0) return holder;
-    QFile status(procFolder() + QStringLiteral("/%1/status").arg(holder.pid));
-    if (!status.open(QIODevice::ReadOnly)) return holder;
-    // "Uid:" real, effective, saved, file system: the effective one opens files.
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (!line.startsWith("Uid:")) continue;
-        const QList<QByteArray> ids = line.mid(4).simplified().split(' ');
-        bool ok = false;
-        const qint64 uid = ids.value(1).toLongLong(&ok);
-        if (ok) holder.uid = uid;
-        break;
-    }
-    return holder;
-}
-
 } // namespace
-
-QString fileIdentityKey(const struct stat& st) {
-    return QStringLiteral("%1-%2").arg(qulonglong(st.st_dev), 0, 16).arg(qulonglong(st.st_ino), 0, 16);
-}
 
 DataFileClaim::~DataFileClaim() { release(); }
 
@@ -121,85 +87,109 @@ bool DataFileClaim::holds(const QString& dataFile) const {
     return m_fd >= 0 && ::stat(QFile::encodeName(dataFile).constData(), &st) == 0 && fileIdentityKey(st) == m_key;
 }
 
-QList<qint64> lockHolderPids(const QByteArray& table, quint32 major, quint32 minor, quint64 inode, bool anyDevice) {
-    // Lines such as "1: FLOCK  ADVISORY  WRITE 4242 08:01:1234 0 EOF"; a
-    // waiter's line has "->" after the number.
-    const QByteArray file = QByteArray::number(major, 16).rightJustified(2, '0') + ':'
-                            + QByteArray::number(minor, 16).rightJustified(2, '0') + ':' + QByteArray::number(inode);
-    QList<qint64> out;
-    for (const QByteArray& line : table.split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 6 || fields.at(1) == "->") continue;
-        if (anyDevice ? !fields.at(5).endsWith(':' + QByteArray::number(inode)) : fields.at(5) != file) continue;
-        bool ok = false;
-        const qint64 pid = fields.at(4).toLongLong(&ok);
-        if (ok && pid > 0 && !out.contains(pid)) out << pid;
-    }
-    return out;
-}
+namespace {
 
-LockHolder fileLockHolder(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
-    return lockHolderOf(st);
-}
-
-bool sameFile(const QString& a, const QString& b) {
-    struct stat x {};
-    struct stat y {};
-    return ::stat(QFile::encodeName(a).constData(), &x) == 0 && ::stat(QFile::encodeName(b).constData(), &y) == 0
-           && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
-}
-
-FileInUse fileInUse(const QString& path, const QStringList& ownFiles) {
+// Whether the plain file `path` (its status in `st`) is one of this run's
+// own or held by another program; `opened` gets the status of the file as
+// opened (zero when it could not be).
+FileInUse heldFile(const QString& path, const struct stat& st, const QStringList& ownFiles, struct stat* opened) {
     FileInUse use;
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return use;
-    const QString key = fileIdentityKey(st);
-    bool own = keysHeldHere().contains(key);
+    bool own = keysHeldHere().contains(fileIdentityKey(st));
     for (const QString& file : ownFiles) own = own || sameFile(path, file);
     if (own) {
         use.kind = FileInUse::OpenHere;
         return use;
     }
-    struct stat opened {};
-    const int fd = openPlainFile(path, O_RDONLY, &opened);
+    const int fd = openPlainFile(path, O_RDONLY, opened);
     if (fd >= 0) {
         // A shared lock meets only an exclusive one: a Corvanta's claim.
         const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
         ::close(fd); // a shared lock taken goes with it
-        st = opened;
         if (held) {
             use.kind = FileInUse::HeldElsewhere;
-            use.holder = lockHolderOf(st);
-            return use;
+            use.holder = lockHolderOf(*opened);
         }
-    } else if (opened.st_mode == 0) {
+    } else if (opened->st_mode == 0) {
         // Not to be opened (another user's file of mode 0600): the lock
         // table still names a holder by the file's device and inode.
         use.holder = lockHolderOf(st);
-        if (use.holder.pid != 0) {
-            use.kind = FileInUse::HeldElsewhere;
-            return use;
-        }
-    }
-    if (st.st_uid != ::geteuid()) {
-        use.kind = FileInUse::OtherUsers;
-        use.owner = qint64(st.st_uid);
+        if (use.holder.found()) use.kind = FileInUse::HeldElsewhere;
     }
     return use;
 }
 
-QString userNameOf(qint64 uid) {
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (uid >= 0 && ::getpwuid_r(uid_t(uid), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QStringLiteral("user %1").arg(uid);
+// The data files of `folder` whose transfer file is named `name`.
+QStringList dataFilesNaming(const QString& folder, const QString& name) {
+    QStringList out;
+    if (!name.endsWith(QLatin1String(".tfr"))) return out;
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (entry != name && transferFileNameOf(entry) == name) out << dir.filePath(entry);
+    }
+    return out;
+}
+
+// The path as a transfer file: the data files, held here or by another
+// Corvanta, whose transfer file it is or would be. The name is taken in the
+// folder its links lead to, and, for a link to a file, at the file too.
+FileInUse heldAsTransferFile(const QString& path, const QStringList& ownFiles) {
+    const QFileInfo info(path);
+    QStringList places;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (!folder.isEmpty()) places << folder + QLatin1Char('/') + info.fileName();
+    if (info.isSymLink() && info.exists()) places << info.canonicalFilePath();
+    for (const QString& place : places) {
+        const QFileInfo at(place);
+        for (const QString& dataFile : dataFilesNaming(at.absolutePath(), at.fileName())) {
+            struct stat st {};
+            if (::stat(QFile::encodeName(dataFile).constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+            // This run's transfer file: its own data file (never opened here).
+            if (!ownFiles.isEmpty() && sameFile(dataFile, ownFiles.first())) return {FileInUse::OpenHere, {}, -1};
+            if (keysHeldHere().contains(fileIdentityKey(st))) return {FileInUse::OpenHere, {}, -1};
+            // Another file of this run's (its transfer file) is no data file.
+            if (ownFiles.size() > 1 && std::any_of(ownFiles.begin() + 1, ownFiles.end(), [&](const QString& own) {
+                    return sameFile(dataFile, own);
+                }))
+                continue;
+            struct stat opened {};
+            const FileInUse use = heldFile(dataFile, st, {}, &opened);
+            if (use.kind == FileInUse::HeldElsewhere) return use;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+FileInUse fileInUse(const QString& path, const QStringList& ownFiles) {
+    struct stat st {};
+    const bool plain = ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    // A folder or a pipe of the name is no data file's transfer file.
+    if (!plain && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISLNK(st.st_mode)) return {};
+    FileInUse use;
+    struct stat opened {};
+    if (plain) {
+        use = heldFile(path, st, ownFiles, &opened);
+        if (use.kind != FileInUse::Free) return use;
+    }
+    const FileInUse transfer = heldAsTransferFile(path, ownFiles);
+    if (transfer.kind != FileInUse::Free) return transfer;
+    if (plain) {
+        const uid_t owner = opened.st_mode != 0 ? opened.st_uid : st.st_uid;
+        if (owner != ::geteuid()) {
+            use.kind = FileInUse::OtherUsers;
+            use.owner = qint64(owner);
+        }
+    }
+    return use;
+}
+
+QString transferFileNameOf(const QString& dataFileName) {
+    const QString name = dataFileName.mid(dataFileName.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype at = name.indexOf(QLatin1String(".dat"));
+    return at < 0 ? QStringLiteral("Corvanta.tfr") : name.left(at + 1) + QStringLiteral("tfr");
 }
 
 void setFlockFunctionForTesting(FlockFunction lock) { g_flock = lock; }
-void setProcFolderForTesting(const QString& folder) { g_procFolder = folder; }
 
 } // namespace cv

@@ -5,12 +5,10 @@
 // A running Corvanta holds its data file by an advisory lock on the file
 // itself, so every start on that file meets it, whatever its environment
 // says and under whatever name (a hard link, a link, another session).
-#include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
-struct stat;
+#include "platform/FileLocks.h"
 
 namespace cv {
 
@@ -50,30 +48,22 @@ private:
     QString m_lockError;
 };
 
-// The process that holds the lock of a file, as the system's lock table
-// (/proc/locks) names it, and the user it runs as. pid 0 when the table
-// names none; uid -1 when the process cannot be looked up.
-struct LockHolder {
-    qint64 pid = 0;
-    qint64 uid = -1;
-};
-LockHolder fileLockHolder(const QString& path);
-// The processes a lock table's text names as holders of the file with the
-// given device numbers and inode (waiters left out); `anyDevice`: of any
-// file with that inode.
-QList<qint64> lockHolderPids(const QByteArray& table, quint32 major, quint32 minor, quint64 inode,
-                             bool anyDevice = false);
-
 // How a file that a command is about to replace or remove is in use:
 // - OpenHere: it is one of `ownFiles` (the files this run works on: its
-//   data file and transfer file) or the file this process's claim holds,
-//   under whatever name it is reached (a folder link, a hard link, "..");
-//   the files are compared by device and inode, never by their path texts;
+//   data file first, then its transfer file) or the file this process's
+//   claim holds, under whatever name it is reached (a folder link, a hard
+//   link, ".."); the files are compared by device and inode, never by their
+//   path texts;
 // - HeldElsewhere: another program holds its lock (another Corvanta has it
-//   open); `holder` names the process where the lock table does;
+//   open); `holder` names the process where the system shows it;
 // - OtherUsers: it belongs to another user (`owner`), who may have it open
 //   where no lock shows it;
 // - Free: nothing keeps it, or there is no plain file at the path.
+// A transfer file is held with its data file: a path that is, or would be,
+// the transfer file of a data file that this run or another Corvanta holds
+// (a data file of its folder whose transfer file takes that name, the
+// folder reached through its links) is OpenHere or HeldElsewhere as that
+// data file is, whether the transfer file exists yet or not.
 // A file that cannot be opened is not taken as free: its holder is looked
 // up in the lock table by its device and inode. The question opens nothing
 // on a file of `ownFiles` (a descriptor closed on it would drop the
@@ -86,19 +76,13 @@ struct FileInUse {
 };
 FileInUse fileInUse(const QString& path, const QStringList& ownFiles = {});
 
-// True when both paths reach one existing file (device and inode).
-bool sameFile(const QString& a, const QString& b);
+// The name of a data file's transfer file, from the data file's name (a
+// folder before it is dropped): up to the first ".dat" (lower case), then
+// "tfr"; "Corvanta.tfr" for a name without ".dat".
+QString transferFileNameOf(const QString& dataFileName);
 
-// The same text for every name of one file: its device and inode.
-QString fileIdentityKey(const struct stat& st);
-
-// The user named in a message: the login name, else "user <number>".
-QString userNameOf(qint64 uid);
-
-// Test seams: the lock call of DataFileClaim (nullptr restores flock), and
-// the folder read as /proc (empty restores it).
+// Test seam: the lock call of DataFileClaim (nullptr restores flock).
 using FlockFunction = int (*)(int fd, int operation);
 void setFlockFunctionForTesting(FlockFunction lock);
-void setProcFolderForTesting(const QString& folder);
 
 } // namespace cv

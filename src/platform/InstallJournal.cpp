@@ -1,5 +1,6 @@
 #include "platform/InstallJournal.h"
 
+#include "platform/FileLocks.h"
 #include "platform/SafeFiles.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@ std::function<void(int)> g_renameSeam;
 int g_renames = 0;
 std::function<void(int)> g_recoverySeam;
 int g_recoverySteps = 0;
+std::function<void()> g_lockSeam;
 
 void recoveryStep() {
     ++g_recoverySteps;
@@ -249,16 +251,20 @@ bool InstallJournal::lock(QString* why) {
             const QString reason = opened.st_mode == 0 ? errnoText() : QStringLiteral("it is not a plain file");
             return refuse(QStringLiteral("%1 cannot be opened: %2").arg(path, reason));
         }
-        struct flock whole {};
-        whole.l_type = F_WRLCK;
-        whole.l_whence = SEEK_SET;
-        if (::fcntl(fd, F_OFD_SETLK, &whole) != 0) {
+        if (g_lockSeam) g_lockSeam();
+        const LockTake taken = takeOpenFileLock(fd, true);
+        if (taken != LockTake::Taken) {
             const int error = errno;
             ::close(fd);
-            if (error == EAGAIN || error == EACCES)
-                return refuse(QStringLiteral("another update is being installed into %1").arg(m_folder));
+            if (taken == LockTake::Busy) {
+                const QString holder = holderText(fileLockHolder(path));
+                return refuse(QStringLiteral("another update is being installed into %1%2")
+                                  .arg(m_folder, holder.isEmpty() ? QString() : QStringLiteral(" (by %1)").arg(holder)));
+            }
             return refuse(QStringLiteral("%1 cannot be locked: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
         }
+        // The holder before may have removed the file as it let go, after
+        // this open: a lock on a file without a name keeps no one out.
         struct stat named {};
         if (::lstat(name.constData(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
             m_lock = fd;
@@ -416,11 +422,28 @@ InstallRecovery InstallJournal::recover(QString* error) {
 InstallRecovery recoverInstall(const QString& folder, QString* error) {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return InstallRecovery::Nothing;
     InstallJournal journal(folder);
-    // Another program is installing into the folder right now (its journal
-    // is its own business), or this user may not write the folder (nor
-    // finish what was left there).
-    if (!journal.lock()) return InstallRecovery::Nothing;
-    return journal.recover(error);
+    QString why;
+    if (journal.lock(&why)) return journal.recover(error);
+    // Nothing was left unfinished, or this user may not write the folder.
+    const QString journalPath = folder + QLatin1Char('/') + QString::fromLatin1(InstallJournalName);
+    if (!present(journalPath)) return InstallRecovery::Nothing;
+    // An install cut off (or running) that this program may not finish or
+    // undo: whoever holds its lock, or owns the lock's file, can.
+    const QString lockPath = folder + QLatin1Char('/') + QString::fromLatin1(InstallLockName);
+    const LockHolder holder = fileLockHolder(lockPath);
+    struct stat st {};
+    QString who = why;
+    if (holder.found())
+        who = QStringLiteral("its lock %1 is held by %2").arg(lockPath, holderText(holder));
+    else if (::lstat(QFile::encodeName(lockPath).constData(), &st) == 0 && st.st_uid != ::geteuid())
+        who = QStringLiteral("its lock %1 belongs to another user (%2)").arg(lockPath, userNameOf(st.st_uid));
+    if (error)
+        *error = QStringLiteral("An update of Corvanta into %1 has not been finished, and it cannot be finished or undone "
+                                "from here: %2. Until it is, the folder may hold old and new files side by side.")
+                     .arg(folder, who);
+    return InstallRecovery::Unfinished;
 }
+
+void setInstallLockSeamForTesting(std::function<void()> seam) { g_lockSeam = std::move(seam); }
 
 } // namespace cv

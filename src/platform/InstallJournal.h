@@ -43,12 +43,15 @@ struct InstallStep {
 };
 
 enum class InstallRecovery {
-    Nothing,    // no unfinished install (or another program is installing)
+    Nothing,    // no unfinished install
     Finished,   // every new file had its name: only the kept copies went
     RolledBack, // the old files are back, the new ones gone
     Failed,     // the reason says what: a file could not be put back (the
                 // journal stays for the next start), or a kept copy had
                 // gone (its new file was kept in its place; nothing stays)
+    Unfinished, // an install's journal is there, but its lock cannot be had
+                // (another program holds it, or another user made its file):
+                // nothing was done; the reason names the holder or owner
 };
 
 class InstallJournal {
@@ -58,8 +61,9 @@ public:
     InstallJournal(const InstallJournal&) = delete;
     InstallJournal& operator=(const InstallJournal&) = delete;
 
-    // Holds the folder for this install alone: a write lock of the open
-    // file InstallLockName, gone with the object or the process. Its file
+    // Holds the folder for this install alone: an OFD write lock
+    // (FileLocks.h) of the file InstallLockName, gone with the object or the
+    // process. Its file
     // is the owner's alone, so no other user can open it, let alone hold
     // it; the holder removes it as it lets go. False, the reason in `why`,
     // when another install holds it or it cannot be made or locked (a
@@ -98,6 +102,8 @@ private:
 };
 
 // Opens the folder's journal and recovers: for the programs' starts.
+// Unfinished (with the reason) when a journal is there whose lock it cannot
+// take.
 InstallRecovery recoverInstall(const QString& folder, QString* error = nullptr);
 
 // Renames `from` to `to` unless `to` exists (then false, errno EEXIST).
@@ -106,6 +112,9 @@ bool renameNoReplace(const QString& from, const QString& to);
 // Test seam: called after every rename of an install with their count so
 // far (a test ends the process there, as a kill would). nullptr: none.
 void setInstallRenameSeamForTesting(std::function<void(int renames)> seam);
+// Called in lock() between the lock file's open and its lock (a test lets
+// the holder before go there). nullptr: none.
+void setInstallLockSeamForTesting(std::function<void()> seam);
 // The same for every step of a recovery (a journal mark, a rename, a file
 // or folder removed), counted from the start of the recovery.
 void setInstallRecoverySeamForTesting(std::function<void(int steps)> seam);

@@ -1,6 +1,5 @@
 #include "platform/ProgramFolderLock.h"
 
-#include "platform/DataFileLock.h"
 #include "platform/SafeFiles.h"
 
 #include <cerrno>
@@ -50,23 +49,19 @@ ProgramFolderLock::Result ProgramFolderLock::take(const QString& folder, bool ex
     if (fd < 0)
         return unavailable(st.st_mode != 0 ? QStringLiteral("it is not a plain file")
                                            : QString::fromLocal8Bit(std::strerror(errno)));
-    struct flock whole {};
-    whole.l_type = exclusive ? F_WRLCK : F_RDLCK;
-    whole.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_SETLK, &whole) != 0) {
+    switch (takeOpenFileLock(fd, exclusive)) {
+    case LockTake::Taken: break;
+    case LockTake::Busy: ::close(fd); return Result::Busy;
+    case LockTake::Failed: {
         const int error = errno;
         ::close(fd);
-        if (error == EAGAIN || error == EACCES) return Result::Busy;
         return unavailable(QString::fromLocal8Bit(std::strerror(error)));
+    }
     }
     m_fd = fd;
     return Result::Held;
 }
 
-QString ProgramFolderLock::otherUsersHolder(const QString& folder) {
-    const LockHolder holder = fileLockHolder(lockPath(folder));
-    if (holder.pid <= 0 || holder.uid < 0 || holder.uid == qint64(::geteuid())) return QString();
-    return QStringLiteral("%1, process %2").arg(userNameOf(holder.uid)).arg(holder.pid);
-}
+LockHolder ProgramFolderLock::holderOf(const QString& folder) { return fileLockHolder(lockPath(folder)); }
 
 } // namespace cv

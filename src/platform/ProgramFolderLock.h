@@ -5,19 +5,18 @@
 // there (the close request reaches only the programs of its own runtime
 // folder; the lock reaches every one, whoever started it).
 //
-// The locks are the system's record locks (fcntl) on the whole file. A write
-// lock needs the file open for writing, so only a user who may write it (who
-// installs into the folder) can take the lock that says "an update is being
-// installed"; a user who can only read the folder takes a read lock at most,
-// as a Corvanta of theirs does, which keeps updates off until it ends but
-// never keeps a Corvanta from starting. The system's lock table names the
-// process of a record lock, so a holder of another user's is named. Record
-// locks carry over NFS as well.
-//
-// A record lock belongs to the process, and the process drops it when it
-// closes any descriptor of the file: nothing else in the programs opens this
-// file, and a process holds one of these locks at a time.
+// The locks are open-file-description (OFD) record locks on the whole file
+// (FileLocks.h): they belong to the descriptor, so no other open and close
+// of the file in the same process (a file dialog telling the file's type)
+// lets them go. A write lock needs the file open for writing, so only a user
+// who may write it (who installs into the folder) can take the lock that
+// says "an update is being installed"; a user who can only read the folder
+// takes a read lock at most, as a Corvanta of theirs does, which keeps
+// updates off until it ends but never keeps a Corvanta from starting. The
+// locks meet the classic record locks of older programs, and carry over NFS.
 #include <QString>
+
+#include "platform/FileLocks.h"
 
 namespace cv {
 
@@ -49,10 +48,9 @@ public:
     void release();
     bool held() const { return m_fd >= 0; }
 
-    // Who holds the folder's lock when it is another user: their name and
-    // the process, as the system's lock table names them ("bob, process
-    // 4242"). Empty when the holder is this user's or the table names none.
-    static QString otherUsersHolder(const QString& folder);
+    // Who holds the folder's lock (FileLocks.h); found() is false when no
+    // other process holds it.
+    static LockHolder holderOf(const QString& folder);
 
 private:
     Result take(const QString& folder, bool exclusive, QString* why);

@@ -37,17 +37,29 @@ bool HoldProgramFolder(ProgramFolderLock& lock) {
     QString why;
     switch (lock.takeExclusive(ProgramFolder(), &why)) {
     case ProgramFolderLock::Result::Held: return true;
-    case ProgramFolderLock::Result::Busy:
-        if (const QString holder = ProgramFolderLock::otherUsersHolder(ProgramFolder()); !holder.isEmpty())
+    case ProgramFolderLock::Result::Busy: {
+        const LockHolder holder = ProgramFolderLock::holderOf(ProgramFolder());
+        if (holder.unseen)
+            MsgBox(QStringLiteral("Corvanta is still running for another user (a program of another user holds %1), so "
+                                  "its files were not replaced. Check for updates again once it has ended.")
+                       .arg(QDir(ProgramFolder()).filePath(QLatin1String(ProgramLockName))),
+                   vbExclamation, UpdateWarning);
+        else if (holder.anotherUser())
             MsgBox(QStringLiteral("Corvanta is still running for another user (%1), so its files were not replaced. "
                                   "Check for updates again once it has ended.")
-                       .arg(holder),
+                       .arg(holderText(holder)),
+                   vbExclamation, UpdateWarning);
+        else if (holder.pid > 0)
+            MsgBox(QStringLiteral("Corvanta is still running (in another session, %1), so its files were not replaced. "
+                                  "Close every Corvanta and check for updates again.")
+                       .arg(holderText(holder)),
                    vbExclamation, UpdateWarning);
         else
             MsgBox(QStringLiteral("Corvanta is still running (in another session, or started by another user), so "
                                   "its files were not replaced. Close every Corvanta and check for updates again."),
                    vbExclamation, UpdateWarning);
         return false;
+    }
     case ProgramFolderLock::Result::Unavailable: break;
     }
     // A file system that keeps no locks: only the user can know.

@@ -123,7 +123,10 @@ bool RunUpdate() {
     try {
         // An install that an earlier run left unfinished (killed, or a power
         // cut) is finished or undone before the program's files are looked at.
-        if (QString why; recoverInstall(ProgramFolder(), &why) == InstallRecovery::Failed)
+        // One it may not take up (another user's) is said, with who can.
+        QString why;
+        const InstallRecovery recovery = recoverInstall(ProgramFolder(), &why);
+        if (recovery == InstallRecovery::Failed || recovery == InstallRecovery::Unfinished)
             MsgBox(why, vbExclamation, UpdateWarning);
         GetInstallFolder(state.installed);
         if (state.installed) {

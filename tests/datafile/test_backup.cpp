@@ -95,6 +95,16 @@ QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// One of the roads onto `path`, every question answered Yes: the menu
+// backup (0), the command-line copy (1, which must refuse) or Restore (2).
+void takeRoad(cvtest::ScriptedMessages& messages, int road, const QString& path) {
+    messages.answer(cv::vbYes);
+    messages.answerFile(path);
+    if (road == 0) cv::BackupDataFiles(false);
+    else if (road == 1) QVERIFY(!cv::CheckAutoBackup(path));
+    else cv::RestoreDataFiles();
+}
+
 } // namespace
 
 class TestBackup : public QObject {
@@ -353,11 +363,7 @@ private slots:
         QVERIFY(holder.holding());
         putSetting("LastBackup", "01/01/2020");
         const QString dbPath = setting("DBPath");
-        messages.answer(cv::vbYes);
-        messages.answerFile(road == 2 ? backup : target);
-        if (road == 0) cv::BackupDataFiles(false);
-        else if (road == 1) QVERIFY(!cv::CheckAutoBackup(target));
-        else cv::RestoreDataFiles();
+        takeRoad(messages, road, road == 2 ? backup : target);
         cv::setDataFileHost(nullptr);
         const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
         QCOMPARE(boxes.size(), road == 1 ? 1 : 2); // the menu's first question, then the refusal
@@ -370,6 +376,70 @@ private slots:
         if (road != 1) QVERIFY(host.statuses.value(0).startsWith("Files could not be "));
         QCOMPARE(setting("LastBackup"), QString("01/01/2020"));
         QCOMPARE(setting("DBPath"), dbPath);
+        QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
+        QCOMPARE(f.connection().filePath(), f.path());
+    }
+
+    // Another running Corvanta, B, on B.dat (a second process holds its
+    // lock): its transfer file B.tfr has no lock of its own, yet it is held
+    // with its data file. A backup whose transfer copy lands on it (a backup
+    // named B.dat.dat), one whose data copy does (the command line's "S
+    // PATH=" naming B.tfr through a folder link), and a Restore whose
+    // transfer copy would land on it in the data folder are refused before
+    // anything is written, also while B has not written B.tfr yet.
+    void refusedOnTheTransferFileOfAnotherProgramsDataFile_data() {
+        QTest::addColumn<int>("road");
+        QTest::addColumn<QString>("target");  // relative to the room, "<data>" for the data folder
+        QTest::addColumn<QString>("refused"); // the file named in the refusal
+        QTest::addColumn<bool>("written");    // whether B has written its transfer file
+        QTest::newRow("menu backup, transfer copy") << 0 << "other/B.dat.dat" << "other/B.tfr" << true;
+        QTest::newRow("menu backup, transfer copy not written yet") << 0 << "other/B.dat.dat" << "other/B.tfr" << false;
+        QTest::newRow("command line, transfer copy through a folder link")
+            << 1 << "ol/B.dat.dat" << "ol/B.tfr" << true;
+        QTest::newRow("command line, data copy through a folder link") << 1 << "ol/B.tfr" << "ol/B.tfr" << true;
+        QTest::newRow("command line, data copy not written yet") << 1 << "ol/B.tfr" << "ol/B.tfr" << false;
+        QTest::newRow("restore, transfer copy") << 2 << "b/B.dat.dat" << "<data>B.tfr" << true;
+    }
+    void refusedOnTheTransferFileOfAnotherProgramsDataFile() {
+        QFETCH(int, road);
+        QFETCH(QString, target);
+        QFETCH(QString, refused);
+        QFETCH(bool, written);
+        DataFileFixture f(true);
+        cvtest::ScriptedMessages messages;
+        RecordingHost host;
+        cv::setDataFileHost(&host);
+        // B runs in the data folder when a restore is tried, else elsewhere.
+        const QString bFolder = road == 2 ? f.folder() : f.env().path("other/");
+        writeFile(bFolder + "B.dat", "B's ledger, open in another window");
+        if (written) writeFile(bFolder + "B.tfr", "B's password line and settings");
+        QVERIFY(QFile::link(f.env().path("other"), f.env().path("ol")));
+        if (road == 2) {
+            QVERIFY(cv::CopyDataFilesTo(f.env().path(target)));
+            QVERIFY(QFileInfo::exists(f.env().path("b/B.tfr")));
+        }
+        cvtest::LockHolder b(bFolder + "B.dat");
+        QVERIFY(b.holding());
+        const ino_t before = inodeOf(bFolder + "B.tfr");
+        const QStringList otherBefore = entries(f.env().path("other"));
+        const QStringList dataBefore = entries(f.folder());
+        putSetting("LastBackup", "01/01/2020");
+        const QString path = f.env().path(target);
+        takeRoad(messages, road, path);
+        cv::setDataFileHost(nullptr);
+        const QString named = refused.startsWith("<data>") ? f.folder() + refused.mid(6) : f.env().path(refused);
+        const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+        QCOMPARE(boxes.size(), road == 1 ? 1 : 2);
+        QCOMPARE(boxes.last().text, (road == 2 ? QString("Error in restoring files. ") : QString("Error in backing up files. "))
+                                        + "The file " + named + " is currently open and cannot be over written!");
+        if (written) {
+            QCOMPARE(cvtest::fileBytes(bFolder + "B.tfr"), QByteArray("B's password line and settings"));
+            QCOMPARE(inodeOf(bFolder + "B.tfr"), before);
+        }
+        QCOMPARE(entries(f.env().path("other")), otherBefore);
+        QCOMPARE(entries(f.folder()), dataBefore);
+        QCOMPARE(host.restarts, 0);
+        QCOMPARE(setting("LastBackup"), QString("01/01/2020"));
         QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
         QCOMPARE(f.connection().filePath(), f.path());
     }
@@ -406,11 +476,7 @@ private slots:
         const ino_t transferBefore = inodeOf(cv::mod::TransferFileName);
         putSetting("LastBackup", "01/01/2020");
         const QString dbPath = setting("DBPath");
-        messages.answer(cv::vbYes);
-        messages.answerFile(path);
-        if (road == 0) cv::BackupDataFiles(false);
-        else if (road == 1) QVERIFY(!cv::CheckAutoBackup(path));
-        else cv::RestoreDataFiles();
+        takeRoad(messages, road, path);
         cv::setDataFileHost(nullptr);
         const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
         QCOMPARE(boxes.size(), road == 1 ? 1 : 2); // the first question, then the refusal

@@ -125,6 +125,9 @@ private slots:
         QTest::newRow("a long minor number") << QByteArray("3: POSIX  ADVISORY  READ 11 08:101:1234 0 EOF\n") << false
                                              << QList<qint64>{};
         QTest::newRow("a short line") << QByteArray("4: FLOCK\n") << false << QList<qint64>{};
+        QTest::newRow("an open-file lock names no process")
+            << QByteArray("5: OFDLCK ADVISORY  READ -1 08:01:1234 0 EOF\n5: OFDLCK ADVISORY  READ -1 08:01:1234 0 EOF\n")
+            << false << QList<qint64>{-1, -1};
     }
     void lockTableLines() {
         QFETCH(QByteArray, table);

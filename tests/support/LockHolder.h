@@ -3,13 +3,14 @@
 // file's lock as a running Corvanta does (an exclusive flock on a descriptor
 // of its own) and keeps it until the object goes. The child does nothing
 // but system calls between fork and exit, so it is safe beside the test's
-// threads.
+// threads (a lock taken by other code in the child must be as sparing).
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -35,8 +36,16 @@ inline int refusingLock(int, int) {
 
 class LockHolder {
 public:
-    explicit LockHolder(const QString& path) {
-        const QByteArray name = QFile::encodeName(path);
+    explicit LockHolder(const QString& path)
+        : LockHolder([name = QFile::encodeName(path)] {
+              int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+              if (fd < 0) fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+              return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+          }) {}
+    // Any other lock: `hold` takes it in the child and says whether it holds;
+    // `letGo`, when given, lets go of it there as its holder would once the
+    // test lets go.
+    LockHolder(const std::function<bool()>& hold, const std::function<void()>& letGo = {}) {
         int ready[2];
         int release[2];
         if (::pipe(ready) != 0) return;
@@ -54,12 +63,11 @@ public:
             if (low > 3) ::close_range(3, low - 1, 0);
             if (high > low + 1) ::close_range(low + 1, high - 1, 0);
             ::close_range(high + 1, ~0U, 0);
-            int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-            if (fd < 0) fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-            const char held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
+            const char held = hold() ? '1' : '0';
             (void)!::write(ready[1], &held, 1);
             char byte;
             while (::read(release[0], &byte, 1) > 0) {} // until the test lets go
+            if (letGo) letGo();
             ::_exit(0);
         }
         ::close(ready[1]);

@@ -3,7 +3,10 @@
 // the install left behind.
 #include <QtTest>
 
+#include "platform/FileLocks.h"
 #include "platform/InstallJournal.h"
+#include "support/AnotherUser.h"
+#include "support/LockHolder.h"
 #include "support/TestFiles.h"
 #include "updater/ModZip.h"
 #include "updater/ZipMaker.h"
@@ -73,6 +76,36 @@ std::function<void(int)> endAt(int at) {
 }
 
 bool hasJournal(const QString& folder) { return QFileInfo::exists(folder + "/" + InstallJournalName); }
+
+// Another program that installs into the folder: a child process that holds
+// the install lock until the test lets go, and then lets go of it as an
+// install does (removing the lock's file).
+std::unique_ptr<cvtest::LockHolder> installingElsewhere(const QString& folder) {
+    auto journal = std::make_shared<std::unique_ptr<InstallJournal>>();
+    return std::make_unique<cvtest::LockHolder>(
+        [folder, journal] {
+            *journal = std::make_unique<InstallJournal>(folder);
+            return (*journal)->lock();
+        },
+        [journal] { journal->reset(); });
+}
+
+// Whether another process can take the folder's install lock now.
+bool lockableFromAnotherProcess(const QString& folder) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(InstallJournal(folder).lock() ? 0 : 1);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A folder where an install of the update was killed after its first rename.
+bool cutAfterFirstRename(const QString& folder, const QString& archive) {
+    fillOld(folder);
+    return cutOff([&] {
+        setInstallRenameSeamForTesting(endAt(1));
+        extract(archive, folder);
+    }) && hasJournal(folder);
+}
 
 } // namespace
 
@@ -297,6 +330,80 @@ private slots:
         QCOMPARE(extract(m_archive, folder), int(PK_DISK));
         QVERIFY(UnzipLastMessage().contains("outside the install"));
         QCOMPARE(cvtest::fileBytes(folder + "/corvanta"), QByteArray("old program"));
+    }
+
+    // The install before lets go (and removes the lock's file) between this
+    // program's open of the file and its lock: the lock taken on a file
+    // without a name keeps no one out, so it is given up and taken again on
+    // the file made anew, which a third program then meets.
+    void theInstallLockIsTakenOnTheFileThatHasTheName() {
+        const QString folder = m_dir.filePath("relock");
+        fillOld(folder);
+        const auto before = installingElsewhere(folder);
+        QVERIFY(before->holding());
+        int opens = 0;
+        setInstallLockSeamForTesting([&] {
+            if (++opens == 1) before->letGo();
+        });
+        InstallJournal mine(folder);
+        QString why;
+        const bool locked = mine.lock(&why);
+        setInstallLockSeamForTesting(nullptr);
+        QVERIFY2(locked, qPrintable(why));
+        QCOMPARE(opens, 2);
+        QVERIFY(QFileInfo::exists(folder + "/" + InstallLockName));
+        QVERIFY(!lockableFromAnotherProcess(folder));
+    }
+
+    // An install cut off midway whose lock another program holds: a start
+    // can neither finish nor undo it, touches nothing, and says that it is
+    // there and who holds its lock (where it runs as the installing user,
+    // the process; otherwise "a program of another user").
+    void anUnfinishedInstallWhoseLockIsHeldIsSaid() {
+        const QString folder = m_dir.filePath("unfinished-held");
+        QVERIFY(cutAfterFirstRename(folder, m_archive));
+        const Snapshot cut = snapshot(folder);
+        QString why;
+        {
+            // The holder runs the install's lock as the cut-off one left it.
+            const auto holder = installingElsewhere(folder);
+            QVERIFY(holder->holding());
+            QCOMPARE(recoverInstall(folder, &why), InstallRecovery::Unfinished);
+            QVERIFY2(why.contains(folder) && why.contains("has not been finished")
+                         && why.contains(QStringLiteral("is held by process %1").arg(holder->pid())),
+                     qPrintable(why));
+            QCOMPARE(snapshot(folder), cut);
+        }
+        // Once it lets go, the next start takes it up.
+        QCOMPARE(recoverInstall(folder, &why), InstallRecovery::RolledBack);
+        QCOMPARE(snapshot(folder), OldFiles);
+    }
+
+    // The lock's file was made first by another user (root here, in a folder
+    // this user may write; or a root install was killed there): this user
+    // cannot take the lock, and is told so, with the file's owner.
+    void anUnfinishedInstallWhoseLockIsAnotherUsersIsSaid() {
+        if (::geteuid() != 0) QSKIP("only root can act as two users");
+        const QString folder = m_dir.filePath("unfinished-theirs");
+        QVERIFY(cutAfterFirstRename(folder, m_archive));
+        const QString lockFile = folder + "/" + InstallLockName;
+        { cvtest::AnotherUser handOver({m_dir.path()}); } // the folder becomes the other user's
+        cvtest::writeFile(lockFile, "");
+        QCOMPARE(::chown(QFile::encodeName(lockFile).constData(), 0, 0), 0);
+        QCOMPARE(::chmod(QFile::encodeName(lockFile).constData(), 0600), 0);
+        const Snapshot cut = snapshot(folder);
+        QString why;
+        InstallRecovery outcome = InstallRecovery::Nothing;
+        {
+            cvtest::AnotherUser user({});
+            QVERIFY(user.switched());
+            outcome = recoverInstall(folder, &why);
+        }
+        QCOMPARE(outcome, InstallRecovery::Unfinished);
+        QVERIFY2(why.contains("has not been finished") && why.contains(lockFile)
+                     && why.contains(QStringLiteral("belongs to another user (%1)").arg(cv::userNameOf(0))),
+                 qPrintable(why));
+        QCOMPARE(snapshot(folder), cut);
     }
 
     // While one install holds the folder, another neither recovers nor

@@ -19,6 +19,7 @@
 #include "platform/MessageService.h"
 #include "platform/ProgramFolderLock.h"
 #include "platform/DataFileLock.h"
+#include "support/AnotherUser.h"
 #include "support/ScriptedMessages.h"
 #include "updater/ModZip.h"
 #include "updater/UpdateRun.h"
@@ -61,6 +62,20 @@ int lockAsANeighbourUntilInputEnds() {
     whole.l_whence = SEEK_SET;
     const bool writeLock = ::fcntl(file, F_SETLK, &whole) == 0 || ::fcntl(file, F_OFD_SETLK, &whole) == 0;
     std::fputs(writeLock ? "held, with a write lock\n" : "held\n", stdout);
+    std::fflush(stdout);
+    while (std::fgetc(stdin) != EOF) {
+    }
+    return 0;
+}
+
+// The test program started again as another program installing into the
+// folder: it holds the install lock until its input ends.
+constexpr const char* InstallHoldVariable = "CV_TEST_HOLD_INSTALL_LOCK";
+
+int holdInstallLockUntilInputEnds() {
+    InstallJournal journal(qEnvironmentVariable(InstallHoldVariable));
+    if (!journal.lock()) return 2;
+    std::fputs("held\n", stdout);
     std::fflush(stdout);
     while (std::fgetc(stdin) != EOF) {
     }
@@ -135,6 +150,25 @@ class TestProgramLock : public QObject {
         return corvanta.exitCode();
     }
 
+    // An install of new notes into the program folder, killed after its
+    // first rename: the old notes are kept aside, the journal says so.
+    static bool cutNotesInstall(cvtest::UpdaterFixture& fx) {
+        const QString cutZip = fx.env().path(QStringLiteral("Cut.zip"));
+        if (!cvtest::makeZip(cutZip, {{"notes.html", "cut notes"}})) return false;
+        const pid_t installer = ::fork();
+        if (installer < 0) return false;
+        if (installer == 0) {
+            setInstallRenameSeamForTesting([](int renames) {
+                if (renames == 1) ::_exit(0);
+            });
+            RunUnzip(cutZip, fx.install(), 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0);
+            ::_exit(3);
+        }
+        int status = 0;
+        return ::waitpid(installer, &status, 0) == installer && WIFEXITED(status) && WEXITSTATUS(status) == 0
+               && !QFile::exists(fx.install() + QStringLiteral("/notes.html"));
+    }
+
 private slots:
     void initTestCase() { setAppTitle(QString::fromLatin1(ProgramTitle)); }
 
@@ -151,7 +185,11 @@ private slots:
             cvtest::ScriptedMessages boxes;
             QVERIFY(!RunUpdate());
             QCOMPARE(boxes.count(), 1);
-            QVERIFY2(boxes.last().text.startsWith("Corvanta is still running"), qPrintable(boxes.last().text));
+            // The lock is an open-file lock, which the lock table shows
+            // without a process: it is found through the holder's descriptors.
+            QVERIFY2(boxes.last().text.startsWith(
+                         QStringLiteral("Corvanta is still running (in another session, process %1)").arg(corvanta.pid())),
+                     qPrintable(boxes.last().text));
             QCOMPARE(fx.status(), QString::fromLatin1(NotCompleted));
             QCOMPARE(cvtest::fileBytes(fx.install() + QStringLiteral("/notes.html")), QByteArray("old notes"));
             QVERIFY(!QFile::exists(fx.install() + QStringLiteral("/abcdNotes.zip")));
@@ -173,23 +211,7 @@ private slots:
         cvtest::UpdaterFixture fx;
         QVERIFY(offerNotesUpdate(fx));
         QVERIFY(installRealProgram(fx));
-        // An install of the notes killed after its first rename: the old
-        // notes are kept aside, the journal says so.
-        const QString cutZip = fx.env().path(QStringLiteral("Cut.zip"));
-        QVERIFY(cvtest::makeZip(cutZip, {{"notes.html", "cut notes"}}));
-        const pid_t installer = ::fork();
-        QVERIFY(installer >= 0);
-        if (installer == 0) {
-            setInstallRenameSeamForTesting([](int renames) {
-                if (renames == 1) ::_exit(0);
-            });
-            RunUnzip(cutZip, fx.install(), 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0);
-            ::_exit(3);
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(installer, &status, 0), installer);
-        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        QVERIFY(!QFile::exists(fx.install() + QStringLiteral("/notes.html")));
+        QVERIFY(cutNotesInstall(fx));
 
         OtherSession neighbour(fx, NeighbourVariable);
         QVERIFY(neighbour.holds()); // with no write lock
@@ -240,6 +262,66 @@ private slots:
                      QStringLiteral("Corvanta is still running for another user (%1, process 4242)").arg(userNameOf(54322))),
                  qPrintable(boxes.last().text));
         QCOMPARE(cvtest::fileBytes(fx.install() + QStringLiteral("/notes.html")), QByteArray("old notes"));
+    }
+
+    // A Corvanta of another user whose descriptors this user may not look
+    // into (here root's, while the update runs as "nobody" on a folder of
+    // nobody's): its lock shows in the lock table without a process, and
+    // the update program says that a program of another user holds it.
+    void aHolderThatCannotBeSeenIsAnotherUsersProgram() {
+        if (::geteuid() != 0) QSKIP("only root can act as two users");
+        cvtest::UpdaterFixture fx;
+        QVERIFY(offerNotesUpdate(fx));
+        OtherSession corvanta(fx);
+        QVERIFY(corvanta.holds());
+        const QString lock = fx.install() + QStringLiteral("/") + ProgramLockName;
+        cvtest::ScriptedMessages boxes;
+        bool updated = true;
+        LockHolder seen;
+        {
+            cvtest::AnotherUser user({fx.env().root()});
+            QVERIFY(user.switched());
+            seen = fileLockHolder(lock);
+            updated = RunUpdate();
+        }
+        QVERIFY(seen.unseen);
+        QCOMPARE(seen.pid, qint64(0));
+        QVERIFY(!updated);
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY2(boxes.last().text.startsWith(QStringLiteral("Corvanta is still running for another user (a program of "
+                                                             "another user holds %1)")
+                                                  .arg(lock)),
+                 qPrintable(boxes.last().text));
+        QCOMPARE(cvtest::fileBytes(fx.install() + QStringLiteral("/notes.html")), QByteArray("old notes"));
+    }
+
+    // A start on a program folder where an install was cut off and another
+    // program holds that install's lock: it cannot finish or undo it, and
+    // says so (the silent backup on its error output), naming the holder;
+    // once the holder has gone, the next start undoes the install.
+    void aStartSaysAnUnfinishedInstallItCannotTakeUp() {
+        cvtest::UpdaterFixture fx;
+        QVERIFY(offerNotesUpdate(fx));
+        QVERIFY(installRealProgram(fx));
+        QVERIFY(cutNotesInstall(fx));
+
+        const QString backups = fx.env().path(QStringLiteral("backups"));
+        QVERIFY(QDir().mkpath(backups));
+        QByteArray errors;
+        {
+            OtherSession holder(fx, InstallHoldVariable);
+            QVERIFY(holder.holds());
+            QCOMPARE(silentBackup(fx, backups + QStringLiteral("/Copy.dat"), &errors), 0);
+            QVERIFY2(errors.contains("has not been finished")
+                         && errors.contains(QStringLiteral("is held by process %1").arg(holder.pid()).toLocal8Bit()),
+                     errors.constData());
+            QVERIFY(!QFile::exists(fx.install() + QStringLiteral("/notes.html")));
+            QVERIFY(QFile::exists(fx.install() + QStringLiteral("/") + InstallJournalName));
+        }
+        QCOMPARE(silentBackup(fx, backups + QStringLiteral("/Copy.dat"), &errors), 0);
+        QVERIFY2(!errors.contains("has not been finished"), errors.constData());
+        QCOMPARE(cvtest::fileBytes(fx.install() + QStringLiteral("/notes.html")), QByteArray("old notes"));
+        QVERIFY(!QFile::exists(fx.install() + QStringLiteral("/") + InstallJournalName));
     }
 
     // A program folder whose lock file cannot be locked (here a folder
@@ -302,6 +384,7 @@ private slots:
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet(HoldVariable)) return holdProgramFolderUntilInputEnds();
     if (qEnvironmentVariableIsSet(NeighbourVariable)) return lockAsANeighbourUntilInputEnds();
+    if (qEnvironmentVariableIsSet(InstallHoldVariable)) return holdInstallLockUntilInputEnds();
     QApplication app(argc, argv);
     TestProgramLock test;
     QTEST_SET_MAIN_SOURCE_PATH
