@@ -8,6 +8,12 @@
 #include "platform/ui/Twips.h"
 #include "support/TempEnv.h"
 
+#include <QFileSystemModel>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <functional>
 
 using namespace cv;
@@ -155,6 +161,69 @@ private slots:
 
         whenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
         QCOMPARE(messages().fileDialog(req), QString());
+    }
+
+    // A process-wide record lock goes as soon as the process closes any
+    // descriptor of its file: a file dialog that opened the files it lists
+    // to tell their types would let go of the locks the program holds on
+    // them (the program folder's, the engine's on the data file).
+    void fileDialogLeavesTheListedFilesUnopened() {
+        cvtest::TempEnv env;
+        const QStringList names{"corvanta.lock", "corvanta", "Corvanta.dat", "notes.txt"};
+        std::vector<int> fds;
+        for (const QString& name : names) {
+            QFile f(env.path(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(name == "notes.txt" ? "plain words\n" : "\x7f" "ELF\x02\x01\x01 binary");
+            f.close();
+            const int fd = ::open(QFile::encodeName(env.path(name)).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(fd >= 0);
+            struct flock lock {};
+            lock.l_type = F_RDLCK;
+            lock.l_whence = SEEK_SET;
+            QCOMPARE(::fcntl(fd, F_SETLK, &lock), 0);
+            fds.push_back(fd);
+        }
+        FileDialogRequest req;
+        req.title = "Save As";
+        req.save = true;
+        req.filter = "All Files|*.*";
+        req.initialFolder = env.root();
+        int listed = 0;
+        whenModal<QFileDialog>([&](QFileDialog* d) {
+            d->setViewMode(QFileDialog::Detail);
+            auto* model = d->findChild<QFileSystemModel*>();
+            QVERIFY(model);
+            // Every file listed, with its type and icon asked for as the
+            // view draws them.
+            QTRY_VERIFY_WITH_TIMEOUT(model->rowCount(model->index(env.root())) >= names.size(), 5000);
+            const QModelIndex folder = model->index(env.root());
+            for (int row = 0; row < model->rowCount(folder); ++row) {
+                model->data(model->index(row, 0, folder), Qt::DecorationRole);
+                model->data(model->index(row, 2, folder), Qt::DisplayRole);
+                ++listed;
+            }
+            d->grab();
+            QTest::qWait(300);
+            d->reject();
+        });
+        QCOMPARE(messages().fileDialog(req), QString());
+        QVERIFY(listed >= names.size());
+        // Another process finds each file still locked.
+        for (const QString& name : names) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                const int fd = ::open(QFile::encodeName(env.path(name)).constData(), O_RDWR);
+                struct flock lock {};
+                lock.l_type = F_WRLCK;
+                lock.l_whence = SEEK_SET;
+                ::_exit(fd >= 0 && ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK ? 0 : 1);
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, qPrintable(name + " lost its lock"));
+        }
+        for (int fd : fds) ::close(fd);
     }
 
     void saveFileDialogAddsTheDefaultExtension() {

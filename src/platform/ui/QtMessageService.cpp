@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QMimeDatabase>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,9 +153,46 @@ QStringList qtNameFilters(const QString& windowsFilter) {
     return filters;
 }
 
+namespace {
+
+// Tells a listed file's icon and type by its name alone. Qt's own provider
+// reads a file whose name says nothing (a lock file, a program) to find its
+// type, and closing that descriptor lets go of every record lock this
+// process holds on the file: the program folder's, the engine's on the
+// data file.
+class NameOnlyIconProvider : public QFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isDir()) return QFileIconProvider::icon(Folder);
+        const QMimeType mime = m_mimes.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        QIcon found = QIcon::fromTheme(mime.iconName());
+        if (found.isNull()) found = QIcon::fromTheme(mime.genericIconName());
+        return found.isNull() ? QFileIconProvider::icon(File) : found;
+    }
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir()) return QFileIconProvider::type(info);
+        return m_mimes.mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
+    }
+
+private:
+    QMimeDatabase m_mimes;
+};
+
+// The program's file dialogs: Qt's own (so that every desktop shows the
+// same one, and tests can drive it), listing files by their names.
+void listByNames(QFileDialog& dlg) {
+    static NameOnlyIconProvider provider;
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setIconProvider(&provider);
+}
+
+} // namespace
+
 QString QtMessageService::fileDialog(const FileDialogRequest& request) {
     QFileDialog dlg(dialogParent(), request.title);
     dlg.setProperty(ServiceDialogProperty, true);
+    listByNames(dlg);
     dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filters = qtNameFilters(request.filter);
@@ -178,6 +217,7 @@ QString QtMessageService::fileDialog(const FileDialogRequest& request) {
 QString QtMessageService::folderDialog(const QString& title, const QString& initialFolder) {
     QFileDialog dlg(dialogParent(), title, QDir::fromNativeSeparators(initialFolder));
     dlg.setProperty(ServiceDialogProperty, true);
+    listByNames(dlg);
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly, true);
     ModalReturn back(&dlg);
