@@ -7,11 +7,16 @@
 // backup location and Reset Columns deletes the column settings at once.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "platform/ui/ModalDialog.h"
+
+#include <optional>
 
 namespace cv {
 
@@ -57,8 +62,15 @@ private:
     void cmdColumnsClick();
     void colourClick(QPushButton* button, long& variable);
     void warnUpdateSchedule();
+    // The 26 settings as Accept writes them, in order, from the controls and
+    // the colour option variables.
+    QList<QPair<QString, QString>> settingTexts() const;
 
     bool m_loading = false;
+    // As loaded: each setting's stored text (none: missing), and the text
+    // Accept would have written had nothing been changed.
+    QHash<QString, std::optional<QString>> m_read;
+    QHash<QString, QString> m_shown;
 };
 
 // Shows the options dialog modally (Tools > Options); returns when it has closed.
