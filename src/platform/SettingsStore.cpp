@@ -227,16 +227,21 @@ QByteArray serialize(const Key& root) {
     return out.toUtf8();
 }
 
+// The test seam's cache of file states (setFileAttributesFrozenForTesting).
 bool g_attributesFrozen = false;
+QHash<QString, QPair<QByteArray, bool>>& frozenStates() {
+    static QHash<QString, QPair<QByteArray, bool>> states;
+    return states;
+}
 
 // What identifies one state of a file on disk: a rename gives a new inode,
 // a rewrite a new time or size.
 QByteArray fileSignature(const QString& path, bool* exists) {
-    static QHash<QString, QPair<QByteArray, bool>> frozen;
-    if (!g_attributesFrozen) frozen.clear();
-    else if (const auto it = frozen.constFind(path); it != frozen.constEnd()) {
-        *exists = it->second;
-        return it->first;
+    if (g_attributesFrozen) {
+        if (const auto it = frozenStates().constFind(path); it != frozenStates().constEnd()) {
+            *exists = it->second;
+            return it->first;
+        }
     }
     struct stat st {};
     QByteArray sig;
@@ -248,7 +253,7 @@ QByteArray fileSignature(const QString& path, bool* exists) {
               + QByteArray::number(qlonglong(st.st_size)) + ':' + QByteArray::number(qlonglong(st.st_mtim.tv_sec))
               + '.' + QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ':'
               + QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
-    if (g_attributesFrozen) frozen.insert(path, {sig, *exists});
+    if (g_attributesFrozen) frozenStates().insert(path, {sig, *exists});
     return sig;
 }
 
@@ -591,7 +596,10 @@ SettingsStore& SettingsStore::instance() {
 
 SettingsStore& settings() { return SettingsStore::instance(); }
 
-void setFileAttributesFrozenForTesting(bool frozen) { g_attributesFrozen = frozen; }
+void setFileAttributesFrozenForTesting(bool frozen) {
+    g_attributesFrozen = frozen;
+    frozenStates().clear();
+}
 
 QString SettingsStore::filePath(Hive hive) {
     const QString dir = configHome() + QLatin1String("/corvanta/");
