@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -21,6 +22,8 @@ using namespace cv;
 
 namespace {
 const QString kSettings = QStringLiteral("Software\\Corvanta 2.0\\Settings");
+// The box that says the settings could not be saved.
+const QString kUnsaved = QStringLiteral("The settings could not be saved");
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -32,13 +35,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-// The boxes that say the settings could not be saved.
-int unsavedBoxes(const cvtest::ScriptedMessages& script) {
-    int n = 0;
-    for (const auto& b : script.boxes()) n += b.text.startsWith("The settings could not be saved") ? 1 : 0;
-    return n;
 }
 
 // A message service that looks, at every box, whether the settings folder's
@@ -103,7 +99,7 @@ private slots:
         }
         QCOMPARE(readAll(path), before);
         QCOMPARE(QDir(env.configHome() + "/corvanta").entryList(QDir::Files), QStringList({"settings.reg"}));
-        QCOMPARE(unsavedBoxes(script), 1);
+        QCOMPARE(script.countStartingWith(kUnsaved), 1);
         QVERIFY2(script.last().text.contains("the disk is full"), qPrintable(script.last().text));
         SettingsStore fresh;
         QString v = "<missing>";
@@ -158,14 +154,30 @@ private slots:
     // the settings could not be saved, naming the holder; the program goes
     // on seeing its changes. Writes after that do not wait again for the
     // same holder. Once it lets go, the next write saves everything.
+    void aStuckHolderCostsOneShortWaitAndOneMessage_data() {
+        QTest::addColumn<bool>("anotherUser");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a program of the user's") << false << "\"common_test_reg";
+        QTest::newRow("another user's program") << true << "a program of user nobody";
+    }
     void aStuckHolderCostsOneShortWaitAndOneMessage() {
+        QFETCH(bool, anotherUser);
+        QFETCH(QString, named);
+        if (anotherUser && ::geteuid() != 0) QSKIP("only root can start a program of another user");
         cvtest::TempEnv env;
         cvtest::ScriptedMessages script;
         SettingsStore store;
         QVERIFY(store.set(Hive::CurrentUser, kSettings, "Grid", "1"));
         const QString path = env.configHome() + "/corvanta/settings.reg";
         const QByteArray before = readAll(path);
-        cvtest::LockHolder holder(env.configHome() + "/corvanta");
+        std::unique_ptr<cvtest::LockHolder> held;
+        if (anotherUser) {
+            cvtest::AnotherUser user({env.root()}); // the holder is started as that user
+            held = std::make_unique<cvtest::LockHolder>(env.configHome() + "/corvanta");
+        } else {
+            held = std::make_unique<cvtest::LockHolder>(env.configHome() + "/corvanta");
+        }
+        cvtest::LockHolder& holder = *held;
         QVERIFY(holder.holding());
 
         QElapsedTimer clock;
@@ -179,9 +191,10 @@ private slots:
         }
         QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(script.count(), 1);
-        QCOMPARE(unsavedBoxes(script), 1);
+        QCOMPARE(script.countStartingWith(kUnsaved), 1);
         QCOMPARE(script.last().style, 48);
         QVERIFY2(script.last().text.contains(QString::number(holder.pid())), qPrintable(script.last().text));
+        QVERIFY2(script.last().text.contains(named), qPrintable(script.last().text));
         QVERIFY(script.last().text.contains(QDir::toNativeSeparators(env.configHome() + "/corvanta")));
         QCOMPARE(readAll(path), before);
         // Kept in this program.
@@ -222,7 +235,7 @@ private slots:
             cvtest::AnotherUser user({env.root()}); // root writes anywhere: the test plays a user
             QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
             QVERIFY(!store.set(Hive::CurrentUser, kSettings, "Ledger", "0"));
-            QCOMPARE(unsavedBoxes(script), 1);
+            QCOMPARE(script.countStartingWith(kUnsaved), 1);
             QVERIFY2(script.last().text.contains("Permission denied"), qPrintable(script.last().text));
             QString v;
             QVERIFY(store.query(Hive::CurrentUser, kSettings, "Ledger", &v));

@@ -26,6 +26,8 @@ using cvtest::putSetting;
 namespace {
 
 const QString kKey = settingsKey();
+// The box that says the settings could not be saved.
+const QString kUnsaved = QStringLiteral("The settings could not be saved");
 
 QStringList storedNames() {
     RegValueList values;
@@ -51,12 +53,6 @@ QString storedOnDisk(const QString& name) {
     QString v = QStringLiteral("<missing>");
     fresh.query(Hive::CurrentUser, kKey, name, &v);
     return v;
-}
-
-int unsavedBoxes(const cvtest::ScriptedMessages& script) {
-    int n = 0;
-    for (const auto& b : script.boxes()) n += b.text.startsWith(QLatin1String("The settings could not be saved")) ? 1 : 0;
-    return n;
 }
 
 } // namespace
@@ -399,7 +395,7 @@ private slots:
         FrmOptions again;
         QCOMPARE(again.chkLedger->isChecked(), !storedFirst);
         QVERIFY(again.chkOverDue->isChecked());
-        QCOMPARE(unsavedBoxes(*script), 0);
+        QCOMPARE(script->countStartingWith(kUnsaved), 0);
     }
 
     // Another program holds the settings folder's lock and never lets go:
@@ -420,7 +416,7 @@ private slots:
         QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(f.result(), int(QDialog::Accepted));
         QCOMPARE(script->count(), 1);
-        QCOMPARE(unsavedBoxes(*script), 1);
+        QCOMPARE(script->countStartingWith(kUnsaved), 1);
         QVERIFY2(script->last().text.contains(QString::number(holder.pid())), qPrintable(script->last().text));
         QVERIFY(mod::UseLedgerColours);
         QVERIFY(!mod::ShowGridLines);
@@ -450,7 +446,7 @@ private slots:
             f.cmdAccept->click();
             QCOMPARE(f.result(), int(QDialog::Accepted));
         }
-        QCOMPARE(unsavedBoxes(*script), 1);
+        QCOMPARE(script->countStartingWith(kUnsaved), 1);
         QVERIFY2(script->last().text.contains(QStringLiteral("Permission denied")), qPrintable(script->last().text));
         QCOMPARE(storedOnDisk("Ledger"), QStringLiteral("0"));
         {

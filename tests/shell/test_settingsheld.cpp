@@ -22,13 +22,8 @@ using namespace cv;
 using cvtest::putSetting;
 
 namespace {
-
-int unsavedBoxes(const cvtest::ScriptedMessages& script) {
-    int n = 0;
-    for (const auto& b : script.boxes()) n += b.text.startsWith(QLatin1String("The settings could not be saved")) ? 1 : 0;
-    return n;
-}
-
+// The box that says the settings could not be saved.
+const QString kUnsaved = QStringLiteral("The settings could not be saved");
 } // namespace
 
 class TestSettingsHeld : public QObject {
@@ -80,17 +75,17 @@ private slots:
 
         const qint64 freeStart = start();
         const qint64 freeClose = close();
-        QCOMPARE(unsavedBoxes(script), 0);
+        QCOMPARE(script.countStartingWith(kUnsaved), 0);
 
         cvtest::LockHolder holder(fx.env().configHome() + QStringLiteral("/corvanta"));
         QVERIFY(holder.holding());
         const qint64 heldStart = start();
         QVERIFY2(heldStart < freeStart + 4000, qPrintable(QStringLiteral("%1 ms, free %2 ms").arg(heldStart).arg(freeStart)));
-        QCOMPARE(unsavedBoxes(script), 1);
+        QCOMPARE(script.countStartingWith(kUnsaved), 1);
         QVERIFY2(script.last().text.contains(QString::number(holder.pid())), qPrintable(script.last().text));
         const qint64 heldClose = close();
         QVERIFY2(heldClose < freeClose + 4000, qPrintable(QStringLiteral("%1 ms, free %2 ms").arg(heldClose).arg(freeClose)));
-        QCOMPARE(unsavedBoxes(script), 2);
+        QCOMPARE(script.countStartingWith(kUnsaved), 2);
 
         holder.letGo();
         setModalHook({});
