@@ -2,9 +2,11 @@
 // Tools > Options: the settings that shape lists, colours, reminders,
 // schedules, backups, attachments and file associations. Every opening
 // loads the stored settings; Accept sets the option variables and stores
-// the settings; Close stores nothing. The colour buttons and Default
-// change the four colour option variables at once; Browse stores the
-// backup location and Reset Columns deletes the column settings at once.
+// the settings the dialog changed (in one batch, so a settings folder that
+// cannot be written is told once); Close stores nothing. The colour
+// buttons and Default change the four colour option variables at once;
+// Browse stores the backup location and Reset Columns deletes the column
+// settings at once.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
