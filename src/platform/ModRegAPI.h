@@ -47,7 +47,9 @@ private:
 // `value` keeps what the caller put there (callers preset their default).
 // The empty value name addresses the key's default value.
 bool QueryRegString(HKEY root, const QString& subKey, const QString& valueName, QString& value);
-// Writes a text value, creating every missing key of the path; true on success.
+// Writes a text value, creating every missing key of the path; true on success
+// (inside a SettingsBatch: the value is in effect, and written when the batch
+// ends). A value that cannot be written is told and kept in the program.
 bool SetRegString(HKEY root, const QString& subKey, const QString& valueName, const QString& text);
 // Fills `values` with every value of the key in creation order, `count` with their number.
 void EnumerateRegValues(HKEY root, const QString& subKey, RegValueList& values, short& count);

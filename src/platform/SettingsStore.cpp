@@ -1,5 +1,6 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/DataFileLock.h"
 #include "platform/MessageService.h"
 #include "platform/ModRegAPI.h"
 #include "platform/SafeFiles.h"
@@ -17,7 +18,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace cv {
@@ -224,40 +227,109 @@ QByteArray serialize(const Key& root) {
     return out.toUtf8();
 }
 
+// The test seam's cache of file states (setFileAttributesFrozenForTesting).
+bool g_attributesFrozen = false;
+QHash<QString, QPair<QByteArray, bool>>& frozenStates() {
+    static QHash<QString, QPair<QByteArray, bool>> states;
+    return states;
+}
+
 // What identifies one state of a file on disk: a rename gives a new inode,
 // a rewrite a new time or size.
 QByteArray fileSignature(const QString& path, bool* exists) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-        *exists = false;
-        return QByteArray("absent");
+    if (g_attributesFrozen) {
+        if (const auto it = frozenStates().constFind(path); it != frozenStates().constEnd()) {
+            *exists = it->second;
+            return it->first;
+        }
     }
-    *exists = true;
-    return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) + ':' +
-           QByteArray::number(qlonglong(st.st_size)) + ':' + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
-           QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ':' + QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
+    struct stat st {};
+    QByteArray sig;
+    *exists = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    if (!*exists)
+        sig = QByteArray("absent");
+    else
+        sig = QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) + ':'
+              + QByteArray::number(qlonglong(st.st_size)) + ':' + QByteArray::number(qlonglong(st.st_mtim.tv_sec))
+              + '.' + QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ':'
+              + QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
+    if (g_attributesFrozen) frozenStates().insert(path, {sig, *exists});
+    return sig;
+}
+
+// One change waiting to be written, kept as what was asked so that it can
+// be made again on the file as it is on disk when it is written.
+struct Change {
+    enum Kind { Set, SetUnlessChanged, DeleteValue, DeleteKey } kind = Set;
+    QStringList key;
+    QString name;
+    QString data;
+    std::optional<QString> expected; // SetUnlessChanged: the value it must still hold (none: missing)
+};
+
+// Makes a change on a tree; RegSuccess, or why it does not apply (the
+// tree is then as it was).
+int applyChange(Key& root, const Change& c) {
+    switch (c.kind) {
+    case Change::Set:
+        makeKey(root, c.key)->setValue(c.name, c.data);
+        return RegSuccess;
+    case Change::SetUnlessChanged: {
+        Key* k = findKey(root, c.key);
+        const int i = k ? k->valueIndex(c.name) : -1;
+        const std::optional<QString> now = i >= 0 ? std::optional<QString>(k->values[i].second) : std::nullopt;
+        if (now != c.expected) return RegAccessDenied; // another program changed it since
+        makeKey(root, c.key)->setValue(c.name, c.data);
+        return RegSuccess;
+    }
+    case Change::DeleteValue: {
+        Key* k = findKey(root, c.key);
+        const int i = k ? k->valueIndex(c.name) : -1;
+        if (i < 0) return RegFileNotFound;
+        k->values.removeAt(i);
+        return RegSuccess;
+    }
+    case Change::DeleteKey: {
+        Key* parent = findKey(root, c.key.mid(0, c.key.size() - 1));
+        Key* k = parent ? parent->child(c.key.last()) : nullptr;
+        if (!k) return RegFileNotFound;
+        if (!k->children.empty()) return RegAccessDenied;
+        for (auto it = parent->children.begin(); it != parent->children.end(); ++it) {
+            if (it->get() == k) { parent->children.erase(it); break; }
+        }
+        return RegSuccess;
+    }
+    }
+    return RegAccessDenied;
 }
 
 // Another program of the user's (a second Corvanta, Tarnwick) may change the
-// same file at the same moment: each change reads the file, alters it and
-// writes it whole, which would undo a change written in between. A change is
+// same file at the same moment: each write reads the file, alters it and
+// writes it whole, which would undo a change written in between. A write is
 // therefore made under an exclusive lock on the hive's folder, held from the
-// read to the rename. A holder that never lets go (a stopped process) is
-// waited for a few seconds; then the change is made without it.
+// read to the rename, and only for that: never while a message is shown.
 class FolderLock {
 public:
-    explicit FolderLock(const QString& folder) {
+    // Held: this process has it. Busy: another holds it still after `wait`.
+    // Unusable: the folder cannot be opened or its file system keeps no locks;
+    // then nothing can be locked and the write goes ahead without.
+    enum State { Held, Busy, Unusable };
+
+    FolderLock(const QString& folder, std::chrono::milliseconds wait) {
         m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_fd < 0) return;
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        if (m_fd < 0) { m_state = Unusable; return; }
+        const auto giveUp = std::chrono::steady_clock::now() + wait;
         while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > giveUp) {
+            const bool busy = errno == EWOULDBLOCK || errno == EINTR;
+            if (!busy || std::chrono::steady_clock::now() >= giveUp) {
+                m_state = busy ? Busy : Unusable;
                 ::close(m_fd);
                 m_fd = -1;
                 return;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        m_state = Held;
     }
     ~FolderLock() {
         if (m_fd >= 0) ::close(m_fd); // closing lets the lock go
@@ -265,17 +337,46 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
+    State state() const { return m_state; }
+
 private:
     int m_fd = -1;
+    State m_state = Unusable;
 };
 
-// One file of a hive, read afresh whenever it changed on disk.
+// How long a write waits for another program's lock on the settings folder.
+// Another Corvanta holds it for the few milliseconds of one write; a holder
+// that keeps it longer is stuck, and the write gives up rather than freeze
+// the window. Once a holder is known stuck, later writes only look whether
+// it has let go.
+constexpr std::chrono::milliseconds kLockWait{2000};
+constexpr std::chrono::milliseconds kStuckLockWait{100};
+
+// The program that holds the lock on the folder, in words: its name and
+// process number, or the user it runs as when that is another user.
+QString folderHolderText(const QString& folder, qint64* pid) {
+    const LockHolder holder = fileLockHolder(folder);
+    *pid = holder.pid;
+    if (holder.pid <= 0) return QStringLiteral("another program");
+    if (holder.uid >= 0 && holder.uid != qint64(::geteuid()))
+        return QStringLiteral("a program of user %1 (process %2)").arg(userNameOf(holder.uid)).arg(holder.pid);
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(holder.pid));
+    const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+    if (name.isEmpty()) return QStringLiteral("another program (process %1)").arg(holder.pid);
+    return QStringLiteral("another program, \"%1\" (process %2)").arg(name).arg(holder.pid);
+}
+
+// One file of a hive, read afresh whenever it changed on disk. Changes not
+// yet written (a batch's, or those that could not be saved) are kept and
+// made again on every fresh read, so the program sees what it changed.
 struct HiveFile {
     QString path;
-    Key root;
-    QByteArray signature;  // of the state held in root
+    Key root;              // the file's content with the pending changes made
+    QByteArray signature;  // of the file state read into root
     bool broken = false;
     QSet<QByteArray> reported; // damaged states already reported
+    QString untold;            // a damaged state's message, shown once no lock is held
+    std::vector<Change> pending;
 
     // Brings root up to date with the file; false when the file is damaged.
     bool refresh() {
@@ -285,9 +386,12 @@ struct HiveFile {
         signature = sig;
         broken = false;
         root.clear();
-        if (!exists) return true;
-        QFile f(path);
         QString why;
+        if (!exists) {
+            reapply();
+            return true;
+        }
+        QFile f(path);
         if (!QFileInfo(path).isFile()) {
             // A folder, a named pipe or a device: opening a pipe would wait
             // for a writer and hang the program.
@@ -297,24 +401,35 @@ struct HiveFile {
         } else {
             const QByteArray bytes = f.readAll();
             if (f.error() != QFileDevice::NoError) why = f.errorString();
-            else if (parse(bytes, root, &why)) return true;
+            else if (parse(bytes, root, &why)) {
+                reapply();
+                return true;
+            }
         }
         broken = true;
         root.clear();
         if (!reported.contains(sig)) {
             reported.insert(sig);
-            MsgBox(QStringLiteral("The settings file \"%1\" cannot be read: %2.\r\n\r\n"
-                                  "It has been left as it is. Until it is repaired or removed, "
-                                  "its settings are not used and changes are not saved.")
-                       .arg(QDir::toNativeSeparators(path), why),
-                   vbExclamation, QStringLiteral("Error Occured"));
+            untold = QStringLiteral("The settings file \"%1\" cannot be read: %2.\r\n\r\n"
+                                    "It has been left as it is. Until it is repaired or removed, "
+                                    "its settings are not used and changes are not saved.")
+                         .arg(QDir::toNativeSeparators(path), why);
         }
         return false;
     }
 
-    // Reads the file again whatever its signature says: a file renamed into
-    // place can reuse an inode and match the size and time stamp of the state
-    // held, so a change is read from the file itself before it is made.
+    // The changes not yet written, made again on the content just read; one
+    // that no longer applies (a value another program changed since) is dropped.
+    void reapply() {
+        std::vector<Change> kept;
+        for (Change& c : pending)
+            if (applyChange(root, c) == RegSuccess) kept.push_back(std::move(c));
+        pending = std::move(kept);
+    }
+
+    // Reads the file again whatever its signature says: a file put in place
+    // can reuse an inode and match the size and time stamps of the state
+    // held, so a write is made on the file itself as read under the lock.
     bool reload() {
         signature.clear();
         return refresh();
@@ -322,16 +437,16 @@ struct HiveFile {
 
     QString folder() const { return QFileInfo(path).absolutePath(); }
 
-    bool save() {
-        makeOwnerOnlyFolder(folder());
+    bool save(QString* error) {
         tightenToOwner(folder());
         const QByteArray bytes = serialize(root);
         // Synced to disk before it replaces the old file, and readable by
         // the user alone: the settings name the data file and its options.
-        const bool ok = writeFileAtomically(path, bytes, FileAccess::OwnerOnly);
+        const bool ok = writeFileAtomically(path, bytes, FileAccess::OwnerOnly, error);
         bool exists = false;
         // A failed write leaves the file as it was: read it again next time.
         signature = ok ? fileSignature(path, &exists) : QByteArray();
+        if (ok) pending.clear();
         return ok;
     }
 };
@@ -359,6 +474,7 @@ struct SettingsStore::Impl {
         if (hive != Hive::LocalMachine) {
             HiveFile& f = *writable(hive);
             f.refresh();
+            tell();
             return f.root;
         }
         scratch.clear();
@@ -366,7 +482,107 @@ struct SettingsStore::Impl {
             HiveFile& f = file(p);
             if (f.refresh()) mergeKeys(scratch, f.root);
         }
+        tell();
         return scratch;
+    }
+
+    int batchDepth = 0;
+    bool batchChanged = false; // the open batch made a change
+    bool stuck = false;        // the last write found the folder held past its wait
+    qint64 stuckPid = 0;       // by this process (0: not known)
+    QString lastTold;          // the failure told last; a write that succeeds clears it
+
+    // Shows the messages of damaged files, once no lock is held.
+    void tell() {
+        for (const auto& f : std::as_const(files)) {
+            if (f->untold.isEmpty()) continue;
+            const QString text = std::exchange(f->untold, QString());
+            MsgBox(text, vbExclamation, QStringLiteral("Error Occured"));
+        }
+    }
+
+    // Says that the settings could not be saved: at the end of every batch
+    // that changed something, and outside a batch once for one cause.
+    void reportFailure(const QString& why, bool batch) {
+        if (why.isEmpty()) return; // a damaged file, told on its own
+        if (!batch && why == lastTold) return;
+        lastTold = why;
+        MsgBox(QStringLiteral("The settings could not be saved: %1.\r\n\r\n"
+                              "The changes stay in effect until the program ends, and are saved "
+                              "with the next change once this is put right.")
+                   .arg(why),
+               vbExclamation, QStringLiteral("Error Occured"));
+    }
+
+    // Writes the writable files that have changes waiting: one lock on their
+    // folder, one read and one write of each. False with the reason (empty
+    // when a damaged file refused them; its message says so).
+    bool flush(QString* why) {
+        QList<HiveFile*> due;
+        for (const Hive hive : {Hive::CurrentUser, Hive::ClassesRoot}) {
+            HiveFile* f = writable(hive);
+            if (!f->pending.empty()) due << f;
+        }
+        if (due.isEmpty()) return true;
+        const QString folder = due.first()->folder(); // both hives live in it
+        makeOwnerOnlyFolder(folder); // the lock is taken on it
+        auto wait = kLockWait;
+        if (stuck) {
+            qint64 pid = 0;
+            folderHolderText(folder, &pid);
+            if (pid == stuckPid) wait = kStuckLockWait;
+        }
+        FolderLock lock(folder, wait);
+        if (lock.state() == FolderLock::Busy) {
+            qint64 pid = 0;
+            const QString holder = folderHolderText(folder, &pid);
+            *why = QStringLiteral("the settings folder \"%1\" is locked by %2")
+                       .arg(QDir::toNativeSeparators(folder), holder);
+            stuck = true;
+            stuckPid = pid;
+            return false;
+        }
+        stuck = false;
+        bool ok = true;
+        for (HiveFile* f : due) {
+            if (!f->reload()) {
+                ok = false;
+                continue;
+            }
+            QString error;
+            if (!f->pending.empty() && !f->save(&error)) {
+                ok = false;
+                if (why->isEmpty()) *why = error;
+            }
+        }
+        return ok;
+    }
+
+    // Makes a change: at once in the program's view of the hive, and on disk
+    // now, or at the end of the open batch. RegSuccess when it applied (and,
+    // outside a batch, was written; else RegWriteFault), or why it does not
+    // apply (the hive is damaged, the value or key is missing...).
+    int change(HiveFile& f, Change c) {
+        if (!f.refresh()) {
+            tell();
+            return RegAccessDenied;
+        }
+        const int applied = applyChange(f.root, c);
+        if (applied != RegSuccess) return applied;
+        f.pending.push_back(std::move(c));
+        if (batchDepth > 0) {
+            batchChanged = true;
+            return RegSuccess;
+        }
+        QString why;
+        const bool ok = flush(&why);
+        tell();
+        if (ok) {
+            lastTold.clear();
+            return RegSuccess;
+        }
+        reportFailure(why, false);
+        return RegWriteFault;
     }
 };
 
@@ -379,6 +595,11 @@ SettingsStore& SettingsStore::instance() {
 }
 
 SettingsStore& settings() { return SettingsStore::instance(); }
+
+void setFileAttributesFrozenForTesting(bool frozen) {
+    g_attributesFrozen = frozen;
+    frozenStates().clear();
+}
 
 QString SettingsStore::filePath(Hive hive) {
     const QString dir = configHome() + QLatin1String("/corvanta/");
@@ -427,13 +648,34 @@ bool SettingsStore::set(Hive hive, const QString& key, const QString& name, cons
     for (const QString& p : parts)
         if (!validKeyName(p)) return false;
     HiveFile* f = d->writable(hive);
-    if (!f) return false;
-    makeOwnerOnlyFolder(f->folder()); // the lock is taken on it
-    FolderLock lock(f->folder());
-    if (!f->reload()) return false;
-    Key* k = makeKey(f->root, parts);
-    k->setValue(name, data);
-    return f->save();
+    return f && d->change(*f, {Change::Set, parts, name, data, std::nullopt}) == RegSuccess;
+}
+
+bool SettingsStore::setUnlessChanged(Hive hive, const QString& key, const QString& name,
+                                     const std::optional<QString>& expected, const QString& data) {
+    const QStringList parts = splitKey(key);
+    for (const QString& p : parts)
+        if (!validKeyName(p)) return false;
+    HiveFile* f = d->writable(hive);
+    return f && d->change(*f, {Change::SetUnlessChanged, parts, name, data, expected}) == RegSuccess;
+}
+
+void SettingsStore::beginBatch() {
+    if (d->batchDepth++ == 0) d->batchChanged = false;
+}
+
+bool SettingsStore::endBatch() {
+    if (d->batchDepth > 1) {
+        --d->batchDepth;
+        return true;
+    }
+    d->batchDepth = 0;
+    QString why;
+    const bool ok = d->flush(&why);
+    d->tell();
+    if (ok) d->lastTold.clear();
+    else d->reportFailure(why, d->batchChanged);
+    return ok;
 }
 
 QList<QPair<QString, QString>> SettingsStore::values(Hive hive, const QString& key, bool* exists) {
@@ -458,14 +700,7 @@ bool SettingsStore::keyExists(Hive hive, const QString& key) {
 
 bool SettingsStore::deleteValue(Hive hive, const QString& key, const QString& name) {
     HiveFile* f = d->writable(hive);
-    if (!f) return false;
-    FolderLock lock(f->folder());
-    if (!f->reload()) return false;
-    Key* k = findKey(f->root, splitKey(key));
-    const int i = k ? k->valueIndex(name) : -1;
-    if (i < 0) return false;
-    k->values.removeAt(i);
-    return f->save();
+    return f && d->change(*f, {Change::DeleteValue, splitKey(key), name, QString(), std::nullopt}) == RegSuccess;
 }
 
 int SettingsStore::deleteKey(Hive hive, const QString& key) {
@@ -473,16 +708,17 @@ int SettingsStore::deleteKey(Hive hive, const QString& key) {
     HiveFile* f = d->writable(hive);
     if (!f) return keyExists(hive, key) ? RegAccessDenied : RegFileNotFound;
     if (parts.isEmpty()) return RegAccessDenied; // the hive itself
-    FolderLock lock(f->folder());
-    if (!f->reload()) return RegAccessDenied;
-    Key* parent = findKey(f->root, parts.mid(0, parts.size() - 1));
-    Key* k = parent ? parent->child(parts.last()) : nullptr;
-    if (!k) return RegFileNotFound;
-    if (!k->children.empty()) return RegAccessDenied;
-    for (auto it = parent->children.begin(); it != parent->children.end(); ++it) {
-        if (it->get() == k) { parent->children.erase(it); break; }
-    }
-    return f->save() ? RegSuccess : RegWriteFault;
+    return d->change(*f, {Change::DeleteKey, parts, QString(), QString(), std::nullopt});
+}
+
+SettingsBatch::SettingsBatch(SettingsStore& store) : m_store(&store) { store.beginBatch(); }
+
+SettingsBatch::~SettingsBatch() { finish(); }
+
+bool SettingsBatch::finish() {
+    if (!m_store) return m_saved;
+    m_saved = std::exchange(m_store, nullptr)->endBatch();
+    return m_saved;
 }
 
 } // namespace cv

@@ -15,6 +15,12 @@
 // service and left alone: its hive reads as empty and refuses writes, so a
 // damaged file is never replaced by an empty one.
 //
+// A change that cannot be written (the folder is read-only, or another
+// program keeps its lock past a short wait) is told through the message
+// service, once per batch (below), and kept in this program: its reads see
+// it, and the next write that succeeds writes it too. No message is shown
+// while the lock is held.
+//
 // File format (UTF-8 text):
 //   CORVANTA-SETTINGS 1
 //   [Software\Corvanta 2.0\Settings]
@@ -26,6 +32,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace cv {
 
@@ -53,6 +60,12 @@ public:
     bool query(Hive hive, const QString& key, const QString& name, QString* value);
     // Writes one value, creating every missing key of the path; false on failure.
     bool set(Hive hive, const QString& key, const QString& name, const QString& data);
+    // Writes one value only while it still holds `expected` (std::nullopt:
+    // while it is missing), judged on the file as it is when written, so a
+    // value that another program changed since it was read is left as that
+    // program wrote it. False when it was changed, or on failure.
+    bool setUnlessChanged(Hive hive, const QString& key, const QString& name, const std::optional<QString>& expected,
+                          const QString& data);
     // All values of a key, in creation order; *exists tells whether the key is there.
     QList<QPair<QString, QString>> values(Hive hive, const QString& key, bool* exists = nullptr);
     // Names of the direct sub-keys, in creation order.
@@ -62,6 +75,15 @@ public:
     bool deleteValue(Hive hive, const QString& key, const QString& name);
     // Deletes a key without sub-keys; one of RegResult.
     int deleteKey(Hive hive, const QString& key);
+
+    // A batch: the changes made while one is open are seen by this program at
+    // once and written when the outermost closes, under one lock, with one
+    // read and one write of each file; a failure is told once. Inside a
+    // batch set, deleteValue and deleteKey say whether the change applied.
+    // SettingsBatch opens and closes one.
+    void beginBatch();
+    // False when the changes could not be saved (the user has been told).
+    bool endBatch();
 
     // Where a hive lives (the writable file; the local machine: the first folder's file).
     static QString filePath(Hive hive);
@@ -76,5 +98,27 @@ private:
 
 // The store the program uses (SettingsStore::instance()).
 SettingsStore& settings();
+
+// Test seam: while frozen, a file's state (inode, size, time stamps) reads
+// as it was first seen, as a network file system's attribute cache can keep
+// it while another computer changes the file.
+void setFileAttributesFrozenForTesting(bool frozen);
+
+// A run of settings writes (the start, Options > Accept, the close) as one
+// batch of the store: opened by the constructor, written by finish() or the
+// destructor. Writes outside a batch are written one by one.
+class SettingsBatch {
+public:
+    explicit SettingsBatch(SettingsStore& store = settings());
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+    // Ends the batch; false when its changes could not be saved.
+    bool finish();
+
+private:
+    SettingsStore* m_store;
+    bool m_saved = true;
+};
 
 } // namespace cv

@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/EventYield.h"
 #include "platform/MessageService.h"
+#include "platform/SettingsStore.h"
 #include "shell/CommandGuard.h"
 #include "shell/FrmPassword.h"
 #include "shell/FrmSplash.h"
@@ -258,6 +259,9 @@ void FrmMain::Unload() {
         }
     };
     const bool minimised = isMinimized();
+    // The window's settings in one write, told once when they cannot be
+    // saved, before the transfer file (which carries them) is written.
+    SettingsBatch settingsWrites;
     step([&] {
         if (isMaximized())
             SaveSetting(QStringLiteral("Maximised"), QStringLiteral("1"));
@@ -280,6 +284,7 @@ void FrmMain::Unload() {
             }
         });
     }
+    settingsWrites.finish();
     // The transfer file carries the password and settings to another
     // computer: a failure to write it, or to back up, is told before the end.
     // A restart leaves this data file too (for another, or for itself

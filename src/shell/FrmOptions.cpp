@@ -21,6 +21,7 @@
 #include "shell/FileCommands.h"
 #include "platform/MessageService.h"
 #include "platform/SafeFiles.h"
+#include "platform/SettingsStore.h"
 #include "platform/ui/Colour.h"
 #include "shell/FrmMain.h"
 #include "shell/ShellSettings.h"
@@ -297,7 +298,13 @@ void FrmOptions::loadSettings() {
     SetDefaultOptions();
 
     QHash<QString, QString> v;
-    for (const char* name : kSettingNames) v.insert(QString::fromLatin1(name), shell::GetSetting(QString::fromLatin1(name)));
+    m_read.clear();
+    for (const char* name : kSettingNames) {
+        const QString n = QString::fromLatin1(name);
+        const std::optional<QString> stored = shell::StoredSetting(n);
+        m_read.insert(n, stored);
+        v.insert(n, stored.value_or(QString()));
+    }
     auto value = [&v](const char* name) { return v.value(QString::fromLatin1(name)); };
 
     mod::UnclearedColour = shell::SettingColour(value("FUcleared"), shell::DefaultUnclearedColour);
@@ -346,7 +353,41 @@ void FrmOptions::loadSettings() {
     const long long payment = shell::SettingNumber(value("Payment"));
     opPayment[payment == 1 ? 1 : payment == 2 ? 2 : 0]->setChecked(true);
     cmbBackup->setEnabled(!chkSkipBackup->isChecked());
+    m_shown.clear();
+    for (const auto& [name, text] : settingTexts()) m_shown.insert(name, text);
     m_loading = false;
+}
+
+QList<QPair<QString, QString>> FrmOptions::settingTexts() const {
+    const auto n = [](const char* name) { return QString::fromLatin1(name); };
+    const auto on = [](const QCheckBox* box) { return onOff(box->isChecked()); };
+    const int payment = opPayment[1]->isChecked() ? 1 : opPayment[2]->isChecked() ? 2 : 0;
+    return {{n("FUcleared"), shell::ColourText(mod::UnclearedColour)},
+            {n("Fcleared"), shell::ColourText(mod::ClearedColour)},
+            {n("Alt1"), shell::ColourText(mod::BackgroundColour1)},
+            {n("Alt2"), shell::ColourText(mod::BackgroundColour2)},
+            {n("ShowDesc"), on(chkDescription)},
+            {n("ShowRef"), on(chkRef)},
+            {n("ShowStatus"), on(chkStatus)},
+            {n("Grid"), on(chkGrids)},
+            {n("Ledger"), on(chkLedger)},
+            {n("SkipBackup"), on(chkSkipBackup)},
+            {n("BFreq"), QString::number(selectedData(cmbBackup))},
+            {n("Backup"), txtBackup->text().trimmed()},
+            {n("NoReminders"), QString::number(selectedData(cmbReminders))},
+            {n("NoShedule"), QString::number(selectedData(cmbScheduled))},
+            {n("NoDecimal"), QString::number(selectedData(cmbInvestmentDecimal))},
+            {n("Payment"), QString::number(payment)},
+            {n("Investment"), on(chkInvestment)},
+            {n("Calendar"), on(chkCalendar)},
+            {n("Closed"), on(chkClosed)},
+            {n("UpdateSchedule"), on(chkUpdateScheduleDate)},
+            {n("Overdue"), on(chkOverDue)},
+            {n("AccountNo"), on(chkAccountNo)},
+            {n("AutoFill"), on(chkAutofil)},
+            {n("LocalFS"), on(chkLocalstore)},
+            {n("BackupFS"), on(chkBackupstore)},
+            {n("Association"), on(chkAssociate)}};
 }
 
 void FrmOptions::cmdDefaultClick() {
@@ -406,7 +447,6 @@ void FrmOptions::cmdAcceptClick() {
     mod::UseLedgerColours = chkLedger->isChecked();
     mod::SkipAutoBackup = chkSkipBackup->isChecked();
     mod::AutoBackupFrequency = selectedData(cmbBackup);
-    const QString backupPath = txtBackup->text().trimmed();
     mod::ReminderAdvance = selectedData(cmbReminders);
     mod::ScheduleMonthsAhead = selectedData(cmbScheduled);
     mod::InvestmentDecimals = selectedData(cmbInvestmentDecimal);
@@ -421,33 +461,18 @@ void FrmOptions::cmdAcceptClick() {
     mod::BackupFileStore = chkBackupstore->isChecked();
     mod::DefaultTransactionStatus = opPayment[1]->isChecked() ? 1 : opPayment[2]->isChecked() ? 2 : 0;
 
-    auto save = [](const char* name, const QString& text) { shell::SaveSetting(QString::fromLatin1(name), text); };
-    save("FUcleared", shell::ColourText(mod::UnclearedColour));
-    save("Fcleared", shell::ColourText(mod::ClearedColour));
-    save("Alt1", shell::ColourText(mod::BackgroundColour1));
-    save("Alt2", shell::ColourText(mod::BackgroundColour2));
-    save("ShowDesc", onOff(mod::ShowDescColumn));
-    save("ShowRef", onOff(mod::ShowRefColumn));
-    save("ShowStatus", onOff(mod::ShowStatusColumn));
-    save("Grid", onOff(mod::ShowGridLines));
-    save("Ledger", onOff(mod::UseLedgerColours));
-    save("SkipBackup", onOff(mod::SkipAutoBackup));
-    save("BFreq", QString::number(mod::AutoBackupFrequency));
-    save("Backup", backupPath);
-    save("NoReminders", QString::number(mod::ReminderAdvance));
-    save("NoShedule", QString::number(mod::ScheduleMonthsAhead));
-    save("NoDecimal", QString::number(mod::InvestmentDecimals));
-    save("Payment", QString::number(mod::DefaultTransactionStatus));
-    save("Investment", onOff(mod::IncludeInvestments));
-    save("Calendar", onOff(mod::ShowCalendar));
-    save("Closed", onOff(mod::ShowClosedAccounts));
-    save("UpdateSchedule", onOff(mod::UpdateScheduleDate));
-    save("Overdue", onOff(mod::ShowOverdue));
-    save("AccountNo", onOff(mod::ShowAccountNo));
-    save("AutoFill", onOff(mod::UseAutoFill));
-    save("LocalFS", onOff(mod::UseFileStore));
-    save("BackupFS", onOff(mod::BackupFileStore));
-    save("Association", onOff(chkAssociate->isChecked()));
+    // Only what this dialog changed is written, so that Options accepted
+    // meanwhile in another Corvanta is not undone. A value the user left as
+    // shown is still written when it was missing or read otherwise (such as
+    // BFreq "0"), unless another program has changed it since. One batch:
+    // one lock, one write, and one message when the settings cannot be saved
+    // (the option variables keep the values all the same).
+    SettingsBatch batch;
+    for (const auto& [name, text] : settingTexts()) {
+        if (text != m_shown.value(name)) shell::SaveSetting(name, text);
+        else if (m_read.value(name) != text) shell::SaveSettingUnlessChanged(name, m_read.value(name), text);
+    }
+    batch.finish();
 
     if (mod::UseFileStore) {
         const QString store = mod::DataFolder + QStringLiteral("FileStore");

@@ -2,16 +2,23 @@
 // Tools > Options: the settings that shape lists, colours, reminders,
 // schedules, backups, attachments and file associations. Every opening
 // loads the stored settings; Accept sets the option variables and stores
-// the settings; Close stores nothing. The colour buttons and Default
-// change the four colour option variables at once; Browse stores the
-// backup location and Reset Columns deletes the column settings at once.
+// the settings the dialog changed (in one batch, so a settings folder that
+// cannot be written is told once); Close stores nothing. The colour
+// buttons and Default change the four colour option variables at once;
+// Browse stores the backup location and Reset Columns deletes the column
+// settings at once.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "platform/ui/ModalDialog.h"
+
+#include <optional>
 
 namespace cv {
 
@@ -57,8 +64,15 @@ private:
     void cmdColumnsClick();
     void colourClick(QPushButton* button, long& variable);
     void warnUpdateSchedule();
+    // The 26 settings as Accept writes them, in order, from the controls and
+    // the colour option variables.
+    QList<QPair<QString, QString>> settingTexts() const;
 
     bool m_loading = false;
+    // As loaded: each setting's stored text (none: missing), and the text
+    // Accept would have written had nothing been changed.
+    QHash<QString, std::optional<QString>> m_read;
+    QHash<QString, QString> m_shown;
 };
 
 // Shows the options dialog modally (Tools > Options); returns when it has closed.

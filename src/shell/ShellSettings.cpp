@@ -8,6 +8,7 @@
 #include "platform/LeadingNumber.h"
 #include "platform/ModRegAPI.h"
 #include "platform/Locale.h"
+#include "platform/SettingsStore.h"
 
 namespace cv::shell {
 
@@ -23,6 +24,16 @@ QString GetSetting(const QString& name, const QString& fallback) {
 
 bool SaveSetting(const QString& name, const QString& value) {
     return SetRegString(HKEY_CURRENT_USER, kKey, name, value);
+}
+
+std::optional<QString> StoredSetting(const QString& name) {
+    QString value;
+    if (!QueryRegString(HKEY_CURRENT_USER, kKey, name, value)) return std::nullopt;
+    return value;
+}
+
+bool SaveSettingUnlessChanged(const QString& name, const std::optional<QString>& read, const QString& value) {
+    return settings().setUnlessChanged(Hive::CurrentUser, kKey, name, read, value);
 }
 
 void DeleteSetting(const QString& name) { DeleteRegValue(HKEY_CURRENT_USER, kKey, name); }

@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 #include "common/ViewTicks.h"
 
 namespace cv::shell {
@@ -17,6 +19,11 @@ namespace cv::shell {
 // when it is missing.
 QString GetSetting(const QString& name, const QString& fallback = QString());
 bool SaveSetting(const QString& name, const QString& value);
+// The stored text of a value; std::nullopt when it is missing.
+std::optional<QString> StoredSetting(const QString& name);
+// Writes a value only while it still holds what was `read` (StoredSetting):
+// one that another program changed since is left as that program wrote it.
+bool SaveSettingUnlessChanged(const QString& name, const std::optional<QString>& read, const QString& value);
 void DeleteSetting(const QString& name);
 
 // The leading number (as Val reads it) rounded to a whole number, halves to the even neighbour.

@@ -12,6 +12,7 @@
 #include "datafile/DataFileHost.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
+#include "platform/SettingsStore.h"
 #include "shell/CloseRequestListener.h"
 #include "transfer/StatementKinds.h"
 
@@ -100,6 +101,11 @@ int Main(bool* windowOpen) {
     if (windowOpen) *windowOpen = false;
     if (!dataFileHost()) setDataFileHost(&g_host);
     InitGlobals();
+    // The start's settings writes (the data file named on the command line,
+    // the transfer file's settings, the main window's) are written together
+    // when it ends: a settings folder that cannot be written is waited for
+    // once and told once, not at every value.
+    SettingsBatch settingsWrites;
 
     const QString a = g_commandLine.trimmed();
     const QString u = a.toUpper();

@@ -1,14 +1,20 @@
 #include <QtTest>
 
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "platform/ModRegAPI.h"
 #include "platform/SettingsStore.h"
+#include "support/AnotherUser.h"
 #include "support/FileSizeLimit.h"
+#include "support/LockHolder.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempEnv.h"
 
@@ -16,6 +22,8 @@ using namespace cv;
 
 namespace {
 const QString kSettings = QStringLiteral("Software\\Corvanta 2.0\\Settings");
+// The box that says the settings could not be saved.
+const QString kUnsaved = QStringLiteral("The settings could not be saved");
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -28,6 +36,24 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// A message service that looks, at every box, whether the settings folder's
+// lock is free: a box must never be up while the store holds it.
+class LockProbe : public cvtest::ScriptedMessages {
+public:
+    explicit LockProbe(const QString& folder) : m_folder(folder) {}
+    int msgBox(const QString& text, int style, const QString& title) override {
+        const int fd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd >= 0) ::close(fd);
+        lockFreeAtBox << free;
+        return ScriptedMessages::msgBox(text, style, title);
+    }
+    QList<bool> lockFreeAtBox;
+
+private:
+    QString m_folder;
+};
 
 QStringList names(const RegValueList& v) {
     QStringList out;
@@ -66,14 +92,18 @@ private slots:
         QVERIFY(SetRegString(HKEY_CURRENT_USER, kSettings, "Grid", "1"));
         const QString path = env.configHome() + "/corvanta/settings.reg";
         const QByteArray before = readAll(path);
+        cvtest::ScriptedMessages script;
         {
             cvtest::FileSizeLimit full(rlim_t(before.size()));
             QVERIFY(!SetRegString(HKEY_CURRENT_USER, kSettings, "Added", "a value past the end"));
         }
         QCOMPARE(readAll(path), before);
         QCOMPARE(QDir(env.configHome() + "/corvanta").entryList(QDir::Files), QStringList({"settings.reg"}));
+        QCOMPARE(script.countStartingWith(kUnsaved), 1);
+        QVERIFY2(script.last().text.contains("the disk is full"), qPrintable(script.last().text));
+        SettingsStore fresh;
         QString v = "<missing>";
-        QueryRegString(HKEY_CURRENT_USER, kSettings, "Added", v);
+        fresh.query(Hive::CurrentUser, kSettings, "Added", &v);
         QCOMPARE(v, QString("<missing>"));
     }
 
@@ -117,6 +147,153 @@ private slots:
         QCOMPARE(values.size(), 1 + Writers * (Values - 1));
         QCOMPARE(values.first().first, QString("Grid"));
         QCOMPARE(QDir(env.configHome() + "/corvanta").entryList(QDir::Files), QStringList({"settings.reg"}));
+    }
+
+    // Another program holds the settings folder's lock and never lets it
+    // go: a batch of writes waits for it once, briefly, and says once that
+    // the settings could not be saved, naming the holder; the program goes
+    // on seeing its changes. Writes after that do not wait again for the
+    // same holder. Once it lets go, the next write saves everything.
+    void aStuckHolderCostsOneShortWaitAndOneMessage_data() {
+        QTest::addColumn<bool>("anotherUser");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a program of the user's") << false << "\"common_test_reg";
+        QTest::newRow("another user's program") << true << "a program of user nobody";
+    }
+    void aStuckHolderCostsOneShortWaitAndOneMessage() {
+        QFETCH(bool, anotherUser);
+        QFETCH(QString, named);
+        if (anotherUser && ::geteuid() != 0) QSKIP("only root can start a program of another user");
+        cvtest::TempEnv env;
+        cvtest::ScriptedMessages script;
+        SettingsStore store;
+        QVERIFY(store.set(Hive::CurrentUser, kSettings, "Grid", "1"));
+        const QString path = env.configHome() + "/corvanta/settings.reg";
+        const QByteArray before = readAll(path);
+        std::unique_ptr<cvtest::LockHolder> held;
+        if (anotherUser) {
+            cvtest::AnotherUser user({env.root()}); // the holder is started as that user
+            held = std::make_unique<cvtest::LockHolder>(env.configHome() + "/corvanta");
+        } else {
+            held = std::make_unique<cvtest::LockHolder>(env.configHome() + "/corvanta");
+        }
+        cvtest::LockHolder& holder = *held;
+        QVERIFY(holder.holding());
+
+        QElapsedTimer clock;
+        clock.start();
+        {
+            SettingsBatch batch(store);
+            for (int i = 0; i < 26; ++i)
+                QVERIFY(store.set(Hive::CurrentUser, kSettings, QStringLiteral("V%1").arg(i), QString::number(i)));
+            QVERIFY(store.deleteValue(Hive::CurrentUser, kSettings, "Grid"));
+            QVERIFY(!batch.finish());
+        }
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(script.countStartingWith(kUnsaved), 1);
+        QCOMPARE(script.last().style, 48);
+        QVERIFY2(script.last().text.contains(QString::number(holder.pid())), qPrintable(script.last().text));
+        QVERIFY2(script.last().text.contains(named), qPrintable(script.last().text));
+        QVERIFY(script.last().text.contains(QDir::toNativeSeparators(env.configHome() + "/corvanta")));
+        QCOMPARE(readAll(path), before);
+        // Kept in this program.
+        QString v;
+        QVERIFY(store.query(Hive::CurrentUser, kSettings, "V25", &v));
+        QCOMPARE(v, QString("25"));
+        QVERIFY(!store.query(Hive::CurrentUser, kSettings, "Grid", &v));
+
+        // A single write while the same holder is stuck: no second wait,
+        // and no second box for the same cause.
+        clock.restart();
+        QVERIFY(!store.set(Hive::CurrentUser, kSettings, "Single", "x"));
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(script.count(), 1);
+
+        holder.letGo();
+        QVERIFY(store.set(Hive::CurrentUser, kSettings, "After", "y"));
+        SettingsStore fresh;
+        QStringList stored;
+        for (const auto& p : fresh.values(Hive::CurrentUser, kSettings)) stored << p.first + "=" + p.second;
+        QCOMPARE(stored.size(), 28);
+        QCOMPARE(stored.first(), QString("V0=0"));
+        QVERIFY(stored.contains("V25=25") && stored.contains("Single=x") && stored.contains("After=y"));
+        QVERIFY(!stored.contains("Grid=1"));
+        QCOMPARE(script.count(), 1);
+    }
+
+    // A settings folder that cannot be written: the write says why, and the
+    // value stays in the running program (a fresh one reads the file's).
+    void aReadOnlyFolderIsToldAndTheValueKept() {
+        cvtest::TempEnv env;
+        cvtest::ScriptedMessages script;
+        SettingsStore store;
+        QVERIFY(store.set(Hive::CurrentUser, kSettings, "Ledger", "1"));
+        const QString folder = env.configHome() + "/corvanta";
+        const QByteArray before = readAll(folder + "/settings.reg");
+        {
+            cvtest::AnotherUser user({env.root()}); // root writes anywhere: the test plays a user
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            QVERIFY(!store.set(Hive::CurrentUser, kSettings, "Ledger", "0"));
+            QCOMPARE(script.countStartingWith(kUnsaved), 1);
+            QVERIFY2(script.last().text.contains("Permission denied"), qPrintable(script.last().text));
+            QString v;
+            QVERIFY(store.query(Hive::CurrentUser, kSettings, "Ledger", &v));
+            QCOMPARE(v, QString("0"));
+            SettingsStore fresh;
+            QVERIFY(fresh.query(Hive::CurrentUser, kSettings, "Ledger", &v));
+            QCOMPARE(v, QString("1"));
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                      | QFileDevice::ExeOwner));
+        }
+        QCOMPARE(readAll(folder + "/settings.reg"), before);
+    }
+
+    // The message about a damaged file comes once the folder's lock is let
+    // go: another program's write does not wait while the box is up.
+    void theDamagedFileBoxIsShownWithoutTheLock() {
+        cvtest::TempEnv env;
+        const QString folder = env.configHome() + "/corvanta";
+        LockProbe probe(folder);
+        SettingsStore store;
+        QVERIFY(store.set(Hive::CurrentUser, kSettings, "Grid", "1"));
+        writeFile(folder + "/settings.reg", "damaged\n");
+        QVERIFY(!store.set(Hive::CurrentUser, kSettings, "Grid", "0"));
+        {
+            SettingsBatch batch(store);
+            writeFile(folder + "/settings.reg", "CORVANTA-SETTINGS 1\n");
+            QVERIFY(store.set(Hive::CurrentUser, kSettings, "Grid", "0"));
+            writeFile(folder + "/settings.reg", "damaged again\n");
+        }
+        QCOMPARE(probe.lockFreeAtBox, QList<bool>({true, true}));
+        QCOMPARE(readAll(folder + "/settings.reg"), QByteArray("damaged again\n"));
+    }
+
+    // Each write reads the file again under the lock, whatever its state
+    // on disk seems to be: where the file system shows a stale state (an
+    // attribute cache over the network, a rewrite that keeps inode, size and
+    // time stamps), a write made on the content read before would undo
+    // another program's change.
+    void aWriteReadsTheFileUnderTheLockWhateverItsStateSays() {
+        cvtest::TempEnv env;
+        QVERIFY(SetRegString(HKEY_CURRENT_USER, kSettings, "Other", "a"));
+        SettingsStore store;
+        QString v;
+        struct Frozen {
+            Frozen() { setFileAttributesFrozenForTesting(true); }
+            ~Frozen() { setFileAttributesFrozenForTesting(false); }
+        } frozen;
+        QVERIFY(store.query(Hive::CurrentUser, kSettings, "Other", &v));
+        QCOMPARE(v, QString("a"));
+        {
+            SettingsStore other; // another program
+            QVERIFY(other.set(Hive::CurrentUser, kSettings, "Other", "b"));
+        }
+        QVERIFY(store.set(Hive::CurrentUser, kSettings, "Mine", "1"));
+        QVERIFY(store.deleteValue(Hive::CurrentUser, kSettings, "Mine"));
+        QVERIFY(store.set(Hive::CurrentUser, kSettings, "Mine", "2"));
+        const QByteArray text = readAll(env.configHome() + "/corvanta/settings.reg");
+        QVERIFY2(text.contains("\"Other\"=\"b\"") && text.contains("\"Mine\"=\"2\""), text.constData());
     }
 
     void namesMatchInAnyCase() {

@@ -12,6 +12,9 @@
 #include "shell/FileCommands.h"
 #include "platform/ui/ModalDialog.h"
 #include "shell/FrmOptions.h"
+#include "platform/SettingsStore.h"
+#include "support/AnotherUser.h"
+#include "support/LockHolder.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempEnv.h"
 #include "support/Settings.h"
@@ -23,6 +26,8 @@ using cvtest::putSetting;
 namespace {
 
 const QString kKey = settingsKey();
+// The box that says the settings could not be saved.
+const QString kUnsaved = QStringLiteral("The settings could not be saved");
 
 QStringList storedNames() {
     RegValueList values;
@@ -41,6 +46,14 @@ const QList<QPair<QString, QString>> kDefaultWrites = {
     {"NoDecimal", "4"}, {"Payment", "2"}, {"Investment", "1"}, {"Calendar", "1"}, {"Closed", "1"},
     {"UpdateSchedule", "1"}, {"Overdue", "0"}, {"AccountNo", "1"}, {"AutoFill", "0"}, {"LocalFS", "1"},
     {"BackupFS", "0"}, {"Association", "0"}};
+
+// The value as a fresh run of the program reads it from the file.
+QString storedOnDisk(const QString& name) {
+    SettingsStore fresh;
+    QString v = QStringLiteral("<missing>");
+    fresh.query(Hive::CurrentUser, kKey, name, &v);
+    return v;
+}
 
 } // namespace
 
@@ -351,6 +364,96 @@ private slots:
         QCOMPARE(mod::ClearedColour, 0xFF0000L);
         f.cmdAccept->click();
         QCOMPARE(setting("Alt1"), QStringLiteral("197121"));
+    }
+
+    // Options open in two Corvantas at once (one user, two data files): each
+    // Accept writes what its own dialog changed and leaves the other's
+    // change alone, whether the values were stored or still missing.
+    void twoDialogsKeepEachOthersChanges_data() {
+        QTest::addColumn<bool>("storedFirst");
+        QTest::newRow("values stored") << true;
+        QTest::newRow("empty key") << false;
+    }
+    void twoDialogsKeepEachOthersChanges() {
+        QFETCH(bool, storedFirst);
+        if (storedFirst) {
+            FrmOptions first;
+            first.chkLedger->setChecked(true);
+            first.cmdAccept->click();
+        }
+        FrmOptions a;
+        FrmOptions b;
+        QCOMPARE(b.chkLedger->isChecked(), storedFirst);
+        a.chkLedger->setChecked(!storedFirst);
+        a.cmdAccept->click();
+        b.chkOverDue->setChecked(true);
+        b.cmdAccept->click();
+        QCOMPARE(setting("Ledger"), storedFirst ? QStringLiteral("0") : QStringLiteral("1"));
+        QCOMPARE(setting("Overdue"), QStringLiteral("1"));
+        QCOMPARE(storedOnDisk("Ledger"), setting("Ledger"));
+        QCOMPARE(storedNames().size(), 26); // every value stored once
+        FrmOptions again;
+        QCOMPARE(again.chkLedger->isChecked(), !storedFirst);
+        QVERIFY(again.chkOverDue->isChecked());
+        QCOMPARE(script->countStartingWith(kUnsaved), 0);
+    }
+
+    // Another program holds the settings folder's lock and never lets go:
+    // Accept ends within a few seconds and says once that the settings
+    // could not be saved, naming the holder; the program keeps the values
+    // (the option variables, and the next opening of Options shows them),
+    // and saves them once the holder has let go.
+    void acceptWithTheSettingsFolderHeldTellsOnceAndKeepsTheValues() {
+        putSetting("Grid", "1");
+        cvtest::LockHolder holder(env->configHome() + QStringLiteral("/corvanta"));
+        QVERIFY(holder.holding());
+        FrmOptions f;
+        f.chkLedger->setChecked(true);
+        f.chkGrids->setChecked(false);
+        QElapsedTimer clock;
+        clock.start();
+        f.cmdAccept->click();
+        QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(script->count(), 1);
+        QCOMPARE(script->countStartingWith(kUnsaved), 1);
+        QVERIFY2(script->last().text.contains(QString::number(holder.pid())), qPrintable(script->last().text));
+        QVERIFY(mod::UseLedgerColours);
+        QVERIFY(!mod::ShowGridLines);
+        QCOMPARE(storedOnDisk("Ledger"), QStringLiteral("<missing>"));
+        {
+            FrmOptions again;
+            QVERIFY(again.chkLedger->isChecked());
+            QVERIFY(!again.chkGrids->isChecked());
+        }
+        holder.letGo();
+        putSetting("View", "0");
+        QCOMPARE(storedOnDisk("Ledger"), QStringLiteral("1"));
+        QCOMPARE(storedOnDisk("Grid"), QStringLiteral("0"));
+        QCOMPARE(script->count(), 1);
+    }
+
+    // A settings folder that cannot be written: Accept says so and why, and
+    // the dialog's values stay in the running program.
+    void acceptWithAReadOnlySettingsFolderTellsWhy() {
+        putSetting("Ledger", "0");
+        const QString folder = env->configHome() + QStringLiteral("/corvanta");
+        cvtest::AnotherUser user({env->root()}); // root writes anywhere: the test plays a user
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        {
+            FrmOptions f;
+            f.chkLedger->setChecked(true);
+            f.cmdAccept->click();
+            QCOMPARE(f.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(script->countStartingWith(kUnsaved), 1);
+        QVERIFY2(script->last().text.contains(QStringLiteral("Permission denied")), qPrintable(script->last().text));
+        QCOMPARE(storedOnDisk("Ledger"), QStringLiteral("0"));
+        {
+            FrmOptions again;
+            QVERIFY(again.chkLedger->isChecked());
+        }
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     }
 
     void associationFollowsTheBoxAtEveryAccept() {

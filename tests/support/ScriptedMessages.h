@@ -30,6 +30,12 @@ public:
     const QList<RecordedBox>& boxes() const { return m_boxes; }
     RecordedBox last() const { return m_boxes.isEmpty() ? RecordedBox{} : m_boxes.last(); }
     int count() const { return int(m_boxes.size()); }
+    // The boxes whose text starts with `start`.
+    int countStartingWith(const QString& start) const {
+        int n = 0;
+        for (const RecordedBox& b : m_boxes) n += b.text.startsWith(start) ? 1 : 0;
+        return n;
+    }
     void clear() { m_boxes.clear(); }
 
     int msgBox(const QString& text, int style, const QString& title) override;
