@@ -4,8 +4,10 @@
 #include <QFile>
 
 #include <cerrno>
+#include <thread>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -177,5 +179,26 @@ bool sameFile(const QString& a, const QString& b) {
 }
 
 void setProcFolderForTesting(const QString& folder) { g_procFolder = folder; }
+
+FolderLock::FolderLock(const QString& folder, std::chrono::milliseconds wait) {
+    m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0) return;
+    const auto giveUp = std::chrono::steady_clock::now() + wait;
+    while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK || errno == EINTR;
+        if (!busy || std::chrono::steady_clock::now() >= giveUp) {
+            m_state = busy ? Busy : Unusable;
+            ::close(m_fd);
+            m_fd = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    m_state = Held;
+}
+
+FolderLock::~FolderLock() {
+    if (m_fd >= 0) ::close(m_fd); // closing lets the lock go
+}
 
 } // namespace cv

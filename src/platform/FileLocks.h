@@ -32,9 +32,12 @@
 //    it as it lets go; a taker checks that the name is still the file it
 //    locked. Crash: the file stays, unlocked, with the journal of the cut-off
 //    install; a start that cannot take the lock says who holds it.
-// 4. The settings folder (SettingsStore.cpp): an exclusive flock on the
-//    settings hive's folder, alone, around each read-change-write of the
-//    hive file, with a bounded wait. Crash: nothing stays.
+// 4. The settings folder (FolderLock, taken by SettingsStore.cpp): an
+//    exclusive flock on the settings hive's folder, alone, taken once for a
+//    batch of changes around its read-change-write of the hive file. A write
+//    waits 2 s for it, then only 100 ms while the same holder is known to
+//    keep it, and says once that the settings could not be saved, naming
+//    the holder. Crash: nothing stays.
 // 5. Part files (SafeFiles.h, holdPartFile): the temporary file a write fills
 //    before it takes its target's name, under an exclusive flock until the
 //    rename. Crash: the part file stays, unlocked; the next write of the same
@@ -48,6 +51,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <chrono>
 
 struct stat;
 
@@ -93,6 +98,27 @@ LockTake testOpenFileLock(int fd, bool exclusive);
 bool sameFile(const QString& a, const QString& b);
 // The same text for every name of one file: its device and inode.
 QString fileIdentityKey(const struct stat& st);
+
+// An exclusive flock on a folder (the settings folder), waited for a
+// bounded time and let go when the object ends.
+class FolderLock {
+public:
+    // Held: this process has it. Busy: another holds it still after `wait`.
+    // Unusable: the folder cannot be opened or its file system keeps no
+    // locks; nothing is locked.
+    enum State { Held, Busy, Unusable };
+
+    FolderLock(const QString& folder, std::chrono::milliseconds wait);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    State state() const { return m_state; }
+
+private:
+    int m_fd = -1;
+    State m_state = Unusable;
+};
 
 // Test seam: the folder read as /proc (empty restores it).
 void setProcFolderForTesting(const QString& folder);

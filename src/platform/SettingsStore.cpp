@@ -1,6 +1,6 @@
 #include "platform/SettingsStore.h"
 
-#include "platform/DataFileLock.h"
+#include "platform/FileLocks.h"
 #include "platform/MessageService.h"
 #include "platform/ModRegAPI.h"
 #include "platform/SafeFiles.h"
@@ -12,14 +12,12 @@
 #include <QSet>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -306,43 +304,8 @@ int applyChange(Key& root, const Change& c) {
 // Another program of the user's (a second Corvanta, Tarnwick) may change the
 // same file at the same moment: each write reads the file, alters it and
 // writes it whole, which would undo a change written in between. A write is
-// therefore made under an exclusive lock on the hive's folder, held from the
-// read to the rename, and only for that: never while a message is shown.
-class FolderLock {
-public:
-    // Held: this process has it. Busy: another holds it still after `wait`.
-    // Unusable: the folder cannot be opened or its file system keeps no locks;
-    // then nothing can be locked and the write goes ahead without.
-    enum State { Held, Busy, Unusable };
-
-    FolderLock(const QString& folder, std::chrono::milliseconds wait) {
-        m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_fd < 0) { m_state = Unusable; return; }
-        const auto giveUp = std::chrono::steady_clock::now() + wait;
-        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            const bool busy = errno == EWOULDBLOCK || errno == EINTR;
-            if (!busy || std::chrono::steady_clock::now() >= giveUp) {
-                m_state = busy ? Busy : Unusable;
-                ::close(m_fd);
-                m_fd = -1;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        m_state = Held;
-    }
-    ~FolderLock() {
-        if (m_fd >= 0) ::close(m_fd); // closing lets the lock go
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-    State state() const { return m_state; }
-
-private:
-    int m_fd = -1;
-    State m_state = Unusable;
-};
+// therefore made under the settings folder's lock (FileLocks.h), held from
+// the read to the rename, and only for that: never while a message is shown.
 
 // How long a write waits for another program's lock on the settings folder.
 // Another Corvanta holds it for the few milliseconds of one write; a holder
