@@ -335,7 +335,8 @@ private slots:
     // opens and the line is written anew; the settings sections stay.
     void damagedPasswordLine_data() {
         QTest::addColumn<QByteArray>("line");
-        QTest::newRow("random") << randomBytes(40, 12).replace('\n', 'x').replace('\r', 'y');
+        const QByteArray random = randomBytes(300, 8); // its line decodes to a text the engine cannot take as a key
+        QTest::newRow("random") << random.left(random.indexOf('\n')).replace('\r', 'x');
         QTest::newRow("text") << QByteArray("not a password");
         QTest::newRow("empty") << QByteArray();
     }
