@@ -35,10 +35,11 @@ bool CreateDataFile(const QString& folder, const QString& name, const QString& p
 // repair (Reindex) or a re-key from the transfer file, applies the transfer
 // file's sections to the settings, opens DataConnection and checks the
 // schema. True when DataConnection is open on a usable data file; failures
-// are shown to the user. A file is claimed and made the user's alone only
-// once it has opened as a data file. A compaction that cannot be done is
-// shown with its cause and leaves the file as it was: a re-key then ends the
-// start-up (false), a repair goes on with the file unrepaired.
+// are shown to the user. A file is claimed, and so made the user's alone,
+// only once it has opened as a data file (one that another program holds
+// goes to the claim at once, which refuses it). A compaction that cannot
+// be done is shown with its cause and leaves the file as it was: a re-key
+// then ends the start-up (false), a repair goes on with the file unrepaired.
 // When the stored data file fails at any step, the user is offered the
 // choice of another for the next start (OpenDataFile(true)) before false
 // is returned; when it could not be found and is not to be created, the

@@ -660,9 +660,7 @@ private slots:
         cv::WriteTransferFile();
         const QString junk = f.env().path("b/Junk.dat");
         const QString junkTransfer = f.env().path("b/Junk.tfr");
-        QByteArray bytes(size, '\0');
-        QRandomGenerator generator(11);
-        for (char& c : bytes) c = char(generator.bounded(256));
+        const QByteArray bytes = cvtest::randomBytes(size, 11);
         writeFile(junk, bytes);
         writeFile(junkTransfer, bytes.left(300));
         writeFile(f.env().path("b/FileStore/1.txt"), "one");

@@ -21,6 +21,7 @@
 
 using cvtest::setting;
 using cvtest::putSetting;
+using cvtest::randomBytes;
 
 namespace {
 
@@ -72,14 +73,6 @@ QList<cvtest::RecordedBox> msgBoxes(const cvtest::ScriptedMessages& m) {
 unsigned modeOf(const QString& path) {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0xFFFFu;
-}
-
-// Bytes that are no data file: the same at every run.
-QByteArray randomBytes(int size, quint32 seed) {
-    QRandomGenerator generator(seed);
-    QByteArray bytes(size, '\0');
-    for (char& c : bytes) c = char(generator.bounded(256));
-    return bytes;
 }
 
 // A file as another program leaves it: readable by everyone.

@@ -395,10 +395,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("text") << QByteArray("Account,Date,Amount\n");
         QTest::newRow("empty") << QByteArray();
-        QByteArray random(8192, '\0');
-        QRandomGenerator generator(5);
-        for (char& c : random) c = char(generator.bounded(256));
-        QTest::newRow("random") << random;
+        QTest::newRow("random") << cvtest::randomBytes(8192, 5);
     }
     void openOfAFileThatIsNoDataFileKeepsTheStoredPath() {
         QFETCH(QByteArray, bytes);
