@@ -297,6 +297,16 @@ void RestoreDataFiles() {
                    vbExclamation, QStringLiteral("Restore Files Warning"));
             return;
         }
+        // A set whose file does not open as a data file is not restored: the
+        // restart could not open it, and every later start would stop on it.
+        // Nothing is copied and nothing changes.
+        const QString transferCopy = backupNamesFor(choice).transferPath;
+        QString why;
+        if (fileExists(choice) && fileExists(transferCopy) && !opensAsDataFile(choice, transferCopy, &why)) {
+            ShowStatusWindow(QStringLiteral("Files could not be restored from \r\n\r\n") + choice
+                             + QStringLiteral("\r\n\r\n") + why);
+            return;
+        }
         const bool ok = CopyDataFilesFrom(choice);
         QString text;
         if (ok) {

@@ -3,9 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <unistd.h>
 
+#include <optional>
 #include <utility>
 
 #include "common/ErrorReport.h"
@@ -50,6 +52,13 @@ void removeLeftover(const QString& path, const QString& what) {
     if (info.isDir() || !QFile::remove(path))
         throw db::AdoError(db::adErrUnspecified,
                            QStringLiteral("The %1 %2 left by an earlier run cannot be removed.").arg(what, path));
+}
+
+// A database password: 1 to 10 digits. A damaged transfer file's line
+// decodes to anything else.
+bool isPassword(const QString& key) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,10}$"));
+    return digits.match(key).hasMatch();
 }
 
 // Opens a second connection on a file to see whether it takes a key.
@@ -181,9 +190,11 @@ bool CompactDataFile(const QString& path, const QString& oldPassword, const QStr
                                        db::connectionString(copy, newPassword));
     } catch (const db::AdoError& e) {
         QFile::remove(copy);
-        if (e.number() == db::adErrPasswordRefused && oldPassword != newPassword && opensWith(path, newPassword)) {
+        if ((e.number() == db::adErrPasswordRefused || !isPassword(oldPassword)) && oldPassword != newPassword
+            && opensWith(path, newPassword)) {
             // Re-keyed already (the run that did it ended before the
-            // transfer file was rewritten): only the password line is behind.
+            // transfer file was rewritten), or a transfer file whose line is
+            // damaged: only the password line is behind.
             RewriteTransferPasswordLine();
             return true;
         }
@@ -240,79 +251,166 @@ void chooseDataFileForNextStart(const QString& path) { g_chosenFile = path; }
 
 namespace {
 
-// What became of a start on a file: opened, refused before it was touched
-// (held elsewhere, a question answered No), or not opened as a data file.
-// OpenedOther: the start went on with another file the user chose.
-enum class StartOutcome { Opened, OpenedOther, Stopped, NotOpened };
+// The transfer file's password, else this computer's: the keys a start
+// tries on a data file, in its order.
+QStringList keysFor(const QString& transferPath, const QString& password) {
+    QStringList keys;
+    if (fileExists(transferPath)) keys << decodeTransferPassword(readTransferPasswordLine(transferPath));
+    if (!keys.contains(password)) keys << password;
+    return keys;
+}
 
-StartOutcome initDataFileFrom(bool silent, const QString& chosen);
+// Throws when the file opens with none of the keys: a failure that is not a
+// refused key (a file that is no data file, whatever the key) before a
+// refusal of the first key.
+void checkOpensWithOneOf(const QString& path, const QStringList& keys) {
+    std::optional<db::AdoError> refused;
+    for (const QString& key : keys) {
+        try {
+            if (!isPassword(key)) throw db::AdoError(db::adErrPasswordRefused, QStringLiteral("Not a valid password."));
+            db::JetEngine::CheckDatabase(db::connectionString(path, key));
+            return;
+        } catch (const db::AdoError& e) {
+            if (e.number() != db::adErrPasswordRefused) throw;
+            if (!refused) refused = e;
+        }
+    }
+    if (refused) throw *refused;
+}
 
 } // namespace
 
-bool InitDataFile(bool silent) {
-    const QString chosen = std::exchange(g_chosenFile, QString());
-    if (chosen.isEmpty()) {
-        const StartOutcome outcome = initDataFileFrom(silent, chosen);
-        return outcome == StartOutcome::Opened || outcome == StartOutcome::OpenedOther;
-    }
-    switch (initDataFileFrom(silent, chosen)) {
-    case StartOutcome::Opened:
-        SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), chosen);
+bool opensAsDataFile(const QString& path, const QString& transferPath, QString* why) {
+    try {
+        checkOpensWithOneOf(path, keysFor(transferPath, GetVolumeSerial()));
         return true;
-    case StartOutcome::OpenedOther: return true;
-    case StartOutcome::Stopped: return false;
-    case StartOutcome::NotOpened: break;
+    } catch (const db::AdoError& e) {
+        if (why)
+            *why = e.number() == db::adErrPasswordRefused
+                       ? QStringLiteral("The file does not open as a data file with the password its transfer file %1 "
+                                        "holds, nor with this computer's.")
+                             .arg(transferPath)
+                       : e.description();
+        return false;
     }
-    // The choice did not open as a data file (the reason has been shown):
-    // the program goes on with the data file it has stored.
-    return InitDataFile(silent);
 }
 
 namespace {
 
-StartOutcome initDataFileFrom(bool silent, const QString& chosen) {
+// What became of one try at a data file.
+enum class StartOutcome {
+    Opened,    // DataConnection is open on it
+    NotOpened, // it did not open as a data file; the user has been told why
+    Stopped,   // the start goes no further (another program holds it); the user has been told
+    ChooseNow, // a missing file the user did not want created: another is chosen at once
+};
+
+StartOutcome startOn(QString path, bool silent);
+
+// The data file path of the settings: the current user's DBPath, else the
+// local machine's.
+QString storedDataPath() {
+    QString path;
+    QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), path);
+    if (path.trimmed().isEmpty()) {
+        path.clear();
+        QueryRegString(HKEY_LOCAL_MACHINE, settingsKey(), QStringLiteral("DBPath"), path);
+    }
+    return path.trimmed().isEmpty() ? QString() : path;
+}
+
+} // namespace
+
+bool InitDataFile(bool silent) {
+    // Every road that asks for another data file goes round this one loop. A
+    // file chosen for this start (File > Open, the command line) is tried
+    // first and stored as DBPath once it has opened as a data file; one that
+    // does not leaves the start with the stored file.
+    QString chosen = std::exchange(g_chosenFile, QString());
+    for (;;) {
+        const QString path = chosen.isEmpty() ? storedDataPath() : chosen;
+        if (path.isEmpty()) {
+            MsgBox(QStringLiteral("Corrupted application. Please re-install Corvanta Personal Finance."),
+                   vbExclamation, QStringLiteral("Application Error"));
+            return false;
+        }
+        switch (startOn(path, silent)) {
+        case StartOutcome::Opened:
+            if (!chosen.isEmpty()) SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), chosen);
+            return true;
+        case StartOutcome::Stopped: return false;
+        case StartOutcome::NotOpened:
+            if (!chosen.isEmpty()) {
+                chosen.clear();
+                continue;
+            }
+            // The stored file cannot be used, whatever step failed: the user
+            // may choose another for the next start, so no start is locked out.
+            OpenDataFile(true);
+            return false;
+        case StartOutcome::ChooseNow:
+            // The file chosen is stored at once and opened now; cancelled,
+            // the stored one is created without asking again.
+            OpenDataFile(true);
+            chosen.clear();
+            silent = true;
+            continue;
+        }
+    }
+}
+
+namespace {
+
+// A name that cannot be a data file: a folder (or a pipe, a device) under a
+// data file's name. Neither "could not be found" nor created over.
+void refuseWhatIsNoFile(const QString& dataPath) {
+    const QFileInfo info(dataPath);
+    if (info.isDir())
+        throw db::AdoError(db::adErrUnspecified, dataPath + QStringLiteral(" is a folder, not a data file."));
+    if (info.exists() && !info.isFile())
+        throw db::AdoError(db::adErrUnspecified, dataPath + QStringLiteral(" is not a file, so not a data file."));
+}
+
+StartOutcome startOn(QString path, bool silent) {
     QString dataPath;
-    // Set while the data file is compacted with the password its transfer
+    // Set when the data file is checked with the password its transfer
     // file names: a refusal then means that file holds another password,
     // not that it is missing.
     bool keyFromTransferFile = false;
-    // Set while the data file that exists is opened and checked.
-    bool opening = false;
     DataFileClaimResult claim = DataFileClaimResult::Claimed;
-    // The lock is on the file itself, so a file is claimed once it exists:
-    // before anything changes it, and again when a compaction has put a new
-    // file in its place. False when the start must go no further.
+    // The lock is on the file itself, so a file is claimed once it exists
+    // and has opened as a data file (a claim makes the file the user's
+    // alone: a file that is not ours keeps its mode), before anything
+    // changes it, and again when a compaction has put a new file in its
+    // place. False when the start must go no further.
     auto claimFile = [&claim](const QString& file) {
         if (!g_claimHandler || !QFileInfo::exists(file)) return true;
         claim = g_claimHandler(file);
         return claim != DataFileClaimResult::Refused;
     };
     try {
+        // A connection still open belongs to the file opened before.
+        CloseConnection();
         const QString password = GetVolumeSerial();
-
-        QString path = chosen;
-        if (path.isEmpty()) QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), path);
-        if (path.trimmed().isEmpty()) {
-            path.clear();
-            QueryRegString(HKEY_LOCAL_MACHINE, settingsKey(), QStringLiteral("DBPath"), path);
-        }
-        if (path.trimmed().isEmpty()) {
-            MsgBox(QStringLiteral("Corrupted application. Please re-install Corvanta Personal Finance."),
-                   vbExclamation, QStringLiteral("Application Error"));
-            return StartOutcome::Stopped;
-        }
         path = normalisedPath(path);
         if (path.endsWith(QLatin1Char('/')) && path.size() > 1) path.chop(1);
 
         if (IsFolderPath(path)) {
+            const QFileInfo folder(path);
+            // A file whose name does not end in ".dat" is no folder to hold
+            // one, and no data file either.
+            if (folder.exists() && !folder.isDir())
+                throw db::AdoError(db::adErrUnspecified,
+                                   QStringLiteral("The file %1 is not a data file: the name of a data file ends in .dat.")
+                                       .arg(path));
             mod::DataFolder = path + QLatin1Char('/');
             mod::DataFileName = QString::fromLatin1(DefaultDataFileName);
             dataPath = dataFilePath();
-            if (!QFileInfo(path).isDir() && !makeOwnerOnlyFolder(path))
+            if (!folder.isDir() && !makeOwnerOnlyFolder(path))
                 throw db::AdoError(db::adErrPathNotFound, QStringLiteral("Path not found"));
+            refuseWhatIsNoFile(dataPath);
             if (!fileExists(dataPath) && !CreateDataFile(mod::DataFolder, mod::DataFileName, password, silent))
                 return StartOutcome::NotOpened;
-            if (!claimFile(dataPath)) return StartOutcome::Stopped;
         } else {
             const int slash = int(path.lastIndexOf(QLatin1Char('/')));
             if (slash < 0)
@@ -321,39 +419,49 @@ StartOutcome initDataFileFrom(bool silent, const QString& chosen) {
             mod::DataFolder = path.left(slash + 1);
             mod::DataFileName = path.mid(slash + 1);
             dataPath = path;
-            if (!claimFile(dataPath)) return StartOutcome::Stopped;
+            refuseWhatIsNoFile(dataPath);
         }
+        const bool exists = fileExists(dataPath);
 
-        bool compact = false;
-        bool fromTransferFile = false;
-        QString oldPassword;
+        // A compaction is due for a repair asked for (Reindex), or for a
+        // transfer file that names another password than this computer's.
         QString reindex;
+        QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Reindex"), reindex);
+        SetTransferFileName();
+        const bool hasTransferFile = fileExists(mod::TransferFileName);
+        const QString oldPassword =
+            hasTransferFile ? decodeTransferPassword(readTransferPasswordLine(mod::TransferFileName)) : password;
+        const bool compactAsked = leadingNumber(reindex) > 0 || oldPassword != password;
+
+        // The file is seen to open as a data file before it is claimed: by
+        // opening it, or, when it is to be compacted, with the key the
+        // compaction reads it with (else this computer's: a re-key that was
+        // done by a run that ended before it rewrote the transfer file). A
+        // file another program holds (another Corvanta's data file) goes to
+        // the claim as it is, which refuses it, or shares it for a backup.
+        if (exists && fileInUse(dataPath).kind != FileInUse::HeldElsewhere) {
+            if (compactAsked) {
+                keyFromTransferFile = oldPassword != password;
+                checkOpensWithOneOf(dataPath, keyFromTransferFile ? QStringList{oldPassword, password}
+                                                                  : QStringList{password});
+                keyFromTransferFile = false;
+            } else {
+                OpenConnection(dataPath, password);
+            }
+        }
+        if (!claimFile(dataPath)) {
+            CloseConnection();
+            return StartOutcome::Stopped;
+        }
         // Beside another running program that holds the file, nothing is
         // repaired or re-keyed: the repair stays asked for its next start.
         const bool shared = claim == DataFileClaimResult::Shared;
-        if (!shared) {
-            QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Reindex"), reindex);
-            SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Reindex"), QString());
-        }
-        if (leadingNumber(reindex) > 0) {
-            compact = true;
-            oldPassword = password;
-        }
+        if (!shared) SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Reindex"), QString());
+        if (hasTransferFile) ReadTransferFile();
 
-        SetTransferFileName();
-        if (fileExists(mod::TransferFileName)) {
-            oldPassword = decodeTransferPassword(readTransferPasswordLine(mod::TransferFileName));
-            fromTransferFile = true;
-            ReadTransferFile();
-            if (oldPassword != password) compact = true;
-        }
-
-        if (compact && !shared && fileExists(dataPath)) {
-            keyFromTransferFile = fromTransferFile;
+        if (compactAsked && !shared && exists) {
             QString why;
-            const bool compacted = CompactDataFile(dataPath, oldPassword, password, &why);
-            keyFromTransferFile = false;
-            if (compacted) {
+            if (CompactDataFile(dataPath, oldPassword, password, &why)) {
                 // The compacted copy is a new file under the old name.
                 if (!claimFile(dataPath)) return StartOutcome::Stopped;
                 OpenConnection(dataPath, password);
@@ -370,16 +478,15 @@ StartOutcome initDataFileFrom(bool silent, const QString& chosen) {
             }
         }
 
-        if (fileExists(dataPath)) {
+        if (exists) {
+            if (DataConnection().State() == db::adStateClosed) OpenConnection(dataPath, password);
             // Files of an older run may be readable by other users: the
-            // ledger and what opens it are the user's alone.
-            // A link is resolved once and its real file tightened; the
-            // change itself never follows a link.
+            // ledger and what opens it are the user's alone, now that it has
+            // opened as one. A link is resolved once and its real file
+            // tightened; the change itself never follows a link.
             tightenToOwner(realFilePath(dataPath));
             tightenToOwner(realFilePath(mod::TransferFileName));
             tightenToOwner(realFilePath(mod::DataFolder + QStringLiteral("FileStore")));
-            opening = true;
-            OpenConnection(dataPath, password);
             VerifyDatabaseSchema();
             return StartOutcome::Opened;
         }
@@ -389,15 +496,13 @@ StartOutcome initDataFileFrom(bool silent, const QString& chosen) {
             answer = MsgBox(QStringLiteral("Data file could not be found at, ") + dataPath
                                 + QStringLiteral(". Do you want to create a new data file?"),
                             vbYesNo | vbInformation, QStringLiteral("Create new data file?"));
-        if (answer == vbYes) {
-            if (!CreateDataFile(mod::DataFolder, mod::DataFileName, password, silent)) return StartOutcome::NotOpened;
-            if (!claimFile(dataPath)) return StartOutcome::Stopped;
-            OpenConnection(dataPath, password);
-            return StartOutcome::Opened;
-        }
-        OpenDataFile(true);
-        return InitDataFile(true) ? StartOutcome::OpenedOther : StartOutcome::Stopped;
+        if (answer != vbYes) return StartOutcome::ChooseNow;
+        if (!CreateDataFile(mod::DataFolder, mod::DataFileName, password, silent)) return StartOutcome::NotOpened;
+        if (!claimFile(dataPath)) return StartOutcome::Stopped;
+        OpenConnection(dataPath, password);
+        return StartOutcome::Opened;
     } catch (const db::AdoError& e) {
+        CloseConnection();
         if (e.number() == db::adErrPasswordRefused) {
             if (keyFromTransferFile)
                 MsgBox(QStringLiteral("The data file ") + dataPath
@@ -408,20 +513,16 @@ StartOutcome initDataFileFrom(bool silent, const QString& chosen) {
                 MsgBox(QStringLiteral("Backup files are incomplete, \n") + mod::TransferFileName
                            + QStringLiteral("\n Is missing!"),
                        vbExclamation, ErrorTitle());
-            if (chosen.isEmpty()) OpenDataFile(true);
         } else if (e.number() == db::adErrPathNotFound) {
             MsgBox(QStringLiteral("Data File Path, ") + mod::DataFolder
                        + QStringLiteral(" has been deleted. Please re-create and restart application."),
                    vbExclamation, ErrorTitle());
         } else {
             reportError(e);
-            // A stored data file that does not open as one (another file
-            // named .dat, a damaged file) never locks the program out: the
-            // user may choose another for the next start.
-            if (opening && chosen.isEmpty()) OpenDataFile(true);
         }
         return StartOutcome::NotOpened;
     } catch (const std::exception& e) {
+        CloseConnection();
         reportError(e);
         return StartOutcome::NotOpened;
     }

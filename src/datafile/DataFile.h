@@ -30,15 +30,27 @@ inline constexpr const char* DefaultDataFileName = "Corvanta.dat";
 // failure is shown ("Error Occured") and nothing of the new file is kept.
 bool CreateDataFile(const QString& folder, const QString& name, const QString& password, bool silent);
 
-// The start-up sequence: finds the data file from DBPath, creates a
-// missing one, carries out a pending repair (Reindex) or a re-key from the
-// transfer file, applies the transfer file's sections to the settings,
-// opens DataConnection and checks the schema. True when DataConnection is
-// open on a usable data file; failures are shown to the user. A compaction
-// that cannot be done is shown with its cause and leaves the file as it
-// was: a re-key then ends the start-up (false), a repair goes on with the
-// file unrepaired.
+// The start-up sequence: finds the data file from DBPath (or the file
+// chosen for this start), creates a missing one, carries out a pending
+// repair (Reindex) or a re-key from the transfer file, applies the transfer
+// file's sections to the settings, opens DataConnection and checks the
+// schema. True when DataConnection is open on a usable data file; failures
+// are shown to the user. A file is claimed, and so made the user's alone,
+// only once it has opened as a data file (one that another program holds
+// goes to the claim at once, which refuses it). A compaction that cannot
+// be done is shown with its cause and leaves the file as it was: a re-key
+// then ends the start-up (false), a repair goes on with the file unrepaired.
+// When the stored data file fails at any step, the user is offered the
+// choice of another for the next start (OpenDataFile(true)) before false
+// is returned; when it could not be found and is not to be created, the
+// file chosen then is opened at once.
 bool InitDataFile(bool silent);
+
+// True when the data file at `path` opens with the password its transfer
+// file names, else with this computer's, as a start on it would open or
+// re-key it (checked without writing to it; it may be read-only). Else
+// false with the reason in `why`.
+bool opensAsDataFile(const QString& path, const QString& transferPath, QString* why = nullptr);
 
 // Compacts the data file at `path` from `oldPassword` into a copy with
 // `newPassword` beside it, checks that the copy opens with its new key and

@@ -9,6 +9,7 @@
 #include "datafile/Backup.h"
 #include "datafile/DataFile.h"
 #include "datafile/DataFileHost.h"
+#include "datafile/DbConnection.h"
 #include "datafile/TransferFile.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
@@ -698,6 +699,81 @@ private slots:
         unblockReopen(f.path());
         QCOMPARE(rowsIn(f.path(), f.password(), "tblTransactions"), 16);
         if (!restore) QCOMPARE(rowsIn(backup, f.password(), "tblTransactions"), 16);
+    }
+
+    // Restore of a pair that is no data file (random bytes under both names,
+    // an attachment folder beside them) is refused before anything is
+    // copied: the data file, its transfer file and DBPath stay as they were,
+    // there is no restart, and the next start opens the data file as before.
+    // A data file from another computer with its transfer file is restored,
+    // and the start after it opens it under this computer's password.
+    void restoreTakesOnlyADataFile_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not whole pages") << 8000 << "Unrecognized database format '%1'.";
+        QTest::newRow("whole pages")
+            << 8192 << "The file does not open as a data file with the password its transfer file %2 holds, nor with "
+                       "this computer's.";
+    }
+    void restoreTakesOnlyADataFile() {
+        QFETCH(int, size);
+        QFETCH(QString, reason);
+        DataFileFixture f(true);
+        cvtest::ScriptedMessages messages;
+        RecordingHost host;
+        cv::setDataFileHost(&host);
+        putSetting("DBPath", f.path());
+        cv::WriteTransferFile();
+        const QString junk = f.env().path("b/Junk.dat");
+        const QString junkTransfer = f.env().path("b/Junk.tfr");
+        const QByteArray bytes = cvtest::randomBytes(size, 11);
+        writeFile(junk, bytes);
+        writeFile(junkTransfer, bytes.left(300));
+        writeFile(f.env().path("b/FileStore/1.txt"), "one");
+        const QByteArray dataBefore = cvtest::fileBytes(f.path());
+        const QByteArray transferBefore = cvtest::fileBytes(cv::mod::TransferFileName);
+        const QStringList folderBefore = entries(f.folder());
+        messages.answer(cv::vbYes);
+        messages.answerFile(junk);
+        cv::RestoreDataFiles();
+        QCOMPARE(host.restarts, 0);
+        QCOMPARE(host.statuses.size(), 1);
+        const QString expected = "Files could not be restored from \r\n\r\n" + junk + "\r\n\r\n"
+                                 + QString(reason).replace("%1", junk).replace("%2", junkTransfer);
+        QVERIFY2(host.statuses.first().startsWith(expected), qPrintable(host.statuses.first()));
+        QCOMPARE(msgBoxes(messages).size(), 1); // the question only
+        QCOMPARE(entries(f.folder()), folderBefore);
+        QCOMPARE(cvtest::fileBytes(f.path()), dataBefore);
+        QCOMPARE(cvtest::fileBytes(cv::mod::TransferFileName), transferBefore);
+        QCOMPARE(setting("DBPath"), f.path());
+        QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
+        // The next start is on the data file it had.
+        f.close();
+        QVERIFY(cv::InitDataFile(false));
+        QCOMPARE(cv::dataFilePath(), f.path());
+        QCOMPARE(rowsInOpenFile("tblTransactions"), 16);
+
+        // A backup made on another computer (key 1111): the file taken there
+        // with its transfer file, started (re-keyed) and changed.
+        f.env().setVolumeSerial("1111");
+        cv::CloseConnection();
+        QVERIFY(cv::InitDataFile(false));
+        cv::DataConnection().Execute("DELETE FROM tblTransactions WHERE TransactionID = 1");
+        const QString saved = f.env().path("c/Saved.dat");
+        QVERIFY(cv::CopyDataFilesTo(saved));
+        f.env().setVolumeSerial(f.password().toLatin1());
+        messages.answer(cv::vbYes);
+        messages.answerFile(saved);
+        cv::RestoreDataFiles();
+        cv::setDataFileHost(nullptr);
+        QCOMPARE(host.restarts, 1);
+        QVERIFY(host.statuses.last().endsWith("The application will now re-start."));
+        QCOMPARE(setting("DBPath"), f.folder() + "Saved.dat");
+        QVERIFY(cv::InitDataFile(false));
+        QCOMPARE(cv::dataFilePath(), f.folder() + "Saved.dat");
+        QCOMPARE(rowsInOpenFile("tblTransactions"), 15);
+        cv::CloseConnection();
+        QCOMPARE(rowsIn(f.folder() + "Saved.dat", f.password(), "tblTransactions"), 15);
     }
 
     void restoreOfTheDataFileItself() {

@@ -6,9 +6,11 @@
 
 #include "common/ModCorvanta.h"
 #include "platform/ModRegAPI.h"
+#include "datafile/Backup.h"
 #include "datafile/DataFile.h"
 #include "datafile/DbConnection.h"
 #include "datafile/TransferFile.h"
+#include "platform/DataFileLock.h"
 #include "platform/db/Ado.h"
 #include "support/DataFileFixture.h"
 #include "support/FileSizeLimit.h"
@@ -19,6 +21,7 @@
 
 using cvtest::setting;
 using cvtest::putSetting;
+using cvtest::randomBytes;
 
 namespace {
 
@@ -66,6 +69,30 @@ QList<cvtest::RecordedBox> msgBoxes(const cvtest::ScriptedMessages& m) {
         if (b.kind == QLatin1String("msgbox")) out << b;
     return out;
 }
+
+unsigned modeOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0xFFFFu;
+}
+
+// A file as another program leaves it: readable by everyone.
+void writeForeignFile(const QString& path, const QByteArray& bytes) {
+    cvtest::writeFile(path, bytes);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+}
+
+// The running program's claim on its data file, as the program installs
+// it: a lock on the file itself, which makes the file the user's alone.
+struct ProgramClaim {
+    cv::DataFileClaim claim;
+    ProgramClaim() {
+        cv::setDataFileClaimHandler([this](const QString& file) {
+            claim.claim(file);
+            return cv::DataFileClaimResult::Claimed;
+        });
+    }
+    ~ProgramClaim() { cv::setDataFileClaimHandler({}); }
+};
 
 } // namespace
 
@@ -296,6 +323,35 @@ private slots:
         QCOMPARE(cv::decodeTransferPassword(cv::readTransferPasswordLine(cv::mod::TransferFileName)), QString("2222"));
     }
 
+    // A transfer file whose password line is damaged (it decodes to no
+    // password) beside a data file under this computer's key: the file
+    // opens and the line is written anew; the settings sections stay.
+    void damagedPasswordLine_data() {
+        QTest::addColumn<QByteArray>("line");
+        const QByteArray random = randomBytes(300, 8); // its line decodes to a text the engine cannot take as a key
+        QTest::newRow("random") << random.left(random.indexOf('\n')).replace('\r', 'x');
+        QTest::newRow("text") << QByteArray("not a password");
+        QTest::newRow("empty") << QByteArray();
+    }
+    void damagedPasswordLine() {
+        QFETCH(QByteArray, line);
+        cvtest::DataFileFixture f(true);
+        putSetting("Grid", "1");
+        cv::WriteTransferFile();
+        f.close();
+        putSetting("DBPath", f.path());
+        QByteArray bytes = cvtest::fileBytes(cv::mod::TransferFileName);
+        bytes = line + bytes.mid(bytes.indexOf('\n'));
+        cvtest::writeFile(cv::mod::TransferFileName, bytes);
+        QVERIFY(cv::decodeTransferPassword(cv::readTransferPasswordLine(cv::mod::TransferFileName)) != f.password());
+        cvtest::ScriptedMessages messages;
+        QVERIFY(cv::InitDataFile(false));
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM tblTransactions"), 16);
+        QCOMPARE(cv::decodeTransferPassword(cv::readTransferPasswordLine(cv::mod::TransferFileName)), f.password());
+        QVERIFY(cvtest::fileBytes(cv::mod::TransferFileName).contains("[SETTINGS]\nGrid=1\n"));
+    }
+
     void withoutTransferFile() {
         cvtest::DataFileFixture f(true, "1111");
         f.close();
@@ -316,8 +372,9 @@ private slots:
         cvtest::ScriptedMessages messages;
         putSetting("DBPath", "Home.dat");
         QVERIFY(!cv::InitDataFile(false));
-        QCOMPARE(messages.count(), 1);
-        QCOMPARE(messages.last().title, QString("Error Occured"));
+        QCOMPARE(msgBoxes(messages).size(), 1);
+        QCOMPARE(msgBoxes(messages).last().title, QString("Error Occured"));
+        QCOMPARE(messages.fileRequests.size(), 1);
     }
 
     // A disk that fills up at some point of the creation: the start-up
@@ -342,11 +399,15 @@ private slots:
             cvtest::FileSizeLimit full(rlim_t(complete * share));
             QVERIFY(!cv::InitDataFile(false));
         }
-        QCOMPARE(messages.count(), 1);
-        QCOMPARE(messages.last().title, QString("Error Occured"));
-        QCOMPARE(messages.last().style, 48);
-        QVERIFY2(messages.last().text.startsWith("The data file " + folder + "/Corvanta.dat could not be created.\r\n"),
-                 qPrintable(messages.last().text));
+        const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.last().title, QString("Error Occured"));
+        QCOMPARE(boxes.last().style, 48);
+        QVERIFY2(boxes.last().text.startsWith("The data file " + folder + "/Corvanta.dat could not be created.\r\n"),
+                 qPrintable(boxes.last().text));
+        // The choice of another file for the next start; none chosen.
+        QCOMPARE(messages.fileRequests.size(), 1);
+        QCOMPARE(setting("DBPath"), folder);
         QCOMPARE(cv::DataConnection().State(), int(cv::db::adStateClosed));
         QCOMPARE(filesIn(folder), QStringList());
 
@@ -382,9 +443,10 @@ private slots:
         cvtest::ScriptedMessages messages;
         QCOMPARE(cv::InitDataFile(false), !folderInTheWay);
         if (folderInTheWay) {
-            QCOMPARE(messages.count(), 1);
-            QCOMPARE(messages.last().title, QString("Error Occured"));
-            QVERIFY2(messages.last().text.contains(leftover), qPrintable(messages.last().text));
+            QCOMPARE(msgBoxes(messages).size(), 1);
+            QCOMPARE(msgBoxes(messages).last().title, QString("Error Occured"));
+            QVERIFY2(msgBoxes(messages).last().text.contains(leftover), qPrintable(msgBoxes(messages).last().text));
+            QCOMPARE(messages.fileRequests.size(), 1);
             QCOMPARE(filesIn(folder), QStringList{"Corvanta.dat.new"});
         } else {
             QCOMPARE(messages.count(), 0);
@@ -454,14 +516,16 @@ private slots:
                                                      + " could not be given this computer's password.\r\n"
                                                        "The data file could not be compacted"),
                      qPrintable(boxes.last().text));
-            QVERIFY(messages.fileRequests.isEmpty());
         } else {
             QCOMPARE(boxes.last().text, "The data file " + f.path()
                                                + " does not open with the password held in its transfer file "
                                                + transfer + ".\r\nThe data file has not been changed.");
-            // As for a missing transfer file, the user may pick another file.
-            QCOMPARE(messages.fileRequests.size(), 1);
         }
+        // As for a missing transfer file, the user may pick another file for
+        // the next start: a start that cannot re-key is no lock-out.
+        QCOMPARE(messages.fileRequests.size(), 1);
+        QCOMPARE(messages.fileRequests.first().title, QString("Select File to Open"));
+        QCOMPARE(setting("DBPath"), f.path());
         QCOMPARE(inode(f.path()), before);
         QVERIFY(!QFileInfo::exists(f.path() + ".000"));
         QVERIFY(opensWith(f.path(), "1111"));
@@ -482,6 +546,158 @@ private slots:
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.last().title, QString("Save File"));
         QVERIFY(messages.last().text.startsWith("Error in writing transfer file."));
+    }
+
+    // A stored data file that is no data file beside a transfer file that is
+    // none either (a pair of random files, as a restore of another
+    // program's files once left them): its re-key fails, the reason is
+    // shown and the choice of another file is offered for the next start;
+    // both files keep their bytes and their mode.
+    void aStoredPairThatIsNoDataFileOffersTheChoice_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not whole pages") << 8000 << "Unrecognized database format";
+        QTest::newRow("whole pages") << 8192 << "The data file %1 does not open with the password held in its transfer file";
+    }
+    void aStoredPairThatIsNoDataFileOffersTheChoice() {
+        QFETCH(int, size);
+        QFETCH(QString, message);
+        cvtest::DataFileFixture valid(false);
+        valid.close();
+        const QString junk = valid.env().path("files/junk2.dat");
+        const QString junkTransfer = valid.env().path("files/junk2.tfr");
+        writeForeignFile(junk, randomBytes(size, 7));
+        writeForeignFile(junkTransfer, randomBytes(300, 8));
+        putSetting("DBPath", junk);
+        ProgramClaim program;
+        cvtest::ScriptedMessages messages;
+        for (int start = 0; start < 2; ++start) {
+            messages.clear();
+            messages.fileRequests.clear();
+            QVERIFY(!cv::InitDataFile(false));
+            const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY2(boxes.first().text.startsWith(QString(message).replace("%1", junk)), qPrintable(boxes.first().text));
+            QCOMPARE(boxes.first().title, QString("Error Occured"));
+            QCOMPARE(messages.fileRequests.size(), 1);
+            QCOMPARE(messages.fileRequests.first().title, QString("Select File to Open"));
+            QCOMPARE(cvtest::fileBytes(junk), randomBytes(size, 7));
+            QCOMPARE(cvtest::fileBytes(junkTransfer), randomBytes(300, 8));
+            QCOMPARE(modeOf(junk), 0644u);
+            QCOMPARE(modeOf(junkTransfer), 0644u);
+            QCOMPARE(filesIn(valid.env().path("files")), (QStringList{"junk2.dat", "junk2.tfr"}));
+            QCOMPARE(cv::DataConnection().State(), int(cv::db::adStateClosed));
+        }
+        // The file chosen there is the next start's.
+        messages.answerFile(valid.path());
+        QVERIFY(!cv::InitDataFile(false));
+        QCOMPARE(setting("DBPath"), valid.path());
+        QVERIFY(cv::InitDataFile(false));
+        QCOMPARE(cv::dataFilePath(), valid.path());
+    }
+
+    // Only a file that has opened as a data file is made the user's alone
+    // (with its transfer file); a file of another program keeps its mode,
+    // whether it is the stored data file or one chosen with File > Open.
+    void onlyADataFileIsMadeTheUsersAlone_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("chosen");
+        for (const bool chosen : {false, true}) {
+            const char* road = chosen ? "chosen, " : "stored, ";
+            QTest::newRow(QByteArray(road + QByteArray("data file")).constData()) << "data" << chosen;
+            QTest::newRow(QByteArray(road + QByteArray("text")).constData()) << "text" << chosen;
+            QTest::newRow(QByteArray(road + QByteArray("empty")).constData()) << "empty" << chosen;
+            QTest::newRow(QByteArray(road + QByteArray("random")).constData()) << "random" << chosen;
+            QTest::newRow(QByteArray(road + QByteArray("random with a transfer file")).constData())
+                << "random pair" << chosen;
+        }
+    }
+    void onlyADataFileIsMadeTheUsersAlone() {
+        QFETCH(QString, kind);
+        QFETCH(bool, chosen);
+        const mode_t savedMask = ::umask(022);
+        cvtest::DataFileFixture stored(false);
+        stored.close();
+        putSetting("DBPath", stored.path());
+        const QString file = stored.env().path("files/Home.dat");
+        const QString transfer = stored.env().path("files/Home.tfr");
+        if (kind == "data") {
+            QVERIFY(QDir().mkpath(stored.env().path("files")));
+            stored.reopen();
+            QVERIFY(cv::CopyDataFilesTo(file));
+            stored.close();
+            ::chmod(QFile::encodeName(file).constData(), 0644);
+            ::chmod(QFile::encodeName(transfer).constData(), 0644);
+        } else {
+            writeForeignFile(file, kind == "text"    ? QByteArray("Account,Date,Amount\n")
+                                   : kind == "empty" ? QByteArray()
+                                                     : randomBytes(8192, 3));
+            if (kind == "random pair") writeForeignFile(transfer, randomBytes(300, 4));
+        }
+        const bool data = kind == "data";
+        ProgramClaim program;
+        cvtest::ScriptedMessages messages;
+        if (chosen) {
+            cv::chooseDataFileForNextStart(file);
+            QVERIFY(cv::InitDataFile(false));
+            QCOMPARE(cv::dataFilePath(), data ? file : stored.path());
+        } else {
+            putSetting("DBPath", file);
+            QCOMPARE(cv::InitDataFile(false), data);
+        }
+        QCOMPARE(msgBoxes(messages).size(), data ? 0 : 1);
+        QCOMPARE(modeOf(file), data ? 0600u : 0644u);
+        if (QFileInfo::exists(transfer)) QCOMPARE(modeOf(transfer), data ? 0600u : 0644u);
+        ::umask(savedMask);
+    }
+
+    // A name that is no data file gets the message that is true for it: a
+    // file whose name does not end in ".dat" is not taken for a missing
+    // folder ("has been deleted"), and a folder named ".dat" is not taken
+    // for a missing file ("could not be found", then "already exists").
+    // Nothing is created; chosen, the start goes on with the stored file;
+    // stored, the choice of another file is offered.
+    void namesThatAreNoDataFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<QString>("message");
+        const QString textFile = "The file %1 is not a data file: the name of a data file ends in .dat.";
+        const QString folder = "%1 is a folder, not a data file.";
+        QTest::newRow("text file, chosen") << "report.data.txt" << true << textFile;
+        QTest::newRow("text file, stored") << "report.data.txt" << false << textFile;
+        QTest::newRow("folder, chosen") << "folder.dat" << true << folder;
+        QTest::newRow("folder, stored") << "folder.dat" << false << folder;
+    }
+    void namesThatAreNoDataFile() {
+        QFETCH(QString, name);
+        QFETCH(bool, chosen);
+        QFETCH(QString, message);
+        cvtest::DataFileFixture stored(false);
+        stored.close();
+        putSetting("DBPath", stored.path());
+        const QString path = stored.env().path("files/" + name);
+        if (name.endsWith(".txt")) writeForeignFile(path, "Month,Total\n");
+        else QVERIFY(QDir().mkpath(path));
+        const QStringList before = filesIn(stored.env().path("files"));
+        cvtest::ScriptedMessages messages;
+        if (chosen) {
+            cv::chooseDataFileForNextStart(path);
+            QVERIFY(cv::InitDataFile(false));
+            QCOMPARE(cv::dataFilePath(), stored.path());
+            QCOMPARE(setting("DBPath"), stored.path());
+            QVERIFY(messages.fileRequests.isEmpty());
+        } else {
+            putSetting("DBPath", path);
+            QVERIFY(!cv::InitDataFile(false));
+            QCOMPARE(messages.fileRequests.size(), 1);
+        }
+        const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text, message.arg(path));
+        QCOMPARE(boxes.first().style, 48);
+        QCOMPARE(boxes.first().title, QString("Error Occured"));
+        QCOMPARE(filesIn(stored.env().path("files")), before);
+        if (!name.endsWith(".txt")) QCOMPARE(filesIn(path), QStringList());
     }
 
     void oldLayoutIsUpgradedOnRepair() {

@@ -389,20 +389,35 @@ private slots:
     // File > Open of a file that is no data file: the failure is shown, the
     // stored path stays as it was and the program goes on with its own file,
     // so the next start opens that one again.
+    // The file keeps its bytes and its mode: only a data file that opened is
+    // made the user's alone.
+    void openOfAFileThatIsNoDataFileKeepsTheStoredPath_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("text") << QByteArray("Account,Date,Amount\n");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("random") << cvtest::randomBytes(8192, 5);
+    }
     void openOfAFileThatIsNoDataFileKeepsTheStoredPath() {
+        QFETCH(QByteArray, bytes);
         const int before = transactions();
         const QString notData = other(QStringLiteral("notes.dat"));
-        cvtest::writeFile(notData, "Account,Date,Amount\n");
+        cvtest::writeFile(notData, bytes);
+        QCOMPARE(::chmod(QFile::encodeName(notData).constData(), 0644), 0);
         script->answerFile(notData);
         OpenDataFile(false);
         QCOMPARE(boxes().size(), 1);
-        QVERIFY2(boxes().at(0).text.startsWith("Unrecognized database format"), qPrintable(boxes().at(0).text));
+        QVERIFY2(boxes().at(0).text.startsWith(bytes.size() == 8192 ? "Backup files are incomplete"
+                                                                     : "Unrecognized database format"),
+                 qPrintable(boxes().at(0).text));
         QCOMPARE(setting(QStringLiteral("DBPath")), fx->path());
         QCOMPARE(mod::DataFolder + mod::DataFileName, fx->path());
         QVERIFY(FrmMain::exists());
         QVERIFY(FrmMain::instance().isVisible());
         QCOMPARE(transactions(), before);
-        QCOMPARE(cvtest::fileBytes(notData), QByteArray("Account,Date,Amount\n"));
+        QCOMPARE(cvtest::fileBytes(notData), bytes);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(notData).constData(), &st), 0);
+        QCOMPARE(unsigned(st.st_mode & 07777), 0644u);
     }
 
     void loginRefusesAWrongPasswordAndTakesTheRightOne() {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QString>
 #include <QTest>
 
@@ -16,6 +17,15 @@ namespace cvtest {
 inline QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Random bytes, as a file of another program or a damaged one holds: the
+// same for a seed at every run.
+inline QByteArray randomBytes(int size, quint32 seed) {
+    QRandomGenerator generator(seed);
+    QByteArray bytes(size, '\0');
+    for (char& c : bytes) c = char(generator.bounded(256));
+    return bytes;
 }
 
 // Writes the bytes as the whole file, making its folder first; a file that

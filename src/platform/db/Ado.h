@@ -315,6 +315,10 @@ public:
     // Copies the data file named in the source string into the destination
     // path with the destination's password. The destination must not exist.
     static void CompactDatabase(const QString& sourceConnection, const QString& destConnection);
+    // Opens the data file named in the connection string with its password
+    // only to see that it opens, and closes it again: nothing is written,
+    // and a read-only file or folder will do. Throws as Connection::Open.
+    static void CheckDatabase(const QString& connection);
 };
 
 // Every statement the engine prepares from now on, on any connection, is

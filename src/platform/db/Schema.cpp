@@ -244,6 +244,11 @@ const CatalogTable* Catalog::Tables(const QString& name) const {
 
 // ---------------------------------------------------------------- JetEngine
 
+void JetEngine::CheckDatabase(const QString& connection) {
+    const ConnParts parts = parseConnectionString(connection);
+    sqlite3_close_v2(openDataFile(parts.path, parts.password, false /*checkWritable*/));
+}
+
 void JetEngine::CompactDatabase(const QString& sourceConnection, const QString& destConnection) {
     const ConnParts src = parseConnectionString(sourceConnection);
     const ConnParts dst = parseConnectionString(destConnection);
