@@ -451,6 +451,8 @@ struct SettingsStore::Impl {
 
     int batchDepth = 0;
     bool batchChanged = false; // the open batch made a change
+    bool batchQuiet = false;   // its caller tells a failure; all or none
+    QHash<HiveFile*, size_t> batchMark; // the changes waiting when it began
     bool stuck = false;        // the last write found the folder held past its wait
     qint64 stuckPid = 0;       // by this process (0: not known)
     QString lastTold;          // the failure told last; a write that succeeds clears it
@@ -623,8 +625,16 @@ bool SettingsStore::setUnlessChanged(Hive hive, const QString& key, const QStrin
     return f && d->change(*f, {Change::SetUnlessChanged, parts, name, data, expected}) == RegSuccess;
 }
 
-void SettingsStore::beginBatch() {
-    if (d->batchDepth++ == 0) d->batchChanged = false;
+void SettingsStore::beginBatch(bool callerTells) {
+    if (d->batchDepth++ > 0) return;
+    d->batchChanged = false;
+    d->batchQuiet = callerTells;
+    d->batchMark.clear();
+    if (!callerTells) return;
+    for (const Hive hive : {Hive::CurrentUser, Hive::ClassesRoot}) {
+        HiveFile* f = d->writable(hive);
+        d->batchMark.insert(f, f->pending.size());
+    }
 }
 
 bool SettingsStore::endBatch() {
@@ -635,9 +645,19 @@ bool SettingsStore::endBatch() {
     d->batchDepth = 0;
     QString why;
     const bool ok = d->flush(&why);
+    if (!ok && d->batchQuiet) {
+        // All or none: what the batch changed is dropped, and the program's
+        // view is read again with only the changes that waited before it.
+        for (auto it = d->batchMark.cbegin(); it != d->batchMark.cend(); ++it) {
+            HiveFile* f = it.key();
+            if (f->pending.size() > it.value()) f->pending.resize(it.value());
+            f->signature.clear();
+        }
+    }
+    d->batchMark.clear();
     d->tell();
     if (ok) d->lastTold.clear();
-    else d->reportFailure(why, d->batchChanged);
+    else if (!d->batchQuiet) d->reportFailure(why, d->batchChanged);
     return ok;
 }
 
@@ -674,7 +694,9 @@ int SettingsStore::deleteKey(Hive hive, const QString& key) {
     return d->change(*f, {Change::DeleteKey, parts, QString(), QString(), std::nullopt});
 }
 
-SettingsBatch::SettingsBatch(SettingsStore& store) : m_store(&store) { store.beginBatch(); }
+SettingsBatch::SettingsBatch(SettingsStore& store, Failure failure) : m_store(&store) {
+    store.beginBatch(failure == Failure::CallerTells);
+}
 
 SettingsBatch::~SettingsBatch() { finish(); }
 

@@ -80,9 +80,13 @@ public:
     // once and written when the outermost closes, under one lock, with one
     // read and one write of each file; a failure is told once. Inside a
     // batch set, deleteValue and deleteKey say whether the change applied.
-    // SettingsBatch opens and closes one.
-    void beginBatch();
-    // False when the changes could not be saved (the user has been told).
+    // SettingsBatch opens and closes one. `callerTells` (for the outermost
+    // batch): its changes are saved all or none, and a failure is left to
+    // the caller to tell: the batch's changes are dropped and no message
+    // is shown.
+    void beginBatch(bool callerTells = false);
+    // False when the changes could not be saved (the user has been told,
+    // unless the caller tells).
     bool endBatch();
 
     // Where a hive lives (the writable file; the local machine: the first folder's file).
@@ -109,7 +113,12 @@ void setFileAttributesFrozenForTesting(bool frozen);
 // destructor. Writes outside a batch are written one by one.
 class SettingsBatch {
 public:
-    explicit SettingsBatch(SettingsStore& store = settings());
+    // Told: a failure is told by the store, and the changes stay in effect
+    // to be saved with a later change. CallerTells: all or none; on a
+    // failure nothing of the batch is kept and the caller says what failed.
+    enum class Failure { Told, CallerTells };
+    explicit SettingsBatch(SettingsStore& store = settings(), Failure failure = Failure::Told);
+    explicit SettingsBatch(Failure failure) : SettingsBatch(settings(), failure) {}
     ~SettingsBatch();
     SettingsBatch(const SettingsBatch&) = delete;
     SettingsBatch& operator=(const SettingsBatch&) = delete;

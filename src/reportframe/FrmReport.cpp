@@ -9,6 +9,7 @@
 #include "common/ErrorReport.h"
 #include "common/Help.h"
 #include "common/ui/HelpKey.h"
+#include "platform/SettingsStore.h"
 #include "platform/ModRegAPI.h"
 #include "common/ui/ModForms.h"
 #include "datafile/TransferFile.h"
@@ -164,7 +165,16 @@ void FrmReport::Save() {
         return;
     }
     QString sVal = typed;
-    if (!SetReg(sVal)) {
+    bool saved = false;
+    {
+        // The definition and its name in the list are saved together or not
+        // at all, and this dialog says what failed.
+        SettingsBatch batch(SettingsBatch::Failure::CallerTells);
+        saved = SetReg(sVal);
+        saved = batch.finish() && saved;
+    }
+    if (!saved) {
+        LoadAllReports();
         ShowError(QStringLiteral("The report \"") + typed + QStringLiteral("\" could not be saved."));
         return;
     }

@@ -1,5 +1,6 @@
 #include "updater/UpdateRun.h"
 
+#include "platform/SettingsStore.h"
 #include "platform/InstallJournal.h"
 #include "platform/ModRegAPI.h"
 #include "platform/MessageService.h"
@@ -61,8 +62,10 @@ bool fileRecord(const UpdateRecord& record) {
     if (!DownloadUpdateFile(record.value, record.checksum)) return false;
     step("Extracting Files...");
     if (!ExtractUpdateFile(record.value)) return false;
-    if (!SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Reindex"),
-                      QStringLiteral("1"))) {
+    // Told here, in words that say what it means for the files just put in.
+    SettingsBatch reindex(SettingsBatch::Failure::CallerTells);
+    const bool told = SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Reindex"), QStringLiteral("1"));
+    if (!reindex.finish() || !told) {
         MsgBox(QStringLiteral("The files were replaced, but Corvanta could not be told to check its data file. "
                               "Use File > Validate when Corvanta starts."),
                vbExclamation, UpdateWarning);

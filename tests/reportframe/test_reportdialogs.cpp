@@ -4,6 +4,7 @@
 
 #include "common/ModCorvanta.h"
 #include "platform/ModRegAPI.h"
+#include "platform/SettingsStore.h"
 #include "datafile/TransferFile.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/ModalDialog.h"
@@ -458,6 +459,9 @@ private slots:
         QCOMPARE(msgs.last().title, QStringLiteral("Error Occured"));
         QVERIFY(msgs.last().text.contains("Monthly"));
         QCOMPARE(savedReports(), QStringList({"Item1=kept"}));
+        // Nothing of the report stays behind in the program, to be saved
+        // with a later change: its definition goes with its name.
+        QVERIFY(!settings().keyExists(Hive::CurrentUser, reportsKey() + "\\2"));
         QCOMPARE(m_state.CustomReportName, QString());
     }
 
