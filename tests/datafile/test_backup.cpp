@@ -398,6 +398,9 @@ private slots:
         QTest::newRow("command line, transfer copy through a folder link")
             << 1 << "ol/B.dat.dat" << "ol/B.tfr" << true;
         QTest::newRow("command line, data copy through a folder link") << 1 << "ol/B.tfr" << "ol/B.tfr" << true;
+        QTest::newRow("menu backup, transfer copy through ..")
+            << 0 << "other/../other/B.dat.dat" << "other/../other/B.tfr" << true;
+        QTest::newRow("command line, data copy through ..") << 1 << "ol/../other/B.tfr" << "ol/../other/B.tfr" << true;
         QTest::newRow("command line, data copy not written yet") << 1 << "ol/B.tfr" << "ol/B.tfr" << false;
         QTest::newRow("restore, transfer copy") << 2 << "b/B.dat.dat" << "<data>B.tfr" << true;
     }
