@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <functional>
@@ -266,6 +267,50 @@ int openPlainFile(const QString& path, int flags, struct stat* st, unsigned crea
     if (S_ISREG(opened.st_mode)) return fd;
     ::close(fd);
     return -1;
+}
+
+QString plainFileRefusal(const struct stat& st, int error) {
+    if (S_ISDIR(st.st_mode)) return QStringLiteral("it is a folder");
+    if (st.st_mode != 0) return QStringLiteral("it is not a plain file");
+    return error == ENOENT ? QStringLiteral("it does not exist") : systemError(error);
+}
+
+bool readPlainFileHead(const QString& path, qint64 maxBytes, PlainFileHead* out, QString* why) {
+    *out = {};
+    struct stat st {};
+    const int fd = openPlainFile(path, O_RDONLY, &st);
+    if (fd < 0) {
+        const int error = errno;
+        if (why) *why = plainFileRefusal(st, error);
+        return false;
+    }
+    out->size = st.st_size;
+    // One byte past the limit tells a file that is longer than it.
+    const qint64 want = std::max<qint64>(0, maxBytes) + 1;
+    QByteArray bytes;
+    bytes.resize(qsizetype(std::min<qint64>(want, std::max<qint64>(st.st_size, 0) + 1)));
+    qint64 filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled >= want) break;
+            bytes.resize(qsizetype(std::min<qint64>(want, filled + std::max<qint64>(filled, 4096))));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            if (why) *why = systemError(error);
+            return false;
+        }
+        if (got == 0) break;
+        filled += got;
+    }
+    ::close(fd);
+    out->whole = filled < want;
+    bytes.resize(qsizetype(std::min<qint64>(filled, std::max<qint64>(0, maxBytes))));
+    out->bytes = std::move(bytes);
+    return true;
 }
 
 bool createOwnerOnlyFile(const QString& path, QString* error) {

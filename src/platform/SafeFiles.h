@@ -94,6 +94,25 @@ unsigned umaskedFileMode();
 // path is something else than a plain file, `st` says what it is.
 int openPlainFile(const QString& path, int flags, struct stat* st = nullptr, unsigned createMode = 0600);
 
+// Why openPlainFile refused a path, in words for a message ("it does not
+// exist", "it is a folder", "it is not a plain file", or the system's text),
+// from the `st` and errno it left.
+QString plainFileRefusal(const struct stat& st, int error);
+
+// The first bytes of a file a user or another file named, opened as
+// openPlainFile does (a pipe or device is refused at once, never waited on),
+// and never more than `maxBytes` of it read: a file of gigabytes costs no
+// more than its head. `whole` tells whether the file ended within the limit
+// (false: `bytes` holds its first `maxBytes` only); `size` is what fstat gave.
+struct PlainFileHead {
+    QByteArray bytes;
+    bool whole = true;
+    qint64 size = 0;
+};
+// False with the reason (plainFileRefusal's words) when the file cannot be
+// read; `out` then is empty.
+bool readPlainFileHead(const QString& path, qint64 maxBytes, PlainFileHead* out, QString* why = nullptr);
+
 // Creates the folder and any missing parents; every folder created is
 // readable by the user alone (0700). An existing folder keeps its mode.
 bool makeOwnerOnlyFolder(const QString& path);

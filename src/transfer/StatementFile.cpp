@@ -51,10 +51,7 @@ bool StatementFile::open(const QString& path) {
     struct stat st {};
     const int fd = openPlainFile(path, O_RDONLY, &st);
     if (fd < 0) {
-        const int why = errno;
-        if (S_ISDIR(st.st_mode)) m_error = QStringLiteral("it is a folder");
-        else if (st.st_mode != 0) m_error = QStringLiteral("it is not a plain file");
-        else m_error = why == ENOENT ? QStringLiteral("it does not exist") : QString::fromLocal8Bit(std::strerror(why));
+        m_error = plainFileRefusal(st, errno);
         return false;
     }
     if (st.st_size > statementSizeLimit()) {

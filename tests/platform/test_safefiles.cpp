@@ -247,6 +247,53 @@ private slots:
         if (kind == "missing") QCOMPARE(why, ENOENT);
     }
 
+    // A named file's head: never more than the limit is read, whatever the
+    // file's size (a sparse file of 20 GB costs nothing), a pipe is refused
+    // at once, and each refusal says what the name is.
+    void aHeadIsReadWithinItsLimit_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("shorter than the limit") << "file" << qint64(64) << true << QByteArray("ledger") << true << "";
+        QTest::newRow("exactly the limit") << "file" << qint64(6) << true << QByteArray("ledger") << true << "";
+        QTest::newRow("longer than the limit") << "file" << qint64(3) << true << QByteArray("led") << false << "";
+        QTest::newRow("empty") << "empty" << qint64(16) << true << QByteArray() << true << "";
+        QTest::newRow("sparse 20 GB") << "sparse" << qint64(512) << true << QByteArray(512, '\0') << false << "";
+        QTest::newRow("pipe") << "pipe" << qint64(16) << false << QByteArray() << true << "it is not a plain file";
+        QTest::newRow("folder") << "folder" << qint64(16) << false << QByteArray() << true << "it is a folder";
+        QTest::newRow("missing") << "missing" << qint64(16) << false << QByteArray() << true << "it does not exist";
+    }
+    void aHeadIsReadWithinItsLimit() {
+        QFETCH(QString, kind);
+        QFETCH(qint64, limit);
+        QFETCH(bool, read);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, whole);
+        QFETCH(QString, why);
+        const QString name = path("named");
+        if (kind == "file") cvtest::writeFile(name, "ledger");
+        if (kind == "empty") cvtest::writeFile(name, "");
+        if (kind == "sparse") {
+            cvtest::writeFile(name, "");
+            QCOMPARE(::truncate(QFile::encodeName(name).constData(), qint64(20) << 30), 0);
+        }
+        if (kind == "pipe") QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+        if (kind == "folder") QVERIFY(QDir().mkpath(name));
+        PlainFileHead head;
+        QString reason;
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(readPlainFileHead(name, limit, &head, &reason), read);
+        QVERIFY(timer.elapsed() < 1000);
+        QCOMPARE(head.bytes, bytes);
+        QCOMPARE(head.whole, whole);
+        QCOMPARE(reason, why);
+        if (kind == "sparse") QCOMPARE(head.size, qint64(20) << 30);
+    }
+
     void aPlainFileIsMadeWithTheModeAsked() {
         Umask mask(0);
         const int fd = openPlainFile(path("made.lock"), O_RDWR | O_CREAT, nullptr, 0644);
