@@ -19,7 +19,55 @@ namespace cv {
 // <STMTTRN> are transaction fields, and only the <ACCTID> of a statement's
 // own account names an account. The file is refused where a row's account
 // or amount would be in doubt, or where it is cut short.
-
+//
+// The forms read. Each must stay readable whatever refusal is added below
+// (the reader tests hold one file of each in their table of valid forms).
+//
+//   Framing. OFX 1.x: header lines "OFXHEADER:100", "DATA:OFXSGML", ...
+//   (CR LF or LF), a blank line, then SGML: aggregates always have end
+//   tags, leaves may or may not ("<TRNAMT>-5.00" or
+//   "<TRNAMT>-5.00</TRNAMT>"). OFX 2.x: "<?xml ...?>", "<?OFX ...?>", then
+//   XML, every element closed. QFX is either with Intuit's leaves beside the
+//   standard ones (<INTU.BID>, <INTU.USERID> in <SONRS>). Tags in any case
+//   (some writers use lower case), one tag a line or a whole file on one
+//   line, blank lines anywhere, a value on its tag's line or the next.
+//
+//   Where each aggregate stands (> inside; * repeats; (...) leaves):
+//   OFX
+//     SIGNONMSGSRSV1 > SONRS (STATUS, DTSERVER, LANGUAGE, FI, INTU.BID ...)
+//     SIGNUPMSGSRSV1 > ACCTINFOTRNRS > ACCTINFORS > ACCTINFO*
+//                      > BANKACCTINFO | CCACCTINFO | INVACCTINFO
+//                      (an account list: its <ACCTID>s name no statement)
+//     BANKMSGSRSV1 > STMTTRNRS* > (TRNUID, STATUS) STMTRS
+//                  > INTRATRNRS > INTRARS > XFERINFO (a transfer order;
+//                      counted as not imported)
+//     CREDITCARDMSGSRSV1 > CCSTMTTRNRS* > CCSTMTRS
+//     INVSTMTMSGSRSV1 > INVSTMTTRNRS* > INVSTMTRS
+//     SECLISTMSGSRSV1 > SECLIST (securities: leaves, passed over)
+//   STMTRS    > (CURDEF) BANKACCTFROM (BANKID BRANCHID ACCTID ACCTTYPE)
+//               BANKTRANLIST, LEDGERBAL, AVAILBAL, BALLIST, MKTGINFO
+//   CCSTMTRS  > (CURDEF) CCACCTFROM (ACCTID), then as STMTRS
+//   BANKTRANLIST > (DTSTART DTEND) STMTTRN*
+//   STMTTRN   > (TRNTYPE DTPOSTED DTUSER TRNAMT FITID CHECKNUM NAME MEMO
+//               ...), PAYEE (its NAME is the payee), BANKACCTTO or CCACCTTO
+//               (the other account of a transfer: names no statement),
+//               CURRENCY
+//   INVSTMTRS > (DTASOF CURDEF) INVACCTFROM (BROKERID ACCTID) INVTRANLIST,
+//               INVPOSLIST, INVBAL, INVOOLIST, INV401K ... (leaves)
+//   INVTRANLIST > (DTSTART DTEND) records*:
+//               INVBANKTRAN > STMTTRN (SUBACCTFUND): a cash row, imported;
+//               BUYDEBT BUYMF BUYOPT BUYOTHER BUYSTOCK > INVBUY > INVTRAN SECID;
+//               SELLDEBT SELLMF SELLOPT SELLOTHER SELLSTOCK > INVSELL > ...;
+//               CLOSUREOPT INCOME INVEXPENSE JRNLFUND JRNLSEC MARGININTEREST
+//               REINVEST RETOFCAP SPLIT TRANSFER > INVTRAN SECID ...: counted
+//               as not imported. A <TRANSFER> holds its own INVACCTFROM,
+//               the account the shares came from: the record's, not the
+//               statement's.
+//   Several statements of any kinds stand in one file, and several
+//   STMTTRNRS in one BANKMSGSRSV1; a statement names its account once.
+//   Writers also put the statement's account aggregate inside its list,
+//   after DTSTART and DTEND: there it is the statement's account when the
+//   statement has named none, as before the list.
 namespace {
 
 QString decodeEntities(const QString& text) {
@@ -109,16 +157,18 @@ public:
             }
             step();
         }
+        // Damage: the file cut inside a transaction.
         if (m_st.ok() && m_trn.open)
             fail(m_trn.row.line, QStringLiteral("The file ends inside the transaction that begins here."));
-        // An OFX header (the SGML form's lines or the XML form's <?OFX ...?>)
-        // and no element after it: the download stopped before the body.
+        // Damage: an OFX header (the SGML form's lines or the XML form's
+        // <?OFX ...?>) and no element after it: the download stopped before
+        // the body.
         if (m_st.ok() && !m_anyTag &&
             (m_ofxHeader || (m_xmlDeclaration && m_firstText.line == 0)
              || m_firstText.text.startsWith(QLatin1String("OFXHEADER:"), Qt::CaseInsensitive)))
             fail(0, QStringLiteral("The file ends after its header, before its statement starts: it is cut short."));
-        // A download that stopped between two transactions leaves its
-        // statement open: the rows after the cut are missing.
+        // Damage: a download that stopped between two transactions leaves
+        // its statement open: the rows after the cut are missing.
         for (qsizetype i = m_stack.size() - 1; m_st.ok() && i >= 0; --i)
             if (isStatementFrame(m_stack[i].name))
                 fail(m_stack[i].line, QStringLiteral("The file is cut short: the <%1> that begins here is never closed.")
@@ -140,6 +190,8 @@ private:
         QString name;
         int line = 0;
         int account = NoAccount; // a statement: the account it names (an index into accounts)
+        bool ofRecord = false;   // an account aggregate: a record's, not the statement's
+        bool listEnded = false;  // a statement: its list was closed by the list's own end tag
     };
 
     void fail(int line, const QString& text) { m_st.errors << StatementError{line, text}; }
@@ -235,6 +287,7 @@ private:
             return;
         }
         const qsizetype gt = find(QLatin1Char('>'), lt + 1);
+        // Damage: the file cut inside a tag.
         if (gt < 0) {
             fail(tagLine, QStringLiteral("A tag is not closed: the file is cut short."));
             return;
@@ -276,28 +329,82 @@ private:
         // statement's own aggregates stay aggregates whatever text follows
         // their tag ("<STMTTRN>pending"): that text is passed over, and the
         // elements inside are read as ever.
-        const bool inInvestmentList = !m_stack.isEmpty() && m_stack.last().name == QLatin1String("INVTRANLIST");
-        // A cash line's fields standing in the investment list itself: its
-        // <INVBANKTRAN> and <STMTTRN> are lost, and the row with them. (Read
-        // as a record, the first field would swallow them and the record
-        // after them.)
-        if (inInvestmentList && isTransactionField(name)) {
-            fail(tagLine, QStringLiteral("This <%1> stands in the list of investment transactions outside any "
-                                         "transaction: are an <INVBANKTRAN> and its <STMTTRN> missing before it?")
-                              .arg(name));
+        if (!m_stack.isEmpty() && m_stack.last().name == QLatin1String("INVTRANLIST")) {
+            investmentListElement(name, value, tagLine);
             return;
         }
-        // The list's own leaves (its dates, and the cash line's fund when
-        // its <INVBANKTRAN> is lost) are no records.
-        const bool investmentRecord = inInvestmentList && name != QLatin1String("DTSTART")
-                                      && name != QLatin1String("DTEND") && name != QLatin1String("SUBACCTFUND");
-        if (isAggregate(name) || investmentRecord) open(name, tagLine);
+        if (isAggregate(name)) open(name, tagLine);
         else leaf(name, value, tagLine);
     }
 
+    // An element standing directly in an investment statement's list: its
+    // dates, a record, or the statement's account.
+    void investmentListElement(const QString& name, QStringView value, int line) {
+        // Damage: a cash line's <INVBANKTRAN> and <STMTTRN> lost, its fields
+        // left in the list itself, and the row with them. (Read as a record,
+        // the first field would swallow them and the record after them.)
+        if (isTransactionField(name)) {
+            fail(line, QStringLiteral("This <%1> stands in the list of investment transactions outside any "
+                                      "transaction: are an <INVBANKTRAN> and its <STMTTRN> missing before it?")
+                           .arg(name));
+            return;
+        }
+        // An account aggregate: the statement's (named after the list's
+        // dates), or, inside a record whose start tag is lost, that record's.
+        if (isAccountFrom(name)) {
+            open(name, line, m_looseRecord >= 0);
+            return;
+        }
+        if (isInvestmentRecord(name)) {
+            m_looseRecord = -1;
+            m_looseRecordHasTrade = false;
+            const QString kind = recordKind(name);
+            if (!kind.isEmpty()) m_st.passedOver << StatementPassedOver{line, kind};
+            open(name, line);
+            return;
+        }
+        // The aggregates of statements (a cash line's <STMTTRN> whose
+        // <INVBANKTRAN> is lost, a statement nested in the list) open as
+        // anywhere else.
+        if (isAggregate(name)) {
+            if (name == QLatin1String("STMTTRN")) m_looseRecord = -1;
+            open(name, line);
+            return;
+        }
+        // A leaf of the list (its dates; a cash line's fund when its
+        // <INVBANKTRAN> is lost), or one of a record whose start tag is lost
+        // (<UNITS>12.5): a value marks a leaf.
+        if (name == QLatin1String("DTSTART") || name == QLatin1String("DTEND") || name == QLatin1String("SUBACCTFUND")
+            || !value.isEmpty()) {
+            leaf(name, value, line);
+            return;
+        }
+        // Damage: a record's start tag lost, its parts (<INVTRAN>, <SECID>,
+        // ...) left in the list. The record is counted once, at its first
+        // part, and its kind is told by its end tag when that is there; its
+        // parts after the first are the same record's, until a second trade
+        // (each record has one <INVTRAN>) shows another one.
+        if (isRecordPart(name)) {
+            const bool trade = name == QLatin1String("INVTRAN") || name == QLatin1String("INVBUY")
+                               || name == QLatin1String("INVSELL");
+            if (m_looseRecord < 0 || (trade && m_looseRecordHasTrade)) {
+                m_looseRecord = int(m_st.passedOver.size());
+                m_looseRecordHasTrade = false;
+                m_st.passedOver << StatementPassedOver{line, QStringLiteral("other investment transactions")};
+            }
+            m_looseRecordHasTrade = m_looseRecordHasTrade || trade;
+            open(name, line);
+            return;
+        }
+        // An aggregate of no kind known here: a record of another kind.
+        m_looseRecord = -1;
+        m_st.passedOver << StatementPassedOver{line, recordKind(name)};
+        open(name, line);
+    }
+
     // The aggregates that make up a statement and its list of transactions.
-    // (Every element of an investment statement's transaction list is one
-    // too: a buy, a sale, ...)
+    // (The records of an investment statement's list, a buy, a sale, ...,
+    // are opened where they stand: investmentListElement.)
     static bool isAggregate(const QString& name) {
         static const QSet<QString> names = {
             QStringLiteral("OFX"),          QStringLiteral("SIGNONMSGSRSV1"), QStringLiteral("SONRS"),
@@ -347,6 +454,19 @@ private:
     static bool isTransactionList(const QString& name) {
         return name == QLatin1String("BANKTRANLIST") || name == QLatin1String("INVBANKTRAN");
     }
+    // A <STMTTRN> opened now stands in its statement's list: a bank or
+    // card list, or an investment list's cash line (also one inside a
+    // record whose end tag is lost), or, where that line's <INVBANKTRAN>
+    // is lost, the investment list itself.
+    bool standsInAList() const {
+        if (m_stack.isEmpty()) return false;
+        const QString& parent = m_stack.last().name;
+        if (parent == QLatin1String("BANKTRANLIST") || parent == QLatin1String("INVTRANLIST")) return true;
+        if (parent != QLatin1String("INVBANKTRAN")) return false;
+        for (qsizetype i = m_stack.size() - 2; i > innermostStatement(); --i)
+            if (m_stack[i].name == QLatin1String("INVTRANLIST")) return true;
+        return false;
+    }
     static bool isTransactionField(const QString& name) {
         static const QSet<QString> names = {
             QStringLiteral("TRNTYPE"), QStringLiteral("DTPOSTED"),   QStringLiteral("DTUSER"),
@@ -376,15 +496,35 @@ private:
         return upper;
     }
 
-    // What an element opened here is, when it is a record that is not imported.
-    QString passedOverKind(const QString& name) const {
-        if (name == QLatin1String("INTRARS") || name == QLatin1String("INTERRS") || name == QLatin1String("WIRERS"))
-            return QStringLiteral("transfers between accounts");
-        // The investment transactions of an investment statement; its cash
-        // lines (<INVBANKTRAN>) hold a <STMTTRN> and are imported.
-        if (m_stack.isEmpty() || m_stack.last().name != QLatin1String("INVTRANLIST") || name == QLatin1String("INVBANKTRAN")
-            || name == QLatin1String("STMTTRN"))
-            return QString();
+    // The records of an investment statement's list. Only the cash lines
+    // (<INVBANKTRAN>, which hold a <STMTTRN>) are imported.
+    static bool isInvestmentRecord(const QString& name) {
+        static const QSet<QString> names = {
+            QStringLiteral("INVBANKTRAN"), QStringLiteral("BUYDEBT"),   QStringLiteral("BUYMF"),
+            QStringLiteral("BUYOPT"),      QStringLiteral("BUYOTHER"),  QStringLiteral("BUYSTOCK"),
+            QStringLiteral("SELLDEBT"),    QStringLiteral("SELLMF"),    QStringLiteral("SELLOPT"),
+            QStringLiteral("SELLOTHER"),   QStringLiteral("SELLSTOCK"), QStringLiteral("CLOSUREOPT"),
+            QStringLiteral("INCOME"),      QStringLiteral("INVEXPENSE"), QStringLiteral("JRNLFUND"),
+            QStringLiteral("JRNLSEC"),     QStringLiteral("MARGININTEREST"), QStringLiteral("REINVEST"),
+            QStringLiteral("RETOFCAP"),    QStringLiteral("SPLIT"),     QStringLiteral("TRANSFER"),
+        };
+        return names.contains(name);
+    }
+    // The aggregates inside an investment record (a trade's <INVTRAN>, in
+    // a buy's <INVBUY> or a sale's <INVSELL>; the security; currencies).
+    static bool isRecordPart(const QString& name) {
+        return name == QLatin1String("INVTRAN") || name == QLatin1String("INVBUY") || name == QLatin1String("INVSELL")
+               || name == QLatin1String("SECID") || name == QLatin1String("CURRENCY")
+               || name == QLatin1String("ORIGCURRENCY");
+    }
+    static bool isAccountFrom(const QString& name) {
+        return name == QLatin1String("BANKACCTFROM") || name == QLatin1String("CCACCTFROM")
+               || name == QLatin1String("INVACCTFROM");
+    }
+    // An investment record not imported, in the completion message's words
+    // (empty for a cash line, which is).
+    static QString recordKind(const QString& name) {
+        if (name == QLatin1String("INVBANKTRAN")) return QString();
         if (name.startsWith(QLatin1String("BUY"))) return QStringLiteral("investment purchases");
         if (name.startsWith(QLatin1String("SELL"))) return QStringLiteral("investment sales");
         if (name == QLatin1String("INCOME")) return QStringLiteral("investment income");
@@ -392,10 +532,18 @@ private:
         return QStringLiteral("other investment transactions");
     }
 
-    void open(const QString& name, int line) {
-        if (const QString kind = passedOverKind(name); !kind.isEmpty())
-            m_st.passedOver << StatementPassedOver{line, kind};
+    // ofRecord: an account aggregate that stands in a record of the
+    // investment list (a record whose start tag is lost), not the
+    // statement's.
+    void open(const QString& name, int line, bool ofRecord = false) {
+        // A transfer order between the bank's own accounts carries no
+        // statement line.
+        if (name == QLatin1String("INTRARS") || name == QLatin1String("INTERRS") || name == QLatin1String("WIRERS"))
+            m_st.passedOver << StatementPassedOver{line, QStringLiteral("transfers between accounts")};
+        if (name == QLatin1String("INVTRANLIST")) m_looseRecord = -1;
         if (isStatement(name)) {
+            // Damage: the end tags of a transaction and of its list and
+            // statement lost before the next statement begins.
             if (m_trn.open) {
                 fail(line, QStringLiteral("A statement begins here inside the transaction that begins on line %1: "
                                           "that transaction's account is in doubt.")
@@ -408,12 +556,29 @@ private:
             ++m_statements;
         }
         if (name == QLatin1String("STMTTRN")) {
-            if (m_trn.open) close(name); // a transaction left open ends where the next begins
-            // After a statement's end (an end tag too many) a transaction
+            // SGML that leaves a transaction's end tag out: it ends where the
+            // next begins.
+            if (m_trn.open) close(name);
+            // Damage: an end tag too many (or a statement's start tag lost
+            // after a sound one): after a statement's end a transaction
             // belongs to none.
             if (m_statements > 0 && !insideStatement()) {
                 fail(line, QStringLiteral("The transaction that begins here is outside its statement: its account "
                                           "is in doubt."));
+                return;
+            }
+            // Damage: a transaction after the end tag of its statement's
+            // list, outside any list (the end tag of a statement nested in
+            // the list damaged, so that the rows of the statement around it
+            // seem to stand in the nested one after its list). A transaction
+            // stands in its statement's list, or in an investment list's
+            // cash line. (Where the list's own end tag was not met, as where
+            // its start tag is lost or an end tag out of order closed it,
+            // the statement keeps its rows.)
+            if (insideStatement() && !standsInAList() && m_stack[innermostStatement()].listEnded) {
+                fail(line, QStringLiteral("The transaction that begins here stands in its statement outside the "
+                                          "statement's list of transactions (is an end tag before it damaged?): its "
+                                          "account is in doubt."));
                 return;
             }
             m_trn = Transaction();
@@ -424,13 +589,14 @@ private:
             m_trn.row.statementLine = statement < 0 ? 0 : m_stack[statement].line;
             m_trn.row.dateOrder = 3;
         }
-        // Statements nest a dozen deep; empty SGML elements left open add a
-        // few per transaction until it closes. Thousands are no statement.
+        // Damage (or no OFX at all): statements nest a dozen deep; empty
+        // SGML elements left open add a few per transaction until it closes.
+        // Thousands are no statement.
         if (m_stack.size() >= MaxDepth) {
             fail(line, QStringLiteral("The elements of the file are nested too deeply."));
             return;
         }
-        m_stack << Open{name, line};
+        m_stack << Open{name, line, NoAccount, ofRecord, false};
     }
 
     // An end tag closes the innermost open element of its name and every
@@ -438,10 +604,27 @@ private:
     // form, or one too many) is passed over.
     void close(const QString& name) {
         const qsizetype at = indexOpen(name);
-        if (at < 0) return;
+        if (at < 0) {
+            // The end tag of a record whose start tag is lost ends it, and
+            // tells its kind.
+            if (m_looseRecord >= 0 && isInvestmentRecord(name)) {
+                if (const QString kind = recordKind(name); !kind.isEmpty()) m_st.passedOver[m_looseRecord].kind = kind;
+                m_looseRecord = -1;
+            }
+            return;
+        }
+        if (name == QLatin1String("BANKTRANLIST") || name == QLatin1String("INVTRANLIST")) {
+            for (qsizetype i = at - 1; i >= 0; --i) {
+                if (!isStatement(m_stack[i].name)) continue;
+                m_stack[i].listEnded = true;
+                break;
+            }
+        }
         bool endsTransaction = false;
-        for (qsizetype i = at; i < m_stack.size() && !endsTransaction; ++i)
-            endsTransaction = m_stack[i].name == QLatin1String("STMTTRN");
+        for (qsizetype i = at; i < m_stack.size(); ++i) {
+            endsTransaction = endsTransaction || m_stack[i].name == QLatin1String("STMTTRN");
+            if (m_stack[i].name == QLatin1String("INVTRANLIST")) m_looseRecord = -1;
+        }
         m_stack.resize(at);
         if (endsTransaction && m_trn.open) finishTransaction();
     }
@@ -452,8 +635,8 @@ private:
             return;
         }
         if (!m_trn.open) {
-            // Only a transaction's own fields count; one standing in the
-            // list itself is a transaction that lost its start tag, and
+            // Only a transaction's own fields count. Damage: one standing in
+            // the list itself is a transaction that lost its start tag, and
             // would be lost with it.
             if (!m_stack.isEmpty() && isTransactionList(m_stack.last().name) && isTransactionField(name))
                 fail(line, QStringLiteral("This <%1> stands in the list of transactions outside any transaction: "
@@ -462,8 +645,8 @@ private:
             return;
         }
         StatementTransaction& t = m_trn.row;
-        // A second date or amount is another transaction's, merged into this
-        // one where the tags between them are lost.
+        // Damage: a second date or amount is another transaction's, merged
+        // into this one where the tags between them are lost.
         if ((name == QLatin1String("DTPOSTED") && m_trn.hasDate) || (name == QLatin1String("TRNAMT") && m_trn.hasAmount)) {
             fail(line, QStringLiteral("The transaction that begins on line %1 has a second %2 here: its %2 is in doubt.")
                            .arg(m_trn.row.line)
@@ -475,6 +658,7 @@ private:
             const QStringView date = value.left(8);
             bool digits = date.size() == 8;
             for (QChar c : date) digits = digits && c.isDigit() && c.unicode() < 128;
+            // Damage, or a date in another form than OFX's.
             if (!digits || !QDate(date.left(4).toInt(), date.mid(4, 2).toInt(), date.mid(6, 2).toInt()).isValid()) {
                 fail(line, QStringLiteral("\"%1\" is not a date.").arg(value));
                 return;
@@ -483,6 +667,7 @@ private:
             t.dateLine = line;
             m_trn.hasDate = true;
         } else if (name == QLatin1String("TRNAMT")) {
+            // Damage, or an amount in no form that reads.
             if (!readStatementAmount(value, &t.amount, true)) fail(line, QStringLiteral("\"%1\" is not an amount.").arg(value));
             m_trn.hasAmount = true;
         } else if (name == QLatin1String("NAME")) {
@@ -507,6 +692,8 @@ private:
             if (m_strayAccountLine == 0) m_strayAccountLine = line;
             return;
         }
+        // Damage: the end tags of a transaction, its list and its statement
+        // lost before the next statement's account.
         if (m_trn.open) {
             fail(line, QStringLiteral("The statement's account changes inside the transaction that begins on line %1: "
                                       "that transaction's account is in doubt.")
@@ -515,14 +702,23 @@ private:
         }
         // An account inside a record of the investment list is the record's
         // (the account a <TRANSFER> of shares came from), not the
-        // statement's.
-        for (qsizetype i = statement + 1; i < m_stack.size(); ++i)
-            if (m_stack[i].name == QLatin1String("INVTRANLIST")) return;
+        // statement's; one standing in the list itself (after its dates) is
+        // the statement's, as in a bank statement's list.
+        const Open& from = m_stack.last();
+        if (from.ofRecord) return;
+        for (qsizetype i = statement + 1; i + 1 < m_stack.size(); ++i)
+            if (m_stack[i].name == QLatin1String("INVTRANLIST") && i + 2 != m_stack.size()) return;
+        // Damage: the account's number lost (its rows would go to no
+        // account, or to one made without a number).
         if (number.isEmpty()) {
             fail(line, QStringLiteral("The statement's account has no number."));
             return;
         }
         Open& named = m_stack[statement];
+        // Damage: the end of one statement and the start of the next lost
+        // (also between two investment statements, the second's account
+        // then standing in the first one's list): the rows after it are not
+        // the first account's.
         if (named.account != NoAccount) {
             if (m_st.accounts[named.account].number == number) return; // the same account again
             fail(line, QStringLiteral("The statement that begins on line %1 names a second account here: the account "
@@ -542,6 +738,7 @@ private:
     void finishTransaction() {
         StatementTransaction& t = m_trn.row;
         m_trn.open = false;
+        // Damage: a date or an amount lost.
         if (!m_trn.hasDate) {
             fail(t.line, QStringLiteral("The transaction has no date."));
             return;
@@ -573,6 +770,11 @@ private:
     bool m_ofxHeader = false; // an XML form's <?OFX ...?> was read
     bool m_xmlDeclaration = false; // an XML form's <?xml ...?> was read
     int m_strayAccountLine = 0;    // the first account named in no statement
+    // A record of the investment list whose start tag is lost, while its
+    // parts are read: its entry in passedOver, or -1; and whether its trade
+    // (<INVTRAN>) has been met.
+    int m_looseRecord = -1;
+    bool m_looseRecordHasTrade = false;
     struct {
         QString text;
         int line = 0;

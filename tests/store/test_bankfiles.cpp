@@ -533,6 +533,76 @@ private slots:
         }
     }
 
+    // Investment and bank lists in the automatic mode: an account
+    // aggregate standing in an investment list is the statement's, or a
+    // second account that refuses the file; a transaction outside its
+    // statement's list is refused by its line; a record whose start tag is
+    // lost is counted once. Checked as ofxStatementsIntoTheirAccounts does.
+    void ofxListsIntoTheirAccounts_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("message");
+        const QString nothing = QStringLiteral("\r\nNothing was imported.");
+        const QByteArray head = "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\n\r\n<OFX>\r\n";
+        const QByteArray fee = "<INVBANKTRAN><STMTTRN><TRNTYPE>FEE<DTPOSTED>20240120<TRNAMT>-10.00<FITID>F1<NAME>Fee"
+                               "</STMTTRN><SUBACCTFUND>CASH</INVBANKTRAN>\r\n";
+        QByteArray two = head
+                         + "<INVSTMTMSGSRSV1>\r\n<INVSTMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS><INVSTMTRS>"
+                           "<DTASOF>20240131<CURDEF>USD<INVACCTFROM><BROKERID>harbor.example<ACCTID>X1</INVACCTFROM>\r\n"
+                           "<INVTRANLIST><DTSTART>20240101<DTEND>20240131\r\n"
+                           "<INVBANKTRAN><STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240105<TRNAMT>1000.00<FITID>D1<NAME>Deposit"
+                           "</STMTTRN><SUBACCTFUND>CASH</INVBANKTRAN>\r\n"
+                           "</INVTRANLIST></INVSTMTRS></INVSTMTTRNRS><INVSTMTTRNRS><TRNUID>2<STATUS><CODE>0"
+                           "<SEVERITY>INFO</STATUS><INVSTMTRS>\r\n"
+                           "<DTASOF>20240131<CURDEF>USD<INVACCTFROM><BROKERID>harbor.example<ACCTID>X2</INVACCTFROM>\r\n"
+                           "<INVTRANLIST><DTSTART>20240101<DTEND>20240131\r\n"
+                         + fee + "</INVTRANLIST></INVSTMTRS></INVSTMTTRNRS></INVSTMTMSGSRSV1>\r\n</OFX>\r\n";
+        QTest::newRow("two compact investment statements")
+            << two << QStringList{"X1 2024-01-05 1000 Deposit", "X2 2024-01-20 -10 Fee"} << kComplete;
+        // The line that closes the first and opens the second lost: the
+        // second's account stands in the first's list, its fee is not the
+        // first account's.
+        const qsizetype between = two.indexOf("</INVTRANLIST>");
+        two.remove(between, two.indexOf("\r\n", between) + 2 - between);
+        QTest::newRow("the line between two investment statements lost")
+            << two << QStringList()
+            << "Line 10: The statement that begins on line 7 names a second account here: the account of its rows is "
+               "in doubt." + nothing;
+        QTest::newRow("an investment statement's account inside its list")
+            << head + "<INVSTMTMSGSRSV1>\r\n<INVSTMTTRNRS>\r\n<INVSTMTRS>\r\n<DTASOF>20240131\r\n<CURDEF>USD\r\n"
+                      "<INVTRANLIST>\r\n<DTSTART>20240101\r\n<DTEND>20240131\r\n"
+                      "<INVACCTFROM>\r\n<BROKERID>harbor.example\r\n<ACCTID>X2\r\n</INVACCTFROM>\r\n" + fee
+                   + "<TRANSFER><INVTRAN><FITID>T1<DTTRADE>20240121</INVTRAN><SECID><UNIQUEID>922908769"
+                     "<UNIQUEIDTYPE>CUSIP</SECID><SUBACCTSEC>CASH<UNITS>3<TFERACTION>IN<POSTYPE>LONG<INVACCTFROM>"
+                     "<BROKERID>old.example<ACCTID>OLD-9</INVACCTFROM></TRANSFER>\r\n"
+                     "</INVTRANLIST>\r\n</INVSTMTRS>\r\n</INVSTMTTRNRS>\r\n</INVSTMTMSGSRSV1>\r\n</OFX>\r\n"
+            << QStringList{"X2 2024-01-20 -10 Fee"}
+            << kComplete + "\r\n\r\n1 record of the file was not imported:\r\nother investment transactions: 1";
+        const auto afterList = [&](const QByteArray& statement, const QByteArray& from) {
+            return head + "<" + statement + "><" + from + "><ACCTID>42</" + from + ">\r\n<BANKTRANLIST>\r\n"
+                   + "<STMTTRN><DTPOSTED>20240105<TRNAMT>-25.00<NAME>Grocer</STMTTRN>\r\n</BANKTRANLIST>\r\n"
+                   + "<STMTTRN><DTPOSTED>20240106<TRNAMT>-3.10<NAME>Bakery</STMTTRN>\r\n</" + statement + ">\r\n</OFX>\r\n";
+        };
+        const QString outside = "Line 10: The transaction that begins here stands in its statement outside the "
+                                "statement's list of transactions (is an end tag before it damaged?): its account is "
+                                "in doubt." + nothing;
+        QTest::newRow("a bank transaction after its statement's list")
+            << afterList("STMTRS", "BANKACCTFROM") << QStringList() << outside;
+        QTest::newRow("a card transaction after its statement's list")
+            << afterList("CCSTMTRS", "CCACCTFROM") << QStringList() << outside;
+        // A transfer's start tag lost: its rows go in as ever, and its two
+        // records are counted once each.
+        QByteArray transfer = statementFixture(QStringLiteral("broker-transfer.ofx"));
+        transfer.remove(transfer.indexOf("<TRANSFER>\r\n"), 12);
+        QTest::newRow("a transfer's start tag lost")
+            << transfer
+            << QStringList{"X9912345 2024-02-01 500 Deposit from checking", "X9912345 2024-02-06 -25 Transfer fee",
+                           "X9912345 2024-02-29 1.25 Interest on cash"}
+            << kComplete + "\r\n\r\n2 records of the file were not imported:\r\nother investment transactions: 1\r\n"
+                           "investment income: 1";
+    }
+    void ofxListsIntoTheirAccounts() { ofxStatementsIntoTheirAccounts(); }
+
     // A file that names accounts, but not the account of one statement
     // (or, in QIF, of one account header) before its rows: the automatic
     // mode names that line and imports nothing.

@@ -440,6 +440,295 @@ private slots:
         compareWholeAndInPieces(ImportOFXFile, bytes, dump.trimmed());
     }
 
+    // The forms of OFX that banks, brokers and programs write: each
+    // aggregate in each place the format allows. Every refusal rule must
+    // let each of them through, with exactly these rows.
+    void ofxValidForms_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("dump");
+        const auto crlf = [](QByteArray b) { return b.replace("\n", "\r\n"); };
+        const QString cat = " cat=| xfer= memo=";
+        QTest::newRow("sgml 1.02: crlf header, leaves unclosed, one tag a line, blank lines, a payee aggregate")
+            << crlf("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\n"
+                    "COMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n<OFX>\n"
+                    "<SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS><DTSERVER>20240131120000.000[-5:EST]\n"
+                    "<LANGUAGE>ENG<FI><ORG>Harbour Bank<FID>1001</FI></SONRS></SIGNONMSGSRSV1>\n\n"
+                    "<BANKMSGSRSV1>\n<STMTTRNRS>\n<TRNUID>1\n<STATUS>\n<CODE>0\n<SEVERITY>INFO\n</STATUS>\n<STMTRS>\n"
+                    "<CURDEF>USD\n<BANKACCTFROM>\n<BANKID>121000248\n<ACCTID>1234567\n<ACCTTYPE>CHECKING\n"
+                    "</BANKACCTFROM>\n<BANKTRANLIST>\n<DTSTART>20240101\n<DTEND>20240131\n\n"
+                    "<STMTTRN>\n<TRNTYPE>CHECK\n<DTPOSTED>20240105\n<TRNAMT>-120.00\n<FITID>20240105-1\n<CHECKNUM>1043\n"
+                    "<NAME>City Water\n<MEMO>Bill 2024-01\n</STMTTRN>\n"
+                    "<STMTTRN>\n<TRNTYPE>DIRECTDEP\n<DTPOSTED>20240115120000[-5:EST]\n<DTUSER>20240114\n<TRNAMT>2500.00\n"
+                    "<FITID>20240115-1\n<PAYEE><NAME>Harbour Payroll<ADDR1>1 Quay St<CITY>Portside<STATE>ME"
+                    "<POSTALCODE>04101</PAYEE>\n</STMTTRN>\n"
+                    "</BANKTRANLIST>\n<LEDGERBAL>\n<BALAMT>2380.00\n<DTASOF>20240131\n</LEDGERBAL>\n"
+                    "<AVAILBAL><BALAMT>2380.00<DTASOF>20240131</AVAILBAL>\n</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n"
+                    "</OFX>\n")
+            << "account 0 @26 numbered 1234567|1234567\n"
+               "trn @33 acct=0 date=20240105/3 amt=-120 payee=City Water" + cat + "Bill 2024-01 ref=20240105-1\n"
+               "trn @42 acct=0 date=20240115/3 amt=2500 payee=Harbour Payroll" + cat + " ref=20240115-1";
+        QTest::newRow("qfx: sgml with leaves closed, lf, intuit's sign-on, a card statement, a transfer's other account")
+            << QByteArray("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\n\n"
+                          "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0</CODE><SEVERITY>INFO</SEVERITY></STATUS>"
+                          "<DTSERVER>20240201</DTSERVER><LANGUAGE>ENG</LANGUAGE><INTU.BID>3000</INTU.BID>"
+                          "<INTU.USERID>jdoe</INTU.USERID></SONRS></SIGNONMSGSRSV1>\n"
+                          "<CREDITCARDMSGSRSV1><CCSTMTTRNRS><TRNUID>0</TRNUID><STATUS><CODE>0</CODE>"
+                          "<SEVERITY>INFO</SEVERITY></STATUS>\n"
+                          "<CCSTMTRS><CURDEF>USD</CURDEF><CCACCTFROM><ACCTID>4111000011112222</ACCTID></CCACCTFROM>\n"
+                          "<BANKTRANLIST><DTSTART>20240101</DTSTART><DTEND>20240131</DTEND>\n"
+                          "<STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20240110</DTPOSTED><TRNAMT>-45.10</TRNAMT>"
+                          "<FITID>C1</FITID><NAME>Fresh Market</NAME></STMTTRN>\n"
+                          "<STMTTRN><TRNTYPE>PAYMENT</TRNTYPE><DTPOSTED>20240120</DTPOSTED><TRNAMT>300.00</TRNAMT>"
+                          "<FITID>C2</FITID><NAME>Payment</NAME><BANKACCTTO><BANKID>1</BANKID><ACCTID>999</ACCTID>"
+                          "<ACCTTYPE>CHECKING</ACCTTYPE></BANKACCTTO></STMTTRN>\n"
+                          "</BANKTRANLIST><LEDGERBAL><BALAMT>-254.90</BALAMT><DTASOF>20240131</DTASOF></LEDGERBAL>"
+                          "<AVAILBAL><BALAMT>4745.10</BALAMT><DTASOF>20240131</DTASOF></AVAILBAL>\n"
+                          "</CCSTMTRS></CCSTMTTRNRS></CREDITCARDMSGSRSV1></OFX>\n")
+            << "account 0 @7 numbered 4111000011112222|4111000011112222\n"
+               "trn @9 acct=0 date=20240110/3 amt=-45.1 payee=Fresh Market" + cat + " ref=C1\n"
+               "trn @10 acct=0 date=20240120/3 amt=300 payee=Payment" + cat + " ref=C2";
+        QTest::newRow("xml 2.2: indented, two statements in one message set, a balance list with names")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+                          "<?OFX OFXHEADER=\"200\" VERSION=\"220\" SECURITY=\"NONE\" OLDFILEUID=\"NONE\" "
+                          "NEWFILEUID=\"NONE\"?>\n<OFX>\n"
+                          "  <SIGNONMSGSRSV1><SONRS><STATUS><CODE>0</CODE><SEVERITY>INFO</SEVERITY></STATUS>"
+                          "<DTSERVER>20240201</DTSERVER><LANGUAGE>ENG</LANGUAGE></SONRS></SIGNONMSGSRSV1>\n"
+                          "  <BANKMSGSRSV1>\n    <STMTTRNRS>\n"
+                          "      <TRNUID>1</TRNUID><STATUS><CODE>0</CODE><SEVERITY>INFO</SEVERITY></STATUS>\n"
+                          "      <STMTRS>\n        <CURDEF>USD</CURDEF>\n"
+                          "        <BANKACCTFROM><BANKID>1</BANKID><ACCTID>111</ACCTID><ACCTTYPE>CHECKING</ACCTTYPE>"
+                          "</BANKACCTFROM>\n        <BANKTRANLIST>\n"
+                          "          <DTSTART>20240101</DTSTART><DTEND>20240131</DTEND>\n"
+                          "          <STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20240105</DTPOSTED><TRNAMT>-25.00</TRNAMT>"
+                          "<FITID>A1</FITID><NAME>Grocer</NAME><MEMO>Card 1234</MEMO></STMTTRN>\n"
+                          "        </BANKTRANLIST>\n"
+                          "        <LEDGERBAL><BALAMT>975.00</BALAMT><DTASOF>20240131</DTASOF></LEDGERBAL>\n"
+                          "        <BALLIST><BAL><NAME>Overdraft limit</NAME><DESC>Agreed limit</DESC>"
+                          "<BALTYPE>DOLLAR</BALTYPE><VALUE>500</VALUE></BAL></BALLIST>\n"
+                          "        <MKTGINFO>Save with us</MKTGINFO>\n      </STMTRS>\n    </STMTTRNRS>\n"
+                          "    <STMTTRNRS>\n"
+                          "      <TRNUID>2</TRNUID><STATUS><CODE>0</CODE><SEVERITY>INFO</SEVERITY></STATUS>\n"
+                          "      <STMTRS>\n        <CURDEF>USD</CURDEF>\n"
+                          "        <BANKACCTFROM><BANKID>1</BANKID><ACCTID>222</ACCTID><ACCTTYPE>SAVINGS</ACCTTYPE>"
+                          "</BANKACCTFROM>\n        <BANKTRANLIST>\n"
+                          "          <DTSTART>20240101</DTSTART><DTEND>20240131</DTEND>\n"
+                          "          <STMTTRN><TRNTYPE>INT</TRNTYPE><DTPOSTED>20240131</DTPOSTED><TRNAMT>1.25</TRNAMT>"
+                          "<FITID>B1</FITID><NAME>Interest</NAME></STMTTRN>\n"
+                          "        </BANKTRANLIST>\n"
+                          "        <LEDGERBAL><BALAMT>501.25</BALAMT><DTASOF>20240131</DTASOF></LEDGERBAL>\n"
+                          "      </STMTRS>\n    </STMTTRNRS>\n  </BANKMSGSRSV1>\n</OFX>\n")
+            << "account 0 @10 numbered 111|111\naccount 1 @24 numbered 222|222\n"
+               "trn @13 acct=0 date=20240105/3 amt=-25 payee=Grocer" + cat + "Card 1234 ref=A1\n"
+               "trn @27 acct=1 date=20240131/3 amt=1.25 payee=Interest" + cat + " ref=B1";
+        QTest::newRow("xml in lower case on one line")
+            << QByteArray("<?xml version=\"1.0\"?><ofx><bankmsgsrsv1><stmttrnrs><stmtrs><bankacctfrom><acctid>555"
+                          "</acctid></bankacctfrom><banktranlist><stmttrn><trntype>debit</trntype><dtposted>20240105"
+                          "</dtposted><trnamt>-9.99</trnamt><name>Kiosk</name></stmttrn></banktranlist></stmtrs>"
+                          "</stmttrnrs></bankmsgsrsv1></ofx>")
+            << "account 0 @1 numbered 555|555\ntrn @1 acct=0 date=20240105/3 amt=-9.99 payee=Kiosk" + cat + " ref=";
+        QTest::newRow("bank, card and investment statements in one file, securities after")
+            << QByteArray(
+                   "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\n\n"
+                   "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS><DTSERVER>20240201<LANGUAGE>ENG"
+                   "</SONRS></SIGNONMSGSRSV1>\n"
+                   "<BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS><STMTRS><CURDEF>USD"
+                   "<BANKACCTFROM><BANKID>1<ACCTID>111<ACCTTYPE>CHECKING</BANKACCTFROM>\n"
+                   "<BANKTRANLIST><DTSTART>20240101<DTEND>20240131\n"
+                   "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240105<TRNAMT>-25.00<FITID>A1<NAME>Grocer</STMTTRN>\n"
+                   "</BANKTRANLIST><LEDGERBAL><BALAMT>975.00<DTASOF>20240131</LEDGERBAL></STMTRS></STMTTRNRS>"
+                   "</BANKMSGSRSV1>\n"
+                   "<CREDITCARDMSGSRSV1><CCSTMTTRNRS><TRNUID>2<STATUS><CODE>0<SEVERITY>INFO</STATUS><CCSTMTRS>"
+                   "<CURDEF>USD<CCACCTFROM><ACCTID>4111</CCACCTFROM>\n"
+                   "<BANKTRANLIST><DTSTART>20240101<DTEND>20240131\n"
+                   "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240110<TRNAMT>-45.10<FITID>C1<NAME>Fresh Market</STMTTRN>\n"
+                   "</BANKTRANLIST><LEDGERBAL><BALAMT>-45.10<DTASOF>20240131</LEDGERBAL></CCSTMTRS></CCSTMTTRNRS>"
+                   "</CREDITCARDMSGSRSV1>\n"
+                   "<INVSTMTMSGSRSV1><INVSTMTTRNRS><TRNUID>3<STATUS><CODE>0<SEVERITY>INFO</STATUS><INVSTMTRS>"
+                   "<DTASOF>20240131<CURDEF>USD\n"
+                   "<INVACCTFROM><BROKERID>harbor.example<ACCTID>X1</INVACCTFROM>\n"
+                   "<INVTRANLIST><DTSTART>20240101<DTEND>20240131\n"
+                   "<INVBANKTRAN><STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240102<TRNAMT>1000.00<FITID>I1<NAME>Deposit"
+                   "</STMTTRN><SUBACCTFUND>CASH</INVBANKTRAN>\n"
+                   "<BUYSTOCK><INVBUY><INVTRAN><FITID>I2<DTTRADE>20240105</INVTRAN><SECID><UNIQUEID>000000001"
+                   "<UNIQUEIDTYPE>CUSIP</SECID><UNITS>10<UNITPRICE>50<COMMISSION>1<TOTAL>-501<SUBACCTSEC>CASH"
+                   "<SUBACCTFUND>CASH</INVBUY><BUYTYPE>BUY</BUYSTOCK>\n"
+                   "<SELLSTOCK><INVSELL><INVTRAN><FITID>I3<DTTRADE>20240110</INVTRAN><SECID><UNIQUEID>000000001"
+                   "<UNIQUEIDTYPE>CUSIP</SECID><UNITS>-5<UNITPRICE>52<TOTAL>260<SUBACCTSEC>CASH<SUBACCTFUND>CASH"
+                   "</INVSELL><SELLTYPE>SELL</SELLSTOCK>\n"
+                   "<INCOME><INVTRAN><FITID>I4<DTTRADE>20240115</INVTRAN><SECID><UNIQUEID>000000001"
+                   "<UNIQUEIDTYPE>CUSIP</SECID><INCOMETYPE>DIV<TOTAL>3.20<SUBACCTSEC>CASH<SUBACCTFUND>CASH</INCOME>\n"
+                   "<REINVEST><INVTRAN><FITID>I5<DTTRADE>20240116</INVTRAN><SECID><UNIQUEID>000000001"
+                   "<UNIQUEIDTYPE>CUSIP</SECID><INCOMETYPE>DIV<TOTAL>-3.20<SUBACCTSEC>CASH<UNITS>0.06"
+                   "<UNITPRICE>53.33</REINVEST>\n"
+                   "<TRANSFER><INVTRAN><FITID>I6<DTTRADE>20240120</INVTRAN><SECID><UNIQUEID>000000002"
+                   "<UNIQUEIDTYPE>CUSIP</SECID><SUBACCTSEC>CASH<UNITS>12<TFERACTION>IN<POSTYPE>LONG"
+                   "<INVACCTFROM><BROKERID>old.example<ACCTID>77-0451</INVACCTFROM></TRANSFER>\n"
+                   "<INVBANKTRAN><STMTTRN><TRNTYPE>FEE<DTPOSTED>20240131<TRNAMT>-2.00<FITID>I7<NAME>Account fee"
+                   "</STMTTRN><SUBACCTFUND>CASH</INVBANKTRAN>\n"
+                   "</INVTRANLIST>\n"
+                   "<INVPOSLIST><POSSTOCK><INVPOS><SECID><UNIQUEID>000000001<UNIQUEIDTYPE>CUSIP</SECID>"
+                   "<HELDINACCT>CASH<POSTYPE>LONG<UNITS>5.06<UNITPRICE>53<MKTVAL>268.18<DTPRICEASOF>20240131"
+                   "<MEMO>Held</INVPOS></POSSTOCK></INVPOSLIST>\n"
+                   "<INVBAL><AVAILCASH>760<MARGINBALANCE>0<SHORTBALANCE>0<BALLIST><BAL><NAME>Cash sweep<DESC>Sweep"
+                   "<BALTYPE>DOLLAR<VALUE>760</BAL></BALLIST></INVBAL>\n"
+                   "</INVSTMTRS></INVSTMTTRNRS></INVSTMTMSGSRSV1>\n"
+                   "<SECLISTMSGSRSV1><SECLIST><STOCKINFO><SECINFO><SECID><UNIQUEID>000000001<UNIQUEIDTYPE>CUSIP"
+                   "</SECID><SECNAME>Acme Corp<TICKER>ACME</SECINFO></STOCKINFO></SECLIST></SECLISTMSGSRSV1>\n"
+                   "</OFX>\n")
+            << "account 0 @6 numbered 111|111\naccount 1 @10 numbered 4111|4111\naccount 2 @15 numbered X1|X1\n"
+               "trn @8 acct=0 date=20240105/3 amt=-25 payee=Grocer" + cat + " ref=A1\n"
+               "trn @12 acct=1 date=20240110/3 amt=-45.1 payee=Fresh Market" + cat + " ref=C1\n"
+               "trn @17 acct=2 date=20240102/3 amt=1000 payee=Deposit" + cat + " ref=I1\n"
+               "trn @23 acct=2 date=20240131/3 amt=-2 payee=Account fee" + cat + " ref=I7\n"
+               "passed @18 investment purchases\npassed @19 investment sales\npassed @20 investment income\n"
+               "passed @21 reinvestments\npassed @22 other investment transactions";
+        QTest::newRow("an account list and a transfer order beside a statement")
+            << QByteArray("<OFX><SIGNUPMSGSRSV1><ACCTINFOTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS>"
+                          "<ACCTINFORS><DTACCTUP>20240101\n"
+                          "<ACCTINFO><DESC>Checking<BANKACCTINFO><BANKACCTFROM><BANKID>1<ACCTID>111<ACCTTYPE>CHECKING"
+                          "</BANKACCTFROM><SUPTXDL>Y<XFERSRC>Y<XFERDEST>Y<SVCSTATUS>ACTIVE</BANKACCTINFO></ACCTINFO>\n"
+                          "<ACCTINFO><DESC>Card<CCACCTINFO><CCACCTFROM><ACCTID>4111</CCACCTFROM><SUPTXDL>Y<XFERSRC>N"
+                          "<XFERDEST>N<SVCSTATUS>ACTIVE</CCACCTINFO></ACCTINFO>\n"
+                          "</ACCTINFORS></ACCTINFOTRNRS></SIGNUPMSGSRSV1>\n"
+                          "<BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKACCTFROM><ACCTID>111</BANKACCTFROM><BANKTRANLIST>\n"
+                          "<STMTTRN><DTPOSTED>20240105<TRNAMT>-25.00<NAME>Grocer</STMTTRN></BANKTRANLIST></STMTRS>"
+                          "</STMTTRNRS>\n"
+                          "<INTRATRNRS><TRNUID>5<STATUS><CODE>0<SEVERITY>INFO</STATUS><INTRARS><SRVRTID>88<XFERINFO>"
+                          "<BANKACCTFROM><BANKID>1<ACCTID>111<ACCTTYPE>CHECKING</BANKACCTFROM><BANKACCTTO><BANKID>1"
+                          "<ACCTID>222<ACCTTYPE>SAVINGS</BANKACCTTO><TRNAMT>200.00</XFERINFO></INTRARS></INTRATRNRS>\n"
+                          "</BANKMSGSRSV1></OFX>\n")
+            << "account 0 @5 numbered 111|111\n"
+               "trn @6 acct=0 date=20240105/3 amt=-25 payee=Grocer" + cat + " ref=\n"
+               "passed @7 transfers between accounts";
+        // A statement's account aggregate in its list, after the list's
+        // dates: the statement's account, in the bank and the investment
+        // form; the <TRANSFER>'s own stays the record's.
+        QTest::newRow("a bank statement's account inside its list")
+            << QByteArray("<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>USD\n"
+                          "<BANKTRANLIST><DTSTART>20240101<DTEND>20240131\n"
+                          "<BANKACCTFROM><BANKID>1<ACCTID>333<ACCTTYPE>CHECKING</BANKACCTFROM>\n"
+                          "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240105<TRNAMT>-25.00<NAME>Grocer</STMTTRN>\n"
+                          "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n")
+            << "account 0 @3 numbered 333|333\ntrn @4 acct=0 date=20240105/3 amt=-25 payee=Grocer" + cat + " ref=";
+        QTest::newRow("an investment statement's account inside its list, xml")
+            << QByteArray("<OFX><INVSTMTMSGSRSV1><INVSTMTTRNRS><INVSTMTRS><DTASOF>20240131</DTASOF><CURDEF>USD</CURDEF>\n"
+                          "<INVTRANLIST><DTSTART>20240101</DTSTART><DTEND>20240131</DTEND>\n"
+                          "<INVACCTFROM><BROKERID>harbor.example</BROKERID><ACCTID>X2</ACCTID></INVACCTFROM>\n"
+                          "<INVBANKTRAN><STMTTRN><TRNTYPE>FEE</TRNTYPE><DTPOSTED>20240120</DTPOSTED><TRNAMT>-10.00</TRNAMT>"
+                          "<NAME>Fee</NAME></STMTTRN><SUBACCTFUND>CASH</SUBACCTFUND></INVBANKTRAN>\n"
+                          "<TRANSFER><INVTRAN><FITID>T1</FITID><DTTRADE>20240121</DTTRADE></INVTRAN><SECID>"
+                          "<UNIQUEID>1</UNIQUEID><UNIQUEIDTYPE>CUSIP</UNIQUEIDTYPE></SECID><SUBACCTSEC>CASH</SUBACCTSEC>"
+                          "<UNITS>1</UNITS><TFERACTION>IN</TFERACTION><POSTYPE>LONG</POSTYPE><INVACCTFROM>"
+                          "<BROKERID>old.example</BROKERID><ACCTID>OLD-9</ACCTID></INVACCTFROM></TRANSFER>\n"
+                          "</INVTRANLIST></INVSTMTRS></INVSTMTTRNRS></INVSTMTMSGSRSV1></OFX>\n")
+            << "account 0 @3 numbered X2|X2\ntrn @4 acct=0 date=20240120/3 amt=-10 payee=Fee" + cat + " ref=\n"
+               "passed @5 other investment transactions";
+    }
+    void ofxValidForms() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, dump);
+        compareWholeAndInPieces(ImportOFXFile, bytes, dump.trimmed());
+    }
+
+    // Damaged lists and records: an account aggregate standing in an
+    // investment list is the statement's (a second one refuses the file),
+    // a transaction outside its statement's list is refused by its line,
+    // and a record whose start tag is lost is counted once.
+    void ofxListsAndRecords_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("dump");
+        const QByteArray grocer = "<STMTTRN><DTPOSTED>20240105<TRNAMT>-25.00<NAME>Grocer</STMTTRN>\n";
+        const QByteArray bakery = "<STMTTRN><DTPOSTED>20240106<TRNAMT>-3.10<NAME>Bakery</STMTTRN>\n";
+        const QByteArray payroll = "<STMTTRN><DTPOSTED>20240107<TRNAMT>900<NAME>Payroll</STMTTRN>\n";
+        const QString grocerAt = "date=20240105/3 amt=-25 payee=Grocer cat=| xfer= memo= ref=";
+        const QString bakeryAt = "date=20240106/3 amt=-3.1 payee=Bakery cat=| xfer= memo= ref=";
+        const QString outside = "The transaction that begins here stands in its statement outside the statement's list "
+                                "of transactions (is an end tag before it damaged?): its account is in doubt.";
+        // The line that closes the first statement and opens the second
+        // lost: the second's account stands in the first one's list.
+        QByteArray twoStatements =
+            "<OFX><INVSTMTMSGSRSV1>\n"
+            "<INVSTMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS><INVSTMTRS><DTASOF>20240131<CURDEF>USD"
+            "<INVACCTFROM><BROKERID>harbor.example<ACCTID>X1</INVACCTFROM>\n"
+            "<INVTRANLIST><DTSTART>20240101<DTEND>20240131\n"
+            "<INVBANKTRAN><STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240105<TRNAMT>1000.00<NAME>Deposit</STMTTRN>"
+            "<SUBACCTFUND>CASH</INVBANKTRAN>\n"
+            "</INVTRANLIST></INVSTMTRS></INVSTMTTRNRS><INVSTMTTRNRS><TRNUID>2<STATUS><CODE>0<SEVERITY>INFO</STATUS>"
+            "<INVSTMTRS>\n"
+            "<DTASOF>20240131<CURDEF>USD<INVACCTFROM><BROKERID>harbor.example<ACCTID>X2</INVACCTFROM>\n"
+            "<INVTRANLIST><DTSTART>20240101<DTEND>20240131\n"
+            "<INVBANKTRAN><STMTTRN><TRNTYPE>FEE<DTPOSTED>20240120<TRNAMT>-10.00<NAME>Fee</STMTTRN>"
+            "<SUBACCTFUND>CASH</INVBANKTRAN>\n"
+            "</INVTRANLIST></INVSTMTRS></INVSTMTTRNRS></INVSTMTMSGSRSV1></OFX>\n";
+        const QString deposit = "trn @4 acct=0 date=20240105/3 amt=1000 payee=Deposit cat=| xfer= memo= ref=\n";
+        QTest::newRow("two investment statements")
+            << twoStatements
+            << "account 0 @2 numbered X1|X1\naccount 1 @6 numbered X2|X2\n" + deposit
+                   + "trn @8 acct=1 date=20240120/3 amt=-10 payee=Fee cat=| xfer= memo= ref=";
+        const qsizetype between = twoStatements.indexOf("</INVTRANLIST>");
+        twoStatements.remove(between, twoStatements.indexOf('\n', between) + 1 - between);
+        QTest::newRow("the line between two investment statements lost")
+            << twoStatements
+            << "account 0 @2 numbered X1|X1\n" + deposit
+                   + "error @5 The statement that begins on line 2 names a second account here: the account of its "
+                     "rows is in doubt.";
+        QTest::newRow("a bank transaction after its statement's list")
+            << "<OFX><STMTRS><BANKACCTFROM><ACCTID>42</BANKACCTFROM><BANKTRANLIST>\n" + grocer + "</BANKTRANLIST>\n"
+                   + bakery + "</STMTRS></OFX>"
+            << "account 0 @1 numbered 42|42\ntrn @2 acct=0 " + grocerAt + "\nerror @4 " + outside;
+        QTest::newRow("a card transaction after its statement's list")
+            << "<OFX><CCSTMTRS><CCACCTFROM><ACCTID>9</CCACCTFROM><BANKTRANLIST>\n" + grocer + "</BANKTRANLIST>\n"
+                   + "<LEDGERBAL><BALAMT>-25<DTASOF>20240131</LEDGERBAL>\n" + bakery + "</CCSTMTRS></OFX>"
+            << "account 0 @1 numbered 9|9\ntrn @2 acct=0 " + grocerAt + "\nerror @5 " + outside;
+        // The nested statement's end tag damaged: the outer statement's
+        // next row seems to stand in the nested one, after its list.
+        QTest::newRow("a nested statement's end tag damaged")
+            << "<OFX><STMTRS><BANKACCTFROM><ACCTID>111</BANKACCTFROM><BANKTRANLIST>\n" + grocer
+                   + "<STMTRS><BANKACCTFROM><ACCTID>222</BANKACCTFROM><BANKTRANLIST>\n" + bakery
+                   + "</BANKTRANLIST></STMTRX>\n" + payroll + "</BANKTRANLIST></STMTRS></OFX>"
+            << "account 0 @1 numbered 111|111\naccount 1 @3 numbered 222|222\ntrn @2 acct=0 " + grocerAt
+                   + "\ntrn @4 acct=1 " + bakeryAt + "\nerror @6 " + outside;
+        QTest::newRow("a cash line after its statement's list")
+            << QByteArray("<OFX><INVSTMTRS><INVACCTFROM><ACCTID>X1</INVACCTFROM><INVTRANLIST>\n</INVTRANLIST>\n"
+                          "<INVBANKTRAN><STMTTRN><DTPOSTED>20240120<TRNAMT>-10.00</STMTTRN></INVBANKTRAN>\n"
+                          "</INVSTMTRS></OFX>")
+            << "account 0 @1 numbered X1|X1\nerror @3 " + outside;
+        // A record's start tag lost: its parts stand in the list. It is
+        // one record, of the kind its end tag names, and its account is its
+        // own.
+        QByteArray transfer = cvtest::statementFixture(QStringLiteral("broker-transfer.ofx"));
+        transfer.remove(transfer.indexOf("<TRANSFER>\r\n"), 12);
+        QTest::newRow("a transfer's start tag lost")
+            << transfer
+            << "account 0 @34 numbered X9912345|X9912345\n"
+               "trn @40 acct=0 date=20240201/3 amt=500 payee=Deposit from checking cat=| xfer= memo= ref=C-2001\n"
+               "trn @70 acct=0 date=20240206/3 amt=-25 payee=Transfer fee cat=| xfer= memo= ref=C-2003\n"
+               "trn @95 acct=0 date=20240229/3 amt=1.25 payee=Interest on cash cat=| xfer= memo= ref=C-2005\n"
+               "passed @49 other investment transactions\npassed @79 investment income";
+        const QByteArray invHead = "<OFX><INVSTMTRS><INVACCTFROM><ACCTID>X1</INVACCTFROM><INVTRANLIST>\n";
+        const QByteArray invTail = "</INVTRANLIST></INVSTMTRS></OFX>";
+        QTest::newRow("two records' start tags lost, xml")
+            << invHead + "<INVBUY><INVTRAN><FITID>B1</FITID></INVTRAN><SECID><UNIQUEID>1</UNIQUEID></SECID>"
+                         "<UNITS>10</UNITS><TOTAL>-500</TOTAL></INVBUY><BUYTYPE>BUY</BUYTYPE></BUYSTOCK>\n"
+                         "<INVTRAN><FITID>D1</FITID></INVTRAN><SECID><UNIQUEID>1</UNIQUEID></SECID>"
+                         "<INCOMETYPE>DIV</INCOMETYPE><TOTAL>3</TOTAL></INCOME>\n" + invTail
+            << "account 0 @1 numbered X1|X1\npassed @2 investment purchases\npassed @3 investment income\n"
+               "none: its statement holds no bank or card transactions";
+        // Both records' start tags lost, and the end tag between them: the
+        // second trade is the second record.
+        QTest::newRow("two records run together, their tags lost")
+            << invHead + "<INVTRAN><FITID>D1<DTTRADE>20240115</INVTRAN><TOTAL>3\n"
+                         "<INVTRAN><FITID>D2<DTTRADE>20240116</INVTRAN><SECID><UNIQUEID>1</SECID><TOTAL>4</INCOME>\n"
+                   + invTail
+            << "account 0 @1 numbered X1|X1\npassed @2 other investment transactions\npassed @3 investment income\n"
+               "none: its statement holds no bank or card transactions";
+    }
+    void ofxListsAndRecords() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, dump);
+        compareWholeAndInPieces(ImportOFXFile, bytes, dump.trimmed());
+    }
+
     void ofxStatements() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, dump);
