@@ -487,6 +487,20 @@ private slots:
             << "account 0 @7 numbered 4111000011112222|4111000011112222\n"
                "trn @9 acct=0 date=20240110/3 amt=-45.1 payee=Fresh Market" + cat + " ref=C1\n"
                "trn @10 acct=0 date=20240120/3 amt=300 payee=Payment" + cat + " ref=C2";
+        // Aggregates' end tags left out as some SGML writers do: each ends
+        // where the aggregate around it does, or the next of its kind begins.
+        QTest::newRow("sgml without the end tags of transactions, account and balances")
+            << QByteArray("OFXHEADER:100\nDATA:OFXSGML\n\n"
+                          "<OFX><CREDITCARDMSGSRSV1><CCSTMTTRNRS><CCSTMTRS><CCACCTFROM><ACCTID>4111\n"
+                          "<BANKTRANLIST><DTSTART>20240101<DTEND>20240131\n"
+                          "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240110<TRNAMT>-45.10<NAME>Fresh Market\n"
+                          "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240112<TRNAMT>5.00<NAME>Refund\n"
+                          "</BANKTRANLIST><LEDGERBAL><BALAMT>-40.10<DTASOF>20240131\n"
+                          "<AVAILBAL><BALAMT>959.90<DTASOF>20240131\n"
+                          "</CCSTMTRS></CCSTMTTRNRS></CREDITCARDMSGSRSV1></OFX>\n")
+            << "account 0 @4 numbered 4111|4111\n"
+               "trn @6 acct=0 date=20240110/3 amt=-45.1 payee=Fresh Market" + cat + " ref=\n"
+               "trn @7 acct=0 date=20240112/3 amt=5 payee=Refund" + cat + " ref=";
         QTest::newRow("xml 2.2: indented, two statements in one message set, a balance list with names")
             << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
                           "<?OFX OFXHEADER=\"200\" VERSION=\"220\" SECURITY=\"NONE\" OLDFILEUID=\"NONE\" "
