@@ -27,8 +27,8 @@ namespace cv {
 //   (CR LF or LF), a blank line, then SGML: aggregates always have end
 //   tags, leaves may or may not ("<TRNAMT>-5.00" or
 //   "<TRNAMT>-5.00</TRNAMT>"). OFX 2.x: "<?xml ...?>", "<?OFX ...?>", then
-//   XML, every element closed. QFX is either with Intuit's leaves beside the
-//   standard ones (<INTU.BID>, <INTU.USERID> in <SONRS>). Tags in any case
+//   XML, every element closed. QFX is either form with Intuit's leaves
+//   beside the standard ones (<INTU.BID>, <INTU.USERID> in <SONRS>). Tags in any case
 //   (some writers use lower case), one tag a line or a whole file on one
 //   line, blank lines anywhere, a value on its tag's line or the next.
 //
