@@ -77,7 +77,12 @@ FrmAccountTrans::FrmAccountTrans(QWidget* parent) : ModalDialog(parent) {
     buildLayout();
     txtDate->setDate(today());
     SetFormCaption(this, QStringLiteral("Account Transactions"));
+    // A new entry starts at the first field, whether the dialog has just
+    // opened or Save or Add New has emptied it for the next one.
+    focusFirstField(Qt::OtherFocusReason);
 }
+
+void FrmAccountTrans::focusFirstField(Qt::FocusReason reason) { txtDate->setFocus(reason); }
 
 FrmAccountTrans::~FrmAccountTrans() = default;
 
@@ -566,6 +571,9 @@ void FrmAccountTrans::AddNew() {
             reportError(e);
         }
     }
+    // The next entry is typed from its first field, not into the field or
+    // button the last one ended in.
+    focusFirstField(Qt::TabFocusReason);
 }
 
 void FrmAccountTrans::Delete() {

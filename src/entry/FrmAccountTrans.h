@@ -91,6 +91,8 @@ protected:
 private:
     clsCorvanta& data();
     void buildLayout();
+    // Puts the keyboard in the entry's first field (the date).
+    void focusFirstField(Qt::FocusReason reason);
     void loadCategoryList(int type);
     void selectCategoryById(int categoryId);
     void fillFromRow(int transactionId);

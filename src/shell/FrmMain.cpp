@@ -360,6 +360,15 @@ shell::MainList* FrmMain::registerList() const {
 }
 
 void FrmMain::RefreshSelected() {
+    if (m_accountsAtRefresh) {
+        // The register's account is not in the file now open: the accounts
+        // pane takes its place, and the status bar names it, as Home does
+        // without a current account (not the old file's uncleared count).
+        m_accountsAtRefresh = false;
+        SetStatusBar(QStringLiteral("Accounts"));
+        m_registers->AccountShow();
+        return;
+    }
     // The pane is read again where it stands: a refresh is no new view for
     // Back and Forward. Cleared also when the pane fails, so that it cannot
     // swallow the next view.
@@ -377,7 +386,9 @@ void FrmMain::DataFileSwitched(bool otherRecords) {
     using namespace shell;
     if (otherRecords) guarded([&] { m_reports->dataFileChanged(); });
     // The register stays on its account only when the new file has it;
-    // otherwise the accounts pane takes its place at the refresh.
+    // otherwise the accounts pane takes its place at the refresh that
+    // follows, once the window names the new file: loaded here as well, it
+    // would be read twice, the first time under the old file's name.
     guarded([&] {
         int id = 0;
         QString name;
@@ -391,7 +402,7 @@ void FrmMain::DataFileSwitched(bool otherRecords) {
         mod::CurrentAccountID = 0;
         mod::CurrentAccountName.clear();
         mod::CurrentAccountClosed = false;
-        if (shown(registerList())) m_registers->AccountShow();
+        if (shown(registerList())) m_accountsAtRefresh = true;
     });
     guarded([&] { m_registers->LoadAccountMenu(); });
 }

@@ -68,8 +68,9 @@ public:
     // Shows the visible pane again from the data file.
     void RefreshSelected();
     // Another data file was opened in this window (New, Archive, Save As),
-    // before the refresh: the register leaves an account the file lacks and
-    // the Accounts menu is read again; when the file holds other records
+    // before the refresh: a register whose account the file lacks gives way
+    // to the accounts pane at that refresh, and the Accounts menu is read
+    // again; when the file holds other records
     // (New), the report page lets go of the filters that named the old ones.
     void DataFileSwitched(bool otherRecords);
     // The size of the window at the first start (no size stored yet).
@@ -245,6 +246,9 @@ private:
     QHash<QString, QMenu*> m_menus;
     QWidget* m_client = nullptr;
     bool m_unloaded = false;
+    // Set by DataFileSwitched: the next RefreshSelected shows the accounts
+    // pane in place of the register.
+    bool m_accountsAtRefresh = false;
     bool m_inResize = false;
     // An unload asked for while the window loads waits for the load's end.
     bool m_loading = false;

@@ -32,13 +32,6 @@ namespace {
 
 const char* const kOptionsTitle = "Options Selection";
 
-// The settings the dialog reads, in the order it reads them.
-const char* const kSettingNames[] = {
-    "FUcleared", "Fcleared", "Alt1", "Alt2", "ShowDesc", "ShowRef", "ShowStatus", "Grid",
-    "Ledger", "SkipBackup", "BFreq", "Backup", "NoReminders", "NoShedule", "NoDecimal",
-    "Payment", "Investment", "Calendar", "Closed", "UpdateSchedule", "Overdue", "AccountNo",
-    "AutoFill", "LocalFS", "BackupFS", "Association"};
-
 QColor screenColour(long colour) { return oleColour(quint32(colour)); }
 
 long windowsColour(const QColor& c) {
@@ -61,6 +54,139 @@ int selectedData(const QComboBox* combo) {
 }
 
 QString onOff(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// How an option's control shows its stored text and gives it back.
+enum class OptionKind {
+    Colour, // a colour button; the stored text is the colour as a signed number
+    Box,    // a check box: "1" ticked, "0" not
+    Code,   // a combo box: the item data of the selected item
+    Path,   // a text box, written trimmed
+    Status, // the three status options: 0, 1 or 2
+};
+
+// One setting of the dialog: its stored name, the text a missing (empty)
+// value stands for, the text the Default button shows (none: Default leaves
+// it alone), the control that shows it and the option variable that Accept
+// sets from it. Load reads, and Accept writes, exactly these, in
+// this order, so no setting can be read without being written or written
+// without being read.
+struct OptionField {
+    const char* key;
+    OptionKind kind;
+    const char* missing = "";
+    const char* byDefault = nullptr;
+    QCheckBox* FrmOptions::*box = nullptr;
+    QComboBox* FrmOptions::*combo = nullptr;
+    QLineEdit* FrmOptions::*line = nullptr;
+    QPushButton* FrmOptions::*button = nullptr;
+    bool* flag = nullptr;         // Box
+    int* code = nullptr;          // Code, Status
+    long* colour = nullptr;       // Colour: set at once on load, Default and the colour dialog
+    long defaultColour = 0;       // Colour: what a stored 0 (or nothing) stands for
+};
+
+using F = FrmOptions;
+// The options in the order the dialog reads and Accept writes them. Missing
+// and Default differ only for Association (off when missing, on by Default)
+// and Backup (Default leaves the location alone).
+const OptionField kOptions[] = {
+    {.key = "FUcleared", .kind = OptionKind::Colour, .byDefault = "",
+     .button = &F::cmdUncleared, .colour = &mod::UnclearedColour, .defaultColour = shell::DefaultUnclearedColour},
+    {.key = "Fcleared", .kind = OptionKind::Colour, .byDefault = "",
+     .button = &F::cmdCleared, .colour = &mod::ClearedColour, .defaultColour = shell::DefaultClearedColour},
+    {.key = "Alt1", .kind = OptionKind::Colour, .byDefault = "",
+     .button = &F::cmdBackground1, .colour = &mod::BackgroundColour1, .defaultColour = shell::DefaultBackgroundColour1},
+    {.key = "Alt2", .kind = OptionKind::Colour, .byDefault = "",
+     .button = &F::cmdBackground2, .colour = &mod::BackgroundColour2, .defaultColour = shell::DefaultBackgroundColour2},
+    {.key = "ShowDesc", .kind = OptionKind::Box, .missing = "1", .byDefault = "1",
+     .box = &F::chkDescription, .flag = &mod::ShowDescColumn},
+    {.key = "ShowRef", .kind = OptionKind::Box, .missing = "1", .byDefault = "1",
+     .box = &F::chkRef, .flag = &mod::ShowRefColumn},
+    {.key = "ShowStatus", .kind = OptionKind::Box, .missing = "1", .byDefault = "1",
+     .box = &F::chkStatus, .flag = &mod::ShowStatusColumn},
+    {.key = "Grid", .kind = OptionKind::Box, .missing = "1", .byDefault = "1",
+     .box = &F::chkGrids, .flag = &mod::ShowGridLines},
+    {.key = "Ledger", .kind = OptionKind::Box, .byDefault = "0", .box = &F::chkLedger, .flag = &mod::UseLedgerColours},
+    {.key = "SkipBackup", .kind = OptionKind::Box, .byDefault = "0",
+     .box = &F::chkSkipBackup, .flag = &mod::SkipAutoBackup},
+    {.key = "BFreq", .kind = OptionKind::Code, .byDefault = "1",
+     .combo = &F::cmbBackup, .code = &mod::AutoBackupFrequency},
+    {.key = "Backup", .kind = OptionKind::Path, .line = &F::txtBackup},
+    {.key = "NoReminders", .kind = OptionKind::Code, .byDefault = "0",
+     .combo = &F::cmbReminders, .code = &mod::ReminderAdvance},
+    {.key = "NoShedule", .kind = OptionKind::Code, .byDefault = "1",
+     .combo = &F::cmbScheduled, .code = &mod::ScheduleMonthsAhead},
+    {.key = "NoDecimal", .kind = OptionKind::Code, .byDefault = "4",
+     .combo = &F::cmbInvestmentDecimal, .code = &mod::InvestmentDecimals},
+    {.key = "Payment", .kind = OptionKind::Status, .missing = "2", .byDefault = "2",
+     .code = &mod::DefaultTransactionStatus},
+    {.key = "Investment", .kind = OptionKind::Box, .missing = "1", .byDefault = "1",
+     .box = &F::chkInvestment, .flag = &mod::IncludeInvestments},
+    {.key = "Calendar", .kind = OptionKind::Box, .missing = "1", .byDefault = "1",
+     .box = &F::chkCalendar, .flag = &mod::ShowCalendar},
+    {.key = "Closed", .kind = OptionKind::Box, .missing = "1", .byDefault = "1",
+     .box = &F::chkClosed, .flag = &mod::ShowClosedAccounts},
+    {.key = "UpdateSchedule", .kind = OptionKind::Box, .missing = "1", .byDefault = "1",
+     .box = &F::chkUpdateScheduleDate, .flag = &mod::UpdateScheduleDate},
+    {.key = "Overdue", .kind = OptionKind::Box, .byDefault = "0", .box = &F::chkOverDue, .flag = &mod::ShowOverdue},
+    {.key = "AccountNo", .kind = OptionKind::Box, .missing = "1", .byDefault = "1",
+     .box = &F::chkAccountNo, .flag = &mod::ShowAccountNo},
+    {.key = "AutoFill", .kind = OptionKind::Box, .byDefault = "0", .box = &F::chkAutofil, .flag = &mod::UseAutoFill},
+    {.key = "LocalFS", .kind = OptionKind::Box, .missing = "1", .byDefault = "1",
+     .box = &F::chkLocalstore, .flag = &mod::UseFileStore},
+    {.key = "BackupFS", .kind = OptionKind::Box, .byDefault = "0",
+     .box = &F::chkBackupstore, .flag = &mod::BackupFileStore},
+    // No option variable: Accept registers or removes the file types.
+    {.key = "Association", .kind = OptionKind::Box, .byDefault = "1", .box = &F::chkAssociate},
+};
+
+
+// The status option selected: 1 Cleared, 2 Reconciled, else 0 Uncleared.
+int statusShown(const FrmOptions& f) { return f.opPayment[1]->isChecked() ? 1 : f.opPayment[2]->isChecked() ? 2 : 0; }
+
+// Shows a stored text (already given its missing default) in the option's control.
+void showOption(FrmOptions& f, const OptionField& o, const QString& text) {
+    switch (o.kind) {
+    case OptionKind::Colour:
+        *o.colour = shell::SettingColour(text, o.defaultColour);
+        FrmOptions::SetButtonColour(f.*o.button, *o.colour);
+        break;
+    case OptionKind::Box:
+        (f.*o.box)->setChecked(shell::SettingOn(text));
+        break;
+    case OptionKind::Code:
+        // A stored code that matches no item keeps the default selection.
+        if (!text.isEmpty()) selectData(f.*o.combo, int(shell::SettingNumber(text)));
+        break;
+    case OptionKind::Path:
+        (f.*o.line)->setText(text);
+        break;
+    case OptionKind::Status: {
+        const long long status = shell::SettingNumber(text);
+        f.opPayment[status == 1 ? 1 : status == 2 ? 2 : 0]->setChecked(true);
+        break;
+    }
+    }
+}
+
+// The text Accept stores for the option, from its control (a colour from its
+// option variable, which the colour button has set).
+QString optionText(const FrmOptions& f, const OptionField& o) {
+    switch (o.kind) {
+    case OptionKind::Colour: return shell::ColourText(*o.colour);
+    case OptionKind::Box: return onOff((f.*o.box)->isChecked());
+    case OptionKind::Code: return QString::number(selectedData(f.*o.combo));
+    case OptionKind::Path: return (f.*o.line)->text().trimmed();
+    case OptionKind::Status: return QString::number(statusShown(f));
+    }
+    return QString();
+}
+
+// Sets the option's variable from its control (colours are set at once, not here).
+void applyOption(const FrmOptions& f, const OptionField& o) {
+    if (o.flag) *o.flag = (f.*o.box)->isChecked();
+    if (o.code) *o.code = o.kind == OptionKind::Status ? statusShown(f) : selectedData(f.*o.combo);
+}
 
 } // namespace
 
@@ -259,37 +385,11 @@ void FrmOptions::LoadData() {
 }
 
 void FrmOptions::SetDefaultOptions() {
-    mod::UnclearedColour = shell::DefaultUnclearedColour;
-    mod::ClearedColour = shell::DefaultClearedColour;
-    mod::BackgroundColour1 = shell::DefaultBackgroundColour1;
-    mod::BackgroundColour2 = shell::DefaultBackgroundColour2;
-    SetButtonColour(cmdUncleared, mod::UnclearedColour);
-    SetButtonColour(cmdCleared, mod::ClearedColour);
-    SetButtonColour(cmdBackground1, mod::BackgroundColour1);
-    SetButtonColour(cmdBackground2, mod::BackgroundColour2);
+    // The colour option variables take the default colours at once.
     LoadData();
-    chkDescription->setChecked(true);
-    chkRef->setChecked(true);
-    chkStatus->setChecked(true);
-    chkGrids->setChecked(true);
-    chkLedger->setChecked(false);
-    selectData(cmbBackup, 1);
-    selectData(cmbReminders, 0);
-    selectData(cmbScheduled, 1);
-    selectData(cmbInvestmentDecimal, 4);
-    chkInvestment->setChecked(true);
-    chkUpdateScheduleDate->setChecked(true);
-    chkCalendar->setChecked(true);
-    chkClosed->setChecked(true);
-    chkAccountNo->setChecked(true);
-    chkLocalstore->setChecked(true);
-    chkOverDue->setChecked(false);
-    chkAutofil->setChecked(false);
-    chkBackupstore->setChecked(false);
-    opPayment[2]->setChecked(true);
-    chkSkipBackup->setChecked(false);
-    cmbBackup->setEnabled(true);
-    chkAssociate->setChecked(true);
+    for (const OptionField& o : kOptions)
+        if (o.byDefault) showOption(*this, o, QString::fromLatin1(o.byDefault));
+    cmbBackup->setEnabled(!chkSkipBackup->isChecked());
 }
 
 void FrmOptions::loadSettings() {
@@ -297,61 +397,15 @@ void FrmOptions::loadSettings() {
     LoadData();
     SetDefaultOptions();
 
-    QHash<QString, QString> v;
     m_read.clear();
-    for (const char* name : kSettingNames) {
-        const QString n = QString::fromLatin1(name);
-        const std::optional<QString> stored = shell::StoredSetting(n);
-        m_read.insert(n, stored);
-        v.insert(n, stored.value_or(QString()));
+    for (const OptionField& o : kOptions) {
+        const QString key = QString::fromLatin1(o.key);
+        const std::optional<QString> stored = shell::StoredSetting(key);
+        m_read.insert(key, stored);
+        QString text = stored.value_or(QString());
+        if (text.isEmpty()) text = QString::fromLatin1(o.missing);
+        showOption(*this, o, text);
     }
-    auto value = [&v](const char* name) { return v.value(QString::fromLatin1(name)); };
-
-    mod::UnclearedColour = shell::SettingColour(value("FUcleared"), shell::DefaultUnclearedColour);
-    mod::ClearedColour = shell::SettingColour(value("Fcleared"), shell::DefaultClearedColour);
-    mod::BackgroundColour1 = shell::SettingColour(value("Alt1"), shell::DefaultBackgroundColour1);
-    mod::BackgroundColour2 = shell::SettingColour(value("Alt2"), shell::DefaultBackgroundColour2);
-    SetButtonColour(cmdUncleared, mod::UnclearedColour);
-    SetButtonColour(cmdCleared, mod::ClearedColour);
-    SetButtonColour(cmdBackground1, mod::BackgroundColour1);
-    SetButtonColour(cmdBackground2, mod::BackgroundColour2);
-
-    for (const char* on : {"Calendar", "ShowDesc", "ShowRef", "ShowStatus", "Grid", "UpdateSchedule",
-                           "Investment", "Closed", "AccountNo", "LocalFS"})
-        if (value(on).isEmpty()) v[QString::fromLatin1(on)] = QStringLiteral("1");
-    if (value("Payment").isEmpty()) v[QStringLiteral("Payment")] = QStringLiteral("2");
-
-    auto tick = [&](QCheckBox* box, const char* name) { box->setChecked(shell::SettingOn(value(name))); };
-    tick(chkDescription, "ShowDesc");
-    tick(chkRef, "ShowRef");
-    tick(chkStatus, "ShowStatus");
-    tick(chkGrids, "Grid");
-    tick(chkLedger, "Ledger");
-    tick(chkSkipBackup, "SkipBackup");
-
-    // A stored code that matches no item keeps the default selection.
-    auto pick = [&](QComboBox* combo, const char* name) {
-        if (!value(name).isEmpty()) selectData(combo, int(shell::SettingNumber(value(name))));
-    };
-    pick(cmbBackup, "BFreq");
-    pick(cmbReminders, "NoReminders");
-    pick(cmbScheduled, "NoShedule");
-    pick(cmbInvestmentDecimal, "NoDecimal");
-
-    tick(chkInvestment, "Investment");
-    tick(chkCalendar, "Calendar");
-    tick(chkClosed, "Closed");
-    tick(chkUpdateScheduleDate, "UpdateSchedule");
-    tick(chkOverDue, "Overdue");
-    tick(chkAccountNo, "AccountNo");
-    tick(chkAutofil, "AutoFill");
-    tick(chkLocalstore, "LocalFS");
-    tick(chkBackupstore, "BackupFS");
-    tick(chkAssociate, "Association");
-
-    txtBackup->setText(value("Backup"));
-    const long long payment = shell::SettingNumber(value("Payment"));
-    opPayment[payment == 1 ? 1 : payment == 2 ? 2 : 0]->setChecked(true);
     cmbBackup->setEnabled(!chkSkipBackup->isChecked());
     m_shown.clear();
     for (const auto& [name, text] : settingTexts()) m_shown.insert(name, text);
@@ -359,35 +413,9 @@ void FrmOptions::loadSettings() {
 }
 
 QList<QPair<QString, QString>> FrmOptions::settingTexts() const {
-    const auto n = [](const char* name) { return QString::fromLatin1(name); };
-    const auto on = [](const QCheckBox* box) { return onOff(box->isChecked()); };
-    const int payment = opPayment[1]->isChecked() ? 1 : opPayment[2]->isChecked() ? 2 : 0;
-    return {{n("FUcleared"), shell::ColourText(mod::UnclearedColour)},
-            {n("Fcleared"), shell::ColourText(mod::ClearedColour)},
-            {n("Alt1"), shell::ColourText(mod::BackgroundColour1)},
-            {n("Alt2"), shell::ColourText(mod::BackgroundColour2)},
-            {n("ShowDesc"), on(chkDescription)},
-            {n("ShowRef"), on(chkRef)},
-            {n("ShowStatus"), on(chkStatus)},
-            {n("Grid"), on(chkGrids)},
-            {n("Ledger"), on(chkLedger)},
-            {n("SkipBackup"), on(chkSkipBackup)},
-            {n("BFreq"), QString::number(selectedData(cmbBackup))},
-            {n("Backup"), txtBackup->text().trimmed()},
-            {n("NoReminders"), QString::number(selectedData(cmbReminders))},
-            {n("NoShedule"), QString::number(selectedData(cmbScheduled))},
-            {n("NoDecimal"), QString::number(selectedData(cmbInvestmentDecimal))},
-            {n("Payment"), QString::number(payment)},
-            {n("Investment"), on(chkInvestment)},
-            {n("Calendar"), on(chkCalendar)},
-            {n("Closed"), on(chkClosed)},
-            {n("UpdateSchedule"), on(chkUpdateScheduleDate)},
-            {n("Overdue"), on(chkOverDue)},
-            {n("AccountNo"), on(chkAccountNo)},
-            {n("AutoFill"), on(chkAutofil)},
-            {n("LocalFS"), on(chkLocalstore)},
-            {n("BackupFS"), on(chkBackupstore)},
-            {n("Association"), on(chkAssociate)}};
+    QList<QPair<QString, QString>> out;
+    for (const OptionField& o : kOptions) out.append({QString::fromLatin1(o.key), optionText(*this, o)});
+    return out;
 }
 
 void FrmOptions::cmdDefaultClick() {
@@ -440,26 +468,7 @@ void FrmOptions::cmdColumnsClick() {
 }
 
 void FrmOptions::cmdAcceptClick() {
-    mod::ShowDescColumn = chkDescription->isChecked();
-    mod::ShowRefColumn = chkRef->isChecked();
-    mod::ShowStatusColumn = chkStatus->isChecked();
-    mod::ShowGridLines = chkGrids->isChecked();
-    mod::UseLedgerColours = chkLedger->isChecked();
-    mod::SkipAutoBackup = chkSkipBackup->isChecked();
-    mod::AutoBackupFrequency = selectedData(cmbBackup);
-    mod::ReminderAdvance = selectedData(cmbReminders);
-    mod::ScheduleMonthsAhead = selectedData(cmbScheduled);
-    mod::InvestmentDecimals = selectedData(cmbInvestmentDecimal);
-    mod::IncludeInvestments = chkInvestment->isChecked();
-    mod::ShowCalendar = chkCalendar->isChecked();
-    mod::ShowClosedAccounts = chkClosed->isChecked();
-    mod::UpdateScheduleDate = chkUpdateScheduleDate->isChecked();
-    mod::ShowOverdue = chkOverDue->isChecked();
-    mod::ShowAccountNo = chkAccountNo->isChecked();
-    mod::UseAutoFill = chkAutofil->isChecked();
-    mod::UseFileStore = chkLocalstore->isChecked();
-    mod::BackupFileStore = chkBackupstore->isChecked();
-    mod::DefaultTransactionStatus = opPayment[1]->isChecked() ? 1 : opPayment[2]->isChecked() ? 2 : 0;
+    for (const OptionField& o : kOptions) applyOption(*this, o);
 
     // Only what this dialog changed is written, so that Options accepted
     // meanwhile in another Corvanta is not undone. A value the user left as

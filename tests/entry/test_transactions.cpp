@@ -687,6 +687,56 @@ private slots:
         QCOMPARE(chainBack, (QStringList{"txtDescription", "txtReference"}));
     }
 
+    // The next entry starts where a new dialog starts: after Save in mode
+    // ADD (by Enter in the last field or by the button) and after Add New
+    // the keyboard is in the first field again, the date is kept, and the
+    // next date and amount typed land in the date and the amount.
+    void nextEntryStartsAtTheFirstField_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Enter in the sub-category saves") << "enter";
+        QTest::newRow("Save clicked") << "save";
+        QTest::newRow("Add New clicked") << "new";
+    }
+    void nextEntryStartsAtTheFirstField() {
+        QFETCH(QString, how);
+        const bool saves = how == QLatin1String("enter") || how == QLatin1String("save");
+        QString opened, afterwards, amount;
+        QDate kept, typed;
+        Scripts s;
+        s.trans = [&](FrmAccountTrans& d) {
+            QVERIFY(activate(d));
+            opened = focusName(&d);
+            d.txtDate->setDate(QDate(2026, 3, 14));
+            fillValid(d);
+            // The entry ends with a sub-category typed in its box.
+            d.cmbSubCategory->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(d.cmbSubCategory->lineEdit(), QStringLiteral("Fuel"));
+            if (how == QLatin1String("enter")) QTest::keyClick(d.cmbSubCategory->lineEdit(), Qt::Key_Return);
+            else if (how == QLatin1String("save")) QTest::mouseClick(d.cmdAccept, Qt::LeftButton);
+            else QTest::mouseClick(d.cmdNew, Qt::LeftButton);
+            afterwards = focusName(&d);
+            kept = d.txtDate->date();
+            // Typed on, as the user goes on typing.
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("15/01/2026"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7.25"));
+            typed = d.txtDate->date();
+            amount = d.txtAmount->text();
+            d.cmdCancel->click();
+        };
+        FrmAccountTrans dialog;
+        dialog.Tag = DialogMode::Add;
+        dialog.showModal();
+        QCOMPARE(opened, QStringLiteral("txtDate"));
+        QCOMPARE(afterwards, opened);
+        QCOMPARE(kept, QDate(2026, 3, 14));
+        QCOMPARE(typed, QDate(2026, 1, 15));
+        QCOMPARE(amount, QStringLiteral("7.25"));
+        QCOMPARE(m_boxes->count(), 0);
+        QCOMPARE(num("SELECT COUNT(*) FROM tblTransactions"), saves ? 1.0 : 0.0);
+        if (saves) QCOMPARE(num("SELECT COUNT(*) FROM tblTransactions WHERE [Date] = #3/14/2026#"), 1.0);
+    }
+
     // A name typed into a box is completed from its list; Backspace takes
     // the proposed rest away and leaves what was typed (it must not be
     // completed again at once). While the description has the focus Save

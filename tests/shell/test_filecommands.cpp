@@ -244,6 +244,49 @@ private slots:
         QVERIFY(FrmMain::instance().isVisible());
     }
 
+    // File > New from the register of an account with uncleared rows: the
+    // new file has no accounts, and says so once, when the window already
+    // shows the new file: its name in the title, the accounts pane with no
+    // rows of the old file, and no count of the old file in the status bar.
+    void newFromTheRegisterTellsOnceOverTheNewFile() {
+        // The window as it stands at each box the message service is asked for.
+        struct WindowAtEachBox : cvtest::ScriptedMessages {
+            QStringList seen;
+            int msgBox(const QString& text, int style, const QString& title) override {
+                FrmMain& m = FrmMain::instance();
+                seen << QStringList{text, m.windowTitle(), m.StatusBarText(),
+                                    FrmMain::ListShown(m.accountsList()) ? "accounts pane" : "no accounts pane",
+                                    FrmMain::ListShown(m.registerList()) ? "register" : "no register",
+                                    QString::number(m.accountsList()->count()) + " account rows"}
+                            .join(QStringLiteral(" | "));
+                return ScriptedMessages::msgBox(text, style, title);
+            }
+        } boxesNow;
+        FrmMain& main = FrmMain::instance();
+        DataConnection().Execute(QStringLiteral("UPDATE tblTransactions SET BankChk = 0, BankRec = 0 WHERE AccountID = 1"));
+        const int uncleared = int(fx->number(QStringLiteral(
+            "SELECT Count(*) FROM tblTransactions WHERE AccountID = 1 AND AllocatedItem = 0 AND BankChk = 0")));
+        QVERIFY(uncleared > 0);
+        mod::CurrentAccountID = 1;
+        main.registers().TransactionShow();
+        QCOMPARE(main.StatusBarText(), "Number of Uncleared records = " + QString::number(uncleared));
+        QVERIFY(FrmMain::ListShown(main.registerList()));
+
+        const QString target = other(QStringLiteral("new8.dat"));
+        boxesNow.answerFile(target);
+        NewDataFile();
+        const QString newFile = "There are no Accounts set up. Please add an Account to start | "
+                                "Corvanta Personal Finance - " + target +
+                                " | Accounts | accounts pane | no register | 0 account rows";
+        QCOMPARE(boxesNow.seen, QStringList{newFile});
+        QCOMPARE(boxesNow.last().title, QStringLiteral("Please Add Account"));
+        QCOMPARE(main.windowTitle(), "Corvanta Personal Finance - " + target);
+        QCOMPARE(main.StatusBarText(), QStringLiteral("Accounts"));
+        QVERIFY(FrmMain::ListShown(main.accountsList()));
+        QCOMPARE(mod::CurrentAccountID, 0);
+        QCOMPARE(setting(QStringLiteral("DBPath")), target);
+    }
+
     // The report page never shows the figures of a file that is no longer
     // open: File > New runs the report on show again on the new file and
     // drops the old file's filters; after File > Open the new window's

@@ -198,6 +198,65 @@ private slots:
         QCOMPARE(setting(name), written);
     }
 
+    // Every option goes out and comes back under its one name: each control
+    // set otherwise than its default is stored in its own format; a new
+    // opening reads every one of them back (Default then changes each, so
+    // Accept writes each again). A name the dialog only wrote would keep its
+    // old value at the second Accept; one it only read would not be stored.
+    void everyOptionIsWrittenAndReadBack() {
+        const QList<QPair<QString, QString>> changed = {
+            {"FUcleared", "255"}, {"Fcleared", "65280"}, {"Alt1", "197121"}, {"Alt2", "3153936"},
+            {"ShowDesc", "0"}, {"ShowRef", "0"}, {"ShowStatus", "0"}, {"Grid", "0"}, {"Ledger", "1"},
+            {"SkipBackup", "1"}, {"BFreq", "3"}, {"Backup", "/srv/backups/b.dat"}, {"NoReminders", "6"},
+            {"NoShedule", "24"}, {"NoDecimal", "9"}, {"Payment", "1"}, {"Investment", "0"}, {"Calendar", "0"},
+            {"Closed", "0"}, {"UpdateSchedule", "0"}, {"Overdue", "1"}, {"AccountNo", "0"}, {"AutoFill", "1"},
+            {"LocalFS", "0"}, {"BackupFS", "1"}, {"Association", "1"}};
+        {
+            FrmOptions f;
+            const QList<QColor> chosen = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(1, 2, 3), QColor(16, 32, 48)};
+            int next = 0;
+            setModalHook([&](QDialog& d) {
+                static_cast<QColorDialog&>(d).setCurrentColor(chosen.at(next++));
+                d.accept();
+            });
+            for (QPushButton* b : {f.cmdUncleared, f.cmdCleared, f.cmdBackground1, f.cmdBackground2}) b->click();
+            setModalHook({});
+            for (QCheckBox* off : {f.chkDescription, f.chkRef, f.chkStatus, f.chkGrids, f.chkInvestment,
+                                   f.chkCalendar, f.chkClosed, f.chkUpdateScheduleDate, f.chkAccountNo,
+                                   f.chkLocalstore})
+                off->setChecked(false);
+            for (QCheckBox* on : {f.chkLedger, f.chkSkipBackup, f.chkOverDue, f.chkAutofil, f.chkBackupstore,
+                                  f.chkAssociate})
+                on->setChecked(true);
+            f.cmbBackup->setCurrentIndex(f.cmbBackup->findText(QStringLiteral("Once a Week")));
+            f.txtBackup->setText(QStringLiteral("  /srv/backups/b.dat "));
+            f.cmbReminders->setCurrentIndex(f.cmbReminders->findText(QStringLiteral("3 Months")));
+            f.cmbScheduled->setCurrentIndex(f.cmbScheduled->findText(QStringLiteral("2 Years")));
+            f.cmbInvestmentDecimal->setCurrentIndex(f.cmbInvestmentDecimal->findText(QStringLiteral("9")));
+            f.opPayment[1]->setChecked(true);
+            f.cmdAccept->click();
+        }
+        QStringList names;
+        for (const auto& [name, value] : changed) {
+            QCOMPARE(storedOnDisk(name), value);
+            names << name;
+        }
+        QCOMPARE(storedNames(), names);
+
+        FrmOptions again;
+        QCOMPARE(again.txtBackup->text(), QStringLiteral("/srv/backups/b.dat"));
+        again.cmdDefault->click();
+        again.cmdAccept->click();
+        for (const auto& [name, value] : kDefaultWrites) {
+            // Default leaves the backup location alone and ticks the association.
+            const QString expected = name == QLatin1String("Backup")        ? QStringLiteral("/srv/backups/b.dat")
+                                     : name == QLatin1String("Association") ? QStringLiteral("1")
+                                                                            : value;
+            QCOMPARE(storedOnDisk(name), expected);
+        }
+        QCOMPARE(storedNames(), names);
+    }
+
     void acceptSetsTheOptionVariables() {
         FrmOptions f;
         f.chkDescription->setChecked(false);
