@@ -350,6 +350,8 @@ private:
     // A figure drawn cut, needing so many pixels: its column is laid out
     // again, wider.
     void textCut(int column, int pixels);
+    // The same for a bold text (a total's label) in a text column.
+    void labelCut(int column, int pixels);
     QPoint pixelPoint(double xTwips, double yTwips) const;
     void twipsOf(const QPoint& viewportPoint, double& x, double& y) const;
 
@@ -374,6 +376,9 @@ private:
     // Per column: the width in pixels of its widest text, -1 when not
     // measured.
     std::vector<int> m_textWidths;
+    // Per column of text: the width in pixels of its widest bold text (the
+    // label of a total row, kept whole as a figure is), 0 when none.
+    std::vector<int> m_labelWidths;
     bool m_layoutQueued = false;
     bool m_layingOut = false;
     bool m_layoutAgain = false;
