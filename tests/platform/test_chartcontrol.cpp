@@ -173,7 +173,9 @@ private slots:
         QVERIFY(legend.rows * legend.columns >= int(legend.texts.size()) + (legend.leftOut > 0 ? 1 : 0));
         QVERIFY(strip->geometry().top() >= chart.findChild<QWidget*>("chartView")->geometry().bottom());
 
-        // The labels drawn beside the slices end in their whole amounts.
+        // The labels drawn beside the slices end in their whole amounts,
+        // and none runs into another.
+        QList<QRectF> boxes;
         int labels = 0;
         for (QGraphicsItem* item : chart.chart()->scene()->items()) {
             const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
@@ -184,6 +186,9 @@ private slots:
             bool whole = false;
             for (const QString& amount : amounts) whole = whole || shown.endsWith(" " + amount);
             QVERIFY2(whole, qPrintable(shown));
+            const QRectF box = text->sceneBoundingRect().adjusted(1, 1, -1, -1);
+            for (const QRectF& other : boxes) QVERIFY2(!box.intersects(other), qPrintable(shown));
+            boxes << box;
             ++labels;
         }
         QVERIFY(labels > 0);

@@ -428,7 +428,14 @@ void ChartControl::fitSliceLabels() {
     const QPointF centre(plot.left() + plot.width() * series->horizontalPosition(),
                          plot.top() + plot.height() * series->verticalPosition());
     const QList<QPieSlice*> slices = series->slices();
-    for (int i = 0; i < slices.size(); ++i) {
+    // The larger slices are labelled first; a label that would run into
+    // one already placed is left to the legend, so that each reads clear.
+    QList<int> order;
+    for (int i = 0; i < slices.size(); ++i) order << i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return slices.at(a)->percentage() > slices.at(b)->percentage(); });
+    QList<QRectF> placed;
+    for (const int i : order) {
         QPieSlice* slice = slices.at(i);
         // Slices too thin to carry a label leave it to the legend.
         if (slice->percentage() < 0.03 || i >= m_sliceNames.size()) {
@@ -445,10 +452,17 @@ void ChartControl::fitSliceLabels() {
                             + offsetAt(arm, radius * slice->labelArmLengthFactor());
         const double room = (arm < 180 ? plot.right() - end.x() : end.x() - plot.left()) - kLabelSlack;
         const QString text = fittedNameAndAmount(m_sliceNames.at(i), m_sliceAmounts.value(i), slice->labelFont(), room);
-        if (text.isEmpty()) {
+        // The text stands on the arm's end, running away from the pie.
+        const QFontMetricsF fm(slice->labelFont());
+        const double w = fm.horizontalAdvance(text) + kLabelSlack, h = fm.height() + 2;
+        const QRectF box(arm < 180 ? end.x() : end.x() - w, end.y() - h, w, h);
+        bool clear = !text.isEmpty() && box.top() >= plot.top() && box.bottom() <= plot.bottom();
+        for (const QRectF& other : placed) clear = clear && !box.intersects(other);
+        if (!clear) {
             slice->setLabelVisible(false);
             continue;
         }
+        placed << box;
         if (slice->label() != text) slice->setLabel(text);
         slice->setLabelVisible(true);
     }
