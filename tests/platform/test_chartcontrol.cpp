@@ -110,12 +110,14 @@ private slots:
     // those left out are counted, and no slice label's amount is cut.
     void pieLegendAndLabelsReadWhole_data() {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("1024x768") << QSize(780, 520);
-        QTest::newRow("1600x1000") << QSize(1350, 790);
-        QTest::newRow("small") << QSize(420, 300);
+        QTest::addColumn<bool>("all");   // every entry has its room
+        QTest::newRow("1024x768") << QSize(780, 520) << true;
+        QTest::newRow("1600x1000") << QSize(1350, 790) << true;
+        QTest::newRow("small") << QSize(420, 300) << false;
     }
     void pieLegendAndLabelsReadWhole() {
         QFETCH(QSize, size);
+        QFETCH(bool, all);
         const QStringList names{
             "Acme Garden Centre Wholesale", "Acme Garden Centre Retail Park", "Harbour View Management Company",
             "Estate of the late J. Smith, Executors", "Northern Electricity Supply Board", "Water",
@@ -148,6 +150,7 @@ private slots:
 
         const PieLegendLayout& legend = chart.pieLegend();
         QCOMPARE(int(legend.texts.size()) + legend.leftOut, 27);
+        QCOMPARE(legend.leftOut == 0, all);
         QVERIFY(!legend.texts.isEmpty());
         QCOMPARE(legend.moreText, legend.leftOut > 0 ? QStringLiteral("… and %1 more").arg(legend.leftOut) : QString());
         const QFontMetricsF fm(chart.font());
@@ -192,6 +195,30 @@ private slots:
             ++labels;
         }
         QVERIFY(labels > 0);
+    }
+
+    // Two names that read alike cut at their ends are shortened in their
+    // middles instead; the amounts stay whole.
+    void shortenedNamesStayApart() {
+        const QFont font = QApplication::font();
+        const QFontMetricsF fm(font);
+        const QStringList names{"Acme Garden Centre North", "Acme Garden Centre South"};
+        const QStringList amounts{"-1.00", "-2.00"};
+        const double room = fm.horizontalAdvance("Acme Garden C…");
+        QCOMPARE(fittedNameAndAmount(names[0], QString(), font, room),
+                 fittedNameAndAmount(names[1], QString(), font, room));
+        const PieLegendLayout legend =
+            layOutPieLegend(names, amounts, font, fm.horizontalAdvance("Acme Garden C…  -1.00") + 24, 200);
+        QCOMPARE(legend.texts.size(), 2);
+        QCOMPARE(legend.leftOut, 0);
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY2(legend.texts[i].endsWith("  " + amounts[i]) && legend.texts[i].contains(QChar(0x2026)),
+                     qPrintable(legend.texts[i]));
+            QVERIFY(fm.horizontalAdvance(legend.texts[i]) <= legend.columnWidth - legend.swatch);
+        }
+        QVERIFY2(legend.texts[0].chopped(7) != legend.texts[1].chopped(7), qPrintable(legend.texts.join(" / ")));
+        // No room for even a few letters beside the amount: no text at all.
+        QCOMPARE(fittedNameAndAmount(names[0], amounts[0], font, fm.horizontalAdvance("A…  -1.00")), QString());
     }
 
     void lineSkipsCellsWithoutValue() {
