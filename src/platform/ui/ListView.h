@@ -159,7 +159,9 @@ private:
 // as its widest text, and the room comes from the widest columns, lowered
 // to a common level: first none below its own texts (the room an empty or
 // short text column leaves), then none below its heading (a figure: below
-// its texts), so that the columns end inside the list where they can. The widths set
+// its texts), so that the columns end inside the list where they can. A
+// bold text in a text column (the label of a total row) is kept whole as a
+// figure is, so that "Total (EUR)" and "Total (USD)" stay apart. The widths set
 // stay as they were, to be kept in the settings and shown again on a wider
 // list.
 class ListView : public QTableView {
