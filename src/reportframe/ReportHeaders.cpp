@@ -216,17 +216,25 @@ void FitReportColumns(ListView& lv, const ReportTable& table) {
             for (const QString& text : offered[size_t(k)]) consider(k, text, false);
         }
     }
-    if (const std::vector<ReportRow>* whole = rows.wholeRows())
-        for (const ReportRow& row : *whole) {
-            const int cells = std::min(int(row.cells.size()), columns);
-            for (int k = 0; k < cells; ++k)
-                consider(k, row.cells[size_t(k)].text, k == 0 ? row.bold : row.cells[size_t(k)].bold);
-        }
-
     const QFontMetrics plain(lv.font());
     QFont boldFont = lv.font();
     boldFont.setBold(true);
     const QFontMetrics bold(boldFont);
+    // The widest bold text of each column: a total's label ("Total (EUR)")
+    // is never cut, or two totals look alike.
+    std::vector<int> labels(static_cast<size_t>(columns), 0);
+    if (const std::vector<ReportRow>* whole = rows.wholeRows())
+        for (const ReportRow& row : *whole) {
+            const int cells = std::min(int(row.cells.size()), columns);
+            for (int k = 0; k < cells; ++k) {
+                const QString& text = row.cells[size_t(k)].text;
+                const bool isBold = k == 0 ? row.bold : row.cells[size_t(k)].bold;
+                consider(k, text, isBold);
+                if (isBold && !text.isEmpty())
+                    labels[size_t(k)] = std::max(labels[size_t(k)], bold.horizontalAdvance(text));
+            }
+        }
+
     const int iconRoom = lv.iconSize().width() + 6;
     const int headerPadding = 2 * lv.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, lv.header()) + 4;
     // The sort mark takes the end of the title's space on the column the
@@ -237,6 +245,7 @@ void FitReportColumns(ListView& lv, const ReportTable& table) {
         int need = 0;      // what the longest text needs
         int bare = 0;      // the same without room for the sort mark
         int minimum = 0;   // the header's own width
+        int label = 0;     // what its widest bold text (a total's label) needs
         bool shown = false;
         bool stretch = false;     // a long text: takes the spare room
         bool shortText = false;   // a naming text: gives way with the long texts
@@ -252,6 +261,8 @@ void FitReportColumns(ListView& lv, const ReportTable& table) {
         f.minimum = lv.header()->fontMetrics().horizontalAdvance(c->text()) + headerPadding;
         int need = widestText(longest[size_t(i)], plain, bold) + CellPadding;
         if (i == 0) need += iconRoom;
+        if (labels[size_t(i)] > 0) f.label = labels[size_t(i)] + CellPadding + (i == 0 ? iconRoom : 0);
+        need = std::max(need, f.label);
         f.bare = std::max(need, f.minimum);
         f.need = std::max(need, f.minimum + sortMarkRoom);
         // The untitled column after the last title holds nothing.
@@ -287,7 +298,7 @@ void FitReportColumns(ListView& lv, const ReportTable& table) {
         const QString& type = i < int(table.columns().size()) ? table.columns()[size_t(i)].type : QString();
         const QString title = lv.column(i + 1)->text().trimmed();
         f.shortText = f.shown && !f.stretch && isNamingText(type, title);
-        if (f.shortText) f.need = std::max(f.minimum, std::min(f.need, room / 4));
+        if (f.shortText) f.need = std::max({f.minimum, f.label, std::min(f.need, room / 4)});
         f.bare = std::min(f.bare, f.need);
     }
 
@@ -323,7 +334,9 @@ void FitReportColumns(ListView& lv, const ReportTable& table) {
         // long description are cut alike. Dates, amounts and the currency
         // are never cut.
         const int over = total - room;
-        auto floorOf = [&](const Fit& f) { return std::max(f.minimum, std::min(f.need, LongTextMinimum)); };
+        auto floorOf = [&](const Fit& f) {
+            return std::max({f.minimum, f.label, std::min(f.need, LongTextMinimum)});
+        };
         int capacity = 0;
         for (int i = 0; i < columns; ++i) {
             const Fit& f = fit[size_t(i)];

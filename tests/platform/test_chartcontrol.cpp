@@ -5,6 +5,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QClipboard>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLegend>
 
 #include "platform/Locale.h"
@@ -96,7 +98,127 @@ private slots:
         QCOMPARE(chart.drawnSliceLabels(), QStringList({"Food  -120.50", "Salary  300.00", "Rent  -80.00"}));
         QCOMPARE(chart.hatchedSlices(), (std::vector<int>{0, 2}));
         QCOMPARE(chart.model().value(0, 0), -120.5);
-        QCOMPARE(chart.chart()->legend()->alignment(), Qt::AlignBottom);
+        // The legend is the strip under the pie, with every slice named.
+        QVERIFY(!chart.chart()->legend()->isVisible());
+        QCOMPARE(chart.pieLegend().texts, QStringList({"Food  -120.50", "Salary  300.00", "Rent  -80.00"}));
+        QCOMPARE(chart.pieLegend().leftOut, 0);
+    }
+
+    // A pie of many long names, at the sizes the reports page gives it on a
+    // 1024x768 and a 1600x1000 screen: every legend entry shown reads whole
+    // (a name shortened only where the names stay apart, its amount whole),
+    // those left out are counted, and no slice label's amount is cut.
+    void pieLegendAndLabelsReadWhole_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("all");   // every entry has its room
+        QTest::newRow("1024x768") << QSize(780, 520) << true;
+        QTest::newRow("1600x1000") << QSize(1350, 790) << true;
+        QTest::newRow("small") << QSize(420, 300) << false;
+    }
+    void pieLegendAndLabelsReadWhole() {
+        QFETCH(QSize, size);
+        QFETCH(bool, all);
+        const QStringList names{
+            "Acme Garden Centre Wholesale", "Acme Garden Centre Retail Park", "Harbour View Management Company",
+            "Estate of the late J. Smith, Executors", "Northern Electricity Supply Board", "Water",
+            "Bills:Electricity", "Bills:Gas and Heating Oil", "City Council Tax Office", "Supermarket",
+            "Petrol Station on the Ring Road", "Dentist", "Veterinary Surgery and Pet Hospital", "Bakery",
+            "Mobile Telephone Network Operator", "Insurance Brokers International", "Library",
+            "Cinema", "Bookshop and Stationers", "Hardware Store", "Pharmacy", "Gym Membership Club",
+            "Children's Swimming Lessons", "Car Park", "Window Cleaner", "Florist", "Taxi"};
+        QCOMPARE(names.size(), 27);
+        ChartModel m;
+        m.chartType = VtChChartType2dPie;
+        m.setGrid(1, int(names.size()));
+        m.columnLabels = names;
+        QStringList amounts;
+        for (int c = 0; c < names.size(); ++c) {
+            const double v = c == 0 ? -4123.45 : c == 3 ? -1463.2 : (c % 3 ? -1.0 : 1.0) * (900.0 - c * 30.5);
+            m.values[0][size_t(c)] = v;
+            amounts << QLocale(QLocale::English, QLocale::UnitedStates).toString(v, 'f', 2);
+        }
+        m.title = "Spending by Payee (Pie Chart)";
+        m.legendVisible = true;
+        m.legendLocation = VtChLocationTypeBottom;
+        ChartControl chart;
+        chart.resize(size);
+        chart.setModel(m);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.Refresh();
+        QCoreApplication::processEvents();
+
+        const PieLegendLayout& legend = chart.pieLegend();
+        QCOMPARE(int(legend.texts.size()) + legend.leftOut, 27);
+        QCOMPARE(legend.leftOut == 0, all);
+        QVERIFY(!legend.texts.isEmpty());
+        QCOMPARE(legend.moreText, legend.leftOut > 0 ? QStringLiteral("… and %1 more").arg(legend.leftOut) : QString());
+        const QFontMetricsF fm(chart.font());
+        QStringList shownNames;
+        for (int i = 0; i < legend.texts.size(); ++i) {
+            const QString text = legend.texts.at(i);
+            QVERIFY2(text.endsWith("  " + amounts.at(i)), qPrintable(text));
+            QVERIFY2(fm.horizontalAdvance(text) <= legend.columnWidth - legend.swatch, qPrintable(text));
+            const QString name = text.left(text.size() - amounts.at(i).size() - 2);
+            if (name != names.at(i)) {
+                QVERIFY2(name.contains(QChar(0x2026)) && name.size() >= 4, qPrintable(name));
+                QVERIFY(name.size() < names.at(i).size());
+            }
+            QVERIFY2(!shownNames.contains(name), qPrintable(name));
+            shownNames << name;
+        }
+        // The strip under the pie holds the rows and columns laid out.
+        const QWidget* strip = chart.pieLegendStrip();
+        QVERIFY(strip->isVisible());
+        QVERIFY(chart.rect().contains(strip->geometry()));
+        QVERIFY(strip->height() >= legend.rows * legend.rowHeight);
+        QVERIFY(legend.columns * legend.columnWidth <= strip->width());
+        QVERIFY(legend.rows * legend.columns >= int(legend.texts.size()) + (legend.leftOut > 0 ? 1 : 0));
+        QVERIFY(strip->geometry().top() >= chart.findChild<QWidget*>("chartView")->geometry().bottom());
+
+        // The labels drawn beside the slices end in their whole amounts,
+        // and none runs into another.
+        QList<QRectF> boxes;
+        int labels = 0;
+        for (QGraphicsItem* item : chart.chart()->scene()->items()) {
+            const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+            if (!text || !text->isVisible() || text->toPlainText().isEmpty()) continue;
+            // Drawn as rich text: the two blanks before the amount read as one.
+            const QString shown = text->toPlainText().simplified();
+            if (shown == m.title) continue;
+            bool whole = false;
+            for (const QString& amount : amounts) whole = whole || shown.endsWith(" " + amount);
+            QVERIFY2(whole, qPrintable(shown));
+            const QRectF box = text->sceneBoundingRect().adjusted(1, 1, -1, -1);
+            for (const QRectF& other : boxes) QVERIFY2(!box.intersects(other), qPrintable(shown));
+            boxes << box;
+            ++labels;
+        }
+        QVERIFY(labels > 0);
+    }
+
+    // Two names that read alike cut at their ends are shortened in their
+    // middles instead; the amounts stay whole.
+    void shortenedNamesStayApart() {
+        const QFont font = QApplication::font();
+        const QFontMetricsF fm(font);
+        const QStringList names{"Acme Garden Centre North", "Acme Garden Centre South"};
+        const QStringList amounts{"-1.00", "-2.00"};
+        const double room = fm.horizontalAdvance("Acme Garden C…");
+        QCOMPARE(fittedNameAndAmount(names[0], QString(), font, room),
+                 fittedNameAndAmount(names[1], QString(), font, room));
+        const PieLegendLayout legend =
+            layOutPieLegend(names, amounts, font, fm.horizontalAdvance("Acme Garden C…  -1.00") + 24, 200);
+        QCOMPARE(legend.texts.size(), 2);
+        QCOMPARE(legend.leftOut, 0);
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY2(legend.texts[i].endsWith("  " + amounts[i]) && legend.texts[i].contains(QChar(0x2026)),
+                     qPrintable(legend.texts[i]));
+            QVERIFY(fm.horizontalAdvance(legend.texts[i]) <= legend.columnWidth - legend.swatch);
+        }
+        QVERIFY2(legend.texts[0].chopped(7) != legend.texts[1].chopped(7), qPrintable(legend.texts.join(" / ")));
+        // No room for even a few letters beside the amount: no text at all.
+        QCOMPARE(fittedNameAndAmount(names[0], amounts[0], font, fm.horizontalAdvance("A…  -1.00")), QString());
     }
 
     void lineSkipsCellsWithoutValue() {

@@ -52,21 +52,22 @@ class TestListView : public QObject {
     };
 
 private:
-    // Rows of fixed texts, one of them bold (a total).
+    // Rows of fixed texts, some of them bold (totals).
     class Cells final : public cv::ListRowSource {
     public:
-        Cells(QList<QStringList> rows, int boldRow) : m_rows(std::move(rows)), m_bold(boldRow) {}
+        Cells(QList<QStringList> rows, int boldRow) : m_rows(std::move(rows)), m_bold({boldRow}) {}
+        Cells(QList<QStringList> rows, QList<int> boldRows) : m_rows(std::move(rows)), m_bold(std::move(boldRows)) {}
         int rowCount() const override { return int(m_rows.size()); }
         QString key(int r) const override { return QStringLiteral("%1*").arg(r + 1); }
         int cellCount(int r) const override { return int(m_rows[r].size()); }
         QString text(int r, int c) const override { return m_rows[r][c]; }
-        bool bold(int r, int) const override { return r == m_bold; }
+        bool bold(int r, int) const override { return m_bold.contains(r); }
         QColor foreColor(int) const override { return QColor(); }
         QString smallIcon(int) const override { return QString(); }
 
     private:
         QList<QStringList> m_rows;
-        int m_bold;
+        QList<int> m_bold;
     };
 
     // A register's columns: a date, two text columns, three of figures.
@@ -348,6 +349,77 @@ private slots:
         QCoreApplication::processEvents();
         verifyWhole(items, 0, -1);
         QVERIFY(shownTotal(items) <= items.viewport()->width());
+    }
+
+    // Where even the headings leave no room for the figures, a text column
+    // gives room down to its heading, not below: the list scrolls sideways.
+    void textColumnsGivingRoomKeepTheirHeadings() {
+        ListView lv;
+        const QStringList headings{"Description of the payment", "Name of the payee or account"};
+        for (const QString& heading : headings) lv.addColumn(heading, 4500); // 300 px each
+        for (const char* title : {"Paid Out", "Paid In", "Balance", "Budget"})
+            lv.addColumn(title, 900, cv::lvwColumnRight);                    // 60 px each
+        QList<QStringList> rows;
+        for (int i = 0; i < 3; ++i)
+            rows.append({"Quarterly service charge for the flat and the garage", "Harbour View Management Company",
+                         "-12,345,678.90", "12,345,678.90", "-98,765,432.10", "1,000,000.00"});
+        lv.setRowSource(std::make_shared<Cells>(rows, -1));
+        lv.resize(420, 300);
+        lv.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lv));
+        QCoreApplication::processEvents();
+        verifyWhole(lv, 2, -1);
+        const QFontMetrics heads(lv.header()->font());
+        for (int c = 0; c < 2; ++c)
+            QVERIFY2(lv.columnWidth(c) >= heads.horizontalAdvance(headings.at(c)),
+                     qPrintable(QStringLiteral("column %1 is %2 px").arg(c + 1).arg(lv.columnWidth(c))));
+        QVERIFY(lv.horizontalScrollBar()->maximum() > 0);
+    }
+
+    // The bold label of a total row keeps its text whole, as a figure does,
+    // taking its room from the text columns beside it: "Total (EUR)" and
+    // "Total (USD)" are told apart in a list squeezed by its figures.
+    void totalLabelsStayWhole_data() {
+        QTest::addColumn<int>("width");
+        for (const int width : {700, 900, 1100}) QTest::newRow(qPrintable(QString::number(width))) << width;
+    }
+    void totalLabelsStayWhole() {
+        QFETCH(int, width);
+        ListView lv;
+        lv.addColumn("Category", 1200);
+        lv.addColumn("Sub Category", 1200);
+        for (int month = 1; month <= 13; ++month)
+            lv.addColumn(month == 13 ? QStringLiteral("Total") : QLocale::c().monthName(month), 900,
+                         cv::lvwColumnRight);
+        lv.addColumn("Currency", 900);
+        QList<QStringList> rows;
+        auto row = [&](const QString& category, const QString& sub, const QString& amount, const QString& currency) {
+            QStringList cells{category, sub};
+            for (int month = 1; month <= 13; ++month) cells << amount;
+            cells << currency;
+            rows.append(cells);
+        };
+        row("Household Expenses", "Groceries", "-1,234.56", "EUR");
+        row("Utilities", "Electricity", "-98.10", "USD");
+        row("Total (EUR)", "", "-1,234.56", "");
+        row("Total (USD)", "", "-98.10", "");
+        lv.setRowSource(std::make_shared<Cells>(rows, QList<int>{2, 3}));
+        lv.resize(width, 300);
+        lv.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lv));
+        QCoreApplication::processEvents();
+        QFont bold = lv.font();
+        bold.setBold(true);
+        for (const char* label : {"Total (EUR)", "Total (USD)"})
+            QVERIFY2(QFontMetricsF(bold).horizontalAdvance(label) <= textRoom(lv, 0),
+                     qPrintable(QStringLiteral("\"%1\" is cut in %2 px").arg(label).arg(textRoom(lv, 0))));
+        for (int r = 1; r <= lv.count(); ++r)
+            for (int c = 2; c < 15; ++c) {
+                const QString text = lv.cellText(r, c);
+                QVERIFY(QFontMetricsF(r > 2 ? bold : lv.font()).horizontalAdvance(text) <= textRoom(lv, c));
+            }
+        // The widths set stay: a wider list shows them again.
+        QCOMPARE(lv.column(1)->width(), 1200.0);
     }
 
     // A long list is measured in part; a figure cut in a row not measured

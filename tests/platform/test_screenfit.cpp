@@ -4,6 +4,7 @@
 
 #include "platform/ui/ScreenFit.h"
 
+using cv::centredWindowPlace;
 using cv::fitWindowPlace;
 using cv::WindowPlace;
 
@@ -51,6 +52,42 @@ private slots:
         QCOMPARE(p.frameTopLeft, frameTopLeft);
         QCOMPARE(p.size, fittedSize);
         const QRect outer(p.frameTopLeft, p.size.grownBy(frame));
+        QVERIFY2(available.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                           .arg(outer.x()).arg(outer.y())
+                                                           .arg(outer.width()).arg(outer.height())));
+    }
+
+    // A window centred over another (the print preview over the main
+    // window): its whole frame, title bar included, on the screen's free
+    // area, on a 1024x768 and a 1600x1000 screen, wherever the window it
+    // belongs to stands.
+    void centredOverItsWindow_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("over");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("frameTopLeft");
+        const QRect small(0, 0, 1024, 768), large(0, 0, 1600, 1000);
+        // As high as the screen leaves room for: the title bar on it.
+        QTest::newRow("1600x1000, over the whole screen")
+            << QSize(1000, 950) << QRect(0, 0, 1600, 1000) << large << QPoint(295, 4);
+        QTest::newRow("1600x1000, over a window at the top")
+            << QSize(900, 900) << QRect(200, 0, 1200, 800) << large << QPoint(345, 0);
+        QTest::newRow("1024x768, over the whole screen")
+            << QSize(700, 720) << QRect(0, 0, 1024, 768) << small << QPoint(157, 3);
+        QTest::newRow("1024x768, over a window off the bottom right")
+            << QSize(700, 600) << QRect(600, 500, 800, 600) << small << QPoint(1024 - 708, 768 - 640);
+        QTest::newRow("no window: the screen's centre")
+            << QSize(600, 400) << QRect() << QRect(0, 30, 1024, 738) << QPoint(207, 178);
+    }
+    void centredOverItsWindow() {
+        QFETCH(QSize, size);
+        QFETCH(QRect, over);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, frameTopLeft);
+        const QMargins frame(4, 32, 4, 8);
+        const QPoint at = centredWindowPlace(size, frame, over, available);
+        QCOMPARE(at, frameTopLeft);
+        const QRect outer(at, size.grownBy(frame));
         QVERIFY2(available.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                            .arg(outer.x()).arg(outer.y())
                                                            .arg(outer.width()).arg(outer.height())));

@@ -4,7 +4,9 @@
 
 #include "platform/Locale.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Twips.h"
 #include "reports/ReportTable.h"
+#include "reportframe/ReportHeaders.h"
 #include "reportframe/ReportListView.h"
 
 class TestReportListView : public QObject {
@@ -63,6 +65,68 @@ private slots:
         QCOMPARE(table.dump(true), QStringLiteral("1*9|new|9.00\n"));
         cv::FillReportList(lv, table);
         QCOMPARE(lv.dump(true), QStringLiteral("1*9|new|9.00"));
+    }
+
+    // The monthly report of a USD and a EUR account in a narrow list: the
+    // Category column fitted between thirteen figure columns still holds
+    // its totals' labels whole, so that the two totals can be told apart.
+    void twoCurrenciesTotalsKeepTheirLabels_data() {
+        QTest::addColumn<int>("width");
+        for (const int width : {760, 1000, 1300}) QTest::newRow(qPrintable(QString::number(width))) << width;
+    }
+    void twoCurrenciesTotalsKeepTheirLabels() {
+        QFETCH(int, width);
+        const QString names = QStringLiteral("Category,Sub Category,January,February,March,April,May,June,July,"
+                                             "August,September,October,November,December,Total,Currency,");
+        const QString types = QStringLiteral(",,N,N,N,N,N,N,N,N,N,N,N,N,N,,");
+        cv::ReportTable table;
+        table.setColumns(names, types);
+        cv::CurrencyTotals totals({QString(), QStringLiteral("EUR"), QStringLiteral("USD")}, 13);
+        const struct {
+            const char* category;
+            const char* sub;
+            const char* currency;
+            double amount;
+        } rows[] = {{"Bills", "Electricity", "EUR", -1234.56}, {"Food", "", "USD", -98765.43},
+                    {"Salary", "", "USD", 123456.78}};
+        int id = 0;
+        for (const auto& r : rows) {
+            cv::ReportRow& row = table.addDataRow(QString::number(++id), QString::fromLatin1(r.category));
+            cv::ReportTable::setText(row, 1, QString::fromLatin1(r.sub));
+            std::vector<double> amounts;
+            for (int month = 0; month < 13; ++month) {
+                cv::ReportTable::setAmount(row, 2 + month, r.amount);
+                amounts.push_back(r.amount);
+            }
+            cv::ReportTable::setText(row, 15, QString::fromLatin1(r.currency));
+            totals.add(QString::fromLatin1(r.currency), 1.0, amounts);
+        }
+        std::vector<int> cells;
+        for (int month = 0; month < 13; ++month) cells.push_back(2 + month);
+        totals.writeSummaryRows(table, false, QString(), cells, true);
+        QCOMPARE(table.text(3, 0), QStringLiteral("Total (EUR)"));
+        QCOMPARE(table.text(4, 0), QStringLiteral("Total (USD)"));
+
+        cv::ListView lv;
+        lv.addSmallImage(QStringLiteral("PLUS"), QIcon());
+        lv.resize(width, 400);
+        lv.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lv));
+        cv::AddReportHeader(lv, names, types, cv::ReportFilters(), cv::ReportWidthsOwner());
+        cv::FillReportList(lv, table);
+        cv::FitReportColumns(lv, table);
+        QCoreApplication::processEvents();
+
+        QFont bold = lv.font();
+        bold.setBold(true);
+        const double label = QFontMetricsF(bold).horizontalAdvance(QStringLiteral("Total (USD)"));
+        const int margin = lv.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &lv) + 1;
+        // The width the report gives the column holds the label, and so does
+        // the column as the list shows it.
+        QVERIFY2(cv::twipsToPixels(lv.column(1)->width()) - 2 * margin >= label,
+                 qPrintable(QStringLiteral("Category fitted to %1 px").arg(cv::twipsToPixels(lv.column(1)->width()))));
+        QVERIFY2(lv.columnWidth(0) - 2 * margin >= label,
+                 qPrintable(QStringLiteral("Category shown %1 px").arg(lv.columnWidth(0))));
     }
 
     void aLongReportSortsWithItsTotalsLast() {

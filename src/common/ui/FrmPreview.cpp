@@ -1,6 +1,7 @@
 #include "common/ui/FrmPreview.h"
 
 #include "platform/MessageService.h"
+#include "platform/ui/ScreenFit.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -50,15 +53,23 @@ constexpr int Gap = 8;
 constexpr int StripWidth = ButtonWidth + 2 * Gap;
 constexpr int StripHeight = Gap + 4 * (ButtonHeight + 6) + 2 * ButtonHeight;
 
+// The frame the window system draws around the preview: as it draws the
+// window previewed, until the preview's own is known.
+QMargins previewFrame(const QWidget* self) {
+    if (self->isVisible() && self->windowHandle() && !self->windowHandle()->frameMargins().isNull())
+        return windowFrame(self);
+    const QWidget* owner = ownerWindow(self);
+    return windowFrame(owner ? owner : self);
+}
+
 // How much larger than its page of points the preview is drawn: as large
 // as fits in most of the screen with the buttons beside it (and the
 // window's frame around it), so that a page can be read and is seen whole.
-double zoomFor(const QScreen* screen, QSizeF page) {
+double zoomFor(const QScreen* screen, QSizeF page, const QMargins& frame) {
     if (!screen || page.isEmpty()) return 1.0;
     const QRect avail = screen->availableGeometry();
-    constexpr int Frame = 40;
-    const double zoom = std::min((avail.width() * 0.95 - StripWidth - Frame) / page.width(),
-                                 (avail.height() * 0.95 - Frame) / page.height());
+    const double zoom = std::min((avail.width() * 0.95 - StripWidth - frame.left() - frame.right()) / page.width(),
+                                 (avail.height() * 0.95 - frame.top() - frame.bottom()) / page.height());
     return std::max(0.5, std::floor(zoom * 4) / 4); // quarter steps keep lines sharp
 }
 
@@ -99,7 +110,7 @@ FrmPreview::FrmPreview(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWin
 
     // Until the printer gives its page, the window has its own size.
     const QSize base(twipsToPixels(ClientWidthTwips), twipsToPixels(ClientHeightTwips));
-    const double zoom = zoomFor(screenOf(this), QSizeF(base));
+    const double zoom = zoomFor(screenOf(this), QSizeF(base), previewFrame(this));
     layOut(QSize(qRound(base.width() * zoom), qRound(base.height() * zoom)), zoom);
     updatePageButtons();
 }
@@ -130,7 +141,7 @@ void FrmPreview::setPageSize(const QSizeF& points) {
     if (points.isEmpty() || points == m_pagePoints) return;
     m_pagePoints = points;
     const QSizeF page = points * PixelsPerPoint;
-    const double zoom = zoomFor(screenOf(this), page);
+    const double zoom = zoomFor(screenOf(this), page, previewFrame(this));
     // The page at the left, the buttons in a strip at its right.
     const QSize client(int(std::ceil(page.width() * zoom)) + StripWidth,
                        std::max(int(std::ceil(page.height() * zoom)), StripHeight));
@@ -179,17 +190,36 @@ void FrmPreview::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_placed) return;
     m_placed = true;
-    // Centred on the window it previews, and wholly on that window's screen.
+    m_frameChecked = false;
+    // Centred on the window it previews, and wholly on that window's
+    // screen, frame and title bar included. The window is placed by its
+    // inner area: a window not yet on screen has no frame to place it by.
     const QWidget* owner = ownerWindow(this);
     const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     const QRect avail = screen ? screen->availableGeometry() : QRect();
-    QRect frame(QPoint(), frameGeometry().size());
-    frame.moveCenter(owner ? owner->frameGeometry().center() : avail.center());
-    if (avail.isValid()) {
-        frame.moveLeft(std::clamp(frame.left(), avail.left(), std::max(avail.left(), avail.right() - frame.width())));
-        frame.moveTop(std::clamp(frame.top(), avail.top(), std::max(avail.top(), avail.bottom() - frame.height())));
+    if (!avail.isValid()) return;
+    const QMargins frame = previewFrame(this);
+    const QPoint at = centredWindowPlace(size(), frame, owner ? owner->frameGeometry() : QRect(), avail);
+    setGeometry(QRect(at + QPoint(frame.left(), frame.top()), size()));
+}
+
+void FrmPreview::keepOnScreen() {
+    const QScreen* scr = screen();
+    if (!scr || !isVisible()) return;
+    const QRect avail = scr->availableGeometry();
+    const QPoint at = fitWindowPlace(size(), frameGeometry().topLeft(), windowFrame(this), avail).frameTopLeft;
+    if (at != frameGeometry().topLeft()) move(at);
+}
+
+bool FrmPreview::event(QEvent* event) {
+    // Once drawn, the frame the window system gave the preview is known: the
+    // whole window, title bar included, is kept on the screen.
+    if (event->type() == QEvent::Paint && !m_frameChecked && windowHandle()
+        && !windowHandle()->frameMargins().isNull()) {
+        m_frameChecked = true;
+        QTimer::singleShot(0, this, [this] { keepOnScreen(); });
     }
-    move(frame.topLeft());
+    return QWidget::event(event);
 }
 
 void FrmPreview::keyPressEvent(QKeyEvent* event) {

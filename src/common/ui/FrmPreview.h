@@ -87,12 +87,15 @@ protected:
     // Escape closes the preview, as Close does; Page Down and Page Up turn
     // the pages.
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     explicit FrmPreview(QWidget* parent = nullptr);
     void printClicked();
     void layOut(const QSize& client, double zoom);
     void updatePageButtons();
+    // Moves the window, frame included, wholly onto its screen.
+    void keepOnScreen();
 
     QImage m_canvas;
     QSizeF m_pagePoints;
@@ -102,6 +105,7 @@ private:
     QPushButton* m_next = nullptr;
     QLabel* m_pageLabel = nullptr;
     bool m_placed = false;
+    bool m_frameChecked = false;
 
     std::shared_ptr<PreviewPages> m_pages;
     int m_current = 0;

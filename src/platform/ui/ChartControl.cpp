@@ -11,10 +11,16 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QHelpEvent>
+#include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
+
+#include <cmath>
+#include <optional>
 
 #include "platform/Locale.h"
 
@@ -115,7 +121,195 @@ QValueAxis* valueAxis(const ChartModel& m, double lo, double hi) {
     return axis;
 }
 
+// A pie's legend strip: rows of a colour square and its text, in columns.
+constexpr double kLegendPad = 4;     // above and below the rows
+constexpr double kLegendSide = 8;    // left and right of the columns
+constexpr double kSwatchGap = 5;     // between a colour square and its text
+constexpr double kColumnGap = 16;
+// The share of the control's height the legend may take: the pie keeps the rest.
+constexpr double kLegendShare = 0.5;
+// A name is shortened to no fewer characters than this (and its "…").
+constexpr int kLeastNameChars = 3;
+// Between a slice's name and its amount.
+const QString kNameAmountGap = QStringLiteral("  ");
+
+// Where Qt Charts puts a slice's label: the arm starts this far outside the
+// pie and ends radius x the slice's arm factor further on, then the text
+// runs to the right (right half) or the left (left half) from there.
+constexpr double kLabelGap = 5;
+// The label's own margins, and a little to spare for the text's rendering.
+constexpr double kLabelSlack = 8;
+
+QPointF offsetAt(double angle, double length) {
+    const double rad = angle * M_PI / 180.0;
+    return QPointF(std::sin(rad) * length, -std::cos(rad) * length);
+}
+
+// Every entry's text in a room so many pixels wide, the names shortened
+// where needed (all at their ends, or all in their middles); none when one
+// does not fit or shortening makes two different names read alike.
+std::optional<QStringList> fittedEntries(const QStringList& names, const QStringList& amounts, int count,
+                                         const QFont& font, double room) {
+    for (const Qt::TextElideMode mode : {Qt::ElideRight, Qt::ElideMiddle}) {
+        QStringList texts, shown;
+        bool fits = true;
+        for (int i = 0; i < count && fits; ++i) {
+            const QString amount = amounts.value(i);
+            const QString text = fittedNameAndAmount(names.at(i), amount, font, room, mode);
+            fits = !text.isEmpty();
+            texts << text;
+            shown << (amount.isEmpty() ? text : text.left(text.size() - amount.size() - kNameAmountGap.size()));
+        }
+        if (!fits) return std::nullopt;
+        bool distinct = true;
+        for (int i = 0; i < count && distinct; ++i)
+            for (int j = i + 1; j < count && distinct; ++j)
+                distinct = shown.at(i).compare(shown.at(j), Qt::CaseInsensitive) != 0
+                           || names.at(i).compare(names.at(j), Qt::CaseInsensitive) == 0;
+        if (distinct) return texts;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+// ---------------------------------------------------------------- pie legend
+
+QString fittedNameAndAmount(const QString& name, const QString& amount, const QFont& font, double room,
+                            Qt::TextElideMode mode) {
+    const QFontMetricsF fm(font);
+    const QString tail = amount.isEmpty() ? QString() : kNameAmountGap + amount;
+    const QString whole = name + tail;
+    if (fm.horizontalAdvance(whole) <= room) return whole;
+    const double nameRoom = room - fm.horizontalAdvance(tail);
+    if (nameRoom <= 0) return {};
+    const QString shortName = fm.elidedText(name, mode, nameRoom);
+    // The ellipsis aside, enough of the name is left to tell it by.
+    if (shortName.size() - 1 < std::min<qsizetype>(kLeastNameChars, name.size())) return {};
+    return shortName + tail;
+}
+
+double PieLegendLayout::height() const { return rows > 0 ? rows * rowHeight + 2 * kLegendPad : 0; }
+
+PieLegendLayout layOutPieLegend(const QStringList& names, const QStringList& amounts, const QFont& font,
+                                double width, double maxHeight) {
+    PieLegendLayout layout;
+    const int n = int(names.size());
+    if (n == 0 || width <= 0) return layout;
+    const QFontMetricsF fm(font);
+    layout.rowHeight = std::ceil(fm.height()) + 4;
+    layout.swatch = std::round(fm.height() * 0.75);
+    const int maxRows = std::max(1, int((maxHeight - 2 * kLegendPad) / layout.rowHeight));
+    auto cellWidth = [&](int k) { return (width - (k - 1) * kColumnGap) / k; };
+    auto textRoom = [&](int k) { return cellWidth(k) - layout.swatch - kSwatchGap; };
+    // Columns narrower than a short name and an amount are not tried.
+    const double leastCell = layout.swatch + kSwatchGap + fm.horizontalAdvance(QStringLiteral("Abc…  -0,000.00"));
+    const int kMax = std::max(1, std::min(n, int((width + kColumnGap) / (leastCell + kColumnGap))));
+    auto take = [&](int k, QStringList texts) {
+        layout.columns = k;
+        layout.columnWidth = cellWidth(k);
+        layout.leftOut = n - int(texts.size());
+        if (layout.leftOut > 0) layout.moreText = QStringLiteral("… and %1 more").arg(layout.leftOut);
+        const int cells = int(texts.size()) + (layout.leftOut > 0 ? 1 : 0);
+        layout.rows = (cells + k - 1) / k;
+        layout.texts = std::move(texts);
+        return layout;
+    };
+    // Every text whole, in as few rows as the width allows.
+    QStringList whole;
+    for (int i = 0; i < n; ++i)
+        whole << (amounts.value(i).isEmpty() ? names.at(i) : names.at(i) + kNameAmountGap + amounts.value(i));
+    double widest = 0;
+    for (const QString& text : whole) widest = std::max(widest, fm.horizontalAdvance(text));
+    for (int k = kMax; k >= 1; --k) {
+        if ((n + k - 1) / k > maxRows) break;
+        if (widest <= textRoom(k)) return take(k, whole);
+    }
+    // All of them, the names shortened where they stay apart, in every row
+    // the strip may have (so in the widest columns that hold them).
+    const int least = (n + maxRows - 1) / maxRows;
+    if (least <= kMax)
+        if (std::optional<QStringList> texts = fittedEntries(names, amounts, n, font, textRoom(least)))
+            return take(least, *texts);
+    // Not all of them: as many as fit, and a last cell that counts the rest.
+    int bestColumns = 1;
+    QStringList best;
+    for (int k = 1; k <= kMax; ++k) {
+        for (int m = std::min(n - 1, maxRows * k - 1); m > int(best.size()); --m)
+            if (std::optional<QStringList> texts = fittedEntries(names, amounts, m, font, textRoom(k))) {
+                best = *texts;
+                bestColumns = k;
+                break;
+            }
+    }
+    return take(bestColumns, best);
+}
+
+class PieLegendStrip final : public QWidget {
+public:
+    explicit PieLegendStrip(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("pieLegend")); }
+
+    void show(const PieLegendLayout& layout, const QList<QBrush>& swatches, const QStringList& wholeTexts) {
+        m_layout = layout;
+        m_swatches = swatches;
+        m_whole = wholeTexts;
+        setFixedHeight(int(std::ceil(layout.height())));
+        setVisible(layout.rows > 0);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Base));
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setFont(font());
+        const int shown = int(m_layout.texts.size());
+        for (int i = 0; i < shown + (m_layout.leftOut > 0 ? 1 : 0); ++i) {
+            const QRectF cell = cellRect(i);
+            QRectF text = cell;
+            if (i < shown) {
+                const QRectF square(cell.left(), cell.center().y() - m_layout.swatch / 2, m_layout.swatch,
+                                    m_layout.swatch);
+                const QBrush brush = m_swatches.value(i, QBrush(Qt::gray));
+                if (brush.style() != Qt::SolidPattern) p.fillRect(square, Qt::white);
+                p.fillRect(square, brush);
+                p.setPen(brush.color().darker(130));
+                p.drawRect(square);
+                text.setLeft(square.right() + kSwatchGap);
+            }
+            p.setPen(palette().color(QPalette::Text));
+            p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                       i < shown ? m_layout.texts.at(i) : m_layout.moreText);
+        }
+    }
+
+    // A shortened text is shown whole under the pointer.
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+        auto* help = static_cast<QHelpEvent*>(event);
+        for (int i = 0; i < int(m_layout.texts.size()); ++i)
+            if (cellRect(i).contains(help->pos()) && m_layout.texts.at(i) != m_whole.value(i)) {
+                QToolTip::showText(help->globalPos(), m_whole.value(i), this);
+                return true;
+            }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+
+private:
+    // Entries run down the first column, then the next.
+    QRectF cellRect(int i) const {
+        const int rows = std::max(1, m_layout.rows);
+        return QRectF(kLegendSide + (i / rows) * (m_layout.columnWidth + kColumnGap),
+                      kLegendPad + (i % rows) * m_layout.rowHeight, m_layout.columnWidth, m_layout.rowHeight);
+    }
+
+    PieLegendLayout m_layout;
+    QList<QBrush> m_swatches;
+    QStringList m_whole;
+};
 
 QStringList distinctAxisLabels(const QStringList& labels) {
     QStringList out;
@@ -139,7 +333,10 @@ ChartControl::ChartControl(QWidget* parent) : QWidget(parent) {
     m_view = new QChartView(this);
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setObjectName(QStringLiteral("chartView"));
-    layout->addWidget(m_view);
+    layout->addWidget(m_view, 1);
+    m_legend = new PieLegendStrip(this);
+    m_legend->hide();
+    layout->addWidget(m_legend);
     reset();
 }
 
@@ -163,6 +360,8 @@ QChart* ChartControl::chart() const { return m_view->chart(); }
 void ChartControl::build() {
     m_dirty = false;
     m_denseRun = 1;
+    m_sliceNames.clear();
+    m_sliceAmounts.clear();
     auto* chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setTitle(m_model.title);
@@ -175,13 +374,98 @@ void ChartControl::build() {
         else if (m_model.chartType == VtChChartType2dLine) buildLine(chart);
         else buildBars(chart);
     }
-    chart->legend()->setVisible(m_model.legendVisible && !m_model.empty());
+    // A pie's legend is the strip under it (its texts whole, in columns).
+    const bool pie = m_model.chartType == VtChChartType2dPie;
+    chart->legend()->setVisible(m_model.legendVisible && !m_model.empty() && !pie);
     // A text cut short in the legend is shown whole under the pointer.
     chart->legend()->setShowToolTips(true);
     chart->legend()->setAlignment(legendAlignment(m_model.legendLocation));
     QChart* old = m_view->chart();
     m_view->setChart(chart);
     delete old;
+    if (pie) connect(chart, &QChart::plotAreaChanged, this, [this] { fitSliceLabels(); });
+    layOutLegend();
+    fitSliceLabels();
+}
+
+QWidget* ChartControl::pieLegendStrip() const { return m_legend; }
+
+void ChartControl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOutLegend();
+}
+
+void ChartControl::layOutLegend() {
+    const bool shown = m_model.chartType == VtChChartType2dPie && m_model.legendVisible && !m_model.empty();
+    m_legendLayout = shown ? layOutPieLegend(m_sliceNames, m_sliceAmounts, font(), width() - 2 * kLegendSide,
+                                             height() * kLegendShare)
+                           : PieLegendLayout();
+    QStringList whole;
+    QList<QBrush> swatches;
+    for (int c = 0; c < m_sliceNames.size(); ++c) {
+        whole << (m_sliceAmounts.value(c).isEmpty() ? m_sliceNames.at(c)
+                                                    : m_sliceNames.at(c) + kNameAmountGap + m_sliceAmounts.at(c));
+        const double v = m_model.value(0, c);
+        swatches << (!std::isnan(v) && v < 0 ? QBrush(seriesColour(c), Qt::BDiagPattern) : QBrush(seriesColour(c)));
+    }
+    // At the top for a legend placed there, else under the pie.
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+        box->setDirection(legendAlignment(m_model.legendLocation) == Qt::AlignTop ? QBoxLayout::BottomToTop
+                                                                                   : QBoxLayout::TopToBottom);
+    m_legend->show(m_legendLayout, swatches, whole);
+}
+
+void ChartControl::fitSliceLabels() {
+    const QChart* c = chart();
+    if (!c || m_model.chartType != VtChChartType2dPie) return;
+    QPieSeries* series = nullptr;
+    for (QAbstractSeries* s : c->series())
+        if (auto* pie = qobject_cast<QPieSeries*>(s)) series = pie;
+    const QRectF plot = c->plotArea();
+    // Not laid out yet: the labels are fitted when the chart is.
+    if (!series || plot.width() < 40 || plot.height() < 40) return;
+    const double radius = std::min(plot.width(), plot.height()) / 2 * series->pieSize();
+    const QPointF centre(plot.left() + plot.width() * series->horizontalPosition(),
+                         plot.top() + plot.height() * series->verticalPosition());
+    const QList<QPieSlice*> slices = series->slices();
+    // The larger slices are labelled first; a label that would run into
+    // one already placed is left to the legend, so that each reads clear.
+    QList<int> order;
+    for (int i = 0; i < slices.size(); ++i) order << i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return slices.at(a)->percentage() > slices.at(b)->percentage(); });
+    QList<QRectF> placed;
+    for (const int i : order) {
+        QPieSlice* slice = slices.at(i);
+        // Slices too thin to carry a label leave it to the legend.
+        if (slice->percentage() < 0.03 || i >= m_sliceNames.size()) {
+            slice->setLabelVisible(false);
+            continue;
+        }
+        const double middle = slice->startAngle() + slice->angleSpan() / 2;
+        double arm = std::fmod(middle, 360.0);
+        if (arm < 0) arm += 360;
+        // Qt turns an arm that would point straight down a little aside.
+        if (arm > 170 && arm < 180) arm = 170;
+        if (arm > 180 && arm < 190) arm = 190;
+        const QPointF end = centre + offsetAt(middle, radius + kLabelGap)
+                            + offsetAt(arm, radius * slice->labelArmLengthFactor());
+        const double room = (arm < 180 ? plot.right() - end.x() : end.x() - plot.left()) - kLabelSlack;
+        const QString text = fittedNameAndAmount(m_sliceNames.at(i), m_sliceAmounts.value(i), slice->labelFont(), room);
+        // The text stands on the arm's end, running away from the pie.
+        const QFontMetricsF fm(slice->labelFont());
+        const double w = fm.horizontalAdvance(text) + kLabelSlack, h = fm.height() + 2;
+        const QRectF box(arm < 180 ? end.x() : end.x() - w, end.y() - h, w, h);
+        bool clear = !text.isEmpty() && box.top() >= plot.top() && box.bottom() <= plot.bottom();
+        for (const QRectF& other : placed) clear = clear && !box.intersects(other);
+        if (!clear) {
+            slice->setLabelVisible(false);
+            continue;
+        }
+        placed << box;
+        if (slice->label() != text) slice->setLabel(text);
+        slice->setLabelVisible(true);
+    }
 }
 
 void ChartControl::buildBars(QChart* chart) {
@@ -314,8 +598,9 @@ void ChartControl::buildPie(QChart* chart) {
         const double v = m_model.value(0, c);
         // A negative amount is drawn by its size; its label keeps the sign.
         const double size = std::isnan(v) ? 0.0 : std::abs(v);
-        const QString label = std::isnan(v) ? m_model.columnLabels.at(c)
-                                            : m_model.columnLabels.at(c) + QStringLiteral("  ") + signedAmount(v);
+        m_sliceNames << m_model.columnLabels.at(c);
+        m_sliceAmounts << (std::isnan(v) ? QString() : signedAmount(v));
+        const QString label = std::isnan(v) ? m_sliceNames.last() : m_sliceNames.last() + kNameAmountGap + m_sliceAmounts.last();
         series->append(label, size);
     }
     series->setPieSize(0.62);
@@ -347,9 +632,16 @@ bool ChartControl::EditCopy() {
 QImage ChartControl::picture() {
     Refresh();
     if (width() < 200 || height() < 150) resize(std::max(width(), 640), std::max(height(), 420));
-    if (!layout()->isEmpty()) layout()->activate();
-    m_view->resize(size());
-    return m_view->grab().toImage();
+    // The chart with its legend strip, laid out for this size (by hand
+    // when the control is hidden and its layout does not run).
+    layout()->activate();
+    if (!isVisible()) {
+        const int strip = m_legend->isVisibleTo(this) ? m_legend->height() : 0;
+        const bool top = legendAlignment(m_model.legendLocation) == Qt::AlignTop;
+        m_view->setGeometry(0, top ? strip : 0, width(), height() - strip);
+        m_legend->setGeometry(0, top ? 0 : height() - strip, width(), strip);
+    }
+    return grab().toImage();
 }
 
 QStringList ChartControl::drawnCategories() const {

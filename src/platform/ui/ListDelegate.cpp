@@ -24,11 +24,14 @@ void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     QStyle* style = widget ? widget->style() : QApplication::style();
     int cutText = 0;
     if (!drawPlainText(painter, opt, style, cutText)) style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-    // A figure or date too wide for its column, in a row the list did not
-    // read to lay out its columns: the column is made wide enough.
+    // A figure or date too wide for its column, or a total's bold label, in
+    // a row the list did not read to lay out its columns: the column is made
+    // wide enough.
     if (cutText > 0)
-        if (const ColumnHeader* column = m_list->column(index.column() + 1); column && holdsFigures(*column))
-            m_list->textCut(index.column(), cutText);
+        if (const ColumnHeader* column = m_list->column(index.column() + 1)) {
+            if (holdsFigures(*column)) m_list->textCut(index.column(), cutText);
+            else if (opt.font.bold()) m_list->labelCut(index.column(), cutText);
+        }
     if (m_list->gridLines()) {
         // The cell's right and bottom edges, one pixel wide, filled as
         // rectangles (the pixels a one-pixel pen draws, without the pen's

@@ -189,7 +189,10 @@ constexpr qint64 MeasuredCells = 6000;
 
 } // namespace
 
-void ListView::forgetTextWidths() { m_textWidths.assign(m_columns.size(), -1); }
+void ListView::forgetTextWidths() {
+    m_textWidths.assign(m_columns.size(), -1);
+    m_labelWidths.assign(m_columns.size(), 0);
+}
 
 void ListView::textCut(int column, int pixels) {
     if (column < 0 || size_t(column) >= m_textWidths.size() || m_textWidths[size_t(column)] < 0) return;
@@ -198,8 +201,16 @@ void ListView::textCut(int column, int pixels) {
     queueLayoutColumns();
 }
 
+void ListView::labelCut(int column, int pixels) {
+    if (column < 0 || size_t(column) >= m_labelWidths.size()) return;
+    if (pixels <= m_labelWidths[size_t(column)]) return;
+    m_labelWidths[size_t(column)] = pixels;
+    queueLayoutColumns();
+}
+
 void ListView::measureTextWidths(int first, int last, bool onlyKnown) {
     if (m_textWidths.size() != m_columns.size()) m_textWidths.assign(m_columns.size(), -1);
+    if (m_labelWidths.size() != m_columns.size()) m_labelWidths.assign(m_columns.size(), 0);
     std::vector<int> columns;
     for (size_t c = 0; c < m_columns.size(); ++c)
         if (m_columns[c]->m_width > 0 && (m_textWidths[c] >= 0) == onlyKnown)
@@ -208,10 +219,18 @@ void ListView::measureTextWidths(int first, int last, bool onlyKnown) {
     first = std::max(first, 0);
     last = std::min(last, m_model->rowCount() - 1);
     std::vector<LongestTexts> longest(columns.size());
+    // The bold texts of a text column (the labels of its totals) apart: the
+    // column keeps them whole.
+    std::vector<LongestTexts> labels(columns.size());
+    std::vector<bool> figures(columns.size());
+    for (size_t k = 0; k < columns.size(); ++k) figures[k] = holdsFigures(*m_columns[size_t(columns[k])]);
     auto offerRow = [&](int row) {
         for (size_t k = 0; k < columns.size(); ++k) {
             const QString text = m_model->cellText(row, columns[k]);
-            if (!text.isEmpty()) longest[k].offer(text, m_model->cellBold(row, columns[k]));
+            if (text.isEmpty()) continue;
+            const bool bold = m_model->cellBold(row, columns[k]);
+            longest[k].offer(text, bold);
+            if (bold && !figures[k]) labels[k].offer(text, true);
         }
     };
     // A long list is read in part: rows spread evenly over it, and those in
@@ -228,13 +247,18 @@ void ListView::measureTextWidths(int first, int last, bool onlyKnown) {
     QFont boldFont = font();
     boldFont.setBold(true);
     const QFontMetricsF plain(font()), bold(boldFont);
-    for (size_t k = 0; k < columns.size(); ++k) {
-        const int c = columns[k];
+    auto widestOf = [&](const LongestTexts& texts) {
         double widest = 0;
-        for (const LongestTexts::Kept& kept : longest[k].kept())
+        for (const LongestTexts::Kept& kept : texts.kept())
             widest = std::max(widest, (kept.bold ? bold : plain).horizontalAdvance(kept.text));
-        const int pixels = int(std::ceil(widest));
-        m_textWidths[size_t(c)] = onlyKnown ? std::max(m_textWidths[size_t(c)], pixels) : pixels;
+        return int(std::ceil(widest));
+    };
+    for (size_t k = 0; k < columns.size(); ++k) {
+        const size_t c = size_t(columns[k]);
+        const int pixels = widestOf(longest[k]);
+        m_textWidths[c] = onlyKnown ? std::max(m_textWidths[c], pixels) : pixels;
+        const int label = widestOf(labels[k]);
+        m_labelWidths[c] = onlyKnown ? std::max(m_labelWidths[c], label) : label;
     }
 }
 
@@ -281,9 +305,13 @@ std::vector<int> ListView::shownColumnPixels() {
             spare[c] = floors[c] = need;
         } else {
             const int texts = m_textWidths[c] > 0 ? m_textWidths[c] + cellChromePixels(int(c)) : 0;
-            wanted[c] = set[c];
-            floors[c] = std::min(set[c], std::max(heading, LeastTextPixels));
-            spare[c] = std::max(floors[c], std::min<double>(set[c], texts));
+            // The label of a total row ("Total (EUR)" beside "Total (USD)")
+            // is kept whole as a figure is: cut, two totals look alike.
+            const int label = m_labelWidths[c] > 0 ? m_labelWidths[c] + cellChromePixels(int(c)) : 0;
+            cut = cut || label > set[c];
+            wanted[c] = std::max(set[c], label);
+            floors[c] = std::max<double>(std::min(set[c], std::max(heading, LeastTextPixels)), label);
+            spare[c] = std::max(floors[c], std::min<double>(wanted[c], texts));
         }
     }
     const int room = viewport()->width();

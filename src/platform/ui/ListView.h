@@ -159,7 +159,9 @@ private:
 // as its widest text, and the room comes from the widest columns, lowered
 // to a common level: first none below its own texts (the room an empty or
 // short text column leaves), then none below its heading (a figure: below
-// its texts), so that the columns end inside the list where they can. The widths set
+// its texts), so that the columns end inside the list where they can. A
+// bold text in a text column (the label of a total row) is kept whole as a
+// figure is, so that "Total (EUR)" and "Total (USD)" stay apart. The widths set
 // stay as they were, to be kept in the settings and shown again on a wider
 // list.
 class ListView : public QTableView {
@@ -350,6 +352,8 @@ private:
     // A figure drawn cut, needing so many pixels: its column is laid out
     // again, wider.
     void textCut(int column, int pixels);
+    // The same for a bold text (a total's label) in a text column.
+    void labelCut(int column, int pixels);
     QPoint pixelPoint(double xTwips, double yTwips) const;
     void twipsOf(const QPoint& viewportPoint, double& x, double& y) const;
 
@@ -374,6 +378,9 @@ private:
     // Per column: the width in pixels of its widest text, -1 when not
     // measured.
     std::vector<int> m_textWidths;
+    // Per column of text: the width in pixels of its widest bold text (the
+    // label of a total row, kept whole as a figure is), 0 when none.
+    std::vector<int> m_labelWidths;
     bool m_layoutQueued = false;
     bool m_layingOut = false;
     bool m_layoutAgain = false;

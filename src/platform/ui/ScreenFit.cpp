@@ -26,6 +26,13 @@ WindowPlace fitWindowPlace(const QSize& size, std::optional<QPoint> frameTopLeft
     return place;
 }
 
+QPoint centredWindowPlace(const QSize& size, const QMargins& frame, const QRect& over, const QRect& available) {
+    const QSize outer(size.width() + frame.left() + frame.right(), size.height() + frame.top() + frame.bottom());
+    const QPoint centre = over.isValid() ? over.center() : available.center();
+    const QPoint wanted(centre.x() - outer.width() / 2, centre.y() - outer.height() / 2);
+    return fitWindowPlace(size, wanted, frame, available).frameTopLeft;
+}
+
 QMargins windowFrame(const QWidget* window) {
     if (window && window->windowHandle() && window->isVisible()) {
         const QMargins m = window->windowHandle()->frameMargins();

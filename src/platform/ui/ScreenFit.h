@@ -28,6 +28,12 @@ struct WindowPlace {
 WindowPlace fitWindowPlace(const QSize& size, std::optional<QPoint> frameTopLeft, const QMargins& frame,
                            const QRect& available);
 
+// Where the frame of a window of inner `size` with `frame` around it goes
+// (its top-left corner) to stand centred over `over` (the frame of the
+// window it belongs to; none: the area's centre) and wholly inside
+// `available`, its title bar first when it cannot be whole.
+QPoint centredWindowPlace(const QSize& size, const QMargins& frame, const QRect& over, const QRect& available);
+
 // The frame the window system draws around `window`; before the window has
 // been shown, the room a usual title bar and border take.
 QMargins windowFrame(const QWidget* window);
