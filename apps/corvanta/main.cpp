@@ -31,7 +31,18 @@ int main(int argc, char** argv) {
     // update holds it, nothing starts from files half replaced.
     cv::ProgramFolderLock programFolder;
     const QString programDir = QCoreApplication::applicationDirPath();
-    if (programFolder.share(programDir) == cv::ProgramFolderLock::Result::Busy) {
+    QString lockWhy;
+    const cv::ProgramFolderLock::Result shared = programFolder.share(programDir, &lockWhy);
+    if (shared == cv::ProgramFolderLock::Result::Unavailable) {
+        // It runs all the same, but an update could replace its files under
+        // it: said once, so that the user closes it first.
+        const QString text = QStringLiteral("Updates cannot see that Corvanta is running, because %1. Close Corvanta "
+                                            "before you install an update.")
+                                 .arg(lockWhy);
+        if (headless) std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        else cv::MsgBox(text, cv::vbExclamation, cv::appTitle());
+    }
+    if (shared == cv::ProgramFolderLock::Result::Busy) {
         const cv::LockHolder holder = cv::ProgramFolderLock::holderOf(programDir);
         const QString by = holder.unseen        ? QStringLiteral(" by another user")
                            : holder.anotherUser() ? QStringLiteral(" by another user (%1)").arg(cv::holderText(holder))

@@ -118,13 +118,18 @@ FileInUse heldFile(const QString& path, const struct stat& st, const QStringList
     return use;
 }
 
-// The data files of `folder` whose transfer file is named `name`.
+// The data files of `folder` whose transfer file is named `name`. Only a name
+// that ends in ".dat" (in any case: "Home.DAT" has "Corvanta.tfr") can be a
+// data file; any other locked file of the folder (another program's lock or
+// pid file) is none, although its name would give "Corvanta.tfr" too.
 QStringList dataFilesNaming(const QString& folder, const QString& name) {
     QStringList out;
     if (!name.endsWith(QLatin1String(".tfr"))) return out;
     const QDir dir(folder);
     for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (entry != name && transferFileNameOf(entry) == name) out << dir.filePath(entry);
+        if (entry != name && entry.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive)
+            && transferFileNameOf(entry) == name)
+            out << dir.filePath(entry);
     }
     return out;
 }

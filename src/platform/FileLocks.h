@@ -25,7 +25,10 @@
 //    program folder. OFD read lock (shared) by every running Corvanta,
 //    through a read-only descriptor; OFD write lock (alone) by Tarnwick while
 //    it replaces files, which needs the file open for writing, so only a
-//    user who may install there can take it. Crash: nothing stays.
+//    user who may install there can take it. A Corvanta that cannot lock it
+//    (missing where its user may not make it, or no locks) runs and says
+//    that updates cannot see it; Tarnwick that had to make it asks the user
+//    before it replaces anything. Crash: nothing stays.
 // 3. The install (InstallJournal.h): .tarnwick-install.lock in the install
 //    folder, OFD write lock, alone, taken by whoever installs or finishes a
 //    cut-off install. Its file is its maker's (0600) and the holder removes

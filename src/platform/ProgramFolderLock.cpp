@@ -21,6 +21,7 @@ ProgramFolderLock::~ProgramFolderLock() { release(); }
 void ProgramFolderLock::release() {
     if (m_fd >= 0) ::close(m_fd); // the lock goes with the descriptor
     m_fd = -1;
+    m_created = false;
 }
 
 ProgramFolderLock::Result ProgramFolderLock::share(const QString& folder, QString* why) {
@@ -41,11 +42,23 @@ ProgramFolderLock::Result ProgramFolderLock::take(const QString& folder, bool ex
     // Never blocks in open (a pipe of that name); made when missing where
     // the folder lets this user write, readable by all so that every
     // user's Corvanta can hold it. The write lock needs the file open for
-    // writing: a user who may not write it cannot take that lock.
+    // writing: a user who may not write it cannot take that lock. A file
+    // made here is told (created()): a Corvanta that started while it was
+    // missing holds no lock on it.
+    const int mode = exclusive ? O_RDWR : O_RDONLY;
     struct stat st {};
-    int fd = openPlainFile(path, (exclusive ? O_RDWR : O_RDONLY) | O_CREAT, &st, 0644);
-    if (fd < 0 && !exclusive && st.st_mode == 0 && (errno == EACCES || errno == EROFS))
-        fd = openPlainFile(path, O_RDONLY, &st);
+    bool created = false;
+    int fd = openPlainFile(path, mode, &st);
+    if (fd < 0 && st.st_mode == 0 && errno == ENOENT) {
+        fd = openPlainFile(path, mode | O_CREAT | O_EXCL, &st, 0644);
+        created = fd >= 0;
+        if (fd < 0 && st.st_mode == 0 && errno == EEXIST) {
+            fd = openPlainFile(path, mode, &st); // another program made it meanwhile
+        } else if (fd < 0 && st.st_mode == 0) {
+            return unavailable(
+                QStringLiteral("it is missing and cannot be made (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        }
+    }
     if (fd < 0)
         return unavailable(st.st_mode != 0 ? QStringLiteral("it is not a plain file")
                                            : QString::fromLocal8Bit(std::strerror(errno)));
@@ -59,6 +72,7 @@ ProgramFolderLock::Result ProgramFolderLock::take(const QString& folder, bool ex
     }
     }
     m_fd = fd;
+    m_created = created;
     return Result::Held;
 }
 

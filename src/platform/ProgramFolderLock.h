@@ -47,6 +47,10 @@ public:
     Result takeExclusive(const QString& folder, QString* why = nullptr);
     void release();
     bool held() const { return m_fd >= 0; }
+    // The lock file was missing and this take made it: a Corvanta already
+    // running from the folder could not lock it (it makes the file only
+    // where its user may write), so the lock cannot tell whether one runs.
+    bool created() const { return m_created; }
 
     // Who holds the folder's lock (FileLocks.h); found() is false when no
     // other process holds it.
@@ -55,6 +59,7 @@ public:
 private:
     Result take(const QString& folder, bool exclusive, QString* why);
     int m_fd = -1;
+    bool m_created = false;
 };
 
 } // namespace cv

@@ -13,19 +13,19 @@
 // folder, so two programs changing settings at once keep each other's. A
 // file that cannot be read or parsed is reported once through the message
 // service and left alone: its hive reads as empty and refuses writes, so a
-// damaged file is never replaced by an empty one.
+// damaged file is never replaced by an empty one. A file is opened without
+// waiting (a pipe in its place is refused at once) and one larger than a
+// settings file can be (SettingsFile.h) is not read but told as damaged.
 //
 // A change that cannot be written (the folder is read-only, or another
 // program keeps its lock past a short wait) is told through the message
 // service, once per batch (below), and kept in this program: its reads see
-// it, and the next write that succeeds writes it too. No message is shown
-// while the lock is held.
+// it, and the next write that succeeds writes it too, unless another
+// program has changed that value since (SettingsChanges.h). No message is
+// shown while the lock is held.
 //
-// File format (UTF-8 text):
-//   CORVANTA-SETTINGS 1
-//   [Software\Corvanta 2.0\Settings]
-//   "Grid"="1"
-// Names and data are quoted; inside quotes \\ \" \n \r \t and \uXXXX escape.
+// The file format is SettingsFile.h's; the lock wait SettingsLockWait.h's;
+// the messages SettingsMessages.h's.
 #include <QList>
 #include <QPair>
 #include <QString>

@@ -36,7 +36,13 @@ bool CloseProgramWindows() {
 bool HoldProgramFolder(ProgramFolderLock& lock) {
     QString why;
     switch (lock.takeExclusive(ProgramFolder(), &why)) {
-    case ProgramFolderLock::Result::Held: return true;
+    case ProgramFolderLock::Result::Held:
+        if (!lock.created()) return true;
+        // Made just now: a Corvanta running from the folder could not make
+        // it, and runs without the lock.
+        why = QStringLiteral("%1 was missing, so a Corvanta already running from that folder holds no lock on it")
+                  .arg(QDir(ProgramFolder()).filePath(QLatin1String(ProgramLockName)));
+        break;
     case ProgramFolderLock::Result::Busy: {
         const LockHolder holder = ProgramFolderLock::holderOf(ProgramFolder());
         if (holder.unseen)
@@ -62,12 +68,16 @@ bool HoldProgramFolder(ProgramFolderLock& lock) {
     }
     case ProgramFolderLock::Result::Unavailable: break;
     }
-    // A file system that keeps no locks: only the user can know.
-    return MsgBox(QStringLiteral("Tarnwick cannot tell whether Corvanta is still running in another session: %1.\r\n\r\n"
-                                 "Replace its files only when no Corvanta runs. Replace them now?")
-                      .arg(why),
-                  vbYesNo + vbExclamation + vbDefaultButton2, UpdateWarning)
-           == vbYes;
+    // A file system that keeps no locks, or a lock file that was missing:
+    // only the user can know.
+    const bool replace =
+        MsgBox(QStringLiteral("Tarnwick cannot tell whether Corvanta is still running in another session: %1.\r\n\r\n"
+                              "Replace its files only when no Corvanta runs. Replace them now?")
+                   .arg(why),
+               vbYesNo + vbExclamation + vbDefaultButton2, UpdateWarning)
+        == vbYes;
+    if (!replace) lock.release();
+    return replace;
 }
 
 InstallerCommand installerCommand(const QString& address) {

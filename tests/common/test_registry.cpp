@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QProcess>
 
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -54,6 +55,35 @@ public:
 private:
     QString m_folder;
 };
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 when missing.
+qint64 statusKilobytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(QByteArray(field) + ':')) return line.mid(qsizetype(strlen(field)) + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// The test program started again as another Corvanta that writes one value
+// (name=data) into the settings and ends.
+constexpr const char* OtherWriterVariable = "CV_TEST_WRITE_SETTING";
+
+int writeAsAnotherProgram() {
+    const QString assignment = qEnvironmentVariable(OtherWriterVariable);
+    const qsizetype eq = assignment.indexOf(QLatin1Char('='));
+    return eq > 0 && SetRegString(HKEY_CURRENT_USER, kSettings, assignment.left(eq), assignment.mid(eq + 1)) ? 0 : 1;
+}
+
+bool writeFromAnotherProcess(const QString& name, const QString& data) {
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(OtherWriterVariable), name + QLatin1Char('=') + data);
+    other.setProcessEnvironment(env);
+    other.setProcessChannelMode(QProcess::ForwardedChannels);
+    other.start(QCoreApplication::applicationFilePath(), {});
+    return other.waitForFinished(60000) && other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0;
+}
 
 QStringList names(const RegValueList& v) {
     QStringList out;
@@ -296,6 +326,148 @@ private slots:
         QVERIFY2(text.contains("\"Other\"=\"b\"") && text.contains("\"Mine\"=\"2\""), text.constData());
     }
 
+    // A settings file far larger than the program ever writes (here 1.5 GB,
+    // sparse): met at once and at the cost of a few megabytes, told as
+    // damaged, refused for writes and left as it was.
+    void aHugeSettingsFileIsNotReadButToldAsDamaged() {
+        cvtest::TempEnv env;
+        cvtest::ScriptedMessages script;
+        const QString path = env.configHome() + "/corvanta/settings.reg";
+        writeFile(path, "CORVANTA-SETTINGS 1\n[Software\\Corvanta 2.0\\Settings]\n\"Grid\"=\"1\"\n");
+        constexpr qint64 Huge = 1536LL << 20;
+        QVERIFY(::truncate(QFile::encodeName(path).constData(), Huge) == 0);
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+
+        QFile peakReset(QStringLiteral("/proc/self/clear_refs"));
+        QVERIFY(peakReset.open(QIODevice::WriteOnly) && peakReset.write("5") == 1);
+        peakReset.close();
+        const qint64 resident = statusKilobytes("VmRSS");
+        QVERIFY(resident > 0);
+        QElapsedTimer clock;
+        clock.start();
+        SettingsStore store;
+        QString v = "preset";
+        QVERIFY(!store.query(Hive::CurrentUser, kSettings, "Grid", &v));
+        const qint64 elapsed = clock.elapsed();
+        const qint64 grown = statusKilobytes("VmHWM") - resident;
+        QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(grown < 32 * 1024, qPrintable(QStringLiteral("%1 kB").arg(grown)));
+        QCOMPARE(v, QString("preset"));
+        QCOMPARE(script.count(), 1);
+        QVERIFY2(script.last().text.contains(QDir::toNativeSeparators(path)) && script.last().text.contains("larger than"),
+                 qPrintable(script.last().text));
+
+        QVERIFY(!store.set(Hive::CurrentUser, kSettings, "Grid", "0"));
+        QCOMPARE(script.count(), 1);
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(qint64(after.st_size), Huge);
+        QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        QFile head(path);
+        QVERIFY(head.open(QIODevice::ReadOnly));
+        QCOMPARE(head.read(29), QByteArray("CORVANTA-SETTINGS 1\n[Software"));
+    }
+
+    // A change that would make the file larger than it may be read back is
+    // refused and told; the file keeps what it held, readable as before.
+    void aWriteLargerThanASettingsFileMayBeIsRefused() {
+        cvtest::TempEnv env;
+        cvtest::ScriptedMessages script;
+        SettingsStore store;
+        QVERIFY(store.set(Hive::CurrentUser, kSettings, "Grid", "1"));
+        const QString path = env.configHome() + "/corvanta/settings.reg";
+        const QByteArray before = readAll(path);
+        QVERIFY(!store.set(Hive::CurrentUser, kSettings, "Huge", QString(5 << 20, QLatin1Char('x'))));
+        QCOMPARE(script.countStartingWith(kUnsaved), 1);
+        QVERIFY2(script.last().text.contains("larger than"), qPrintable(script.last().text));
+        QCOMPARE(readAll(path), before);
+        SettingsStore fresh;
+        QString v;
+        QVERIFY(fresh.query(Hive::CurrentUser, kSettings, "Grid", &v));
+        QCOMPARE(v, QString("1"));
+    }
+
+    // A change kept because it could not be written is made again only on
+    // the value it changed: once another Corvanta has written a newer value,
+    // the next write that succeeds leaves that value as it is (and this
+    // program sees it), while a kept change of a value nobody touched is
+    // written.
+    void aKeptChangeNeverOverwritesANewerValue() {
+        cvtest::TempEnv env;
+        cvtest::ScriptedMessages script;
+        SettingsStore store;
+        QVERIFY(store.set(Hive::CurrentUser, kSettings, "Ledger", "5"));
+        QVERIFY(store.set(Hive::CurrentUser, kSettings, "ShowTips", "1"));
+        {
+            cvtest::LockHolder holder(env.configHome() + "/corvanta");
+            QVERIFY(holder.holding());
+            SettingsBatch batch(store);
+            QVERIFY(store.set(Hive::CurrentUser, kSettings, "Ledger", "0"));
+            QVERIFY(store.set(Hive::CurrentUser, kSettings, "ShowTips", "0"));
+            QVERIFY(!batch.finish());
+        }
+        QCOMPARE(script.countStartingWith(kUnsaved), 1);
+        QVERIFY(writeFromAnotherProcess("Ledger", "1"));
+
+        QVERIFY(store.set(Hive::CurrentUser, kSettings, "Grid", "1"));
+        QString v;
+        QVERIFY(store.query(Hive::CurrentUser, kSettings, "Ledger", &v));
+        QCOMPARE(v, QString("1"));
+        SettingsStore fresh;
+        QStringList stored;
+        for (const auto& p : fresh.values(Hive::CurrentUser, kSettings)) stored << p.first + "=" + p.second;
+        QCOMPARE(stored, QStringList({"Ledger=1", "ShowTips=0", "Grid=1"}));
+    }
+
+    // A batch saved all or none drops its own changes when it fails, and
+    // none of the changes that waited before it, even when a read of the
+    // file in the batch has dropped one of those (its value went meanwhile).
+    void aFailedAllOrNoneBatchDropsItsOwnChangesOnly() {
+        cvtest::TempEnv env;
+        cvtest::ScriptedMessages script;
+        SettingsStore store;
+        QVERIFY(store.set(Hive::CurrentUser, kSettings, "Gone", "g"));
+        QVERIFY(store.set(Hive::CurrentUser, kSettings, "Kept", "1"));
+        const QString folder = env.configHome() + "/corvanta";
+        auto holder = std::make_unique<cvtest::LockHolder>(folder);
+        QVERIFY(holder->holding());
+        // Two changes wait: the folder is held.
+        QVERIFY(!store.deleteValue(Hive::CurrentUser, kSettings, "Gone"));
+        QVERIFY(!store.set(Hive::CurrentUser, kSettings, "Kept", "2"));
+        QCOMPARE(script.countStartingWith(kUnsaved), 1);
+
+        bool saved = true;
+        {
+            SettingsBatch batch(store, SettingsBatch::Failure::CallerTells);
+            QVERIFY(store.set(Hive::CurrentUser, kSettings, "Report1", "a"));
+            // Another program removes "Gone" (its way round the lock does
+            // not matter here): the next read drops the waiting deletion.
+            writeFile(folder + "/settings.reg",
+                      "CORVANTA-SETTINGS 1\n[Software\\Corvanta 2.0\\Settings]\n\"Kept\"=\"1\"\n\"Other\"=\"o\"\n");
+            QString v;
+            QVERIFY(store.query(Hive::CurrentUser, kSettings, "Other", &v));
+            QVERIFY(store.set(Hive::CurrentUser, kSettings, "Report2", "b"));
+            saved = batch.finish();
+        }
+        QVERIFY(!saved);
+        QCOMPARE(script.countStartingWith(kUnsaved), 1); // the caller tells
+        QString v;
+        QVERIFY(!store.query(Hive::CurrentUser, kSettings, "Report1", &v));
+        QVERIFY(!store.query(Hive::CurrentUser, kSettings, "Report2", &v));
+        QVERIFY(store.query(Hive::CurrentUser, kSettings, "Kept", &v));
+        QCOMPARE(v, QString("2"));
+
+        holder.reset();
+        QVERIFY(store.set(Hive::CurrentUser, kSettings, "Grid", "1"));
+        SettingsStore fresh;
+        QStringList stored;
+        for (const auto& p : fresh.values(Hive::CurrentUser, kSettings)) stored << p.first + "=" + p.second;
+        QCOMPARE(stored, QStringList({"Kept=2", "Other=o", "Grid=1"}));
+    }
+
     void namesMatchInAnyCase() {
         cvtest::TempEnv env;
         QVERIFY(SetRegString(HKEY_CURRENT_USER, kSettings, "ShowDesc", "0"));
@@ -497,5 +669,11 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRegistry)
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(OtherWriterVariable)) return writeAsAnotherProgram();
+    TestRegistry test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_registry.moc"

@@ -76,6 +76,38 @@ private slots:
         QVERIFY(holder.holding());
     }
 
+    // A transfer file is held with the data file it belongs to, and only a
+    // data file's name (one ending in ".dat", in any case) gives one: another
+    // program's lock file in the folder, held by flock as a data file is, is
+    // no data file, so "Corvanta.tfr" beside it is free. A data file whose
+    // name has ".dat" in upper case does give "Corvanta.tfr".
+    void anotherProgramsLockFileHasNoTransferFile_data() {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("transfer");
+        QTest::addColumn<bool>("isHeld");
+        QTest::newRow("a lock file") << "app.lock" << "Corvanta.tfr" << false;
+        QTest::newRow("a name without a dot") << "LOCK" << "Corvanta.tfr" << false;
+        QTest::newRow("a name with .dat inside") << "cache.data" << "cache.tfr" << false;
+        QTest::newRow("a data file in upper case") << "Home.DAT" << "Corvanta.tfr" << true;
+        QTest::newRow("a data file") << "Home.dat" << "Home.tfr" << true;
+        QTest::newRow("a data file of two dots") << "my.data.dat" << "my.tfr" << true;
+    }
+    void anotherProgramsLockFileHasNoTransferFile() {
+        QFETCH(QString, held);
+        QFETCH(QString, transfer);
+        QFETCH(bool, isHeld);
+        cvtest::writeFile(path(held), "held by another program");
+        cvtest::LockHolder holder(path(held));
+        QVERIFY(holder.holding());
+        // The transfer file exists or is yet to be written: the same answer.
+        for (const bool exists : {false, true}) {
+            if (exists) cvtest::writeFile(path(transfer), "[SETTINGS]\n");
+            const FileInUse use = fileInUse(path(transfer));
+            QCOMPARE(use.kind, isHeld ? FileInUse::HeldElsewhere : FileInUse::Free);
+            QCOMPARE(use.holder.pid, isHeld ? qint64(holder.pid()) : qint64(0));
+        }
+    }
+
     // A file this process cannot open is not free: its holder is found by
     // device and inode in the lock table; a file of another user's is not
     // free either, held or not.

@@ -54,6 +54,8 @@ private slots:
         const QString binary = QStringLiteral(CV_BINARY_DIR "/apps/corvanta");
         QVERIFY(QFile::link(binary, install + QStringLiteral("/corvanta")));
         writeFile(install + QStringLiteral("/corvanta.version"), "2.0.0\n");
+        // Shipped with every install: an update that had to make it would ask.
+        writeFile(install + QStringLiteral("/corvanta.lock"), "");
         writeFile(install + QStringLiteral("/notes.html"), "old notes");
         setProgramFolderForTest(install);
 

@@ -325,28 +325,84 @@ private slots:
     }
 
     // A program folder whose lock file cannot be locked (here a folder
-    // stands in its place): the user decides; No replaces nothing.
+    // stands in its place), or one whose lock file was missing, so that a
+    // Corvanta running from it may hold no lock: the user decides; No
+    // replaces nothing.
     void aFolderThatCannotBeLockedIsTheUsersCall_data() {
+        QTest::addColumn<bool>("missing");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QByteArray>("notes");
-        QTest::newRow("no") << int(vbNo) << QByteArray("old notes");
-        QTest::newRow("yes") << int(vbYes) << QByteArray("new notes");
+        QTest::newRow("a folder in its place, no") << false << int(vbNo) << QByteArray("old notes");
+        QTest::newRow("a folder in its place, yes") << false << int(vbYes) << QByteArray("new notes");
+        QTest::newRow("missing, no") << true << int(vbNo) << QByteArray("old notes");
+        QTest::newRow("missing, yes") << true << int(vbYes) << QByteArray("new notes");
     }
     void aFolderThatCannotBeLockedIsTheUsersCall() {
+        QFETCH(bool, missing);
         QFETCH(int, answer);
         QFETCH(QByteArray, notes);
         cvtest::UpdaterFixture fx;
-        QVERIFY(QFile::remove(fx.install() + "/" + ProgramLockName));
-        QVERIFY(QDir().mkpath(fx.install() + "/" + ProgramLockName));
+        const QString lock = fx.install() + "/" + ProgramLockName;
+        QVERIFY(QFile::remove(lock));
+        if (!missing) QVERIFY(QDir().mkpath(lock));
         QVERIFY(offerNotesUpdate(fx));
         cvtest::ScriptedMessages boxes;
         boxes.answer(answer);
         QCOMPARE(RunUpdate(), answer == vbYes);
         QCOMPARE(boxes.count(), 1);
         QVERIFY2(boxes.last().text.contains("cannot tell whether Corvanta is still running")
-                     && boxes.last().text.contains(ProgramLockName),
+                     && boxes.last().text.contains(lock),
                  qPrintable(boxes.last().text));
+        QVERIFY2(!missing || boxes.last().text.contains("was missing"), qPrintable(boxes.last().text));
         QCOMPARE(cvtest::fileBytes(fx.install() + QStringLiteral("/notes.html")), notes);
+        // The lock file made is there for the Corvantas started from now on,
+        // and nothing holds it.
+        if (missing) {
+            QVERIFY(QFileInfo(lock).isFile());
+            QVERIFY(!ProgramFolderLock::holderOf(fx.install()).found());
+        }
+    }
+
+    // A Corvanta started (here by user "nobody") from a program folder whose
+    // lock file is missing and cannot be made there: it runs all the same
+    // (a silent backup is made) and says once that updates cannot see it.
+    void aStartThatCannotLockItsFolderSaysSo() {
+        if (::geteuid() != 0) QSKIP("only root can act as another user");
+        cvtest::UpdaterFixture fx;
+        // Root's, outside the environment handed to the other user.
+        QTemporaryDir rootOwned(QStringLiteral(CV_BINARY_DIR "/program-XXXXXX"));
+        QVERIFY(QFile::setPermissions(rootOwned.path(), QFile::permissions(rootOwned.path()) | QFileDevice::ReadOther
+                                                            | QFileDevice::ExeOther));
+        const QString folder = rootOwned.filePath(QStringLiteral("program"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(QStringLiteral(CV_BINARY_DIR "/apps/corvanta"), folder + QStringLiteral("/corvanta")));
+        QVERIFY(QFile::setPermissions(folder + QStringLiteral("/corvanta"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        const QString backups = fx.env().path(QStringLiteral("backups"));
+        QVERIFY(QDir().mkpath(backups));
+
+        QProcess corvanta;
+        // Wholly that user, as a login of theirs would start it (the program
+        // refuses to run with its real and effective users apart).
+        corvanta.setChildProcessModifier([] {
+            if (::setresgid(cvtest::AnotherUser::Id, cvtest::AnotherUser::Id, cvtest::AnotherUser::Id) != 0
+                || ::setresuid(cvtest::AnotherUser::Id, cvtest::AnotherUser::Id, cvtest::AnotherUser::Id) != 0)
+                ::_exit(126);
+        });
+        {
+            cvtest::AnotherUser user({fx.env().root()});
+            QVERIFY(user.switched());
+            corvanta.start(folder + QStringLiteral("/corvanta"),
+                           {QStringLiteral("S"), QStringLiteral("PATH=") + backups + QStringLiteral("/Copy.dat")});
+            QVERIFY(corvanta.waitForFinished(300000));
+        }
+        const QByteArray errors = corvanta.readAllStandardError();
+        QVERIFY2(errors.count("Updates cannot see that Corvanta is running") == 1, errors.constData());
+        QVERIFY2(errors.contains(QFile::encodeName(folder + QStringLiteral("/") + ProgramLockName)), errors.constData());
+        QVERIFY2(corvanta.exitCode() == 0, errors.constData());
+        QVERIFY(QFileInfo(backups + QStringLiteral("/Copy.dat")).size() > 0);
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/") + ProgramLockName));
     }
 
     // The program itself, copied into a folder of its own, while an install
