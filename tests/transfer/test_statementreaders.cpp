@@ -677,12 +677,18 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("dump");
         const QString second = "second dates in a record (its first date is kept)";
-        QTest::newRow("split items with their own dates, after S, $ or E; the amount after them")
-            << QByteArray("!Type:Bank\nD1/10'20\nPGrocer\nSFood\n$-4\nD1/10'20\nSFun\nD1/10'20\n%50\nEFilm\nD1/10'20\n$-5\n"
-                          "T-9\n^\n")
-            << "trn @14 acct=-1 date=1/10'20/0 amt=-9 payee=Grocer cat=| xfer= memo= ref=\n"
+        QTest::newRow("split items with their own dates after their S lines")
+            << QByteArray("!Type:Bank\nD1/10'20\nT-100.00\nPGrocer\nLFood\nSFood:Groceries\nD1/10'20\nE50%\n$-50.00\n"
+                          "SHousehold\nD1/10'20\nE50%\n$-50.00\n^\nD1/11'20\nT-5\n^\n")
+            << "trn @14 acct=-1 date=1/10'20/0 amt=-100 payee=Grocer cat=Food| xfer= memo= ref=\n"
+               "  split cat=Food|Groceries memo=50% amt=-50\n  split cat=Household| memo=50% amt=-50\n"
+               "trn @17 acct=-1 date=1/11'20/0 amt=-5 payee=Transfer cat=| xfer= memo= ref=\n"
+               "passed @7 " + second + "\npassed @11 " + second;
+        QTest::newRow("split items with their own dates after $ or E, percent lines; the amount after them")
+            << QByteArray("!Type:Bank\nD1/10'20\nPGrocer\nSFood\n$-4\nD1/10'20\nSFun\n%50\nEFilm\nD1/10'20\n$-5\nT-9\n^\n")
+            << "trn @13 acct=-1 date=1/10'20/0 amt=-9 payee=Grocer cat=| xfer= memo= ref=\n"
                "  split cat=Food| memo= amt=-4\n  split cat=Fun| memo=Film amt=-5\n"
-               "passed @6 " + second + "\npassed @8 " + second + "\npassed @11 " + second;
+               "passed @6 " + second + "\npassed @10 " + second;
         QTest::newRow("fields in any order; a record that begins with its number")
             << QByteArray("!Type:Bank\nPShop\nT-5.00\nLFood:Snacks\nMnote\nN101\nD1/5/24\n^\nN102\nD1/6/24\nT-6\n^\n"
                           "!Type:Invst\nYACME\nQ2\nI12.50\nT25.00\nNBuy\nD1/7/24\n^\n")
