@@ -125,6 +125,8 @@ private slots:
                            "Checking 2020-01-15 2400 Acme Payroll", "Checking 2020-01-20 -250 Transfer to savings"}
             << kComplete + QStringLiteral("\r\n\r\n4 lines of the file were passed over:\r\nsecond dates in a record "
                                           "(its first date is kept): 4 (lines 14, 18, 27, 30)");
+        // The investment rows go in by the action conversion's rules (an
+        // XOut moves no shares, so its row carries no amount).
         QTest::newRow("qif: bank, investment and bank sections in one file")
             << "bank-and-invest.qif" << cv::CsvOptions() << QStringList{"Checking"} << "Checking" << 2
             << QStringList{"Checking 2024-01-02 1000 Deposit", "Checking 2024-01-05 -45.1 Fresh Market",

@@ -724,12 +724,12 @@ private slots:
                "trn @20 acct=-1 date=1/5/24/0 amt=-5 payee=Transfer cat=| xfer= memo= ref=\n"
                "trn @30 acct=-1 date=1/7/24/0 amt=-7 payee=Transfer cat=| xfer= memo= ref=\n"
                "inv @26 acct=-1 date=1/6/24/0 action=Div sec=ACME price=0 qty=0 comm=0 amt=6 xfer=0 memo=";
-        QTest::newRow("a bank and an investment account, each with its header")
-            << QByteArray("!Account\nNChecking\nTBank\n^\n!Type:Bank\nD1/5/24\nT-300\nL[Brokerage]\n^\n!Account\nNBrokerage\n"
-                          "TInvst\n^\n!Type:Invst\nD1/5/24\nNXIn\nT300\nL[Checking]\n$300\n^\n")
-            << "account 0 @2 selected Checking|\naccount 1 @11 selected Brokerage|\n"
+        QTest::newRow("a bank and an investment account, each with its header, its lines in any order")
+            << QByteArray("!Account\nNChecking\nTBank\n^\n!Type:Bank\nD1/5/24\nT-300\nL[Brokerage]\n^\n!Account\nTInvst\n"
+                          "DRetirement\nNBrokerage\n^\n!Type:Invst\nD1/5/24\nNXIn\nT300\nL[Checking]\n$300\n^\n")
+            << "account 0 @2 selected Checking|\naccount 1 @13 selected Brokerage|\n"
                "trn @9 acct=0 date=1/5/24/0 amt=-300 payee=Transfer cat=| xfer=Brokerage memo= ref=\n"
-               "inv @20 acct=1 date=1/5/24/0 action=XIn sec= price=0 qty=0 comm=0 amt=300 xfer=300 memo=";
+               "inv @21 acct=1 date=1/5/24/0 action=XIn sec= price=0 qty=0 comm=0 amt=300 xfer=300 memo=";
         QTest::newRow("an account list under the option, its entries' lines in any order")
             << QByteArray("!Option:AutoSwitch\n!Account\nDEveryday\nNChecking\nTBank\n$1,000.00\n/1/1'24\n^\nTCCard\n"
                           "L5,000.00\nNVisa\nDRewards\n^\n!Clear:AutoSwitch\n!Account\nNVisa\nTCCard\n^\n!Type:CCard\n"
