@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "transfer/Statement.h"
 #include "transfer/StatementText.h"
 
@@ -8,6 +10,50 @@ namespace cv {
 // sections give transactions with split items and transfers, the investment
 // section investment records; the account list and account headers of a
 // multi-account file name the accounts.
+//
+// The forms read (codes and headers in either case; blanks and TABs around a
+// line, blank lines, CR LF, LF or CR line ends; the fields of a record in
+// any order, one a line, the record ended by "^"; a "^" with no field before
+// it is no record):
+//
+//   Headers. !Type:Bank, !Type:Cash, !Type:CCard, !Type:CC, !Type:Oth A and
+//   !Type:Oth L open a bank section, !Type:Invst an investment section; each
+//   turns the other off. !Type:Cat, !Type:Class, !Type:Memorized,
+//   !Type:Security, !Type:Prices, !Type:Invitem, !Type:Template, !Type:Tag
+//   and !Type:Budget are lists whose records are passed over untold. Other
+//   !Type: headers are sections not imported (named in the message).
+//   !Option:AutoSwitch opens the account list, !Clear:AutoSwitch closes it;
+//   other !Option: and !Clear: headers are passed over. !Account opens an
+//   account header (or, under the option, the account list).
+//
+//   Bank record. D date (the record's first "D" is its date), T amount
+//   (once), U amount (read when there is no T), P payee, M memo, N cheque
+//   number or reference, L category, "Category:Sub" or "[Account]" for a
+//   transfer; C cleared, A address lines, F and the like are passed over.
+//   Then its split items, each an S line (category or [Account]) and after
+//   it, in any order, E memo, $ amount, % percent and, from some writers,
+//   the item's own D date (passed over, and named in the message); some
+//   writers put T, P and the like after the split items.
+//
+//   Investment record. D date, N action word (once), Y security, I price,
+//   Q quantity, O commission, T amount (once), U amount, $ transfer amount,
+//   P payee, M memo, L category or [Account], C. Quicken writes N in every
+//   record; a record without N is read when it holds no bank record's
+//   fields.
+//
+//   Account header. !Account, then N name, T type ("Bank", "CCard",
+//   "Invst"), D description, L credit limit, $ balance and / balance date in
+//   any order, "^". The N names the account of the section that follows.
+//   Some programs write several such entries under one !Account, each ended
+//   by "^", as a list without the option.
+//
+//   Account list. !Option:AutoSwitch, !Account, then entries as above, each
+//   ended by "^", then !Clear:AutoSwitch. In the automatic mode a listed
+//   account is created when missing.
+//
+// Each refusal below names the damage it answers: a "^" lost between two
+// records, a section header lost between sections of two kinds or after an
+// account header, a header or account block cut off at the file's end.
 
 namespace {
 
@@ -20,6 +66,11 @@ struct Record {
     // or "U"), or an investment's action ("N").
     int keyLine = 0;
     int laterDateLine = 0;  // a "D" line after it
+    // Split items: in one (after its "S" and before the record's next field
+    // of its own), and the last "D" line that was a split item's own date.
+    bool inSplit = false;
+    int splitDateLine = 0;
+    QString codes;          // the field codes read, once each
     QString uText;          // the "U" line's amount, read when there is no "T"
     int uLine = 0;
     QString date, payee, memo, number, category, subCategory, transferAccount;
@@ -76,8 +127,7 @@ public:
             if (end + 1 < text.size() && text[end] == QLatin1Char('\r') && text[end + 1] == QLatin1Char('\n')) ++end;
             pos = end + 1;
         }
-        if (m_st.ok() && m_rec.any)
-            fail(m_rec.firstLine, QStringLiteral("The record that begins here has no closing \"^\" line."));
+        if (m_st.ok()) endOfFile();
         if (m_st.ok() && m_st.transactions.isEmpty() && m_st.investments.isEmpty()) m_st.whyNoRows = whyNoRows();
         return std::move(m_st);
     }
@@ -108,15 +158,33 @@ private:
         const QStringView line = raw.trimmed();
         if (line.isEmpty()) return;
         m_anyText = true;
+        const int previousLine = m_lastTextLine;
+        m_lastTextLine = lineNo;
         const QChar code = line[0].toUpper();
         const QStringView rest = line.mid(1);
         if (code == QLatin1Char('!')) {
             m_anyHeader = true;
-            header(line.toString().toLower(), lineNo);
+            header(line.toString().toLower(), lineNo, previousLine);
             return;
         }
         // Before any header no line is read: prose, a one-column list.
         if (!m_anyHeader && m_unread.line == 0) m_unread = {lineNo, line.toString()};
+        // There, lines ended by a "^" are a record whose section header is
+        // lost (endOfFile).
+        if (!m_anyHeader) {
+            if (code != QLatin1Char('^')) {
+                if (m_headerlessOpen == 0) m_headerlessOpen = lineNo;
+            } else {
+                if (m_headerlessRecord == 0) m_headerlessRecord = m_headerlessOpen;
+                m_headerlessOpen = 0;
+            }
+        }
+        // Under an account header: the entry (or the header's own block)
+        // whose "^" is still to come, so that a file cut inside it is told.
+        if (m_accountRegion) {
+            if (code == QLatin1Char('^')) m_blockOpenLine = 0;
+            else if (m_blockOpenLine == 0) m_blockOpenLine = lineNo;
+        }
         if (m_listMode && code == QLatin1Char('N')) addAccount(StatementAccount::Role::Listed, rest, lineNo);
         if (m_accountBlock && !m_listMode && code == QLatin1Char('N')) {
             addAccount(StatementAccount::Role::Selected, rest, lineNo);
@@ -141,8 +209,12 @@ private:
             // A "^" with no field before it (common after headers) is no record.
             if ((m_bank || m_invest) && m_rec.any) endRecord(lineNo);
             if (!m_bank && !m_invest && m_blockLine > 0) {
+                // An entry of the list is named by its "N"; lines without one
+                // are a record that lost its section header.
+                if (m_entryLine > 0 && !m_entryNamed) lostSection(m_entryLine);
                 m_blockEnd = lineNo;
                 m_entryLine = 0;
+                m_entryNamed = false;
             }
             return;
         }
@@ -162,27 +234,24 @@ private:
         else if (m_invest) investField(code, rest, lineNo);
     }
 
-    // After the "^" of an account header's block, before a section header:
-    // the account list that some programs write without the autoswitch
-    // option, an "N" line and its type and description lines for each
-    // account, each ended by "^". Those lines are the list's. A record there
-    // (its date first, or an amount, payee or split among the lines after
-    // its "N") has lost the section header that should come before it: it
-    // would be passed over untold.
+    // Damage: a section header lost after an account header. After the "^"
+    // of an account header's block, before a section header, stands the
+    // account list that some programs write without the autoswitch option:
+    // for each account its name ("N"), type, description, credit limit,
+    // balance and balance date lines in any order, ended by "^". Those lines
+    // are the list's. A record there (an entry without a name, an amount
+    // where the type stands, or a field only records have) has lost the
+    // section header that should come before it: it would be passed over
+    // untold.
+    void lostSection(int line) {
+        fail(line, QStringLiteral("This line begins a record after the account header of line %1, but no section "
+                                  "header (such as !Type:Bank) comes between them: is one missing?")
+                       .arg(m_blockLine));
+    }
+
     void accountBlockLine(QChar code, QStringView rest, int lineNo) {
-        const auto lostSection = [&](int line) {
-            fail(line, QStringLiteral("This line begins a record after the account header of line %1, but no section "
-                                      "header (such as !Type:Bank) comes between them: is one missing?")
-                           .arg(m_blockLine));
-        };
-        if (m_entryLine == 0) {
-            if (code == QLatin1Char('N')) m_entryLine = lineNo;
-            else if (code == QLatin1Char('D')) lostSection(lineNo);
-            return;
-        }
-        // An account's lines: name, type ("Bank", "CCard"), description,
-        // credit limit, balance and its date. An amount where the type
-        // stands, or a field only records have, is a record's.
+        if (m_entryLine == 0) m_entryLine = lineNo;
+        if (code == QLatin1Char('N')) m_entryNamed = true;
         static const QString recordOnly = QStringLiteral("UPMCASEYIQO");
         double amount = 0;
         if (recordOnly.contains(code)
@@ -190,11 +259,14 @@ private:
             lostSection(m_entryLine);
     }
 
-    void secondRecord() {
-        fail(m_rec.laterDateLine, QStringLiteral("A second record seems to begin here, inside the record that begins on "
-                                                 "line %1: is a ^ missing before line %2?")
-                                      .arg(m_rec.firstLine)
-                                      .arg(m_rec.laterDateLine));
+    // Damage: a "^" lost between two records. The second one's date is the
+    // line named.
+    void secondRecord() { secondRecordAt(m_rec.laterDateLine); }
+    void secondRecordAt(int dateLine) {
+        fail(dateLine, QStringLiteral("A second record seems to begin here, inside the record that begins on "
+                                      "line %1: is a ^ missing before line %2?")
+                           .arg(m_rec.firstLine)
+                           .arg(dateLine));
     }
 
     // The lists that are no section of transactions: passed over untold.
@@ -207,17 +279,87 @@ private:
         return lists.contains(lower);
     }
 
-    void header(const QString& lower, int lineNo) {
+    static const QStringList& bankTypes() {
+        static const QStringList types = {QStringLiteral("!type:bank"), QStringLiteral("!type:cash"),
+                                          QStringLiteral("!type:ccard"), QStringLiteral("!type:cc"),
+                                          QStringLiteral("!type:oth a"), QStringLiteral("!type:oth l")};
+        return types;
+    }
+
+    // The headers the reader takes (sections, lists, the option and the
+    // account header), in lower case.
+    static bool isKnownHeader(const QString& lower) {
+        return bankTypes().contains(lower) || isList(lower) || lower == QLatin1String("!type:invst")
+               || lower == QLatin1String("!option:autoswitch") || lower == QLatin1String("!clear:autoswitch")
+               || lower == QLatin1String("!account");
+    }
+
+    // A header cut short: the start of one the reader takes, and none itself.
+    static bool isCutHeader(const QString& lower) {
+        static const QStringList known = [] {
+            QStringList all = bankTypes();
+            all << QStringLiteral("!type:invst") << QStringLiteral("!type:cat") << QStringLiteral("!type:class")
+                << QStringLiteral("!type:memorized") << QStringLiteral("!type:security") << QStringLiteral("!type:prices")
+                << QStringLiteral("!type:invitem") << QStringLiteral("!type:template") << QStringLiteral("!type:tag")
+                << QStringLiteral("!type:budget") << QStringLiteral("!option:autoswitch")
+                << QStringLiteral("!clear:autoswitch") << QStringLiteral("!account");
+            return all;
+        }();
+        if (isKnownHeader(lower)) return false;
+        return std::any_of(known.cbegin(), known.cend(), [&](const QString& k) { return k.startsWith(lower); });
+    }
+
+    // At the file's end: what a file cut short leaves open.
+    void endOfFile() {
+        if (m_scan) return;
+        if (m_rec.any) {
+            fail(m_rec.firstLine, QStringLiteral("The record that begins here has no closing \"^\" line."));
+            return;
+        }
+        // Damage: a cut inside a header line ("!Type:CCa"). A header that
+        // does not read, as the file's last line, may be one too: it is
+        // named. (A cut exactly after a "^" leaves a sound, shorter file.)
+        if (m_lastHeaderLine > 0 && m_lastHeaderLine == m_lastTextLine && !m_lastHeaderKnown) {
+            if (m_lastHeaderCut) {
+                fail(m_lastHeaderLine, QStringLiteral("The file ends inside this header line: it is cut short."));
+                return;
+            }
+            m_st.passedOver << StatementPassedOver{
+                m_lastHeaderLine,
+                QStringLiteral("headers the import does not read, as the file's last line (is the file cut short?)"),
+                true};
+        }
+        // Damage: a cut inside an account header or an entry of the account
+        // list: the account it names, and the rows after it, are lost.
+        if (m_accountRegion && m_blockOpenLine > 0) {
+            fail(m_blockOpenLine, QStringLiteral("The file ends inside the account block that begins here, before "
+                                                 "its closing \"^\" line: it is cut short."));
+            return;
+        }
+        // Damage: the file's first section header lost. Its records would be
+        // passed over while the sections after them are imported. (A file
+        // with no rows at all says why it has none.)
+        if (m_headerlessRecord > 0 && (!m_st.transactions.isEmpty() || !m_st.investments.isEmpty()))
+            fail(m_headerlessRecord, QStringLiteral("The record that begins here stands before the file's first "
+                                                    "header: is a section header (such as !Type:Bank) missing before "
+                                                    "it?"));
+    }
+
+    void header(const QString& lower, int lineNo, int previousLine) {
         if (m_rec.any) {
             fail(m_rec.firstLine, QStringLiteral("The record that begins here has no closing \"^\" line."));
             return;
         }
         m_blockLine = 0;
         m_entryLine = 0;
+        m_entryNamed = false;
         m_otherHeaderLine = 0;
-        static const QStringList bankTypes = {QStringLiteral("!type:bank"), QStringLiteral("!type:cash"),
-                                              QStringLiteral("!type:ccard"), QStringLiteral("!type:cc"),
-                                              QStringLiteral("!type:oth a"), QStringLiteral("!type:oth l")};
+        m_lastHeaderLine = lineNo;
+        m_lastHeaderKnown = isKnownHeader(lower);
+        m_lastHeaderCut = !m_scan && isCutHeader(lower);
+        m_accountRegion = lower == QLatin1String("!account");
+        m_blockOpenLine = m_accountRegion ? lineNo : 0;
+        const QStringList& bankTypes = this->bankTypes();
         // A section after an account header that named no account, or after
         // the account list with the list still open (its !Clear:AutoSwitch
         // lost, so that the header before the section only listed its
@@ -248,10 +390,12 @@ private:
             section();
             m_bank = m_anySection = true;
             m_invest = false;
+            m_sectionLine = lineNo;
         } else if (lower == QLatin1String("!type:invst")) {
             section();
             m_invest = m_anySection = true;
             m_bank = false;
+            m_sectionLine = lineNo;
         } else if (lower == QLatin1String("!option:autoswitch") && !m_autoswitchSeen) {
             m_listMode = m_autoswitchSeen = true;
         } else if (lower == QLatin1String("!clear:autoswitch")) {
@@ -262,9 +406,23 @@ private:
             m_accountBlock = true;
             m_bank = m_invest = false;
             if (!m_listMode) m_headerLine = m_blockLine = lineNo;
+            // Damage: the option header before an account list does not
+            // read ("!Option:AutoSwtich"): its accounts are not created, and
+            // the rows of an account that is not in the data file would have
+            // none; that header is named.
+            if (m_unreadOptionLine > 0 && m_unreadOptionLine == previousLine && m_listLostLine == 0) {
+                m_listLostLine = m_unreadOptionLine;
+                m_st.accountUnknown << StatementError{
+                    m_listLostLine,
+                    QStringLiteral("This header is not one the import reads (is it a damaged !Option:AutoSwitch?), so "
+                                   "the account list after it was not read and its accounts were not added: mend the "
+                                   "header, or choose the account for the rows in the import dialog.")};
+            }
         } else {
             m_bank = m_invest = m_accountBlock = false;
             const bool option = lower.startsWith(QLatin1String("!option:")) || lower.startsWith(QLatin1String("!clear:"));
+            if (lower.startsWith(QLatin1String("!option:")) && lower != QLatin1String("!option:autoswitch"))
+                m_unreadOptionLine = lineNo;
             if (!option && !isList(lower)) m_otherHeaderLine = lineNo;
             // A header that is none of these, nor a section's, is an account
             // header that does not read ("!Acount"): the rows after it are
@@ -358,17 +516,22 @@ private:
     }
 
     // A record has one date, its first: a later "D" line (a second one, or
-    // one among the split lines) would move the whole record to another
-    // day. It is passed over, and the completion message names it; unless
-    // it follows the amount and another amount follows it (keyField).
+    // a split item's own) would move the whole record to another day. It is
+    // passed over, and the completion message names it. One after the
+    // record's amount or action (not inside a split item) begins a second
+    // record when any field follows it (keyField, readLine); a split item's
+    // date does when a field the record already holds follows it
+    // (recordField).
     void date(QStringView rest, int lineNo) {
         touch(lineNo);
-        if (rest.trimmed().isEmpty()) {
+        const bool splitDate = m_rec.inSplit && m_rec.dateLine != 0;
+        if (rest.trimmed().isEmpty() && !splitDate) {
             fail(lineNo, QStringLiteral("The record has no date."));
             return;
         }
         if (m_rec.dateLine != 0) {
-            if (m_rec.keyLine > 0 && m_rec.laterDateLine == 0) m_rec.laterDateLine = lineNo;
+            if (splitDate) m_rec.splitDateLine = lineNo;
+            else if (m_rec.keyLine > 0 && m_rec.laterDateLine == 0) m_rec.laterDateLine = lineNo;
             m_st.passedOver << StatementPassedOver{
                 lineNo, QStringLiteral("second dates in a record (its first date is kept)"), true};
             return;
@@ -377,16 +540,68 @@ private:
         m_rec.date = dateText(rest);
     }
 
+    // A field of the record's own (not of a split item), after the split
+    // items: the record's again. Damage: a "^" lost after a record with
+    // split items, whose last item has a date of its own: the next record's
+    // date reads as that item's. A field the record already holds after it
+    // shows the next record (T and U are one amount). False when so.
+    bool recordField(QChar code, int lineNo) {
+        touch(lineNo);
+        m_rec.inSplit = false;
+        if (m_rec.splitDateLine > 0 && !m_scan) {
+            const bool amount = code == QLatin1Char('T') || code == QLatin1Char('U');
+            const bool held = amount ? (m_rec.codes.contains(QLatin1Char('T')) || m_rec.codes.contains(QLatin1Char('U')))
+                                     : m_rec.codes.contains(code);
+            if (held) {
+                secondRecordAt(m_rec.splitDateLine);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Damage: a section header lost between a bank section and an
+    // investment section: an investment record would be read as a deposit
+    // or payment. A bank record has no security, price or quantity.
+    void investmentFieldInBank(int lineNo) {
+        fail(lineNo, QStringLiteral("A bank record has no security, price or quantity, but the record that begins on "
+                                    "line %1 has one here: is a !Type:Invst header missing before it? (It stands in the "
+                                    "bank section that begins on line %2.)")
+                         .arg(m_rec.firstLine)
+                         .arg(m_sectionLine));
+    }
+
     void bankField(QChar code, QStringView rest, int lineNo) {
+        bankFieldValue(code, rest, lineNo);
+        if (!m_rec.codes.contains(code)) m_rec.codes += code;
+    }
+
+    void bankFieldValue(QChar code, QStringView rest, int lineNo) {
         switch (code.unicode()) {
         case 'D': date(rest, lineNo); break;
-        case 'T': tAmount(rest, lineNo); break;
-        case 'U': uAmount(rest, lineNo); break;
-        case 'P': touch(lineNo); m_rec.payee = m_shared.get(rest); break;
-        case 'M': touch(lineNo); m_rec.memo = rest.toString(); break;
-        case 'N': touch(lineNo); m_rec.number = rest.toString(); break;
-        case 'L':
+        case 'T':
+            if (recordField(code, lineNo)) tAmount(rest, lineNo);
+            break;
+        case 'U':
+            if (recordField(code, lineNo)) uAmount(rest, lineNo);
+            break;
+        case 'P':
+            if (recordField(code, lineNo)) m_rec.payee = m_shared.get(rest);
+            break;
+        case 'M':
+            if (recordField(code, lineNo)) m_rec.memo = rest.toString();
+            break;
+        case 'N':
+            if (recordField(code, lineNo)) m_rec.number = rest.toString();
+            break;
+        case 'Y':
+        case 'I':
+        case 'Q':
             touch(lineNo);
+            if (!m_scan) investmentFieldInBank(lineNo);
+            break;
+        case 'L':
+            if (!recordField(code, lineNo)) break;
             m_shared.category(rest, &m_rec.category, &m_rec.subCategory);
             m_rec.transferAccount.clear();
             if (isTransfer(m_rec.category)) {
@@ -396,6 +611,7 @@ private:
             break;
         case 'S': {
             touch(lineNo);
+            m_rec.inSplit = true;
             StatementSplit s;
             m_shared.category(rest, &s.category, &s.subCategory);
             if (isTransfer(s.category)) s.category = QStringLiteral("Account:") + withoutBrackets(s.category);
@@ -415,6 +631,11 @@ private:
     }
 
     void investField(QChar code, QStringView rest, int lineNo) {
+        investFieldValue(code, rest, lineNo);
+        if (!m_rec.codes.contains(code)) m_rec.codes += code;
+    }
+
+    void investFieldValue(QChar code, QStringView rest, int lineNo) {
         switch (code.unicode()) {
         case 'D': date(rest, lineNo); break;
         case 'T': tAmount(rest, lineNo); break;
@@ -444,11 +665,30 @@ private:
             return;
         }
         if (!m_rec.hasAmount && m_rec.uLine > 0 && !number(m_rec.uText, &m_rec.amount, m_rec.uLine)) return;
+        // Damage: a section header lost between an investment section and a
+        // bank section: a bank record would be read as an investment record
+        // without action, its amount lost. Quicken writes an action in every
+        // investment record; one without it, and without security, price,
+        // quantity or commission, that has a payee, category or split is a
+        // bank record's.
+        const auto has = [&](const char* codes) {
+            for (const char* c = codes; *c; ++c)
+                if (m_rec.codes.contains(QLatin1Char(*c))) return true;
+            return false;
+        };
+        if (!m_bank && !has("N") && !has("YIQO") && has("PLSE")) {
+            fail(m_rec.firstLine, QStringLiteral("The record that begins here has no action (N line) but a payee, "
+                                                 "category or split, as a bank record has: is a !Type:Bank header "
+                                                 "missing before it? (It stands in the investment section that begins "
+                                                 "on line %1.)")
+                                      .arg(m_sectionLine));
+            return;
+        }
         if (m_bank) {
             StatementTransaction t;
             t.line = lineNo;
             t.account = m_current;
-            t.statementLine = m_current == NoAccount ? m_unnamedLine : 0;
+            t.statementLine = m_current == NoAccount ? m_unnamedLine : m_listLostLine;
             t.date = m_rec.date;
             t.dateLine = m_rec.dateLine;
             t.amount = m_rec.amount;
@@ -464,7 +704,7 @@ private:
             StatementInvestment v;
             v.line = lineNo;
             v.account = m_current;
-            v.statementLine = m_current == NoAccount ? m_unnamedLine : 0;
+            v.statementLine = m_current == NoAccount ? m_unnamedLine : m_listLostLine;
             v.date = m_rec.date;
             v.dateLine = m_rec.dateLine;
             v.action = m_rec.action;
@@ -498,6 +738,17 @@ private:
     int m_blockEnd = 0;    // the "^" that ended that block, before any other header
     int m_entryLine = 0;   // after it, the "N" of an account list's entry whose "^" is still to come
     int m_otherHeaderLine = 0; // a header the reader does not take, whose lines are not yet named
+    bool m_entryNamed = false;  // the entry of m_entryLine has its "N"
+    int m_sectionLine = 0;      // the header of the section in hand
+    int m_lastTextLine = 0;     // the last line that is not blank
+    int m_lastHeaderLine = 0;   // the last header, whether it is known, and whether it is a cut one
+    bool m_lastHeaderKnown = false, m_lastHeaderCut = false;
+    bool m_accountRegion = false; // after an !Account header, before the next header
+    int m_blockOpenLine = 0;      // there, the block or entry whose "^" is still to come
+    int m_unreadOptionLine = 0;   // the last !Option: header the reader does not take
+    int m_listLostLine = 0;       // such a header before an account list
+    int m_headerlessOpen = 0;     // before any header: the first line since the last "^"
+    int m_headerlessRecord = 0;   // there, the first record ended by a "^"
 };
 
 } // namespace

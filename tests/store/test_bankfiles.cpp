@@ -117,6 +117,22 @@ private slots:
             << QStringList{"Checking 2024-01-05 -45.1 Fresh Market", "Checking 2024-01-06 1250 Payroll",
                            "Savings 2024-01-07 200 Standing order"}
             << kComplete;
+        // Each split item with its own date: the record keeps its own, and
+        // the items' dates are named as passed over.
+        QTest::newRow("qif: split items with their own dates")
+            << "split-dates.qif" << cv::CsvOptions() << QStringList{"Checking"} << "Checking" << 2
+            << QStringList{"Checking 2020-01-03 -42.15 Corner Grocer", "Checking 2020-01-10 -100 Hypermart",
+                           "Checking 2020-01-15 2400 Acme Payroll", "Checking 2020-01-20 -250 Transfer to savings"}
+            << kComplete + QStringLiteral("\r\n\r\n4 lines of the file were passed over:\r\nsecond dates in a record "
+                                          "(its first date is kept): 4 (lines 14, 18, 27, 30)");
+        // The investment rows go in by the action conversion's rules (an
+        // XOut moves no shares, so its row carries no amount).
+        QTest::newRow("qif: bank, investment and bank sections in one file")
+            << "bank-and-invest.qif" << cv::CsvOptions() << QStringList{"Checking"} << "Checking" << 2
+            << QStringList{"Checking 2024-01-02 1000 Deposit", "Checking 2024-01-05 -45.1 Fresh Market",
+                           "Checking 2024-01-08 -259.95 ACME Corp", "Checking 2024-01-15 12.4 ACME Corp",
+                           "Checking 2024-01-20 0 ", "Checking 2024-01-22 100 From brokerage"}
+            << kComplete;
         QTest::newRow("ofx: sign-on and profile only")
             << "signon-profile.ofx" << cv::CsvOptions() << QStringList() << "" << 3 << QStringList()
             << none(QStringLiteral("this OFX file holds no bank or card statement"));
@@ -414,6 +430,95 @@ private slots:
         QCOMPARE(fileHash(m_fx->file.path()), before);
     }
 
+    // QIF files as programs write them and as they arrive damaged, into the
+    // account Checking chosen in the dialog: a header lost between sections
+    // of two kinds, a "^" lost after split items that carry their own
+    // dates, a file cut inside a header or an account block. Each is
+    // imported exactly, or refused with its line and the data file byte for
+    // byte as it was.
+    void qifSectionsSplitsAndCuts_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("message");
+        const QString nothing = QStringLiteral("\r\nNothing was imported.");
+        const QByteArray mixed = statementFixture(QStringLiteral("bank-and-invest.qif"));
+        const QByteArray invstHeader = "!Type:Invst\r\n";
+        const QByteArray bankHeader = "!Type:Bank\r\n";
+        QTest::newRow("the investment header lost after a bank section")
+            << QByteArray(mixed).remove(mixed.indexOf(invstHeader), invstHeader.size()) << QStringList()
+            << "Line 15: A bank record has no security, price or quantity, but the record that begins on line 13 has one "
+               "here: is a !Type:Invst header missing before it? (It stands in the bank section that begins on line 1.)"
+                   + nothing;
+        QTest::newRow("the bank header lost after an investment section")
+            << QByteArray(mixed).remove(mixed.lastIndexOf(bankHeader), bankHeader.size()) << QStringList()
+            << "Line 35: The record that begins here has no action (N line) but a payee, category or split, as a bank "
+               "record has: is a !Type:Bank header missing before it? (It stands in the investment section that begins "
+               "on line 13.)" + nothing;
+        QTest::newRow("the file's first section header lost")
+            << mixed.mid(bankHeader.size()) << QStringList()
+            << "Line 1: The record that begins here stands before the file's first header: is a section header (such as "
+               "!Type:Bank) missing before it?" + nothing;
+        QTest::newRow("a ^ lost after split items with their own dates")
+            << QByteArray("!Type:Bank\r\nD1/10'2020\r\nT-100.00\r\nPHypermart\r\nSFood:Groceries\r\nD1/10'2020\r\n"
+                          "E50%\r\n$-100.00\r\nD1/11'2020\r\nT-5.00\r\nPCafe\r\n^\r\n")
+            << QStringList()
+            << "Line 9: A second record seems to begin here, inside the record that begins on line 2: is a ^ missing "
+               "before line 9?" + nothing;
+        const QByteArray oneRow = "!Type:Bank\r\nD01/05/2024\r\nT-5.00\r\nPKiosk\r\n^\r\n";
+        QTest::newRow("cut inside a section header")
+            << oneRow + "!Type:CCa" << QStringList() << "Line 6: The file ends inside this header line: it is cut short." + nothing;
+        QTest::newRow("cut inside an account header's block")
+            << oneRow + "!Account\r\nNVisa\r\nTCC" << QStringList()
+            << "Line 6: The file ends inside the account block that begins here, before its closing \"^\" line: it is "
+               "cut short." + nothing;
+        QTest::newRow("a header that does not read as the file's last line")
+            << oneRow + "!Type:Invoice\r\n" << QStringList{"Checking 2024-01-05 -5 Kiosk"}
+            << kComplete + "\r\n\r\n1 line of the file was passed over:\r\nheaders the import does not read, as the "
+                           "file's last line (is the file cut short?): 1 (line 6)";
+        // An account list without the option whose entries begin with their
+        // description: the list's, not a record.
+        QTest::newRow("account list entries that begin with their description")
+            << QByteArray("!Account\r\nNChecking\r\nTBank\r\n^\r\nDRainy day fund\r\nNSavings\r\nTBank\r\n^\r\n!Account\r\n"
+                          "NChecking\r\nTBank\r\n^\r\n!Type:Bank\r\nD01/05/2024\r\nT-5.00\r\nPKiosk\r\n^\r\n")
+            << QStringList{"Checking 2024-01-05 -5 Kiosk"} << kComplete;
+    }
+    void qifSectionsSplitsAndCuts() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, message);
+        const int checking = addAccount(QStringLiteral("Checking"));
+        ScriptedMessages boxes;
+        const QByteArray before = fileHash(m_fx->file.path());
+        const cv::ImportOutcome out = cv::applyStatement(m_db, cv::ImportQIFFile(bytes), {checking, 2, true, true});
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, message);
+        QCOMPARE(ledger(), rows);
+        QCOMPARE(out.complete, !rows.isEmpty());
+        QCOMPARE(boxes.last().title, rows.isEmpty() ? QStringLiteral("File Import Warning") : QStringLiteral("File Import"));
+        if (!out.complete) QCOMPARE(fileHash(m_fx->file.path()), before);
+    }
+
+    // The split items of a record whose items carry their own dates land
+    // under it, each with its category, memo and amount.
+    void qifSplitItemsWithDates() {
+        const int checking = addAccount(QStringLiteral("Checking"));
+        ScriptedMessages boxes;
+        QVERIFY(cv::applyStatement(m_db, cv::ImportQIFFile(statementFixture(QStringLiteral("split-dates.qif"))),
+                                   {checking, 2, true, true})
+                    .complete);
+        QStringList items;
+        auto rs = q(QStringLiteral("Select C.Category, C.SubCategory, T.Description, T.Amount, T.[Date] From tblTransactions T "
+                                   "Inner Join tblCategory C On C.CategoryID = T.CategoryID "
+                                   "Where T.AllocatedItem <> 0 Order By T.TransactionID"));
+        for (; !rs->Eof(); rs->MoveNext())
+            items << QStringLiteral("%1:%2 %3 %4 %5")
+                         .arg(rs->Fields(0).Value().toString(), rs->Fields(1).Value().toString(),
+                              rs->Fields(2).Value().toString(), QString::number(rs->Fields(3).Value().toDouble(), 'g', 15),
+                              rs->Fields(4).Value().toDate().toString(Qt::ISODate));
+        QCOMPARE(items, (QStringList{"Food:Groceries 50% -50 2020-01-10", "Household:Cleaning 50% -50 2020-01-10",
+                                     "Salary:  2900 2020-01-15", "Taxes:Federal Withholding -500 2020-01-15"}));
+    }
+
     // OFX files in the automatic mode, as downloads arrive: cut short, a
     // row without its amount, two statements with an empty element before
     // the second account, end tags left out or one too many. Each row lands
@@ -650,6 +755,17 @@ private slots:
                           "!Acount\r\nNSavings\r\nTBank\r\n^\r\n!Type:Bank\r\nD01/06/2024\r\nT-33.00\r\n^\r\n")
             << QStringLiteral("Line 9: This header is not one the import reads (is it a damaged !Account?): choose the "
                               "account for the rows after it in the import dialog.\r\nNothing was imported.");
+        // The option header before the account list does not read: the
+        // list's accounts were not added, and the message names that header.
+        QTest::newRow("qif: a misspelt option header before the account list")
+            << "misspelt-option.qif"
+            << QByteArray("!Option:AutoSwtich\r\n!Account\r\nNChecking\r\nTBank\r\n^\r\nNSavings\r\nTBank\r\n^\r\n"
+                          "!Clear:AutoSwitch\r\n!Account\r\nNChecking\r\nTBank\r\n^\r\n!Type:Bank\r\nD01/05/2024\r\n"
+                          "T-10.00\r\n^\r\n!Account\r\nNSavings\r\nTBank\r\n^\r\n!Type:Bank\r\nD01/06/2024\r\n"
+                          "T-33.00\r\n^\r\n")
+            << QStringLiteral("Line 1: This header is not one the import reads (is it a damaged !Option:AutoSwitch?), so "
+                              "the account list after it was not read and its accounts were not added: mend the header, "
+                              "or choose the account for the rows in the import dialog.\r\nNothing was imported.");
         QTest::newRow("qif: an account header without a name")
             << "unnamed.qif"
             << QByteArray("!Account\r\nNChecking\r\nTBank\r\n^\r\n!Type:Bank\r\nD01/05/2024\r\nT-1.00\r\n^\r\n"

@@ -155,7 +155,8 @@ private slots:
                                 QStringLiteral("two-accounts.qfx"), QStringLiteral("checking.qif"),
                                 QStringLiteral("multi-account.qif"), QStringLiteral("account-list-after-rows.qif"),
                                 QStringLiteral("broker-transfer.ofx"), QStringLiteral("account-list-described.qif"),
-                                QStringLiteral("brokerage.qif")};
+                                QStringLiteral("brokerage.qif"), QStringLiteral("split-dates.qif"),
+                                QStringLiteral("bank-and-invest.qif")};
         const int checking = addAccount(QStringLiteral("Everyday Checking"));
         cv::clsCorvanta data;
         ScriptedMessages boxes;

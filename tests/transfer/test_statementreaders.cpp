@@ -84,6 +84,9 @@ private slots:
         QTest::newRow("qif account list with descriptions, two accounts' sections")
             << "account-list-described.qif" << CsvOptions();
         QTest::newRow("qif investment section") << "brokerage.qif" << CsvOptions();
+        // Each split item with its own date, as some programs write it.
+        QTest::newRow("qif split items with their own dates") << "split-dates.qif" << CsvOptions();
+        QTest::newRow("qif bank, investment and bank sections in one file") << "bank-and-invest.qif" << CsvOptions();
     }
     void realFiles() {
         QFETCH(QString, file);
@@ -969,6 +972,170 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, dump);
         compareWholeAndInPieces(ImportQIFFile, bytes, dump.trimmed());
+    }
+
+    // The forms of QIF files that programs write: every rule that refuses
+    // damage must let each of them through, with exactly these rows.
+    void qifValidForms_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("dump");
+        const QString second = "second dates in a record (its first date is kept)";
+        QTest::newRow("split items with their own dates after their S lines")
+            << QByteArray("!Type:Bank\nD1/10'20\nT-100.00\nPGrocer\nLFood\nSFood:Groceries\nD1/10'20\nE50%\n$-50.00\n"
+                          "SHousehold\nD1/10'20\nE50%\n$-50.00\n^\nD1/11'20\nT-5\n^\n")
+            << "trn @14 acct=-1 date=1/10'20/0 amt=-100 payee=Grocer cat=Food| xfer= memo= ref=\n"
+               "  split cat=Food|Groceries memo=50% amt=-50\n  split cat=Household| memo=50% amt=-50\n"
+               "trn @17 acct=-1 date=1/11'20/0 amt=-5 payee=Transfer cat=| xfer= memo= ref=\n"
+               "passed @7 " + second + "\npassed @11 " + second;
+        QTest::newRow("split items with their own dates after $ or E, percent lines; the amount after them")
+            << QByteArray("!Type:Bank\nD1/10'20\nPGrocer\nSFood\n$-4\nD1/10'20\nSFun\n%50\nEFilm\nD1/10'20\n$-5\nT-9\n^\n")
+            << "trn @13 acct=-1 date=1/10'20/0 amt=-9 payee=Grocer cat=| xfer= memo= ref=\n"
+               "  split cat=Food| memo= amt=-4\n  split cat=Fun| memo=Film amt=-5\n"
+               "passed @6 " + second + "\npassed @10 " + second;
+        QTest::newRow("fields in any order; a record that begins with its number")
+            << QByteArray("!Type:Bank\nPShop\nT-5.00\nLFood:Snacks\nMnote\nN101\nD1/5/24\n^\nN102\nD1/6/24\nT-6\n^\n"
+                          "!Type:Invst\nYACME\nQ2\nI12.50\nT25.00\nNBuy\nD1/7/24\n^\n")
+            << "trn @8 acct=-1 date=1/5/24/0 amt=-5 payee=Shop cat=Food|Snacks xfer= memo=note ref=101\n"
+               "trn @12 acct=-1 date=1/6/24/0 amt=-6 payee=Transfer cat=| xfer= memo= ref=102\n"
+               "inv @20 acct=-1 date=1/7/24/0 action=Buy sec=ACME price=12.5 qty=2 comm=0 amt=25 xfer=0 memo=";
+        QTest::newRow("every field of a bank record")
+            << QByteArray("!Type:Bank\nD1/5/24\nU-1,250.00\nT-1,250.00\nC*\nN1043\nPGreenfield Property\nA12 High Street\n"
+                          "ASpringfield\nMJanuary rent\nL[Savings]\nFX\n^\n")
+            << "trn @13 acct=-1 date=1/5/24/0 amt=-1250 payee=Greenfield Property cat=| xfer=Savings memo=January rent "
+               "ref=1043";
+        // Actions with and without a security, a cash record with payee
+        // and category, and one without an action that holds no bank
+        // record's fields.
+        QTest::newRow("investment records of every kind")
+            << QByteArray("!Type:Invst\nD1/8/24\nNBuyX\nYACME Corp\nI25.50\nQ10\nO4.95\nT259.95\nU259.95\nPBroker\nMFirst lot\n"
+                          "L[Checking]\n$259.95\nCR\n^\nD1/9/24\nNXIn\nT500.00\nL[Checking]\n$500.00\n^\nD1/10/24\nNCash\n"
+                          "PBakery\nLFood\nT-11.00\n^\nD1/11/24\nNStkSplit\nYACME Corp\nQ2\n^\nD1/12/24\nT3.00\nMInterest\n^\n")
+            << "inv @15 acct=-1 date=1/8/24/0 action=BuyX sec=ACME Corp price=25.5 qty=10 comm=4.95 amt=259.95 "
+               "xfer=259.95 memo=First lot\\r\\nBroker\n"
+               "inv @21 acct=-1 date=1/9/24/0 action=XIn sec= price=0 qty=0 comm=0 amt=500 xfer=500 memo=\n"
+               "inv @27 acct=-1 date=1/10/24/0 action=Cash sec= price=0 qty=0 comm=0 amt=-11 xfer=0 memo=\\r\\nBakery\n"
+               "inv @32 acct=-1 date=1/11/24/0 action=StkSplit sec=ACME Corp price=0 qty=2 comm=0 amt=0 xfer=0 memo=\n"
+               "inv @36 acct=-1 date=1/12/24/0 action= sec= price=0 qty=0 comm=0 amt=3 xfer=0 memo=Interest";
+        QTest::newRow("sections of every kind, one after another")
+            << QByteArray("!Type:Bank\nD1/1/24\nT-1\n^\n!Type:CCard\nD1/2/24\nT-2\n^\n!Type:Cash\nD1/3/24\nT-3\n^\n"
+                          "!Type:Oth A\nD1/4/24\nT4\n^\n!Type:Oth L\nD1/5/24\nT-5\n^\n!Type:Invst\nD1/6/24\nNDiv\nYACME\nT6\n^\n"
+                          "!Type:CC\nD1/7/24\nT-7\n^\n")
+            << "trn @4 acct=-1 date=1/1/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=\n"
+               "trn @8 acct=-1 date=1/2/24/0 amt=-2 payee=Transfer cat=| xfer= memo= ref=\n"
+               "trn @12 acct=-1 date=1/3/24/0 amt=-3 payee=Transfer cat=| xfer= memo= ref=\n"
+               "trn @16 acct=-1 date=1/4/24/0 amt=4 payee=Transfer cat=| xfer= memo= ref=\n"
+               "trn @20 acct=-1 date=1/5/24/0 amt=-5 payee=Transfer cat=| xfer= memo= ref=\n"
+               "trn @30 acct=-1 date=1/7/24/0 amt=-7 payee=Transfer cat=| xfer= memo= ref=\n"
+               "inv @26 acct=-1 date=1/6/24/0 action=Div sec=ACME price=0 qty=0 comm=0 amt=6 xfer=0 memo=";
+        QTest::newRow("a bank and an investment account, each with its header, its lines in any order")
+            << QByteArray("!Account\nNChecking\nTBank\n^\n!Type:Bank\nD1/5/24\nT-300\nL[Brokerage]\n^\n!Account\nTInvst\n"
+                          "DRetirement\nNBrokerage\n^\n!Type:Invst\nD1/5/24\nNXIn\nT300\nL[Checking]\n$300\n^\n")
+            << "account 0 @2 selected Checking|\naccount 1 @13 selected Brokerage|\n"
+               "trn @9 acct=0 date=1/5/24/0 amt=-300 payee=Transfer cat=| xfer=Brokerage memo= ref=\n"
+               "inv @21 acct=1 date=1/5/24/0 action=XIn sec= price=0 qty=0 comm=0 amt=300 xfer=300 memo=";
+        QTest::newRow("an account list under the option, its entries' lines in any order")
+            << QByteArray("!Option:AutoSwitch\n!Account\nDEveryday\nNChecking\nTBank\n$1,000.00\n/1/1'24\n^\nTCCard\n"
+                          "L5,000.00\nNVisa\nDRewards\n^\n!Clear:AutoSwitch\n!Account\nNVisa\nTCCard\n^\n!Type:CCard\n"
+                          "D1/5/24\nT-19.99\nPStreaming Co\n^\n")
+            << "account 0 @4 listed Checking|\naccount 1 @11 listed Visa|\naccount 2 @16 selected Visa|\n"
+               "trn @23 acct=2 date=1/5/24/0 amt=-19.99 payee=Streaming Co cat=| xfer= memo= ref=";
+        QTest::newRow("an account list without the option, its entries' lines in any order")
+            << QByteArray("!Account\nNChecking\nTBank\n^\nDRainy day fund\nNSavings\nTBank\n^\nTCCard\nL5,000.00\n$-120.00\n"
+                          "NVisa\n/1/31'24\n^\n!Account\nNSavings\nTBank\n^\n!Type:Bank\nD1/5/24\nT200.00\nPStanding order\n^\n")
+            << "account 0 @2 selected Checking|\naccount 1 @16 selected Savings|\n"
+               "trn @23 acct=1 date=1/5/24/0 amt=200 payee=Standing order cat=| xfer= memo= ref=";
+        QTest::newRow("headers and codes in lower and upper case")
+            << QByteArray("!option:autoswitch\n!ACCOUNT\nNChecking\nTBank\n^\n!clear:autoswitch\n!account\nNChecking\n"
+                          "TBank\n^\n!type:bank\nd1/5/24\nt-1\n^\n!TYPE:INVST\nD1/6/24\nnBuy\nyACME\nT10\n^\n")
+            << "account 0 @3 listed Checking|\naccount 1 @8 selected Checking|\n"
+               "trn @14 acct=1 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=\n"
+               "inv @20 acct=1 date=1/6/24/0 action=Buy sec=ACME price=0 qty=0 comm=0 amt=10 xfer=0 memo=";
+        QTest::newRow("memorized, category, class, security and price lists")
+            << QByteArray("!Type:Memorized\nKC\nT-9.00\nPGym\nLHealth\nSHealth:Gym\n$-9.00\n^\n!Type:Cat\nNFood\n"
+                          "DFood and drink\nE\n^\nNSalary\nI\nT\nR460\n^\n!Type:Class\nNHome\nDHousehold\n^\n!Type:Security\n"
+                          "NACME Corp\nSACME\nTStock\n^\n!Type:Prices\n\"ACME\",25.50,\"1/5'24\"\n^\n!Type:Bank\nD1/5/24\nT-1\n^\n")
+            << "trn @34 acct=-1 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=";
+        QTest::newRow("cr lf line ends, blank and padded lines, no final line break")
+            << QByteArray("!Type:Bank\r\n\r\n  D1/5/24  \r\nT-1\r\n^\r\n\r\n\r\nD1/6/24\r\nT-2\r\n^")
+            << "trn @5 acct=-1 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=\n"
+               "trn @10 acct=-1 date=1/6/24/0 amt=-2 payee=Transfer cat=| xfer= memo= ref=";
+        QTest::newRow("ends with a section header and no records")
+            << QByteArray("!Type:Bank\nD1/5/24\nT-1\n^\n!Type:CCard\n")
+            << "trn @4 acct=-1 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=";
+        QTest::newRow("ends with !Clear:AutoSwitch")
+            << QByteArray("!Type:Bank\nD1/5/24\nT-1\n^\n!Option:AutoSwitch\n!Account\nNHouse\nTOth A\n^\n!Clear:AutoSwitch")
+            << "account 0 @7 listed House|\ntrn @4 acct=-1 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=";
+        QTest::newRow("ends with an account header's block")
+            << QByteArray("!Type:Bank\nD1/5/24\nT-1\n^\n!Account\nNSavings\nTBank\n^\n")
+            << "account 0 @6 selected Savings|\ntrn @4 acct=-1 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=";
+    }
+    void qifValidForms() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, dump);
+        compareWholeAndInPieces(ImportQIFFile, bytes, dump);
+    }
+
+    // Damage that would move a record into another section's kind, lend a
+    // record the next one's fields, or cut the file short: refused with the
+    // line, or named in the message.
+    void qifDamageTold_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("dump");
+        const QString second = "passed @6 second dates in a record (its first date is kept)\n"
+                               "passed @8 second dates in a record (its first date is kept)\n"
+                               "error @8 A second record seems to begin here, inside the record that begins on line 2: "
+                               "is a ^ missing before line 8?";
+        const QByteArray splitRecord = "!Type:Bank\nD1/10'20\nT-100\nPGrocer\nSFood\nD1/10'20\n$-100\nD1/11'20\n";
+        QTest::newRow("a ^ lost after split items with dates, then an amount")
+            << splitRecord + "T-5\nPCafe\n^\n" << second;
+        QTest::newRow("a ^ lost after split items with dates, then U") << splitRecord + "U-5\n^\n" << second;
+        QTest::newRow("a ^ lost after split items with dates, then a payee") << splitRecord + "PCafe\n^\n" << second;
+        QTest::newRow("an investment record in a bank section")
+            << QByteArray("!Type:Bank\nD1/5/24\nT-5\n^\nD1/6/24\nNBuy\nYACME\nI12.50\nQ2\nT25.00\n^\n")
+            << "trn @4 acct=-1 date=1/5/24/0 amt=-5 payee=Transfer cat=| xfer= memo= ref=\n"
+               "error @7 A bank record has no security, price or quantity, but the record that begins on line 5 has "
+               "one here: is a !Type:Invst header missing before it? (It stands in the bank section that begins on "
+               "line 1.)";
+        QTest::newRow("a bank record in an investment section")
+            << QByteArray("!Type:Invst\nD1/5/24\nNBuy\nYACME\nT10\n^\nD1/6/24\nT-11.00\nPBakery\nLFood\n^\n")
+            << "inv @6 acct=-1 date=1/5/24/0 action=Buy sec=ACME price=0 qty=0 comm=0 amt=10 xfer=0 memo=\n"
+               "error @7 The record that begins here has no action (N line) but a payee, category or split, as a bank "
+               "record has: is a !Type:Bank header missing before it? (It stands in the investment section that "
+               "begins on line 1.)";
+        QTest::newRow("the file's first section header lost")
+            << QByteArray("D1/5/24\nT-5\n^\n!Type:Invst\nD1/6/24\nNBuy\nYACME\nT10\n^\n")
+            << "inv @9 acct=-1 date=1/6/24/0 action=Buy sec=ACME price=0 qty=0 comm=0 amt=10 xfer=0 memo=\n"
+               "error @1 The record that begins here stands before the file's first header: is a section header (such "
+               "as !Type:Bank) missing before it?";
+        QTest::newRow("an entry without a name after an account header")
+            << QByteArray("!Account\nNChecking\nTBank\n^\nD1/5/24\nLFood\n^\n")
+            << "account 0 @2 selected Checking|\n"
+               "error @5 This line begins a record after the account header of line 1, but no section header (such as "
+               "!Type:Bank) comes between them: is one missing?";
+        const QByteArray oneRow = "!Type:Bank\nD1/5/24\nT-1\n^\n";
+        const QString oneRowDump = "trn @4 acct=-1 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=\n";
+        const QString cutHeader = "error @5 The file ends inside this header line: it is cut short.";
+        QTest::newRow("cut inside a section header") << oneRow + "!Type:CCa" << oneRowDump + cutHeader;
+        QTest::newRow("cut inside a section header, before a line break") << oneRow + "!Type:B\r\n" << oneRowDump + cutHeader;
+        QTest::newRow("cut inside the account header") << oneRow + "!Acc" << oneRowDump + cutHeader;
+        QTest::newRow("cut inside an account header's block")
+            << oneRow + "!Account\nNSavings\nTBa"
+            << "account 0 @6 selected Savings|\n" + oneRowDump
+                   + "error @5 The file ends inside the account block that begins here, before its closing \"^\" line: "
+                     "it is cut short.";
+        QTest::newRow("cut inside an entry of the account list")
+            << oneRow + "!Option:AutoSwitch\n!Account\nNChecking\nTBank\n^\nNHou"
+            << "account 0 @7 listed Checking|\naccount 1 @10 listed Hou|\n" + oneRowDump
+                   + "error @10 The file ends inside the account block that begins here, before its closing \"^\" "
+                     "line: it is cut short.";
+        QTest::newRow("a header that does not read as the file's last line")
+            << oneRow + "!Type:Invoice\n"
+            << oneRowDump + "passed @5 headers the import does not read, as the file's last line (is the file cut short?)";
+    }
+    void qifDamageTold() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, dump);
+        compareWholeAndInPieces(ImportQIFFile, bytes, dump);
     }
 
     void csvCases_data() {
