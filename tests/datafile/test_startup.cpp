@@ -823,19 +823,20 @@ private slots:
     }
 
     // A ledger without a password (decrypted by its user) is brought under
-    // this computer's password as a re-key does, and opens with every row.
+    // this computer's password as a re-key does, and opens with every row
+    // (its name holds what a file address would take for its own marks).
     void anUnencryptedLedgerIsBroughtUnderThisComputersPassword() {
         cvtest::DataFileFixture f(true);
         const double transactions = f.number("SELECT COUNT(*) FROM tblTransactions");
         f.close();
-        const QString plain = f.env().path("decrypted/Home.dat");
+        const QString plain = f.env().path("decrypted/Home #1 100% ?.dat");
         QVERIFY(QDir().mkpath(f.env().path("decrypted")));
         cv::db::JetEngine::CompactDatabase(cv::db::connectionString(f.path(), f.password()),
                                            cv::db::connectionString(plain, QString()));
         QVERIFY(cvtest::fileBytes(plain).startsWith("SQLite format 3"));
         QCOMPARE(::chmod(QFile::encodeName(plain).constData(), 0644), 0);
         QString why;
-        QVERIFY2(cv::opensAsDataFile(plain, f.env().path("decrypted/Home.tfr"), &why), qPrintable(why));
+        QVERIFY2(cv::opensAsDataFile(plain, f.env().path("decrypted/Home #1 100% ?.tfr"), &why), qPrintable(why));
         ProgramClaim program;
         cvtest::ScriptedMessages messages;
         cv::chooseDataFileForNextStart(plain);
@@ -847,7 +848,7 @@ private slots:
         cv::CloseConnection();
         QVERIFY(!cvtest::fileBytes(plain).startsWith("SQLite format 3"));
         QVERIFY(opensWith(plain, f.password()));
-        QCOMPARE(cv::decodeTransferPassword(cv::readTransferPasswordLine(f.env().path("decrypted/Home.tfr"))),
+        QCOMPARE(cv::decodeTransferPassword(cv::readTransferPasswordLine(f.env().path("decrypted/Home #1 100% ?.tfr"))),
                  f.password());
         QCOMPARE(modeOf(plain), 0600u);
     }
