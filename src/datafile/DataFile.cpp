@@ -252,12 +252,39 @@ void chooseDataFileForNextStart(const QString& path) { g_chosenFile = path; }
 namespace {
 
 // The transfer file's password, else this computer's: the keys a start
-// tries on a data file, in its order.
-QStringList keysFor(const QString& transferPath, const QString& password) {
+// tries on a data file, in its order. A transfer file that cannot be used
+// names none; `damage` (when given) then says why.
+QStringList keysFor(const QString& transferPath, const QString& password, QString* damage = nullptr) {
     QStringList keys;
-    if (fileExists(transferPath)) keys << decodeTransferPassword(readTransferPasswordLine(transferPath));
+    QString line;
+    const QFileInfo transfer(transferPath);
+    if ((transfer.exists() || transfer.isSymLink()) && readTransferPasswordLine(transferPath, &line, damage))
+        keys << decodeTransferPassword(line);
     if (!keys.contains(password)) keys << password;
     return keys;
+}
+
+// The tables every data file has had, in every layout: an unencrypted
+// database that holds them all is the program's own (decrypted by the user,
+// or kept by an older version), any other is another program's.
+bool holdsLedgerTables(const QStringList& tables) {
+    for (const char* name : {"tblAccounts", "tblCategory", "tblPayees", "tblTransactions", "tblVerification"})
+        if (!tables.contains(QLatin1String(name), Qt::CaseInsensitive)) return false;
+    return true;
+}
+
+// Whether the file is an unencrypted database the start brings under this
+// computer's password; throws, touching nothing, when it is another
+// program's unencrypted database.
+bool isPlainDataFile(const QString& path) {
+    QStringList tables;
+    if (!db::JetEngine::PlainTables(path, &tables)) return false;
+    if (!holdsLedgerTables(tables))
+        throw db::AdoError(db::adErrUnspecified,
+                           QStringLiteral("The file %1 is not a data file: it is a database of another program, "
+                                          "without the tables of a ledger. It has not been changed.")
+                               .arg(path));
+    return true;
 }
 
 // Throws when the file opens with none of the keys: a failure that is not a
@@ -281,16 +308,23 @@ void checkOpensWithOneOf(const QString& path, const QStringList& keys) {
 } // namespace
 
 bool opensAsDataFile(const QString& path, const QString& transferPath, QString* why) {
+    QString damage;
     try {
-        checkOpensWithOneOf(path, keysFor(transferPath, GetVolumeSerial()));
+        // An unencrypted ledger is opened by a start (and re-keyed); another
+        // program's unencrypted database is refused.
+        if (isPlainDataFile(path)) return true;
+        checkOpensWithOneOf(path, keysFor(transferPath, GetVolumeSerial(), &damage));
         return true;
     } catch (const db::AdoError& e) {
         if (why)
-            *why = e.number() == db::adErrPasswordRefused
+            *why = e.number() != db::adErrPasswordRefused ? e.description()
+                   : damage.isEmpty()
                        ? QStringLiteral("The file does not open as a data file with the password its transfer file %1 "
                                         "holds, nor with this computer's.")
                              .arg(transferPath)
-                       : e.description();
+                       : QStringLiteral("The file does not open as a data file with this computer's password, and "
+                                        "its transfer file %1 cannot be used: %2.")
+                             .arg(transferPath, damage);
         return false;
     }
 }
@@ -377,6 +411,10 @@ StartOutcome startOn(QString path, bool silent) {
     // file names: a refusal then means that file holds another password,
     // not that it is missing.
     bool keyFromTransferFile = false;
+    // Something is under the transfer file's name; `transferDamage` says
+    // why it cannot be used when it cannot.
+    bool transferPresent = false;
+    QString transferDamage;
     DataFileClaimResult claim = DataFileClaimResult::Claimed;
     // The lock is on the file itself, so a file is claimed once it exists
     // and has opened as a data file (a claim makes the file the user's
@@ -423,23 +461,32 @@ StartOutcome startOn(QString path, bool silent) {
         }
         const bool exists = fileExists(dataPath);
 
-        // A compaction is due for a repair asked for (Reindex), or for a
-        // transfer file that names another password than this computer's.
+        // A compaction is due for a repair asked for (Reindex), for a
+        // transfer file that names another password than this computer's,
+        // or for an unencrypted ledger, which is brought under it.
         QString reindex;
         QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("Reindex"), reindex);
         SetTransferFileName();
-        const bool hasTransferFile = fileExists(mod::TransferFileName);
-        const QString oldPassword =
-            hasTransferFile ? decodeTransferPassword(readTransferPasswordLine(mod::TransferFileName)) : password;
-        const bool compactAsked = leadingNumber(reindex) > 0 || oldPassword != password;
+        // Anything under the transfer file's name counts as there: one that
+        // cannot be used (a pipe, a folder, a file too long to be one) is
+        // told as damaged, never as missing, and is neither read nor waited on.
+        const QFileInfo transferInfo(mod::TransferFileName);
+        transferPresent = transferInfo.exists() || transferInfo.isSymLink();
+        QString passwordLine;
+        const bool hasTransferFile =
+            transferPresent && readTransferPasswordLine(mod::TransferFileName, &passwordLine, &transferDamage);
+        const QString oldPassword = hasTransferFile ? decodeTransferPassword(passwordLine) : password;
+        const bool plainLedger = exists && isPlainDataFile(dataPath);
+        const bool compactAsked = leadingNumber(reindex) > 0 || oldPassword != password || plainLedger;
 
         // The file is seen to open as a data file before it is claimed: by
         // opening it, or, when it is to be compacted, with the key the
         // compaction reads it with (else this computer's: a re-key that was
-        // done by a run that ended before it rewrote the transfer file). A
-        // file another program holds (another Corvanta's data file) goes to
-        // the claim as it is, which refuses it, or shares it for a backup.
-        if (exists && fileInUse(dataPath).kind != FileInUse::HeldElsewhere) {
+        // done by a run that ended before it rewrote the transfer file); an
+        // unencrypted ledger by its tables. A file another program holds
+        // (another Corvanta's data file) goes to the claim as it is, which
+        // refuses it, or shares it for a backup.
+        if (exists && !plainLedger && fileInUse(dataPath).kind != FileInUse::HeldElsewhere) {
             if (compactAsked) {
                 keyFromTransferFile = oldPassword != password;
                 checkOpensWithOneOf(dataPath, keyFromTransferFile ? QStringList{oldPassword, password}
@@ -461,7 +508,8 @@ StartOutcome startOn(QString path, bool silent) {
 
         if (compactAsked && !shared && exists) {
             QString why;
-            if (CompactDataFile(dataPath, oldPassword, password, &why)) {
+            // An unencrypted source is read without a key.
+            if (CompactDataFile(dataPath, plainLedger ? QString() : oldPassword, password, &why)) {
                 // The compacted copy is a new file under the old name.
                 if (!claimFile(dataPath)) return StartOutcome::Stopped;
                 OpenConnection(dataPath, password);
@@ -472,7 +520,7 @@ StartOutcome startOn(QString path, bool silent) {
                 // The file is as it was. Under another computer's password
                 // it cannot be opened here; a repair that could not run
                 // leaves a file that still opens.
-                const bool rekey = oldPassword != password;
+                const bool rekey = oldPassword != password || plainLedger;
                 reportCompactionFailure(dataPath, rekey, why);
                 if (rekey) return StartOutcome::NotOpened;
             }
@@ -484,10 +532,20 @@ StartOutcome startOn(QString path, bool silent) {
             // ledger and what opens it are the user's alone, now that it has
             // opened as one. A link is resolved once and its real file
             // tightened; the change itself never follows a link.
-            tightenToOwner(realFilePath(dataPath));
+            // The data file itself was made so by its claim, through the
+            // claim's own descriptor: another descriptor opened and closed on
+            // it here would drop the claim where the lock is carried as a
+            // record lock (NFS).
+            if (!g_claimHandler) tightenToOwner(realFilePath(dataPath));
             tightenToOwner(realFilePath(mod::TransferFileName));
             tightenToOwner(realFilePath(mod::DataFolder + QStringLiteral("FileStore")));
             VerifyDatabaseSchema();
+            if (!transferDamage.isEmpty())
+                MsgBox(QStringLiteral("The transfer file ") + mod::TransferFileName
+                           + QStringLiteral(" cannot be used: ") + transferDamage
+                           + QStringLiteral(".\r\nIts settings have not been read; it is written anew when "
+                                            "Corvanta closes."),
+                       vbExclamation, ErrorTitle());
             return StartOutcome::Opened;
         }
 
@@ -508,6 +566,21 @@ StartOutcome startOn(QString path, bool silent) {
                 MsgBox(QStringLiteral("The data file ") + dataPath
                            + QStringLiteral(" does not open with the password held in its transfer file ")
                            + mod::TransferFileName + QStringLiteral(".\r\nThe data file has not been changed."),
+                       vbExclamation, ErrorTitle());
+            else if (!transferDamage.isEmpty())
+                MsgBox(QStringLiteral("The data file ") + dataPath
+                           + QStringLiteral(" does not open with this computer's password, and its transfer file ")
+                           + mod::TransferFileName
+                           + QStringLiteral(", which would name the password it was written with, cannot be used: ")
+                           + transferDamage + QStringLiteral(".\r\nThe data file has not been changed."),
+                       vbExclamation, ErrorTitle());
+            else if (transferPresent)
+                MsgBox(QStringLiteral("The data file ") + dataPath
+                           + QStringLiteral(" does not open with this computer's password, which its transfer file ")
+                           + mod::TransferFileName
+                           + QStringLiteral(" names.\r\nIt is not a data file, or it was written with another "
+                                            "password and this is not the transfer file written with it. "
+                                            "The data file has not been changed."),
                        vbExclamation, ErrorTitle());
             else
                 MsgBox(QStringLiteral("Backup files are incomplete, \n") + mod::TransferFileName

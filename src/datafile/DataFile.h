@@ -40,6 +40,12 @@ bool CreateDataFile(const QString& folder, const QString& name, const QString& p
 // goes to the claim at once, which refuses it). A compaction that cannot
 // be done is shown with its cause and leaves the file as it was: a re-key
 // then ends the start-up (false), a repair goes on with the file unrepaired.
+// An unencrypted database is taken only when it holds the ledger's tables,
+// and then brought under this computer's password as a re-key does; any
+// other is refused untouched as no data file. A transfer file that cannot
+// be used (a pipe, a file larger than one can be) is told as such and not
+// read; the start goes on when the data file opens with this computer's
+// password.
 // When the stored data file fails at any step, the user is offered the
 // choice of another for the next start (OpenDataFile(true)) before false
 // is returned; when it could not be found and is not to be created, the
@@ -48,8 +54,12 @@ bool InitDataFile(bool silent);
 
 // True when the data file at `path` opens with the password its transfer
 // file names, else with this computer's, as a start on it would open or
-// re-key it (checked without writing to it; it may be read-only). Else
-// false with the reason in `why`.
+// re-key it (checked without writing to it; it may be read-only), or when
+// it is an unencrypted database with the ledger's tables, which a start
+// brings under this computer's password. Else false with the reason in
+// `why` (another program's unencrypted database is no data file). The
+// transfer file is read as a start reads it: its password line only, within
+// its limit, a pipe refused at once.
 bool opensAsDataFile(const QString& path, const QString& transferPath, QString* why = nullptr);
 
 // Compacts the data file at `path` from `oldPassword` into a copy with

@@ -1,6 +1,6 @@
 #include "datafile/TransferFile.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <stdexcept>
@@ -80,12 +80,42 @@ QString decodeTransferPassword(const QString& line) {
     return password;
 }
 
+namespace {
+
+// "it is damaged: ..." for a transfer file larger than any can be.
+QString tooLargeText(qint64 size) {
+    return QStringLiteral("it is damaged: at %1 bytes it is larger than a transfer file can be (%2 bytes at most)")
+        .arg(size)
+        .arg(TransferFileLimit);
+}
+
+} // namespace
+
+bool readTransferPasswordLine(const QString& path, QString* line, QString* why) {
+    line->clear();
+    PlainFileHead head;
+    if (!readPlainFileHead(path, TransferPasswordLineLimit, &head, why)) return false;
+    if (head.size > TransferFileLimit) {
+        if (why) *why = tooLargeText(head.size);
+        return false;
+    }
+    const qsizetype eol = head.bytes.indexOf('\n');
+    if (eol < 0 && !head.whole) {
+        if (why)
+            *why = QStringLiteral("it is damaged: its first line is longer than a password line can be (%1 bytes at most)")
+                       .arg(TransferPasswordLineLimit);
+        return false;
+    }
+    QByteArray first = eol < 0 ? head.bytes : head.bytes.left(eol);
+    while (first.endsWith('\r')) first.chop(1);
+    *line = fromWindows1252(first).trimmed();
+    return true;
+}
+
 QString readTransferPasswordLine(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QString();
-    QByteArray line = file.readLine();
-    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
-    return fromWindows1252(line).trimmed();
+    QString line;
+    readTransferPasswordLine(path, &line, nullptr);
+    return line;
 }
 
 void WriteTransferPassword() {
@@ -139,13 +169,14 @@ void WriteTransferFile() {
 }
 
 bool RewriteTransferPasswordLine() {
+    // The rest of the file is kept only when it can be a transfer file's: a
+    // damaged one (a pipe, gigabytes) is replaced by the line alone.
     QByteArray rest;
-    QFile file(mod::TransferFileName);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray all = file.readAll();
-        file.close();
-        const int eol = int(all.indexOf('\n'));
-        if (eol >= 0) rest = all.mid(eol + 1);
+    PlainFileHead head;
+    if (QFileInfo(mod::TransferFileName).size() <= TransferFileLimit
+        && readPlainFileHead(mod::TransferFileName, TransferFileLimit, &head) && head.whole) {
+        const qsizetype eol = head.bytes.indexOf('\n');
+        if (eol >= 0) rest = head.bytes.mid(eol + 1);
     }
     try {
         writeAtomically(mod::TransferFileName, toWindows1252(currentPasswordLine() + QStringLiteral("\r\n")) + rest);
@@ -198,12 +229,22 @@ QList<TransferValue> parseTransferText(const QString& text) {
 }
 
 void ReadTransferFile() {
-    QFile file(mod::TransferFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw db::AdoError(db::adErrUnspecified, file.errorString());
-    const QString text = fromWindows1252(file.readAll());
-    file.close();
-    const QList<TransferValue> values = parseTransferText(text);
+    // A file larger than any transfer file is told before it is read at all.
+    const qint64 size = QFileInfo(mod::TransferFileName).size();
+    if (size > TransferFileLimit)
+        throw db::AdoError(db::adErrUnspecified,
+                           QStringLiteral("The transfer file %1 cannot be read: %2.")
+                               .arg(mod::TransferFileName, tooLargeText(size)));
+    PlainFileHead head;
+    QString why;
+    if (!readPlainFileHead(mod::TransferFileName, TransferFileLimit, &head, &why))
+        throw db::AdoError(db::adErrUnspecified,
+                           QStringLiteral("The transfer file %1 cannot be read: %2.").arg(mod::TransferFileName, why));
+    if (!head.whole)
+        throw db::AdoError(db::adErrUnspecified,
+                           QStringLiteral("The transfer file %1 cannot be read: %2.")
+                               .arg(mod::TransferFileName, tooLargeText(head.size)));
+    const QList<TransferValue> values = parseTransferText(fromWindows1252(head.bytes));
     for (const TransferValue& v : values) SetRegString(HKEY_CURRENT_USER, v.key, v.name, v.value);
 }
 

@@ -25,7 +25,21 @@ QString encodeTransferPassword(const QString& password);
 // The password a (trimmed) password line stands for: the scrambled form,
 // or the older cipher form when that does not give a number.
 QString decodeTransferPassword(const QString& line);
-// The first line of a transfer file, trimmed (empty when unreadable).
+// The most a transfer file's first line may take, line end included: the
+// password line is 56 characters in its current form and 32 in the older
+// one, so a longer first line is no password line but a damaged file.
+inline constexpr qint64 TransferPasswordLineLimit = 512;
+// The most a whole transfer file may take: the settings, custom reports and
+// quote lists of a household fill a few kilobytes; a larger file is damaged.
+inline constexpr qint64 TransferFileLimit = qint64(16) << 20;
+// The first line of the transfer file at `path`, trimmed, read as a named
+// file is (a pipe or folder refused at once, never waited on) and never more
+// than TransferPasswordLineLimit bytes of it. False with the reason in words
+// for a message ("it is not a plain file", "it is damaged: ...") when the
+// file cannot be read, its first line is longer than a password line can
+// be, or the file is larger than TransferFileLimit.
+bool readTransferPasswordLine(const QString& path, QString* line, QString* why);
+// The same, empty when the file cannot be read or is damaged.
 QString readTransferPasswordLine(const QString& path);
 
 // Replaces the transfer file by one holding only the password line of this
@@ -53,7 +67,8 @@ QList<TransferValue> parseTransferText(const QString& text);
 // The body of a transfer file (its sections) from the settings store.
 QString buildTransferBody();
 // Writes the transfer file's sections into the settings store (current
-// user). Throws when the file cannot be read.
+// user). Throws when the file cannot be read or is larger than
+// TransferFileLimit; nothing is written then.
 void ReadTransferFile();
 
 } // namespace cv

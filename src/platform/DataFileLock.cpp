@@ -29,6 +29,14 @@ QSet<QString>& keysHeldHere() {
     return *keys;
 }
 
+// A data file of the user's own that others may read is the user's alone
+// from now on, changed through the descriptor that holds (or is to hold)
+// its lock: opening and closing another would drop a lock carried as a
+// record lock (flock on NFS).
+void tightenHeld(int fd, const struct stat& st) {
+    if (st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) (void)::fchmod(fd, st.st_mode & 07700);
+}
+
 FlockFunction g_flock = nullptr;
 int lockFile(int fd, int operation) { return g_flock ? g_flock(fd, operation) : ::flock(fd, operation); }
 
@@ -42,8 +50,12 @@ DataFileClaim::Result DataFileClaim::claim(const QString& dataFile) {
     struct stat st {};
     if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return Result::NoFile;
     // The file already held: no second descriptor is opened and closed on
-    // it (a close would drop the engine's fcntl locks of this process).
+    // it (a close would drop the engine's fcntl locks of this process, and
+    // the claim itself where the lock is carried as one); it is made the
+    // user's alone through the claim's own.
     if (m_fd >= 0 && fileIdentityKey(st) == m_key) {
+        struct stat held {};
+        if (::fstat(m_fd, &held) == 0) tightenHeld(m_fd, held);
         m_dataFile = dataFile;
         return Result::Claimed;
     }
@@ -56,7 +68,7 @@ DataFileClaim::Result DataFileClaim::claim(const QString& dataFile) {
     // A file of an older run that others may read is the user's alone from
     // now on, whoever holds it: another user who could open it before keeps
     // only what they have open.
-    if (opened.st_uid == ::geteuid() && (opened.st_mode & 077) != 0) (void)::fchmod(fd, opened.st_mode & 07700);
+    tightenHeld(fd, opened);
     if (lockFile(fd, LOCK_EX | LOCK_NB) != 0) {
         const int why = errno;
         ::close(fd);

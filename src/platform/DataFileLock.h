@@ -32,8 +32,10 @@ public:
     // Takes the lock of `dataFile`, giving up any held before. HeldElsewhere
     // when another process holds it. A file of the user's own that others
     // may read is tightened to the user alone first, through the descriptor
-    // the lock is taken on, so that it is tightened even when another holds
-    // it.
+    // the lock is taken on (or held by, when this claim holds it already),
+    // so that it is tightened even when another holds it, and no other
+    // descriptor opened and closed on it drops a lock carried as a record
+    // lock (NFS).
     Result claim(const QString& dataFile);
     void release();
     bool holds(const QString& dataFile) const;

@@ -193,8 +193,16 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, FileAcces
 
 bool AtomicFile::copyFrom(const QString& source) {
     if (!d->temp) return false;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
+    // A pipe or device of the name is refused at once, never waited on.
+    struct stat st {};
+    const int fd = openPlainFile(source, O_RDONLY, &st);
+    if (fd < 0) {
+        d->error = QStringLiteral("%1 cannot be read: %2").arg(nativePath(source), plainFileRefusal(st, errno));
+        return false;
+    }
+    QFile in;
+    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         d->error = QStringLiteral("%1 cannot be read: %2").arg(nativePath(source), in.errorString());
         return false;
     }

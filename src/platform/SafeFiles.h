@@ -35,7 +35,8 @@ public:
     // The temporary file, open for writing.
     QFile& file();
     // Writes the whole content of `source` into the temporary file. False
-    // with errorString() when it cannot be read or written.
+    // with errorString() when it cannot be read or written; a source that
+    // is no plain file (a pipe, a device) is refused at once, never waited on.
     bool copyFrom(const QString& source);
     // The permission bits the file gets at commit (by default those of the
     // access: 0600, or 0666 less the umask).

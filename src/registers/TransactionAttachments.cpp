@@ -9,6 +9,10 @@
 #include <QMenu>
 
 #include <exception>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <stdexcept>
 
 #include "common/ErrorReport.h"
@@ -166,6 +170,16 @@ void TransactionAttachments::attachFile(int transactionId) {
     QString name = path;
     const int cut = int(std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))));
     name = name.mid(cut + 1);
+
+    // Only a plain file is a document to attach: a pipe or device of the
+    // name is refused at once (opened without blocking, never waited on).
+    struct stat st {};
+    const int fd = openPlainFile(path, O_RDONLY, &st);
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    else if (st.st_mode != 0 || error == ENOENT)
+        throw std::runtime_error(("The file " + path + " cannot be attached: " + plainFileRefusal(st, error) + ".")
+                                     .toStdString());
 
     // The same file attached again: the transaction has it already, and no
     // second copy goes into the store.

@@ -2,7 +2,14 @@
 // request, the re-key of a file from another computer, and its failures.
 #include <QtTest>
 
+#include <QElapsedTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "common/ModCorvanta.h"
 #include "platform/ModRegAPI.h"
@@ -11,7 +18,9 @@
 #include "datafile/DbConnection.h"
 #include "datafile/TransferFile.h"
 #include "platform/DataFileLock.h"
+#include "platform/SafeFiles.h"
 #include "platform/db/Ado.h"
+#include "support/AnotherUser.h"
 #include "support/DataFileFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedMessages.h"
@@ -93,6 +102,76 @@ struct ProgramClaim {
     }
     ~ProgramClaim() { cv::setDataFileClaimHandler({}); }
 };
+
+// Another program's unencrypted database (a browser's places file): two
+// tables of its own and a row in each.
+void writeAnotherProgramsDatabase(const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    cv::db::Catalog().Create(cv::db::connectionString(path, QString()));
+    cv::db::Connection c;
+    c.Open(cv::db::connectionString(path, QString()));
+    c.Execute("CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT, title TEXT)");
+    c.Execute("CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, fk INTEGER, title TEXT)");
+    c.Execute("INSERT INTO moz_places (url, title) VALUES ('https://example.org/', 'Example')");
+    c.Execute("INSERT INTO moz_bookmarks (fk, title) VALUES (1, 'Example')");
+    c.Close();
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+}
+
+// A file of `size` bytes that takes no room on the disk (as `truncate` makes).
+void writeSparseFile(const QString& path, qint64 size) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.close();
+    QCOMPARE(::truncate(QFile::encodeName(path).constData(), off_t(size)), 0);
+}
+
+// A lock call that carries flock as a record lock over the whole file, as
+// the NFS client does: any descriptor of the file this process closes drops
+// it.
+int recordLock(int fd, int operation) {
+    struct flock lock {};
+    lock.l_whence = SEEK_SET;
+    lock.l_type = (operation & LOCK_UN) ? F_UNLCK : (operation & LOCK_EX) ? F_WRLCK : F_RDLCK;
+    if (::fcntl(fd, F_SETLK, &lock) == 0) return 0;
+    if (errno == EACCES || errno == EAGAIN) errno = EWOULDBLOCK;
+    return -1;
+}
+
+// How many descriptors of this process are open on the file.
+int descriptorsOn(const QString& path) {
+    const QString real = QFileInfo(path).canonicalFilePath();
+    int n = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFile::symLinkTarget(fds.filePath(fd)) == real) ++n;
+    return n;
+}
+
+// Test seams put back however the test ends.
+struct SeamsReset {
+    ~SeamsReset() {
+        cv::setFlockFunctionForTesting(nullptr);
+        cv::setBeforeModeChangeForTesting(nullptr);
+    }
+};
+
+// Whether another process finds the file's first byte locked.
+bool lockedForAnotherProcess(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        probe.l_len = 1;
+        ::_exit(fd >= 0 && ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 } // namespace
 
@@ -698,6 +777,233 @@ private slots:
         QCOMPARE(boxes.first().title, QString("Error Occured"));
         QCOMPARE(filesIn(stored.env().path("files")), before);
         if (!name.endsWith(".txt")) QCOMPARE(filesIn(path), QStringList());
+    }
+
+    // An unencrypted database under a data file's name: another program's
+    // (tables of its own) is no data file, stored or chosen: it keeps its
+    // bytes, its mode and its folder as they were, DBPath is not set to it,
+    // and Restore's check refuses it too.
+    void anotherProgramsDatabaseIsNoDataFile_data() {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("stored") << false;
+        QTest::newRow("chosen") << true;
+    }
+    void anotherProgramsDatabaseIsNoDataFile() {
+        QFETCH(bool, chosen);
+        cvtest::DataFileFixture stored(false);
+        stored.close();
+        putSetting("DBPath", stored.path());
+        const QString places = stored.env().path("browser/places.dat");
+        writeAnotherProgramsDatabase(places);
+        const QByteArray before = cvtest::fileBytes(places);
+        ProgramClaim program;
+        cvtest::ScriptedMessages messages;
+        if (chosen) {
+            cv::chooseDataFileForNextStart(places);
+            QVERIFY(cv::InitDataFile(false));
+            QCOMPARE(cv::dataFilePath(), stored.path());
+            QCOMPARE(setting("DBPath"), stored.path());
+        } else {
+            putSetting("DBPath", places);
+            QVERIFY(!cv::InitDataFile(false));
+            QCOMPARE(messages.fileRequests.size(), 1);
+            QCOMPARE(setting("DBPath"), places);
+        }
+        const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text, "The file " + places
+                                         + " is not a data file: it is a database of another program, without the "
+                                           "tables of a ledger. It has not been changed.");
+        QCOMPARE(cvtest::fileBytes(places), before);
+        QCOMPARE(modeOf(places), 0644u);
+        QCOMPARE(filesIn(stored.env().path("browser")), QStringList{"places.dat"});
+        QString why;
+        QVERIFY(!cv::opensAsDataFile(places, stored.env().path("browser/places.tfr"), &why));
+        QVERIFY2(why.contains("is not a data file"), qPrintable(why));
+    }
+
+    // A ledger without a password (decrypted by its user) is brought under
+    // this computer's password as a re-key does, and opens with every row
+    // (its name holds what a file address would take for its own marks).
+    void anUnencryptedLedgerIsBroughtUnderThisComputersPassword() {
+        cvtest::DataFileFixture f(true);
+        const double transactions = f.number("SELECT COUNT(*) FROM tblTransactions");
+        f.close();
+        const QString plain = f.env().path("decrypted/Home #1 100% ?.dat");
+        QVERIFY(QDir().mkpath(f.env().path("decrypted")));
+        cv::db::JetEngine::CompactDatabase(cv::db::connectionString(f.path(), f.password()),
+                                           cv::db::connectionString(plain, QString()));
+        QVERIFY(cvtest::fileBytes(plain).startsWith("SQLite format 3"));
+        QCOMPARE(::chmod(QFile::encodeName(plain).constData(), 0644), 0);
+        QString why;
+        QVERIFY2(cv::opensAsDataFile(plain, f.env().path("decrypted/Home #1 100% ?.tfr"), &why), qPrintable(why));
+        ProgramClaim program;
+        cvtest::ScriptedMessages messages;
+        cv::chooseDataFileForNextStart(plain);
+        QVERIFY(cv::InitDataFile(false));
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(cv::dataFilePath(), plain);
+        QCOMPARE(setting("DBPath"), plain);
+        QCOMPARE(count("SELECT COUNT(*) FROM tblTransactions"), int(transactions));
+        cv::CloseConnection();
+        QVERIFY(!cvtest::fileBytes(plain).startsWith("SQLite format 3"));
+        QVERIFY(opensWith(plain, f.password()));
+        QCOMPARE(cv::decodeTransferPassword(cv::readTransferPasswordLine(f.env().path("decrypted/Home #1 100% ?.tfr"))),
+                 f.password());
+        QCOMPARE(modeOf(plain), 0600u);
+    }
+
+    // A transfer file that cannot be used (gigabytes of nothing, a first
+    // line no password line can be, a pipe) is met at once, read no further
+    // than a password line, and told as what it is: beside a data file
+    // under this computer's key the start goes on without its settings;
+    // beside one under another key the start says both.
+    void aTransferFileThatCannotBeUsed_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("keyedHere");
+        QTest::addColumn<QString>("why");
+        for (const bool here : {true, false}) {
+            const QByteArray road = here ? " beside a file keyed here" : " beside a file keyed elsewhere";
+            QTest::newRow(("20 GB" + road).constData())
+                << "sparse" << here
+                << "it is damaged: at 21474836480 bytes it is larger than a transfer file can be (16777216 bytes at most)";
+            QTest::newRow(("long first line" + road).constData())
+                << "long" << here << "it is damaged: its first line is longer than a password line can be (512 bytes at most)";
+            QTest::newRow(("pipe" + road).constData()) << "pipe" << here << "it is not a plain file";
+        }
+    }
+    void aTransferFileThatCannotBeUsed() {
+        QFETCH(QString, kind);
+        QFETCH(bool, keyedHere);
+        QFETCH(QString, why);
+        cvtest::DataFileFixture f(false, "1111");
+        f.close();
+        if (!keyedHere) f.env().setVolumeSerial("2222");
+        putSetting("DBPath", f.path());
+        putSetting("Grid", "0");
+        const QString transfer = f.folder() + "Corvanta.tfr";
+        if (kind == "sparse") writeSparseFile(transfer, qint64(20) << 30);
+        else if (kind == "long") cvtest::writeFile(transfer, QByteArray(600, 'A') + "\r\n[SETTINGS]\nGrid=1\n\r\n");
+        else QCOMPARE(::mkfifo(QFile::encodeName(transfer).constData(), 0600), 0);
+        cvtest::ScriptedMessages messages;
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(cv::InitDataFile(false), keyedHere);
+        // The whole start, the engine's included (what reading the file costs
+        // is measured apart).
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+        QCOMPARE(boxes.size(), 1);
+        if (keyedHere)
+            QCOMPARE(boxes.first().text, "The transfer file " + transfer + " cannot be used: " + why
+                                             + ".\r\nIts settings have not been read; it is written anew when "
+                                               "Corvanta closes.");
+        else
+            QCOMPARE(boxes.first().text, "The data file " + f.path()
+                                             + " does not open with this computer's password, and its transfer file "
+                                             + transfer + ", which would name the password it was written with, "
+                                               "cannot be used: " + why + ".\r\nThe data file has not been changed.");
+        QCOMPARE(setting("Grid"), QString("0"));
+        QVERIFY(opensWith(f.path(), "1111"));
+    }
+
+    // A refused start says what is wrong: a data file under another key
+    // whose transfer file names this computer's key is not told as missing
+    // its transfer file, and a file of nothing but zeros (100 GB of them) is
+    // no data file, with its transfer file or without.
+    void aRefusedStartSaysWhatIsWrong_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("keyed elsewhere, transfer file of this computer")
+            << "elsewhere"
+            << "The data file %1 does not open with this computer's password, which its transfer file %2 names.\r\n"
+               "It is not a data file, or it was written with another password and this is not the transfer file "
+               "written with it. The data file has not been changed.";
+        QTest::newRow("100 GB of zeros with a transfer file")
+            << "zeros pair"
+            << "Unrecognized database format '%1'. The file is not a data file, or it is damaged or incomplete.";
+        QTest::newRow("100 GB of zeros alone")
+            << "zeros" << "Unrecognized database format '%1'. The file is not a data file, or it is damaged or incomplete.";
+    }
+    void aRefusedStartSaysWhatIsWrong() {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        cvtest::DataFileFixture f(false, "1111");
+        f.close();
+        f.env().setVolumeSerial("2222");
+        const QString transfer = f.folder() + "Corvanta.tfr";
+        if (kind == "elsewhere") {
+            cv::WriteTransferFile(); // names 2222, the key of this computer
+        } else {
+            writeSparseFile(f.path(), qint64(100) << 30);
+            if (kind == "zeros pair") cv::WriteTransferFile();
+        }
+        putSetting("DBPath", f.path());
+        cvtest::ScriptedMessages messages;
+        QVERIFY(!cv::InitDataFile(false));
+        const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text, QString(message).replace("%1", f.path()).replace("%2", transfer));
+        QCOMPARE(boxes.first().title, QString("Error Occured"));
+        QCOMPARE(messages.fileRequests.size(), 1);
+    }
+
+    // A data file that cannot be read (mode 000) is told as such, not as
+    // read-only.
+    void anUnreadableDataFileIsToldAsSuch() {
+        cvtest::DataFileFixture f(false);
+        f.close();
+        putSetting("DBPath", f.path());
+        QCOMPARE(::chmod(QFile::encodeName(f.path()).constData(), 0), 0);
+        cvtest::AnotherUser nobody({f.env().root()});
+        cvtest::ScriptedMessages messages;
+        QVERIFY(!cv::InitDataFile(false));
+        const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text, "The data file '" + f.path() + "' cannot be read: Permission denied.");
+    }
+
+    // The start makes the data file the user's alone through its claim's
+    // own descriptor, also when this run holds the claim already (a restart
+    // on the same file): no other descriptor is opened and closed on the
+    // file for it, which would drop a claim carried as a record lock (flock
+    // on NFS). Seen from another process, such a claim still holds after
+    // the file has been made the user's again through it.
+    void theFileIsMadeTheUsersThroughItsClaim() {
+        const mode_t savedMask = ::umask(022);
+        cvtest::DataFileFixture f(false);
+        f.close();
+        putSetting("DBPath", f.path());
+        SeamsReset seams;
+        // Whenever a mode is about to be changed, the most descriptors this
+        // process has open on the data file (the engine's and the claim's,
+        // and one more should the start open its own).
+        int mostOpen = 0;
+        cv::setBeforeModeChangeForTesting([&mostOpen, path = f.path()] {
+            mostOpen = std::max(mostOpen, descriptorsOn(path));
+        });
+        cv::setFlockFunctionForTesting(&recordLock);
+        {
+            ProgramClaim program;
+            for (int start = 0; start < 2; ++start) {
+                QCOMPARE(::chmod(QFile::encodeName(f.path()).constData(), 0644), 0);
+                cvtest::ScriptedMessages messages;
+                QVERIFY(cv::InitDataFile(false));
+                QCOMPARE(messages.count(), 0);
+                QCOMPARE(modeOf(f.path()), 0600u);
+                QCOMPARE(descriptorsOn(f.path()), 2);
+                QVERIFY2(mostOpen <= 2, qPrintable(QString::number(mostOpen)));
+                cv::CloseConnection();
+            }
+        }
+        cv::DataFileClaim claim;
+        QCOMPARE(claim.claim(f.path()), cv::DataFileClaim::Result::Claimed);
+        QCOMPARE(::chmod(QFile::encodeName(f.path()).constData(), 0644), 0);
+        QCOMPARE(claim.claim(f.path()), cv::DataFileClaim::Result::Claimed);
+        QCOMPARE(modeOf(f.path()), 0600u);
+        QVERIFY(lockedForAnotherProcess(f.path()));
+        claim.release();
+        ::umask(savedMask);
     }
 
     void oldLayoutIsUpgradedOnRepair() {

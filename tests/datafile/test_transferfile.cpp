@@ -2,6 +2,8 @@
 // reports and quote lists it carries between computers.
 #include <QtTest>
 
+#include <unistd.h>
+
 #include "common/ModCorvanta.h"
 #include "platform/ModRegAPI.h"
 #include "datafile/DbConnection.h"
@@ -30,6 +32,20 @@ void set(const QString& key, const QString& name, const QString& value) {
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The process's resident memory in kB (VmRSS), or its peak since
+// resetPeakMemory (VmHWM).
+qint64 memoryKb(const char* field) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+void resetPeakMemory() {
+    QFile refs("/proc/self/clear_refs");
+    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
 }
 
 } // namespace
@@ -159,6 +175,101 @@ private slots:
         QCOMPARE(only.count("\r\n"), 1);
         QVERIFY(only.endsWith("\r\n"));
     }
+
+    // The password line is read within its limit in every form a transfer
+    // file has: the current and the older line, with CR LF, LF or no line
+    // end, blanks around it, up to the limit with its line end; a first line
+    // past the limit, or a file larger than any transfer file, is damaged
+    // and told so, and reading such a file writes no setting.
+    void passwordLineWithinItsLimit_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("password");
+        const QByteArray current = cv::encodeTransferPassword("2000000018").toLatin1();
+        const QByteArray older = cv::CipherObject().EncryptString("5551234", cv::transferPassPhrase(), true).toLatin1();
+        const QByteArray body = "[SETTINGS]\nGrid=1\n[REPORTS]\n[STOCKS]\n[CURRENCY]\n\r\n";
+        QTest::newRow("current, CR LF, body") << current + "\r\n" + body << "2000000018";
+        QTest::newRow("older, LF") << older + "\n" + body << "5551234";
+        QTest::newRow("line alone, no line end") << current << "2000000018";
+        QTest::newRow("blanks up to the limit")
+            << QByteArray(255, ' ') + current + QByteArray(510 - 255 - current.size(), ' ') + "\r\n" + body
+            << "2000000018";
+        QTest::newRow("first line past the limit")
+            << QByteArray(256, ' ') + current + QByteArray(510 - 255 - current.size(), ' ') + "\r\n" + body
+            << "it is damaged: its first line is longer than a password line can be (512 bytes at most)";
+        const QByteArray large = current + "\r\n[SETTINGS]\nGrid=1\nNote=" + QByteArray(16 << 20, 'x') + "\n\r\n";
+        QTest::newRow("larger than a transfer file")
+            << large
+            << QString("it is damaged: at %1 bytes it is larger than a transfer file can be (16777216 bytes at most)")
+                   .arg(large.size());
+    }
+    void passwordLineWithinItsLimit() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, password);
+        cvtest::TempEnv env;
+        cv::mod::TransferFileName = env.path("Home.tfr");
+        QFile f(cv::mod::TransferFileName);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        QString line, why;
+        const bool damaged = password.startsWith("it is");
+        QCOMPARE(cv::readTransferPasswordLine(cv::mod::TransferFileName, &line, &why), !damaged);
+        if (damaged) {
+            QCOMPARE(why, password);
+            QVERIFY(line.isEmpty());
+        } else {
+            QCOMPARE(cv::decodeTransferPassword(line), password);
+        }
+        if (!bytes.contains("Grid=1")) return;
+        set(kSettings, "Grid", "0");
+        bool thrown = false;
+        try {
+            cv::ReadTransferFile();
+        } catch (const std::exception&) {
+            thrown = true;
+        }
+        QCOMPARE(thrown, bytes.size() > cv::TransferFileLimit);
+        QCOMPARE(reg(kSettings, "Grid"), QString(thrown ? "0" : "1"));
+    }
+
+
+    // A transfer file of 20 GB (made by `truncate`, nothing but zeros) is
+    // met within a second and a few MB: its password line is refused as
+    // damaged, reading its sections refuses it before reading, and writing
+    // the password line anew replaces it by the line alone.
+    void aHugeTransferFileIsMetAtOnce() {
+        cvtest::TempEnv env("1234");
+        cvtest::ScriptedMessages messages;
+        cv::mod::TransferFileName = env.path("Home.tfr");
+        QFile f(cv::mod::TransferFileName);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QCOMPARE(::truncate(QFile::encodeName(cv::mod::TransferFileName).constData(), off_t(20) << 30), 0);
+        set(kSettings, "Grid", "0");
+        const qint64 before = memoryKb("VmRSS:");
+        resetPeakMemory();
+        QElapsedTimer clock;
+        clock.start();
+        QString line, why;
+        QVERIFY(!cv::readTransferPasswordLine(cv::mod::TransferFileName, &line, &why));
+        QCOMPARE(why, QString("it is damaged: at 21474836480 bytes it is larger than a transfer file can be "
+                              "(16777216 bytes at most)"));
+        bool thrown = false;
+        try {
+            cv::ReadTransferFile();
+        } catch (const std::exception&) {
+            thrown = true;
+        }
+        QVERIFY(thrown);
+        QVERIFY(cv::RewriteTransferPasswordLine());
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(memoryKb("VmHWM:") - before < 4 * 1024, qPrintable(QString::number(memoryKb("VmHWM:") - before)));
+        QCOMPARE(QFileInfo(cv::mod::TransferFileName).size(), qint64(cv::encodeTransferPassword("1234").size() + 2));
+        QCOMPARE(cv::decodeTransferPassword(cv::readTransferPasswordLine(cv::mod::TransferFileName)), QString("1234"));
+        QCOMPARE(reg(kSettings, "Grid"), QString("0"));
+        QCOMPARE(messages.count(), 0);
+    }
+
 
     void writeFailureIsShown() {
         cvtest::TempEnv env;

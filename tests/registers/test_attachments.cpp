@@ -6,7 +6,14 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMenu>
+
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "common/ModCorvanta.h"
 #include "platform/Desktop.h"
@@ -237,6 +244,48 @@ private slots:
         p.menus.Keywords(0);
         QCOMPARE(script.last().text, QString("This Account is closed, Items cannot be amended"));
         QCOMPARE(script.last().title, QString("Amend Item"));
+    }
+
+    // A pipe chosen to attach is refused at once, with the store and
+    // without: nothing is attached and nothing copied. (Should the program
+    // wait in the pipe's open, a writer comes after three seconds, so the
+    // test fails rather than hangs.)
+    void aPipeIsRefusedAtOnce_data() {
+        QTest::addColumn<bool>("useStore");
+        QTest::newRow("with the store") << true;
+        QTest::newRow("without the store") << false;
+    }
+    void aPipeIsRefusedAtOnce() {
+        QFETCH(bool, useStore);
+        mod::UseFileStore = useStore;
+        const QString pipe = m_file->folder() + "docs/statement.pdf";
+        QDir().mkpath(m_file->folder() + "docs");
+        QFile::remove(pipe);
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        std::atomic<bool> done{false};
+        std::thread writer([&done, name = QFile::encodeName(pipe)] {
+            QElapsedTimer waited;
+            waited.start();
+            while (!done && waited.elapsed() < 3000) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (done) return;
+            const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) ::close(fd);
+        });
+        cvtest::ScriptedMessages script;
+        Pane p(11);
+        script.answerFile(pipe);
+        QElapsedTimer clock;
+        clock.start();
+        p.menus.Attachments(0);
+        const qint64 took = clock.elapsed();
+        done = true;
+        writer.join();
+        QVERIFY2(took < 1000, qPrintable(QString::number(took)));
+        QCOMPARE(script.last().title, QString("Error Occured"));
+        QCOMPARE(script.last().text, "The file " + pipe + " cannot be attached: it is not a plain file.");
+        QCOMPARE(rows("SELECT COUNT(*) FROM tblAttachments WHERE TransactionID = 11"), 0);
+        QVERIFY(QDir(store()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QFile::remove(pipe);
     }
 
     void keywordTicksFollowTheLinks() {

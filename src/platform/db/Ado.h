@@ -319,6 +319,10 @@ public:
     // only to see that it opens, and closes it again: nothing is written,
     // and a read-only file or folder will do. Throws as Connection::Open.
     static void CheckDatabase(const QString& connection);
+    // True when the file at `path` is an unencrypted database; `tables`
+    // then gets the names of its tables (none when it is damaged). Read
+    // without changing the file in any way; false for any other file.
+    static bool PlainTables(const QString& path, QStringList* tables);
 };
 
 // Every statement the engine prepares from now on, on any connection, is

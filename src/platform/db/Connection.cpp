@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "platform/HeapMemory.h"
+#include "platform/SafeFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <atomic>
 #include <mutex>
@@ -162,6 +164,11 @@ static QString badFormat(const QString& path) {
         .arg(QDir::toNativeSeparators(path));
 }
 
+static const QByteArray& plainHeader() {
+    static const QByteArray header("SQLite format 3\0", 16);
+    return header;
+}
+
 sqlite3* openDataFile(const QString& path, const QString& password, bool checkWritable) {
     if (path.isEmpty()) throw AdoError(adErrUnspecified, QStringLiteral("No data file was named in the connection string."));
     const QFileInfo fi(path);
@@ -171,19 +178,30 @@ sqlite3* openDataFile(const QString& path, const QString& password, bool checkWr
                            .arg(QDir::toNativeSeparators(fi.absolutePath())));
     if (!fi.exists()) throw AdoError(adErrUnspecified, QStringLiteral("Could not find file '%1'.").arg(QDir::toNativeSeparators(path)));
     if (fi.isDir()) throw AdoError(adErrUnspecified, badFormat(path));
+    // Read first, without blocking (a pipe of the name is refused at once):
+    // a file that cannot be read is told as such, not as read-only.
+    PlainFileHead head;
+    QString unreadable;
+    if (!readPlainFileHead(path, 16, &head, &unreadable))
+        throw AdoError(adErrUnspecified, QStringLiteral("The data file '%1' cannot be read: %2.")
+                                             .arg(QDir::toNativeSeparators(path), unreadable));
     if (checkWritable && (!writable(fi.absolutePath()) || !writable(fi.absoluteFilePath())))
         throw AdoError(adErrUnspecified,
                        QStringLiteral("The data file '%1' cannot be opened for changes: the file or its folder is read-only.")
                            .arg(QDir::toNativeSeparators(path)));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw AdoError(adErrUnspecified, QStringLiteral("The data file '%1' cannot be read.").arg(QDir::toNativeSeparators(path)));
-    const QByteArray head = f.read(16);
-    const qint64 size = f.size();
-    f.close();
+    const qint64 size = head.size;
     if (size == 0) throw AdoError(adErrUnspecified, badFormat(path));
-    const bool plain = head == QByteArray("SQLite format 3\0", 16);
+    const bool plain = head.bytes == plainHeader();
+    // An unencrypted database opens only where no password is given (the
+    // source of a compaction that puts one on it): under a password it is
+    // no data file, whatever tables it holds.
+    if (plain && !password.isEmpty())
+        throw AdoError(adErrUnspecified, QStringLiteral("The file '%1' is not a data file: it is a database without a password.")
+                                             .arg(QDir::toNativeSeparators(path)));
     if (!plain && (size < 1024 || size % 1024 != 0)) throw AdoError(adErrUnspecified, badFormat(path));
+    // An encrypted file begins with its random salt: sixteen zero bytes
+    // there (a file of zeros, a file cut to size) are no data file's.
+    if (!plain && head.bytes.count('\0') == head.bytes.size()) throw AdoError(adErrUnspecified, badFormat(path));
 
     sqlite3* db = nullptr;
     // CREATE lets ATTACH make a new file; the data file itself exists (checked above).
@@ -596,6 +614,29 @@ void Connection::Impl::updateLookupIndexes() {
         if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK && !sqlite3_get_autocommit(db))
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+}
+
+// ---------------------------------------------------------------- unencrypted files
+
+bool JetEngine::PlainTables(const QString& path, QStringList* tables) {
+    tables->clear();
+    PlainFileHead head;
+    if (!readPlainFileHead(path, 16, &head) || head.bytes != plainHeader()) return false;
+    // Opened as an unchanging file: no journal is rolled back, no lock or
+    // side file is made, nothing of another program's file is touched.
+    const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
+    sqlite3* db = nullptr;
+    installEngineMemory();
+    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+        == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                *tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return true;
 }
 
 // ---------------------------------------------------------------- Connection
