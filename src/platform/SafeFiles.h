@@ -34,8 +34,13 @@ public:
     bool open();
     // The temporary file, open for writing.
     QFile& file();
+    // The temporary file's path, for a writer that fills it by name (the
+    // database engine, the printer); commit() then takes the file as that
+    // writer left it, and the writer answers for its content.
+    QString partPath();
     // Writes the whole content of `source` into the temporary file. False
-    // with errorString() when it cannot be read or written.
+    // with errorString() when it cannot be read or written; a source that is
+    // no plain file (a pipe) is refused at once, never waited on.
     bool copyFrom(const QString& source);
     // The permission bits the file gets at commit (by default those of the
     // access: 0600, or 0666 less the umask).

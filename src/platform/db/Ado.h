@@ -319,6 +319,15 @@ public:
     // only to see that it opens, and closes it again: nothing is written,
     // and a read-only file or folder will do. Throws as Connection::Open.
     static void CheckDatabase(const QString& connection);
+    // Copies the data file open on `source` into `target` (an empty file)
+    // through that connection, under the engine's read lock: the copy is
+    // one state the file had, whatever another program commits meanwhile,
+    // and no other descriptor is opened on the data file. The copy has the
+    // source's key (none for a plain file) and is checked by opening it.
+    // A file another program is writing is waited for up to `busyWaitMs`,
+    // then told as in use; a source that no longer reads as a data file
+    // (its bytes replaced) is told as such. Throws AdoError.
+    static void BackupDatabase(Connection& source, const QString& target, int busyWaitMs = 30000);
 };
 
 // Every statement the engine prepares from now on, on any connection, is
