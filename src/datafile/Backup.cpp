@@ -279,6 +279,21 @@ void BackupDataFiles(bool silent) {
             refuseOwnFileAsBackup();
             return;
         }
+        // A data file whose bytes were replaced under the program is not
+        // weighed against the backup: the copy is refused before any
+        // question about writing over the last one.
+        if (DataConnection().State() != db::adStateClosed) {
+            try {
+                db::JetEngine::CheckOpenDatabase(DataConnection());
+            } catch (const db::AdoError& e) {
+                MsgBox(QStringLiteral("Error in backing up files. ") + errorText(e), vbInformation,
+                       QStringLiteral("Backup Files"));
+                if (!silent)
+                    ShowStatusWindow(QStringLiteral("Files could not be backed up to \r\n\r\n") + path
+                                     + QStringLiteral("\r\n\r\nPlease try again."));
+                return;
+            }
+        }
         if (fileExists(path) && QFileInfo(path).size() > QFileInfo(dataFilePath()).size()
             && MsgBox(QStringLiteral("Your current data file is smaller than your backup data file.\r\n"
                                      " Do you wish to over write your backup data file?"),

@@ -649,10 +649,12 @@ private slots:
             data.write("%PDF-1.4\n" + cvtest::randomBytes(27000, 11) + "\n%%EOF\n");
         }
         QVERIFY(QFileInfo(f.path()).size() < saved.size());
+        // Every question answered Yes; the backup is larger, but the file is
+        // refused before that question.
         if (road == 0) {
             messages.answer(cv::vbYes);
             messages.answerFile(backup);
-            messages.answer(cv::vbYes); // the backup is larger: write over it
+            messages.answer(cv::vbYes);
             cv::BackupDataFiles(false);
         } else if (road == 1) {
             putSetting("Backup", backup);
@@ -668,7 +670,7 @@ private slots:
         QCOMPARE(entries(f.env().path("b")), QStringList({"B1.dat", "B1.tfr"}));
         QCOMPARE(setting("LastBackup"), QString("01/12/2026"));
         const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
-        QVERIFY(!boxes.isEmpty());
+        QCOMPARE(boxes.size(), road == 0 ? 2 : 1); // the menu's first question, then the refusal
         QCOMPARE(boxes.last().title, QString("Backup Files"));
         QVERIFY2(boxes.last().text.startsWith("Error in backing up files. ")
                      && boxes.last().text.contains("no longer reads as a data file"),

@@ -328,6 +328,10 @@ public:
     // then told as in use; a source that no longer reads as a data file
     // (its bytes replaced) is told as such. Throws AdoError.
     static void BackupDatabase(Connection& source, const QString& target, int busyWaitMs = 30000);
+    // Reads the data file open on the connection anew, through it, to see
+    // that it still reads as a data file; throws AdoError as BackupDatabase
+    // does (in use after `busyWaitMs`, or no longer a data file).
+    static void CheckOpenDatabase(Connection& connection, int busyWaitMs = 30000);
 };
 
 // Every statement the engine prepares from now on, on any connection, is

@@ -1,6 +1,7 @@
-// The copy of an open data file through its own connection: the engine's
-// online backup, taken under its read lock, so that a copy is always one
-// state the file had, whoever else writes to it meanwhile.
+// The copy of an open data file through its own connection, and the check
+// that it still reads as one: the engine's online backup, taken under its
+// read lock, so that a copy is always one state the file had, whoever else
+// writes to it meanwhile.
 #include "platform/db/EngineImpl.h"
 
 #include <QDeadlineTimer>
@@ -31,7 +32,45 @@ bool readThroughKey(sqlite3* db) {
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
+// Why the open data file could not be read: another program kept it
+// (busy), or its pages no longer decode (its bytes were replaced). Empty
+// for any other failure.
+QString readFailure(int rc, const QString& path) {
+    switch (rc) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("The data file '%1' is being written by another program, which did not let go of it in "
+                              "time: it was not backed up. Try again in a moment.")
+            .arg(native(path));
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return QStringLiteral("The data file '%1' no longer reads as a data file: its content is damaged or has been "
+                              "replaced. It was not backed up.")
+            .arg(native(path));
+    default:
+        return QString();
+    }
+}
+
 } // namespace
+
+void JetEngine::CheckOpenDatabase(Connection& connection, int busyWaitMs) {
+    sqlite3* db = connection.handle();
+    if (!db)
+        throw AdoError(adErrOperationNotAllowed, QStringLiteral("Operation is not allowed when the object is closed."));
+    // A new read of the file: the engine sees that its bytes changed and
+    // reads its first page again from the disk.
+    const QDeadlineTimer deadline(busyWaitMs);
+    int rc = SQLITE_OK;
+    for (;;) {
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || deadline.hasExpired()) break;
+        sqlite3_sleep(50);
+    }
+    if (rc == SQLITE_OK) return;
+    const QString why = readFailure(rc, connection.filePath());
+    throw AdoError(adErrUnspecified, why.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db)) : why);
+}
 
 void JetEngine::BackupDatabase(Connection& source, const QString& target, int busyWaitMs) {
     sqlite3* src = source.handle();
@@ -79,18 +118,8 @@ void JetEngine::BackupDatabase(Connection& source, const QString& target, int bu
     const int finished = sqlite3_backup_finish(backup);
     if (rc == SQLITE_DONE && finished != SQLITE_OK) rc = finished;
     if (rc != SQLITE_DONE) {
-        switch (rc) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            throw fail(QStringLiteral("The data file '%1' is being written by another program, which did not let go "
-                                      "of it in time: it was not backed up. Try again in a moment.")
-                           .arg(native(sourcePath)));
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-            throw fail(QStringLiteral("The data file '%1' no longer reads as a data file: its content is damaged or "
-                                      "has been replaced. It was not backed up.")
-                           .arg(native(sourcePath)));
-        default: {
+        if (const QString why = readFailure(rc, sourcePath); !why.isEmpty()) throw fail(why);
+        {
             // The engine says only "disk I/O error" when the disk or the
             // size this process may write ran out: the file's size tells.
             struct stat st {};
@@ -98,7 +127,6 @@ void JetEngine::BackupDatabase(Connection& source, const QString& target, int bu
             throw fail(QStringLiteral("The backup file '%1' could not be written (%2).")
                            .arg(native(target), writeFailureText(QFileInfo(target).absolutePath(),
                                                                  QString::fromUtf8(sqlite3_errstr(rc)), reached)));
-        }
         }
     }
     if (sqlite3_close(dst) != SQLITE_OK) {
