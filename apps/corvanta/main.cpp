@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
 #include <memory>
@@ -16,7 +17,15 @@
 int main(int argc, char** argv) {
     cv::returnLargeBlocksWhenFreed();
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    // A name whose bytes are not text in the system's encoding (UTF-8)
+    // cannot be carried through: it would come back as another name, and a
+    // backup would be written, or a data file opened, under that one.
+    QString undecodable;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QFile::decodeName(argv[i]);
+        if (i > 0 && undecodable.isEmpty() && QFile::encodeName(arguments.last()) != QByteArray(argv[i]))
+            undecodable = arguments.last();
+    }
     const QString commandLine = cv::commandLineText(arguments);
     // The silent backup needs no display: it runs without widgets.
     const bool headless = commandLine.trimmed().toUpper().contains(QStringLiteral("S PATH="));
@@ -26,6 +35,14 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Corvanta"));
 
     if (!headless) cv::shell::InstallProgram();
+    if (!undecodable.isEmpty()) {
+        cv::MsgBox(QStringLiteral("The command line names %1, whose name is not valid UTF-8 text: Corvanta cannot "
+                                  "tell which file it means and has done nothing.\r\nRename the file, or give its "
+                                  "name in UTF-8.")
+                       .arg(undecodable),
+                   cv::vbExclamation, cv::appTitle());
+        return 1;
+    }
     // Every running Corvanta holds its program folder (a shared lock), so the
     // update program, from any session, replaces nothing under it; while an
     // update holds it, nothing starts from files half replaced.

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 #include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "common/ModPaths.h"
@@ -69,6 +71,16 @@ void refuseFileInUse(const QString& path) {
     const FileInUse use = targetInUse(path);
     if (use.kind == FileInUse::HeldElsewhere || use.kind == FileInUse::OtherUsers)
         throw std::runtime_error(inUseText(path, use).toLocal8Bit().constData());
+}
+
+// Why a restore source cannot be read at once: something is at the path
+// but it is no plain file (a pipe would hold the restore up until a writer
+// came, a device or folder is no backup). Empty for a plain file, or for a
+// path with nothing there (the copy tells that one).
+QString notPlainSource(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode)) return QString();
+    return QDir::toNativeSeparators(path) + QStringLiteral(": ") + plainFileRefusal(st, 0);
 }
 
 } // namespace
@@ -139,7 +151,6 @@ int CopyFolder(const QString& source, const QString& destination, QString* error
 }
 
 bool CopyDataFilesTo(const QString& path) {
-    const QString password = GetVolumeSerial();
     const BackupNames names = backupNamesFor(path);
     bool copied = false;
     try {
@@ -147,28 +158,34 @@ bool CopyDataFilesTo(const QString& path) {
         // file, is never backed up over.
         refuseFileInUse(path);
         refuseFileInUse(names.transferPath);
+        // The copy is read through the open connection; one lost earlier
+        // is opened again first (or the program ends, told why).
+        if (DataConnection().State() == db::adStateClosed && !ReopenDataConnection()) return false;
         if (!names.folder.isEmpty() && !makeOwnerOnlyFolder(names.folder))
             throw std::runtime_error(
                 QStringLiteral("The folder %1 cannot be created.").arg(names.folder).toLocal8Bit().constData());
         if (!fileExists(mod::TransferFileName)) WriteTransferFile();
         // Both copies are made whole before either takes its name, the data
-        // file first: a full disk leaves the old backup set, never a
-        // transfer file without its data file.
+        // file first: a full disk, a busy file or a data file that no
+        // longer reads leaves the old backup set, never a transfer file
+        // without its data file.
         AtomicFile transfer(names.transferPath, FileAccess::OwnerOnly);
         AtomicFile data(path, FileAccess::OwnerOnly);
-        CloseConnection();
+        if (!data.open()) throw std::runtime_error(data.errorString().toLocal8Bit().constData());
+        // Through the engine, under its read lock: a state the file had,
+        // also while another program commits to it, and checked to read as
+        // a data file before the old backup is replaced.
+        db::JetEngine::BackupDatabase(DataConnection(), data.partPath());
         if (!transfer.open() || !transfer.copyFrom(mod::TransferFileName))
             throw std::runtime_error(transfer.errorString().toLocal8Bit().constData());
-        if (!data.open() || !data.copyFrom(dataFilePath()) || !data.commit())
-            throw std::runtime_error(data.errorString().toLocal8Bit().constData());
+        if (!data.commit()) throw std::runtime_error(data.errorString().toLocal8Bit().constData());
         if (!transfer.commit()) throw std::runtime_error(transfer.errorString().toLocal8Bit().constData());
         copied = true;
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Error in backing up files. ") + errorText(e), vbInformation,
                QStringLiteral("Backup Files"));
     }
-    // Whatever became of the copy, the program goes on only with its file.
-    if (!ReopenDataConnection() || !copied) return false;
+    if (!copied) return false;
     try {
         const QString fileStore = mod::DataFolder + QStringLiteral("FileStore");
         if (mod::BackupFileStore && QFileInfo(fileStore).isDir()) copyFileStore(fileStore, names.folder);
@@ -185,6 +202,9 @@ bool CopyDataFilesFrom(const QString& path) {
     bool result = false;
     try {
         const BackupNames names = backupNamesFor(path);
+        for (const QString& source : {path, names.transferPath})
+            if (const QString why = notPlainSource(source); !why.isEmpty())
+                throw std::runtime_error(why.toLocal8Bit().constData());
         if (fileExists(path) && fileExists(names.transferPath)) {
             result = true;
             const QString dataFolder = removeTrailingSlash(mod::DataFolder);
@@ -259,6 +279,21 @@ void BackupDataFiles(bool silent) {
             refuseOwnFileAsBackup();
             return;
         }
+        // A data file whose bytes were replaced under the program is not
+        // weighed against the backup: the copy is refused before any
+        // question about writing over the last one.
+        if (DataConnection().State() != db::adStateClosed) {
+            try {
+                db::JetEngine::CheckOpenDatabase(DataConnection());
+            } catch (const db::AdoError& e) {
+                MsgBox(QStringLiteral("Error in backing up files. ") + errorText(e), vbInformation,
+                       QStringLiteral("Backup Files"));
+                if (!silent)
+                    ShowStatusWindow(QStringLiteral("Files could not be backed up to \r\n\r\n") + path
+                                     + QStringLiteral("\r\n\r\nPlease try again."));
+                return;
+            }
+        }
         if (fileExists(path) && QFileInfo(path).size() > QFileInfo(dataFilePath()).size()
             && MsgBox(QStringLiteral("Your current data file is smaller than your backup data file.\r\n"
                                      " Do you wish to over write your backup data file?"),
@@ -299,9 +334,17 @@ void RestoreDataFiles() {
         }
         // A set whose file does not open as a data file is not restored: the
         // restart could not open it, and every later start would stop on it.
-        // Nothing is copied and nothing changes.
+        // Nothing is copied and nothing changes. A pipe or other such thing
+        // in the set's place is refused at once, before anything reads it.
         const QString transferCopy = backupNamesFor(choice).transferPath;
         QString why;
+        for (const QString& source : {choice, transferCopy})
+            if (why.isEmpty()) why = notPlainSource(source);
+        if (!why.isEmpty()) {
+            ShowStatusWindow(QStringLiteral("Files could not be restored from \r\n\r\n") + choice
+                             + QStringLiteral("\r\n\r\n") + why);
+            return;
+        }
         if (fileExists(choice) && fileExists(transferCopy) && !opensAsDataFile(choice, transferCopy, &why)) {
             ShowStatusWindow(QStringLiteral("Files could not be restored from \r\n\r\n") + choice
                              + QStringLiteral("\r\n\r\n") + why);

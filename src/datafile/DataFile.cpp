@@ -22,6 +22,7 @@
 #include "datafile/TransferFile.h"
 #include "platform/MessageService.h"
 #include "platform/SafeFiles.h"
+#include "platform/SettingsStore.h"
 #include "platform/db/Ado.h"
 #include "store/StoreSupport.h"
 #include "store/clsCorvanta.h"
@@ -102,7 +103,9 @@ QString currentlyOpenText(const QString& path) {
 }
 
 FileInUse targetInUse(const QString& path) {
-    return fileInUse(path, {dataFilePath(), mod::TransferFileName});
+    // The settings file is this run's too: written over, every setting and
+    // the name of the data file would be lost.
+    return fileInUse(path, {dataFilePath(), mod::TransferFileName, SettingsStore::filePath(Hive::CurrentUser)});
 }
 
 QString inUseText(const QString& path, const FileInUse& use) {

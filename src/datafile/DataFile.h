@@ -97,7 +97,8 @@ QString dataFilePath();
 QString currentlyOpenText(const QString& path);
 
 // How a file that a command is about to replace or remove stands: this
-// run's own data file or transfer file under any name (OpenHere), another
+// run's own data file, transfer file or settings file under any name
+// (OpenHere), another
 // program's or another user's, or free (see fileInUse).
 FileInUse targetInUse(const QString& path);
 // The refusal of a target another program holds or another user owns: the

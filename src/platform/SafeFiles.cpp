@@ -99,6 +99,7 @@ struct AtomicFile::Impl {
     std::unique_ptr<QTemporaryFile> temp;
     QString error;
     bool committed = false;
+    bool filledByName = false;
 };
 
 AtomicFile::AtomicFile(const QString& target, FileAccess access) : d(std::make_unique<Impl>()) {
@@ -127,6 +128,11 @@ bool AtomicFile::open() {
 }
 
 QFile& AtomicFile::file() { return *d->temp; }
+
+QString AtomicFile::partPath() {
+    d->filledByName = true;
+    return d->temp ? d->temp->fileName() : QString();
+}
 
 void AtomicFile::setMode(unsigned mode) { d->mode = mode; }
 
@@ -158,7 +164,7 @@ bool AtomicFile::commit() {
     // reached the file is measured before it replaces the old one.
     struct stat st {};
     if (::fstat(fd, &st) != 0) return fail(systemError(errno));
-    if (st.st_size != f.pos()) return fail(systemError(ENOSPC));
+    if (!d->filledByName && st.st_size != f.pos()) return fail(systemError(ENOSPC));
     if (::fchmod(fd, mode_t(d->mode)) != 0) return fail(systemError(errno));
     if (!syncFileDescriptor(fd)) return fail(systemError(errno));
     // Renamed while still open (and locked), so no other writer takes it
@@ -193,11 +199,12 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, FileAcces
 
 bool AtomicFile::copyFrom(const QString& source) {
     if (!d->temp) return false;
-    // A pipe or device of the name is refused at once, never waited on.
+    // A pipe of that name would hold the copy up until a writer came.
     struct stat st {};
     const int fd = openPlainFile(source, O_RDONLY, &st);
     if (fd < 0) {
-        d->error = QStringLiteral("%1 cannot be read: %2").arg(nativePath(source), plainFileRefusal(st, errno));
+        const int error = errno;
+        d->error = QStringLiteral("%1 cannot be read: %2").arg(nativePath(source), plainFileRefusal(st, error));
         return false;
     }
     QFile in;

@@ -34,6 +34,10 @@ public:
     bool open();
     // The temporary file, open for writing.
     QFile& file();
+    // The temporary file's path, for a writer that fills it by name (the
+    // database engine, the printer); commit() then takes the file as that
+    // writer left it, and the writer answers for its content.
+    QString partPath();
     // Writes the whole content of `source` into the temporary file. False
     // with errorString() when it cannot be read or written; a source that
     // is no plain file (a pipe, a device) is refused at once, never waited on.

@@ -114,6 +114,16 @@ int Main(bool* windowOpen) {
     // A data file named on the command line becomes DBPath once it opens.
     if (interactive && !a.isEmpty() && g_firstRun) chooseDataFileForNextStart(QString(a).remove(QLatin1Char('"')));
     g_firstRun = false;
+    const bool silentBackup = !interactive && u != QLatin1String("S") && u.contains(QStringLiteral("S PATH="));
+    const QString backupTarget = silentBackup ? a.mid(7).remove(QLatin1Char('"')) : QString();
+    // "S PATH=" that names nothing would run the exit backup's rules, or
+    // nothing, and end as if the copy were made.
+    if (silentBackup && backupTarget.trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("No backup file was named: give the path of the backup data file after S PATH=, for "
+                              "example S PATH=/home/me/Backups/Corvanta.dat.\r\nNothing was backed up."),
+               vbExclamation, appTitle());
+        return 1;
+    }
 
     // A statement handed to the Corvanta that holds the data file is this
     // start's task done there: a success, although this start opens nothing.
@@ -126,9 +136,8 @@ int Main(bool* windowOpen) {
     }
     if (u == QLatin1String("S")) {
         BackupDataFiles(false);
-    } else if (u.contains(QStringLiteral("S PATH="))) {
-        const QString target = a.mid(7).remove(QLatin1Char('"'));
-        if (!CheckAutoBackup(target)) return 1;
+    } else if (silentBackup) {
+        if (!CheckAutoBackup(backupTarget)) return 1;
     } else if (statementKindOf(QString(a).remove(QLatin1Char('"'))) != StatementKind::None) {
         if (g_import) g_import(a);
     }

@@ -31,7 +31,8 @@ QString commandLine();
 bool startedWithArguments();
 // Runs the start. Returns the process exit code: 0 (also when a statement
 // was handed to the Corvanta that holds the data file), or 1 when the data
-// file could not be opened or a command-line backup failed. `*windowOpen` (when
+// file could not be opened, or a command-line backup named no file or
+// failed. `*windowOpen` (when
 // given) tells whether the interactive program is up and the event loop
 // must run.
 int Main(bool* windowOpen = nullptr);

@@ -581,6 +581,103 @@ private slots:
         QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
     }
 
+    // A pipe in the place of the backup data file or of its transfer copy
+    // is refused at once, before anything reads it and before anything is
+    // copied (the attachment folder beside it included); the program stays
+    // with its own file.
+    void restoreRefusesAPipeAtOnce_data() {
+        QTest::addColumn<QString>("pipe");
+        QTest::newRow("backup data file") << "Saved.dat";
+        QTest::newRow("transfer copy") << "Saved.tfr";
+    }
+    void restoreRefusesAPipeAtOnce() {
+        QFETCH(QString, pipe);
+        DataFileFixture f(true);
+        cvtest::ScriptedMessages messages;
+        RecordingHost host;
+        cv::setDataFileHost(&host);
+        const QString backup = f.env().path("b/Saved.dat");
+        QVERIFY(cv::CopyDataFilesTo(backup));
+        const QString pipePath = f.env().path("b/" + pipe);
+        QVERIFY(QFile::remove(pipePath));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipePath).constData(), 0600), 0);
+        writeFile(f.env().path("b/FileStore/2.txt"), "two");
+        QElapsedTimer clock;
+        clock.start();
+        messages.answer(cv::vbYes);
+        messages.answerFile(backup);
+        cv::RestoreDataFiles();
+        cv::setDataFileHost(nullptr);
+        QVERIFY(clock.elapsed() < 20000);
+        QCOMPARE(host.restarts, 0);
+        QCOMPARE(host.statuses.size(), 1);
+        QCOMPARE(host.statuses.first(), "Files could not be restored from \r\n\r\n" + backup + "\r\n\r\n" + pipePath
+                                            + ": it is not a plain file");
+        QVERIFY(!QFileInfo::exists(f.folder() + "FileStore/2.txt"));
+        QVERIFY(!QFileInfo::exists(f.folder() + "Saved.dat"));
+        QCOMPARE(setting("DBPath"), QString("<missing>"));
+        QCOMPARE(rowsInOpenFile("tblTransactions"), 16);
+    }
+
+    void aDataFileThatNoLongerReads_data() {
+        QTest::addColumn<int>("road");
+        QTest::newRow("menu") << 0;
+        QTest::newRow("exit") << 1;
+        QTest::newRow("command line") << 2;
+    }
+    // The data file's bytes replaced under the running program (a print
+    // written over it): no backup road copies them over the last good
+    // backup. The last backup set keeps its bytes, LastBackup stays, the
+    // user hears why, and the command-line copy ends in failure.
+    void aDataFileThatNoLongerReads() {
+        QFETCH(int, road);
+        DataFileFixture f(true);
+        cv::setFixedNow(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        RecordingHost host;
+        cv::setDataFileHost(&host);
+        cvtest::ScriptedMessages messages;
+        const QString backup = f.env().path("b/B1.dat");
+        QVERIFY(cv::CopyDataFilesTo(backup));
+        const QByteArray saved = cvtest::fileBytes(backup);
+        const QByteArray savedTransfer = cvtest::fileBytes(f.env().path("b/B1.tfr"));
+        putSetting("LastBackup", "01/12/2026");
+        {
+            // Written over in place, as a print to the data file's name was:
+            // the same file, other bytes, smaller than the backup.
+            QFile data(f.path());
+            QVERIFY(data.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            data.write("%PDF-1.4\n" + cvtest::randomBytes(27000, 11) + "\n%%EOF\n");
+        }
+        QVERIFY(QFileInfo(f.path()).size() < saved.size());
+        // Every question answered Yes; the backup is larger, but the file is
+        // refused before that question.
+        if (road == 0) {
+            messages.answer(cv::vbYes);
+            messages.answerFile(backup);
+            messages.answer(cv::vbYes);
+            cv::BackupDataFiles(false);
+        } else if (road == 1) {
+            putSetting("Backup", backup);
+            cv::mod::AutoBackupFrequency = 1;
+            messages.answer(cv::vbYes);
+            QVERIFY(cv::CheckAutoBackup(QString()));
+        } else {
+            QVERIFY(!cv::CheckAutoBackup(backup));
+        }
+        cv::setDataFileHost(nullptr);
+        QCOMPARE(cvtest::fileBytes(backup), saved);
+        QCOMPARE(cvtest::fileBytes(f.env().path("b/B1.tfr")), savedTransfer);
+        QCOMPARE(entries(f.env().path("b")), QStringList({"B1.dat", "B1.tfr"}));
+        QCOMPARE(setting("LastBackup"), QString("01/12/2026"));
+        const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+        QCOMPARE(boxes.size(), road == 0 ? 2 : 1); // the menu's first question, then the refusal
+        QCOMPARE(boxes.last().title, QString("Backup Files"));
+        QVERIFY2(boxes.last().text.startsWith("Error in backing up files. ")
+                     && boxes.last().text.contains("no longer reads as a data file"),
+                 qPrintable(boxes.last().text));
+        if (road == 0) QVERIFY(host.statuses.value(0).startsWith("Files could not be backed up to "));
+    }
+
     void fileStoreThatCannotBeCopied_data() {
         QTest::addColumn<int>("fault");
         QTest::newRow("file in the way") << 0;
@@ -647,12 +744,12 @@ private slots:
 
     void dataFileThatCannotBeOpenedAgain_data() {
         QTest::addColumn<bool>("restore");
-        QTest::newRow("backup") << false;
         QTest::newRow("restore that went wrong") << true;
     }
     // After the copy the data file will not open: the user hears that the
     // program cannot go on, the program ends, and nothing is written to a
-    // closed connection as if it were open.
+    // closed connection as if it were open. (A backup reads the file through
+    // the open connection and never closes it.)
     void dataFileThatCannotBeOpenedAgain() {
         QFETCH(bool, restore);
         DataFileFixture f(true);

@@ -3,7 +3,10 @@
 // reading what it wrote.
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "common/ModCorvanta.h"
 #include "platform/ModRegAPI.h"
@@ -63,6 +66,30 @@ const char* const kChecks =
     "SELECT COUNT(*) FROM tblTransactions;";
 
 const QStringList kExpected = {"164", "11", "9", "126", "314.49", "930.49", "16"};
+
+// Runs the program with one argument given as raw bytes (QProcess would
+// pass it through the text encoding); its exit code and what it wrote to
+// stderr.
+Run runCorvantaWithBytes(const QByteArray& argument, const QString& errFile) {
+    Run r;
+    const QByteArray program = CV_BINARY_DIR "/apps/corvanta";
+    const QByteArray err = QFile::encodeName(errFile);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(err.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) ::dup2(fd, 2);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        char* const argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(argument.constData()), nullptr};
+        ::execv(program.constData(), argv);
+        ::_exit(127);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    QFile f(errFile);
+    if (f.open(QIODevice::ReadOnly)) r.err = QString::fromLocal8Bit(f.readAll());
+    return r;
+}
 
 ino_t inode(const QString& path) {
     struct stat st {};
@@ -125,6 +152,81 @@ private slots:
         QVERIFY2(r.err.contains("Backup files are incomplete"), qPrintable(r.err));
         QVERIFY(!QFileInfo::exists(env.path("z/b.dat")));
         QCOMPARE(sqlcipher(moved, "987654", "SELECT COUNT(*) FROM tblTransactions;"), QStringList{"16"});
+    }
+
+    // "S PATH=" that names no file, and a name whose bytes are not UTF-8
+    // text, are refused with a message and a failed end: nothing is written
+    // under another name, and no exit backup's rules run in their place.
+    void silentBackupThatNamesNoUsableFile() {
+        cvtest::TempEnv env("123456789");
+        for (const QString& argument : {QStringLiteral("S PATH="), QStringLiteral("S PATH=\"\""), QStringLiteral("s path=  ")}) {
+            const Run r = runCorvanta(argument);
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.contains("No backup file was named"), qPrintable(argument + ": " + r.err));
+        }
+        QCOMPARE(setting("LastBackup"), QString("<missing>"));
+
+        QDir().mkpath(env.path("b"));
+        const QByteArray name = QFile::encodeName(env.path("b")) + "/saved\xff\xfe.dat";
+        const Run r = runCorvantaWithBytes("S PATH=" + name, env.path("err.txt"));
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("not valid UTF-8"), qPrintable(r.err));
+        QCOMPARE(QDir(env.path("b")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        // The same name in UTF-8 is backed up under it.
+        const QString named = env.path("b") + QStringLiteral("/saved\u00e9.dat");
+        QCOMPARE(runCorvantaWithBytes("S PATH=" + QFile::encodeName(named), env.path("err.txt")).exitCode, 0);
+        QCOMPARE(sqlcipher(named, "123456789", "SELECT COUNT(*) FROM tblTransactions;"), QStringList{"16"});
+    }
+
+    // Silent backups while another program commits large transactions to
+    // the data file in a loop: each backup is a whole data file (its
+    // integrity check passes with the key) or the file is told as busy; the
+    // healthy file is never called damaged.
+    void silentBackupBesideAWriter() {
+        cvtest::TempEnv env("123456789");
+        const QString data = env.dataHome() + "/Corvanta/Corvanta.dat";
+        QCOMPARE(runCorvanta("nothing-to-do").exitCode, 0);
+        QVERIFY(QFileInfo::exists(data));
+        // The sqlcipher shell, fed transaction after transaction as an
+        // import commits them: each replaces 20000 rows of a table of its
+        // own (a few MB of pages), held in its cache until the commit.
+        const QString transaction =
+            "BEGIN; DELETE FROM load; WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 20000) "
+            "INSERT INTO load SELECT n, randomblob(120) FROM c; COMMIT;";
+        QProcess writer;
+        writer.start("bash", {"-c", QString("exec sqlcipher \"$0\" > /dev/null 2>&1 < <(echo \"PRAGMA key='123456789';\"; "
+                                            "echo 'PRAGMA busy_timeout = 60000;'; "
+                                            "echo 'PRAGMA cache_size = -262144;'; "
+                                            "echo 'CREATE TABLE IF NOT EXISTS load(n INTEGER, pad BLOB);'; "
+                                            "while :; do echo \"%1\"; sleep 0.02; done)").arg(transaction),
+                              data});
+        QVERIFY(writer.waitForStarted());
+        auto stop = qScopeGuard([&] {
+            writer.kill();
+            writer.waitForFinished();
+        });
+        // The writer is at work before the first backup.
+        QTRY_COMPARE_WITH_TIMEOUT(sqlcipher(data, "123456789", "PRAGMA busy_timeout = 10000;\nSELECT count(*) > 0 FROM load;"),
+                                  QStringList({"10000", "1"}), 60000);
+        int made = 0;
+        for (int run = 0; run < 20; ++run) {
+            const QString backup = env.path(QString("b/%1.dat").arg(run));
+            const Run r = runCorvanta("S PATH=" + backup);
+            QVERIFY2(!r.err.contains("damaged") && !r.err.contains("incomplete"), qPrintable(r.err));
+            if (r.exitCode == 0) {
+                // The check's "ok" is dropped with the shell's others: any
+                // fault it found would stand before the count.
+                QCOMPARE(sqlcipher(backup, "123456789", "PRAGMA integrity_check;\nSELECT COUNT(*) FROM tblTransactions;"),
+                         QStringList({"16"}));
+                ++made;
+            } else {
+                QCOMPARE(r.exitCode, 1);
+                QVERIFY2(r.err.contains("is being written by another program"), qPrintable(r.err));
+                QVERIFY(!QFileInfo::exists(backup));
+            }
+            QCOMPARE(writer.state(), QProcess::Running);
+        }
+        QVERIFY(made > 0);
     }
 
     void otherArgumentsEnd() {

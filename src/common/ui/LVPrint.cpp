@@ -1,9 +1,11 @@
 #include "common/ui/LVPrint.h"
 
 #include "common/ModCorvanta.h"
+#include "datafile/DataFile.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
+#include "platform/SafeFiles.h"
 #include "platform/ui/ColumnFit.h"
 #include "platform/ui/ListView.h"
 #include "common/ui/FrmPreview.h"
@@ -64,6 +66,81 @@ QString pdfFileFor(const QString& title, const QString& lastFile) {
 }
 
 PrintDialogRunner g_runner = defaultDialog;
+
+// A print that goes to a file. The file is checked as every file the
+// program replaces: its own data file, transfer file or settings file, or
+// another Corvanta's, under whatever name, is never printed over. The
+// printer writes a part file beside it, which takes the file's name only
+// once the document is complete, so a print that fails midway leaves the
+// old file as it was. The printer keeps the file's own name outside a print.
+class PrintFile {
+public:
+    explicit PrintFile(QPrinter& printer) : m_printer(printer), m_name(printer.outputFileName()) {}
+    ~PrintFile() {
+        if (m_out) m_printer.setOutputFileName(m_name);
+    }
+    PrintFile(const PrintFile&) = delete;
+    PrintFile& operator=(const PrintFile&) = delete;
+
+    // Points the printer at the part file; false (the user told why) when
+    // the file may not be written or no part file can be made beside it.
+    // A print to a printer needs nothing.
+    bool open() {
+        if (m_name.isEmpty()) return true;
+        const FileInUse use = targetInUse(m_name);
+        if (use.kind == FileInUse::OpenHere) {
+            MsgBox(currentlyOpenText(m_name), vbInformation, QStringLiteral("Print"));
+            return false;
+        }
+        if (use.kind != FileInUse::Free) {
+            MsgBox(inUseText(m_name, use), vbExclamation, QStringLiteral("Print"));
+            return false;
+        }
+        m_out = std::make_unique<AtomicFile>(m_name, FileAccess::UserUmask);
+        if (!m_out->open()) {
+            failed(m_out->errorString());
+            return false;
+        }
+        m_printer.setOutputFileName(m_out->partPath());
+        return true;
+    }
+    // Gives the printed document the file's name. Nothing printed: the old
+    // file stays. False (told) when the document is not complete or cannot
+    // take its name.
+    bool commit(bool printed) {
+        if (!m_out) return true;
+        m_printer.setOutputFileName(m_name);
+        if (!printed) {
+            m_out->discard();
+            return true;
+        }
+        // A whole document ends with its end-of-file marker.
+        QFile& part = m_out->file();
+        const qint64 size = part.size();
+        const bool whole = size > 0 && part.seek(std::max<qint64>(0, size - 32)) && part.read(32).trimmed().endsWith("%%EOF");
+        if (!whole) {
+            m_out->discard();
+            failed(QStringLiteral("%1 could not be written: the printed document is not complete.")
+                       .arg(QDir::toNativeSeparators(m_name)));
+            return false;
+        }
+        if (!m_out->commit()) {
+            failed(m_out->errorString());
+            return false;
+        }
+        return true;
+    }
+
+private:
+    static void failed(const QString& why) {
+        MsgBox(QStringLiteral("There was an error printing. Please correct the problem and try again.\r\n\r\n") + why,
+               vbExclamation, QStringLiteral("Printing Error"));
+    }
+
+    QPrinter& m_printer;
+    QString m_name;
+    std::unique_ptr<AtomicFile> m_out;
+};
 
 } // namespace
 
@@ -212,9 +289,7 @@ struct LVPrint::Surface {
         painter.fillRect(QRectF(QPointF(x1 * unit, y1 * unit), QPointF(x2 * unit, y2 * unit)), colour);
     }
     // Ends the job (the document goes to the printer), or throws it away.
-    void end() {
-        if (active()) painter.end();
-    }
+    bool end() { return !active() || painter.end(); }
     void abort() {
         if (printer && active()) printer->abort();
         end();
@@ -296,15 +371,23 @@ bool LVPrint::PrintList(bool bPreview) {
         return false;
     }
     if (bPreview) return previewList();
-    const bool ok = printList();
+    PrintFile file(CurrentPrinter());
+    if (!file.open()) return false;
+    bool ok = printList();
+    bool printed = false;
     // Every road ends or throws away the print job.
     if (m_target) {
-        if (ok) m_target->end();
-        else m_target->abort();
+        printed = m_target->active();
+        if (ok) {
+            ok = m_target->end();
+            if (!ok) reportError();
+        } else {
+            m_target->abort();
+        }
         delete m_target;
         m_target = nullptr;
     }
-    return ok;
+    return file.commit(ok && printed) && ok;
 }
 
 bool LVPrint::layOut() {
@@ -818,6 +901,8 @@ bool LVPrint::PrintClipboard() {
         return false;
     }
     printer.setPageOrientation(QPageLayout::Landscape);
+    PrintFile file(printer);
+    if (!file.open()) return false;
     QPainter painter;
     if (!painter.begin(&printer)) {
         reportError();
@@ -826,9 +911,10 @@ bool LVPrint::PrintClipboard() {
     // At its natural size: screen pixels at 96 to the inch.
     const double scale = printer.resolution() / 96.0;
     painter.drawImage(QRectF(0, 0, picture.width() * scale, picture.height() * scale), picture);
-    painter.end();
+    const bool ended = painter.end();
+    if (!ended) reportError();
     QGuiApplication::clipboard()->clear();
-    return true;
+    return file.commit(ended) && ended;
 }
 
 bool PrintClipboardPicture() {

@@ -323,6 +323,19 @@ public:
     // then gets the names of its tables (none when it is damaged). Read
     // without changing the file in any way; false for any other file.
     static bool PlainTables(const QString& path, QStringList* tables);
+    // Copies the data file open on `source` into `target` (an empty file)
+    // through that connection, under the engine's read lock: the copy is
+    // one state the file had, whatever another program commits meanwhile,
+    // and no other descriptor is opened on the data file. The copy has the
+    // source's key (none for a plain file) and is checked by opening it.
+    // A file another program is writing is waited for up to `busyWaitMs`,
+    // then told as in use; a source that no longer reads as a data file
+    // (its bytes replaced) is told as such. Throws AdoError.
+    static void BackupDatabase(Connection& source, const QString& target, int busyWaitMs = 30000);
+    // Reads the data file open on the connection anew, through it, to see
+    // that it still reads as a data file; throws AdoError as BackupDatabase
+    // does (in use after `busyWaitMs`, or no longer a data file).
+    static void CheckOpenDatabase(Connection& connection, int busyWaitMs = 30000);
 };
 
 // Every statement the engine prepares from now on, on any connection, is

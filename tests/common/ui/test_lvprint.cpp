@@ -17,8 +17,15 @@
 #include "platform/Locale.h"
 #include "platform/ui/ListView.h"
 #include "common/ui/FrmPreview.h"
+#include "datafile/TransferFile.h"
+#include "platform/SettingsStore.h"
+#include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
+#include "support/Settings.h"
 #include "support/TempEnv.h"
+#include "support/TestFiles.h"
+
+#include <sys/stat.h>
 
 using namespace cv;
 
@@ -295,6 +302,107 @@ private slots:
         QCOMPARE(msgs.last().title, QStringLiteral("Printing Error"));
         QCOMPARE(msgs.last().style, 48);
         QVERIFY(!QFile::exists(m_pdf));
+    }
+
+    // A print to a file never writes over a file the program works on,
+    // under whatever name the dialog gives it: the data file (its path, a
+    // link to it, a spelling through ".."), its transfer file or its
+    // settings file. The user hears why; the file keeps its bytes and its
+    // inode, and no part file is left beside it. The chart's print is
+    // refused alike.
+    void neverPrintsOverTheProgramsOwnFiles_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("spelling"); // empty: the file's own path
+        QTest::newRow("data file") << "data" << "";
+        QTest::newRow("link to the data file") << "data" << "link";
+        QTest::newRow("data file through ..") << "data" << "dot dot";
+        QTest::newRow("transfer file") << "transfer" << "";
+        QTest::newRow("settings file") << "settings" << "";
+    }
+    void neverPrintsOverTheProgramsOwnFiles() {
+        QFETCH(QString, file);
+        QFETCH(QString, spelling);
+        cvtest::DataFileFixture f(false);
+        cvtest::putSetting("Grid", "1");
+        cv::WriteTransferFile();
+        const QString target = file == "data"       ? f.path()
+                               : file == "transfer" ? mod::TransferFileName
+                                                    : cv::SettingsStore::filePath(cv::Hive::CurrentUser);
+        QVERIFY(QFileInfo(target).isFile());
+        m_pdf = spelling.isEmpty() ? target : cvtest::anotherNameOf(target, spelling, f.env().root());
+        QVERIFY(!m_pdf.isEmpty());
+        const QByteArray before = cvtest::fileBytes(target);
+        struct stat was {};
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &was), 0);
+        const QStringList folder = QDir(QFileInfo(target).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden);
+
+        cvtest::ScriptedMessages msgs;
+        ListView lv;
+        fillList(lv, 3);
+        {
+            LVPrint p;
+            p.LV = &lv;
+            QVERIFY(!p.PrintList(false));
+        }
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QGuiApplication::clipboard()->setImage(picture);
+        QVERIFY(!PrintClipboardPicture());
+        QCOMPARE(msgs.count(), 2);
+        for (const auto& box : msgs.boxes()) {
+            QCOMPARE(box.text, "The file " + m_pdf + " is currently open and cannot be over written!");
+            QCOMPARE(box.title, QStringLiteral("Print"));
+        }
+        QCOMPARE(cvtest::fileBytes(target), before);
+        struct stat is {};
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &is), 0);
+        QCOMPARE(is.st_ino, was.st_ino);
+        QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden), folder);
+        // The program goes on with its data file.
+        QVERIFY(f.number("SELECT COUNT(*) FROM tblCurrency") > 0);
+        QCOMPARE(CurrentPrinter().outputFileName(), m_pdf);
+    }
+
+    // A print to an ordinary file is written beside it and takes its name
+    // whole: a file of that name (another name of it keeps the old bytes)
+    // is replaced by a complete document and no part file stays; the
+    // printer keeps the file's own name for the next print. A file that
+    // cannot be written beside is told, and nothing is printed over.
+    void printsToAFileWholeOrNotAtAll() {
+        cvtest::ScriptedMessages msgs;
+        cvtest::writeFile(m_pdf, "an older printout");
+        const QString other = m_dir.filePath("older-name.pdf");
+        QCOMPARE(::link(QFile::encodeName(m_pdf).constData(), QFile::encodeName(other).constData()), 0);
+        ListView lv;
+        fillList(lv, 3);
+        {
+            LVPrint p;
+            p.LV = &lv;
+            QVERIFY(p.PrintList(false));
+        }
+        QCOMPARE(msgs.count(), 0);
+        const QByteArray bytes = cvtest::fileBytes(m_pdf);
+        QVERIFY(bytes.startsWith("%PDF-"));
+        QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+        QVERIFY(pdfPages(m_pdf).value(0).contains("Row0003"));
+        QCOMPARE(cvtest::fileBytes(other), QByteArray("an older printout"));
+        QCOMPARE(QDir(m_dir.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(CurrentPrinter().outputFileName(), m_pdf);
+        QFile::remove(other);
+
+        // Its folder is gone: told, nothing written.
+        m_pdf = m_dir.filePath("gone/out.pdf");
+        {
+            LVPrint p;
+            p.LV = &lv;
+            QVERIFY(!p.PrintList(false));
+        }
+        QCOMPARE(msgs.count(), 1);
+        QCOMPARE(msgs.last().title, QStringLiteral("Printing Error"));
+        QVERIFY2(msgs.last().text.startsWith("There was an error printing. Please correct the problem and try again.\r\n\r\n")
+                     && msgs.last().text.contains("out.pdf"),
+                 qPrintable(msgs.last().text));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath("gone")));
     }
 
     void columnShares() {

@@ -1,0 +1,140 @@
+// The copy of an open data file through its own connection, and the check
+// that it still reads as one: the engine's online backup, taken under its
+// read lock, so that a copy is always one state the file had, whoever else
+// writes to it meanwhile.
+#include "platform/db/EngineImpl.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include "platform/SafeFiles.h"
+
+namespace cv::db {
+
+using namespace detail;
+
+namespace {
+
+// The engine names a cipher page size only for a file it reads through a
+// key: a plain source gets a plain copy, a keyed one a copy with its key.
+bool readThroughKey(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    bool keyed = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.cipher_page_size", -1, &s, nullptr) == SQLITE_OK)
+        keyed = sqlite3_step(s) == SQLITE_ROW;
+    sqlite3_finalize(s);
+    return keyed;
+}
+
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// Why the open data file could not be read: another program kept it
+// (busy), or its pages no longer decode (its bytes were replaced). Empty
+// for any other failure.
+QString readFailure(int rc, const QString& path) {
+    switch (rc) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("The data file '%1' is being written by another program, which did not let go of it in "
+                              "time: it was not backed up. Try again in a moment.")
+            .arg(native(path));
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return QStringLiteral("The data file '%1' no longer reads as a data file: its content is damaged or has been "
+                              "replaced. It was not backed up.")
+            .arg(native(path));
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+void JetEngine::CheckOpenDatabase(Connection& connection, int busyWaitMs) {
+    sqlite3* db = connection.handle();
+    if (!db)
+        throw AdoError(adErrOperationNotAllowed, QStringLiteral("Operation is not allowed when the object is closed."));
+    // A new read of the file: the engine sees that its bytes changed and
+    // reads its first page again from the disk.
+    const QDeadlineTimer deadline(busyWaitMs);
+    int rc = SQLITE_OK;
+    for (;;) {
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || deadline.hasExpired()) break;
+        sqlite3_sleep(50);
+    }
+    if (rc == SQLITE_OK) return;
+    const QString why = readFailure(rc, connection.filePath());
+    throw AdoError(adErrUnspecified, why.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db)) : why);
+}
+
+void JetEngine::BackupDatabase(Connection& source, const QString& target, int busyWaitMs) {
+    sqlite3* src = source.handle();
+    if (!src)
+        throw AdoError(adErrOperationNotAllowed, QStringLiteral("Operation is not allowed when the object is closed."));
+    const QString sourcePath = source.filePath();
+    const QString password = parseConnectionString(source.ConnectionString()).password;
+    const bool keyed = readThroughKey(src);
+
+    sqlite3* dst = nullptr;
+    installEngineMemory();
+    int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &dst,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto fail = [&](const QString& text) {
+        sqlite3_close_v2(dst);
+        return AdoError(adErrUnspecified, text);
+    };
+    if (rc != SQLITE_OK) throw fail(QStringLiteral("The backup file '%1' cannot be made.").arg(native(target)));
+    sqlite3_extended_result_codes(dst, 0);
+    if (keyed) {
+        // The same passphrase as the source: the copy opens with the
+        // password its transfer file names, as the data file does.
+        const QByteArray pragma = (QStringLiteral("PRAGMA key = ") + quoteText(password)).toUtf8();
+        if (sqlite3_exec(dst, pragma.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw fail(QStringLiteral("The database password could not be applied to the backup file."));
+    }
+    // A copy that fails midway is thrown away whole, and the caller syncs
+    // the finished file before it takes its name: no journal beside it.
+    sqlite3_exec(dst, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+    sqlite3_backup* backup = sqlite3_backup_init(dst, "main", src, "main");
+    if (!backup) throw fail(QString::fromUtf8(sqlite3_errmsg(dst)));
+    // Every page in one step: the source's read lock is held from the first
+    // page to the last, so another program's commit lands wholly before or
+    // wholly after the copy. A file that program is writing is waited for
+    // (the source's own busy wait, then again) up to the limit.
+    const QDeadlineTimer deadline(busyWaitMs);
+    for (;;) {
+        rc = sqlite3_backup_step(backup, -1);
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && !deadline.hasExpired()) {
+            sqlite3_sleep(50);
+            continue;
+        }
+        break;
+    }
+    const int finished = sqlite3_backup_finish(backup);
+    if (rc == SQLITE_DONE && finished != SQLITE_OK) rc = finished;
+    if (rc != SQLITE_DONE) {
+        if (const QString why = readFailure(rc, sourcePath); !why.isEmpty()) throw fail(why);
+        {
+            // The engine says only "disk I/O error" when the disk or the
+            // size this process may write ran out: the file's size tells.
+            struct stat st {};
+            const qint64 reached = ::stat(QFile::encodeName(target).constData(), &st) == 0 ? qint64(st.st_size) : -1;
+            throw fail(QStringLiteral("The backup file '%1' could not be written (%2).")
+                           .arg(native(target), writeFailureText(QFileInfo(target).absolutePath(),
+                                                                 QString::fromUtf8(sqlite3_errstr(rc)), reached)));
+        }
+    }
+    if (sqlite3_close(dst) != SQLITE_OK) {
+        sqlite3_close_v2(dst);
+        throw AdoError(adErrUnspecified, QStringLiteral("The backup file '%1' could not be closed.").arg(native(target)));
+    }
+    // The copy counts once it opens as the data file does, from the disk.
+    sqlite3_close_v2(openDataFile(target, keyed ? password : QString(), false));
+}
+
+} // namespace cv::db
