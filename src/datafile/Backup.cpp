@@ -340,6 +340,12 @@ void RestoreDataFiles() {
         QString why;
         for (const QString& source : {choice, transferCopy})
             if (why.isEmpty()) why = notPlainSource(source);
+        // A transfer copy the program could not have written (gigabytes, a
+        // first line no password line fills) is not copied in: its head
+        // alone is read to tell.
+        if (QString line, damage; why.isEmpty() && fileExists(transferCopy)
+                                  && !readTransferPasswordLine(transferCopy, &line, &damage))
+            why = QDir::toNativeSeparators(transferCopy) + QStringLiteral(": ") + damage;
         if (!why.isEmpty()) {
             ShowStatusWindow(QStringLiteral("Files could not be restored from \r\n\r\n") + choice
                              + QStringLiteral("\r\n\r\n") + why);

@@ -619,6 +619,37 @@ private slots:
         QCOMPARE(rowsInOpenFile("tblTransactions"), 16);
     }
 
+    // A transfer copy of 20 GB (a sparse file) beside a backup that opens
+    // with this computer's key: told at once by its size, nothing copied.
+    void restoreRefusesAHugeTransferCopyAtOnce() {
+        DataFileFixture f(true);
+        cvtest::ScriptedMessages messages;
+        RecordingHost host;
+        cv::setDataFileHost(&host);
+        const QString backup = f.env().path("b/Saved.dat");
+        QVERIFY(cv::CopyDataFilesTo(backup));
+        const QString transferCopy = f.env().path("b/Saved.tfr");
+        QCOMPARE(::truncate(QFile::encodeName(transferCopy).constData(), qint64(20) << 30), 0);
+        writeFile(f.env().path("b/FileStore/2.txt"), "two");
+        QElapsedTimer clock;
+        clock.start();
+        messages.answer(cv::vbYes);
+        messages.answerFile(backup);
+        cv::RestoreDataFiles();
+        cv::setDataFileHost(nullptr);
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(host.restarts, 0);
+        QCOMPARE(host.statuses.size(), 1);
+        QVERIFY2(host.statuses.first().startsWith("Files could not be restored from \r\n\r\n" + backup + "\r\n\r\n"
+                                                  + transferCopy + ": it is damaged: at 21474836480 bytes"),
+                 qPrintable(host.statuses.first()));
+        QVERIFY(!QFileInfo::exists(f.folder() + "FileStore/2.txt"));
+        QVERIFY(!QFileInfo::exists(f.folder() + "Saved.dat"));
+        QVERIFY(!QFileInfo::exists(f.folder() + "Saved.tfr"));
+        QCOMPARE(setting("DBPath"), QString("<missing>"));
+        QCOMPARE(rowsInOpenFile("tblTransactions"), 16);
+    }
+
     void aDataFileThatNoLongerReads_data() {
         QTest::addColumn<int>("road");
         QTest::newRow("menu") << 0;
