@@ -16,6 +16,7 @@
 #include "support/AnotherUser.h"
 #include "support/FileSizeLimit.h"
 #include "support/LockHolder.h"
+#include "support/PeakMemory.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempEnv.h"
 
@@ -55,15 +56,6 @@ public:
 private:
     QString m_folder;
 };
-
-// A line of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 when missing.
-qint64 statusKilobytes(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(QByteArray(field) + ':')) return line.mid(qsizetype(strlen(field)) + 1).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
 
 // The test program started again as another Corvanta that writes one value
 // (name=data) into the settings and ends.
@@ -339,18 +331,15 @@ private slots:
         struct stat before {};
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
 
-        QFile peakReset(QStringLiteral("/proc/self/clear_refs"));
-        QVERIFY(peakReset.open(QIODevice::WriteOnly) && peakReset.write("5") == 1);
-        peakReset.close();
-        const qint64 resident = statusKilobytes("VmRSS");
-        QVERIFY(resident > 0);
+        const cvtest::PeakMemoryWatch memory;
+        QVERIFY(memory.ready());
         QElapsedTimer clock;
         clock.start();
         SettingsStore store;
         QString v = "preset";
         QVERIFY(!store.query(Hive::CurrentUser, kSettings, "Grid", &v));
         const qint64 elapsed = clock.elapsed();
-        const qint64 grown = statusKilobytes("VmHWM") - resident;
+        const qint64 grown = memory.grownKb();
         QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
         QVERIFY2(grown < 32 * 1024, qPrintable(QStringLiteral("%1 kB").arg(grown)));
         QCOMPARE(v, QString("preset"));

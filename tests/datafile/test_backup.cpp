@@ -585,22 +585,38 @@ private slots:
     // is refused at once, before anything reads it and before anything is
     // copied (the attachment folder beside it included); the program stays
     // with its own file.
-    void restoreRefusesAPipeAtOnce_data() {
-        QTest::addColumn<QString>("pipe");
-        QTest::newRow("backup data file") << "Saved.dat";
-        QTest::newRow("transfer copy") << "Saved.tfr";
+    // A restore source the program could not have written is refused at
+    // once, before anything is copied: a pipe in the backup's or its
+    // transfer copy's place (never waited on), or a transfer copy of 20 GB
+    // (a sparse file) beside a backup that opens with this computer's key,
+    // told by its size with its head alone read.
+    void restoreRefusesASourceItCouldNotHaveWritten_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("pipe");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("pipe as backup data file") << "Saved.dat" << true << "it is not a plain file";
+        QTest::newRow("pipe as transfer copy") << "Saved.tfr" << true << "it is not a plain file";
+        QTest::newRow("transfer copy of 20 GB")
+            << "Saved.tfr" << false
+            << "it is damaged: at 21474836480 bytes it is larger than a transfer file can be (16777216 bytes at most)";
     }
-    void restoreRefusesAPipeAtOnce() {
-        QFETCH(QString, pipe);
+    void restoreRefusesASourceItCouldNotHaveWritten() {
+        QFETCH(QString, name);
+        QFETCH(bool, pipe);
+        QFETCH(QString, reason);
         DataFileFixture f(true);
         cvtest::ScriptedMessages messages;
         RecordingHost host;
         cv::setDataFileHost(&host);
         const QString backup = f.env().path("b/Saved.dat");
         QVERIFY(cv::CopyDataFilesTo(backup));
-        const QString pipePath = f.env().path("b/" + pipe);
-        QVERIFY(QFile::remove(pipePath));
-        QCOMPARE(::mkfifo(QFile::encodeName(pipePath).constData(), 0600), 0);
+        const QString source = f.env().path("b/" + name);
+        if (pipe) {
+            QVERIFY(QFile::remove(source));
+            QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+        } else {
+            QCOMPARE(::truncate(QFile::encodeName(source).constData(), qint64(20) << 30), 0);
+        }
         writeFile(f.env().path("b/FileStore/2.txt"), "two");
         QElapsedTimer clock;
         clock.start();
@@ -608,41 +624,11 @@ private slots:
         messages.answerFile(backup);
         cv::RestoreDataFiles();
         cv::setDataFileHost(nullptr);
-        QVERIFY(clock.elapsed() < 20000);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(host.restarts, 0);
         QCOMPARE(host.statuses.size(), 1);
-        QCOMPARE(host.statuses.first(), "Files could not be restored from \r\n\r\n" + backup + "\r\n\r\n" + pipePath
-                                            + ": it is not a plain file");
-        QVERIFY(!QFileInfo::exists(f.folder() + "FileStore/2.txt"));
-        QVERIFY(!QFileInfo::exists(f.folder() + "Saved.dat"));
-        QCOMPARE(setting("DBPath"), QString("<missing>"));
-        QCOMPARE(rowsInOpenFile("tblTransactions"), 16);
-    }
-
-    // A transfer copy of 20 GB (a sparse file) beside a backup that opens
-    // with this computer's key: told at once by its size, nothing copied.
-    void restoreRefusesAHugeTransferCopyAtOnce() {
-        DataFileFixture f(true);
-        cvtest::ScriptedMessages messages;
-        RecordingHost host;
-        cv::setDataFileHost(&host);
-        const QString backup = f.env().path("b/Saved.dat");
-        QVERIFY(cv::CopyDataFilesTo(backup));
-        const QString transferCopy = f.env().path("b/Saved.tfr");
-        QCOMPARE(::truncate(QFile::encodeName(transferCopy).constData(), qint64(20) << 30), 0);
-        writeFile(f.env().path("b/FileStore/2.txt"), "two");
-        QElapsedTimer clock;
-        clock.start();
-        messages.answer(cv::vbYes);
-        messages.answerFile(backup);
-        cv::RestoreDataFiles();
-        cv::setDataFileHost(nullptr);
-        QVERIFY(clock.elapsed() < 5000);
-        QCOMPARE(host.restarts, 0);
-        QCOMPARE(host.statuses.size(), 1);
-        QVERIFY2(host.statuses.first().startsWith("Files could not be restored from \r\n\r\n" + backup + "\r\n\r\n"
-                                                  + transferCopy + ": it is damaged: at 21474836480 bytes"),
-                 qPrintable(host.statuses.first()));
+        QCOMPARE(host.statuses.first(),
+                 "Files could not be restored from \r\n\r\n" + backup + "\r\n\r\n" + source + ": " + reason);
         QVERIFY(!QFileInfo::exists(f.folder() + "FileStore/2.txt"));
         QVERIFY(!QFileInfo::exists(f.folder() + "Saved.dat"));
         QVERIFY(!QFileInfo::exists(f.folder() + "Saved.tfr"));

@@ -11,6 +11,7 @@
 #include "datafile/clsCipher.h"
 #include "datafile/clsRCA.h"
 #include "platform/TextCodec.h"
+#include "support/PeakMemory.h"
 #include "support/ScriptedMessages.h"
 #include "support/TempEnv.h"
 
@@ -32,20 +33,6 @@ void set(const QString& key, const QString& name, const QString& value) {
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The process's resident memory in kB (VmRSS), or its peak since
-// resetPeakMemory (VmHWM).
-qint64 memoryKb(const char* field) {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-void resetPeakMemory() {
-    QFile refs("/proc/self/clear_refs");
-    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
 }
 
 } // namespace
@@ -246,8 +233,8 @@ private slots:
         f.close();
         QCOMPARE(::truncate(QFile::encodeName(cv::mod::TransferFileName).constData(), off_t(20) << 30), 0);
         set(kSettings, "Grid", "0");
-        const qint64 before = memoryKb("VmRSS:");
-        resetPeakMemory();
+        const cvtest::PeakMemoryWatch memory;
+        QVERIFY(memory.ready());
         QElapsedTimer clock;
         clock.start();
         QString line, why;
@@ -263,7 +250,7 @@ private slots:
         QVERIFY(thrown);
         QVERIFY(cv::RewriteTransferPasswordLine());
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY2(memoryKb("VmHWM:") - before < 4 * 1024, qPrintable(QString::number(memoryKb("VmHWM:") - before)));
+        QVERIFY2(memory.grownKb() < 4 * 1024, qPrintable(QStringLiteral("%1 kB").arg(memory.grownKb())));
         QCOMPARE(QFileInfo(cv::mod::TransferFileName).size(), qint64(cv::encodeTransferPassword("1234").size() + 2));
         QCOMPARE(cv::decodeTransferPassword(cv::readTransferPasswordLine(cv::mod::TransferFileName)), QString("1234"));
         QCOMPARE(reg(kSettings, "Grid"), QString("0"));
