@@ -57,6 +57,15 @@ private:
     QString m_folder;
 };
 
+// The settings as a store that reads the file anew finds them, "name=value"
+// in the file's order.
+QStringList storedSettings() {
+    SettingsStore fresh;
+    QStringList stored;
+    for (const auto& p : fresh.values(Hive::CurrentUser, kSettings)) stored << p.first + "=" + p.second;
+    return stored;
+}
+
 // The test program started again as another Corvanta that writes one value
 // (name=data) into the settings and ends.
 constexpr const char* OtherWriterVariable = "CV_TEST_WRITE_SETTING";
@@ -234,9 +243,7 @@ private slots:
 
         holder.letGo();
         QVERIFY(store.set(Hive::CurrentUser, kSettings, "After", "y"));
-        SettingsStore fresh;
-        QStringList stored;
-        for (const auto& p : fresh.values(Hive::CurrentUser, kSettings)) stored << p.first + "=" + p.second;
+        const QStringList stored = storedSettings();
         QCOMPARE(stored.size(), 28);
         QCOMPARE(stored.first(), QString("V0=0"));
         QVERIFY(stored.contains("V25=25") && stored.contains("Single=x") && stored.contains("After=y"));
@@ -405,9 +412,7 @@ private slots:
         QString v;
         QVERIFY(store.query(Hive::CurrentUser, kSettings, "Ledger", &v));
         QCOMPARE(v, QString("1"));
-        SettingsStore fresh;
-        QStringList stored;
-        for (const auto& p : fresh.values(Hive::CurrentUser, kSettings)) stored << p.first + "=" + p.second;
+        const QStringList stored = storedSettings();
         QCOMPARE(stored, QStringList({"Ledger=1", "ShowTips=0", "Grid=1"}));
     }
 
@@ -451,9 +456,7 @@ private slots:
 
         holder.reset();
         QVERIFY(store.set(Hive::CurrentUser, kSettings, "Grid", "1"));
-        SettingsStore fresh;
-        QStringList stored;
-        for (const auto& p : fresh.values(Hive::CurrentUser, kSettings)) stored << p.first + "=" + p.second;
+        const QStringList stored = storedSettings();
         QCOMPARE(stored, QStringList({"Kept=2", "Other=o", "Grid=1"}));
     }
 
