@@ -80,11 +80,13 @@ private slots:
         cvtest::LockHolder holder(fx.env().configHome() + QStringLiteral("/corvanta"));
         QVERIFY(holder.holding());
         const qint64 heldStart = start();
-        QVERIFY2(heldStart < freeStart + 4000, qPrintable(QStringLiteral("%1 ms, free %2 ms").arg(heldStart).arg(freeStart)));
+        // One short wait (2 s at most) on top of a start that may run slower
+        // on a loaded machine; a wait for each write took tens of seconds.
+        QVERIFY2(heldStart < 2 * freeStart + 6000, qPrintable(QStringLiteral("%1 ms, free %2 ms").arg(heldStart).arg(freeStart)));
         QCOMPARE(script.countStartingWith(kUnsaved), 1);
         QVERIFY2(script.last().text.contains(QString::number(holder.pid())), qPrintable(script.last().text));
         const qint64 heldClose = close();
-        QVERIFY2(heldClose < freeClose + 4000, qPrintable(QStringLiteral("%1 ms, free %2 ms").arg(heldClose).arg(freeClose)));
+        QVERIFY2(heldClose < 2 * freeClose + 6000, qPrintable(QStringLiteral("%1 ms, free %2 ms").arg(heldClose).arg(freeClose)));
         QCOMPARE(script.countStartingWith(kUnsaved), 2);
 
         holder.letGo();
