@@ -11,6 +11,7 @@
 
 #include "platform/Locale.h"
 #include "platform/ui/ChartControl.h"
+#include "support/DrawnTexts.h"
 
 using namespace cv;
 
@@ -197,28 +198,116 @@ private slots:
         QVERIFY(labels > 0);
     }
 
-    // Two names that read alike cut at their ends are shortened in their
-    // middles instead; the amounts stay whole.
-    void shortenedNamesStayApart() {
+    // Names that differ only at their ends, beside amounts of different
+    // widths, in a legend too narrow for them whole: each keeps the end that
+    // tells it from the other, and the amounts stay whole.
+    void namesDifferingAtTheirEndsStayApart_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("ends");
+        QTest::newRow("north and south") << QStringList{"Acme Hardware Supplies North", "Acme Hardware Supplies South"}
+                                         << QStringList{"North", "South"};
+        QTest::newRow("limited and ltd") << QStringList{"Harbour Insurance Company Limited", "Harbour Insurance Company Ltd"}
+                                         << QStringList{"Limited", "Ltd"};
+        QTest::newRow("one and three") << QStringList{"Kbd Payee Number One", "Kbd Payee Number Three"}
+                                       << QStringList{"One", "Three"};
+    }
+    void namesDifferingAtTheirEndsStayApart() {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, ends);
         const QFont font = QApplication::font();
         const QFontMetricsF fm(font);
-        const QStringList names{"Acme Garden Centre North", "Acme Garden Centre South"};
-        const QStringList amounts{"-1.00", "-2.00"};
-        const double room = fm.horizontalAdvance("Acme Garden C…");
-        QCOMPARE(fittedNameAndAmount(names[0], QString(), font, room),
-                 fittedNameAndAmount(names[1], QString(), font, room));
-        const PieLegendLayout legend =
-            layOutPieLegend(names, amounts, font, fm.horizontalAdvance("Acme Garden C…  -1.00") + 24, 200);
+        const QStringList amounts{"-1,234.56", "-5.00"};
+        const double width = fm.horizontalAdvance(names[0].left(12) + "…  -1,234.56") + 30;
+        const PieLegendLayout legend = layOutPieLegend(names, amounts, font, width, 200);
         QCOMPARE(legend.texts.size(), 2);
         QCOMPARE(legend.leftOut, 0);
+        QStringList shown;
         for (int i = 0; i < 2; ++i) {
-            QVERIFY2(legend.texts[i].endsWith("  " + amounts[i]) && legend.texts[i].contains(QChar(0x2026)),
-                     qPrintable(legend.texts[i]));
-            QVERIFY(fm.horizontalAdvance(legend.texts[i]) <= legend.columnWidth - legend.swatch);
+            const QString& text = legend.texts[i];
+            QVERIFY2(text.endsWith("  " + amounts[i]) && text.contains(QChar(0x2026)), qPrintable(text));
+            QVERIFY(fm.horizontalAdvance(text) <= legend.columnWidth - legend.swatch);
+            shown << text.chopped(int(amounts[i].size()) + 2);
+            QVERIFY2(shown[i].endsWith(ends[i]), qPrintable(shown[i]));
         }
-        QVERIFY2(legend.texts[0].chopped(7) != legend.texts[1].chopped(7), qPrintable(legend.texts.join(" / ")));
+        QVERIFY(shown[0] != shown[1]);
         // No room for even a few letters beside the amount: no text at all.
-        QCOMPARE(fittedNameAndAmount(names[0], amounts[0], font, fm.horizontalAdvance("A…  -1.00")), QString());
+        QCOMPARE(fittedNameAndAmount(names[0], amounts[1], font, fm.horizontalAdvance("A…  -5.00")), QString());
+    }
+
+    // Forty-two payees, a monthly chart of 21 categories and of 42 payees,
+    // 17 dates, at the sizes the reports page gives its chart on a 1024x768
+    // and a 1600x1000 screen: the names under the axis are whole, every one
+    // or every step-th one from the first, as many as fit, none on another;
+    // nothing drawn is cut short. (A window too small for the names turned
+    // would cut them in their middles, keeping their ends.)
+    void barLabelsReadWhole_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("bars");
+        QTest::addColumn<int>("series");
+        QTest::addColumn<bool>("dates");
+        QTest::newRow("42 payees at 1024") << QSize(780, 520) << 42 << 1 << false;
+        QTest::newRow("42 payees at 1600") << QSize(1350, 790) << 42 << 1 << false;
+        QTest::newRow("monthly 42 payees at 1600") << QSize(1350, 790) << 42 << 12 << false;
+        QTest::newRow("monthly 21 categories at 1024") << QSize(780, 520) << 21 << 12 << false;
+        QTest::newRow("17 dates at 1024") << QSize(780, 520) << 17 << 3 << true;
+    }
+    void barLabelsReadWhole() {
+        QFETCH(QSize, size);
+        QFETCH(int, bars);
+        QFETCH(int, series);
+        QFETCH(bool, dates);
+        static const QStringList words{"Acme Hardware Supplies", "Harbour Insurance", "Northern Rail", "City Council",
+                                       "Bakery", "Veterinary Surgery", "Garden Centre"};
+        ChartModel m;
+        m.setGrid(bars, series);
+        QStringList names;
+        for (int r = 0; r < bars; ++r) {
+            names << (dates ? QDate(2024, 1, 1).addDays(r * 3).toString("dd/MM/yyyy")
+                            : QString("%1 %2").arg(words.at(r % words.size())).arg(r));
+            m.innerLabels[r] = names.last();
+            for (int c = 0; c < series; ++c) m.values[size_t(r)][size_t(c)] = -(r * 10.0 + c);
+        }
+        for (int c = 0; c < series; ++c) m.columnLabels[c] = QString("Series %1").arg(c);
+        m.xAxisTitle = "Payees";
+        m.yAxisTitle = "Amount";
+        m.title = "Monthly Spend by Payee";
+        m.legendVisible = series > 1;
+        ChartControl chart;
+        chart.resize(size);
+        chart.setModel(m);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.Refresh();
+        QCoreApplication::processEvents();
+
+        const CategoryLabels& axis = chart.axisLabels();
+        const int step = axis.step;
+        QVERIFY(step >= 1);
+        QCOMPARE(int(axis.labels.size()), (bars + step - 1) / step);
+        const QRectF plot = chart.chart()->plotArea();
+        const QRectF whole = chart.chart()->geometry();
+        for (int k = 0; k < axis.labels.size(); ++k) {
+            const AxisLabel& label = axis.labels.at(k);
+            QCOMPARE(label.text, names.at(k * step));
+            QVERIFY2(label.box.top() >= plot.bottom() && whole.contains(label.box), qPrintable(label.text));
+            // Under the middle of the bars it names.
+            const double centre = plot.left() + (k * step + 0.5) * plot.width() / bars;
+            QVERIFY2(std::abs(label.box.center().x() - centre) < 1, qPrintable(label.text));
+            for (int j = 0; j < k; ++j) QVERIFY2(!label.box.intersects(axis.labels.at(j).box), qPrintable(label.text));
+        }
+        // As many as fit: a step less would lay two names over each other.
+        if (step > 1) QVERIFY(axis.labels.at(0).box.width() + 2 > (step - 1) * plot.width() / bars);
+        // What is drawn: every name shown whole, nothing cut short.
+        cvtest::DrawnTexts drawn;
+        QPainter painter(&drawn);
+        chart.chart()->scene()->render(&painter);
+        painter.end();
+        const QStringList texts = drawn.texts();
+        for (const AxisLabel& label : axis.labels) QVERIFY2(texts.contains(label.text), qPrintable(label.text));
+        QVERIFY(texts.contains("Payees"));
+        for (const QString& text : texts)
+            QVERIFY2(!text.contains(QChar(0x2026)) && !text.contains(QChar(0x22EE)) && !text.contains("..."),
+                     qPrintable(text));
     }
 
     void lineSkipsCellsWithoutValue() {

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "platform/SortOrder.h"
+#include "platform/ui/ColumnFit.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
+#include "support/DrawnTexts.h"
 
 using cv::ListItem;
 using cv::ListView;
@@ -699,6 +701,41 @@ private slots:
         QVERIFY(!looksUnselected());
     }
 
+    // Names too long for their column, that differ only at their ends: each
+    // is cut in its middle and keeps the end that tells it from its twin.
+    void cutNamesKeepTheirEnds() {
+        const QList<QStringList> names = {{"Kbd Payee Number One", "One"},
+                                          {"Kbd Payee Number Three", "Three"},
+                                          {"Acme Hardware Supplies North", "North"},
+                                          {"Acme Hardware Supplies South", "South"},
+                                          {"Harbour Insurance Company Limited", "Limited"},
+                                          {"Harbour Insurance Company Ltd", "Ltd"}};
+        ListView lv;
+        lv.addColumn("Payee", 1500);
+        lv.addColumn("Total", 1400, cv::lvwColumnRight);
+        for (int r = 0; r < names.size(); ++r) lv.addRow(QString::number(r + 1), {names[r][0], "-1,234.56"});
+        lv.resize(400, 300);
+        lv.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lv));
+        const int room = textRoom(lv, 0);
+        cvtest::DrawnTexts drawn;
+        lv.viewport()->render(&drawn);
+        const QStringList texts = drawn.texts();
+        QStringList shown;
+        for (const QStringList& name : names) {
+            QVERIFY(QFontMetricsF(lv.font()).horizontalAdvance(name[0]) > room);
+            QString found;
+            for (const QString& text : texts)
+                if (text.contains(QChar(0x2026)) && text.endsWith(name[1]) && name[0].startsWith(text.section(QChar(0x2026), 0, 0)))
+                    found = text;
+            QVERIFY2(!found.isEmpty(), qPrintable(name[0] + " among " + texts.join(" | ")));
+            QVERIFY2(QFontMetricsF(lv.font()).horizontalAdvance(found) <= room, qPrintable(found));
+            QVERIFY2(!shown.contains(found), qPrintable(found));
+            shown << found;
+        }
+        QVERIFY(texts.contains("-1,234.56"));
+    }
+
     // A list draws its one-line texts itself: every cell looks exactly as
     // the style draws it (background, selection, margins, alignment,
     // colour, bold, an icon before the text, the grid), whether drawn that
@@ -711,6 +748,15 @@ private slots:
         class StyleDrawn final : public QStyledItemDelegate {
         public:
             using QStyledItemDelegate::QStyledItemDelegate;
+            // Names too long for their column are cut in their middles.
+            void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const override {
+                QStyledItemDelegate::initStyleOption(opt, index);
+                if (index.column() != 0 && index.column() != 3) return;
+                opt->textElideMode = cv::NameElideMode;
+                const int margin = opt->widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt->widget) + 1;
+                if (!opt->font.bold())
+                    opt->text = cv::shortenedName(opt->text, QFontMetricsF(opt->font), opt->rect.width() - 2 * margin);
+            }
             void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
                 QStyleOptionViewItem opt(option);
                 opt.state &= ~QStyle::State_HasFocus;

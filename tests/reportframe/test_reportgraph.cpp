@@ -5,6 +5,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QPrinter>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "common/ModCorvanta.h"
 #include "platform/Locale.h"
@@ -13,6 +18,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/Twips.h"
+#include "common/ui/LVPrint.h"
 #include "reportframe/FrmFilter.h"
 #include "reportframe/ReportPage.h"
 #include "reports/ReportCatalogue.h"
@@ -63,6 +69,34 @@ void investmentReport(ReportContext&, ReportTable& table) {
     table.addDataRow("5", "Acme Corp");
     table.addDataRow("6", "Bond Fund");
     table.addSummaryRow("Total");
+}
+
+// Forty payees, some of whose long names differ only at their ends.
+QStringList fortyPayees() {
+    static const QStringList stems{"Acme Hardware Supplies North", "Acme Hardware Supplies South",
+                                   "Harbour Insurance Company Limited", "Harbour Insurance Company Ltd",
+                                   "Northern Electricity Supply Board", "Veterinary Surgery and Pet Hospital",
+                                   "City Council Tax Office", "Bakery"};
+    QStringList names;
+    for (int i = 0; i < 40; ++i) names << QStringLiteral("%1 %2").arg(stems.at(i % stems.size())).arg(i + 1);
+    return names;
+}
+void fortyPayeeReport(ReportContext&, ReportTable& table) {
+    ++g_runs;
+    const QStringList names = fortyPayees();
+    for (int i = 0; i < names.size(); ++i)
+        ReportTable::setAmount(table.addDataRow(QString::number(i + 1), names.at(i)), 4, -(100.0 + i * 37.5));
+    ReportTable::setAmount(table.addSummaryRow("Total (EUR)"), 4, 0, true);
+}
+
+// The text pdftotext reads on a PDF.
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start("pdftotext", {"-raw", path, "-"});
+    p.waitForFinished(60000);
+    // Ligatures (the "ffi" of "Office") read as their letters; the words of
+    // a turned label come a line each.
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
 }
 
 void writeLedger() {
@@ -131,9 +165,10 @@ private slots:
         QVERIFY(registerReportGenerator(1, accountReport));
         QVERIFY(registerReportGenerator(5, totalsOnly));
         QVERIFY(registerReportGenerator(10, investmentReport));
+        QVERIFY(registerReportGenerator(9, fortyPayeeReport));
     }
     void cleanupTestCase() {
-        for (int n : {1, 5, 7, 10}) unregisterReportGenerator(n);
+        for (int n : {1, 5, 7, 9, 10}) unregisterReportGenerator(n);
         m_file.reset();
     }
     void init() {
@@ -172,6 +207,50 @@ private slots:
         QCOMPARE(h.mscGraph->model().chartType, int(VtChChartType2dPie));
 
         QVERIFY(h.page->CopyChartToClipboard());
+    }
+
+    // A chart printed from a small window is drawn again for its page: the
+    // pie's legend names every payee whole, the bars' names stand whole
+    // under the axis, and all of it is text in the PDF.
+    void printedChartIsDrawnForThePage() {
+        QVERIFY(!QStandardPaths::findExecutable("pdftotext").isEmpty());
+        QTemporaryDir dir;
+        QString pdf;
+        const PrintDialogRunner before = setPrintDialogRunner([&pdf](QPrinter& choice, QWidget*) {
+            choice.setOutputFormat(QPrinter::PdfFormat);
+            choice.setOutputFileName(pdf);
+            return true;
+        });
+        auto restore = qScopeGuard([&] { setPrintDialogRunner(before); });
+        cvtest::PageHost& h = *m_host;
+        const QStringList names = fortyPayees();
+        openChart(9);
+        h.mscGraph->resize(480, 340);
+        QCoreApplication::processEvents();
+        // On the screen there is no room for them all whole.
+        const PieLegendLayout& screen = h.mscGraph->pieLegend();
+        QVERIFY(screen.leftOut > 0 || screen.texts.join("").contains(QChar(0x2026)));
+
+        pdf = dir.filePath("pie.pdf");
+        QTest::mouseClick(h.cmdPrintChart, Qt::LeftButton);
+        QVERIFY(QFile::exists(pdf));
+        const QString pie = pdfText(pdf);
+        QVERIFY2(pie.contains("Spending by Payment Type (Pie Chart)"), qPrintable(pie));
+        for (const QString& name : names) QVERIFY2(pie.contains(name), qPrintable(name + " in\n" + pie));
+        QVERIFY2(!pie.contains(QChar(0x2026)) && !pie.contains("more"), qPrintable(pie));
+
+        h.cmbChart->setCurrentIndex(1);
+        h.page->LoadReportGraph();
+        pdf = dir.filePath("bars.pdf");
+        QTest::mouseClick(h.cmdPrintChart, Qt::LeftButton);
+        QVERIFY(QFile::exists(pdf));
+        const QString bars = pdfText(pdf);
+        QVERIFY2(bars.contains("Spending by Payment Type (Bar Chart)") && bars.contains("Payment Type"),
+                 qPrintable(bars));
+        int named = 0;
+        for (const QString& name : names) named += bars.contains(name) ? 1 : 0;
+        QVERIFY2(named >= 20 && bars.contains(names.first()), qPrintable(bars));
+        QVERIFY2(!bars.contains(QChar(0x2026)), qPrintable(bars));
     }
 
     // Nothing to draw: the message, then the report's rows again without the Charts tab.

@@ -6,6 +6,7 @@
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
 #include "platform/SafeFiles.h"
+#include "platform/ui/ChartControl.h"
 #include "platform/ui/ColumnFit.h"
 #include "platform/ui/ListView.h"
 #include "common/ui/FrmPreview.h"
@@ -908,9 +909,13 @@ bool LVPrint::PrintClipboard() {
         reportError();
         return false;
     }
-    // At its natural size: screen pixels at 96 to the inch.
-    const double scale = printer.resolution() / 96.0;
-    painter.drawImage(QRectF(0, 0, picture.width() * scale, picture.height() * scale), picture);
+    // A copied chart is drawn again for the page, its texts as text; any
+    // other picture at its natural size: screen pixels at 96 to the inch.
+    const QRectF page(QPointF(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    if (!ChartControl::drawCopiedChart(painter, page)) {
+        const double scale = printer.resolution() / 96.0;
+        painter.drawImage(QRectF(0, 0, picture.width() * scale, picture.height() * scale), picture);
+    }
     const bool ended = painter.end();
     if (!ended) reportError();
     QGuiApplication::clipboard()->clear();

@@ -6,7 +6,11 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsItem>
+#include <QGraphicsLayout>
 #include <QClipboard>
+#include <QDataStream>
+#include <QMimeData>
 #include <QSet>
 #include <QLegend>
 #include <QLegendMarker>
@@ -23,6 +27,7 @@
 #include <optional>
 
 #include "platform/Locale.h"
+#include "platform/ui/ColumnFit.h"
 
 namespace cv {
 
@@ -66,46 +71,69 @@ QString signedAmount(double v) { return regionalLocale().toString(v, 'f', region
 
 QString stripInvisible(QString s) { return s.remove(kInvisible); }
 
+// What the horizontal axis of bars and lines names: a few points one by
+// one (investment and date), many by the runs of their outer label when
+// the rows carry them; each text with the stretch of categories it names.
+void categoryNames(const ChartModel& m, QStringList& texts, QList<double>& starts, QList<double>& ends) {
+    const int n = m.rowCount();
+    bool outer = false;
+    if (n > kPointLabels)
+        for (const QString& s : m.outerLabels) outer = outer || !s.isEmpty();
+    for (int r = 0; r < n; ++r) {
+        const QString text = outer ? m.outerLabels.value(r) : m.categoryLabel(r);
+        // Runs of one outer label (an investment's prices) share one stretch.
+        if (outer && r > 0 && text == m.outerLabels.value(r - 1)) {
+            ends.last() = r + 0.5;
+            continue;
+        }
+        texts << text;
+        starts << r - 0.5;
+        ends << r + 0.5;
+    }
+}
+
 // The horizontal axis of bars and lines: one range per category (or per
-// run of equal outer labels when the rows carry them), centred labels.
-QCategoryAxis* categoryAxis(const ChartModel& m) {
+// run of equal outer labels), every k-th named when there are very many.
+// Its own labels and title are not drawn: the category band under it
+// draws them, whole.
+QCategoryAxis* categoryAxis(const ChartModel& m, const QStringList& texts, const QList<double>& ends) {
     auto* axis = new QCategoryAxis;
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
     const int n = m.rowCount();
     axis->setRange(-0.5, std::max(n, 1) - 0.5);
     axis->setStartValue(-0.5);
     axis->setTitleText(m.xAxisTitle);
+    axis->setTitleVisible(false);
+    axis->setLabelsVisible(false);
     axis->setGridLineVisible(false);
-    // A few points are named one by one (investment and date); many are
-    // named by the runs of their outer label.
-    bool outer = false;
-    if (n > kPointLabels)
-        for (const QString& s : m.outerLabels) outer = outer || !s.isEmpty();
+    const int count = int(texts.size());
+    const int step = count > kMaxAxisLabels ? (count + kMaxAxisLabels - 1) / kMaxAxisLabels : 1;
     QStringList labels;
-    QList<double> ends;
-    if (outer) {
-        // Runs of one outer label (an investment's prices) share one range.
-        for (int r = 0; r < n; ++r) {
-            const QString text = m.outerLabels.value(r);
-            if (r == 0 || text != m.outerLabels.value(r - 1)) {
-                labels << text;
-                ends << r + 0.5;
-            } else {
-                ends.last() = r + 0.5;
-            }
-        }
-    } else {
-        const int step = n > kMaxAxisLabels ? (n + kMaxAxisLabels - 1) / kMaxAxisLabels : 1;
-        for (int r = 0; r < n; r += step) {
-            labels << m.categoryLabel(r);
-            ends << std::min(r + step, n) - 0.5;
-        }
+    QList<double> rangeEnds;
+    for (int i = 0; i < count; i += step) {
+        labels << texts.at(i);
+        rangeEnds << ends.at(std::min(i + step, count) - 1);
     }
     const QStringList unique = distinctAxisLabels(labels);
-    for (int i = 0; i < unique.size(); ++i) axis->append(unique.at(i), ends.at(i));
-    // Texts that would be cut short in their range are turned instead.
-    if (!outer && labels.size() > 6) axis->setLabelsAngle(labels.size() > 20 ? -90 : -45);
+    for (int i = 0; i < unique.size(); ++i) axis->append(unique.at(i), rangeEnds.at(i));
     return axis;
+}
+
+// Between the axis line and the first label (the ticks stand there), and
+// between the labels and the axis title.
+constexpr double kBandGap = 7;
+// Between two turned labels side by side, and around a level one.
+constexpr double kLabelSpace = 3;
+// The share of the plot's height the category names may take.
+constexpr double kBandShare = 0.45;
+
+// A font of the same size in pixels: drawn the same on the screen and,
+// scaled, on a page of any resolution.
+QFont pixelFont(const QFont& font) {
+    if (font.pixelSize() > 0) return font;
+    QFont f = font;
+    f.setPixelSize(std::max(1, QFontInfo(font).pixelSize()));
+    return f;
 }
 
 QValueAxis* valueAxis(const ChartModel& m, double lo, double hi) {
@@ -145,45 +173,39 @@ QPointF offsetAt(double angle, double length) {
     return QPointF(std::sin(rad) * length, -std::cos(rad) * length);
 }
 
-// Every entry's text in a room so many pixels wide, the names shortened
-// where needed (all at their ends, or all in their middles); none when one
-// does not fit or shortening makes two different names read alike.
+// Every entry's text in a room so many pixels wide, the names shortened in
+// their middles where needed; none when one does not fit or shortening
+// makes two different names read alike.
 std::optional<QStringList> fittedEntries(const QStringList& names, const QStringList& amounts, int count,
                                          const QFont& font, double room) {
-    for (const Qt::TextElideMode mode : {Qt::ElideRight, Qt::ElideMiddle}) {
-        QStringList texts, shown;
-        bool fits = true;
-        for (int i = 0; i < count && fits; ++i) {
-            const QString amount = amounts.value(i);
-            const QString text = fittedNameAndAmount(names.at(i), amount, font, room, mode);
-            fits = !text.isEmpty();
-            texts << text;
-            shown << (amount.isEmpty() ? text : text.left(text.size() - amount.size() - kNameAmountGap.size()));
-        }
-        if (!fits) return std::nullopt;
-        bool distinct = true;
-        for (int i = 0; i < count && distinct; ++i)
-            for (int j = i + 1; j < count && distinct; ++j)
-                distinct = shown.at(i).compare(shown.at(j), Qt::CaseInsensitive) != 0
-                           || names.at(i).compare(names.at(j), Qt::CaseInsensitive) == 0;
-        if (distinct) return texts;
+    QStringList texts, shown;
+    for (int i = 0; i < count; ++i) {
+        const QString amount = amounts.value(i);
+        const QString text = fittedNameAndAmount(names.at(i), amount, font, room);
+        if (text.isEmpty()) return std::nullopt;
+        texts << text;
+        shown << (amount.isEmpty() ? text : text.left(text.size() - amount.size() - kNameAmountGap.size()));
     }
-    return std::nullopt;
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j)
+            if (shown.at(i).compare(shown.at(j), Qt::CaseInsensitive) == 0
+                && names.at(i).compare(names.at(j), Qt::CaseInsensitive) != 0)
+                return std::nullopt;
+    return texts;
 }
 
 } // namespace
 
 // ---------------------------------------------------------------- pie legend
 
-QString fittedNameAndAmount(const QString& name, const QString& amount, const QFont& font, double room,
-                            Qt::TextElideMode mode) {
+QString fittedNameAndAmount(const QString& name, const QString& amount, const QFont& font, double room) {
     const QFontMetricsF fm(font);
     const QString tail = amount.isEmpty() ? QString() : kNameAmountGap + amount;
     const QString whole = name + tail;
     if (fm.horizontalAdvance(whole) <= room) return whole;
     const double nameRoom = room - fm.horizontalAdvance(tail);
     if (nameRoom <= 0) return {};
-    const QString shortName = fm.elidedText(name, mode, nameRoom);
+    const QString shortName = shortenedName(name, fm, nameRoom);
     // The ellipsis aside, enough of the name is left to tell it by.
     if (shortName.size() - 1 < std::min<qsizetype>(kLeastNameChars, name.size())) return {};
     return shortName + tail;
@@ -258,9 +280,8 @@ public:
         update();
     }
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
+    // The strip on a painter whose origin is its top left corner.
+    void paintOn(QPainter& p) const {
         p.fillRect(rect(), palette().color(QPalette::Base));
         p.setRenderHint(QPainter::Antialiasing);
         p.setFont(font());
@@ -282,6 +303,12 @@ protected:
             p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                        i < shown ? m_layout.texts.at(i) : m_layout.moreText);
         }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        paintOn(p);
     }
 
     // A shortened text is shown whole under the pointer.
@@ -309,6 +336,106 @@ private:
     PieLegendLayout m_layout;
     QList<QBrush> m_swatches;
     QStringList m_whole;
+};
+
+// ---------------------------------------------------------------- category names
+
+CategoryLabels layOutCategoryLabels(const QStringList& texts, const QList<double>& starts, const QList<double>& ends,
+                                    int categories, double plotLeft, double plotWidth, double top, const QFont& font,
+                                    double maxHeight) {
+    CategoryLabels out;
+    const int count = int(texts.size());
+    if (count == 0 || categories <= 0 || plotWidth <= 0) return out;
+    const QFontMetricsF fm(font);
+    const double unit = plotWidth / categories;
+    // A stretch's edge at a category number (-0.5 is the plot's left edge).
+    auto xAt = [&](double category) { return plotLeft + (category + 0.5) * unit; };
+    // Level when every name fits the stretch it names.
+    bool level = true;
+    for (int i = 0; i < count && level; ++i)
+        level = fm.horizontalAdvance(texts.at(i)) + 2 * kLabelSpace <= (ends.at(i) - starts.at(i)) * unit;
+    const double lineHeight = std::ceil(fm.height());
+    if (level) {
+        for (int i = 0; i < count; ++i) {
+            const double w = fm.horizontalAdvance(texts.at(i));
+            const double centre = (xAt(starts.at(i)) + xAt(ends.at(i))) / 2;
+            out.labels << AxisLabel{texts.at(i), QRectF(centre - w / 2, top, w, lineHeight)};
+        }
+        out.height = lineHeight;
+        return out;
+    }
+    // Turned: each name takes a line's height across; where the stretches
+    // are narrower, every step-th is named, from the first.
+    out.turned = true;
+    const double across = lineHeight + kLabelSpace;
+    double narrowest = plotWidth;
+    for (int i = 0; i < count; ++i) narrowest = std::min(narrowest, (ends.at(i) - starts.at(i)) * unit);
+    out.step = std::max(1, int(std::ceil(across / std::max(narrowest, 1e-6) - 1e-9)));
+    double longest = 0;
+    for (int i = 0; i < count; i += out.step) longest = std::max(longest, fm.horizontalAdvance(texts.at(i)));
+    const double room = std::max(maxHeight, fm.horizontalAdvance(QStringLiteral("Abcdef…")));
+    out.height = std::ceil(std::min(longest, room));
+    for (int i = 0; i < count; i += out.step) {
+        const QString text = fm.horizontalAdvance(texts.at(i)) <= room ? texts.at(i)
+                                                                       : shortenedName(texts.at(i), fm, room);
+        const double length = fm.horizontalAdvance(text);
+        const double centre = (xAt(starts.at(i)) + xAt(ends.at(i))) / 2;
+        out.labels << AxisLabel{text, QRectF(centre - lineHeight / 2, top, lineHeight, length)};
+    }
+    return out;
+}
+
+// The category names and the axis title, drawn under the plot as text.
+class CategoryBand final : public QGraphicsItem {
+public:
+    explicit CategoryBand(QGraphicsItem* parent) : QGraphicsItem(parent) { setZValue(10); }
+
+    void show(const CategoryLabels& labels, const QFont& font, const QString& title, const QFont& titleFont,
+              const QRectF& titleBox, const QColor& colour) {
+        prepareGeometryChange();
+        m_labels = labels;
+        m_font = font;
+        m_title = title;
+        m_titleFont = titleFont;
+        m_titleBox = titleBox;
+        m_colour = colour;
+        m_bounds = titleBox;
+        for (const AxisLabel& label : m_labels.labels) m_bounds = m_bounds.united(label.box);
+        update();
+    }
+
+    QRectF boundingRect() const override { return m_bounds.adjusted(-2, -2, 2, 2); }
+
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+        p->save();
+        p->setPen(m_colour);
+        p->setFont(m_font);
+        for (const AxisLabel& label : m_labels.labels) {
+            if (!m_labels.turned) {
+                p->drawText(label.box, Qt::AlignCenter | Qt::TextSingleLine, label.text);
+                continue;
+            }
+            // Read upwards, ending at the axis.
+            p->save();
+            p->translate(label.box.left(), label.box.bottom());
+            p->rotate(-90);
+            p->drawText(QRectF(0, 0, label.box.height(), label.box.width()),
+                        Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, label.text);
+            p->restore();
+        }
+        if (!m_title.isEmpty()) {
+            p->setFont(m_titleFont);
+            p->drawText(m_titleBox, Qt::AlignCenter | Qt::TextSingleLine, m_title);
+        }
+        p->restore();
+    }
+
+private:
+    CategoryLabels m_labels;
+    QFont m_font, m_titleFont;
+    QString m_title;
+    QRectF m_titleBox, m_bounds;
+    QColor m_colour;
 };
 
 QStringList distinctAxisLabels(const QStringList& labels) {
@@ -362,6 +489,13 @@ void ChartControl::build() {
     m_denseRun = 1;
     m_sliceNames.clear();
     m_sliceAmounts.clear();
+    m_bandTexts.clear();
+    m_bandStarts.clear();
+    m_bandEnds.clear();
+    m_axisLabels = CategoryLabels();
+    m_band = nullptr;
+    const bool pie = m_model.chartType == VtChChartType2dPie;
+    if (!pie) categoryNames(m_model, m_bandTexts, m_bandStarts, m_bandEnds);
     auto* chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setTitle(m_model.title);
@@ -375,7 +509,6 @@ void ChartControl::build() {
         else buildBars(chart);
     }
     // A pie's legend is the strip under it (its texts whole, in columns).
-    const bool pie = m_model.chartType == VtChChartType2dPie;
     chart->legend()->setVisible(m_model.legendVisible && !m_model.empty() && !pie);
     // A text cut short in the legend is shown whole under the pointer.
     chart->legend()->setShowToolTips(true);
@@ -384,6 +517,11 @@ void ChartControl::build() {
     m_view->setChart(chart);
     delete old;
     if (pie) connect(chart, &QChart::plotAreaChanged, this, [this] { fitSliceLabels(); });
+    if (!pie && !m_model.empty()) {
+        m_band = new CategoryBand(chart);
+        connect(chart, &QChart::geometryChanged, this, [this] { fitCategoryBand(); });
+        fitCategoryBand();
+    }
     layOutLegend();
     fitSliceLabels();
 }
@@ -413,6 +551,39 @@ void ChartControl::layOutLegend() {
         box->setDirection(legendAlignment(m_model.legendLocation) == Qt::AlignTop ? QBoxLayout::BottomToTop
                                                                                    : QBoxLayout::TopToBottom);
     m_legend->show(m_legendLayout, swatches, whole);
+}
+
+void ChartControl::fitCategoryBand() {
+    QChart* c = chart();
+    if (!m_band || m_fitting || !c || !c->layout()) return;
+    const QRectF whole = c->geometry();
+    if (whole.width() < 100 || whole.height() < 100) return;
+    m_fitting = true;
+    // The plot as the chart lays it out by itself, with no room for the
+    // names under it; then made shorter by the room they and the title take.
+    c->setPlotArea(QRectF());
+    c->layout()->invalidate();
+    c->layout()->activate();
+    QRectF plot = c->plotArea();
+    QAbstractAxis* axis = c->axes(Qt::Horizontal).isEmpty() ? nullptr : c->axes(Qt::Horizontal).constLast();
+    const QFont font = pixelFont(axis ? axis->labelsFont() : c->font());
+    const QFont titleFont = pixelFont(axis ? axis->titleFont() : c->font());
+    const QString title = m_model.xAxisTitle;
+    const double titleHeight = title.isEmpty() ? 0 : std::ceil(QFontMetricsF(titleFont).height()) + kBandGap;
+    m_axisLabels = layOutCategoryLabels(m_bandTexts, m_bandStarts, m_bandEnds, m_model.rowCount(), plot.left(),
+                                        plot.width(), 0, font, plot.height() * kBandShare);
+    const double band = kBandGap + m_axisLabels.height + titleHeight;
+    plot.setBottom(std::max(plot.top() + 20, plot.bottom() - band));
+    c->setPlotArea(plot);
+    c->layout()->invalidate();
+    c->layout()->activate();
+    const double top = plot.bottom() + kBandGap;
+    for (AxisLabel& label : m_axisLabels.labels) label.box.translate(0, top);
+    const QRectF titleBox(plot.left(), top + m_axisLabels.height + kBandGap, plot.width(),
+                          std::max(0.0, titleHeight - kBandGap));
+    m_band->show(m_axisLabels, font, title, titleFont, titleBox,
+                 axis ? axis->labelsBrush().color() : QColor(Qt::black));
+    m_fitting = false;
 }
 
 void ChartControl::fitSliceLabels() {
@@ -494,7 +665,7 @@ void ChartControl::buildBars(QChart* chart) {
         series->append(set);
     }
     chart->addSeries(series);
-    QCategoryAxis* x = categoryAxis(m_model);
+    QCategoryAxis* x = categoryAxis(m_model, m_bandTexts, m_bandEnds);
     QValueAxis* y = valueAxis(m_model, lo, hi);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -538,7 +709,7 @@ void ChartControl::buildDenseBars(QChart* chart) {
     auto* runs = new QValueAxis;
     runs->setRange(-0.5, buckets - 0.5);
     runs->setVisible(false);
-    QCategoryAxis* x = categoryAxis(m_model);
+    QCategoryAxis* x = categoryAxis(m_model, m_bandTexts, m_bandEnds);
     QValueAxis* y = valueAxis(m_model, lo, hi);
     chart->addAxis(runs, Qt::AlignBottom);
     chart->addAxis(x, Qt::AlignBottom);
@@ -581,7 +752,7 @@ void ChartControl::buildLine(QChart* chart) {
         all << series;
     }
     if (lo > hi) lo = hi = 0;
-    QCategoryAxis* x = categoryAxis(m_model);
+    QCategoryAxis* x = categoryAxis(m_model, m_bandTexts, m_bandEnds);
     QValueAxis* y = valueAxis(m_model, lo, hi);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -620,28 +791,119 @@ void ChartControl::buildPie(QChart* chart) {
     }
 }
 
+namespace {
+
+// The clipboard format of a copied chart: its model, for drawing it again.
+const QString kChartFormat = QStringLiteral("application/x-corvanta-chart");
+constexpr qint32 kChartFormatVersion = 1;
+
+QByteArray chartBytes(const ChartModel& m) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << kChartFormatVersion << qint32(m.chartType) << m.title << m.xAxisTitle << m.yAxisTitle << m.outerLabels
+        << m.innerLabels << m.columnLabels << m.legendVisible << qint32(m.legendLocation) << qint32(m.rowCount());
+    for (const std::vector<double>& row : m.values) {
+        out << qint32(row.size());
+        for (const double v : row) out << v;
+    }
+    return bytes;
+}
+
+// False for anything but a whole chart of this program's making.
+bool readChartBytes(const QByteArray& bytes, ChartModel& m) {
+    QDataStream in(bytes);
+    qint32 version = 0, type = 0, location = 0, rows = 0;
+    in >> version;
+    if (version != kChartFormatVersion) return false;
+    in >> type >> m.title >> m.xAxisTitle >> m.yAxisTitle >> m.outerLabels >> m.innerLabels >> m.columnLabels
+        >> m.legendVisible >> location >> rows;
+    // Each value takes 8 bytes: no count may promise more than is there.
+    if (in.status() != QDataStream::Ok || rows < 0 || rows > bytes.size() / 4) return false;
+    m.chartType = type;
+    m.legendLocation = location;
+    m.values.assign(size_t(rows), {});
+    for (std::vector<double>& row : m.values) {
+        qint32 columns = 0;
+        in >> columns;
+        if (in.status() != QDataStream::Ok || columns < 0 || columns > bytes.size() / 8) return false;
+        row.resize(size_t(columns));
+        for (double& v : row) in >> v;
+    }
+    return in.status() == QDataStream::Ok;
+}
+
+} // namespace
+
 bool ChartControl::EditCopy() {
     QClipboard* clip = QApplication::clipboard();
     if (!clip) return false;
     const QImage image = picture();
     if (image.isNull()) return false;
-    clip->setImage(image);
+    // The picture for any program, and the chart itself for a print.
+    auto* data = new QMimeData;
+    data->setImageData(image);
+    data->setData(kChartFormat, chartBytes(m_model));
+    clip->setMimeData(data);
     return true;
+}
+
+void ChartControl::layOutByHand() {
+    layout()->activate();
+    if (isVisible()) return;
+    // Hidden, the layout does not place the chart and its legend strip.
+    const int strip = m_legend->isVisibleTo(this) ? m_legend->height() : 0;
+    const bool top = legendAlignment(m_model.legendLocation) == Qt::AlignTop;
+    m_view->setGeometry(0, top ? strip : 0, width(), height() - strip);
+    m_legend->setGeometry(0, top ? 0 : height() - strip, width(), strip);
 }
 
 QImage ChartControl::picture() {
     Refresh();
     if (width() < 200 || height() < 150) resize(std::max(width(), 640), std::max(height(), 420));
-    // The chart with its legend strip, laid out for this size (by hand
-    // when the control is hidden and its layout does not run).
-    layout()->activate();
-    if (!isVisible()) {
-        const int strip = m_legend->isVisibleTo(this) ? m_legend->height() : 0;
-        const bool top = legendAlignment(m_model.legendLocation) == Qt::AlignTop;
-        m_view->setGeometry(0, top ? strip : 0, width(), height() - strip);
-        m_legend->setGeometry(0, top ? 0 : height() - strip, width(), strip);
-    }
+    layOutByHand();
     return grab().toImage();
+}
+
+void ChartControl::drawForPage(QPainter& painter, const QRectF& page) {
+    // Laid out as a control of the page's size would be on a screen of 96
+    // to the inch, and drawn scaled to the page: its texts stay text.
+    const double scale = painter.device() ? std::max(1, painter.device()->logicalDpiX()) / 96.0 : 1.0;
+    ChartControl copy;
+    copy.setFont(pixelFont(font()));
+    copy.resize(std::max(200, int(page.width() / scale)), std::max(150, int(page.height() / scale)));
+    copy.setModel(m_model);
+    copy.Refresh();
+    copy.layOutByHand();
+    QChart* c = copy.chart();
+    const QRectF view = copy.m_view->geometry();
+    c->setGeometry(QRectF(QPointF(0, 0), view.size()));
+    copy.fitCategoryBand();
+    copy.fitSliceLabels();
+    painter.save();
+    painter.translate(page.topLeft());
+    painter.scale(scale, scale);
+    c->scene()->render(&painter, view, QRectF(QPointF(0, 0), view.size()), Qt::IgnoreAspectRatio);
+    if (copy.m_legend->isVisibleTo(&copy)) {
+        painter.save();
+        painter.translate(copy.m_legend->geometry().topLeft());
+        painter.setClipRect(QRectF(QPointF(0, 0), copy.m_legend->size()));
+        painter.setFont(copy.m_legend->font());
+        copy.m_legend->paintOn(painter);
+        painter.restore();
+    }
+    painter.restore();
+}
+
+bool ChartControl::drawCopiedChart(QPainter& painter, const QRectF& page) {
+    const QClipboard* clip = QApplication::clipboard();
+    const QMimeData* data = clip ? clip->mimeData() : nullptr;
+    if (!data || !data->hasFormat(kChartFormat)) return false;
+    ChartModel m;
+    if (!readChartBytes(data->data(kChartFormat), m)) return false;
+    ChartControl chart;
+    chart.setModel(m);
+    chart.drawForPage(painter, page);
+    return true;
 }
 
 QStringList ChartControl::drawnCategories() const {

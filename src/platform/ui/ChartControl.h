@@ -12,6 +12,7 @@ QT_BEGIN_NAMESPACE
 class QChart;
 class QChartView;
 class QFont;
+class QPainter;
 QT_END_NAMESPACE
 
 namespace cv {
@@ -36,10 +37,34 @@ struct PieLegendLayout {
 PieLegendLayout layOutPieLegend(const QStringList& names, const QStringList& amounts, const QFont& font,
                                 double width, double maxHeight);
 // A name and its amount as one text in a room so many pixels wide: whole,
-// or with the name shortened (at its end, else in its middle) to at least a
-// few characters; empty when the amount with such a name does not fit.
-QString fittedNameAndAmount(const QString& name, const QString& amount, const QFont& font, double room,
-                            Qt::TextElideMode mode = Qt::ElideRight);
+// or with the name shortened in its middle (its start and end kept) to at
+// least a few characters; empty when the amount with such a name does not fit.
+QString fittedNameAndAmount(const QString& name, const QString& amount, const QFont& font, double room);
+
+// The names of a bar or line chart's categories under its horizontal axis,
+// as laid out for the plot's width: level when every one fits its stretch,
+// else turned to read upwards, every one or, where even turned they cannot
+// all stand side by side, every step-th one from the first. A label is
+// always whole (cut in its middle only when it is longer than the whole
+// room below the plot).
+struct AxisLabel {
+    QString text;
+    QRectF box; // where it is drawn, in the chart's coordinates
+};
+struct CategoryLabels {
+    QList<AxisLabel> labels;
+    int step = 1;          // every step-th category is named
+    bool turned = false;
+    double height = 0;     // the room the labels take below the axis
+};
+// texts[i] names the stretch of categories from starts[i] to ends[i]
+// (category numbers, each category one unit wide) of a plot of `categories`
+// categories spread over plotLeft .. plotLeft + plotWidth.
+CategoryLabels layOutCategoryLabels(const QStringList& texts, const QList<double>& starts, const QList<double>& ends,
+                                    int categories, double plotLeft, double plotWidth, double top, const QFont& font,
+                                    double maxHeight);
+
+class CategoryBand;
 
 class ChartControl : public QWidget {
     Q_OBJECT
@@ -60,6 +85,14 @@ public:
     bool EditCopy();
     // The picture as it stands (the control's size, at least 200 x 150).
     QImage picture();
+    // The chart drawn again for a page (a printer's, say): laid out for the
+    // page's size, as the control would be at that size, its texts drawn as
+    // text. The page is in the painter's coordinates.
+    void drawForPage(QPainter& painter, const QRectF& page);
+    // What EditCopy leaves on the clipboard besides the picture: the chart
+    // itself, so that a print can draw it again for its page. False when the
+    // clipboard holds no chart (nothing is drawn then).
+    static bool drawCopiedChart(QPainter& painter, const QRectF& page);
 
     // ---- what the picture holds, for tests and printing
     QChart* chart() const;
@@ -80,6 +113,9 @@ public:
     // columns when the pie shows none), and the strip that draws it.
     const PieLegendLayout& pieLegend() const { return m_legendLayout; }
     QWidget* pieLegendStrip() const;
+    // The category names under a bar or line chart's axis as laid out for
+    // the control's present size (none for a pie).
+    const CategoryLabels& axisLabels() const { return m_axisLabels; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -96,6 +132,11 @@ private:
     void buildDenseBars(QChart* chart);
     void buildLine(QChart* chart);
     void buildPie(QChart* chart);
+    // The plot made room under, for the category names and the axis title.
+    void fitCategoryBand();
+    // The chart and its legend strip placed for the control's size, also
+    // when it is hidden.
+    void layOutByHand();
 
     ChartModel m_model;
     QChartView* m_view = nullptr;
@@ -103,6 +144,12 @@ private:
     PieLegendLayout m_legendLayout;
     // A pie's slice names and amount texts, whole.
     QStringList m_sliceNames, m_sliceAmounts;
+    // The category names of a bar or line chart and the stretch each names.
+    QStringList m_bandTexts;
+    QList<double> m_bandStarts, m_bandEnds;
+    CategoryBand* m_band = nullptr;
+    CategoryLabels m_axisLabels;
+    bool m_fitting = false;
     bool m_dirty = true;
     int m_denseRun = 1;
 };

@@ -6,6 +6,30 @@
 
 namespace cv {
 
+QString shortenedName(const QString& name, const QFontMetricsF& metrics, double room) {
+    if (metrics.horizontalAdvance(name) <= room) return name;
+    // The last word kept whole after the ellipsis, the start as long as the
+    // room allows (a few characters at least); else cut evenly.
+    const QString ellipsis(QChar(0x2026));
+    const QString text = name.trimmed();
+    const qsizetype space = text.lastIndexOf(QLatin1Char(' '));
+    if (space > 0) {
+        const QString end = text.mid(space);
+        const double left = room - metrics.horizontalAdvance(ellipsis + end);
+        // The longest start that fits (found by halves: a list measures
+        // this for every cut cell it paints).
+        qsizetype keep = 0, over = space + 1;
+        while (over - keep > 1) {
+            const qsizetype mid = (keep + over) / 2;
+            if (metrics.horizontalAdvance(text.left(mid)) <= left) keep = mid;
+            else over = mid;
+        }
+        const QString start = text.left(keep).trimmed();
+        if (start.size() >= 3) return start + ellipsis + end;
+    }
+    return metrics.elidedText(name, NameElideMode, std::max(room, 0.0));
+}
+
 bool holdsFigures(const ColumnHeader& column) {
     return column.alignment() != lvwColumnLeft || column.leastWidth() > 0
            || column.tag().compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0;

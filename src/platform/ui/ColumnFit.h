@@ -2,6 +2,9 @@
 // How a list's columns share a width when some of them must hold their
 // texts whole: the rule the list view follows on screen and the list
 // printer on paper. Pure arithmetic, in whatever unit the caller measures.
+#include <QFontMetricsF>
+#include <QString>
+
 #include <vector>
 
 namespace cv {
@@ -19,5 +22,12 @@ bool holdsFigures(const ColumnHeader& column);
 // are wider (then each column has its floor).
 std::vector<double> widthsWithinTotal(const std::vector<double>& wanted, const std::vector<double>& floors,
                                       double total);
+
+// A name too long for its room, cut in its middle with an ellipsis so that
+// its start and its end stay: names that differ only at their ends (North
+// and South, Limited and Ltd) still read apart. Every list column of names
+// and every chart legend shortens names this one way.
+constexpr Qt::TextElideMode NameElideMode = Qt::ElideMiddle;
+QString shortenedName(const QString& name, const QFontMetricsF& metrics, double room);
 
 } // namespace cv

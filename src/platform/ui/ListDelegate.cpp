@@ -20,10 +20,16 @@ void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     if (!m_list->fullRowSelect() && index.column() > 0) opt.state &= ~QStyle::State_Selected;
     // The list frames its current row whole, not the current cell.
     opt.state &= ~QStyle::State_HasFocus;
+    // A name too long for its column keeps its start and its end (a
+    // total's bold label is made room for instead).
+    const ColumnHeader* nameColumn = m_list->column(index.column() + 1);
+    if (nameColumn && holdsFigures(*nameColumn)) nameColumn = nullptr;
+    if (nameColumn) opt.textElideMode = NameElideMode;
     const QWidget* widget = opt.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     int cutText = 0;
-    if (!drawPlainText(painter, opt, style, cutText)) style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    if (!drawPlainText(painter, opt, style, cutText, nameColumn && !opt.font.bold()))
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
     // A figure or date too wide for its column, or a total's bold label, in
     // a row the list did not read to lay out its columns: the column is made
     // wide enough.
@@ -56,7 +62,7 @@ void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
 // style whole. False when it was left; cutText is then the width a single
 // line of text too long for the cell needs.
 bool ListDelegate::drawPlainText(QPainter* painter, const QStyleOptionViewItem& opt, const QStyle* style,
-                                 int& cutText) const {
+                                 int& cutText, bool shortenName) const {
     constexpr auto other = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::WrapText;
     const bool icon = (opt.features & QStyleOptionViewItem::HasDecoration) && opt.decorationSize.isValid();
     if ((opt.features & other) || (opt.state & QStyle::State_Editing) || opt.direction != Qt::LeftToRight ||
@@ -74,11 +80,12 @@ bool ListDelegate::drawPlainText(QPainter* painter, const QStyleOptionViewItem& 
         display.setLeft(iconPlace.right() + 1);
     }
     const QRect textRect = display.adjusted(margin, 0, -margin, 0);
-    QTextLayout layout(opt.text, opt.font);
+    const QString text = shortenName ? shortenedName(opt.text, QFontMetricsF(opt.font), textRect.width()) : opt.text;
+    QTextLayout layout(text, opt.font);
     // Its glyphs are kept for the drawing: without this the layout lets
     // them go when it ends and the drawing shapes the text again.
     layout.setCacheEnabled(true);
-    if (!opt.text.isEmpty()) {
+    if (!text.isEmpty()) {
         QTextOption textOption;
         textOption.setWrapMode(QTextOption::ManualWrap);
         textOption.setTextDirection(opt.direction);
@@ -109,7 +116,7 @@ bool ListDelegate::drawPlainText(QPainter* painter, const QStyleOptionViewItem& 
         opt.icon.paint(painter, iconRect, opt.decorationAlignment, mode,
                        opt.state & QStyle::State_Open ? QIcon::On : QIcon::Off);
     }
-    if (!opt.text.isEmpty()) {
+    if (!text.isEmpty()) {
         QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
         painter->setPen(

@@ -16,7 +16,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    bool drawPlainText(QPainter* painter, const QStyleOptionViewItem& opt, const QStyle* style, int& cutText) const;
+    bool drawPlainText(QPainter* painter, const QStyleOptionViewItem& opt, const QStyle* style, int& cutText,
+                       bool shortenName) const;
 
     ListView* m_list;
 };
