@@ -125,7 +125,7 @@ constexpr double kBandGap = 7;
 // Between two turned labels side by side, and around a level one.
 constexpr double kLabelSpace = 3;
 // The share of the plot's height the category names may take.
-constexpr double kBandShare = 0.45;
+constexpr double kBandShare = 0.6;
 
 // A font of the same size in pixels: drawn the same on the screen and,
 // scaled, on a page of any resolution.
