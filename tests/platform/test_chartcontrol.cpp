@@ -34,6 +34,17 @@ int colours(const QImage& image) {
     return int(seen.size());
 }
 
+// The chart of a model on the screen at a size, drawn and laid out.
+bool shownAt(ChartControl& chart, const ChartModel& m, QSize size) {
+    chart.resize(size);
+    chart.setModel(m);
+    chart.show();
+    if (!QTest::qWaitForWindowExposed(&chart)) return false;
+    chart.Refresh();
+    QCoreApplication::processEvents();
+    return true;
+}
+
 } // namespace
 
 class TestChartControl : public QObject {
@@ -142,12 +153,7 @@ private slots:
         m.legendVisible = true;
         m.legendLocation = VtChLocationTypeBottom;
         ChartControl chart;
-        chart.resize(size);
-        chart.setModel(m);
-        chart.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&chart));
-        chart.Refresh();
-        QCoreApplication::processEvents();
+        QVERIFY(shownAt(chart, m, size));
 
         const PieLegendLayout& legend = chart.pieLegend();
         QCOMPARE(int(legend.texts.size()) + legend.leftOut, 27);
@@ -273,12 +279,7 @@ private slots:
         m.title = "Monthly Spend by Payee";
         m.legendVisible = series > 1;
         ChartControl chart;
-        chart.resize(size);
-        chart.setModel(m);
-        chart.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&chart));
-        chart.Refresh();
-        QCoreApplication::processEvents();
+        QVERIFY(shownAt(chart, m, size));
 
         const CategoryLabels& axis = chart.axisLabels();
         const int step = axis.step;
