@@ -115,11 +115,19 @@ constexpr KindRow kinds[] = {
     {Place::Bank, "", "YIQ", "", Kind::InvestInBank},
     {Place::Bank, "", "", "", Kind::BankRecord},
     // Quicken writes an action in every investment record; one without it
-    // that has a payee, category or split
+    // (or whose N is a bank's number) that has a payee, category or split
     // and none of an investment's own fields is a bank record. Records with
     // an action keep their payee, memo and category (XIn, XOut, MiscExpX).
     {Place::Invest, "", "PLSE", "NYIQO", Kind::BankInInvest},
+    {Place::Invest, "n", "PLSE", "YIQO", Kind::BankInInvest},
     {Place::Invest, "", "", "", Kind::InvestRecord},
+    // A memorized transaction (its K line) may hold a date and an amount;
+    // no other entry of a list holds both (a category's T is its tax mark,
+    // a security's its type word), nor a security's a date beside an
+    // investment record's security, price or quantity.
+    {Place::Memorized, "K", "", "", Kind::ListEntry},
+    {Place::List, "dt", "", "", Kind::RecordInList},
+    {Place::Securities, "d", "YIQ", "", Kind::RecordInList},
     {Place::List, "", "", "", Kind::ListEntry},
     // An account entry: N name, T type word, D description, L credit limit,
     // $ balance, / balance date.
@@ -311,7 +319,7 @@ private:
             else if (m_blockOpenLine == 0) m_blockOpenLine = lineNo;
         }
         // The account list's names; a record's "N" (its number) names none.
-        if (m_listMode && code == QLatin1Char('N'))
+        if (m_listMode && m_place == Place::Accounts && code == QLatin1Char('N'))
             addAccount(StatementAccount::Role::Listed, rest, lineNo);
         if (m_accountBlock && !m_listMode && code == QLatin1Char('N')) {
             addAccount(StatementAccount::Role::Selected, rest, lineNo);
@@ -460,6 +468,7 @@ private:
             fail(m_rec.firstLine, QStringLiteral("The record that begins here has no closing \"^\" line."));
             return;
         }
+        if (m_entry.any && !endEntry()) return;
         // Damage: a cut inside a header line ("!Type:CCa"). A header that
         // does not read, as the file's last line, may be one too: it is
         // named. (A cut exactly after a "^" leaves a sound, shorter file.)
@@ -473,6 +482,14 @@ private:
                 QStringLiteral("headers the import does not read, as the file's last line (is the file cut short?)"),
                 true};
         }
+        // A section header as the file's last line: the file may be cut
+        // right after it, its records lost. It is named.
+        if (m_lastHeaderLine > 0 && m_lastHeaderLine == m_lastTextLine && inSection() && m_sectionLine == m_lastHeaderLine)
+            m_st.passedOver << StatementPassedOver{
+                m_lastHeaderLine,
+                QStringLiteral("section headers as the file's last line, with no records after them (is the file cut "
+                               "short?)"),
+                true};
         // Damage: a cut inside an account header or an entry of the account
         // list: the account it names, and the rows after it, are lost.
         if (m_accountRegion && m_blockOpenLine > 0) {
@@ -549,7 +566,7 @@ private:
             // "$") are no transaction fields: the section before it ends.
             // Under the option every block is an entry of the list.
             m_accountBlock = true;
-            m_place = m_listMode ? Place::None : Place::AccountHeader;
+            m_place = m_listMode ? Place::Accounts : Place::AccountHeader;
             m_blockLine = lineNo;
             if (!m_listMode) m_headerLine = lineNo;
             // Damage: the option header before an account list does not
@@ -701,9 +718,11 @@ private:
         touch(lineNo);
         m_rec.inSplit = false;
         if (m_rec.splitDateLine > 0 && !m_scan) {
+            // T and U are one amount: after the items, as before them, the
+            // one beside the other is no second amount.
             const bool amount = code == QLatin1Char('T') || code == QLatin1Char('U');
-            const bool held = amount ? (m_rec.codes.contains(QLatin1Char('T')) || m_rec.codes.contains(QLatin1Char('U')))
-                                     : m_rec.codes.contains(code);
+            const bool held = m_rec.codes.contains(code)
+                              || (amount && firstLineOf("TU") > 0 && firstLineOf("TU") < m_rec.splitDateLine);
             if (held) {
                 secondRecordAt(m_rec.splitDateLine);
                 return false;
@@ -738,7 +757,7 @@ private:
     int firstLineOf(const char* codes) const {
         for (qsizetype i = 0; i < m_rec.codes.size(); ++i)
             if (const char c = m_rec.codes[i].toLatin1(); c != 0 && std::strchr(codes, c)) return m_rec.codeLines[i];
-        return m_rec.firstLine;
+        return 0;
     }
 
     void bankFieldValue(QChar code, QStringView rest, int lineNo) {
@@ -836,6 +855,15 @@ private:
         const bool named = m_rec.codes.contains(QLatin1Char('N'));
         switch (kindOf(m_place, named && !isInvestAction(m_rec.action) ? m_rec.codes + QLatin1Char('n') : m_rec.codes)) {
         case Kind::InvestInBank: investmentFieldInBank(firstLineOf("YIQ")); return;
+        case Kind::BankRecord:
+            // Damage: the amount line lost. The record is written with the
+            // amount 0, and named.
+            if (firstLineOf("TU") == 0)
+                m_st.passedOver << StatementPassedOver{
+                    m_rec.firstLine, QStringLiteral("bank records without an amount (T or U) line, imported with the "
+                                                    "amount 0"),
+                    true};
+            break;
         case Kind::BankInInvest:
             if (!named)
                 fail(m_rec.firstLine, QStringLiteral("The record that begins here has no action (N line) but a payee, "
