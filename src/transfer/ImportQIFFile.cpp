@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <QRegularExpression>
 
@@ -42,7 +43,9 @@ namespace cv {
 //   Q quantity, O commission, T amount (once), U amount, $ transfer amount,
 //   P payee, M memo, L category or [Account], C. Quicken writes N in every
 //   record; a record without N is read when it holds no bank record's
-//   fields.
+//   fields. The action words are those of the action table, in any case,
+//   with or without the "X" of a cash move, and Quicken's Cash, ContribX,
+//   WithdrwX, ShtSell, Grant, Vest, Exercise, Expire and Reprice.
 //
 //   Account header. !Account, then N name, T type ("Bank", "CCard",
 //   "Invst"), D description, L credit limit, $ balance and / balance date in
