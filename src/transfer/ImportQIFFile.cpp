@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include <QRegularExpression>
 
 #include "transfer/Statement.h"
 #include "transfer/StatementText.h"
@@ -20,7 +24,7 @@ namespace cv {
 //   !Type:Oth L open a bank section, !Type:Invst an investment section; each
 //   turns the other off. !Type:Cat, !Type:Class, !Type:Memorized,
 //   !Type:Security, !Type:Prices, !Type:Invitem, !Type:Template, !Type:Tag
-//   and !Type:Budget are lists whose records are passed over untold. Other
+//   and !Type:Budget are lists whose entries are passed over untold. Other
 //   !Type: headers are sections not imported (named in the message).
 //   !Option:AutoSwitch opens the account list, !Clear:AutoSwitch closes it;
 //   other !Option: and !Clear: headers are passed over. !Account opens an
@@ -39,7 +43,9 @@ namespace cv {
 //   Q quantity, O commission, T amount (once), U amount, $ transfer amount,
 //   P payee, M memo, L category or [Account], C. Quicken writes N in every
 //   record; a record without N is read when it holds no bank record's
-//   fields.
+//   fields. The action words are those of the action table, in any case,
+//   with or without the "X" of a cash move, and Quicken's Cash, ContribX,
+//   WithdrwX, ShtSell, Grant, Vest, Exercise, Expire and Reprice.
 //
 //   Account header. !Account, then N name, T type ("Bank", "CCard",
 //   "Invst"), D description, L credit limit, $ balance and / balance date in
@@ -51,11 +57,140 @@ namespace cv {
 //   ended by "^", then !Clear:AutoSwitch. In the automatic mode a listed
 //   account is created when missing.
 //
+//   List entries, each ended by "^": a category's N name, D description, T
+//   tax mark (often empty), I, E, B and R; a memorized transaction's K line
+//   (KC, KD, KP, KI, KE), D date, T amount, P, M, L, split lines and the
+//   amortization lines 1 to 7; a security's N name, S symbol, T type word,
+//   G goal and D description; a class's N and D.
+//
+// What a block of lines ended by "^" is (a bank record, an investment
+// record, an entry of a list, an account entry) is decided in one place,
+// kindOf, from the section or list it stands in and the fields it holds.
+//
 // Each refusal below names the damage it answers: a "^" lost between two
 // records, a section header lost between sections of two kinds or after an
 // account header, a header or account block cut off at the file's end.
 
 namespace {
+
+// Where a block of lines stands: the section or list of the header before it.
+enum class Place {
+    None,          // before any header, or under one whose lines are not read
+    Bank,          // !Type:Bank, Cash, CCard, CC, Oth A, Oth L
+    Invest,        // !Type:Invst
+    Categories,    // !Type:Cat
+    Memorized,     // !Type:Memorized
+    Securities,    // !Type:Security
+    OtherList,     // !Type:Class, Prices, Invitem, Template, Tag, Budget
+    AccountHeader, // !Account outside the account list, until its own "^"
+    Accounts,      // the account list's entries: under the option, or after an account header's own block
+    List,          // in the table below: any of the lists
+};
+
+enum class Kind {
+    BankRecord,
+    InvestRecord,
+    ListEntry,
+    AccountEntry,
+    // A record that lost the section header before it: refused, since it
+    // would be read as a record of another kind or passed over untold.
+    InvestInBank,     // a security, price or quantity in a bank section
+    BankInInvest,     // a bank record's fields in an investment section
+    RecordInList,     // a record in a list
+    RecordInAccounts, // a record among account entries
+};
+
+// A block holds its field codes (in capitals) and these facts about them
+// (in small letters): d its D reads as a date; t its T or U reads as an
+// amount; n its N names no investment action (a cheque number, "DEP",
+// "TXFR", "ATM").
+struct KindRow {
+    Place place;
+    const char* all;  // it holds every one of these
+    const char* any;  // and at least one of these ("": none needed)
+    const char* none; // and none of these
+    Kind kind;
+};
+
+// The first row that matches decides.
+constexpr KindRow kinds[] = {
+    // A bank record has no security, price or quantity.
+    {Place::Bank, "", "YIQ", "", Kind::InvestInBank},
+    {Place::Bank, "", "", "", Kind::BankRecord},
+    // Quicken writes an action in every investment record; one without it
+    // (or whose N is a bank's number) that has a payee, category or split
+    // and none of an investment's own fields is a bank record. Records with
+    // an action keep their payee, memo and category (XIn, XOut, MiscExpX).
+    {Place::Invest, "", "PLSE", "NYIQO", Kind::BankInInvest},
+    {Place::Invest, "n", "PLSE", "YIQO", Kind::BankInInvest},
+    {Place::Invest, "", "", "", Kind::InvestRecord},
+    // A memorized transaction (its K line) may hold a date and an amount;
+    // no other entry of a list holds both (a category's T is its tax mark,
+    // a security's its type word), nor a security's a date beside an
+    // investment record's security, price or quantity.
+    {Place::Memorized, "K", "", "", Kind::ListEntry},
+    {Place::List, "dt", "", "", Kind::RecordInList},
+    {Place::Securities, "d", "YIQ", "", Kind::RecordInList},
+    {Place::List, "", "", "", Kind::ListEntry},
+    // An account entry: N name, T type word, D description, L credit limit,
+    // $ balance, / balance date.
+    {Place::Accounts, "", "", "N", Kind::RecordInAccounts},
+    {Place::Accounts, "", "UPMCASEYIQO", "", Kind::RecordInAccounts},
+    {Place::Accounts, "t", "", "", Kind::RecordInAccounts},
+    {Place::Accounts, "", "", "", Kind::AccountEntry},
+};
+
+bool isListPlace(Place place) {
+    return place == Place::Categories || place == Place::Memorized || place == Place::Securities
+           || place == Place::OtherList;
+}
+
+Kind kindOf(Place place, const QString& held) {
+    const auto holds = [&](char c) { return held.contains(QLatin1Char(c)); };
+    for (const KindRow& row : kinds) {
+        if (row.place != place && !(row.place == Place::List && isListPlace(place))) continue;
+        bool match = std::all_of(row.all, row.all + std::strlen(row.all), holds)
+                     && std::none_of(row.none, row.none + std::strlen(row.none), holds);
+        if (*row.any) match = match && std::any_of(row.any, row.any + std::strlen(row.any), holds);
+        if (match) return row.kind;
+    }
+    return Kind::ListEntry; // lines under no section are passed over
+}
+
+// The action words of investment records, in lower case, each also with
+// "x" after it (the cash moves to or from another account).
+bool isInvestAction(const QString& word) {
+    static const QStringList actions = {
+        QStringLiteral("buy"),      QStringLiteral("buytocover"), QStringLiteral("sell"),     QStringLiteral("sellshort"),
+        QStringLiteral("cvrshrt"),  QStringLiteral("shtsell"),    QStringLiteral("div"),      QStringLiteral("intinc"),
+        QStringLiteral("cglong"),   QStringLiteral("cgmid"),      QStringLiteral("cgshort"),  QStringLiteral("margint"),
+        QStringLiteral("miscinc"),  QStringLiteral("miscexp"),    QStringLiteral("reinvdiv"), QStringLiteral("reinvint"),
+        QStringLiteral("reinvlg"),  QStringLiteral("reinvmd"),    QStringLiteral("reinvsh"),  QStringLiteral("reminder"),
+        QStringLiteral("rtrncap"),  QStringLiteral("shrsin"),     QStringLiteral("shrsout"),  QStringLiteral("stksplit"),
+        QStringLiteral("xin"),      QStringLiteral("xout"),       QStringLiteral("cash"),     QStringLiteral("contrib"),
+        QStringLiteral("withdrw"),  QStringLiteral("grant"),      QStringLiteral("vest"),     QStringLiteral("exercise"),
+        QStringLiteral("expire"),   QStringLiteral("reprice"),
+    };
+    const QString w = word.trimmed().toLower();
+    return actions.contains(w) || (w.endsWith(QLatin1Char('x')) && actions.contains(w.chopped(1)));
+}
+
+// A date as QIF files write one: day, month and year in some order with
+// "/", "-", ".", or "'" between them ("1/ 5'24", "2024-01-05"), or eight
+// digits.
+bool looksLikeDate(QStringView text) {
+    static const QRegularExpression date(QStringLiteral("^(\\d{1,4}[/.'-]\\d{1,2}[/.'-]\\d{1,4}|\\d{8})$"));
+    QString compact = text.toString();
+    compact.remove(QLatin1Char(' '));
+    return date.match(compact).hasMatch();
+}
+
+// An entry of a list or of the account list, until its "^".
+struct Entry {
+    bool any = false;
+    int firstLine = 0;
+    QString held; // its field codes and facts, as the table above reads them
+};
 
 struct Record {
     bool any = false; // a field was filled since the last record end
@@ -71,6 +206,7 @@ struct Record {
     bool inSplit = false;
     int splitDateLine = 0;
     QString codes;          // the field codes read, once each
+    QList<int> codeLines;   // the line of each one's first
     QString uText;          // the "U" line's amount, read when there is no "T"
     int uLine = 0;
     QString date, payee, memo, number, category, subCategory, transferAccount;
@@ -185,19 +321,21 @@ private:
             if (code == QLatin1Char('^')) m_blockOpenLine = 0;
             else if (m_blockOpenLine == 0) m_blockOpenLine = lineNo;
         }
-        if (m_listMode && code == QLatin1Char('N')) addAccount(StatementAccount::Role::Listed, rest, lineNo);
+        // The account list's names; a record's "N" (its number) names none.
+        if (m_listMode && m_place == Place::Accounts && code == QLatin1Char('N'))
+            addAccount(StatementAccount::Role::Listed, rest, lineNo);
         if (m_accountBlock && !m_listMode && code == QLatin1Char('N')) {
             addAccount(StatementAccount::Role::Selected, rest, lineNo);
             m_current = int(m_st.accounts.size()) - 1;
-            m_accountBlock = m_bank = m_invest = false;
+            m_accountBlock = false;
+            if (inSection()) m_place = Place::None;
             m_headerLine = m_unnamedLine = 0;
             return;
         }
         // The lines under a header the reader does not take are passed
         // over: the header is named once, so that its records are not lost
-        // untold (the names of an account list are read as ever).
-        if (!m_bank && !m_invest && m_otherHeaderLine > 0 && code != QLatin1Char('^')
-            && !(m_listMode && code == QLatin1Char('N'))) {
+        // untold.
+        if (m_place == Place::None && m_otherHeaderLine > 0 && code != QLatin1Char('^')) {
             m_st.passedOver << StatementPassedOver{
                 m_otherHeaderLine,
                 QStringLiteral("sections whose header names no bank, cash, card or investment section (their records "
@@ -207,19 +345,13 @@ private:
         }
         if (code == QLatin1Char('^')) {
             // A "^" with no field before it (common after headers) is no record.
-            if ((m_bank || m_invest) && m_rec.any) endRecord(lineNo);
-            if (!m_bank && !m_invest && m_blockLine > 0) {
-                // An entry of the list is named by its "N"; lines without one
-                // are a record that lost its section header.
-                if (m_entryLine > 0 && !m_entryNamed) lostSection(m_entryLine);
-                m_blockEnd = lineNo;
-                m_entryLine = 0;
-                m_entryNamed = false;
-            }
+            if (inSection() && m_rec.any) endRecord(lineNo);
+            else if (m_place == Place::AccountHeader) m_place = Place::Accounts;
+            else if (m_entry.any) endEntry();
             return;
         }
-        if (!m_bank && !m_invest && (m_blockEnd > 0 || m_entryLine > 0)) {
-            accountBlockLine(code, rest, lineNo);
+        if (isListPlace(m_place) || m_place == Place::Accounts) {
+            entryLine(code, rest, lineNo);
             return;
         }
         // A date after the record's amount (or action), then any other
@@ -230,9 +362,11 @@ private:
             secondRecord();
             return;
         }
-        if (m_bank) bankField(code, rest, lineNo);
-        else if (m_invest) investField(code, rest, lineNo);
+        if (m_place == Place::Bank) bankField(code, rest, lineNo);
+        else if (m_place == Place::Invest) investField(code, rest, lineNo);
     }
+
+    bool inSection() const { return m_place == Place::Bank || m_place == Place::Invest; }
 
     // Damage: a section header lost after an account header. After the "^"
     // of an account header's block, before a section header, stands the
@@ -249,14 +383,35 @@ private:
                        .arg(m_blockLine));
     }
 
-    void accountBlockLine(QChar code, QStringView rest, int lineNo) {
-        if (m_entryLine == 0) m_entryLine = lineNo;
-        if (code == QLatin1Char('N')) m_entryNamed = true;
-        static const QString recordOnly = QStringLiteral("UPMCASEYIQO");
+    void entryLine(QChar code, QStringView rest, int lineNo) {
+        if (!m_entry.any) m_entry.firstLine = lineNo;
+        m_entry.any = true;
+        const auto hold = [&](QChar c) {
+            if (!m_entry.held.contains(c)) m_entry.held += c;
+        };
+        hold(code);
         double amount = 0;
-        if (recordOnly.contains(code)
-            || (code == QLatin1Char('T') && readStatementAmount(rest.trimmed(), &amount, m_mark.mark())))
-            lostSection(m_entryLine);
+        if (code == QLatin1Char('D') && looksLikeDate(rest)) hold(QLatin1Char('d'));
+        if ((code == QLatin1Char('T') || code == QLatin1Char('U'))
+            && readStatementAmount(rest.trimmed(), &amount, m_mark.mark()))
+            hold(QLatin1Char('t'));
+    }
+
+    // The entry in hand ends (at its "^", or cut off by a header or the
+    // file's end). False when it is a record that lost its section header.
+    bool endEntry() {
+        const Entry entry = std::exchange(m_entry, Entry());
+        switch (kindOf(m_place, entry.held)) {
+        case Kind::RecordInAccounts: lostSection(entry.firstLine); return m_scan;
+        case Kind::RecordInList:
+            fail(entry.firstLine, QStringLiteral("This line begins a record (a date and an amount, or an investment's "
+                                                 "security, price or quantity) inside the list that begins on line %1, "
+                                                 "which holds no records: is a section header (such as !Type:Bank or "
+                                                 "!Type:Invst) missing before it?")
+                                      .arg(m_sectionLine));
+            return m_scan;
+        default: return true;
+        }
     }
 
     // Damage: a "^" lost between two records. The second one's date is the
@@ -316,6 +471,7 @@ private:
             fail(m_rec.firstLine, QStringLiteral("The record that begins here has no closing \"^\" line."));
             return;
         }
+        if (m_entry.any && !endEntry()) return;
         // Damage: a cut inside a header line ("!Type:CCa"). A header that
         // does not read, as the file's last line, may be one too: it is
         // named. (A cut exactly after a "^" leaves a sound, shorter file.)
@@ -329,6 +485,14 @@ private:
                 QStringLiteral("headers the import does not read, as the file's last line (is the file cut short?)"),
                 true};
         }
+        // A section header as the file's last line: the file may be cut
+        // right after it, its records lost. It is named.
+        if (m_lastHeaderLine > 0 && m_lastHeaderLine == m_lastTextLine && inSection() && m_sectionLine == m_lastHeaderLine)
+            m_st.passedOver << StatementPassedOver{
+                m_lastHeaderLine,
+                QStringLiteral("section headers as the file's last line, with no records after them (is the file cut "
+                               "short?)"),
+                true};
         // Damage: a cut inside an account header or an entry of the account
         // list: the account it names, and the rows after it, are lost.
         if (m_accountRegion && m_blockOpenLine > 0) {
@@ -350,9 +514,9 @@ private:
             fail(m_rec.firstLine, QStringLiteral("The record that begins here has no closing \"^\" line."));
             return;
         }
+        // An entry of a list cut off by the header: still one to decide.
+        if (m_entry.any && !endEntry()) return;
         m_blockLine = 0;
-        m_entryLine = 0;
-        m_entryNamed = false;
         m_otherHeaderLine = 0;
         m_lastHeaderLine = lineNo;
         m_lastHeaderKnown = isKnownHeader(lower);
@@ -383,29 +547,31 @@ private:
             m_headerLine = 0;
             m_accountBlock = false;
         };
-        m_blockEnd = 0;
         // A section header turns the other section off: a record is never
         // read as both a transaction and an investment.
         if (bankTypes.contains(lower)) {
             section();
-            m_bank = m_anySection = true;
-            m_invest = false;
+            m_place = Place::Bank;
+            m_anySection = true;
             m_sectionLine = lineNo;
         } else if (lower == QLatin1String("!type:invst")) {
             section();
-            m_invest = m_anySection = true;
-            m_bank = false;
+            m_place = Place::Invest;
+            m_anySection = true;
             m_sectionLine = lineNo;
         } else if (lower == QLatin1String("!option:autoswitch") && !m_autoswitchSeen) {
             m_listMode = m_autoswitchSeen = true;
         } else if (lower == QLatin1String("!clear:autoswitch")) {
             m_listMode = false;
+            if (m_place == Place::Accounts) m_place = Place::None;
         } else if (lower == QLatin1String("!account")) {
             // An account block's own lines ("N" name, "T" type, "D", "L",
             // "$") are no transaction fields: the section before it ends.
+            // Under the option every block is an entry of the list.
             m_accountBlock = true;
-            m_bank = m_invest = false;
-            if (!m_listMode) m_headerLine = m_blockLine = lineNo;
+            m_place = m_listMode ? Place::Accounts : Place::AccountHeader;
+            m_blockLine = lineNo;
+            if (!m_listMode) m_headerLine = lineNo;
             // Damage: the option header before an account list does not
             // read ("!Option:AutoSwtich"): its accounts are not created, and
             // the rows of an account that is not in the data file would have
@@ -419,7 +585,13 @@ private:
                                    "header, or choose the account for the rows in the import dialog.")};
             }
         } else {
-            m_bank = m_invest = m_accountBlock = false;
+            m_place = lower == QLatin1String("!type:cat")         ? Place::Categories
+                      : lower == QLatin1String("!type:memorized") ? Place::Memorized
+                      : lower == QLatin1String("!type:security")  ? Place::Securities
+                      : isList(lower)                             ? Place::OtherList
+                                                                  : Place::None;
+            if (m_place != Place::None) m_sectionLine = lineNo;
+            m_accountBlock = false;
             const bool option = lower.startsWith(QLatin1String("!option:")) || lower.startsWith(QLatin1String("!clear:"));
             if (lower.startsWith(QLatin1String("!option:")) && lower != QLatin1String("!option:autoswitch"))
                 m_unreadOptionLine = lineNo;
@@ -549,9 +721,11 @@ private:
         touch(lineNo);
         m_rec.inSplit = false;
         if (m_rec.splitDateLine > 0 && !m_scan) {
+            // T and U are one amount: after the items, as before them, the
+            // one beside the other is no second amount.
             const bool amount = code == QLatin1Char('T') || code == QLatin1Char('U');
-            const bool held = amount ? (m_rec.codes.contains(QLatin1Char('T')) || m_rec.codes.contains(QLatin1Char('U')))
-                                     : m_rec.codes.contains(code);
+            const bool held = m_rec.codes.contains(code)
+                              || (amount && firstLineOf("TU") > 0 && firstLineOf("TU") < m_rec.splitDateLine);
             if (held) {
                 secondRecordAt(m_rec.splitDateLine);
                 return false;
@@ -573,7 +747,20 @@ private:
 
     void bankField(QChar code, QStringView rest, int lineNo) {
         bankFieldValue(code, rest, lineNo);
-        if (!m_rec.codes.contains(code)) m_rec.codes += code;
+        holdCode(code, lineNo);
+    }
+
+    void holdCode(QChar code, int lineNo) {
+        if (m_rec.codes.contains(code)) return;
+        m_rec.codes += code;
+        m_rec.codeLines << lineNo;
+    }
+
+    // The line of the record's first field of these codes.
+    int firstLineOf(const char* codes) const {
+        for (qsizetype i = 0; i < m_rec.codes.size(); ++i)
+            if (const char c = m_rec.codes[i].toLatin1(); c != 0 && std::strchr(codes, c)) return m_rec.codeLines[i];
+        return 0;
     }
 
     void bankFieldValue(QChar code, QStringView rest, int lineNo) {
@@ -596,10 +783,7 @@ private:
             break;
         case 'Y':
         case 'I':
-        case 'Q':
-            touch(lineNo);
-            if (!m_scan) investmentFieldInBank(lineNo);
-            break;
+        case 'Q': touch(lineNo); break; // an investment record's (kindOf)
         case 'L':
             if (!recordField(code, lineNo)) break;
             m_shared.category(rest, &m_rec.category, &m_rec.subCategory);
@@ -632,7 +816,7 @@ private:
 
     void investField(QChar code, QStringView rest, int lineNo) {
         investFieldValue(code, rest, lineNo);
-        if (!m_rec.codes.contains(code)) m_rec.codes += code;
+        holdCode(code, lineNo);
     }
 
     void investFieldValue(QChar code, QStringView rest, int lineNo) {
@@ -671,20 +855,36 @@ private:
         // investment record; one without it, and without security, price,
         // quantity or commission, that has a payee, category or split is a
         // bank record's.
-        const auto has = [&](const char* codes) {
-            for (const char* c = codes; *c; ++c)
-                if (m_rec.codes.contains(QLatin1Char(*c))) return true;
-            return false;
-        };
-        if (!m_bank && !has("N") && !has("YIQO") && has("PLSE")) {
-            fail(m_rec.firstLine, QStringLiteral("The record that begins here has no action (N line) but a payee, "
-                                                 "category or split, as a bank record has: is a !Type:Bank header "
-                                                 "missing before it? (It stands in the investment section that begins "
-                                                 "on line %1.)")
-                                      .arg(m_sectionLine));
+        const bool named = m_rec.codes.contains(QLatin1Char('N'));
+        switch (kindOf(m_place, named && !isInvestAction(m_rec.action) ? m_rec.codes + QLatin1Char('n') : m_rec.codes)) {
+        case Kind::InvestInBank: investmentFieldInBank(firstLineOf("YIQ")); return;
+        case Kind::BankRecord:
+            // Damage: the amount line lost. The record is written with the
+            // amount 0, and named.
+            if (firstLineOf("TU") == 0)
+                m_st.passedOver << StatementPassedOver{
+                    m_rec.firstLine, QStringLiteral("bank records without an amount (T or U) line, imported with the "
+                                                    "amount 0"),
+                    true};
+            break;
+        case Kind::BankInInvest:
+            if (!named)
+                fail(m_rec.firstLine, QStringLiteral("The record that begins here has no action (N line) but a payee, "
+                                                     "category or split, as a bank record has: is a !Type:Bank header "
+                                                     "missing before it? (It stands in the investment section that "
+                                                     "begins on line %1.)")
+                                          .arg(m_sectionLine));
+            else
+                fail(m_rec.firstLine, QStringLiteral("The record that begins here has a payee, category or split, and "
+                                                     "its N line (\"%1\") names no investment action but a number, as "
+                                                     "a bank record's does: is a !Type:Bank header missing before it? "
+                                                     "(It stands in the investment section that begins on line %2.)")
+                                          .arg(m_rec.action)
+                                          .arg(m_sectionLine));
             return;
+        default: break;
         }
-        if (m_bank) {
+        if (m_place == Place::Bank) {
             StatementTransaction t;
             t.line = lineNo;
             t.account = m_current;
@@ -730,16 +930,15 @@ private:
         int line = 0;
         QString text;
     } m_unread; // the first line before any header
-    bool m_bank = false, m_invest = false, m_accountBlock = false, m_listMode = false, m_autoswitchSeen = false;
+    Place m_place = Place::None;
+    Entry m_entry; // in a list, or among account entries: the entry whose "^" is still to come
+    bool m_accountBlock = false, m_listMode = false, m_autoswitchSeen = false;
     int m_current = NoAccount;
     int m_headerLine = 0;  // an account header that has named no account yet
     int m_unnamedLine = 0; // the header of the rows' section named none
-    int m_blockLine = 0;   // the account header (outside the list) of the block in hand
-    int m_blockEnd = 0;    // the "^" that ended that block, before any other header
-    int m_entryLine = 0;   // after it, the "N" of an account list's entry whose "^" is still to come
+    int m_blockLine = 0;   // the account header of the block or list in hand
     int m_otherHeaderLine = 0; // a header the reader does not take, whose lines are not yet named
-    bool m_entryNamed = false;  // the entry of m_entryLine has its "N"
-    int m_sectionLine = 0;      // the header of the section in hand
+    int m_sectionLine = 0;      // the header of the section or list in hand
     int m_lastTextLine = 0;     // the last line that is not blank
     int m_lastHeaderLine = 0;   // the last header, whether it is known, and whether it is a cut one
     bool m_lastHeaderKnown = false, m_lastHeaderCut = false;

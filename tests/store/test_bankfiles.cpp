@@ -133,6 +133,17 @@ private slots:
                            "Checking 2024-01-08 -259.95 ACME Corp", "Checking 2024-01-15 12.4 ACME Corp",
                            "Checking 2024-01-20 0 ", "Checking 2024-01-22 100 From brokerage"}
             << kComplete;
+        // In the automatic mode: the account list's accounts are added, and
+        // the lists between the sections (categories, securities,
+        // memorized transactions) bring nothing.
+        QTest::newRow("qif: lists and sections one after another")
+            << "lists-and-sections.qif" << cv::CsvOptions() << QStringList() << "" << 2
+            << QStringList{"Travel Card 2024-01-04 -19.99 Streaming Co", "Travel Card 2024-01-05 -62.4 Book Shop",
+                           "Travel Card 2024-01-06 -8.5 Corner Cafe", "Brokerage 2024-01-08 -255 ACME Corp",
+                           "Brokerage 2024-01-09 0 ", "Brokerage 2024-01-10 -11 Bakery",
+                           "Everyday Checking 2024-01-11 1250 Payroll",
+                           "Everyday Checking 2024-01-12 100 From brokerage"}
+            << kComplete;
         QTest::newRow("ofx: sign-on and profile only")
             << "signon-profile.ofx" << cv::CsvOptions() << QStringList() << "" << 3 << QStringList()
             << none(QStringLiteral("this OFX file holds no bank or card statement"));
@@ -475,6 +486,61 @@ private slots:
             << oneRow + "!Type:Invoice\r\n" << QStringList{"Checking 2024-01-05 -5 Kiosk"}
             << kComplete + "\r\n\r\n1 line of the file was passed over:\r\nheaders the import does not read, as the "
                            "file's last line (is the file cut short?): 1 (line 6)";
+        // A section header lost after a list, or after an account header
+        // of the account list whose !Clear:AutoSwitch is lost: the records
+        // after it would be passed over as entries of the list. The bank
+        // header lost after an investment section, before a record with a
+        // cheque number: it would be an investment record of no amount.
+        const QByteArray lists = statementFixture(QStringLiteral("lists-and-sections.qif"));
+        // Each header given by its line and the line after it.
+        const auto without = [&](const QList<QByteArray>& headers) {
+            QByteArray bytes = lists;
+            for (const QByteArray& header : headers) {
+                const qsizetype at = bytes.indexOf(header);
+                Q_ASSERT(at >= 0);
+                bytes.remove(at, bytes.indexOf("\r\n", at) + 2 - at);
+            }
+            return bytes;
+        };
+        const QString inList = QStringLiteral("This line begins a record (a date and an amount, or an investment's "
+                                              "security, price or quantity) inside the list that begins on line %1, which "
+                                              "holds no records: is a section header (such as !Type:Bank or !Type:Invst) "
+                                              "missing before it?");
+        QTest::newRow("the card header lost after a category list")
+            << without({"!Type:CCard\r\nD01/05/2024"}) << QStringList() << "Line 36: " + inList.arg(24) + nothing;
+        QTest::newRow("the investment header lost after a security list")
+            << without({"!Type:Invst\r\nD01/08/2024"}) << QStringList() << "Line 56: " + inList.arg(50) + nothing;
+        QTest::newRow("the bank header lost after a memorized list")
+            << without({"!Type:Bank\r\nD01/11/2024"}) << QStringList() << "Line 90: " + inList.arg(83) + nothing;
+        QTest::newRow("the bank header lost after an investment section, before a record with a cheque number")
+            << without({"!Type:Bank\r\nD01/10/2024"})
+            << QStringList()
+            << "Line 72: The record that begins here has a payee, category or split, and its N line (\"1001\") names no "
+               "investment action but a number, as a bank record's does: is a !Type:Bank header missing before it? (It "
+               "stands in the investment section that begins on line 56.)" + nothing;
+        QTest::newRow("the card header lost after its account header, the account list never cleared")
+            << without({"!Clear:AutoSwitch\r\n!Account", "!Type:CCard\r\nD01/04/2024"}) << QStringList()
+            << "Line 18: This line begins a record after the account header of line 14, but no section header (such as "
+               "!Type:Bank) comes between them: is one missing?" + nothing;
+        // The record's amount after split items with their own dates, as U
+        // and T: one amount.
+        QTest::newRow("split items with their own dates, then the amount as U and T")
+            << QByteArray("!Type:Bank\r\nD1/10'2020\r\nPGrocer\r\nSFood\r\nD1/10'2020\r\n$-4.00\r\nSFun\r\nD1/10'2020\r\n"
+                          "$-5.00\r\nU-9.00\r\nT-9.00\r\n^\r\n")
+            << QStringList{"Checking 2020-01-10 -9 Grocer"}
+            << kComplete + "\r\n\r\n2 lines of the file were passed over:\r\nsecond dates in a record (its first date is "
+                           "kept): 2 (lines 5, 8)";
+        // Told by their lines: a record whose amount line is lost, a file
+        // cut right after a section header.
+        QTest::newRow("a bank record without its amount line")
+            << QByteArray("!Type:Bank\r\nD01/05/2024\r\nPKiosk\r\nLFood\r\n^\r\nD01/06/2024\r\nT-2.00\r\nPCafe\r\n^\r\n")
+            << QStringList{"Checking 2024-01-05 0 Kiosk", "Checking 2024-01-06 -2 Cafe"}
+            << kComplete + "\r\n\r\n1 line of the file was passed over:\r\nbank records without an amount (T or U) line, "
+                           "imported with the amount 0: 1 (line 2)";
+        QTest::newRow("cut right after a section header")
+            << oneRow + "!Type:CCard\r\n" << QStringList{"Checking 2024-01-05 -5 Kiosk"}
+            << kComplete + "\r\n\r\n1 line of the file was passed over:\r\nsection headers as the file's last line, with "
+                           "no records after them (is the file cut short?): 1 (line 6)";
         // An account list without the option whose entries begin with their
         // description: the list's, not a record.
         QTest::newRow("account list entries that begin with their description")

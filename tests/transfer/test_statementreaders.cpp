@@ -87,6 +87,10 @@ private slots:
         // Each split item with its own date, as some programs write it.
         QTest::newRow("qif split items with their own dates") << "split-dates.qif" << CsvOptions();
         QTest::newRow("qif bank, investment and bank sections in one file") << "bank-and-invest.qif" << CsvOptions();
+        // Category, security and memorized lists right before sections, an
+        // investment section right before a bank section, and a card
+        // section after the account list.
+        QTest::newRow("qif lists and sections one after another") << "lists-and-sections.qif" << CsvOptions();
     }
     void realFiles() {
         QFETCH(QString, file);
@@ -1055,13 +1059,39 @@ private slots:
                           "DFood and drink\nE\n^\nNSalary\nI\nT\nR460\n^\n!Type:Class\nNHome\nDHousehold\n^\n!Type:Security\n"
                           "NACME Corp\nSACME\nTStock\n^\n!Type:Prices\n\"ACME\",25.50,\"1/5'24\"\n^\n!Type:Bank\nD1/5/24\nT-1\n^\n")
             << "trn @34 acct=-1 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=";
+        // Every line that each kind of list entry holds, each list right
+        // before a section: a memorized transaction may hold a date and an
+        // amount, a category its tax mark and budget amounts, a security its
+        // type word and description.
+        QTest::newRow("category entries, then a section")
+            << QByteArray("!Type:Cat\nNFood\nDFood and drink\nT\nE\nB120.00\n^\nNSalary\nDWages\nT\nI\nR460\n^\n"
+                          "NTaxes:Federal\nDIncome tax\nTT\nE\nR5\n^\n!Type:Bank\nD1/5/24\nT-1\n^\n")
+            << "trn @23 acct=-1 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=";
+        QTest::newRow("memorized entries of every kind, then a section")
+            << QByteArray("!Type:Memorized\nKC\nD01/05/2024\nT-9.00\nPGym\nMMonthly\nLHealth\nSHealth:Gym\nEFee\n$-9.00\n^\n"
+                          "KD\nU1,250.00\nT1,250.00\nPPayroll\nLSalary\n^\nKP\nD1/1'24\nT-802.20\nPMortgage Bank\n"
+                          "L[Mortgage]\n11/1'20\n230\n338\n412\n54.5\n6150000.00\n7802.20\n^\nKI\nNBuy\nYACME\nI25.50\n"
+                          "Q10\nT255.00\nD01/05/2024\n^\nKE\nT-45.00\nPPower Co\n^\n!Type:CCard\nD1/6/24\nT-2\n^\n")
+            << "trn @46 acct=-1 date=1/6/24/0 amt=-2 payee=Transfer cat=| xfer= memo= ref=";
+        QTest::newRow("security entries, then a section")
+            << QByteArray("!Type:Security\nNACME Corp\nSACME\nTStock\nGGrowth\nDBlue chip\n^\nNGlobal Index Fund\nSGIF\n"
+                          "TMutual Fund\nDIndex tracker, 1/5/24 prospectus\n^\n!Type:Invst\nD1/7/24\nNBuy\nYACME Corp\nI25.50\n"
+                          "Q2\nT51.00\n^\n")
+            << "inv @20 acct=-1 date=1/7/24/0 action=Buy sec=ACME Corp price=25.5 qty=2 comm=0 amt=51 xfer=0 memo=";
+        // The record's amount after its split items with their own dates,
+        // as U and T (in either order): one amount.
+        QTest::newRow("split items with their own dates, then the amount as U and T")
+            << QByteArray("!Type:Bank\nD1/10'20\nPGrocer\nSFood\nD1/10'20\n$-4.00\nSFun\nD1/10'20\n$-5.00\nU-9.00\nT-9.00\n^\n"
+                          "D1/11'20\nPCafe\nSFood\nD1/11'20\n$-3.00\nT-3.00\nU-3.00\n^\n")
+            << "trn @12 acct=-1 date=1/10'20/0 amt=-9 payee=Grocer cat=| xfer= memo= ref=\n"
+               "  split cat=Food| memo= amt=-4\n  split cat=Fun| memo= amt=-5\n"
+               "trn @20 acct=-1 date=1/11'20/0 amt=-3 payee=Cafe cat=| xfer= memo= ref=\n"
+               "  split cat=Food| memo= amt=-3\n"
+               "passed @5 " + second + "\npassed @8 " + second + "\npassed @16 " + second;
         QTest::newRow("cr lf line ends, blank and padded lines, no final line break")
             << QByteArray("!Type:Bank\r\n\r\n  D1/5/24  \r\nT-1\r\n^\r\n\r\n\r\nD1/6/24\r\nT-2\r\n^")
             << "trn @5 acct=-1 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=\n"
                "trn @10 acct=-1 date=1/6/24/0 amt=-2 payee=Transfer cat=| xfer= memo= ref=";
-        QTest::newRow("ends with a section header and no records")
-            << QByteArray("!Type:Bank\nD1/5/24\nT-1\n^\n!Type:CCard\n")
-            << "trn @4 acct=-1 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=";
         QTest::newRow("ends with !Clear:AutoSwitch")
             << QByteArray("!Type:Bank\nD1/5/24\nT-1\n^\n!Option:AutoSwitch\n!Account\nNHouse\nTOth A\n^\n!Clear:AutoSwitch")
             << "account 0 @7 listed House|\ntrn @4 acct=-1 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=";
@@ -1073,6 +1103,33 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, dump);
         compareWholeAndInPieces(ImportQIFFile, bytes, dump);
+    }
+
+    // Every investment action word, as Quicken writes it, in lower and in
+    // upper case, with and without the "X" of a cash move, in a record that
+    // holds a payee, memo and category and no security (as XIn, XOut,
+    // MiscExpX and IntInc records do): an investment record each.
+    void qifInvestActionsWithBankFields() {
+        const QStringList actions = {"Buy",     "BuyToCover", "Sell",    "SellShort", "CvrShrt",  "Div",      "IntInc",
+                                     "CGLong",  "CGMid",      "CGShort", "MargInt",   "MiscInc",  "MiscExp",  "ReinvDiv",
+                                     "ReinvInt", "ReinvLg",   "ReinvMd", "ReinvSh",   "Reminder", "RtrnCap",  "ShrsIn",
+                                     "ShrsOut", "StkSplit",   "XIn",     "XOut",      "Cash"};
+        QByteArray bytes = "!Type:Invst\n";
+        QStringList dump;
+        int line = 1;
+        for (const QString& action : actions) {
+            for (const QString& word : {action, action.toLower(), action.toUpper()}) {
+                for (const QString& form : {word, word + "X"}) {
+                    bytes += "D1/5/24\nN" + form.toLatin1() + "\nPBroker\nMNote\nL[Checking]\nT10.00\n^\n";
+                    line += 7;
+                    dump << QStringLiteral("inv @%1 acct=-1 date=1/5/24/0 action=%2 sec= price=0 qty=0 comm=0 amt=10 xfer=0 "
+                                           "memo=Note\\r\\nBroker")
+                                .arg(line)
+                                .arg(form);
+                }
+            }
+        }
+        compareWholeAndInPieces(ImportQIFFile, bytes, dump.join(QLatin1Char('\n')));
     }
 
     // Damage that would move a record into another section's kind, lend a
@@ -1131,6 +1188,60 @@ private slots:
         QTest::newRow("a header that does not read as the file's last line")
             << oneRow + "!Type:Invoice\n"
             << oneRowDump + "passed @5 headers the import does not read, as the file's last line (is the file cut short?)";
+        QTest::newRow("cut right after a section header")
+            << oneRow + "!Type:CCard\n"
+            << oneRowDump + "passed @5 section headers as the file's last line, with no records after them (is the file "
+                            "cut short?)";
+        QTest::newRow("a bank record without its amount line")
+            << QByteArray("!Type:Bank\nD1/5/24\nPShop\nLFood\n^\nD1/6/24\nT-2\n^\n")
+            << "trn @5 acct=-1 date=1/5/24/0 amt=0 payee=Shop cat=Food| xfer= memo= ref=\n"
+               "trn @8 acct=-1 date=1/6/24/0 amt=-2 payee=Transfer cat=| xfer= memo= ref=\n"
+               "passed @2 bank records without an amount (T or U) line, imported with the amount 0";
+        // A section header lost after a list: the records after it would
+        // be passed over as entries of the list.
+        const QString inList = "error @6 This line begins a record (a date and an amount, or an investment's security, "
+                               "price or quantity) inside the list that begins on line 1, which holds no records: is a "
+                               "section header (such as !Type:Bank or !Type:Invst) missing before it?";
+        QTest::newRow("the bank header lost after a category list")
+            << QByteArray("!Type:Cat\nNFood\nDFood and drink\nE\n^\nD02/03/2024\nT-11.00\nPBakery\n^\nD02/04/2024\n"
+                          "T-4.00\nPCafe\n^\n!Type:CCard\nD02/05/2024\nT-2.00\nPKiosk\n^\n")
+            << inList;
+        QTest::newRow("the bank header lost after a memorized list")
+            << QByteArray("!Type:Memorized\nKC\nT-9.00\nPGym\n^\nD02/03/2024\nU-11.00\nPBakery\n^\n") << inList;
+        QTest::newRow("the investment header lost after a security list")
+            << QByteArray("!Type:Security\nNACME Corp\nSACME\nTStock\n^\nD02/03/2024\nNBuy\nYACME Corp\nI25.50\nQ10\n"
+                          "T255.00\n^\nD02/04/2024\nNShrsIn\nYACME Corp\nQ5\n^\n")
+            << inList;
+        QTest::newRow("the investment header lost after a security list, a record without an amount")
+            << QByteArray("!Type:Security\nNACME Corp\nSACME\nTStock\n^\nD02/04/2024\nNStkSplit\nYACME Corp\nQ2\n^\n")
+            << inList;
+        QTest::newRow("a list entry cut off by a header")
+            << QByteArray("!Type:Cat\nNFood\nE\n^\nD02/03/2024\nT-11.00\nPBakery\n!Type:Bank\nD02/04/2024\nT-4.00\n^\n")
+            << QString(inList).replace("@6", "@5");
+        // The same under the account list whose !Clear:AutoSwitch is lost:
+        // a record after an account header of the list.
+        QTest::newRow("the bank header lost after an account list never cleared")
+            << QByteArray("!Option:AutoSwitch\n!Account\nNChecking\nTBank\n^\nD02/03/2024\nT-11.00\nPBakery\n^\n")
+            << "account 0 @3 listed Checking|\n"
+               "error @6 This line begins a record after the account header of line 2, but no section header (such as "
+               "!Type:Bank) comes between them: is one missing?";
+        QTest::newRow("the card header lost after its account header, inside an account list never cleared")
+            << QByteArray("!Option:AutoSwitch\n!Account\nNChecking\nTBank\n^\nNVisa\nTCCard\n^\n!Account\nNVisa\nTCCard\n^\n"
+                          "D02/03/2024\nT-11.00\nPBakery\nN1043\n^\n")
+            << "account 0 @3 listed Checking|\naccount 1 @6 listed Visa|\naccount 2 @10 listed Visa|\n"
+               "account 3 @16 listed 1043|\nerror @13 This line begins a record after the account header of line 9, but no section header (such as "
+               "!Type:Bank) comes between them: is one missing?";
+        // The bank header lost after an investment section, before a record
+        // whose N is its cheque number or a bank's word for its kind.
+        for (const char* number : {"1001", "DEP", "TXFR", "ATM", "EFT"})
+            QTest::addRow("the bank header lost before a record with the number %s", number)
+                << QByteArray("!Type:Invst\nD1/5/24\nNBuy\nYACME\nT10\n^\nD02/03/2024\nT-11.00\nPBakery\nLFood\nN")
+                       + number + "\n^\n"
+                << "inv @6 acct=-1 date=1/5/24/0 action=Buy sec=ACME price=0 qty=0 comm=0 amt=10 xfer=0 memo=\n"
+                   "error @7 The record that begins here has a payee, category or split, and its N line (\""
+                       + QString::fromLatin1(number)
+                       + "\") names no investment action but a number, as a bank record's does: is a !Type:Bank header "
+                         "missing before it? (It stands in the investment section that begins on line 1.)";
     }
     void qifDamageTold() {
         QFETCH(QByteArray, bytes);
