@@ -18,14 +18,23 @@ struct RegChange {
     QString name;
     QString data;
     std::optional<QString> expected; // SetUnlessChanged: the value it must still hold (none: missing)
-    // The value it changed from (none: missing), taken when it was made.
+    // The value it changed from (none: missing) and that value's stamp,
+    // taken when it was made.
     std::optional<QString> before;
+    RegStamp beforeStamp = 0;
+    // The stamp it gives the value it changes or deletes; the same each
+    // time it is made again, so that later changes kept on top of it still
+    // find the value they were made on.
+    RegStamp stamp = 0;
     // The batch it was made in (0: none), so that a batch whose changes are
     // saved all or none can drop its own, and no other.
     quint64 batch = 0;
     // A write of it failed and it waits for the next one. From then on it is
-    // made again only while the value still is what it changed: once another
-    // program has written a newer value, the newer one stands.
+    // made again only while the value is still the one it changed, told by
+    // its stamp as well as its text: once another program has written the
+    // value, the newer one stands, even when it is the text this change
+    // began from. (A value whose stamp a program that keeps none has dropped
+    // is judged by its text.)
     bool kept = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRandomGenerator>
 
 #include <sys/stat.h>
 
@@ -12,6 +13,8 @@ namespace cv {
 namespace {
 
 const QLatin1String kSettingsHeader("CORVANTA-SETTINGS 1");
+// Starts the comment line that carries a value's stamp.
+const QLatin1String kStampMark("#@");
 
 } // namespace
 
@@ -76,6 +79,17 @@ std::optional<QString> regValueAt(RegKey& root, const QStringList& parts, const 
     const RegKey* k = findRegKey(root, parts);
     const int i = k ? k->valueIndex(name) : -1;
     return i >= 0 ? std::optional<QString>(k->values[i].second) : std::nullopt;
+}
+
+RegStamp regStampAt(RegKey& root, const QStringList& parts, const QString& name) {
+    const RegKey* k = findRegKey(root, parts);
+    return k ? k->stamp(name) : 0;
+}
+
+RegStamp newRegStamp() {
+    RegStamp s = 0;
+    while (s == 0) s = QRandomGenerator::global()->generate64();
+    return s;
 }
 
 void mergeRegKeys(RegKey& into, const RegKey& from) {
@@ -147,6 +161,20 @@ void skipRegBlanks(const QString& line, int& pos) {
     while (pos < line.size() && (line[pos] == QLatin1Char(' ') || line[pos] == QLatin1Char('\t'))) ++pos;
 }
 
+// A stamp line ("#@", the quoted value name, the stamp in hexadecimal) gives
+// the value its stamp. It is a comment to every reader: one that cannot be
+// read is passed over like any other comment, never taken as damage.
+void readRegStamp(const QString& line, RegKey* key) {
+    if (!key) return;
+    int pos = line.indexOf(kStampMark) + kStampMark.size();
+    skipRegBlanks(line, pos);
+    QString name;
+    if (!unquoteRegText(line, pos, &name)) return;
+    bool ok = false;
+    const RegStamp stamp = line.mid(pos).trimmed().toULongLong(&ok, 16);
+    if (ok && stamp != 0) key->setStamp(name, stamp);
+}
+
 } // namespace
 
 bool parseSettingsText(const QByteArray& bytes, RegKey& root, QString* why) {
@@ -164,6 +192,10 @@ bool parseSettingsText(const QByteArray& bytes, RegKey& root, QString* why) {
             if (trimmed.isEmpty()) continue;
             if (trimmed != kSettingsHeader) { *why = QStringLiteral("it does not start with \"%1\"").arg(kSettingsHeader); return false; }
             headerSeen = true;
+            continue;
+        }
+        if (trimmed.startsWith(kStampMark)) {
+            readRegStamp(line, current);
             continue;
         }
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#'))) continue;
@@ -191,10 +223,13 @@ bool parseSettingsText(const QByteArray& bytes, RegKey& root, QString* why) {
 namespace {
 
 void writeRegKey(const RegKey& k, const QString& path, QString& out) {
-    if (!path.isEmpty() || !k.values.isEmpty()) {
+    if (!path.isEmpty() || !k.values.isEmpty() || !k.stamps.isEmpty()) {
         out += QLatin1Char('[') + path + QLatin1String("]\n");
         for (const auto& v : k.values)
             out += quoteRegText(v.first) + QLatin1Char('=') + quoteRegText(v.second) + QLatin1Char('\n');
+        for (auto it = k.stamps.cbegin(); it != k.stamps.cend(); ++it)
+            out += kStampMark + QLatin1Char(' ') + quoteRegText(it.key()) + QLatin1Char(' ')
+                   + QString::number(it.value(), 16) + QLatin1Char('\n');
     }
     for (const auto& c : k.children)
         writeRegKey(*c, path.isEmpty() ? c->name : path + QLatin1Char('\\') + c->name, out);

@@ -21,8 +21,9 @@
 // program keeps its lock past a short wait) is told through the message
 // service, once per batch (below), and kept in this program: its reads see
 // it, and the next write that succeeds writes it too, unless another
-// program has changed that value since (SettingsChanges.h). No message is
-// shown while the lock is held.
+// program has written that value since, even back to the text it had: each
+// value carries a stamp that every change of it renews (SettingsFile.h,
+// SettingsChanges.h). No message is shown while the lock is held.
 //
 // The file format is SettingsFile.h's; the lock wait SettingsLockWait.h's;
 // the messages SettingsMessages.h's.

@@ -5,6 +5,7 @@
 #include "platform/ui/FormCaption.h"
 #include "updater/InstallState.h"
 #include "updater/RunControl.h"
+#include "updater/UpdateFileMode.h"
 #include "updater/UpdateReply.h"
 
 #include <QApplication>
@@ -207,11 +208,9 @@ bool ctlDownload::writeTarget(QString* error) {
         *error = QStringLiteral("The update file %1 cannot be written: %2").arg(m_fileName, m_partial->errorString());
         return false;
     }
-    // A replaced file keeps its permissions; a new one is readable by all.
-    struct stat st {};
-    const QByteArray target = QFile::encodeName(m_fileName);
-    const mode_t mode = ::lstat(target.constData(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 0755) : 0644;
-    ::fchmod(m_partial->handle(), mode);
+    // A replaced file keeps its permissions; a new one is readable by all,
+    // and a program runnable by all (UpdateFileMode.h).
+    ::fchmod(m_partial->handle(), updateFileMode(m_fileName, m_partial->handle(), false));
     m_partial->close();
     // Synced before and after the rename, so a power cut leaves the old file
     // or the whole new one. rename() replaces whatever has the name, a link

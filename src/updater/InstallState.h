@@ -15,6 +15,8 @@ inline constexpr const char* UpdateWarning = "Update Warning";
 // The main program's file, the file beside it that names its version, and
 // the folder of its help pages, all in the install folder.
 inline constexpr const char* MainProgramFile = "corvanta";
+// The update program's file, beside the main program.
+inline constexpr const char* UpdateProgramFile = "tarnwick";
 inline constexpr const char* VersionFileSuffix = ".version";
 inline constexpr const char* HelpFolder = "help";
 

@@ -5,6 +5,7 @@
 #include "platform/ProgramFolderLock.h"
 #include "platform/SafeFiles.h"
 #include "updater/InstallState.h"
+#include "updater/UpdateFileMode.h"
 #include "updater/UpdateReply.h"
 
 #include <QDateTime>
@@ -57,7 +58,7 @@ struct Entry {
     zip_uint64_t compressedSize = 0;
     time_t mtime = 0;
     bool encrypted = false;
-    mode_t mode = 0;    // permission bits the archive gives (0: none)
+    bool executable = false; // the archive gives Unix permission bits with one to run it
     bool isFolder = false;
 };
 
@@ -114,14 +115,16 @@ QString shownName(const QString& name) {
     return out;
 }
 
-bool isLinkEntry(zip_t* za, zip_uint64_t index, mode_t* mode) {
+// Whether the entry is a link; `executable` tells whether its Unix
+// permission bits (an archive made elsewhere often has none) let it run.
+bool isLinkEntry(zip_t* za, zip_uint64_t index, bool* executable) {
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
-    *mode = 0;
+    *executable = false;
     if (zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) != 0) return false;
     if (opsys != ZIP_OPSYS_UNIX) return false;
     const mode_t unixMode = mode_t(attributes >> 16);
-    *mode = unixMode & 0755;
+    *executable = S_ISREG(unixMode) && (unixMode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
     return S_ISLNK(unixMode);
 }
 
@@ -153,7 +156,7 @@ bool scanEntries(zip_t* za, const Options& options, std::vector<Entry>& entries)
             print(QStringLiteral("error: the entry \"%1\" %2; nothing was extracted.").arg(shownName(e.name), why));
             return false;
         }
-        if (isLinkEntry(za, e.index, &e.mode)) {
+        if (isLinkEntry(za, e.index, &e.executable)) {
             print(QStringLiteral("error: the entry \"%1\" is a link; nothing was extracted.").arg(e.name));
             return false;
         }
@@ -268,7 +271,6 @@ struct Pending {
     std::unique_ptr<QTemporaryFile> file;
     QString target;
     time_t mtime = 0;
-    mode_t mode = 0644;
     QString kept; // where the replaced file is kept until the end (empty: nothing replaced)
 };
 
@@ -291,13 +293,6 @@ bool mayReplace(const Options& options, const Entry& e, const QString& target, b
         return false;
     }
     return true;
-}
-
-// The permission bits a replaced file keeps, else the archive's, else 0644.
-mode_t modeFor(const QString& target, const Entry& e) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(target).constData(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 0755;
-    return e.mode ? (e.mode | 0600) : 0644;
 }
 
 bool writable(const QString& folder) { return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0; }
@@ -433,9 +428,12 @@ int extractEntries(zip_t* za, const Options& options, const QString& folder, con
         if (read != PK_OK) return giveUp(read);
         p.target = target;
         p.mtime = e->mtime;
-        p.mode = modeFor(target, *e);
         const int fd = p.file->handle();
-        ::fchmod(fd, p.mode);
+        // Set whatever the temporary file was made with (0600) and the
+        // umask: others run the program from this folder. Judged on the
+        // whole entry, so its content is on the descriptor first.
+        p.file->flush();
+        ::fchmod(fd, updateFileMode(target, fd, e->executable));
         if (p.mtime > 0) {
             const struct timespec times[2] = {{p.mtime, 0}, {p.mtime, 0}};
             ::futimens(fd, times);

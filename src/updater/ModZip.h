@@ -17,6 +17,8 @@
 // until the whole archive is in. A failure at any point puts every replaced
 // file back, so the folder holds the old program or the new one, never a
 // mixture; an existing link of a target's name is replaced, never followed.
+// Each file gets the permissions of UpdateFileMode.h (the archive's own bits
+// only tell whether an entry is a program).
 // The renames are journalled first (platform/InstallJournal.h): a run killed
 // between them is finished or undone at the next start. One install at a
 // time holds the folder.

@@ -66,20 +66,27 @@ QStringList storedSettings() {
     return stored;
 }
 
-// The test program started again as another Corvanta that writes one value
-// (name=data) into the settings and ends.
+// The test program started again as another Corvanta that makes a few
+// writes into the settings, one by one, and ends: each step "name=data"
+// writes a value, a bare "name" deletes it.
 constexpr const char* OtherWriterVariable = "CV_TEST_WRITE_SETTING";
 
 int writeAsAnotherProgram() {
-    const QString assignment = qEnvironmentVariable(OtherWriterVariable);
-    const qsizetype eq = assignment.indexOf(QLatin1Char('='));
-    return eq > 0 && SetRegString(HKEY_CURRENT_USER, kSettings, assignment.left(eq), assignment.mid(eq + 1)) ? 0 : 1;
+    for (const QString& step : qEnvironmentVariable(OtherWriterVariable).split(QLatin1Char('\n'))) {
+        const qsizetype eq = step.indexOf(QLatin1Char('='));
+        if (eq < 0) {
+            if (!settings().deleteValue(Hive::CurrentUser, kSettings, step)) return 1;
+        } else if (eq == 0 || !SetRegString(HKEY_CURRENT_USER, kSettings, step.left(eq), step.mid(eq + 1))) {
+            return 1;
+        }
+    }
+    return 0;
 }
 
-bool writeFromAnotherProcess(const QString& name, const QString& data) {
+bool writeFromAnotherProcess(const QStringList& steps) {
     QProcess other;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(OtherWriterVariable), name + QLatin1Char('=') + data);
+    env.insert(QString::fromLatin1(OtherWriterVariable), steps.join(QLatin1Char('\n')));
     other.setProcessEnvironment(env);
     other.setProcessChannelMode(QProcess::ForwardedChannels);
     other.start(QCoreApplication::applicationFilePath(), {});
@@ -406,7 +413,7 @@ private slots:
             QVERIFY(!batch.finish());
         }
         QCOMPARE(script.countStartingWith(kUnsaved), 1);
-        QVERIFY(writeFromAnotherProcess("Ledger", "1"));
+        QVERIFY(writeFromAnotherProcess({"Ledger=1"}));
 
         QVERIFY(store.set(Hive::CurrentUser, kSettings, "Grid", "1"));
         QString v;
@@ -414,6 +421,46 @@ private slots:
         QCOMPARE(v, QString("1"));
         const QStringList stored = storedSettings();
         QCOMPARE(stored, QStringList({"Ledger=1", "ShowTips=0", "Grid=1"}));
+    }
+
+    // Another Corvanta writes the value a kept change was made on away and
+    // back again (or deletes it and writes it again, or makes and deletes
+    // it): the file shows the text the change began from, yet the value was
+    // written after the change, and the newer write stands.
+    void aKeptChangeTellsAValueWrittenBackToItsOldText_data() {
+        QTest::addColumn<QString>("change");      // this program's: "name=data", or "name" to delete
+        QTest::addColumn<QStringList>("other");   // the other Corvanta's writes, in order
+        QTest::addColumn<QStringList>("stored");  // what the file ends with
+        QTest::newRow("changed and changed back")
+            << "Ledger=0" << QStringList({"Ledger=0", "Ledger=1"}) << QStringList({"Ledger=1", "Grid=1"});
+        QTest::newRow("deleted and written again")
+            << "Ledger" << QStringList({"Ledger", "Ledger=1"}) << QStringList({"Ledger=1", "Grid=1"});
+        QTest::newRow("made and deleted")
+            << "Fresh=a" << QStringList({"Fresh=b", "Fresh"}) << QStringList({"Ledger=1", "Grid=1"});
+    }
+    void aKeptChangeTellsAValueWrittenBackToItsOldText() {
+        QFETCH(QString, change);
+        QFETCH(QStringList, other);
+        QFETCH(QStringList, stored);
+        cvtest::TempEnv env;
+        cvtest::ScriptedMessages script;
+        SettingsStore store;
+        QVERIFY(store.set(Hive::CurrentUser, kSettings, "Ledger", "1"));
+        {
+            cvtest::LockHolder holder(env.configHome() + "/corvanta");
+            QVERIFY(holder.holding());
+            const qsizetype eq = change.indexOf('=');
+            if (eq < 0) QVERIFY(!store.deleteValue(Hive::CurrentUser, kSettings, change));
+            else QVERIFY(!store.set(Hive::CurrentUser, kSettings, change.left(eq), change.mid(eq + 1)));
+        }
+        QCOMPARE(script.countStartingWith(kUnsaved), 1);
+        QVERIFY(writeFromAnotherProcess(other));
+
+        QVERIFY(store.set(Hive::CurrentUser, kSettings, "Grid", "1"));
+        QCOMPARE(storedSettings(), stored);
+        QStringList seen; // and this program sees what the file holds
+        for (const auto& p : store.values(Hive::CurrentUser, kSettings)) seen << p.first + "=" + p.second;
+        QCOMPARE(seen, stored);
     }
 
     // A batch saved all or none drops its own changes when it fails, and
@@ -559,6 +606,44 @@ private slots:
         QVERIFY(QueryRegString(HKEY_LOCAL_MACHINE, kSettings, "Extra", v));
         QCOMPARE(v, QString("2"));
         QCOMPARE(DeleteRegKey(HKEY_LOCAL_MACHINE, kSettings), ERROR_ACCESS_DENIED);
+    }
+
+    // The forms a settings file may have: written before values carried
+    // stamps, with stamps (also of a value since deleted), and with a stamp
+    // line no reader can make sense of. Each reads without a message, a
+    // write keeps every value, and the file written reads the same to a
+    // reader that takes every "#" line for a comment, as earlier ones do.
+    void everyFormOfTheFileReadsAndStaysReadable_data() {
+        QTest::addColumn<QByteArray>("stamps");
+        QTest::newRow("no stamps") << QByteArray();
+        QTest::newRow("stamps") << QByteArray("#@ \"ledger\" 9f3a1c0e77b2d465\n#@ \"Gone\" 12\n");
+        QTest::newRow("unreadable stamp lines") << QByteArray("#@\n#@ \"Ledger\n#@ \"Ledger\" zz\n#@ Grid 1\n");
+    }
+    void everyFormOfTheFileReadsAndStaysReadable() {
+        QFETCH(QByteArray, stamps);
+        cvtest::TempEnv env;
+        cvtest::ScriptedMessages script;
+        const QString path = env.configHome() + "/corvanta/settings.reg";
+        writeFile(path, "CORVANTA-SETTINGS 1\n[Software\\Corvanta 2.0\\Settings]\n\"Ledger\"=\"1\"\n" + stamps
+                            + "\"Grid\"=\"0\"\n[Software\\Corvanta 2.0\\Stocks]\n\"Item1\"=\"ABC\"\n");
+        SettingsStore store;
+        QVERIFY(store.set(Hive::CurrentUser, kSettings, "Ledger", "0"));
+        QVERIFY(store.deleteValue(Hive::CurrentUser, kSettings, "Grid"));
+        QVERIFY(store.set(Hive::CurrentUser, kSettings, "Grid", "1"));
+        QCOMPARE(script.count(), 0);
+        QCOMPARE(storedSettings(), QStringList({"Ledger=0", "Grid=1"}));
+
+        QByteArray earlier; // the file as a reader that knows no stamps sees it
+        for (const QByteArray& line : readAll(path).split('\n'))
+            if (!line.startsWith('#')) earlier += line + '\n';
+        QVERIFY(earlier.size() < readAll(path).size()); // the write gave stamps
+        writeFile(path, earlier);
+        QCOMPARE(storedSettings(), QStringList({"Ledger=0", "Grid=1"}));
+        SettingsStore fresh;
+        QString v;
+        QVERIFY(fresh.query(Hive::CurrentUser, "Software\\Corvanta 2.0\\Stocks", "Item1", &v));
+        QCOMPARE(v, QString("ABC"));
+        QCOMPARE(script.count(), 0);
     }
 
     void corruptFileIsReportedAndLeftUntouched_data() {

@@ -1,7 +1,8 @@
 #pragma once
 // Builds .zip archives for the extraction tests with libzip, including the
 // hostile ones a real extractor must refuse: names that climb out of the
-// folder, absolute names, link entries, encrypted entries.
+// folder, absolute names, link entries, encrypted entries; and entries as
+// archives made on other systems carry them, without Unix permission bits.
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -22,6 +23,7 @@ struct ZipEntry {
     QByteArray password;     // non-empty: AES-256 encrypted
     mode_t mode = 0;         // Unix permission bits, 0: none given
     bool stored = false;     // kept uncompressed
+    bool dos = false;        // made on MS-DOS or Windows: no Unix bits at all
 };
 
 // Writes the archive; false when libzip refused something.
@@ -43,6 +45,8 @@ inline bool makeZip(const QString& path, const QList<ZipEntry>& entries) {
         if (e.mtime) zip_file_set_mtime(za, zip_uint64_t(index), e.mtime, 0);
         if (e.link)
             zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, zip_uint32_t(S_IFLNK | 0777) << 16);
+        else if (e.dos) // "version made by" MS-DOS, external attributes 0
+            zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_DOS, 0);
         else if (e.mode)
             zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, zip_uint32_t(S_IFREG | e.mode) << 16);
         if (!e.password.isEmpty())

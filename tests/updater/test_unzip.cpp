@@ -448,6 +448,54 @@ private slots:
         QCOMPARE(listing(m_target), (QStringList{"notes.txt", "page.html"}));
     }
 
+    // Others run Corvanta from the folder an update writes: what it adds is
+    // readable by them, and a program runnable, whatever the archive carried
+    // (one made on Windows has no Unix bits; one made elsewhere may keep a
+    // file to its maker) and the installing user's umask. A replaced file
+    // keeps its mode. The archive's folders are flattened all the same.
+    void anUpdatesFilesAreReadableByThoseWhoRunIt() {
+        InstallFolder() = m_target;
+        cvtest::ScriptedMessages boxes;
+        const auto dos = [](const char* name, const QByteArray& data) {
+            ZipEntry e{name, data};
+            e.dos = true;
+            return e;
+        };
+        const auto unix = [](const char* name, const QByteArray& data, mode_t mode) {
+            ZipEntry e{name, data};
+            e.mode = mode;
+            return e;
+        };
+        const QList<QPair<QString, mode_t>> replaced = {{"tips.txt", 0640}, {"notes.txt", 0600}, {"corvanta", 0750}};
+        for (const auto& [name, mode] : replaced) {
+            cvtest::writeFile(m_target + "/" + name, "old " + name.toUtf8());
+            QCOMPARE(::chmod(QFile::encodeName(m_target + "/" + name).constData(), mode), 0);
+        }
+        QVERIFY(cvtest::makeZip(m_target + "/Update.zip",
+                                {dos("help/page.html", "<p>new</p>"), unix("readme.txt", "read me", 0600),
+                                 dos("tips.txt", "new tips"), dos("notes.txt", "new notes"),
+                                 dos("bin/corvanta", "the main program"), dos("tarnwick", "the update program"),
+                                 dos("lib/libcv_core.so", "\x7f" "ELF\x02\x01\x01 a library"),
+                                 dos("backup-helper", "#!/bin/sh\necho\n"), unix("tool", "a tool", 0700)}));
+        const mode_t mask = ::umask(077);
+        const bool extracted = ExtractUpdateFile("https://h/u/abcdUpdate.zip");
+        ::umask(mask);
+        QVERIFY(extracted);
+        QCOMPARE(boxes.count(), 0);
+
+        const QStringList expected = {"backup-helper 755", "corvanta 750", "libcv_core.so 755", "notes.txt 600",
+                                      "page.html 644",     "readme.txt 644", "tarnwick 755",      "tips.txt 640",
+                                      "tool 755"};
+        QStringList modes;
+        for (const QString& name : listing(m_target)) {
+            struct stat st {};
+            QCOMPARE(::lstat(QFile::encodeName(m_target + "/" + name).constData(), &st), 0);
+            modes << name + " " + QString::number(st.st_mode & 07777, 8);
+        }
+        QCOMPARE(modes, expected);
+        QCOMPARE(cvtest::fileBytes(m_target + "/corvanta"), QByteArray("the main program"));
+    }
+
     void optionsOutOfRangeThrow() {
         clsUnzipFiles unzip;
         unzip.setMessageLevel(70000);

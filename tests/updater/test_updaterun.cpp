@@ -9,6 +9,8 @@
 #include "updater/UpdaterFixture.h"
 #include "updater/ZipMaker.h"
 
+#include <sys/stat.h>
+
 using namespace cv::updater;
 using cvtest::fileBytes;
 using cvtest::folderEntries;
@@ -277,6 +279,45 @@ private slots:
         QVERIFY(DownloadUpdateFile(address, sha256Hex(bytes)));
         QCOMPARE(fileBytes(fx.install() + "/Setup.zip"), bytes);
         QVERIFY(!folderEntries(fx.install()).join(' ').contains(".part"));
+        QCOMPARE(boxes.count(), 0);
+    }
+
+    // A downloaded file is read by everyone who runs Corvanta from the
+    // folder, and a program run, whatever the installing user's umask; a
+    // file it replaces keeps its mode.
+    void downloadedFilesAreReadableByThoseWhoRunIt_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("before"); // the replaced file's mode; 0: none there
+        QTest::addColumn<int>("mode");
+        QTest::newRow("a new file") << "notes.txt" << QByteArray("notes") << 0 << 0644;
+        QTest::newRow("a new script") << "helper" << QByteArray("#!/bin/sh\necho\n") << 0 << 0755;
+        QTest::newRow("a new ELF program") << "libcv_core.so" << QByteArray("\x7f" "ELF\x02\x01\x01 code") << 0 << 0755;
+        QTest::newRow("the update program") << "tarnwick" << QByteArray("the program") << 0 << 0755;
+        QTest::newRow("a replaced file") << "tips.txt" << QByteArray("new tips") << 0640 << 0640;
+    }
+    void downloadedFilesAreReadableByThoseWhoRunIt() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, before);
+        QFETCH(int, mode);
+        cvtest::UpdaterFixture fx;
+        cvtest::ScriptedMessages boxes;
+        InstallFolder() = fx.install();
+        const QString target = fx.install() + "/" + name;
+        if (before) {
+            writeFile(target, "old");
+            QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(before)), 0);
+        }
+        const QString address = fx.serve("abcd" + name, bytes);
+        const mode_t mask = ::umask(077);
+        const bool downloaded = DownloadUpdateFile(address, sha256Hex(bytes));
+        ::umask(mask);
+        QVERIFY(downloaded);
+        QCOMPARE(fileBytes(target), bytes);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
+        QCOMPARE(QString::number(st.st_mode & 07777, 8), QString::number(mode, 8));
         QCOMPARE(boxes.count(), 0);
     }
 
