@@ -2,14 +2,18 @@
 // reads, its geometry and layout, its keys, and what its unload writes.
 #include <QtTest>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTimer>
 
 #include "common/ModCorvanta.h"
+#include "datafile/TransferFile.h"
 #include "platform/ModRegAPI.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/ui/ScreenFit.h"
+#include "platform/ui/Twips.h"
 #include "shell/FrmMain.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ShellSettings.h"
@@ -371,6 +375,68 @@ private slots:
         third.show();
         QCOMPARE(third.size(), QSize(500, 400));
         QVERIFY(atTopCentred(third));
+    }
+
+    // A stored size that no window could have had opens the window as the
+    // first start does, whether it stands in the settings or comes from
+    // the transfer file's [SETTINGS], which a start copies over them. A
+    // size a window could have had opens at that size, at the top of the
+    // screen, wherever a place stored beside it says.
+    void unusableStoredSizeOpensTheDefault_data() {
+        QTest::addColumn<bool>("transferFile");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QSize>("opened");  // empty: the first start's size
+        const struct {
+            const char* name;
+            const char* height;
+            const char* width;
+            QSize opened;
+        } rows[] = {{"overflowing height, width below the 32-bit range", "99999999999999999999999", "-2147483649", {}},
+                    {"negative height", "-6000", "10500", {}},
+                    {"a pixel", "15", "15", {}},
+                    {"lower than the unload keeps", "3900", "10500", {}},
+                    {"larger than any screen", "9999999", "9999999", {}},
+                    {"not numbers", "tall", "wide", {}},
+                    {"a usable size, a place off the screen", "6000", "7500", QSize(500, 400)}};
+        for (const bool transfer : {false, true})
+            for (const auto& r : rows)
+                QTest::addRow("%s, %s", transfer ? "transfer file" : "settings", r.name)
+                    << transfer << QString::fromLatin1(r.height) << QString::fromLatin1(r.width) << r.opened;
+    }
+    void unusableStoredSizeOpensTheDefault() {
+        QFETCH(bool, transferFile);
+        QFETCH(QString, height);
+        QFETCH(QString, width);
+        QFETCH(QSize, opened);
+        const QStringList values = {"Height=" + height, "Width=" + width, "Left=-99999", "Top=99999"};
+        if (transferFile) {
+            SetTransferFileName();
+            QFile file(mod::TransferFileName);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(("password\r\n[SETTINGS]\r\n" + values.join("\r\n") + "\r\n[REPORTS]\r\n").toLatin1());
+            file.close();
+            ReadTransferFile();
+            QCOMPARE(setting("Height"), height);
+        } else {
+            for (const QString& v : values) putSetting(v.section('=', 0, 0), v.section('=', 1));
+        }
+        FrmMain& m = load();
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        const QRect avail = m.screen()->availableGeometry();
+        if (opened.isEmpty()) {
+            const QSize want = m.firstStartSize();
+            const bool fits = want.width() <= avail.width() && want.height() <= avail.height() - FrmMain::FirstStartFrameRoom;
+            QCOMPARE(bool(m.windowState() & Qt::WindowMaximized), !fits);
+            if (fits) QCOMPARE(m.size(), want);
+        } else {
+            QVERIFY(!(m.windowState() & Qt::WindowMaximized));
+            QCOMPARE(m.size(), opened);
+            const QRect outer(m.pos(), m.size().grownBy(windowFrame(&m)));
+            QVERIFY(avail.contains(outer));
+            QCOMPARE(outer.top(), avail.top());
+        }
     }
 
     void datesWithoutHashUseTheDefaultRange() {
