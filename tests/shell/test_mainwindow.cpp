@@ -439,6 +439,48 @@ private slots:
         }
     }
 
+    // The window is never smaller than its left panel across and 4000
+    // twips high; there the report page's six filter labels stand one
+    // under another, each whole beside its caption, and each can be
+    // scrolled into view whole.
+    void filterLabelsReadableAtTheSmallestSize() {
+        FrmMain& m = load();
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.reports().ReportsShow();
+        m.resize(1, 1);
+        QCOMPARE(m.minimumSize(), QSize(twipsToPixels(2895 + 60), twipsToPixels(4000)));
+        QTRY_COMPARE(m.size(), m.minimumSize());
+        QCoreApplication::processEvents();
+        const cvtest::MainWindowParts c = cvtest::ui(m);
+        QFrame* panel = c.fraReports;
+        QVERIFY(panel && panel->isVisible());
+        QList<QWidget*> texts;
+        for (QLabel* l : {c.lblAccountFilter, c.lblCategoryFilter, c.lblPayeeFilter, c.lblInvestmentFilter,
+                          c.lblKeywordFilter, c.lblTextFilter})
+            texts << FilterStatusCaption(l) << l;
+        const auto inPanel = [panel](const QWidget* w) { return QRect(w->mapTo(panel, QPoint(0, 0)), w->size()); };
+        for (int i = 0; i < texts.size(); ++i) {
+            QWidget* w = texts.at(i);
+            const QString name = w->objectName();
+            QVERIFY2(w->isVisible(), qPrintable(name));
+            // Whole: as high as its text needs, and as wide.
+            QVERIFY2(w->height() >= w->minimumSizeHint().height(), qPrintable(name));
+            QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(name));
+            for (int j = i + 1; j < texts.size(); ++j)
+                QVERIFY2(!inPanel(w).intersects(inPanel(texts.at(j))),
+                         qPrintable(name + " over " + texts.at(j)->objectName()));
+            // Brought into view, the whole of it shows inside the panel.
+            QScrollArea* scroll = nullptr;
+            for (QWidget* p = w->parentWidget(); p && p != panel && !scroll; p = p->parentWidget())
+                scroll = qobject_cast<QScrollArea*>(p);
+            if (scroll) scroll->ensureWidgetVisible(w, 0, 0);
+            QCoreApplication::processEvents();
+            QVERIFY2(panel->rect().contains(inPanel(w)), qPrintable(name));
+            QVERIFY2(w->visibleRegion() == QRegion(w->rect()), qPrintable(name));
+        }
+    }
+
     void datesWithoutHashUseTheDefaultRange() {
         putSetting("Dates", "1/2/2026");
         FrmMain& m = load();

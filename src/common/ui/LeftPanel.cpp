@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "platform/ui/Twips.h"
@@ -22,13 +23,42 @@ QFrame* leftPanel(QWidget* parent, const QString& name, QVBoxLayout** layout) {
 
 void makeLeftPanel(QFrame* f, const QString& name, QVBoxLayout** layout) {
     f->setObjectName(name);
-    f->setFixedWidth(twipsToPixels(2895));
+    f->setFixedWidth(twipsToPixels(LeftPanelWidthTwips));
     f->setProperty(kLeftPanel, true);
     auto* l = new QVBoxLayout(f);
     l->setContentsMargins(10, 10, 10, 10);
     l->setSpacing(5);
     *layout = l;
     f->hide();
+}
+
+void makeScrollingLeftPanel(QFrame* f, const QString& name, QVBoxLayout** layout) {
+    QVBoxLayout* outer = nullptr;
+    makeLeftPanel(f, name, &outer);
+    const QMargins margins = outer->contentsMargins();
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(f);
+    scroll->setObjectName(name + QStringLiteral("Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    auto* column = new QWidget;
+    column->setObjectName(name + QStringLiteral("Column"));
+    // As wide as the panel leaves it, whatever its widest control would
+    // like (squeezed across, as in any left panel); only its height scrolls.
+    column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* l = new QVBoxLayout(column);
+    l->setSizeConstraint(QLayout::SetNoConstraint);
+    l->setContentsMargins(margins);
+    l->setSpacing(outer->spacing());
+    scroll->setWidget(column);
+    // The panel's own background shows through the scrolled column.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"
+                                         "QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    column->setAutoFillBackground(false);
+    outer->addWidget(scroll);
+    *layout = l;
 }
 
 QLabel* panelHeading(QWidget* panel, QVBoxLayout* layout, const QString& text) {
