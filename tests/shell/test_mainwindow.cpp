@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QWheelEvent>
 #include <QTimer>
 
 #include "common/ModCorvanta.h"
@@ -479,6 +480,20 @@ private slots:
             QVERIFY2(panel->rect().contains(inPanel(w)), qPrintable(name));
             QVERIFY2(w->visibleRegion() == QRegion(w->rect()), qPrintable(name));
         }
+
+        // The wheel over a date box that has not the focus leaves the date
+        // (the panel's scroll area rolls instead).
+        QScrollArea* scroll = panel->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QDateEdit* end = c.DTPickERep;
+        scroll->ensureWidgetVisible(end, 0, 0);
+        QCoreApplication::processEvents();
+        const QDate date = end->date();
+        const QPoint at = end->rect().center();
+        QWheelEvent wheel(at, end->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(end, &wheel);
+        QCOMPARE(end->date(), date);
     }
 
     void datesWithoutHashUseTheDefaultRange() {

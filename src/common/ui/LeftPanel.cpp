@@ -1,5 +1,9 @@
 #include "common/ui/LeftPanel.h"
 
+#include <QAbstractSpinBox>
+#include <QChildEvent>
+#include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +17,30 @@ namespace cv {
 namespace {
 // The property the main window's style sheet and layout know a left panel by.
 const char* const kLeftPanel = "cvLeftPanel";
+// The mouse wheel over a date or combo box of a scrolling column scrolls
+// the column, as over the rest of it: the box changes its value only once
+// the user has given it the focus, never while the column rolls past it.
+class WheelScrollsColumn : public QObject {
+public:
+    explicit WheelScrollsColumn(QWidget* column) : QObject(column) { column->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildPolished) {
+            QObject* child = static_cast<QChildEvent*>(e)->child();
+            if (qobject_cast<QAbstractSpinBox*>(child) || qobject_cast<QComboBox*>(child)) {
+                static_cast<QWidget*>(child)->setFocusPolicy(Qt::StrongFocus);
+                child->installEventFilter(this);
+            }
+        } else if (e->type() == QEvent::Wheel && watched != parent() && !static_cast<QWidget*>(watched)->hasFocus()) {
+            // Unaccepted, the wheel goes on to the column's scroll area.
+            e->ignore();
+            return true;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 QFrame* leftPanel(QWidget* parent, const QString& name, QVBoxLayout** layout) {
@@ -57,6 +85,7 @@ void makeScrollingLeftPanel(QFrame* f, const QString& name, QVBoxLayout** layout
                                          "QScrollArea > QWidget > QWidget { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     column->setAutoFillBackground(false);
+    new WheelScrollsColumn(column);
     outer->addWidget(scroll);
     *layout = l;
 }
