@@ -200,7 +200,7 @@ void ReportPage::InvestmentFilter() {
         setFilterLabel(c.lblInvestmentFilter, true, description);
     }
     c.cmdNoFilter->setEnabled(true);
-    LoadlvReportSelect();
+    runReportAgain();
 }
 
 void ReportPage::KeywordFilter() {
@@ -211,7 +211,7 @@ void ReportPage::KeywordFilter() {
                    f.FilterKeyword.isEmpty() ? QString()
                                              : namesOf([&] { return data().GetKeywordIN(f.FilterKeyword); }));
     c.cmdNoFilter->setEnabled(true);
-    LoadlvReportSelect();
+    runReportAgain();
 }
 
 void ReportPage::TextFilter() {
@@ -220,7 +220,7 @@ void ReportPage::TextFilter() {
     f.FilterText = InputBox(QStringLiteral("Please Enter Text Filter"), QStringLiteral("Filter by Text"), f.FilterText);
     setFilterLabel(m_panel->lblTextFilter, !f.FilterText.isEmpty(), f.FilterText);
     m_panel->cmdNoFilter->setEnabled(true);
-    LoadlvReportSelect();
+    runReportAgain();
 }
 
 } // namespace cv

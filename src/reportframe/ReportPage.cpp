@@ -220,7 +220,7 @@ void ReportPage::wire() {
     click(p.cmdNoFilter, [this] { cmdNoFilterClick(); });
     toggle(p.chkDefaultCurrency, [this] { chkDefaultCurrencyClick(); });
     new FocusOutWatcher(p.cmbCurrencyR, [this] { guarded([this] { cmbCurrencyRLostFocus(); }); });
-    toggle(p.chkTransfers, [this] { LoadlvReportSelect(); });
+    toggle(p.chkTransfers, [this] { runReportAgain(); });
     click(p.cmdPickColumns, [this] { PickReportColumns(); });
     click(p.cmdCustomReports, [this] { ShowCustomReports(); });
     QObject::connect(p.cmbChart, qOverload<int>(&QComboBox::activated), &p,
@@ -248,11 +248,19 @@ bool ReportPage::reportShown() const {
     return shown(m_panel->lvReportSelect) || shown(m_panel->lvReports) || shown(m_panel->fraReportsGraph);
 }
 
+bool ReportPage::reportTabsShown() const { return shown(m_panel->tbReport); }
+
 void ReportPage::reloadShown() {
     if (scheduleShown())
         m_periodUser->periodChanged();
-    else if (shown(m_panel->lvReports))
-        LoadlvReportSelect();
+    else if (reportTabsShown())
+        runReportAgain();
+}
+
+void ReportPage::runReportAgain() {
+    LoadlvReportSelect();
+    // The run takes the Charts tab away from a report left without data rows.
+    if (chartShown()) LoadReportGraph();
 }
 
 // ---------------------------------------------------------------- the page
@@ -461,8 +469,8 @@ void ReportPage::hidePane() { m_panel->hideAll(); }
 void ReportPage::layoutPane(double frameWidth, double frameHeight) { m_panel->layoutIn(frameWidth, frameHeight); }
 
 void ReportPage::viewTicksChanged() {
-    const ListView* lv = m_panel->lvReports;
-    if (lv && lv->isVisibleTo(lv->window())) LoadlvReportSelect();
+    const TabStrip* tabs = m_panel->tbReport;
+    if (tabs && tabs->isVisibleTo(tabs->window())) runReportAgain();
 }
 
 void ReportPage::enableRemoveFilters() { m_panel->cmdNoFilter->setEnabled(true); }
@@ -485,14 +493,7 @@ bool ReportPage::chartShown() const {
 bool ReportPage::refreshShown() {
     ReportPanel& c = *m_panel;
     if (!c.tbReport->isVisibleTo(c.tbReport->window())) return false;
-    const int tab = c.tbReport->selectedIndex();
-    if (tab == 2) {
-        LoadlvReportSelect();
-    } else if (tab == 3) {
-        // The chart is drawn from the report's rows: they are read first.
-        LoadlvReportSelect();
-        if (c.tbReport->tabCount() == 3 && c.tbReport->selectedIndex() == 3) LoadReportGraph();
-    }
+    if (c.tbReport->selectedIndex() != 1) runReportAgain();
     return true;
 }
 
@@ -567,8 +568,8 @@ void ReportPage::chkUnsetRClick() {
     SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("SetReportDate"), boxText(c.chkUnsetR));
     if (scheduleShown())
         m_periodUser->periodChanged();
-    else if (shown(c.lvReports) && c.lvReports->count() > 0)
-        LoadlvReportSelect();
+    else if (reportTabsShown() && c.lvReports->count() > 0)
+        runReportAgain();
 }
 
 void ReportPage::cmdApplyDateRepClick() {
@@ -581,15 +582,15 @@ void ReportPage::chkDefaultCurrencyClick() {
     ReportPanel& c = *m_panel;
     if (c.chkDefaultCurrency->isChecked()) {
         c.cmbCurrencyR->setEnabled(false);
-        LoadlvReportSelect();
+        runReportAgain();
     } else {
         c.cmbCurrencyR->setEnabled(true);
-        if (c.cmbCurrencyR->currentIndex() >= 0) LoadlvReportSelect();
+        if (c.cmbCurrencyR->currentIndex() >= 0) runReportAgain();
     }
 }
 
 void ReportPage::cmbCurrencyRLostFocus() {
-    if (!m_panel->chkDefaultCurrency->isChecked() && m_panel->cmbCurrencyR->currentIndex() >= 0) LoadlvReportSelect();
+    if (!m_panel->chkDefaultCurrency->isChecked() && m_panel->cmbCurrencyR->currentIndex() >= 0) runReportAgain();
 }
 
 void ReportPage::cmbChartClick() {
@@ -739,7 +740,8 @@ void ReportPage::PickReportColumns() {
     FrmColumns dialog(f, m_host.window());
     dialog.ReportColumns = f.ColumnExclude;
     dialog.showModal();
-    if (shown(m_panel->lvReports) && f.ColumnExclude != kept) {
+    // The chart shows no columns: the rows take the choice when their tab is chosen.
+    if (reportTabsShown() && !chartShown() && f.ColumnExclude != kept) {
         f.ColumnWidths.clear();
         LoadlvReportSelect();
     }

@@ -134,6 +134,12 @@ private:
     bool scheduleShown() const;
     // The list on show read again after a change of dates or filters.
     void reloadShown();
+    // The report page's tab strip is on show, whichever of its tabs is chosen.
+    bool reportTabsShown() const;
+    // The report run again after a change of dates, filters or options: its
+    // rows and, while the Charts tab is chosen, its chart, so that what the
+    // page shows belongs to the dates and filters it shows.
+    void runReportAgain();
     // The report page's lists or chart are on show.
     bool reportShown() const;
     clsCorvanta& data();

@@ -57,7 +57,7 @@ ReportPanel::~ReportPanel() {
 // The schedule and the reports share one panel.
 void ReportPanel::buildLeftPanel() {
     QVBoxLayout* l = nullptr;
-    makeLeftPanel(this, QStringLiteral("fraReports"), &l);
+    makeScrollingLeftPanel(this, QStringLiteral("fraReports"), &l);
     cmdAddSchedule = panelButton(this, l, QStringLiteral("cmdAddSchedule"), tr("Add &Schedule"));
     cmdEditSchedule = panelButton(this, l, QStringLiteral("cmdEditSchedule"), tr("Ed&it Schedule"));
     cmdDelSchedule = panelButton(this, l, QStringLiteral("cmdDelSchedule"), tr("&Delete Schedule"));

@@ -148,9 +148,16 @@ void FrmMain::Load() {
         const QScreen* scr = screen();
         const QRect avail = scr ? scr->availableGeometry() : QRect();
         bool maximised = s.maximised();
-        int w = qMax(1, twipsToPixels(s.widthTwips()));
-        int h = qMax(1, twipsToPixels(s.heightTwips()));
-        if (s.Width.isEmpty() || s.Height.isEmpty()) {
+        // A stored size that no window could have had (a number too large
+        // for any screen, a negative or a tiny one, from a damaged settings
+        // store or transfer file) opens as the first start does.
+        const QSize least = twipsSize(KeptSizeTwips, KeptSizeTwips).expandedTo(minimumSize());
+        std::optional<QSize> stored;
+        if (!s.Width.isEmpty() && !s.Height.isEmpty())
+            stored = storedWindowSize(s.widthTwips(), s.heightTwips(), least);
+        int w = stored ? stored->width() : 1;
+        int h = stored ? stored->height() : 1;
+        if (!stored) {
             // The first start: room for the whole ribbon and the register's
             // columns; a screen too small for that gets the window maximised.
             const QSize wanted = firstStartSize();
@@ -277,7 +284,7 @@ void FrmMain::Unload() {
                         ShortDateText(period.start) + QLatin1Char('#') + ShortDateText(period.end));
         });
         step([&] {
-            if (heightTwips() > 4000 && widthTwips() > 4000) {
+            if (heightTwips() > KeptSizeTwips && widthTwips() > KeptSizeTwips) {
                 SaveSetting(QStringLiteral("Height"), QString::number(heightTwips()));
                 SaveSetting(QStringLiteral("Width"), QString::number(widthTwips()));
                 m_registers->SaveVisibleColumns();

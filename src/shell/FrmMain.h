@@ -73,8 +73,11 @@ public:
     // again; when the file holds other records
     // (New), the report page lets go of the filters that named the old ones.
     void DataFileSwitched(bool otherRecords);
-    // The size of the window at the first start (no size stored yet).
+    // The size of the window at the first start (no size stored yet), and
+    // at a start whose stored size no window could have had.
     QSize firstStartSize() const;
+    // The unload keeps the window's size only when both sides are larger.
+    static constexpr int KeptSizeTwips = 4000;
     // Room kept under a first-start window for its title bar and frame.
     static constexpr int FirstStartFrameRoom = 40;
     // Once shown: a window that its frame pushes past the screen's free

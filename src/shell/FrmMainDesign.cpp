@@ -27,6 +27,10 @@ void FrmMain::buildDesign() {
 
     buildStatusBar();
     applyStyle();
+    // The smallest window: a left panel whole beside the list frame, and no
+    // lower than the height below which the unload keeps no size. A left
+    // panel whose column is taller than that scrolls it.
+    setMinimumSize(twipsSize(LeftPanelWidthTwips + 60, KeptSizeTwips));
 }
 
 // The frame of every list.

@@ -79,12 +79,12 @@ MainWindowSettings MainWindowSettings::read() {
     return s;
 }
 
-int MainWindowSettings::heightTwips() const {
-    return Height.isEmpty() ? 7800 : static_cast<int>(SettingNumber(Height));
+double MainWindowSettings::heightTwips() const {
+    return Height.isEmpty() ? 7800 : static_cast<double>(SettingNumber(Height));
 }
 
-int MainWindowSettings::widthTwips() const {
-    return Width.isEmpty() ? 9800 : static_cast<int>(SettingNumber(Width));
+double MainWindowSettings::widthTwips() const {
+    return Width.isEmpty() ? 9800 : static_cast<double>(SettingNumber(Width));
 }
 
 void MainWindowSettings::registerDates(const QDate& today, QDate* start, QDate* end) const {

@@ -55,9 +55,10 @@ struct MainWindowSettings {
 
     // Reads them from the settings store, in the catalogue's order.
     static MainWindowSettings read();
-    // Window size in twips (7800 by 9800 when empty) and state.
-    int heightTwips() const;
-    int widthTwips() const;
+    // Window size in twips (7800 by 9800 when empty) and state; a number
+    // of any size, as stored (the window decides whether it can be one).
+    double heightTwips() const;
+    double widthTwips() const;
     bool maximised() const { return !Maximised.isEmpty(); }
     // The register's date range: from Dates, else 30 days before `today` to `today`.
     void registerDates(const QDate& today, QDate* start, QDate* end) const;

@@ -2,10 +2,14 @@
 // on: the whole window, frame included, inside the screen's free area.
 #include <QtTest>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/ui/ScreenFit.h"
 
 using cv::centredWindowPlace;
 using cv::fitWindowPlace;
+using cv::storedWindowSize;
 using cv::WindowPlace;
 
 using Place = std::optional<QPoint>;
@@ -55,6 +59,32 @@ private slots:
         QVERIFY2(available.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                            .arg(outer.x()).arg(outer.y())
                                                            .arg(outer.width()).arg(outer.height())));
+    }
+
+    // A kept size in twips as the pixels a window opens at, or none when no
+    // window could have had it; the caller then opens its default size.
+    void storedSize_data() {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<QSize>("opened");  // empty: none
+        QTest::newRow("a usual size") << 10500.0 << 6000.0 << QSize(700, 400);
+        QTest::newRow("kept on a larger screen") << 24000.0 << 15000.0 << QSize(1600, 1000);
+        QTest::newRow("the smallest") << 4005.0 << 4005.0 << QSize(267, 267);
+        QTest::newRow("the largest a window system gives") << 491505.0 << 6000.0 << QSize(32767, 400);
+        QTest::newRow("a pixel more than that") << 491520.0 << 6000.0 << QSize();
+        QTest::newRow("overflowing") << 1e23 << 6000.0 << QSize();
+        QTest::newRow("negative") << -2147483649.0 << 6000.0 << QSize();
+        QTest::newRow("tiny") << 10500.0 << 15.0 << QSize();
+        QTest::newRow("just below the smallest") << 10500.0 << 3990.0 << QSize();
+        QTest::newRow("not a number") << 10500.0 << std::nan("") << QSize();
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 6000.0 << QSize();
+    }
+    void storedSize() {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(QSize, opened);
+        const std::optional<QSize> size = storedWindowSize(width, height, QSize(267, 267));
+        QCOMPARE(size.value_or(QSize()), opened);
     }
 
     // A window centred over another (the print preview over the main

@@ -321,8 +321,9 @@ private slots:
         QCOMPARE(h.state.ColumnWidths, QStringLiteral("1|2|3"));
         QCOMPARE(g_runs, 2);
 
-        // With the report list hidden (the chart on show) the choice is kept, nothing runs.
-        h.lvReports->hide();
+        // With the chart on show the choice is kept, nothing runs.
+        h.tabs->setCurrentIndex(2);
+        QVERIFY(h.lvReports->isHidden());
         onNextDialog([](QDialog& d) {
             auto& f = static_cast<FrmColumns&>(d);
             f.SelectAll();
@@ -332,6 +333,21 @@ private slots:
         QCOMPARE(h.state.ColumnExclude, QString());
         QCOMPARE(h.state.ColumnWidths, QStringLiteral("1|2|3"));
         QCOMPARE(g_runs, 2);
+
+        // Back on the report tab (the report list stays hidden behind it) a
+        // new choice shows at once.
+        h.tabs->setCurrentIndex(1);
+        QCOMPARE(g_runs, 3);
+        QVERIFY(h.lvReports->isHidden());
+        onNextDialog([](QDialog& d) {
+            auto& f = static_cast<FrmColumns&>(d);
+            for (int i = 0; i < f.lstColumns->count(); ++i)
+                if (f.lstColumns->item(i)->text() == "Records") f.lstColumns->item(i)->setCheckState(Qt::Unchecked);
+            f.Apply();
+        });
+        h.page->PickReportColumns();
+        QCOMPARE(g_runs, 4);
+        QCOMPARE(h.lvReportSelect->column(2)->width(), 0.0);
     }
 
     // Account Transactions at the widths a user first sees, with a long
@@ -437,6 +453,90 @@ private slots:
         QStringList after;
         for (int i = 1; i <= lv.columnCount(); ++i) after << QString::number(lv.column(i)->width());
         QCOMPARE(after, before);
+    }
+
+    // A change of dates or filters runs the report again for the tab on
+    // show, also once the Charts tab has been chosen (it hides the report
+    // list): back on the report tab the rows, on the Charts tab the slices,
+    // are those of the dates and filters the page shows.
+    void figuresFollowTheDatesAfterTheCharts_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("change");
+        for (const int tab : {2, 3})
+            for (const char* change : {"Apply Dates", "Apply Dates, Set unticked", "Set ticked", "Remove Filters"})
+                QTest::addRow("%s on the %s tab", change, tab == 2 ? "report" : "Charts") << tab << change;
+    }
+    void figuresFollowTheDatesAfterTheCharts() {
+        QFETCH(int, tab);
+        QFETCH(QString, change);
+        cvtest::ScriptedMessages boxes;
+        cvtest::PageHost& h = *m_host;
+        // A payee of June only: the first quarter shows Bakery, Shop and Zoo.
+        db::Connection& c = DataConnection();
+        c.Execute("INSERT INTO tblPayees (PayeeID, Payee, Investment) VALUES (4, 'Pier', 0)");
+        c.Execute("INSERT INTO tblTransactions (TransactionID, AccountID, TransferID, CategoryID, PaymentID, PayeeID, "
+                  "AllocatedItem, Amount, [Date], BankChk, BankRec, BankSch, Action) "
+                  "VALUES (50, 1, 0, 1, 1, 4, 0, -40, '2024-06-10', 0, 0, 0, 0)");
+        const auto restore = qScopeGuard([&] {
+            c.Execute("DELETE FROM tblTransactions WHERE TransactionID = 50");
+            c.Execute("DELETE FROM tblPayees WHERE PayeeID = 4");
+            h.state = ReportFilters();
+        });
+        const QStringList firstQuarter = {"Bakery", "Shop", "Zoo"};
+        const bool removeFilters = change == "Remove Filters";
+        // The whole year, the range on or off; or the first quarter with one payee.
+        h.state.FilterDate = change == "Apply Dates" || removeFilters;
+        if (removeFilters) {
+            h.end->setDate(QDate(2024, 3, 31));
+            h.state.FilterPayee = "1";
+        }
+        const auto rowNames = [&h] {
+            QStringList names;
+            for (int i = 1; i <= h.lvReportSelect->count(); ++i)
+                if (h.lvReportSelect->item(i)->text() != "Total") names << h.lvReportSelect->item(i)->text();
+            names.sort();
+            return names;
+        };
+        const auto sliceNames = [&h] {
+            QStringList names = h.mscGraph->model().columnLabels;
+            names.sort();
+            return names;
+        };
+
+        h.page->ReportsShow();
+        h.page->LoadReportTab(7);
+        h.tabs->setCurrentIndex(2);
+        QVERIFY(!h.graph->isHidden());
+        const QStringList before = removeFilters ? QStringList({"Shop"}) : QStringList({"Bakery", "Pier", "Shop", "Zoo"});
+        QCOMPARE(sliceNames(), before);
+        if (tab == 2) {
+            h.tabs->setCurrentIndex(1);
+            QVERIFY(!h.lvReportSelect->isHidden());
+        }
+        QCOMPARE(rowNames(), before);
+
+        if (removeFilters) {
+            h.noFilter->setEnabled(true);
+            h.noFilter->click();
+        } else {
+            h.end->setDate(QDate(2024, 3, 31));
+            if (change == "Set ticked")
+                h.chkUnsetR->click();
+            else
+                h.page->panel().cmdApplyDateRep->click();
+        }
+        QVERIFY(h.chkUnsetR->isChecked());
+        QCOMPARE(h.tabs->currentIndex(), tab - 1);
+        QCOMPARE(rowNames(), firstQuarter);
+        if (tab == 3) {
+            QVERIFY(!h.graph->isHidden());
+            QCOMPARE(sliceNames(), firstQuarter);
+            QCOMPARE(h.history.last(), QStringLiteral("LoadReportChart"));
+        } else {
+            QVERIFY(!h.lvReportSelect->isHidden());
+            QCOMPARE(h.history.last(), QStringLiteral("LoadReportSelected"));
+        }
+        QCOMPARE(boxes.count(), 0);
     }
 
     // A custom report saved with the widths of its columns, then chosen

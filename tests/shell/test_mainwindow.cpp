@@ -2,14 +2,19 @@
 // reads, its geometry and layout, its keys, and what its unload writes.
 #include <QtTest>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QWheelEvent>
 #include <QTimer>
 
 #include "common/ModCorvanta.h"
+#include "datafile/TransferFile.h"
 #include "platform/ModRegAPI.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/ui/ScreenFit.h"
+#include "platform/ui/Twips.h"
 #include "shell/FrmMain.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ShellSettings.h"
@@ -371,6 +376,124 @@ private slots:
         third.show();
         QCOMPARE(third.size(), QSize(500, 400));
         QVERIFY(atTopCentred(third));
+    }
+
+    // A stored size that no window could have had opens the window as the
+    // first start does, whether it stands in the settings or comes from
+    // the transfer file's [SETTINGS], which a start copies over them. A
+    // size a window could have had opens at that size, at the top of the
+    // screen, wherever a place stored beside it says.
+    void unusableStoredSizeOpensTheDefault_data() {
+        QTest::addColumn<bool>("transferFile");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QSize>("opened");  // empty: the first start's size
+        const struct {
+            const char* name;
+            const char* height;
+            const char* width;
+            QSize opened;
+        } rows[] = {{"overflowing height, width below the 32-bit range", "99999999999999999999999", "-2147483649", {}},
+                    {"negative height", "-6000", "10500", {}},
+                    {"a pixel", "15", "15", {}},
+                    {"lower than the unload keeps", "3900", "10500", {}},
+                    {"larger than any screen", "9999999", "9999999", {}},
+                    {"not numbers", "tall", "wide", {}},
+                    {"a usable size, a place off the screen", "6000", "7500", QSize(500, 400)}};
+        for (const bool transfer : {false, true})
+            for (const auto& r : rows)
+                QTest::addRow("%s, %s", transfer ? "transfer file" : "settings", r.name)
+                    << transfer << QString::fromLatin1(r.height) << QString::fromLatin1(r.width) << r.opened;
+    }
+    void unusableStoredSizeOpensTheDefault() {
+        QFETCH(bool, transferFile);
+        QFETCH(QString, height);
+        QFETCH(QString, width);
+        QFETCH(QSize, opened);
+        const QStringList values = {"Height=" + height, "Width=" + width, "Left=-99999", "Top=99999"};
+        if (transferFile) {
+            SetTransferFileName();
+            QFile file(mod::TransferFileName);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(("password\r\n[SETTINGS]\r\n" + values.join("\r\n") + "\r\n[REPORTS]\r\n").toLatin1());
+            file.close();
+            ReadTransferFile();
+            QCOMPARE(setting("Height"), height);
+        } else {
+            for (const QString& v : values) putSetting(v.section('=', 0, 0), v.section('=', 1));
+        }
+        FrmMain& m = load();
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        const QRect avail = m.screen()->availableGeometry();
+        if (opened.isEmpty()) {
+            const QSize want = m.firstStartSize();
+            const bool fits = want.width() <= avail.width() && want.height() <= avail.height() - FrmMain::FirstStartFrameRoom;
+            QCOMPARE(bool(m.windowState() & Qt::WindowMaximized), !fits);
+            if (fits) QCOMPARE(m.size(), want);
+        } else {
+            QVERIFY(!(m.windowState() & Qt::WindowMaximized));
+            QCOMPARE(m.size(), opened);
+            const QRect outer(m.pos(), m.size().grownBy(windowFrame(&m)));
+            QVERIFY(avail.contains(outer));
+            QCOMPARE(outer.top(), avail.top());
+        }
+    }
+
+    // The window is never smaller than its left panel across and 4000
+    // twips high; there the report page's six filter labels stand one
+    // under another, each whole beside its caption, and each can be
+    // scrolled into view whole.
+    void filterLabelsReadableAtTheSmallestSize() {
+        FrmMain& m = load();
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.reports().ReportsShow();
+        m.resize(1, 1);
+        QCOMPARE(m.minimumSize(), QSize(twipsToPixels(2895 + 60), twipsToPixels(4000)));
+        QTRY_COMPARE(m.size(), m.minimumSize());
+        QCoreApplication::processEvents();
+        const cvtest::MainWindowParts c = cvtest::ui(m);
+        QFrame* panel = c.fraReports;
+        QVERIFY(panel && panel->isVisible());
+        QList<QWidget*> texts;
+        for (QLabel* l : {c.lblAccountFilter, c.lblCategoryFilter, c.lblPayeeFilter, c.lblInvestmentFilter,
+                          c.lblKeywordFilter, c.lblTextFilter})
+            texts << FilterStatusCaption(l) << l;
+        const auto inPanel = [panel](const QWidget* w) { return QRect(w->mapTo(panel, QPoint(0, 0)), w->size()); };
+        for (int i = 0; i < texts.size(); ++i) {
+            QWidget* w = texts.at(i);
+            const QString name = w->objectName();
+            QVERIFY2(w->isVisible(), qPrintable(name));
+            // Whole: as high as its text needs, and as wide.
+            QVERIFY2(w->height() >= w->minimumSizeHint().height(), qPrintable(name));
+            QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(name));
+            for (int j = i + 1; j < texts.size(); ++j)
+                QVERIFY2(!inPanel(w).intersects(inPanel(texts.at(j))),
+                         qPrintable(name + " over " + texts.at(j)->objectName()));
+            // Brought into view, the whole of it shows inside the panel.
+            QScrollArea* scroll = nullptr;
+            for (QWidget* p = w->parentWidget(); p && p != panel && !scroll; p = p->parentWidget())
+                scroll = qobject_cast<QScrollArea*>(p);
+            if (scroll) scroll->ensureWidgetVisible(w, 0, 0);
+            QCoreApplication::processEvents();
+            QVERIFY2(panel->rect().contains(inPanel(w)), qPrintable(name));
+            QVERIFY2(w->visibleRegion() == QRegion(w->rect()), qPrintable(name));
+        }
+
+        // The wheel over a date box that has not the focus leaves the date
+        // (the panel's scroll area rolls instead).
+        QScrollArea* scroll = panel->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QDateEdit* end = c.DTPickERep;
+        scroll->ensureWidgetVisible(end, 0, 0);
+        QCoreApplication::processEvents();
+        const QDate date = end->date();
+        const QPoint at = end->rect().center();
+        QWheelEvent wheel(at, end->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(end, &wheel);
+        QCOMPARE(end->date(), date);
     }
 
     void datesWithoutHashUseTheDefaultRange() {

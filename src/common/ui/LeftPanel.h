@@ -13,10 +13,17 @@ class QWidget;
 
 namespace cv {
 
+// The width of a left panel, in twips.
+inline constexpr double LeftPanelWidthTwips = 2895;
+
 // A hidden, empty left panel of that name; `layout` receives its column.
 QFrame* leftPanel(QWidget* parent, const QString& name, QVBoxLayout** layout);
 // Makes a frame of a kind of its own such a panel.
 void makeLeftPanel(QFrame* frame, const QString& name, QVBoxLayout** layout);
+// As makeLeftPanel, for a panel whose column is taller than a low window
+// leaves room for: the column scrolls inside the panel, every control at
+// its own height, rather than being squeezed until its texts overlap.
+void makeScrollingLeftPanel(QFrame* frame, const QString& name, QVBoxLayout** layout);
 // A heading at the foot of the panel's column.
 QLabel* panelHeading(QWidget* panel, QVBoxLayout* layout, const QString& text);
 // A command button of that name at the foot of the panel's column.

@@ -4,6 +4,9 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/ui/Twips.h"
 
 namespace cv {
 
@@ -31,6 +34,20 @@ QPoint centredWindowPlace(const QSize& size, const QMargins& frame, const QRect&
     const QPoint centre = over.isValid() ? over.center() : available.center();
     const QPoint wanted(centre.x() - outer.width() / 2, centre.y() - outer.height() / 2);
     return fitWindowPlace(size, wanted, frame, available).frameTopLeft;
+}
+
+std::optional<QSize> storedWindowSize(double widthTwips, double heightTwips, const QSize& least) {
+    const auto side = [](double twips, int smallest) -> std::optional<int> {
+        // Bounded before the conversion to pixels, which a huge number would overflow.
+        if (!std::isfinite(twips) || twips < 0 || twips > pixelsToTwips(LargestWindowSide)) return std::nullopt;
+        const int pixels = twipsToPixels(twips);
+        if (pixels < smallest) return std::nullopt;
+        return pixels;
+    };
+    const std::optional<int> width = side(widthTwips, least.width());
+    const std::optional<int> height = side(heightTwips, least.height());
+    if (!width || !height) return std::nullopt;
+    return QSize(*width, *height);
 }
 
 QMargins windowFrame(const QWidget* window) {

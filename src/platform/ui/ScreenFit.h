@@ -34,6 +34,17 @@ WindowPlace fitWindowPlace(const QSize& size, std::optional<QPoint> frameTopLeft
 // `available`, its title bar first when it cannot be whole.
 QPoint centredWindowPlace(const QSize& size, const QMargins& frame, const QRect& over, const QRect& available);
 
+// The longest side a window system gives a window (its coordinates are 16-bit).
+inline constexpr int LargestWindowSide = 32767;
+
+// The inner size, in pixels, that a window size kept in the settings (in
+// twips) opens at, when a window could have had it: each side at least
+// `least` and at most LargestWindowSide. Anything else (a number too large
+// for any screen, a negative or a tiny size) std::nullopt: the caller opens
+// its default size. A size kept on a larger screen than this one is a size
+// a window could have had; fitWindowPlace brings it onto this screen.
+std::optional<QSize> storedWindowSize(double widthTwips, double heightTwips, const QSize& least);
+
 // The frame the window system draws around `window`; before the window has
 // been shown, the room a usual title bar and border take.
 QMargins windowFrame(const QWidget* window);
