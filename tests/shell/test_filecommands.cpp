@@ -25,6 +25,7 @@
 #include "shell/Startup.h"
 #include "store/clsCorvanta.h"
 #include "support/DataFileFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/LockHolder.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
@@ -214,6 +215,53 @@ private slots:
         QCOMPARE(inode(target), targetInode);
         QCOMPARE(setting(QStringLiteral("DBPath")), fx->path());
         QCOMPARE(mod::DataFolder + mod::DataFileName, fx->path());
+        QCOMPARE(transactions(), before);
+        QVERIFY(FrmMain::exists());
+    }
+
+    // New, Save As and Archive onto an existing file, on a disk too full for
+    // the new file: the file there keeps its bytes and its inode, the user
+    // hears that it was kept, nothing of the new file is left beside it, and
+    // the window goes on with its own data file.
+    void aFullDiskKeepsTheFileItWouldReplace_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("new") << 0 << "Error Occured";
+        QTest::newRow("save as") << 1 << "Save File Warning";
+        QTest::newRow("archive") << 2 << "Archive File Warning";
+    }
+    void aFullDiskKeepsTheFileItWouldReplace() {
+        QFETCH(int, command);
+        QFETCH(QString, title);
+        const int before = transactions();
+        const QString target = other(QStringLiteral("Old.dat"));
+        const QByteArray old = QByteArray("an older ledger, kept whole ").repeated(100);
+        cvtest::writeFile(target, old);
+        const ino_t targetInode = inode(target);
+        const QStringList folder = QDir(fx->folder()).entryList(QDir::AllEntries | QDir::Hidden);
+        archiveDate = QDate(2020, 1, 1);
+        script->answerFile(target);
+        {
+            // Far less than any data file, new or copied, takes.
+            cvtest::FileSizeLimit full(8192);
+            if (command == 0) NewDataFile();
+            else if (command == 1) SaveDataFileAs();
+            else ArchiveDataFile();
+        }
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes().at(0).title, title);
+        QCOMPARE(boxes().at(0).style, 48);
+        const QString text = boxes().at(0).text;
+        QVERIFY2(text.endsWith("\r\nThe existing file " + target + " has been kept as it was."), qPrintable(text));
+        QVERIFY2(command == 0 ? text.startsWith("The data file " + target + " could not be created.\r\n")
+                              : text.startsWith(target + " cannot be written: the disk is full"),
+                 qPrintable(text));
+        QCOMPARE(cvtest::fileBytes(target), old);
+        QCOMPARE(inode(target), targetInode);
+        QCOMPARE(QDir(fx->folder()).entryList(QDir::AllEntries | QDir::Hidden), folder);
+        QCOMPARE(setting(QStringLiteral("DBPath")), fx->path());
+        QCOMPARE(mod::DataFolder + mod::DataFileName, fx->path());
+        QCOMPARE(DataConnection().State(), int(db::adStateOpen));
         QCOMPARE(transactions(), before);
         QVERIFY(FrmMain::exists());
     }
