@@ -248,6 +248,8 @@ private slots:
             else if (command == 1) SaveDataFileAs();
             else ArchiveDataFile();
         }
+        QCOMPARE(cvtest::fileBytes(target), old);
+        QCOMPARE(inode(target), targetInode);
         QCOMPARE(boxes().size(), 1);
         QCOMPARE(boxes().at(0).title, title);
         QCOMPARE(boxes().at(0).style, 48);
@@ -256,8 +258,6 @@ private slots:
         QVERIFY2(command == 0 ? text.startsWith("The data file " + target + " could not be created.\r\n")
                               : text.startsWith(target + " cannot be written: the disk is full"),
                  qPrintable(text));
-        QCOMPARE(cvtest::fileBytes(target), old);
-        QCOMPARE(inode(target), targetInode);
         QCOMPARE(QDir(fx->folder()).entryList(QDir::AllEntries | QDir::Hidden), folder);
         QCOMPARE(setting(QStringLiteral("DBPath")), fx->path());
         QCOMPARE(mod::DataFolder + mod::DataFileName, fx->path());

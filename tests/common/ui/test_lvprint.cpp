@@ -472,6 +472,7 @@ private slots:
         // up (the old road's own questions) is closed, and after a generous
         // deadline every window is, so the test cannot hang.
         bool confirmed = false;
+        bool clickDone = false;
         bool stayedOpen = false;
         qint64 confirmTook = -1;
         QElapsedTimer deadline;
@@ -486,20 +487,25 @@ private slots:
             }
             auto* d = qobject_cast<QPrintDialog*>(modal);
             if (!d || !d->isVisible()) return;
-            if (confirmed || deadline.elapsed() > 30000) {
-                stayedOpen = confirmed;
+            if (clickDone || deadline.elapsed() > 30000) {
+                stayedOpen = clickDone;
                 d->reject();
                 return;
             }
             auto* field = d->findChild<QLineEdit*>(QStringLiteral("filename"));
             auto* buttons = d->findChild<QDialogButtonBox*>();
-            if (!field || !buttons || !field->isEnabled()) return;
+            if (confirmed || !field || !buttons || !field->isEnabled()) return;
             field->setText(fifo);
             confirmed = true;
-            QElapsedTimer took;
-            took.start();
-            buttons->button(QDialogButtonBox::Ok)->click();
-            confirmTook = took.elapsed();
+            // Clicked from a timer of its own, so that this one goes on
+            // while the click runs.
+            QTimer::singleShot(0, d, [&, buttons] {
+                QElapsedTimer took;
+                took.start();
+                buttons->button(QDialogButtonBox::Ok)->click();
+                confirmTook = took.elapsed();
+                clickDone = true;
+            });
         });
         driver.start();
         ListView lv;
@@ -512,9 +518,9 @@ private slots:
         driver.stop();
         QVERIFY(confirmed);
         QVERIFY2(confirmTook >= 0 && confirmTook < 1000, qPrintable(QString::number(confirmTook)));
-        QVERIFY(stayedOpen);
         pollfd watch{reader, POLLIN, 0};
         QCOMPARE(::poll(&watch, 1, 0), 0); // no writer ever came
+        QVERIFY(stayedOpen);
         QCOMPARE(msgs.count(), 1);
         QCOMPARE(msgs.last().text, "The file " + fifo + " cannot be written: it is not a plain file.");
         QCOMPARE(msgs.last().title, QStringLiteral("Print"));
