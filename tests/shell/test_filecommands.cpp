@@ -94,6 +94,22 @@ class TestFileCommands : public QObject {
         return out;
     }
 
+    // The commands that write a file the user chooses: 0 New, 1 Save As,
+    // 2 Archive, each with the title its failures are told under (New's
+    // given).
+    static void addCommandRows(const QString& newTitle) {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("new") << 0 << newTitle;
+        QTest::newRow("save as") << 1 << "Save File Warning";
+        QTest::newRow("archive") << 2 << "Archive File Warning";
+    }
+    static void runCommand(int command) {
+        if (command == 0) NewDataFile();
+        else if (command == 1) SaveDataFileAs();
+        else ArchiveDataFile();
+    }
+
 private slots:
     void initTestCase() { shell::InstallShell(); }
 
@@ -166,9 +182,7 @@ private slots:
         const ino_t ownInode = inode(ownFile);
         archiveDate = QDate(2020, 1, 1);
         script->answerFile(path);
-        if (command == 0) NewDataFile();
-        else if (command == 1) SaveDataFileAs();
-        else ArchiveDataFile();
+        runCommand(command);
         QCOMPARE(boxes().size(), 1);
         QCOMPARE(boxes().at(0).text, "The file " + path + " is currently open and cannot be over written!");
         QCOMPARE(boxes().at(0).style, 64);
@@ -186,13 +200,7 @@ private slots:
     // holds its lock): New, Save As and Archive refuse before anything is
     // removed; the file stays as that program has it, and this window goes
     // on with its own file.
-    void refusedOnAFileAnotherProgramHolds_data() {
-        QTest::addColumn<int>("command");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("new") << 0 << "New File Warning";
-        QTest::newRow("save as") << 1 << "Save File Warning";
-        QTest::newRow("archive") << 2 << "Archive File Warning";
-    }
+    void refusedOnAFileAnotherProgramHolds_data() { addCommandRows(QStringLiteral("New File Warning")); }
     void refusedOnAFileAnotherProgramHolds() {
         QFETCH(int, command);
         QFETCH(QString, title);
@@ -204,9 +212,7 @@ private slots:
         QVERIFY(holder.holding());
         archiveDate = QDate(2020, 1, 1);
         script->answerFile(target);
-        if (command == 0) NewDataFile();
-        else if (command == 1) SaveDataFileAs();
-        else ArchiveDataFile();
+        runCommand(command);
         QCOMPARE(boxes().size(), 1);
         QCOMPARE(boxes().at(0).text, "The file " + target + " is currently open and cannot be over written!");
         QCOMPARE(boxes().at(0).style, 48);
@@ -223,13 +229,7 @@ private slots:
     // the new file: the file there keeps its bytes and its inode, the user
     // hears that it was kept, nothing of the new file is left beside it, and
     // the window goes on with its own data file.
-    void aFullDiskKeepsTheFileItWouldReplace_data() {
-        QTest::addColumn<int>("command");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("new") << 0 << "Error Occured";
-        QTest::newRow("save as") << 1 << "Save File Warning";
-        QTest::newRow("archive") << 2 << "Archive File Warning";
-    }
+    void aFullDiskKeepsTheFileItWouldReplace_data() { addCommandRows(QStringLiteral("Error Occured")); }
     void aFullDiskKeepsTheFileItWouldReplace() {
         QFETCH(int, command);
         QFETCH(QString, title);
@@ -244,9 +244,7 @@ private slots:
         {
             // Far less than any data file, new or copied, takes.
             cvtest::FileSizeLimit full(8192);
-            if (command == 0) NewDataFile();
-            else if (command == 1) SaveDataFileAs();
-            else ArchiveDataFile();
+            runCommand(command);
         }
         QCOMPARE(cvtest::fileBytes(target), old);
         QCOMPARE(inode(target), targetInode);

@@ -525,6 +525,19 @@ private slots:
         QCOMPARE(msgs.last().text, "The file " + fifo + " cannot be written: it is not a plain file.");
         QCOMPARE(msgs.last().title, QStringLiteral("Print"));
         QCOMPARE(msgs.last().style, 48);
+
+        // Named by another road (a dialog that takes it as it is), the pipe
+        // is refused alike when the print starts.
+        initTestCase();
+        m_pdf = fifo;
+        {
+            LVPrint p;
+            p.LV = &lv;
+            QVERIFY(!p.PrintList(false));
+        }
+        QCOMPARE(::poll(&watch, 1, 0), 0);
+        QCOMPARE(msgs.count(), 2);
+        QCOMPARE(msgs.last().text, "The file " + fifo + " cannot be written: it is not a plain file.");
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &st), 0);
         QVERIFY(S_ISFIFO(st.st_mode));
