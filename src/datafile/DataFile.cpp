@@ -120,14 +120,39 @@ QString inUseText(const QString& path, const FileInUse& use) {
     return currentlyOpenText(path);
 }
 
-bool CreateDataFile(const QString& folder, const QString& name, const QString& password, bool silent) {
+bool mayWriteTarget(const QString& path, const QString& title) {
+    const FileInUse use = targetInUse(path);
+    if (use.kind == FileInUse::OpenHere) {
+        MsgBox(currentlyOpenText(path), vbInformation, title);
+        return false;
+    }
+    if (use.kind != FileInUse::Free) {
+        MsgBox(inUseText(path, use), vbExclamation, title);
+        return false;
+    }
+    const QString notPlain = notPlainWriteTarget(path);
+    if (!notPlain.isEmpty()) {
+        MsgBox(notPlain, vbExclamation, title);
+        return false;
+    }
+    return true;
+}
+
+QString keptFileText(const QString& path) {
+    return QStringLiteral("The existing file ") + path + QStringLiteral(" has been kept as it was.");
+}
+
+bool CreateDataFile(const QString& folder, const QString& name, const QString& password, bool silent,
+                    bool replaceExisting) {
     const QString path = folder + name;
+    // Set while the file there is still the one that was there.
+    bool replacing = replaceExisting && QFileInfo::exists(path);
     // Built under this name and renamed only when complete, as a compaction
     // is: a start that finds no data file never finds a half-built one.
     const QString building = path + QStringLiteral(".new");
     bool opened = false;
     try {
-        if (QFileInfo::exists(path))
+        if (!replaceExisting && QFileInfo::exists(path))
             throw db::AdoError(db::adErrUnspecified, QStringLiteral("Database '%1' already exists.").arg(path));
         removeLeftover(building, QStringLiteral("unfinished data file"));
         db::Catalog catalog;
@@ -156,18 +181,22 @@ bool CreateDataFile(const QString& folder, const QString& name, const QString& p
         if (!opensWith(building, password))
             throw db::AdoError(db::adErrUnspecified,
                                QStringLiteral("The new data file does not open with its password."));
-        if (QFileInfo::exists(path))
+        if (!replaceExisting && QFileInfo::exists(path))
             throw db::AdoError(db::adErrUnspecified, QStringLiteral("Database '%1' already exists.").arg(path));
         QString renameError;
-        if (!renameDurably(building, path, &renameError))
+        if (!renameDurably(building, path, &renameError)) {
+            // Renamed, but not yet on the disk: the old file is gone.
+            if (!QFileInfo::exists(building)) replacing = false;
             throw db::AdoError(db::adErrUnspecified,
                                QStringLiteral("The new data file could not be given the name %1. %2").arg(path, renameError));
+        }
         return true;
     } catch (const std::exception& e) {
         if (opened) CloseConnection();
         QFile::remove(building);
         QFile::remove(building + QStringLiteral("-journal"));
-        MsgBox(QStringLiteral("The data file ") + path + QStringLiteral(" could not be created.\r\n") + errorText(e),
+        MsgBox(QStringLiteral("The data file ") + path + QStringLiteral(" could not be created.\r\n") + errorText(e)
+                   + (replacing ? QStringLiteral("\r\n") + keptFileText(path) : QString()),
                vbExclamation, ErrorTitle());
         return false;
     }

@@ -28,7 +28,14 @@ inline constexpr const char* DefaultDataFileName = "Corvanta.dat";
 // succeeded, so a half-built file is never left where a later start would
 // open it. Leaves DataConnection closed. True when the file is complete; a
 // failure is shown ("Error Occured") and nothing of the new file is kept.
-bool CreateDataFile(const QString& folder, const QString& name, const QString& password, bool silent);
+// An existing file of that name is refused, unless `replaceExisting`: it is
+// then replaced only by the finished file's rename, and stays as it was
+// (the failure says so) when the new file cannot be made.
+bool CreateDataFile(const QString& folder, const QString& name, const QString& password, bool silent,
+                    bool replaceExisting = false);
+// The end of a failure's message when a command was to replace an existing
+// file: that file has been kept as it was.
+QString keptFileText(const QString& path);
 
 // The start-up sequence: finds the data file from DBPath (or the file
 // chosen for this start), creates a missing one, carries out a pending
@@ -105,5 +112,12 @@ FileInUse targetInUse(const QString& path);
 // "currently open" text, followed by the program or the owner when it is
 // another user's.
 QString inUseText(const QString& path, const FileInUse& use);
+// The one check a file that a command or a print is about to write or
+// replace passes before anything opens it: a plain file or nothing at the
+// path, never this run's own files (targetInUse), one another program holds
+// or one of another user's. False when refused, the user told why under
+// `title`: this run's files are "currently open" (information icon), the
+// others are refused with the exclamation icon.
+bool mayWriteTarget(const QString& path, const QString& title);
 
 } // namespace cv

@@ -220,7 +220,17 @@ bool AtomicFile::copyFrom(const QString& source) {
             d->error = QStringLiteral("%1 cannot be read: %2").arg(nativePath(source), in.errorString());
             return false;
         }
-        if (n == 0) return true;
+        if (n == 0) {
+            // On the disk now, not in a buffer: a writer that goes on with
+            // the file by its name (the database engine) finds the whole
+            // copy there. A full disk may take part of the bytes and report
+            // success, so what reached the file is measured.
+            struct stat written {};
+            if (d->temp->flush() && ::fstat(d->temp->handle(), &written) == 0 && written.st_size == d->temp->pos())
+                return true;
+            d->error = QStringLiteral("%1 cannot be written: %2").arg(nativePath(d->target), writeFailureText(*d->temp));
+            return false;
+        }
         if (d->temp->write(buffer, n) != n) {
             d->error = QStringLiteral("%1 cannot be written: %2")
                            .arg(nativePath(d->target),
@@ -288,6 +298,15 @@ QString plainFileRefusal(const struct stat& st, int error) {
     if (S_ISDIR(st.st_mode)) return QStringLiteral("it is a folder");
     if (st.st_mode != 0) return QStringLiteral("it is not a plain file");
     return error == ENOENT ? QStringLiteral("it does not exist") : systemError(error);
+}
+
+QString notPlainWriteTarget(const QString& path) {
+    struct stat st {};
+    // stat opens nothing. A path that cannot be looked at (a folder of
+    // another user's) is left to the write, which tells its own failure.
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return QString();
+    if (S_ISREG(st.st_mode)) return QString();
+    return QStringLiteral("The file %1 cannot be written: %2.").arg(path, plainFileRefusal(st, 0));
 }
 
 bool readPlainFileHead(const QString& path, qint64 maxBytes, PlainFileHead* out, QString* why) {

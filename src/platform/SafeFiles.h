@@ -104,6 +104,13 @@ int openPlainFile(const QString& path, int flags, struct stat* st = nullptr, uns
 // from the `st` and errno it left.
 QString plainFileRefusal(const struct stat& st, int error);
 
+// Why nothing may write or replace a file at `path`, asked before anything
+// opens it (a pipe of that name would hold the writer until another program
+// read it): "The file <path> cannot be written: it is a folder." (or "it is
+// not a plain file"). Empty for a plain file, reached through its links or
+// not, and for nothing there.
+QString notPlainWriteTarget(const QString& path);
+
 // The first bytes of a file a user or another file named, opened as
 // openPlainFile does (a pipe or device is refused at once, never waited on),
 // and never more than `maxBytes` of it read: a file of gigabytes costs no

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "common/ModCorvanta.h"
+#include "datafile/DataFile.h"
 #include "datafile/DataFileHost.h"
 #include "entry/EntryDialogs.h"
 #include "entry/EntryHandOffs.h"
@@ -18,6 +19,7 @@
 #include "refdata/ReferenceDialogs.h"
 #include "refdata/ReferenceLists.h"
 #include "common/ui/FrmPreview.h"
+#include "common/ui/LVPrint.h"
 #include "common/ui/RowIcons.h"
 #include "common/ui/HelpKey.h"
 #include "reports/ReportGenerators.h"
@@ -168,6 +170,8 @@ void InstallShell() {
     startCloseRequestListener();
     // One program per data file: the start claims the file it opens.
     setDataFileClaimHandler(&ClaimDataFileForRun);
+    // A print to a file is checked as every file the program writes.
+    setPrintTargetCheck(&mayWriteTarget);
 }
 
 void InstallProgram() {

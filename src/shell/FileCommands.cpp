@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <memory>
+
 #include "common/DateFormats.h"
 #include "common/ModCorvanta.h"
 #include "common/ModPaths.h"
@@ -47,50 +49,44 @@ QString askSavePath() {
 }
 
 // A failure of a copy step: permission problems read as "currently open".
+// `kept`: a file was at the chosen path, and it stays as it was.
 struct CopyFailure {
     bool permission = false;
+    bool kept = false;
     QString description;
 };
 
-// Whether a command may replace the file at `path`; when not, the refusal
-// is shown under `title`: the open data file (or its transfer file) under
-// any name is "currently open" (information), another window's data file
-// or another user's file is refused as a file in use (exclamation).
-bool mayReplace(const QString& path, const QString& title) {
-    const FileInUse use = targetInUse(path);
-    if (use.kind == FileInUse::OpenHere) MsgBox(currentlyOpenText(path), vbInformation, title);
-    else if (use.kind != FileInUse::Free) MsgBox(inUseText(path, use), vbExclamation, title);
-    return use.kind == FileInUse::Free;
-}
-
-// Deletes a file at `path` and copies the open data file there; the
-// connection is closed meanwhile and the caller reopens it.
-bool replaceWithCopy(const QString& path, CopyFailure* failure) {
-    if (QFileInfo::exists(path)) {
-        QFile existing(path);
-        if (!existing.remove()) {
-            failure->permission = existing.error() == QFileDevice::RemoveError ||
-                                  existing.error() == QFileDevice::PermissionsError;
-            failure->description = existing.errorString();
-            return false;
-        }
-    }
+// The open data file copied beside `path` under a part name, which takes
+// the chosen name only at the copy's commit(): a file there stays as it was
+// until the whole copy is on the disk. The connection is closed meanwhile
+// and the caller reopens it. Null when it failed (`failure` says why).
+std::unique_ptr<AtomicFile> copyOpenFile(const QString& path, CopyFailure* failure) {
+    failure->kept = QFileInfo::exists(path);
     if (!shell::CloseDataConnection()) {
         failure->description = QStringLiteral("The data file could not be closed before the copy.");
-        return false;
+        return nullptr;
     }
     // A new data file: the user's alone, and on the disk before it counts.
-    QString why;
-    if (!copyFileAtomically(openFilePath(), path, FileAccess::OwnerOnly, &why)) {
+    auto copy = std::make_unique<AtomicFile>(path, FileAccess::OwnerOnly);
+    if (!copy->open() || !copy->copyFrom(openFilePath())) {
         failure->permission = !QFileInfo(QFileInfo(path).absolutePath()).isWritable();
-        failure->description = why;
-        return false;
+        failure->description = copy->errorString();
+        return nullptr;
     }
-    return true;
+    return copy;
+}
+
+// Puts the finished copy in the place of `path`.
+bool commitCopy(AtomicFile& copy, CopyFailure* failure) {
+    if (copy.commit()) return true;
+    failure->description = copy.errorString();
+    return false;
 }
 
 void reportCopyFailure(const CopyFailure& f, const QString& path, const QString& title) {
-    MsgBox(f.permission ? currentlyOpenText(path) : f.description, vbExclamation, title);
+    MsgBox((f.permission ? currentlyOpenText(path) : f.description)
+               + (f.kept ? QStringLiteral("\r\n") + keptFileText(path) : QString()),
+           vbExclamation, title);
 }
 
 // `otherRecords`: the new file's ids name other records than the old one's
@@ -102,37 +98,22 @@ void switchThroughStart(bool otherRecords) {
     mod::SwitchingDataFile = false;
 }
 
-// Asks where the open data file is to be copied and copies it there. The open
-// file stays in use whatever happens to the copy. Returns the copy's path, or
-// "" when the user cancelled, chose the open file itself or the copy failed
-// (each told under `title`).
-QString copyOpenFileAs(const QString& title) {
-    const QString path = askSavePath();
-    if (path.isEmpty() || !mayReplace(path, title)) return {};
-    CopyFailure failure;
-    if (!replaceWithCopy(path, &failure)) {
-        reportCopyFailure(failure, path, title);
-        ReopenDataConnection();
-        return {};
-    }
-    return path;
-}
-
 } // namespace
 
 void NewDataFile() {
     const QString title = QStringLiteral("New File Warning");
     const QString path = askSavePath();
-    if (path.isEmpty() || !mayReplace(path, title)) return;
-    if (QFileInfo::exists(path)) {
-        QFile existing(path);
-        if (!existing.remove()) {
-            MsgBox(currentlyOpenText(path), vbExclamation, title);
-            return;
-        }
+    if (path.isEmpty() || !mayWriteTarget(path, title)) return;
+    if (!shell::CloseDataConnection()) return;
+    // Built beside the chosen name, which it takes only when complete: a
+    // file there stays as it was, and the program with its open file, when
+    // the new one cannot be made (the failure is told).
+    const int slash = int(path.lastIndexOf(QLatin1Char('/')));
+    if (!CreateDataFile(path.left(slash + 1), path.mid(slash + 1), GetVolumeSerial(), true, true)) {
+        ReopenDataConnection();
+        return;
     }
     SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), path);
-    shell::CloseDataConnection();
     if (!shell::InitDataFileNow(true)) {
         shell::EndProgram();
         return;
@@ -146,19 +127,34 @@ void ArchiveDataFile() {
     mod::ArchiveDate.clear();
     FrmArchive::showArchive();
     if (mod::ArchiveDate.isEmpty() && !mod::ArchiveDelete) return;
-    const QString path = copyOpenFileAs(title);
-    if (path.isEmpty()) return;
-    try {
-        OpenConnection(path, GetVolumeSerial());
-        DataConnection().Execute(QStringLiteral("Delete from tblTransactions where [Date] > #") +
-                                 FormatSQLDate(mod::ArchiveDate) + QStringLiteral("#"));
-    } catch (const db::AdoError& e) {
-        shell::CloseDataConnection();
-        MsgBox(e.description(), vbExclamation, title);
+    const QString path = askSavePath();
+    if (path.isEmpty() || !mayWriteTarget(path, title)) return;
+    CopyFailure failure;
+    std::unique_ptr<AtomicFile> copy = copyOpenFile(path, &failure);
+    bool copied = copy != nullptr;
+    if (copied) {
+        // The later transactions leave the copy before it takes the chosen
+        // name: a failure leaves the file there as it was.
+        const QString part = copy->partPath();
+        try {
+            OpenConnection(part, GetVolumeSerial());
+            DataConnection().Execute(QStringLiteral("Delete from tblTransactions where [Date] > #") +
+                                     FormatSQLDate(mod::ArchiveDate) + QStringLiteral("#"));
+            shell::CloseDataConnection();
+            copied = commitCopy(*copy, &failure);
+        } catch (const db::AdoError& e) {
+            shell::CloseDataConnection();
+            failure.description = e.description();
+            copied = false;
+        }
+        QFile::remove(part + QStringLiteral("-journal"));
+    }
+    if (!copied) {
+        copy.reset();
+        reportCopyFailure(failure, path, title);
         ReopenDataConnection();
         return;
     }
-    shell::CloseDataConnection();
     // Without its data file the program ends; nothing more is done to it.
     if (!ReopenDataConnection()) return;
     if (mod::ArchiveDelete) shell::UpdateArchiveAccountsNow(mod::ArchiveDate);
@@ -167,8 +163,16 @@ void ArchiveDataFile() {
 
 void SaveDataFileAs() {
     const QString title = QStringLiteral("Save File Warning");
-    const QString path = copyOpenFileAs(title);
-    if (path.isEmpty()) return;
+    const QString path = askSavePath();
+    if (path.isEmpty() || !mayWriteTarget(path, title)) return;
+    CopyFailure failure;
+    std::unique_ptr<AtomicFile> copy = copyOpenFile(path, &failure);
+    if (!copy || !commitCopy(*copy, &failure)) {
+        copy.reset();
+        reportCopyFailure(failure, path, title);
+        ReopenDataConnection();
+        return;
+    }
     SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), path);
     if (!shell::InitDataFileNow(false)) {
         shell::EndProgram();

@@ -30,8 +30,7 @@ ALLOWED = {
     "datafile": DATA + ["store"],
     # The report core: conditions, currency, report tables and dispatch.
     "reports": DATA + ["store"],
-    # The list printer asks the data file layer whether its file may be written.
-    "common/ui": DATA + ["platform/ui", "store", "datafile"],
+    "common/ui": DATA + ["platform/ui", "store"],
     "store/ui": DATA + ["platform/ui", "store", "common/ui"],
     "controls": BASE + ["platform/ui"],
     # The interfaces between the main window, its panes and the dialogs.

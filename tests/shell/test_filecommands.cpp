@@ -25,6 +25,7 @@
 #include "shell/Startup.h"
 #include "store/clsCorvanta.h"
 #include "support/DataFileFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/LockHolder.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
@@ -91,6 +92,22 @@ class TestFileCommands : public QObject {
         for (const auto& b : script->boxes())
             if (b.kind == QLatin1String("msgbox")) out << b;
         return out;
+    }
+
+    // The commands that write a file the user chooses: 0 New, 1 Save As,
+    // 2 Archive, each with the title its failures are told under (New's
+    // given).
+    static void addCommandRows(const QString& newTitle) {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("new") << 0 << newTitle;
+        QTest::newRow("save as") << 1 << "Save File Warning";
+        QTest::newRow("archive") << 2 << "Archive File Warning";
+    }
+    static void runCommand(int command) {
+        if (command == 0) NewDataFile();
+        else if (command == 1) SaveDataFileAs();
+        else ArchiveDataFile();
     }
 
 private slots:
@@ -165,9 +182,7 @@ private slots:
         const ino_t ownInode = inode(ownFile);
         archiveDate = QDate(2020, 1, 1);
         script->answerFile(path);
-        if (command == 0) NewDataFile();
-        else if (command == 1) SaveDataFileAs();
-        else ArchiveDataFile();
+        runCommand(command);
         QCOMPARE(boxes().size(), 1);
         QCOMPARE(boxes().at(0).text, "The file " + path + " is currently open and cannot be over written!");
         QCOMPARE(boxes().at(0).style, 64);
@@ -185,13 +200,7 @@ private slots:
     // holds its lock): New, Save As and Archive refuse before anything is
     // removed; the file stays as that program has it, and this window goes
     // on with its own file.
-    void refusedOnAFileAnotherProgramHolds_data() {
-        QTest::addColumn<int>("command");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("new") << 0 << "New File Warning";
-        QTest::newRow("save as") << 1 << "Save File Warning";
-        QTest::newRow("archive") << 2 << "Archive File Warning";
-    }
+    void refusedOnAFileAnotherProgramHolds_data() { addCommandRows(QStringLiteral("New File Warning")); }
     void refusedOnAFileAnotherProgramHolds() {
         QFETCH(int, command);
         QFETCH(QString, title);
@@ -203,9 +212,7 @@ private slots:
         QVERIFY(holder.holding());
         archiveDate = QDate(2020, 1, 1);
         script->answerFile(target);
-        if (command == 0) NewDataFile();
-        else if (command == 1) SaveDataFileAs();
-        else ArchiveDataFile();
+        runCommand(command);
         QCOMPARE(boxes().size(), 1);
         QCOMPARE(boxes().at(0).text, "The file " + target + " is currently open and cannot be over written!");
         QCOMPARE(boxes().at(0).style, 48);
@@ -214,6 +221,45 @@ private slots:
         QCOMPARE(inode(target), targetInode);
         QCOMPARE(setting(QStringLiteral("DBPath")), fx->path());
         QCOMPARE(mod::DataFolder + mod::DataFileName, fx->path());
+        QCOMPARE(transactions(), before);
+        QVERIFY(FrmMain::exists());
+    }
+
+    // New, Save As and Archive onto an existing file, on a disk too full for
+    // the new file: the file there keeps its bytes and its inode, the user
+    // hears that it was kept, nothing of the new file is left beside it, and
+    // the window goes on with its own data file.
+    void aFullDiskKeepsTheFileItWouldReplace_data() { addCommandRows(QStringLiteral("Error Occured")); }
+    void aFullDiskKeepsTheFileItWouldReplace() {
+        QFETCH(int, command);
+        QFETCH(QString, title);
+        const int before = transactions();
+        const QString target = other(QStringLiteral("Old.dat"));
+        const QByteArray old = QByteArray("an older ledger, kept whole ").repeated(100);
+        cvtest::writeFile(target, old);
+        const ino_t targetInode = inode(target);
+        const QStringList folder = QDir(fx->folder()).entryList(QDir::AllEntries | QDir::Hidden);
+        archiveDate = QDate(2020, 1, 1);
+        script->answerFile(target);
+        {
+            // Far less than any data file, new or copied, takes.
+            cvtest::FileSizeLimit full(8192);
+            runCommand(command);
+        }
+        QCOMPARE(cvtest::fileBytes(target), old);
+        QCOMPARE(inode(target), targetInode);
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes().at(0).title, title);
+        QCOMPARE(boxes().at(0).style, 48);
+        const QString text = boxes().at(0).text;
+        QVERIFY2(text.endsWith("\r\nThe existing file " + target + " has been kept as it was."), qPrintable(text));
+        QVERIFY2(command == 0 ? text.startsWith("The data file " + target + " could not be created.\r\n")
+                              : text.startsWith(target + " cannot be written: the disk is full"),
+                 qPrintable(text));
+        QCOMPARE(QDir(fx->folder()).entryList(QDir::AllEntries | QDir::Hidden), folder);
+        QCOMPARE(setting(QStringLiteral("DBPath")), fx->path());
+        QCOMPARE(mod::DataFolder + mod::DataFileName, fx->path());
+        QCOMPARE(DataConnection().State(), int(db::adStateOpen));
         QCOMPARE(transactions(), before);
         QVERIFY(FrmMain::exists());
     }

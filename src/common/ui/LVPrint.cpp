@@ -1,7 +1,6 @@
 #include "common/ui/LVPrint.h"
 
 #include "common/ModCorvanta.h"
-#include "datafile/DataFile.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
@@ -16,10 +15,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -46,9 +47,44 @@ QPrinter& CurrentPrinter() {
 
 namespace {
 
+// Until the program hands in its check: a folder, pipe or device is no
+// file to print to.
+bool plainTargetOnly(const QString& path, const QString& title) {
+    const QString notPlain = notPlainWriteTarget(path);
+    if (notPlain.isEmpty()) return true;
+    MsgBox(notPlain, vbExclamation, title);
+    return false;
+}
+
+PrintTargetCheck g_targetCheck = plainTargetOnly;
+
+// The file name the print dialog's file field gives, as the dialog takes it
+// (a relative name lies in the home folder).
+QString dialogFileName(const QLineEdit& field) {
+    const QString name = field.text();
+    return QDir::isRelativePath(name) ? QDir::homePath() + QLatin1Char('/') + name : name;
+}
+
 bool defaultDialog(QPrinter& choice, QWidget* owner) {
     // Shown also without an installed printer: it then offers the PDF file.
     QPrintDialog dialog(&choice, owner);
+    // Qt's own check of a file to print to, run when the dialog is
+    // confirmed, opens the file for appending: a pipe of that name would
+    // hold the window until another program read it. The name passes the
+    // program's check first, which opens nothing; a refused name leaves the
+    // dialog open for another choice, and only a name that passes reaches
+    // Qt's check (which asks before a file is replaced).
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    auto* fileField = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (buttons && fileField) {
+        QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, fileField] {
+            if (fileField->isEnabled() && !fileField->text().isEmpty()
+                && !g_targetCheck(dialogFileName(*fileField), QStringLiteral("Print")))
+                return;
+            if (!QMetaObject::invokeMethod(&dialog, "_q_checkFields")) dialog.accept();
+        });
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -88,15 +124,7 @@ public:
     // A print to a printer needs nothing.
     bool open() {
         if (m_name.isEmpty()) return true;
-        const FileInUse use = targetInUse(m_name);
-        if (use.kind == FileInUse::OpenHere) {
-            MsgBox(currentlyOpenText(m_name), vbInformation, QStringLiteral("Print"));
-            return false;
-        }
-        if (use.kind != FileInUse::Free) {
-            MsgBox(inUseText(m_name, use), vbExclamation, QStringLiteral("Print"));
-            return false;
-        }
+        if (!g_targetCheck(m_name, QStringLiteral("Print"))) return false;
         m_out = std::make_unique<AtomicFile>(m_name, FileAccess::UserUmask);
         if (!m_out->open()) {
             failed(m_out->errorString());
@@ -150,6 +178,12 @@ bool PrinterReady(const QPrinter& printer) {
                                                                      : !printer.printerName().isEmpty();
     if (!ready) MsgBox(QStringLiteral("No printer is installed"), vbExclamation, QStringLiteral("Print"));
     return ready;
+}
+
+PrintTargetCheck setPrintTargetCheck(PrintTargetCheck check) {
+    PrintTargetCheck previous = g_targetCheck;
+    g_targetCheck = check ? std::move(check) : PrintTargetCheck(plainTargetOnly);
+    return previous;
 }
 
 PrintDialogRunner setPrintDialogRunner(PrintDialogRunner runner) {

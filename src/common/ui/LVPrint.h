@@ -39,6 +39,13 @@ QPrinter& CurrentPrinter();
 using PrintDialogRunner = std::function<bool(QPrinter& choice, QWidget* owner)>;
 PrintDialogRunner setPrintDialogRunner(PrintDialogRunner runner);
 
+// The check a file a print goes to passes before anything opens it, handed
+// in by the program (a plain file or nothing there, never one of its own
+// files): false when refused, the user told why under `title`. Until one is
+// handed in, only what is no plain file is refused. Returns the previous.
+using PrintTargetCheck = std::function<bool(const QString& path, const QString& title)>;
+PrintTargetCheck setPrintTargetCheck(PrintTargetCheck check);
+
 // True when the printer has somewhere to print to (a printer or a file);
 // otherwise says "No printer is installed" and gives false.
 bool PrinterReady(const QPrinter& printer);

@@ -6,6 +6,9 @@
 #include <QClipboard>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPrinterInfo>
 #include <QScopeGuard>
 #include <QProcess>
@@ -17,15 +20,20 @@
 #include "platform/Locale.h"
 #include "platform/ui/ListView.h"
 #include "common/ui/FrmPreview.h"
+#include "datafile/DataFile.h"
 #include "datafile/TransferFile.h"
 #include "platform/SettingsStore.h"
 #include "support/DataFileFixture.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedMessages.h"
 #include "support/Settings.h"
 #include "support/TempEnv.h"
 #include "support/TestFiles.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace cv;
 
@@ -175,6 +183,8 @@ private slots:
     void initTestCase() {
         QVERIFY(!QStandardPaths::findExecutable("pdftotext").isEmpty());
         setFixedNow(QDateTime(QDate(2024, 3, 7), QTime(10, 0)));
+        // The program's check of a file to write, as the program hands it in.
+        setPrintTargetCheck(&cv::mayWriteTarget);
         setTestLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
         setPrintDialogRunner([this](QPrinter& choice, QWidget*) {
             if (m_cancel) return false;
@@ -403,6 +413,134 @@ private slots:
                      && msgs.last().text.contains("out.pdf"),
                  qPrintable(msgs.last().text));
         QVERIFY(!QFileInfo::exists(m_dir.filePath("gone")));
+    }
+
+    // A print cut short by a full disk near its end: the document lacks its
+    // end, so it fails and says so, and the older file at the target keeps
+    // its bytes; no part file stays.
+    void aPrintCutShortKeepsTheOlderFile() {
+        cvtest::ScriptedMessages msgs;
+        ListView lv;
+        fillList(lv, 40);
+        auto print = [&lv] {
+            LVPrint p;
+            p.LV = &lv;
+            return p.PrintList(false);
+        };
+        const QString target = m_pdf;
+        m_pdf = m_dir.filePath("whole.pdf");
+        QVERIFY(print());
+        const qint64 whole = QFileInfo(m_pdf).size();
+        QVERIFY(whole > 1000);
+
+        m_pdf = target;
+        cvtest::writeFile(target, "an older printout");
+        {
+            // Room for all but the document's last bytes.
+            cvtest::FileSizeLimit full(rlim_t(whole - 16));
+            QVERIFY(!print());
+        }
+        QCOMPARE(msgs.count(), 1);
+        QCOMPARE(msgs.last().title, QStringLiteral("Printing Error"));
+        QCOMPARE(msgs.last().text, "There was an error printing. Please correct the problem and try again.\r\n\r\n"
+                                       + target + " could not be written: the printed document is not complete.");
+        QCOMPARE(cvtest::fileBytes(target), QByteArray("an older printout"));
+        QCOMPARE(QDir(m_dir.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // Print to a named pipe in the print dialog: the name is refused when
+    // the dialog is confirmed, before anything opens the pipe (a reader
+    // holds it open and sees no writer come), and the dialog stays open for
+    // another choice. Cancelled then, nothing is printed; the pipe stays.
+    void aPipeChosenInThePrintDialogIsRefusedUnopened() {
+        cvtest::ScriptedMessages msgs;
+        const QString fifo = m_dir.filePath("printer-pipe.pdf");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        auto restore = qScopeGuard([&] {
+            ::close(reader);
+            QFile::remove(fifo);
+            CurrentPrinter().setOutputFileName(QString());
+            initTestCase();
+        });
+        setPrintDialogRunner({});
+        CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
+        CurrentPrinter().setOutputFileName(m_pdf);
+
+        // Drives the dialog from the event loop; anything else that comes
+        // up (the old road's own questions) is closed, and after a generous
+        // deadline every window is, so the test cannot hang.
+        bool confirmed = false;
+        bool clickDone = false;
+        bool stayedOpen = false;
+        qint64 confirmTook = -1;
+        QElapsedTimer deadline;
+        deadline.start();
+        QTimer driver;
+        driver.setInterval(10);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                box->reject();
+                return;
+            }
+            auto* d = qobject_cast<QPrintDialog*>(modal);
+            if (!d || !d->isVisible()) return;
+            if (clickDone || deadline.elapsed() > 30000) {
+                stayedOpen = clickDone;
+                d->reject();
+                return;
+            }
+            auto* field = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+            auto* buttons = d->findChild<QDialogButtonBox*>();
+            if (confirmed || !field || !buttons || !field->isEnabled()) return;
+            field->setText(fifo);
+            confirmed = true;
+            // Clicked from a timer of its own, so that this one goes on
+            // while the click runs.
+            QTimer::singleShot(0, d, [&, buttons] {
+                QElapsedTimer took;
+                took.start();
+                buttons->button(QDialogButtonBox::Ok)->click();
+                confirmTook = took.elapsed();
+                clickDone = true;
+            });
+        });
+        driver.start();
+        ListView lv;
+        fillList(lv, 3);
+        {
+            LVPrint p;
+            p.LV = &lv;
+            QVERIFY(!p.PrintList(false));
+        }
+        driver.stop();
+        QVERIFY(confirmed);
+        QVERIFY2(confirmTook >= 0 && confirmTook < 1000, qPrintable(QString::number(confirmTook)));
+        pollfd watch{reader, POLLIN, 0};
+        QCOMPARE(::poll(&watch, 1, 0), 0); // no writer ever came
+        QVERIFY(stayedOpen);
+        QCOMPARE(msgs.count(), 1);
+        QCOMPARE(msgs.last().text, "The file " + fifo + " cannot be written: it is not a plain file.");
+        QCOMPARE(msgs.last().title, QStringLiteral("Print"));
+        QCOMPARE(msgs.last().style, 48);
+
+        // Named by another road (a dialog that takes it as it is), the pipe
+        // is refused alike when the print starts.
+        initTestCase();
+        m_pdf = fifo;
+        {
+            LVPrint p;
+            p.LV = &lv;
+            QVERIFY(!p.PrintList(false));
+        }
+        QCOMPARE(::poll(&watch, 1, 0), 0);
+        QCOMPARE(msgs.count(), 2);
+        QCOMPARE(msgs.last().text, "The file " + fifo + " cannot be written: it is not a plain file.");
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
     }
 
     void columnShares() {
