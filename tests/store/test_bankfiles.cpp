@@ -217,6 +217,47 @@ private slots:
                          "<TRNAMT>-1"
             << cv::CsvOptions() << 3 << QStringList() << warning
             << "Line 16: The file ends inside the transaction that begins here." + nothing;
+        // A broker's statement whose first cash line has its start tag
+        // misspelt: its row comes in, the purchase and the income are
+        // counted as what they are, and damage after it is read as anywhere
+        // else in the list.
+        const auto brokerFile = [](const QByteArray& records) {
+            return QByteArray("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\n"
+                              "COMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n<OFX>\n<INVSTMTMSGSRSV1>\n"
+                              "<INVSTMTTRNRS>\n<TRNUID>1001\n<STATUS>\n<CODE>0\n<SEVERITY>INFO\n</STATUS>\n<INVSTMTRS>\n"
+                              "<DTASOF>20240131\n<CURDEF>USD\n<INVACCTFROM>\n<BROKERID>harborbrokerage.example\n"
+                              "<ACCTID>X9912345\n</INVACCTFROM>\n<INVTRANLIST>\n<DTSTART>20240101\n<DTEND>20240131\n")
+                       .append(records)
+                       .append("</INVTRANLIST>\n</INVSTMTRS>\n</INVSTMTTRNRS>\n</INVSTMTMSGSRSV1>\n</OFX>\n")
+                       .replace("\n", "\r\n");
+        };
+        const QByteArray misspeltDeposit = "<INVBAKNTRAN>\n<STMTTRN>\n<TRNTYPE>CREDIT\n<DTPOSTED>20240102\n"
+                                           "<TRNAMT>1000.00\n<FITID>C-1000\n<NAME>Deposit from checking\n</STMTTRN>\n"
+                                           "<SUBACCTFUND>CASH\n</INVBANKTRAN>\n";
+        const QByteArray purchaseParts = "<INVBUY>\n<INVTRAN>\n<FITID>B-1001\n<DTTRADE>20240105\n</INVTRAN>\n<SECID>\n"
+                                         "<UNIQUEID>004567101\n<UNIQUEIDTYPE>CUSIP\n</SECID>\n<UNITS>10\n"
+                                         "<UNITPRICE>25.50\n<COMMISSION>4.95\n<TOTAL>-259.95\n<SUBACCTSEC>CASH\n"
+                                         "<SUBACCTFUND>CASH\n</INVBUY>\n<BUYTYPE>BUY\n</BUYSTOCK>\n";
+        const QByteArray income = "<INCOME>\n<INVTRAN>\n<FITID>D-1004\n<DTTRADE>20240115\n</INVTRAN>\n<SECID>\n"
+                                  "<UNIQUEID>004567101\n<UNIQUEIDTYPE>CUSIP\n</SECID>\n<INCOMETYPE>DIV\n<TOTAL>12.40\n"
+                                  "<SUBACCTSEC>CASH\n<SUBACCTFUND>CASH\n</INCOME>\n";
+        const QByteArray wireFee = "<TRNTYPE>FEE\n<DTPOSTED>20240120\n<TRNAMT>-2.50\n<FITID>C-1005\n<NAME>Wire fee\n"
+                                   "</STMTTRN>\n<SUBACCTFUND>CASH\n</INVBANKTRAN>\n";
+        const QStringList depositAndFee{"Checking 2024-01-02 1000 Deposit from checking", "Checking 2024-01-20 -2.5 Wire fee"};
+        const QString purchaseAndIncome = kComplete + "\r\n\r\n2 records of the file were not imported:\r\n"
+                                                      "investment purchases: 1\r\ninvestment income: 1";
+        QTest::newRow("ofx: a cash line's start tag misspelt")
+            << "misspelt.ofx"
+            << brokerFile(misspeltDeposit + "<BUYSTOCK>\n" + purchaseParts + income + "<INVBANKTRAN>\n<STMTTRN>\n" + wireFee)
+            << cv::CsvOptions() << 3 << depositAndFee << import << purchaseAndIncome;
+        QTest::newRow("ofx: a cash line misspelt, then the wire fee's <INVBANKTRAN> and <STMTTRN> lost")
+            << "misspelt-fee.ofx" << brokerFile(misspeltDeposit + "<BUYSTOCK>\n" + purchaseParts + income + wireFee)
+            << cv::CsvOptions() << 3 << QStringList() << warning
+            << "Line 72: This <TRNTYPE> stands in the list of investment transactions outside any transaction: are an "
+               "<INVBANKTRAN> and its <STMTTRN> missing before it?" + nothing;
+        QTest::newRow("ofx: a cash line misspelt, then the purchase's start tag lost")
+            << "misspelt-purchase.ofx" << brokerFile(misspeltDeposit + purchaseParts + income + "<INVBANKTRAN>\n<STMTTRN>\n" + wireFee)
+            << cv::CsvOptions() << 3 << depositAndFee << import << purchaseAndIncome;
 
         QTest::newRow("qif: a second date keeps the first")
             << "second-date.qif"

@@ -436,6 +436,70 @@ private slots:
             << head + deposit + "<STMTTRN>\n" + fee + income + tail
             << acct + depositAt + "trn @6 acct=0 date=20240120/3 amt=-2.5 payee=Fee cat=| xfer= memo= ref=\n"
                                    "passed @9 investment income";
+
+        // A record's start tag misspelt: the record of unknown kind ends at
+        // its own end tag, at a known record's end tag, or where the next
+        // known record begins; what follows is read as ever. A cash line so
+        // misspelt is imported, and not counted as passed over.
+        const QByteArray purchase = "<BUYSTOCK><INVBUY><INVTRAN><FITID>B-1<DTTRADE>20240108</INVTRAN><SECID>"
+                                    "<UNIQUEID>004567101<UNIQUEIDTYPE>CUSIP</SECID><UNITS>10<UNITPRICE>25.50"
+                                    "<TOTAL>-255.00<SUBACCTSEC>CASH<SUBACCTFUND>CASH</INVBUY><BUYTYPE>BUY</BUYSTOCK>\n";
+        QByteArray misspelt = deposit;
+        misspelt.replace("<INVBANKTRAN>", "<INVBAKNTRAN>");
+        QByteArray misspeltBoth = misspelt;
+        misspeltBoth.replace("</INVBANKTRAN>", "</INVBAKNTRAN>");
+        QByteArray misspeltOpen = misspelt;
+        misspeltOpen.replace("</INVBANKTRAN>", "");
+        const QString counted = "passed @6 investment purchases\npassed @7 investment income";
+        const QString feeRow = "trn @8 acct=0 date=20240120/3 amt=-2.5 payee=Fee cat=| xfer= memo= ref=\n";
+        QTest::newRow("a cash line's start tag misspelt, its end tag sound")
+            << head + misspelt + purchase + income + feeStart + fee + tail << acct + depositAt + feeRow + counted;
+        QTest::newRow("a cash line's start and end tags misspelt")
+            << head + misspeltBoth + purchase + income + feeStart + fee + tail << acct + depositAt + feeRow + counted;
+        QTest::newRow("a cash line's start tag misspelt, its end tag lost")
+            << head + misspeltOpen + purchase + income + feeStart + fee + tail << acct + depositAt + feeRow + counted;
+        QTest::newRow("a cash line's start tag misspelt, xml")
+            << QByteArray("<OFX><INVSTMTMSGSRSV1><INVSTMTTRNRS><INVSTMTRS><CURDEF>USD</CURDEF>\n"
+                          "<INVACCTFROM><BROKERID>harbor.example</BROKERID><ACCTID>X1</ACCTID></INVACCTFROM>\n"
+                          "<INVTRANLIST>\n<DTSTART>20240101</DTSTART><DTEND>20240131</DTEND>\n"
+                          "<INVBAKNTRAN><STMTTRN><TRNTYPE>CREDIT</TRNTYPE><DTPOSTED>20240105</DTPOSTED>"
+                          "<TRNAMT>1000.00</TRNAMT><NAME>Deposit</NAME></STMTTRN><SUBACCTFUND>CASH</SUBACCTFUND>"
+                          "</INVBANKTRAN>\n"
+                          "<BUYSTOCK><INVBUY><INVTRAN><FITID>B-1</FITID><DTTRADE>20240108</DTTRADE></INVTRAN><SECID>"
+                          "<UNIQUEID>004567101</UNIQUEID><UNIQUEIDTYPE>CUSIP</UNIQUEIDTYPE></SECID><UNITS>10</UNITS>"
+                          "<UNITPRICE>25.50</UNITPRICE><TOTAL>-255.00</TOTAL><SUBACCTSEC>CASH</SUBACCTSEC>"
+                          "<SUBACCTFUND>CASH</SUBACCTFUND></INVBUY><BUYTYPE>BUY</BUYTYPE></BUYSTOCK>\n"
+                          "<INCOME><INVTRAN><FITID>D-1</FITID><DTTRADE>20240125</DTTRADE></INVTRAN><SECID>"
+                          "<UNIQUEID>004567101</UNIQUEID><UNIQUEIDTYPE>CUSIP</UNIQUEIDTYPE></SECID>"
+                          "<INCOMETYPE>DIV</INCOMETYPE><TOTAL>12.40</TOTAL><SUBACCTSEC>CASH</SUBACCTSEC>"
+                          "<SUBACCTFUND>CASH</SUBACCTFUND></INCOME>\n"
+                          "<INVBANKTRAN><STMTTRN><TRNTYPE>FEE</TRNTYPE><DTPOSTED>20240120</DTPOSTED>"
+                          "<TRNAMT>-2.50</TRNAMT><NAME>Fee</NAME></STMTTRN><SUBACCTFUND>CASH</SUBACCTFUND>"
+                          "</INVBANKTRAN>\n</INVTRANLIST></INVSTMTRS></INVSTMTTRNRS></INVSTMTMSGSRSV1></OFX>\n")
+            << acct + depositAt + "trn @8 acct=0 date=20240120/3 amt=-2.5 payee=Fee cat=| xfer= memo= ref=\n" + counted;
+        // A second damage after the misspelt line is read as it is
+        // anywhere else in the list, not swallowed.
+        QTest::newRow("a cash line misspelt, the next one's <INVBANKTRAN><STMTTRN> lost")
+            << head + misspelt + purchase + income + fee + tail
+            << acct + depositAt + counted
+                   + "\nerror @8 This <TRNTYPE> stands in the list of investment transactions outside any "
+                     "transaction: are an <INVBANKTRAN> and its <STMTTRN> missing before it?";
+        QTest::newRow("a cash line misspelt, its end tag and the next one's start tags lost")
+            << head + misspeltOpen + fee + purchase + income + tail
+            << acct + depositAt + "error @6 This <TRNTYPE> stands in the list of transactions outside any transaction: "
+                                  "is a <STMTTRN> missing before it?";
+        QByteArray purchaseLost = purchase;
+        purchaseLost.replace("<BUYSTOCK>", "");
+        QTest::newRow("a cash line misspelt, the purchase's start tag lost")
+            << head + misspelt + purchaseLost + income + feeStart + fee + tail << acct + depositAt + feeRow + counted;
+        QByteArray purchaseMisspelt = purchase;
+        purchaseMisspelt.replace("<BUYSTOCK>", "<BYUSTOCK>");
+        QTest::newRow("a cash line and a purchase misspelt")
+            << head + misspelt + purchaseMisspelt + income + feeStart + fee + tail << acct + depositAt + feeRow + counted;
+        purchaseMisspelt.replace("</BUYSTOCK>", "</BYUSTOCK>");
+        QTest::newRow("a purchase misspelt at both ends")
+            << head + deposit + purchaseMisspelt + income + feeStart + fee + tail
+            << acct + depositAt + feeRow + "passed @6 other investment transactions\npassed @7 investment income";
     }
     void ofxInvestmentLists() {
         QFETCH(QByteArray, bytes);
@@ -640,6 +704,46 @@ private slots:
                           "</INVTRANLIST></INVSTMTRS></INVSTMTTRNRS></INVSTMTMSGSRSV1></OFX>\n")
             << "account 0 @3 numbered X2|X2\ntrn @4 acct=0 date=20240120/3 amt=-10 payee=Fee" + cat + " ref=\n"
                "passed @5 other investment transactions";
+        // A broker's own record in the investment list, of a kind not known
+        // here: one record, however many aggregates and leaves it holds
+        // (a trade, a security, an aggregate of its own, end tags of leaves
+        // or none), to its own end tag; the records around it as ever.
+        QTest::newRow("a broker's own record in an investment list, sgml")
+            << QByteArray("OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><INVSTMTMSGSRSV1><INVSTMTTRNRS><INVSTMTRS><CURDEF>USD\n"
+                          "<INVACCTFROM><BROKERID>harbor.example<ACCTID>X3</INVACCTFROM>\n"
+                          "<INVTRANLIST><DTSTART>20240101<DTEND>20240131\n"
+                          "<INVBANKTRAN><STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240102<TRNAMT>1000.00<NAME>Deposit</STMTTRN>"
+                          "<SUBACCTFUND>CASH</INVBANKTRAN>\n"
+                          "<HARBOR.SWEEP><INVTRAN><FITID>W1<DTTRADE>20240103</INVTRAN><SECID><UNIQUEID>000000009"
+                          "<UNIQUEIDTYPE>CUSIP</SECID><HARBOR.RATE><PCT>4.5</HARBOR.RATE><TOTAL>-400.00<MEMO>Sweep\n"
+                          "<INVTRAN><FITID>W1-R<DTTRADE>20240104</INVTRAN><SUBACCTFUND>CASH</HARBOR.SWEEP>\n"
+                          "<BUYSTOCK><INVBUY><INVTRAN><FITID>B1<DTTRADE>20240105</INVTRAN><SECID><UNIQUEID>000000001"
+                          "<UNIQUEIDTYPE>CUSIP</SECID><UNITS>10<UNITPRICE>50<TOTAL>-500<SUBACCTSEC>CASH"
+                          "<SUBACCTFUND>CASH</INVBUY><BUYTYPE>BUY</BUYSTOCK>\n"
+                          "<INVBANKTRAN><STMTTRN><TRNTYPE>FEE<DTPOSTED>20240131<TRNAMT>-2.00<NAME>Account fee</STMTTRN>"
+                          "<SUBACCTFUND>CASH</INVBANKTRAN>\n"
+                          "</INVTRANLIST></INVSTMTRS></INVSTMTTRNRS></INVSTMTMSGSRSV1></OFX>\n")
+            << "account 0 @5 numbered X3|X3\ntrn @7 acct=0 date=20240102/3 amt=1000 payee=Deposit" + cat + " ref=\n"
+               "trn @11 acct=0 date=20240131/3 amt=-2 payee=Account fee" + cat + " ref=\n"
+               "passed @8 other investment transactions\npassed @10 investment purchases";
+        QTest::newRow("a broker's own record in an investment list, xml")
+            << QByteArray("<?xml version=\"1.0\"?>\n<OFX><INVSTMTMSGSRSV1><INVSTMTTRNRS><INVSTMTRS><CURDEF>USD</CURDEF>\n"
+                          "<INVACCTFROM><BROKERID>harbor.example</BROKERID><ACCTID>X3</ACCTID></INVACCTFROM>\n"
+                          "<INVTRANLIST><DTSTART>20240101</DTSTART><DTEND>20240131</DTEND>\n"
+                          "<HARBOR.SWEEP><HARBOR.RATE><PCT>4.5</PCT></HARBOR.RATE><INVTRAN><FITID>W1</FITID>"
+                          "<DTTRADE>20240103</DTTRADE></INVTRAN><SECID><UNIQUEID>000000009</UNIQUEID>"
+                          "<UNIQUEIDTYPE>CUSIP</UNIQUEIDTYPE></SECID><TOTAL>-400.00</TOTAL>"
+                          "<SUBACCTFUND>CASH</SUBACCTFUND></HARBOR.SWEEP>\n"
+                          "<INVBANKTRAN><STMTTRN><TRNTYPE>FEE</TRNTYPE><DTPOSTED>20240131</DTPOSTED>"
+                          "<TRNAMT>-2.00</TRNAMT><NAME>Account fee</NAME></STMTTRN><SUBACCTFUND>CASH</SUBACCTFUND>"
+                          "</INVBANKTRAN>\n"
+                          "<INCOME><INVTRAN><FITID>D1</FITID><DTTRADE>20240115</DTTRADE></INVTRAN><SECID>"
+                          "<UNIQUEID>000000001</UNIQUEID><UNIQUEIDTYPE>CUSIP</UNIQUEIDTYPE></SECID>"
+                          "<INCOMETYPE>DIV</INCOMETYPE><TOTAL>3.20</TOTAL><SUBACCTSEC>CASH</SUBACCTSEC>"
+                          "<SUBACCTFUND>CASH</SUBACCTFUND></INCOME>\n"
+                          "</INVTRANLIST></INVSTMTRS></INVSTMTTRNRS></INVSTMTMSGSRSV1></OFX>\n")
+            << "account 0 @3 numbered X3|X3\ntrn @6 acct=0 date=20240131/3 amt=-2 payee=Account fee" + cat + " ref=\n"
+               "passed @5 other investment transactions\npassed @7 investment income";
     }
     void ofxValidForms() {
         QFETCH(QByteArray, bytes);
