@@ -384,6 +384,24 @@ private slots:
             << "unclosed.csv" << QByteArray("Date,Payee,Amount\r\n01/02/2024,\"Smith, John,-5.00\r\n01/03/2024,B,-6.00\r\n")
             << oneAmount << 2 << QStringList() << warning
             << "Line 2: The double quote that opens a field on this line is never closed." + nothing;
+        // An amount with digit grouping written without its quotes: read as
+        // -1.00, the rent would lose 1,233.56 without a word.
+        QTest::newRow("csv: an amount cut at its thousands separator")
+            << "grouped.csv"
+            << QByteArray("Date,Payee,Amount\r\n01/03/2024,Grocer,-45.10\r\n02/03/2024,Rent,-1,234.56\r\n"
+                          "03/03/2024,Payroll,2500.00\r\n")
+            << oneAmount << 2 << QStringList() << warning
+            << "Line 3: The amount in column 3 seems cut at its thousands separator: \"-1\" and \"234.56\" after it read "
+               "as \"-1,234.56\", and the line has 4 fields where the file has 3 columns. Are the amount's double quotes "
+               "missing?" + nothing;
+        // The same file with a balance column: every line as written.
+        QTest::newRow("csv: a balance column after the amount")
+            << "balance.csv"
+            << QByteArray("Date,Payee,Amount,Balance\r\n01/03/2024,Grocer,-45.10,1280.00\r\n02/03/2024,Rent,-1,1279.00\r\n"
+                          "03/03/2024,Payroll,2500,3779\r\n")
+            << oneAmount << 2
+            << QStringList{"Checking 2024-01-03 -45.1 Grocer", "Checking 2024-02-03 -1 Rent", "Checking 2024-03-03 2500 Payroll"}
+            << import << kComplete;
     }
     // An investment statement whose cash line lost its start tags: the
     // fields left in the investment list are refused by their line, not
