@@ -42,6 +42,36 @@ FileDecimalMark fileDecimalMark(QStringView text, const CsvOptions& options, con
 
 const QString kNoDate = QStringLiteral("lines with an amount but no date");
 
+// An amount written with digit grouping but without quotes, in a file whose
+// separator is the grouping mark, falls apart: "-1,234.56" is the field
+// "-1" and the field "234.56" after it, and the amount would be read as -1.
+// The two join into one number whose first group after the cut is exactly
+// three digits; *joined is that number.
+bool cutAtGrouping(QStringView amount, QStringView next, const QString& separator, QString* joined) {
+    if (separator != QLatin1String(",") && separator != QLatin1String(".")) return false;
+    const QStringView a = amount.trimmed();
+    const QStringView b = next.trimmed();
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    // The amount ends with the number's leading group: one to three digits,
+    // with no digit or mark before them.
+    qsizetype lead = 0;
+    while (lead < a.size() && digit(a[a.size() - 1 - lead])) ++lead;
+    if (lead < 1 || lead > 3) return false;
+    if (lead < a.size()) {
+        const QChar before = a[a.size() - 1 - lead];
+        if (before == QLatin1Char('.') || before == QLatin1Char(',')) return false;
+    }
+    // The next field begins with a group of exactly three digits.
+    if (b.size() < 3 || !digit(b[0]) || !digit(b[1]) || !digit(b[2]) || (b.size() > 3 && digit(b[3]))) return false;
+    // Read with the other mark as decimal point, the separator can only
+    // group digits.
+    const QString text = a.toString() + separator + b.toString();
+    const QChar decimal = separator == QLatin1String(",") ? QLatin1Char('.') : QLatin1Char(',');
+    if (!readStatementAmount(text, nullptr, decimal)) return false;
+    *joined = text;
+    return true;
+}
+
 } // namespace
 
 Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
@@ -56,6 +86,11 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
     }
     const FileDecimalMark mark = fileDecimalMark(text, options, col);
 
+    // The file's columns: those of its header (the last skipped line with
+    // two fields or more), and any the map names beyond them. Unknown (0)
+    // without a header.
+    int headerFields = 0;
+    const int mapped = std::max({col.date, col.payee, col.category, col.income, col.expense}) + 1;
     // A record per line at most: room for them all, made once.
     st.transactions.reserve(std::max(0, st.lineCount - std::max(0, options.skipLines)));
     SharedTexts shared;
@@ -80,7 +115,11 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
             return st;
         }
         // Records that begin in the skipped lines are not read.
-        if (lineNo <= options.skipLines || records.size() == 0) continue;
+        if (lineNo <= options.skipLines) {
+            if (records.size() >= 2) headerFields = int(records.size());
+            continue;
+        }
+        if (records.size() == 0) continue;
         const auto cell = [&](int i) { return i < records.size() ? records.field(i) : QStringView(); };
         const QStringView date = cell(col.date);
         const QStringView income = cell(col.income);
@@ -102,6 +141,27 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
         if (col.payee >= records.size()) {
             st.errors << StatementError{lineNo, QStringLiteral("The line has no column %1 for the payee.").arg(col.payee + 1)};
             return st;
+        }
+
+        // Damage: an amount cut at its thousands separator. Only a line with
+        // a field more than the file's columns can hold one: where the
+        // header names the field after the amount (a balance, a category
+        // of digits), the line is read as ever.
+        if (headerFields > 0 && records.size() > std::max(headerFields, mapped)) {
+            for (int c : {col.income, col.expense}) {
+                QString joined;
+                if (c + 1 >= records.size() || !cutAtGrouping(records.field(c), records.field(c + 1), options.separator, &joined))
+                    continue;
+                st.errors << StatementError{
+                    lineNo, QStringLiteral("The amount in column %1 seems cut at its thousands separator: \"%2\" and "
+                                           "\"%3\" after it read as \"%4\", and the line has %5 fields where the file "
+                                           "has %6 columns. Are the amount's double quotes missing?")
+                                .arg(c + 1)
+                                .arg(records.field(c).trimmed().toString(), records.field(c + 1).trimmed().toString(), joined)
+                                .arg(records.size())
+                                .arg(std::max(headerFields, mapped))};
+                return st;
+            }
         }
 
         StatementTransaction t;

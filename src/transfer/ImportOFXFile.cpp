@@ -62,7 +62,10 @@ namespace cv {
 //               REINVEST RETOFCAP SPLIT TRANSFER > INVTRAN SECID ...: counted
 //               as not imported. A <TRANSFER> holds its own INVACCTFROM,
 //               the account the shares came from: the record's, not the
-//               statement's.
+//               statement's. A record of a kind not named here (a broker's
+//               own, <XYZ.SWEEP>) is counted the same way; it holds any
+//               aggregates and leaves, up to its own end tag, and never a
+//               record.
 //   Several statements of any kinds stand in one file, and several
 //   STMTTRNRS in one BANKMSGSRSV1; a statement names its account once.
 //   Writers also put the statement's account aggregate inside its list,
@@ -180,6 +183,8 @@ public:
             m_pos = 0;
         } while (more());
         m_st.lineCount = !m_anyText ? 0 : m_line - (isStatementLineBreak(m_last) ? 1 : 0);
+        // A misspelt cash line's entry is withdrawn: its row is imported.
+        m_st.passedOver.removeIf([](const StatementPassedOver& p) { return p.kind.isEmpty(); });
         if (m_st.ok()) explainRowsOutsideStatements();
         if (m_st.ok() && m_st.transactions.isEmpty()) m_st.whyNoRows = whyNoRows();
         return std::move(m_st);
@@ -192,6 +197,11 @@ private:
         int account = NoAccount; // a statement: the account it names (an index into accounts)
         bool ofRecord = false;   // an account aggregate: a record's, not the statement's
         bool listEnded = false;  // a statement: its list was closed by the list's own end tag
+        // A record of a kind not known here, standing in an investment
+        // list: its entry in passedOver; and whether it held a <STMTTRN>
+        // (a cash line whose tag is misspelt, imported as one).
+        int unknownRecord = -1;
+        bool cashLine = false;
     };
 
     void fail(int line, const QString& text) { m_st.errors << StatementError{line, text}; }
@@ -324,6 +334,11 @@ private:
         QString made;
         const QStringView value = valueText(QStringView(m_text).mid(m_pos, next - m_pos), &made);
         moveTo(next);
+        // No record stands inside another: a record of a known kind ends one
+        // of an unknown kind (a misspelt start tag, or an end tag lost), so
+        // that it is read and counted in the list as ever.
+        if (isInvestmentRecord(name))
+            if (const qsizetype unknown = openUnknownRecord(); unknown >= 0) closeAt(unknown);
         // An element without value is a leaf too ("<BRANCHID>" left empty):
         // opened as a container, it would hide the elements after it. A
         // statement's own aggregates stay aggregates whatever text follows
@@ -396,10 +411,23 @@ private:
             open(name, line);
             return;
         }
-        // An aggregate of no kind known here: a record of another kind.
+        // An aggregate of no kind known here: a record of another kind. It
+        // ends at its own end tag, at a known record's end tag that closes
+        // nothing (its start tag misspelt), or where the next known record
+        // begins.
         m_looseRecord = -1;
+        const int passed = int(m_st.passedOver.size());
         m_st.passedOver << StatementPassedOver{line, recordKind(name)};
         open(name, line);
+        if (!m_stack.isEmpty() && m_stack.last().name == name) m_stack.last().unknownRecord = passed;
+    }
+
+    // The record of an unknown kind open in the innermost investment list,
+    // or -1.
+    qsizetype openUnknownRecord() const {
+        for (qsizetype i = m_stack.size() - 1; i > 0; --i)
+            if (m_stack[i - 1].name == QLatin1String("INVTRANLIST")) return m_stack[i].unknownRecord >= 0 ? i : -1;
+        return -1;
     }
 
     // The aggregates that make up a statement and its list of transactions.
@@ -559,6 +587,14 @@ private:
             // SGML that leaves a transaction's end tag out: it ends where the
             // next begins.
             if (m_trn.open) close(name);
+            // A transaction in a record of unknown kind: a cash line whose
+            // <INVBANKTRAN> is misspelt. Its row is imported, so it is not
+            // counted as passed over; and a transaction's fields left in it
+            // are refused as in a cash line.
+            if (!m_stack.isEmpty() && m_stack.last().unknownRecord >= 0 && !m_stack.last().cashLine) {
+                m_stack.last().cashLine = true;
+                m_st.passedOver[m_stack.last().unknownRecord].kind.clear();
+            }
             // Damage: an end tag too many (or a statement's start tag lost
             // after a sound one): after a statement's end a transaction
             // belongs to none.
@@ -605,6 +641,18 @@ private:
     void close(const QString& name) {
         const qsizetype at = indexOpen(name);
         if (at < 0) {
+            // The end tag of a known record ends the one of unknown kind
+            // whose start tag is misspelt, and tells its kind (a cash line's
+            // row is imported).
+            if (isInvestmentRecord(name)) {
+                if (const qsizetype unknown = openUnknownRecord(); unknown >= 0) {
+                    const Open& record = m_stack[unknown];
+                    if (const QString kind = recordKind(name); !kind.isEmpty() && !record.cashLine)
+                        m_st.passedOver[record.unknownRecord].kind = kind;
+                    closeAt(unknown);
+                    return;
+                }
+            }
             // The end tag of a record whose start tag is lost ends it, and
             // tells its kind.
             if (m_looseRecord >= 0 && isInvestmentRecord(name)) {
@@ -613,6 +661,12 @@ private:
             }
             return;
         }
+        closeAt(at);
+    }
+
+    // Closes the open element at index at and every element inside it.
+    void closeAt(qsizetype at) {
+        const QString& name = m_stack[at].name;
         if (name == QLatin1String("BANKTRANLIST") || name == QLatin1String("INVTRANLIST")) {
             for (qsizetype i = at - 1; i >= 0; --i) {
                 if (!isStatement(m_stack[i].name)) continue;
@@ -638,7 +692,8 @@ private:
             // Only a transaction's own fields count. Damage: one standing in
             // the list itself is a transaction that lost its start tag, and
             // would be lost with it.
-            if (!m_stack.isEmpty() && isTransactionList(m_stack.last().name) && isTransactionField(name))
+            if (!m_stack.isEmpty() && (isTransactionList(m_stack.last().name) || m_stack.last().cashLine)
+                && isTransactionField(name))
                 fail(line, QStringLiteral("This <%1> stands in the list of transactions outside any transaction: "
                                           "is a <STMTTRN> missing before it?")
                                .arg(name));

@@ -228,6 +228,47 @@ private slots:
                          "<TRNAMT>-1"
             << cv::CsvOptions() << 3 << QStringList() << warning
             << "Line 16: The file ends inside the transaction that begins here." + nothing;
+        // A broker's statement whose first cash line has its start tag
+        // misspelt: its row comes in, the purchase and the income are
+        // counted as what they are, and damage after it is read as anywhere
+        // else in the list.
+        const auto brokerFile = [](const QByteArray& records) {
+            return QByteArray("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\nCHARSET:1252\n"
+                              "COMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n<OFX>\n<INVSTMTMSGSRSV1>\n"
+                              "<INVSTMTTRNRS>\n<TRNUID>1001\n<STATUS>\n<CODE>0\n<SEVERITY>INFO\n</STATUS>\n<INVSTMTRS>\n"
+                              "<DTASOF>20240131\n<CURDEF>USD\n<INVACCTFROM>\n<BROKERID>harborbrokerage.example\n"
+                              "<ACCTID>X9912345\n</INVACCTFROM>\n<INVTRANLIST>\n<DTSTART>20240101\n<DTEND>20240131\n")
+                       .append(records)
+                       .append("</INVTRANLIST>\n</INVSTMTRS>\n</INVSTMTTRNRS>\n</INVSTMTMSGSRSV1>\n</OFX>\n")
+                       .replace("\n", "\r\n");
+        };
+        const QByteArray misspeltDeposit = "<INVBAKNTRAN>\n<STMTTRN>\n<TRNTYPE>CREDIT\n<DTPOSTED>20240102\n"
+                                           "<TRNAMT>1000.00\n<FITID>C-1000\n<NAME>Deposit from checking\n</STMTTRN>\n"
+                                           "<SUBACCTFUND>CASH\n</INVBANKTRAN>\n";
+        const QByteArray purchaseParts = "<INVBUY>\n<INVTRAN>\n<FITID>B-1001\n<DTTRADE>20240105\n</INVTRAN>\n<SECID>\n"
+                                         "<UNIQUEID>004567101\n<UNIQUEIDTYPE>CUSIP\n</SECID>\n<UNITS>10\n"
+                                         "<UNITPRICE>25.50\n<COMMISSION>4.95\n<TOTAL>-259.95\n<SUBACCTSEC>CASH\n"
+                                         "<SUBACCTFUND>CASH\n</INVBUY>\n<BUYTYPE>BUY\n</BUYSTOCK>\n";
+        const QByteArray income = "<INCOME>\n<INVTRAN>\n<FITID>D-1004\n<DTTRADE>20240115\n</INVTRAN>\n<SECID>\n"
+                                  "<UNIQUEID>004567101\n<UNIQUEIDTYPE>CUSIP\n</SECID>\n<INCOMETYPE>DIV\n<TOTAL>12.40\n"
+                                  "<SUBACCTSEC>CASH\n<SUBACCTFUND>CASH\n</INCOME>\n";
+        const QByteArray wireFee = "<TRNTYPE>FEE\n<DTPOSTED>20240120\n<TRNAMT>-2.50\n<FITID>C-1005\n<NAME>Wire fee\n"
+                                   "</STMTTRN>\n<SUBACCTFUND>CASH\n</INVBANKTRAN>\n";
+        const QStringList depositAndFee{"Checking 2024-01-02 1000 Deposit from checking", "Checking 2024-01-20 -2.5 Wire fee"};
+        const QString purchaseAndIncome = kComplete + "\r\n\r\n2 records of the file were not imported:\r\n"
+                                                      "investment purchases: 1\r\ninvestment income: 1";
+        QTest::newRow("ofx: a cash line's start tag misspelt")
+            << "misspelt.ofx"
+            << brokerFile(misspeltDeposit + "<BUYSTOCK>\n" + purchaseParts + income + "<INVBANKTRAN>\n<STMTTRN>\n" + wireFee)
+            << cv::CsvOptions() << 3 << depositAndFee << import << purchaseAndIncome;
+        QTest::newRow("ofx: a cash line misspelt, then the wire fee's <INVBANKTRAN> and <STMTTRN> lost")
+            << "misspelt-fee.ofx" << brokerFile(misspeltDeposit + "<BUYSTOCK>\n" + purchaseParts + income + wireFee)
+            << cv::CsvOptions() << 3 << QStringList() << warning
+            << "Line 72: This <TRNTYPE> stands in the list of investment transactions outside any transaction: are an "
+               "<INVBANKTRAN> and its <STMTTRN> missing before it?" + nothing;
+        QTest::newRow("ofx: a cash line misspelt, then the purchase's start tag lost")
+            << "misspelt-purchase.ofx" << brokerFile(misspeltDeposit + purchaseParts + income + "<INVBANKTRAN>\n<STMTTRN>\n" + wireFee)
+            << cv::CsvOptions() << 3 << depositAndFee << import << purchaseAndIncome;
 
         QTest::newRow("qif: a second date keeps the first")
             << "second-date.qif"
@@ -354,6 +395,24 @@ private slots:
             << "unclosed.csv" << QByteArray("Date,Payee,Amount\r\n01/02/2024,\"Smith, John,-5.00\r\n01/03/2024,B,-6.00\r\n")
             << oneAmount << 2 << QStringList() << warning
             << "Line 2: The double quote that opens a field on this line is never closed." + nothing;
+        // An amount with digit grouping written without its quotes: read as
+        // -1.00, the rent would lose 1,233.56 without a word.
+        QTest::newRow("csv: an amount cut at its thousands separator")
+            << "grouped.csv"
+            << QByteArray("Date,Payee,Amount\r\n01/03/2024,Grocer,-45.10\r\n02/03/2024,Rent,-1,234.56\r\n"
+                          "03/03/2024,Payroll,2500.00\r\n")
+            << oneAmount << 2 << QStringList() << warning
+            << "Line 3: The amount in column 3 seems cut at its thousands separator: \"-1\" and \"234.56\" after it read "
+               "as \"-1,234.56\", and the line has 4 fields where the file has 3 columns. Are the amount's double quotes "
+               "missing?" + nothing;
+        // The same file with a balance column: every line as written.
+        QTest::newRow("csv: a balance column after the amount")
+            << "balance.csv"
+            << QByteArray("Date,Payee,Amount,Balance\r\n01/03/2024,Grocer,-45.10,1280.00\r\n02/03/2024,Rent,-1,1279.00\r\n"
+                          "03/03/2024,Payroll,2500,3779\r\n")
+            << oneAmount << 2
+            << QStringList{"Checking 2024-01-03 -45.1 Grocer", "Checking 2024-02-03 -1 Rent", "Checking 2024-03-03 2500 Payroll"}
+            << import << kComplete;
     }
     // An investment statement whose cash line lost its start tags: the
     // fields left in the investment list are refused by their line, not

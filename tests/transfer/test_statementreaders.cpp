@@ -440,6 +440,70 @@ private slots:
             << head + deposit + "<STMTTRN>\n" + fee + income + tail
             << acct + depositAt + "trn @6 acct=0 date=20240120/3 amt=-2.5 payee=Fee cat=| xfer= memo= ref=\n"
                                    "passed @9 investment income";
+
+        // A record's start tag misspelt: the record of unknown kind ends at
+        // its own end tag, at a known record's end tag, or where the next
+        // known record begins; what follows is read as ever. A cash line so
+        // misspelt is imported, and not counted as passed over.
+        const QByteArray purchase = "<BUYSTOCK><INVBUY><INVTRAN><FITID>B-1<DTTRADE>20240108</INVTRAN><SECID>"
+                                    "<UNIQUEID>004567101<UNIQUEIDTYPE>CUSIP</SECID><UNITS>10<UNITPRICE>25.50"
+                                    "<TOTAL>-255.00<SUBACCTSEC>CASH<SUBACCTFUND>CASH</INVBUY><BUYTYPE>BUY</BUYSTOCK>\n";
+        QByteArray misspelt = deposit;
+        misspelt.replace("<INVBANKTRAN>", "<INVBAKNTRAN>");
+        QByteArray misspeltBoth = misspelt;
+        misspeltBoth.replace("</INVBANKTRAN>", "</INVBAKNTRAN>");
+        QByteArray misspeltOpen = misspelt;
+        misspeltOpen.replace("</INVBANKTRAN>", "");
+        const QString counted = "passed @6 investment purchases\npassed @7 investment income";
+        const QString feeRow = "trn @8 acct=0 date=20240120/3 amt=-2.5 payee=Fee cat=| xfer= memo= ref=\n";
+        QTest::newRow("a cash line's start tag misspelt, its end tag sound")
+            << head + misspelt + purchase + income + feeStart + fee + tail << acct + depositAt + feeRow + counted;
+        QTest::newRow("a cash line's start and end tags misspelt")
+            << head + misspeltBoth + purchase + income + feeStart + fee + tail << acct + depositAt + feeRow + counted;
+        QTest::newRow("a cash line's start tag misspelt, its end tag lost")
+            << head + misspeltOpen + purchase + income + feeStart + fee + tail << acct + depositAt + feeRow + counted;
+        QTest::newRow("a cash line's start tag misspelt, xml")
+            << QByteArray("<OFX><INVSTMTMSGSRSV1><INVSTMTTRNRS><INVSTMTRS><CURDEF>USD</CURDEF>\n"
+                          "<INVACCTFROM><BROKERID>harbor.example</BROKERID><ACCTID>X1</ACCTID></INVACCTFROM>\n"
+                          "<INVTRANLIST>\n<DTSTART>20240101</DTSTART><DTEND>20240131</DTEND>\n"
+                          "<INVBAKNTRAN><STMTTRN><TRNTYPE>CREDIT</TRNTYPE><DTPOSTED>20240105</DTPOSTED>"
+                          "<TRNAMT>1000.00</TRNAMT><NAME>Deposit</NAME></STMTTRN><SUBACCTFUND>CASH</SUBACCTFUND>"
+                          "</INVBANKTRAN>\n"
+                          "<BUYSTOCK><INVBUY><INVTRAN><FITID>B-1</FITID><DTTRADE>20240108</DTTRADE></INVTRAN><SECID>"
+                          "<UNIQUEID>004567101</UNIQUEID><UNIQUEIDTYPE>CUSIP</UNIQUEIDTYPE></SECID><UNITS>10</UNITS>"
+                          "<UNITPRICE>25.50</UNITPRICE><TOTAL>-255.00</TOTAL><SUBACCTSEC>CASH</SUBACCTSEC>"
+                          "<SUBACCTFUND>CASH</SUBACCTFUND></INVBUY><BUYTYPE>BUY</BUYTYPE></BUYSTOCK>\n"
+                          "<INCOME><INVTRAN><FITID>D-1</FITID><DTTRADE>20240125</DTTRADE></INVTRAN><SECID>"
+                          "<UNIQUEID>004567101</UNIQUEID><UNIQUEIDTYPE>CUSIP</UNIQUEIDTYPE></SECID>"
+                          "<INCOMETYPE>DIV</INCOMETYPE><TOTAL>12.40</TOTAL><SUBACCTSEC>CASH</SUBACCTSEC>"
+                          "<SUBACCTFUND>CASH</SUBACCTFUND></INCOME>\n"
+                          "<INVBANKTRAN><STMTTRN><TRNTYPE>FEE</TRNTYPE><DTPOSTED>20240120</DTPOSTED>"
+                          "<TRNAMT>-2.50</TRNAMT><NAME>Fee</NAME></STMTTRN><SUBACCTFUND>CASH</SUBACCTFUND>"
+                          "</INVBANKTRAN>\n</INVTRANLIST></INVSTMTRS></INVSTMTTRNRS></INVSTMTMSGSRSV1></OFX>\n")
+            << acct + depositAt + "trn @8 acct=0 date=20240120/3 amt=-2.5 payee=Fee cat=| xfer= memo= ref=\n" + counted;
+        // A second damage after the misspelt line is read as it is
+        // anywhere else in the list, not swallowed.
+        QTest::newRow("a cash line misspelt, the next one's <INVBANKTRAN><STMTTRN> lost")
+            << head + misspelt + purchase + income + fee + tail
+            << acct + depositAt + counted
+                   + "\nerror @8 This <TRNTYPE> stands in the list of investment transactions outside any "
+                     "transaction: are an <INVBANKTRAN> and its <STMTTRN> missing before it?";
+        QTest::newRow("a cash line misspelt, its end tag and the next one's start tags lost")
+            << head + misspeltOpen + fee + purchase + income + tail
+            << acct + depositAt + "error @6 This <TRNTYPE> stands in the list of transactions outside any transaction: "
+                                  "is a <STMTTRN> missing before it?";
+        QByteArray purchaseLost = purchase;
+        purchaseLost.replace("<BUYSTOCK>", "");
+        QTest::newRow("a cash line misspelt, the purchase's start tag lost")
+            << head + misspelt + purchaseLost + income + feeStart + fee + tail << acct + depositAt + feeRow + counted;
+        QByteArray purchaseMisspelt = purchase;
+        purchaseMisspelt.replace("<BUYSTOCK>", "<BYUSTOCK>");
+        QTest::newRow("a cash line and a purchase misspelt")
+            << head + misspelt + purchaseMisspelt + income + feeStart + fee + tail << acct + depositAt + feeRow + counted;
+        purchaseMisspelt.replace("</BUYSTOCK>", "</BYUSTOCK>");
+        QTest::newRow("a purchase misspelt at both ends")
+            << head + deposit + purchaseMisspelt + income + feeStart + fee + tail
+            << acct + depositAt + feeRow + "passed @6 other investment transactions\npassed @7 investment income";
     }
     void ofxInvestmentLists() {
         QFETCH(QByteArray, bytes);
@@ -644,6 +708,46 @@ private slots:
                           "</INVTRANLIST></INVSTMTRS></INVSTMTTRNRS></INVSTMTMSGSRSV1></OFX>\n")
             << "account 0 @3 numbered X2|X2\ntrn @4 acct=0 date=20240120/3 amt=-10 payee=Fee" + cat + " ref=\n"
                "passed @5 other investment transactions";
+        // A broker's own record in the investment list, of a kind not known
+        // here: one record, however many aggregates and leaves it holds
+        // (a trade, a security, an aggregate of its own, end tags of leaves
+        // or none), to its own end tag; the records around it as ever.
+        QTest::newRow("a broker's own record in an investment list, sgml")
+            << QByteArray("OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><INVSTMTMSGSRSV1><INVSTMTTRNRS><INVSTMTRS><CURDEF>USD\n"
+                          "<INVACCTFROM><BROKERID>harbor.example<ACCTID>X3</INVACCTFROM>\n"
+                          "<INVTRANLIST><DTSTART>20240101<DTEND>20240131\n"
+                          "<INVBANKTRAN><STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20240102<TRNAMT>1000.00<NAME>Deposit</STMTTRN>"
+                          "<SUBACCTFUND>CASH</INVBANKTRAN>\n"
+                          "<HARBOR.SWEEP><INVTRAN><FITID>W1<DTTRADE>20240103</INVTRAN><SECID><UNIQUEID>000000009"
+                          "<UNIQUEIDTYPE>CUSIP</SECID><HARBOR.RATE><PCT>4.5</HARBOR.RATE><TOTAL>-400.00<MEMO>Sweep\n"
+                          "<INVTRAN><FITID>W1-R<DTTRADE>20240104</INVTRAN><SUBACCTFUND>CASH</HARBOR.SWEEP>\n"
+                          "<BUYSTOCK><INVBUY><INVTRAN><FITID>B1<DTTRADE>20240105</INVTRAN><SECID><UNIQUEID>000000001"
+                          "<UNIQUEIDTYPE>CUSIP</SECID><UNITS>10<UNITPRICE>50<TOTAL>-500<SUBACCTSEC>CASH"
+                          "<SUBACCTFUND>CASH</INVBUY><BUYTYPE>BUY</BUYSTOCK>\n"
+                          "<INVBANKTRAN><STMTTRN><TRNTYPE>FEE<DTPOSTED>20240131<TRNAMT>-2.00<NAME>Account fee</STMTTRN>"
+                          "<SUBACCTFUND>CASH</INVBANKTRAN>\n"
+                          "</INVTRANLIST></INVSTMTRS></INVSTMTTRNRS></INVSTMTMSGSRSV1></OFX>\n")
+            << "account 0 @5 numbered X3|X3\ntrn @7 acct=0 date=20240102/3 amt=1000 payee=Deposit" + cat + " ref=\n"
+               "trn @11 acct=0 date=20240131/3 amt=-2 payee=Account fee" + cat + " ref=\n"
+               "passed @8 other investment transactions\npassed @10 investment purchases";
+        QTest::newRow("a broker's own record in an investment list, xml")
+            << QByteArray("<?xml version=\"1.0\"?>\n<OFX><INVSTMTMSGSRSV1><INVSTMTTRNRS><INVSTMTRS><CURDEF>USD</CURDEF>\n"
+                          "<INVACCTFROM><BROKERID>harbor.example</BROKERID><ACCTID>X3</ACCTID></INVACCTFROM>\n"
+                          "<INVTRANLIST><DTSTART>20240101</DTSTART><DTEND>20240131</DTEND>\n"
+                          "<HARBOR.SWEEP><HARBOR.RATE><PCT>4.5</PCT></HARBOR.RATE><INVTRAN><FITID>W1</FITID>"
+                          "<DTTRADE>20240103</DTTRADE></INVTRAN><SECID><UNIQUEID>000000009</UNIQUEID>"
+                          "<UNIQUEIDTYPE>CUSIP</UNIQUEIDTYPE></SECID><TOTAL>-400.00</TOTAL>"
+                          "<SUBACCTFUND>CASH</SUBACCTFUND></HARBOR.SWEEP>\n"
+                          "<INVBANKTRAN><STMTTRN><TRNTYPE>FEE</TRNTYPE><DTPOSTED>20240131</DTPOSTED>"
+                          "<TRNAMT>-2.00</TRNAMT><NAME>Account fee</NAME></STMTTRN><SUBACCTFUND>CASH</SUBACCTFUND>"
+                          "</INVBANKTRAN>\n"
+                          "<INCOME><INVTRAN><FITID>D1</FITID><DTTRADE>20240115</DTTRADE></INVTRAN><SECID>"
+                          "<UNIQUEID>000000001</UNIQUEID><UNIQUEIDTYPE>CUSIP</UNIQUEIDTYPE></SECID>"
+                          "<INCOMETYPE>DIV</INCOMETYPE><TOTAL>3.20</TOTAL><SUBACCTSEC>CASH</SUBACCTSEC>"
+                          "<SUBACCTFUND>CASH</SUBACCTFUND></INCOME>\n"
+                          "</INVTRANLIST></INVSTMTRS></INVSTMTTRNRS></INVSTMTMSGSRSV1></OFX>\n")
+            << "account 0 @3 numbered X3|X3\ntrn @6 acct=0 date=20240131/3 amt=-2 payee=Account fee" + cat + " ref=\n"
+               "passed @5 other investment transactions\npassed @7 investment income";
     }
     void ofxValidForms() {
         QFETCH(QByteArray, bytes);
@@ -1339,8 +1443,119 @@ private slots:
         QTest::newRow("empty") << QByteArray() << one << "none: the file is empty";
         QTest::newRow("map without columns") << QByteArray("1/2/24,A,-5\n") << csv(",", 0, "")
                                              << "error @0 The column map \"\" names no date, payee, income or expense column.";
+        // An amount with digit grouping written without quotes in a comma
+        // file falls apart at its grouping: the line has a field more than
+        // the header, and is refused by its line rather than read as -1.
+        const CsvOptions header = csv(",", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3");
+        const QString cut = "error @%1 The amount in column %2 seems cut at its thousands separator: \"%3\" and \"%4\" "
+                            "after it read as \"%5\", and the line has %6 fields where the file has %7 columns. Are the "
+                            "amount's double quotes missing?";
+        QTest::newRow("an amount cut at its thousands separator")
+            << QByteArray("Date,Payee,Amount\r\n01/03/2024,Shop,-5.00\r\n02/03/2024,Rent,-1,234.56\r\n") << header
+            << "trn @2 acct=-1 date=01/03/2024/0 amt=-5 payee=Shop cat=| xfer= memo= ref=\n"
+                   + cut.arg(3).arg(3).arg("-1", "234.56", "-1,234.56").arg(4).arg(3);
+        QTest::newRow("cut in parentheses")
+            << QByteArray("Date,Payee,Amount\n02/03/2024,Rent,(1,234.00)\n") << header
+            << cut.arg(2).arg(3).arg("(1", "234.00)", "(1,234.00)").arg(4).arg(3);
+        QTest::newRow("cut before a trailing minus, no decimals")
+            << QByteArray("Date,Payee,Amount\n02/03/2024,Rent,1,234-\n") << header
+            << cut.arg(2).arg(3).arg("1", "234-", "1,234-").arg(4).arg(3);
+        QTest::newRow("cut twice")
+            << QByteArray("Date,Payee,Amount\n02/03/2024,House,-1,234,567.00\n") << header
+            << cut.arg(2).arg(3).arg("-1", "234", "-1,234").arg(5).arg(3);
+        QTest::newRow("an income cut in a file of two amount columns")
+            << QByteArray("Date,Payee,Credit,Debit\n01/02/2024,Payroll,1,250.00,\n") << csv(",", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:4")
+            << cut.arg(2).arg(3).arg("1", "250.00", "1,250.00").arg(5).arg(4);
+        QTest::newRow("an expense cut in a file of two amount columns")
+            << QByteArray("Date,Payee,Credit,Debit\n01/02/2024,Rent,,1,250.00\n") << csv(",", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:4")
+            << cut.arg(2).arg(4).arg("1", "250.00", "1,250.00").arg(5).arg(4);
+        // The header is the last skipped line of two fields or more, not a
+        // title line before it.
+        QTest::newRow("cut under a title line with commas")
+            << QByteArray("Statement,1 Jan 2024,to,31 Jan 2024\nDate,Payee,Amount\n02/03/2024,Rent,-1,234.56\n")
+            << csv(",", 2, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3")
+            << cut.arg(3).arg(3).arg("-1", "234.56", "-1,234.56").arg(4).arg(3);
     }
     void csvCases() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(CsvOptions, options);
+        QFETCH(QString, dump);
+        compareDump(ImportCSVFile(bytes, options), dump.trimmed());
+    }
+
+    // The forms of CSV lines that banks and programs write, with a header
+    // line skipped: every rule that refuses damage must let each of them
+    // through, with exactly these rows.
+    void csvValidForms_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<CsvOptions>("options");
+        QTest::addColumn<QString>("dump");
+        const CsvOptions header = csv(",", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3");
+        const QString rest = " cat=| xfer= memo= ref=";
+        QTest::newRow("trailing empty fields")
+            << QByteArray("Date,Payee,Amount\r\n01/03/2024,Shop,-1,\r\n01/04/2024,Cafe,-2.50,,,\r\n") << header
+            << "trn @2 acct=-1 date=01/03/2024/0 amt=-1 payee=Shop" + rest + "\n"
+               "trn @3 acct=-1 date=01/04/2024/0 amt=-2.5 payee=Cafe" + rest;
+        // A column the header does not name, which the map does: a
+        // category of words, or of digits after an amount without decimals.
+        QTest::newRow("a category column beyond the header's columns")
+            << QByteArray("Date,Payee,Amount\n01/03/2024,Shop,-1,Food:Dining\n01/04/2024,Rent,-5,234\n")
+            << csv(",", 1, "DATE:1,PAYEE:2,CATEGORY:4,INCOME:3,EXPENSE:3")
+            << "trn @2 acct=-1 date=01/03/2024/0 amt=-1 payee=Shop cat=Food|Dining xfer= memo= ref=\n"
+               "trn @3 acct=-1 date=01/04/2024/0 amt=-5 payee=Rent cat=234| xfer= memo= ref=";
+        // The header names the column after the amount: a balance or a
+        // category of digits, beside an amount without decimals.
+        QTest::newRow("a balance column after the amount")
+            << QByteArray("Date,Payee,Amount,Balance\n02/03/2024,Rent,-1,234.56\n02/04/2024,Shop,-2,232\n") << header
+            << "trn @2 acct=-1 date=02/03/2024/0 amt=-1 payee=Rent" + rest + "\n"
+               "trn @3 acct=-1 date=02/04/2024/0 amt=-2 payee=Shop" + rest;
+        QTest::newRow("a category column of digits after the amount")
+            << QByteArray("Date,Payee,Amount,Category\n02/03/2024,Rent,-1,234\n")
+            << csv(",", 1, "DATE:1,PAYEE:2,CATEGORY:4,INCOME:3,EXPENSE:3")
+            << "trn @2 acct=-1 date=02/03/2024/0 amt=-1 payee=Rent cat=234| xfer= memo= ref=";
+        // A field after the amount that joins it in no digit grouping: a
+        // reference of four digits, or three after an amount of four digits
+        // or with a decimal point.
+        QTest::newRow("a number after the amount that is no digit group")
+            << QByteArray("Date,Payee,Amount\n02/03/2024,Rent,-1,2345\n02/04/2024,Shop,-1.5,234\n"
+                          "02/05/2024,Cafe,-1250,100\n")
+            << header
+            << "trn @2 acct=-1 date=02/03/2024/0 amt=-1 payee=Rent" + rest + "\n"
+               "trn @3 acct=-1 date=02/04/2024/0 amt=-1.5 payee=Shop" + rest + "\n"
+               "trn @4 acct=-1 date=02/05/2024/0 amt=-1250 payee=Cafe" + rest;
+        // Without a header the line's own fields are the file's columns.
+        QTest::newRow("no header line, a balance column")
+            << QByteArray("02/03/2024,Rent,-1,234.56\n02/04/2024,Shop,-2,232.56\n")
+            << csv(",", 0, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3")
+            << "trn @1 acct=-1 date=02/03/2024/0 amt=-1 payee=Rent" + rest + "\n"
+               "trn @2 acct=-1 date=02/04/2024/0 amt=-2 payee=Shop" + rest;
+        QTest::newRow("quoted amounts with separators")
+            << QByteArray("Date,Payee,Amount\n02/03/2024,Rent,\"-1,234.56\",\n02/04/2024,House,\"1,234,567.00\",,\n") << header
+            << "trn @2 acct=-1 date=02/03/2024/0 amt=-1234.56 payee=Rent" + rest + "\n"
+               "trn @3 acct=-1 date=02/04/2024/0 amt=1234567 payee=House" + rest;
+        QTest::newRow("decimal commas in a semicolon file")
+            << QByteArray("Datum;Empf\xC3\xA4nger;Betrag\r\n02.03.2024;Miete;-1.234,56;\r\n03.03.2024;B\xC3\xA4" "cker;-12,50;234\r\n")
+            << csv(";", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3")
+            << "trn @2 acct=-1 date=02.03.2024/0 amt=-1234.56 payee=Miete" + rest + "\n"
+               "trn @3 acct=-1 date=03.03.2024/0 amt=-12.5 payee=B\u00e4cker" + rest;
+        // Signs in every place, each followed by a field of three digits.
+        QTest::newRow("parentheses, a trailing minus, a plus, a negative zero")
+            << QByteArray("Date,Payee,Amount\n02/03/2024,A,(11.00),234\n02/04/2024,B,11.00-,234\n"
+                          "02/05/2024,C,+22.00,234\n02/06/2024,D,-0.00,234\n")
+            << header
+            << "trn @2 acct=-1 date=02/03/2024/0 amt=-11 payee=A" + rest + "\n"
+               "trn @3 acct=-1 date=02/04/2024/0 amt=-11 payee=B" + rest + "\n"
+               "trn @4 acct=-1 date=02/05/2024/0 amt=22 payee=C" + rest + "\n"
+               "trn @5 acct=-1 date=02/06/2024/0 amt=0 payee=D" + rest;
+        // Credit and debit columns: a credit without decimals beside a
+        // debit of three digits.
+        QTest::newRow("credit and debit columns")
+            << QByteArray("Date,Payee,Credit,Debit\n01/02/2024,Netted,1,250\n01/03/2024,Coffee,,12.50,\n")
+            << csv(",", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:4")
+            << "trn @2 acct=-1 date=01/02/2024/0 amt=-249 payee=Netted" + rest + "\n"
+               "trn @3 acct=-1 date=01/03/2024/0 amt=-12.5 payee=Coffee" + rest;
+    }
+    void csvValidForms() {
         QFETCH(QByteArray, bytes);
         QFETCH(CsvOptions, options);
         QFETCH(QString, dump);
