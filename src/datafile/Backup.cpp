@@ -19,14 +19,64 @@
 #include "datafile/DbConnection.h"
 #include "datafile/TransferFile.h"
 #include "platform/Clock.h"
+#include "platform/EventYield.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
 #include "platform/SafeFiles.h"
 #include "platform/db/Ado.h"
+#include "store/clsCorvanta.h"
 
 namespace cv {
 
 namespace {
+
+// How long a backup waits for another program that holds the data file.
+constexpr int kBackupWaitMs = 30000;
+int g_backupWaitMs = kBackupWaitMs;
+
+// A backup's copy and its wait for another program in the main window's
+// status bar (when there is one), with the windows drawn between the
+// engine's steps. They take no input meanwhile: the data file is in the
+// middle of its copy, and no command may start on it or close it.
+class BackupProgress {
+public:
+    BackupProgress() : m_host(ledgerHost()) {}
+    ~BackupProgress() {
+        if (!m_shown) return;
+        m_host->hideProgress();
+        m_host->setStatusBar(m_kept);
+    }
+    BackupProgress(const BackupProgress&) = delete;
+    BackupProgress& operator=(const BackupProgress&) = delete;
+
+    db::EngineProgressFn function() {
+        return [this](const db::EngineProgress& state) { step(state); };
+    }
+
+private:
+    void step(const db::EngineProgress& state) {
+        if (m_host) {
+            if (!m_shown) {
+                m_kept = m_host->statusBarText();
+                m_host->showProgress(100);
+                m_shown = true;
+            }
+            const QString text = state.waiting
+                                     ? QStringLiteral("Waiting for another program to finish writing to the data file...")
+                                     : QStringLiteral("Please wait backing up the data file...");
+            if (text != m_text) m_host->setProgressMessage(m_text = text);
+            const int percent = state.total > 0 ? int(state.done * 100 / state.total) : 0;
+            if (percent != m_percent) m_host->updateProgress(m_percent = percent);
+        }
+        yieldToEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    ILedgerHost* m_host;
+    bool m_shown = false;
+    QString m_kept;
+    QString m_text;
+    int m_percent = -1;
+};
 
 QString normalised(QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); }
 
@@ -84,6 +134,8 @@ QString notPlainSource(const QString& path) {
 }
 
 } // namespace
+
+void setBackupWaitForTesting(int ms) { g_backupWaitMs = ms > 0 ? ms : kBackupWaitMs; }
 
 QString backupDateText(const QDate& date) { return formatShortDate(date); }
 
@@ -175,7 +227,10 @@ bool CopyDataFilesTo(const QString& path) {
         // Through the engine, under its read lock: a state the file had,
         // also while another program commits to it, and checked to read as
         // a data file before the old backup is replaced.
-        db::JetEngine::BackupDatabase(DataConnection(), data.partPath());
+        {
+            BackupProgress progress;
+            db::JetEngine::BackupDatabase(DataConnection(), data.partPath(), g_backupWaitMs, progress.function());
+        }
         if (!transfer.open() || !transfer.copyFrom(mod::TransferFileName))
             throw std::runtime_error(transfer.errorString().toLocal8Bit().constData());
         if (!data.commit()) throw std::runtime_error(data.errorString().toLocal8Bit().constData());
@@ -284,7 +339,8 @@ void BackupDataFiles(bool silent) {
         // question about writing over the last one.
         if (DataConnection().State() != db::adStateClosed) {
             try {
-                db::JetEngine::CheckOpenDatabase(DataConnection());
+                BackupProgress progress;
+                db::JetEngine::CheckOpenDatabase(DataConnection(), g_backupWaitMs, progress.function());
             } catch (const db::AdoError& e) {
                 MsgBox(QStringLiteral("Error in backing up files. ") + errorText(e), vbInformation,
                        QStringLiteral("Backup Files"));

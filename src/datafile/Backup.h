@@ -38,6 +38,10 @@ void BackupDataFiles(bool silent);
 // File > Restore: copies a backup set back and restarts on it.
 void RestoreDataFiles();
 
+// Test seam: how long a backup waits for another program that holds the
+// data file (0 restores the usual half a minute).
+void setBackupWaitForTesting(int ms);
+
 // The exit backup's rule: due when `lastBackup` is no date, or by the
 // frequency (1 every exit, 2 daily, 3 weekly) on `today`.
 bool isAutoBackupDue(const QString& lastBackup, int frequency, const QDate& today);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -18,11 +19,14 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace cv {
 
 namespace {
 
 SyncFunction g_sync = nullptr;
+FreeSpaceFunction g_freeSpace = nullptr;
 std::function<void()> g_beforeModeChange;
 
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
@@ -51,6 +55,24 @@ unsigned modeFor(FileAccess access) { return access == FileAccess::OwnerOnly ? 0
 } // namespace
 
 void setSyncFunctionForTesting(SyncFunction sync) { g_sync = sync; }
+
+void setFreeSpaceFunctionForTesting(FreeSpaceFunction freeSpace) { g_freeSpace = freeSpace; }
+
+QString doesNotFitText(const QString& folder, qint64 bytes) {
+    qint64 free = -1;
+    if (g_freeSpace) {
+        free = g_freeSpace(folder);
+    } else {
+        struct statvfs fs {};
+        if (::statvfs(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(), &fs) == 0)
+            free = qint64(fs.f_bavail) * qint64(fs.f_frsize);
+    }
+    if (free < 0 || bytes <= free) return QString();
+    const QLocale c = QLocale::c();
+    return QStringLiteral("the disk is full (%1 needed, %2 free)")
+        .arg(c.formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat),
+             c.formattedDataSize(free, 1, QLocale::DataSizeTraditionalFormat));
+}
 
 bool syncFileDescriptor(int fd) {
     const int result = g_sync ? g_sync(fd) : ::fsync(fd);
@@ -197,7 +219,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, FileAcces
     return ok;
 }
 
-bool AtomicFile::copyFrom(const QString& source) {
+bool AtomicFile::copyFrom(const QString& source, const CopyProgress& progress) {
     if (!d->temp) return false;
     // A pipe of that name would hold the copy up until a writer came.
     struct stat st {};
@@ -207,42 +229,74 @@ bool AtomicFile::copyFrom(const QString& source) {
         d->error = QStringLiteral("%1 cannot be read: %2").arg(nativePath(source), plainFileRefusal(st, error));
         return false;
     }
-    QFile in;
-    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        d->error = QStringLiteral("%1 cannot be read: %2").arg(nativePath(source), in.errorString());
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    const qint64 size = st.st_size;
+    // What the copy will take of the disk: the source's own blocks (its
+    // holes stay holes), never more than its size rounded to whole blocks.
+    const qint64 needed = std::min<qint64>(qint64(st.st_blocks) * 512, (size + 4095) / 4096 * 4096);
+    if (const QString why = doesNotFitText(QFileInfo(d->target).absolutePath(), needed); !why.isEmpty()) {
+        d->error = QStringLiteral("%1 cannot be written: %2").arg(nativePath(d->target), why);
         return false;
     }
-    char buffer[1 << 16];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) {
-            d->error = QStringLiteral("%1 cannot be read: %2").arg(nativePath(source), in.errorString());
-            return false;
+    auto readFailed = [&](int error) {
+        d->error = QStringLiteral("%1 cannot be read: %2").arg(nativePath(source), systemError(error));
+        return false;
+    };
+    auto writeFailed = [&] {
+        d->error = QStringLiteral("%1 cannot be written: %2").arg(nativePath(d->target), writeFailureText(*d->temp));
+        return false;
+    };
+    QTemporaryFile& out = *d->temp;
+    std::vector<char> buffer(1 << 16);
+    if (progress) progress(0, size);
+    qint64 pos = 0;
+    while (pos < size) {
+        // The next run of data, and where it ends: a hole is passed over, not
+        // read (a system that cannot tell reads it all, as data).
+        off_t data = ::lseek(fd, off_t(pos), SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO) break; // holes to the end
+            data = off_t(pos);
         }
-        if (n == 0) {
-            // On the disk now, not in a buffer: a writer that goes on with
-            // the file by its name (the database engine) finds the whole
-            // copy there. A full disk may take part of the bytes and report
-            // success, so what reached the file is measured.
-            struct stat written {};
-            if (d->temp->flush() && ::fstat(d->temp->handle(), &written) == 0 && written.st_size == d->temp->pos())
-                return true;
-            d->error = QStringLiteral("%1 cannot be written: %2").arg(nativePath(d->target), writeFailureText(*d->temp));
-            return false;
+        off_t hole = ::lseek(fd, data, SEEK_HOLE);
+        if (hole < 0 || hole > size) hole = off_t(size);
+        for (qint64 at = data; at < hole;) {
+            const ssize_t n = ::pread(fd, buffer.data(), size_t(std::min<qint64>(qint64(buffer.size()), hole - at)), off_t(at));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return readFailed(errno);
+            }
+            if (n == 0) { // the file shrank meanwhile: what is there is copied
+                hole = off_t(at);
+                break;
+            }
+            // A run of zero bytes is left a hole in the copy too.
+            const bool zeros = buffer[0] == 0 && std::memcmp(buffer.data(), buffer.data() + 1, size_t(n - 1)) == 0;
+            if (!zeros && ((out.pos() != at && !out.seek(at)) || out.write(buffer.data(), n) != n)) return writeFailed();
+            at += n;
+            if (progress) progress(at, size);
         }
-        if (d->temp->write(buffer, n) != n) {
-            d->error = QStringLiteral("%1 cannot be written: %2")
-                           .arg(nativePath(d->target),
-                                writeFailureText(*d->temp));
-            return false;
-        }
+        pos = std::max<qint64>(qint64(hole), pos + 1);
+        if (progress) progress(std::min(pos, size), size);
     }
+    // The copy has the source's length, its holes included.
+    if (!out.resize(size) || !out.seek(size)) return writeFailed();
+    // On the disk now, not in a buffer: a writer that goes on with the file
+    // by its name (the database engine) finds the whole copy there. A full
+    // disk may take part of the bytes and report success, so what reached
+    // the file is measured.
+    struct stat written {};
+    if (!out.flush() || ::fstat(out.handle(), &written) != 0 || written.st_size != size) return writeFailed();
+    return true;
 }
 
-bool copyFileAtomically(const QString& source, const QString& target, FileAccess access, QString* error) {
+bool copyFileAtomically(const QString& source, const QString& target, FileAccess access, QString* error,
+                        const CopyProgress& progress) {
     AtomicFile out(target, access);
-    const bool ok = out.open() && out.copyFrom(source) && out.commit();
+    const bool ok = out.open() && out.copyFrom(source, progress) && out.commit();
     if (!ok && error) *error = out.errorString();
     return ok;
 }

@@ -20,6 +20,10 @@ namespace cv {
 // lets (exports and update files, which the user hands on).
 enum class FileAccess { OwnerOnly, UserUmask };
 
+// Where a long copy stands: bytes done of the whole (the holes of a sparse
+// file count as done when they are passed).
+using CopyProgress = std::function<void(qint64 done, qint64 total)>;
+
 // A file written under a temporary name beside its target and put in the
 // target's place by commit(). Destroyed without commit(), the temporary file
 // goes and the target is untouched.
@@ -41,7 +45,11 @@ public:
     // Writes the whole content of `source` into the temporary file. False
     // with errorString() when it cannot be read or written; a source that
     // is no plain file (a pipe, a device) is refused at once, never waited on.
-    bool copyFrom(const QString& source);
+    // The holes of a sparse source stay holes (so do runs of zero bytes),
+    // and a source whose bytes do not fit in the free space of the target's
+    // disk is refused before anything is copied, both sizes named.
+    // `progress`, when given, hears how far the copy is as it goes.
+    bool copyFrom(const QString& source, const CopyProgress& progress = {});
     // The permission bits the file gets at commit (by default those of the
     // access: 0600, or 0666 less the umask).
     void setMode(unsigned mode);
@@ -63,7 +71,17 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, FileAcces
 
 // A copy of `source` put in the place of `target` in one step, with the
 // given access. False with the reason; the target then is as it was.
-bool copyFileAtomically(const QString& source, const QString& target, FileAccess access, QString* error = nullptr);
+bool copyFileAtomically(const QString& source, const QString& target, FileAccess access, QString* error = nullptr,
+                        const CopyProgress& progress = {});
+
+// Why `bytes` more cannot be written into `folder`: "the disk is full" with
+// what is needed and what is free, when the disk's free space is smaller;
+// empty when they fit (or the free space cannot be read).
+QString doesNotFitText(const QString& folder, qint64 bytes);
+// Test seam: replaces the free space the system gives for a folder
+// (nullptr restores it), so that a test can play a nearly full disk.
+using FreeSpaceFunction = qint64 (*)(const QString& folder);
+void setFreeSpaceFunctionForTesting(FreeSpaceFunction freeSpace);
 
 // For a file another component wrote under a temporary name (the database
 // engine's new file): syncs it, renames it over `to` and syncs the folder.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -21,6 +22,7 @@
 #include "common/ModPaths.h"
 #include "common/Shell.h"
 #include "common/ui/ModForms.h"
+#include "platform/EventYield.h"
 #include "platform/MessageService.h"
 #include "platform/SafeFiles.h"
 #include "platform/ui/ListView.h"
@@ -45,6 +47,47 @@ bool refuseClosed() {
            QStringLiteral("Amend Item"));
     return true;
 }
+
+// The copy of a file into the store shows how far it is in the status bar,
+// the windows drawn as it goes (a large file takes seconds); they take no
+// input until it is done. The bar goes when the copy is over, however it ends.
+class CopyShown {
+public:
+    explicit CopyShown(IRegisterHost& host) : m_host(host) {}
+    ~CopyShown() {
+        if (m_percent < 0) return;
+        m_host.hideProgress();
+        m_host.setStatusBar(m_kept);
+    }
+    CopyShown(const CopyShown&) = delete;
+    CopyShown& operator=(const CopyShown&) = delete;
+
+    CopyProgress function() {
+        return [this](qint64 done, qint64 total) { step(done, total); };
+    }
+
+private:
+    void step(qint64 done, qint64 total) {
+        if (m_percent < 0) {
+            m_kept = m_host.statusBarText();
+            m_host.showProgress(100);
+            m_host.setProgressMessage(QStringLiteral("Please wait copying the file to the attachment folder..."));
+            m_percent = 0;
+            m_sinceYield.start();
+        }
+        const int percent = total > 0 ? int(done * 100 / total) : 100;
+        if (percent != m_percent) m_host.updateProgress(m_percent = percent);
+        if (m_sinceYield.elapsed() >= 30 || done >= total) {
+            yieldToEvents(QEventLoop::ExcludeUserInputEvents);
+            m_sinceYield.restart();
+        }
+    }
+
+    IRegisterHost& m_host;
+    QString m_kept;
+    int m_percent = -1;
+    QElapsedTimer m_sinceYield;
+};
 
 } // namespace
 
@@ -203,8 +246,9 @@ void TransactionAttachments::attachFile(int transactionId) {
         storeName = GetAttachmentFileName(transactionId, store, extension);
         copy = store + QLatin1Char('/') + storeName;
         // The store's copies are the user's alone, like the ledger.
+        CopyShown progress(m_host);
         QString why;
-        if (!copyFileAtomically(path, copy, FileAccess::OwnerOnly, &why))
+        if (!copyFileAtomically(path, copy, FileAccess::OwnerOnly, &why, progress.function()))
             throw std::runtime_error(("The file " + path + " could not be copied to the attachment folder. " + why)
                                          .toStdString());
     }

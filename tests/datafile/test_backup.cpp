@@ -22,6 +22,9 @@
 #include "support/ScriptedMessages.h"
 #include "support/Settings.h"
 #include "support/TestFiles.h"
+#include "store/RecordingHost.h"
+
+#include <sqlcipher/sqlite3.h>
 
 using cvtest::DataFileFixture;
 
@@ -105,6 +108,49 @@ void takeRoad(cvtest::ScriptedMessages& messages, int road, const QString& path)
     else if (road == 1) QVERIFY(!cv::CheckAutoBackup(path));
     else cv::RestoreDataFiles();
 }
+
+// Whether another program holds the data file so that it cannot even be
+// read (its write lock): a read through a connection of the test's own,
+// which does not wait.
+bool readRefused(const QString& path, const QString& password) {
+    sqlite3* db = nullptr;
+    bool refused = false;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        const QByteArray key = "PRAGMA key = '" + password.toUtf8() + "'";
+        sqlite3_exec(db, key.constData(), nullptr, nullptr, nullptr);
+        const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        refused = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+    }
+    sqlite3_close(db);
+    return refused;
+}
+
+// Another program in the middle of a write to the data file: the sqlcipher
+// shell with an exclusive transaction open, holding the file's write lock
+// until it is told to commit (or goes).
+class WriteLockHolder {
+public:
+    WriteLockHolder(const QString& path, const QString& password) {
+        m_shell.start(QStringLiteral("sqlcipher"), {path});
+        if (!m_shell.waitForStarted()) return;
+        m_shell.write(QStringLiteral("PRAGMA key='%1';\nBEGIN EXCLUSIVE;\nSELECT 'held';\n").arg(password).toUtf8());
+        m_shell.waitForBytesWritten(10000);
+        QDeadlineTimer deadline(30000);
+        while (!m_shell.readAllStandardOutput().contains("held") && !deadline.hasExpired()) m_shell.waitForReadyRead(100);
+    }
+    ~WriteLockHolder() {
+        m_shell.kill();
+        m_shell.waitForFinished();
+    }
+    void letGo() {
+        m_shell.write("COMMIT;\n.quit\n");
+        m_shell.waitForBytesWritten(10000);
+        m_shell.waitForFinished(30000);
+    }
+
+private:
+    QProcess m_shell;
+};
 
 } // namespace
 
@@ -266,6 +312,112 @@ private slots:
         QVERIFY(QFileInfo::exists(f.env().path("menu/Corvanta.dat")));
         QCOMPARE(host.statuses.size(), 1);
         QVERIFY(host.statuses.first().startsWith("Files have been backed up to \r\n\r\n" + f.env().path("menu/Corvanta.dat")));
+    }
+
+    // Another program holds the data file's write lock (it is in the middle
+    // of a commit): the menu backup waits for it without freezing the
+    // windows (the event loop runs: the test's timer fires during the wait)
+    // and says in the status bar that it waits. Let go meanwhile, the copy
+    // is made; held past the wait, the file is told as busy, never as
+    // damaged, and nothing is written.
+    void menuBackupWaitsForAHeldWriteLock_data() {
+        QTest::addColumn<bool>("letGo");
+        QTest::newRow("let go during the wait") << true;
+        QTest::newRow("held past the wait") << false;
+    }
+    void menuBackupWaitsForAHeldWriteLock() {
+        QFETCH(bool, letGo);
+        DataFileFixture f(true);
+        RecordingHost host;
+        cv::setDataFileHost(&host);
+        cvtest::RecordingHost window;
+        cvtest::ScriptedMessages messages;
+        const QString target = f.env().path("menu/Home.dat");
+        QDir().mkpath(f.env().path("menu"));
+        messages.answer(cv::vbYes);
+        messages.answerFile(target);
+        WriteLockHolder holder(f.path(), f.password());
+        QVERIFY(readRefused(f.path(), f.password()));
+        // Long enough for any machine when the lock goes; a few seconds when it stays.
+        cv::setBackupWaitForTesting(letGo ? 60000 : 3000);
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(50);
+        connect(&timer, &QTimer::timeout, [&] {
+            if (++ticks == 20 && letGo) holder.letGo();
+        });
+        timer.start();
+        cv::BackupDataFiles(false);
+        timer.stop();
+        cv::setBackupWaitForTesting(0);
+        cv::setDataFileHost(nullptr);
+        QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
+        QVERIFY(window.calls.contains("message:Waiting for another program to finish writing to the data file..."));
+        QCOMPARE(window.calls.last(), QString("status:Ready"));
+        QVERIFY(window.calls.contains("hide"));
+        const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+        if (letGo) {
+            QCOMPARE(boxes.size(), 1); // the first question alone
+            QVERIFY(host.statuses.value(0).startsWith("Files have been backed up to "));
+            QCOMPARE(rowsIn(target, f.password(), "tblTransactions"), 16);
+        } else {
+            QCOMPARE(boxes.size(), 2);
+            QCOMPARE(boxes.last().title, QString("Backup Files"));
+            QVERIFY2(boxes.last().text.startsWith("Error in backing up files. ")
+                         && boxes.last().text.contains("is being written by another program")
+                         && !boxes.last().text.contains("damaged"),
+                     qPrintable(boxes.last().text));
+            QVERIFY(host.statuses.value(0).startsWith("Files could not be backed up to "));
+            QCOMPARE(entries(f.env().path("menu")), QStringList());
+            QCOMPARE(setting("LastBackup"), QString("<missing>"));
+            holder.letGo();
+        }
+        QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
+        QCOMPARE(rowsInOpenFile("tblTransactions"), 16);
+    }
+
+    // The command-line copy beside a program that keeps committing: the
+    // copy goes a few pages at a time and lets the file go between its
+    // steps, so the other program's commits land while the copy is under
+    // way (here a timer's, while the copy's part file is there), at once
+    // rather than after the copy; the copy is taken again and holds them.
+    void aLongCopyLetsAnotherProgramsCommitsThrough() {
+        DataFileFixture f(true);
+        cvtest::ScriptedMessages messages;
+        cv::db::setBackupStepPagesForTesting(4);
+        cv::db::Connection writer;
+        writer.Open(cv::db::connectionString(f.path(), f.password()));
+        // A commit that meets the copy's read lock fails at once.
+        sqlite3_busy_timeout(writer.handle(), 0);
+        const QString folder = f.env().path("cli");
+        int landed = 0;
+        QStringList failures;
+        QTimer timer;
+        timer.setInterval(0);
+        connect(&timer, &QTimer::timeout, [&] {
+            const bool copying = !QDir(folder).entryList({".Home.dat.*.part"}, QDir::Files | QDir::Hidden).isEmpty();
+            if (!copying || landed == 3) return;
+            try {
+                writer.Execute(QString("INSERT INTO tblBank (Bank) VALUES ('Mid-copy %1')").arg(landed + 1));
+                ++landed;
+            } catch (const cv::db::AdoError& e) {
+                failures << e.description();
+            }
+        });
+        timer.start();
+        const bool copied = cv::CheckAutoBackup(folder + "/Home.dat");
+        timer.stop();
+        cv::db::setBackupStepPagesForTesting(0);
+        QVERIFY(copied);
+        QCOMPARE(failures, QStringList());
+        QVERIFY(landed > 0);
+        QCOMPARE(messages.count(), 0);
+        cv::db::Connection copy;
+        copy.Open(cv::db::connectionString(folder + "/Home.dat", f.password()));
+        cv::db::Recordset rs;
+        rs.Open("SELECT COUNT(*) FROM tblBank WHERE Bank LIKE 'Mid-copy %'", copy, cv::db::adOpenStatic,
+                cv::db::adLockReadOnly);
+        QCOMPARE(rs.Fields(0).Value().toInt(), landed);
     }
 
     void refusesTheDataFileItself_data() {

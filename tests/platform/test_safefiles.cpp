@@ -6,6 +6,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -36,6 +37,25 @@ int failingSync(int) {
 int countingSync(int) {
     ++g_syncCalls;
     return 0;
+}
+
+qint64 g_freeSpace = 0;
+qint64 playedFreeSpace(const QString&) { return g_freeSpace; }
+
+qint64 blocksOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
+}
+
+// A sparse file of `size` bytes with a few bytes of data at each offset.
+void writeSparse(const QString& path, qint64 size, const QList<qint64>& offsets) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.resize(size));
+    for (const qint64 at : offsets) {
+        QVERIFY(f.seek(at));
+        QCOMPARE(f.write(QByteArray::number(at)), qint64(QByteArray::number(at).size()));
+    }
 }
 
 // Sets the umask for one test and puts it back.
@@ -133,6 +153,64 @@ private slots:
         QVERIFY(error.contains("cannot be read"));
         QCOMPARE(cvtest::fileBytes(target), QByteArray("old"));
         QCOMPARE(entries(m_dir->path()), (QStringList{"big.bin", "notafolder"}));
+    }
+
+    // A large sparse file (a disk image, a database reserved ahead) is
+    // copied as it is on disk: its holes stay holes, its data comes over at
+    // the same places, and the copy says how far it is as it goes, up to the
+    // whole size.
+    void aSparseFileStaysSparse() {
+        const qint64 size = qint64(2) << 30;
+        const QList<qint64> offsets{0, 100000, size / 2 + 7, size - 20};
+        writeSparse(path("image.bin"), size, offsets);
+        QVERIFY(blocksOf(path("image.bin")) < (qint64(1) << 20));
+        QList<qint64> seen;
+        QString error;
+        QVERIFY2(copyFileAtomically(path("image.bin"), path("copy.bin"), FileAccess::OwnerOnly, &error,
+                                    [&](qint64 done, qint64 total) {
+                                        QCOMPARE(total, size);
+                                        seen << done;
+                                    }),
+                 qPrintable(error));
+        QCOMPARE(QFileInfo(path("copy.bin")).size(), size);
+        QVERIFY2(blocksOf(path("copy.bin")) < (qint64(1) << 20), qPrintable(QString::number(blocksOf(path("copy.bin")))));
+        QFile copy(path("copy.bin"));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        for (const qint64 at : offsets) {
+            QVERIFY(copy.seek(at));
+            QCOMPARE(copy.read(QByteArray::number(at).size()), QByteArray::number(at));
+        }
+        QVERIFY(copy.seek(size / 4));
+        QCOMPARE(copy.read(4096), QByteArray(4096, '\0'));
+        QVERIFY(seen.size() > 2);
+        QCOMPARE(seen.first(), qint64(0));
+        QCOMPARE(seen.last(), size);
+        QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+    }
+
+    // A copy whose bytes do not fit in the free space of the target's disk
+    // is refused before anything is written, with what it needs and what is
+    // free; the target keeps its content. The holes of a sparse file need
+    // no room, so such a file still fits.
+    void aCopyThatCannotFitIsRefusedFirst() {
+        cvtest::writeFile(path("statement.pdf"), QByteArray(3 << 20, 'p'));
+        cvtest::writeFile(path("target.pdf"), "old");
+        writeSparse(path("sparse.bin"), qint64(1) << 30, {0});
+        g_freeSpace = 1 << 20;
+        setFreeSpaceFunctionForTesting(playedFreeSpace);
+        QString error;
+        int progressCalls = 0;
+        const bool copied = copyFileAtomically(path("statement.pdf"), path("target.pdf"), FileAccess::OwnerOnly,
+                                               &error, [&](qint64, qint64) { ++progressCalls; });
+        const bool sparseCopied = copyFileAtomically(path("sparse.bin"), path("sparse copy.bin"), FileAccess::OwnerOnly);
+        setFreeSpaceFunctionForTesting(nullptr);
+        QVERIFY(!copied);
+        QCOMPARE(error, QDir::toNativeSeparators(path("target.pdf"))
+                            + " cannot be written: the disk is full (3.0 MB needed, 1.0 MB free)");
+        QCOMPARE(progressCalls, 0);
+        QCOMPARE(cvtest::fileBytes(path("target.pdf")), QByteArray("old"));
+        QVERIFY(sparseCopied);
+        QCOMPARE(entries(m_dir->path()), (QStringList{"sparse copy.bin", "sparse.bin", "statement.pdf", "target.pdf"}));
     }
 
     // Bytes the file system took without a word and did not keep (a full

@@ -19,6 +19,7 @@
 #include "platform/Desktop.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
+#include "platform/SafeFiles.h"
 #include "platform/ui/ListView.h"
 #include "registers/RegisterPane.h"
 #include "registers/TransactionAttachments.h"
@@ -244,6 +245,58 @@ private slots:
         p.menus.Keywords(0);
         QCOMPARE(script.last().text, QString("This Account is closed, Items cannot be amended"));
         QCOMPARE(script.last().title, QString("Amend Item"));
+    }
+
+    // A large file (here 2 GB, sparse) goes into the store with its progress
+    // in the status bar and the windows drawn meanwhile (the event loop
+    // runs: a timer fires while the bar is up); the store's copy keeps the
+    // file's holes. One whose bytes do not fit in the free space left is
+    // refused before anything is copied, both sizes named.
+    void aLargeFileIsCopiedWithItsProgress() {
+        cvtest::ScriptedMessages script;
+        const QString original = m_file->folder() + "docs/disk image.img";
+        QDir().mkpath(m_file->folder() + "docs");
+        const qint64 size = qint64(2) << 30;
+        {
+            QFile f(original);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(size));
+            QVERIFY(f.seek(size - 4));
+            f.write("tail");
+        }
+        Pane p(11);
+        p.host.status = "Ready";
+        int ticksWhileShown = 0;
+        QTimer timer;
+        timer.setInterval(0);
+        connect(&timer, &QTimer::timeout, [&] { ticksWhileShown += p.host.progressShown ? 1 : 0; });
+        timer.start();
+        script.answerFile(original);
+        p.menus.Attachments(0);
+        timer.stop();
+        for (const auto& box : script.boxes()) QVERIFY2(box.kind != "msgbox", qPrintable(box.text));
+        QVERIFY(ticksWhileShown > 0);
+        QVERIFY(!p.host.progressValues.isEmpty());
+        QCOMPARE(p.host.progressValues.last(), 100);
+        QVERIFY(!p.host.progressShown);
+        QCOMPARE(p.host.status, QString("Ready"));
+        const QString stored = store() + "/" + m_file->text("SELECT AttachmentStore FROM tblAttachments WHERE TransactionID = 11");
+        QCOMPARE(QFileInfo(stored).size(), size);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(stored).constData(), &st), 0);
+        QVERIFY(qint64(st.st_blocks) * 512 < (qint64(1) << 20));
+
+        // No room for a file of 3 MB of data.
+        const QString statement = m_file->folder() + "docs/statement.pdf";
+        writeFile(statement, QByteArray(3 << 20, 's'));
+        setFreeSpaceFunctionForTesting([](const QString&) { return qint64(1) << 20; });
+        script.answerFile(statement);
+        p.menus.Attachments(0);
+        setFreeSpaceFunctionForTesting(nullptr);
+        QCOMPARE(script.last().title, QString("Error Occured"));
+        QVERIFY2(script.last().text.contains("the disk is full (3.0 MB needed, 1.0 MB free)"), qPrintable(script.last().text));
+        QCOMPARE(rows("SELECT COUNT(*) FROM tblAttachments WHERE TransactionID = 11"), 1);
+        QCOMPARE(QDir(store()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
     // A pipe chosen to attach is refused at once, with the store and

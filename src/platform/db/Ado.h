@@ -309,6 +309,19 @@ private:
     std::vector<CatalogTable> m_tables;
 };
 
+// Where a long copy or wait of the engine stands: the pages copied of the
+// file's pages (0 of 0 before the first step) and whether it is waiting for
+// another program that holds the file. The engine calls the caller's
+// function with it on the caller's thread between its steps, and every few
+// tens of milliseconds while it waits: a window that lets its events in
+// there keeps drawing. The engine holds no lock on the file during the call.
+struct EngineProgress {
+    qint64 done = 0;
+    qint64 total = 0;
+    bool waiting = false;
+};
+using EngineProgressFn = std::function<void(const EngineProgress&)>;
+
 // JRO
 class JetEngine {
 public:
@@ -328,15 +341,26 @@ public:
     // one state the file had, whatever another program commits meanwhile,
     // and no other descriptor is opened on the data file. The copy has the
     // source's key (none for a plain file) and is checked by opening it.
-    // A file another program is writing is waited for up to `busyWaitMs`,
-    // then told as in use; a source that no longer reads as a data file
-    // (its bytes replaced) is told as such. Throws AdoError.
-    static void BackupDatabase(Connection& source, const QString& target, int busyWaitMs = 30000);
+    // The pages go over a few at a time, the read lock let go between the
+    // steps, so that other programs' commits are not held up by a long copy
+    // (a commit between two steps has the copy taken again from the start;
+    // one that keeps being overtaken is finished in one step once half the
+    // time is spent). A file another program is writing is waited for up to
+    // `busyWaitMs`, then told as in use; a source that no longer reads as a
+    // data file (its bytes replaced) is told as such. Throws AdoError.
+    // `progress`, when given, hears between the steps and during the wait.
+    static void BackupDatabase(Connection& source, const QString& target, int busyWaitMs = 30000,
+                               const EngineProgressFn& progress = {});
     // Reads the data file open on the connection anew, through it, to see
     // that it still reads as a data file; throws AdoError as BackupDatabase
     // does (in use after `busyWaitMs`, or no longer a data file).
-    static void CheckOpenDatabase(Connection& connection, int busyWaitMs = 30000);
+    static void CheckOpenDatabase(Connection& connection, int busyWaitMs = 30000,
+                                  const EngineProgressFn& progress = {});
 };
+
+// Test seam: the pages a backup step copies (0 restores the usual number),
+// so that a small file takes several steps.
+void setBackupStepPagesForTesting(int pages);
 
 // Every statement the engine prepares from now on, on any connection, is
 // handed to the observer as its SQLite text (a statement taken again from

@@ -216,7 +216,7 @@ sqlite3* openDataFile(const QString& path, const QString& password, bool checkWr
     sqlite3_extended_result_codes(db, 0);
     // Another program's write holds the file for a moment: wait for it (a
     // few seconds) rather than fail, from the first read on.
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, kOwnBusyWaitMs);
     if (!plain && !password.isEmpty()) {
         // Passphrase form, so the sqlcipher shell opens the file with the same text.
         const QByteArray pragma = (QStringLiteral("PRAGMA key = ") + quoteText(password)).toUtf8();

@@ -69,6 +69,10 @@ struct ConnParts {
 };
 ConnParts parseConnectionString(const QString& s);
 
+// How long a statement waits for another program's lock on the data file
+// before it gives up (set on every connection when it opens).
+inline constexpr int kOwnBusyWaitMs = 5000;
+
 // Opens a data file: checks, key, probe read. checkWritable refuses a file
 // that cannot be written (a read-only file or folder).
 sqlite3* openDataFile(const QString& path, const QString& password, bool checkWritable);

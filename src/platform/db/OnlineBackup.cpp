@@ -1,10 +1,11 @@
 // The copy of an open data file through its own connection, and the check
-// that it still reads as one: the engine's online backup, taken under its
-// read lock, so that a copy is always one state the file had, whoever else
-// writes to it meanwhile.
+// that it still reads as one: the engine's online backup, taken in steps
+// under its read lock, so that a copy is always one state the file had,
+// whoever else writes to it meanwhile, and their commits go through.
 #include "platform/db/EngineImpl.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,9 +53,50 @@ QString readFailure(int rc, const QString& path) {
     }
 }
 
+// Pages a step copies: a few megabytes at most, a moment's work, after
+// which the read lock is let go and waiting writers get in.
+constexpr int kStepPages = 1024;
+int g_stepPages = 0;
+
+// A copy that takes less than this is taken in one step after a commit
+// overtook it: other programs' writes wait that long at most.
+constexpr qint64 kWholeCopyNs = 1000LL * 1000 * 1000;
+
+// The pause between two tries on a file another program holds.
+constexpr int kPauseMs = 20;
+
+// The connection's own wait for another program's lock (seconds in one
+// call, with the caller's window frozen) is off while the engine waits here
+// in short pauses of its own; it is back when the work is over.
+class OwnBusyWaitOff {
+public:
+    explicit OwnBusyWaitOff(sqlite3* db) : m_db(db) { sqlite3_busy_timeout(m_db, 0); }
+    ~OwnBusyWaitOff() { sqlite3_busy_timeout(m_db, kOwnBusyWaitMs); }
+    OwnBusyWaitOff(const OwnBusyWaitOff&) = delete;
+    OwnBusyWaitOff& operator=(const OwnBusyWaitOff&) = delete;
+
+private:
+    sqlite3* m_db;
+};
+
+bool busy(int rc) { return rc == SQLITE_BUSY || rc == SQLITE_LOCKED; }
+
+void tell(const EngineProgressFn& progress, const EngineProgress& state) {
+    if (progress) progress(state);
+}
+
+// One pause of a wait for another program, the caller told first.
+void pause(const EngineProgressFn& progress, EngineProgress state) {
+    state.waiting = true;
+    tell(progress, state);
+    sqlite3_sleep(kPauseMs);
+}
+
 } // namespace
 
-void JetEngine::CheckOpenDatabase(Connection& connection, int busyWaitMs) {
+void setBackupStepPagesForTesting(int pages) { g_stepPages = pages > 0 ? pages : 0; }
+
+void JetEngine::CheckOpenDatabase(Connection& connection, int busyWaitMs, const EngineProgressFn& progress) {
     sqlite3* db = connection.handle();
     if (!db)
         throw AdoError(adErrOperationNotAllowed, QStringLiteral("Operation is not allowed when the object is closed."));
@@ -62,23 +104,32 @@ void JetEngine::CheckOpenDatabase(Connection& connection, int busyWaitMs) {
     // reads its first page again from the disk.
     const QDeadlineTimer deadline(busyWaitMs);
     int rc = SQLITE_OK;
-    for (;;) {
-        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || deadline.hasExpired()) break;
-        sqlite3_sleep(50);
+    {
+        const OwnBusyWaitOff own(db);
+        for (;;) {
+            rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            if (!busy(rc) || deadline.hasExpired()) break;
+            pause(progress, {});
+        }
     }
     if (rc == SQLITE_OK) return;
     const QString why = readFailure(rc, connection.filePath());
     throw AdoError(adErrUnspecified, why.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db)) : why);
 }
 
-void JetEngine::BackupDatabase(Connection& source, const QString& target, int busyWaitMs) {
+void JetEngine::BackupDatabase(Connection& source, const QString& target, int busyWaitMs,
+                               const EngineProgressFn& progress) {
     sqlite3* src = source.handle();
     if (!src)
         throw AdoError(adErrOperationNotAllowed, QStringLiteral("Operation is not allowed when the object is closed."));
     const QString sourcePath = source.filePath();
     const QString password = parseConnectionString(source.ConnectionString()).password;
     const bool keyed = readThroughKey(src);
+
+    // A copy the target's disk has no room for is refused before it starts.
+    if (const QString why = doesNotFitText(QFileInfo(target).absolutePath(), QFileInfo(sourcePath).size()); !why.isEmpty())
+        throw AdoError(adErrUnspecified,
+                       QStringLiteral("The backup file '%1' could not be written (%2).").arg(native(target), why));
 
     sqlite3* dst = nullptr;
     installEngineMemory();
@@ -102,18 +153,48 @@ void JetEngine::BackupDatabase(Connection& source, const QString& target, int bu
     sqlite3_exec(dst, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
     sqlite3_backup* backup = sqlite3_backup_init(dst, "main", src, "main");
     if (!backup) throw fail(QString::fromUtf8(sqlite3_errmsg(dst)));
-    // Every page in one step: the source's read lock is held from the first
-    // page to the last, so another program's commit lands wholly before or
-    // wholly after the copy. A file that program is writing is waited for
-    // (the source's own busy wait, then again) up to the limit.
+    // A step at a time, each under the source's read lock, let go between
+    // them: another program's commit waits for one step at most. A commit
+    // that lands between two steps (through any other connection) has the
+    // engine take the copy again from the first page, so the copy is still
+    // one state the file had. A file that program holds is waited for, in
+    // short pauses, up to the limit. A copy that a commit overtook is taken
+    // again in one step when the whole of it takes a moment only (a writer
+    // waits that long without harm); a long one goes on in steps until half
+    // the time is gone, and then takes the rest in one step.
     const QDeadlineTimer deadline(busyWaitMs);
-    for (;;) {
-        rc = sqlite3_backup_step(backup, -1);
-        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && !deadline.hasExpired()) {
-            sqlite3_sleep(50);
-            continue;
+    const QDeadlineTimer stepwise(busyWaitMs / 2);
+    const int stepPages = g_stepPages > 0 ? g_stepPages : kStepPages;
+    qint64 copiedPages = 0;
+    qint64 copyingNs = 0;
+    qint64 lastDone = 0;
+    bool whole = false;
+    {
+        const OwnBusyWaitOff own(src);
+        QElapsedTimer clock;
+        for (;;) {
+            clock.start();
+            rc = sqlite3_backup_step(backup, whole || stepwise.hasExpired() ? -1 : stepPages);
+            const qint64 tookNs = clock.nsecsElapsed();
+            const qint64 total = sqlite3_backup_pagecount(backup);
+            const EngineProgress state{total - sqlite3_backup_remaining(backup), total, false};
+            if (rc == SQLITE_OK) {
+                if (state.done > lastDone) {
+                    copiedPages += state.done - lastDone;
+                    copyingNs += tookNs;
+                } else if (copiedPages > 0 && total * copyingNs / copiedPages < kWholeCopyNs) {
+                    whole = true; // overtaken by a commit, and the whole copy is quick
+                }
+                lastDone = state.done;
+                tell(progress, state);
+                continue;
+            }
+            if (busy(rc) && !deadline.hasExpired()) {
+                pause(progress, state);
+                continue;
+            }
+            break;
         }
-        break;
     }
     const int finished = sqlite3_backup_finish(backup);
     if (rc == SQLITE_DONE && finished != SQLITE_OK) rc = finished;

@@ -760,6 +760,7 @@ private slots:
         QTest::addColumn<qlonglong>("number");
         QTest::newRow("wrong key") << "wrongkey" << qlonglong(adErrPasswordRefused);
         QTest::newRow("not a data file") << "text" << qlonglong(adErrUnspecified);
+        QTest::newRow("database without a password") << "plain" << qlonglong(adErrUnspecified);
         QTest::newRow("empty file") << "empty" << qlonglong(adErrUnspecified);
         QTest::newRow("truncated") << "truncated" << qlonglong(adErrUnspecified);
         QTest::newRow("missing file") << "missing" << qlonglong(adErrUnspecified);
@@ -780,6 +781,15 @@ private slots:
             QFile f(file);
             f.open(QIODevice::WriteOnly);
             f.write("Date,Amount\n1/1/2024,12.00\n");
+        } else if (kind == QLatin1String("plain")) {
+            // Another program's database, as that program wrote it: no key.
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, "CREATE TABLE tblAccounts (AccountID INTEGER PRIMARY KEY, Account TEXT);"
+                                      "INSERT INTO tblAccounts (Account) VALUES ('Notes')",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            sqlite3_close(db);
         } else if (kind == QLatin1String("empty")) {
             QFile f(file);
             f.open(QIODevice::WriteOnly);
@@ -807,6 +817,9 @@ private slots:
             QCOMPARE(qlonglong(e.number()), number);
             QVERIFY(!e.description().isEmpty());
             QVERIFY2(!e.description().contains(key), qPrintable(e.description()));
+            if (kind == QLatin1String("plain"))
+                QVERIFY2(e.description().contains(QStringLiteral("a database without a password")),
+                         qPrintable(e.description()));
         }
         QCOMPARE(c.State(), int(adStateClosed));
         QCOMPARE(fileBytes(file), before);
