@@ -50,7 +50,12 @@ bool CreateDataFile(const QString& folder, const QString& name, const QString& p
 // choice of another for the next start (OpenDataFile(true)) before false
 // is returned; when it could not be found and is not to be created, the
 // file chosen then is opened at once.
-bool InitDataFile(bool silent);
+// A task that only copies the data file (a command-line backup) starts with
+// MissingDataFile::Fail: a data file that is not there, or a folder for it
+// that is not there, is a failure told as such, and nothing is created (a
+// new file would only stand in for the missing one, sample data and all).
+enum class MissingDataFile { Create, Fail };
+bool InitDataFile(bool silent, MissingDataFile missing = MissingDataFile::Create);
 
 // True when the data file at `path` opens with the password its transfer
 // file names, else with this computer's, as a start on it would open or
