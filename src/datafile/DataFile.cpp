@@ -114,9 +114,10 @@ QString inUseText(const QString& path, const FileInUse& use) {
         return currentlyOpenText(path)
                + QStringLiteral("\r\nIt is held by a program of another user (%1, process %2).")
                      .arg(userNameOf(use.holder.uid), QString::number(use.holder.pid));
+    // Not open that anyone can see: only whose it is.
     if (use.kind == FileInUse::OtherUsers)
-        return currentlyOpenText(path)
-               + QStringLiteral("\r\nIt belongs to another user (%1).").arg(userNameOf(use.owner));
+        return QStringLiteral("The file ") + path
+               + QStringLiteral(" belongs to another user (%1) and cannot be over written!").arg(userNameOf(use.owner));
     return currentlyOpenText(path);
 }
 

@@ -107,8 +107,9 @@ QString currentlyOpenText(const QString& path);
 // program's or another user's, or free (see fileInUse).
 FileInUse targetInUse(const QString& path);
 // The refusal of a target another program holds or another user owns: the
-// "currently open" text, followed by the program or the owner when it is
-// another user's.
+// "currently open" text for one held open, followed by the program when it
+// is another user's; for another user's file that nothing shows open, only
+// whose it is.
 QString inUseText(const QString& path, const FileInUse& use);
 
 } // namespace cv

@@ -285,7 +285,12 @@ private slots:
         }
         QCOMPARE(entries(folder), QStringList());
         QCOMPARE(msgBoxes(messages).size(), 1);
-        QVERIFY2(msgBoxes(messages).last().text.contains("the disk is full"), qPrintable(msgBoxes(messages).last().text));
+        // Told as the disk being full, of the file the user named (not of
+        // the hidden file it was being written into).
+        const QString told = msgBoxes(messages).last().text;
+        QVERIFY2(told.contains("the disk is full"), qPrintable(told));
+        QVERIFY2(told.contains("'" + folder + "/Home.dat' could not be written"), qPrintable(told));
+        QVERIFY2(!told.contains(".part"), qPrintable(told));
         // The program goes on with its file.
         QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
     }
@@ -609,6 +614,36 @@ private slots:
         QCOMPARE(inodeOf(target), before);
         QCOMPARE(cvtest::fileBytes(target), QByteArray("B's ledger, open in B's window"));
         QCOMPARE(entries(shared.path()), QStringList{"S.dat"});
+    }
+
+    // Another user's file at the backup's path, that no program holds open:
+    // refused, saying whose it is, not that it is open; the file stays as
+    // its owner has it and nothing is put beside it.
+    void refusedOnAnotherUsersFile_data() {
+        QTest::addColumn<int>("road");
+        QTest::newRow("menu backup") << 0;
+        QTest::newRow("command-line copy") << 1;
+    }
+    void refusedOnAnotherUsersFile() {
+        QFETCH(int, road);
+        if (::geteuid() != 0) QSKIP("only root can give a file to another user");
+        DataFileFixture f(true);
+        cvtest::ScriptedMessages messages;
+        RecordingHost host;
+        cv::setDataFileHost(&host);
+        cv::WriteTransferFile();
+        const QString target = f.env().path("shared/S.dat");
+        writeFile(target, "another user's backup");
+        QCOMPARE(::chown(QFile::encodeName(target).constData(), cvtest::AnotherUser::Id, cvtest::AnotherUser::Id), 0);
+        takeRoad(messages, road, target);
+        cv::setDataFileHost(nullptr);
+        const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+        QCOMPARE(boxes.size(), road == 1 ? 1 : 2);
+        QCOMPARE(boxes.last().text, "Error in backing up files. The file " + target + " belongs to another user ("
+                                        + cv::userNameOf(cvtest::AnotherUser::Id) + ") and cannot be over written!");
+        QCOMPARE(cvtest::fileBytes(target), QByteArray("another user's backup"));
+        QCOMPARE(entries(f.env().path("shared")), QStringList{"S.dat"});
+        QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
     }
 
     void restoreWithoutTransferCopy() {
