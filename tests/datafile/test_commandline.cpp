@@ -185,18 +185,27 @@ private slots:
     // Silent backups while another program commits large transactions to
     // the data file in a loop: each backup is a whole data file (its
     // integrity check passes with the key) or the file is told as busy; the
-    // healthy file is never called damaged.
+    // healthy file is never called damaged. The sqlcipher shell is fed
+    // transaction after transaction as an import commits them, held in its
+    // cache until the commit: either each replaces 20000 rows of a table of
+    // its own (a few MB of pages), or each adds rows to it, so that the
+    // file grows at every commit (between two reads of a start, a file that
+    // grew looks like one cut short).
+    void silentBackupBesideAWriter_data() {
+        QTest::addColumn<QString>("transaction");
+        QTest::newRow("replacing rows")
+            << "BEGIN; DELETE FROM load; WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 20000) "
+               "INSERT INTO load SELECT n, randomblob(120) FROM c; COMMIT;";
+        QTest::newRow("a growing file")
+            << "BEGIN; WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 200) "
+               "INSERT INTO load SELECT n, randomblob(120) FROM c; COMMIT;";
+    }
     void silentBackupBesideAWriter() {
+        QFETCH(QString, transaction);
         cvtest::TempEnv env("123456789");
         const QString data = env.dataHome() + "/Corvanta/Corvanta.dat";
         QCOMPARE(runCorvanta("nothing-to-do").exitCode, 0);
         QVERIFY(QFileInfo::exists(data));
-        // The sqlcipher shell, fed transaction after transaction as an
-        // import commits them: each replaces 20000 rows of a table of its
-        // own (a few MB of pages), held in its cache until the commit.
-        const QString transaction =
-            "BEGIN; DELETE FROM load; WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 20000) "
-            "INSERT INTO load SELECT n, randomblob(120) FROM c; COMMIT;";
         QProcess writer;
         writer.start("bash", {"-c", QString("exec sqlcipher \"$0\" > /dev/null 2>&1 < <(echo \"PRAGMA key='123456789';\"; "
                                             "echo 'PRAGMA busy_timeout = 60000;'; "
@@ -225,7 +234,11 @@ private slots:
                 ++made;
             } else {
                 QCOMPARE(r.exitCode, 1);
-                QVERIFY2(r.err.contains("is being written by another program"), qPrintable(r.err));
+                // Busy in either of its words: while the start opens the
+                // file, or while the backup copies it.
+                QVERIFY2(r.err.contains("is in use by another program and cannot be opened now")
+                             || r.err.contains("is being written by another program"),
+                         qPrintable(r.err));
                 QVERIFY(!QFileInfo::exists(backup));
             }
             QCOMPARE(writer.state(), QProcess::Running);
