@@ -188,16 +188,17 @@ private slots:
     // healthy file is never called damaged. The sqlcipher shell is fed
     // transaction after transaction as an import commits them, held in its
     // cache until the commit: either each replaces 20000 rows of a table of
-    // its own (a few MB of pages), or each adds rows to it, so that the
-    // file grows at every commit (between two reads of a start, a file that
-    // grew looks like one cut short).
+    // its own (a few MB of pages), or each adds a few rows to it, so that
+    // the file grows by a page or so at every commit (between two reads of
+    // a start, a file that grew looks like one cut short), while the copies
+    // stay small.
     void silentBackupBesideAWriter_data() {
         QTest::addColumn<QString>("transaction");
         QTest::newRow("replacing rows")
             << "BEGIN; DELETE FROM load; WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 20000) "
                "INSERT INTO load SELECT n, randomblob(120) FROM c; COMMIT;";
         QTest::newRow("a growing file")
-            << "BEGIN; WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 200) "
+            << "BEGIN; WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 20) "
                "INSERT INTO load SELECT n, randomblob(120) FROM c; COMMIT;";
     }
     void silentBackupBesideAWriter() {
