@@ -157,10 +157,26 @@ BackupNames backupNamesFor(const QString& backupPath) {
     const int slash = int(backupPath.lastIndexOf(QLatin1Char('/')));
     names.folder = slash >= 0 ? backupPath.left(slash) : QString();
     names.name = slash >= 0 ? backupPath.mid(slash) : backupPath;
-    const int dat = int(names.name.indexOf(QStringLiteral(".dat")));
-    const QString transferName = dat >= 0 ? names.name.left(dat + 1) + QStringLiteral("tfr") : QStringLiteral("tfr");
-    names.transferPath = names.folder + transferName;
+    // In the backup's own folder and after its own name: a name shared by
+    // every backup of a folder lets one backup's copy replace another's.
+    const int dat = int(names.name.indexOf(QStringLiteral(".dat"), 0, Qt::CaseInsensitive));
+    names.transferPath = names.folder
+                         + (dat >= 0 ? names.name.left(dat + 1) + QStringLiteral("tfr") : names.name + QStringLiteral(".tfr"));
+    const int lowerDat = int(names.name.indexOf(QStringLiteral(".dat")));
+    const QString oldPath = names.folder + (lowerDat >= 0 ? names.name.left(lowerDat + 1) : QString()) + QStringLiteral("tfr");
+    if (oldPath != names.transferPath) names.oldTransferPath = oldPath;
     return names;
+}
+
+QString transferCopyToRestore(const BackupNames& names) {
+    // Anything under a name counts as there (a pipe is then refused as such).
+    auto there = [](const QString& path) {
+        const QFileInfo info(path);
+        return info.exists() || info.isSymLink();
+    };
+    if (there(names.transferPath) || names.oldTransferPath.isEmpty() || !there(names.oldTransferPath))
+        return names.transferPath;
+    return names.oldTransferPath;
 }
 
 int CopyFolder(const QString& source, const QString& destination, QString* error) {
@@ -257,10 +273,11 @@ bool CopyDataFilesFrom(const QString& path) {
     bool result = false;
     try {
         const BackupNames names = backupNamesFor(path);
-        for (const QString& source : {path, names.transferPath})
+        const QString transferCopy = transferCopyToRestore(names);
+        for (const QString& source : {path, transferCopy})
             if (const QString why = notPlainSource(source); !why.isEmpty())
                 throw std::runtime_error(why.toLocal8Bit().constData());
-        if (fileExists(path) && fileExists(names.transferPath)) {
+        if (fileExists(path) && fileExists(transferCopy)) {
             result = true;
             const QString dataFolder = removeTrailingSlash(mod::DataFolder);
             // A backup that lies in the data folder, under any name of its
@@ -274,7 +291,8 @@ bool CopyDataFilesFrom(const QString& path) {
                 refuseFileInUse(transferTarget);
                 CloseConnection();
                 replaceFile(path, dataFolder + names.name);
-                replaceFile(names.transferPath, transferTarget);
+                // One found under the old name comes in under the backup's own.
+                replaceFile(transferCopy, transferTarget);
             }
         }
         const QString fileStore = names.folder + QStringLiteral("/FileStore");
@@ -392,7 +410,7 @@ void RestoreDataFiles() {
         // restart could not open it, and every later start would stop on it.
         // Nothing is copied and nothing changes. A pipe or other such thing
         // in the set's place is refused at once, before anything reads it.
-        const QString transferCopy = backupNamesFor(choice).transferPath;
+        const QString transferCopy = transferCopyToRestore(backupNamesFor(choice));
         QString why;
         for (const QString& source : {choice, transferCopy})
             if (why.isEmpty()) why = notPlainSource(source);

@@ -11,9 +11,21 @@ namespace cv {
 struct BackupNames {
     QString folder;        // P up to its last "/" (excluded)
     QString name;          // P from its last "/" on ("/" included)
-    QString transferPath;  // the transfer copy beside it
+    QString transferPath;  // the transfer copy beside it, in the same folder
+    // Where earlier versions wrote the transfer copy of a backup whose name
+    // holds no lower-case ".dat" ("U.DAT", "noext"): beside the folder, as the
+    // folder's path followed by "tfr". Empty when it is the same as
+    // `transferPath`.
+    QString oldTransferPath;
 };
+// The transfer copy is named after the backup: its name up to the first
+// ".dat" (in any case) followed by "tfr", or, without ".dat", the whole name
+// followed by ".tfr" (U.DAT: U.tfr; noext: noext.tfr).
 BackupNames backupNamesFor(const QString& backupPath);
+// The transfer copy a restore of the backup reads: the one of its own name,
+// else one an earlier version wrote under the old name, else (neither
+// there) the one of its own name.
+QString transferCopyToRestore(const BackupNames& names);
 
 // Copies the data file's set to a backup data-file path; true on success,
 // the attachment folder included when it goes along. Failures are shown

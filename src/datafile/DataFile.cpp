@@ -114,9 +114,10 @@ QString inUseText(const QString& path, const FileInUse& use) {
         return currentlyOpenText(path)
                + QStringLiteral("\r\nIt is held by a program of another user (%1, process %2).")
                      .arg(userNameOf(use.holder.uid), QString::number(use.holder.pid));
+    // Not open that anyone can see: only whose it is.
     if (use.kind == FileInUse::OtherUsers)
-        return currentlyOpenText(path)
-               + QStringLiteral("\r\nIt belongs to another user (%1).").arg(userNameOf(use.owner));
+        return QStringLiteral("The file ") + path
+               + QStringLiteral(" belongs to another user (%1) and cannot be over written!").arg(userNameOf(use.owner));
     return currentlyOpenText(path);
 }
 
@@ -371,7 +372,7 @@ enum class StartOutcome {
     ChooseNow, // a missing file the user did not want created: another is chosen at once
 };
 
-StartOutcome startOn(QString path, bool silent);
+StartOutcome startOn(QString path, bool silent, MissingDataFile missing);
 
 // The data file path of the settings: the current user's DBPath, else the
 // local machine's.
@@ -387,7 +388,7 @@ QString storedDataPath() {
 
 } // namespace
 
-bool InitDataFile(bool silent) {
+bool InitDataFile(bool silent, MissingDataFile missing) {
     // Every road that asks for another data file goes round this one loop. A
     // file chosen for this start (File > Open, the command line) is tried
     // first and stored as DBPath once it has opened as a data file; one that
@@ -400,7 +401,7 @@ bool InitDataFile(bool silent) {
                    vbExclamation, QStringLiteral("Application Error"));
             return false;
         }
-        switch (startOn(path, silent)) {
+        switch (startOn(path, silent, missing)) {
         case StartOutcome::Opened:
             if (!chosen.isEmpty()) SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), chosen);
             return true;
@@ -437,7 +438,14 @@ void refuseWhatIsNoFile(const QString& dataPath) {
         throw db::AdoError(db::adErrUnspecified, dataPath + QStringLiteral(" is not a file, so not a data file."));
 }
 
-StartOutcome startOn(QString path, bool silent) {
+// The failure of a start that must not create the data file it cannot find.
+[[noreturn]] void refuseToCreate(const QString& dataPath) {
+    throw db::AdoError(db::adErrUnspecified,
+                       QStringLiteral("Data file could not be found at, ") + dataPath
+                           + QStringLiteral(". No data file has been created, and nothing has been backed up."));
+}
+
+StartOutcome startOn(QString path, bool silent, MissingDataFile missing) {
     QString dataPath;
     // Set when the data file is checked with the password its transfer
     // file names: a refusal then means that file holds another password,
@@ -476,10 +484,11 @@ StartOutcome startOn(QString path, bool silent) {
             mod::DataFolder = path + QLatin1Char('/');
             mod::DataFileName = QString::fromLatin1(DefaultDataFileName);
             dataPath = dataFilePath();
-            if (!folder.isDir() && !makeOwnerOnlyFolder(path))
+            if (!folder.isDir() && (missing == MissingDataFile::Fail || !makeOwnerOnlyFolder(path)))
                 throw db::AdoError(db::adErrPathNotFound, QStringLiteral("Path not found"));
             refuseWhatIsNoFile(dataPath);
-            if (!fileExists(dataPath) && !CreateDataFile(mod::DataFolder, mod::DataFileName, password, silent))
+            if (!fileExists(dataPath) && missing == MissingDataFile::Create
+                && !CreateDataFile(mod::DataFolder, mod::DataFileName, password, silent))
                 return StartOutcome::NotOpened;
         } else {
             const int slash = int(path.lastIndexOf(QLatin1Char('/')));
@@ -492,6 +501,13 @@ StartOutcome startOn(QString path, bool silent) {
             refuseWhatIsNoFile(dataPath);
         }
         const bool exists = fileExists(dataPath);
+        // Before anything is read from beside it (the transfer file's
+        // settings) or changed (the repair request).
+        if (!exists && missing == MissingDataFile::Fail) {
+            if (!QFileInfo(mod::DataFolder).isDir())
+                throw db::AdoError(db::adErrPathNotFound, QStringLiteral("Path not found"));
+            refuseToCreate(dataPath);
+        }
 
         // A compaction is due for a repair asked for (Reindex), for a
         // transfer file that names another password than this computer's,

@@ -57,7 +57,12 @@ QString keptFileText(const QString& path);
 // choice of another for the next start (OpenDataFile(true)) before false
 // is returned; when it could not be found and is not to be created, the
 // file chosen then is opened at once.
-bool InitDataFile(bool silent);
+// A task that only copies the data file (a command-line backup) starts with
+// MissingDataFile::Fail: a data file that is not there, or a folder for it
+// that is not there, is a failure told as such, and nothing is created (a
+// new file would only stand in for the missing one, sample data and all).
+enum class MissingDataFile { Create, Fail };
+bool InitDataFile(bool silent, MissingDataFile missing = MissingDataFile::Create);
 
 // True when the data file at `path` opens with the password its transfer
 // file names, else with this computer's, as a start on it would open or
@@ -109,8 +114,9 @@ QString currentlyOpenText(const QString& path);
 // program's or another user's, or free (see fileInUse).
 FileInUse targetInUse(const QString& path);
 // The refusal of a target another program holds or another user owns: the
-// "currently open" text, followed by the program or the owner when it is
-// another user's.
+// "currently open" text for one held open, followed by the program when it
+// is another user's; for another user's file that nothing shows open, only
+// whose it is.
 QString inUseText(const QString& path, const FileInUse& use);
 // The one check a file that a command or a print is about to write or
 // replace passes before anything opens it: a plain file or nothing at the

@@ -473,4 +473,15 @@ int removeStalePartFiles(const QString& target) {
     return removed;
 }
 
+QString partFileTarget(const QString& path) {
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const QString suffix = QStringLiteral(".part");
+    // "." + the target's name + "." + six characters + ".part"
+    const qsizetype core = name.size() - 1 - 7 - suffix.size();
+    if (core < 1 || !name.startsWith(QLatin1Char('.')) || !name.endsWith(suffix) || name.at(1 + core) != QLatin1Char('.'))
+        return path;
+    return info.path() + QLatin1Char('/') + name.mid(1, core);
+}
+
 } // namespace cv

@@ -175,5 +175,9 @@ bool removeStalePartFile(const QString& path, int minAgeSeconds = StalePartAgeSe
 // Removes the stale part files of `target` (AtomicFile does so before each
 // write). Returns how many went.
 int removeStalePartFiles(const QString& target);
+// The file a part file is written for (its target, in the part file's
+// folder), so that a message names the file the user chose; any other path
+// is returned as it is.
+QString partFileTarget(const QString& path);
 
 } // namespace cv

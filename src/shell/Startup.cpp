@@ -127,7 +127,12 @@ int Main(bool* windowOpen) {
 
     // A statement handed to the Corvanta that holds the data file is this
     // start's task done there: a success, although this start opens nothing.
-    if (!InitDataFile(false)) return shell::statementHandedOver() ? 0 : 1;
+    // A command-line backup copies the data file that is there: a missing one
+    // is a failure, never replaced by a new one that would be copied over
+    // the last good backup.
+    const bool backupTask = !interactive && (u == QLatin1String("S") || silentBackup);
+    if (!InitDataFile(false, backupTask ? MissingDataFile::Fail : MissingDataFile::Create))
+        return shell::statementHandedOver() ? 0 : 1;
 
     if (interactive) {
         const bool open = StartApplication();

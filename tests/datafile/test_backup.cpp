@@ -170,17 +170,68 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("transfer");
-        QTest::newRow("plain") << "/b/Home.dat" << "/b" << "/b/Home.tfr";
-        QTest::newRow("upper case") << "/b/Home.DAT" << "/b" << "/btfr";
-        QTest::newRow("two dots") << "/b/my.data.dat" << "/b" << "/b/my.tfr";
+        QTest::addColumn<QString>("oldTransfer");
+        QTest::newRow("plain") << "/b/Home.dat" << "/b" << "/b/Home.tfr" << "";
+        QTest::newRow("upper case") << "/b/Home.DAT" << "/b" << "/b/Home.tfr" << "/btfr";
+        QTest::newRow("mixed case") << "/b/Home.Dat" << "/b" << "/b/Home.tfr" << "/btfr";
+        QTest::newRow("two dots") << "/b/my.data.dat" << "/b" << "/b/my.tfr" << "";
+        QTest::newRow("two dots, upper case") << "/b/my.DATA.DAT" << "/b" << "/b/my.tfr" << "/btfr";
+        QTest::newRow("no extension") << "/b/noext" << "/b" << "/b/noext.tfr" << "/btfr";
+        QTest::newRow("another extension") << "/b/Home.bak" << "/b" << "/b/Home.bak.tfr" << "/btfr";
     }
     void names() {
         QFETCH(QString, path);
         QFETCH(QString, folder);
         QFETCH(QString, transfer);
+        QFETCH(QString, oldTransfer);
         const cv::BackupNames n = cv::backupNamesFor(path);
         QCOMPARE(n.folder, folder);
         QCOMPARE(n.transferPath, transfer);
+        QCOMPARE(n.oldTransferPath, oldTransfer);
+    }
+
+    // Backups whose names hold no lower-case ".dat" each get their own
+    // transfer copy in their own folder: a second backup beside the first,
+    // made on another computer, leaves the first one's copy as it was, and
+    // both restore. A backup written by an earlier version, whose transfer
+    // copy lies beside its folder under the old name, still restores, its
+    // copy brought in under the backup's own name.
+    void transferCopiesOfBackupsWithoutALowerCaseDat() {
+        DataFileFixture f(true);
+        cvtest::ScriptedMessages messages;
+        RecordingHost host;
+        cv::setDataFileHost(&host);
+        QVERIFY(cv::CopyDataFilesTo(f.env().path("bk/U.DAT")));
+        const QByteArray first = cvtest::fileBytes(f.env().path("bk/U.tfr"));
+        QVERIFY(first.size() > 0);
+        QCOMPARE(cv::readTransferPasswordLine(f.env().path("bk/U.tfr")), cv::readTransferPasswordLine(cv::mod::TransferFileName));
+        // The other computer's backup of its own file (its own transfer file).
+        writeFile(cv::mod::TransferFileName, "another computer's password line\r\n[SETTINGS]\n\r\n");
+        QVERIFY(cv::CopyDataFilesTo(f.env().path("bk/noext")));
+        QCOMPARE(entries(f.env().path("bk")), QStringList({"U.DAT", "U.tfr", "noext", "noext.tfr"}));
+        QVERIFY(!QFileInfo::exists(f.env().path("bktfr")));
+        QCOMPARE(cvtest::fileBytes(f.env().path("bk/U.tfr")), first);
+
+        // Restore finds the copy of the backup's own name.
+        messages.answer(cv::vbYes);
+        messages.answerFile(f.env().path("bk/U.DAT"));
+        cv::RestoreDataFiles();
+        QCOMPARE(host.restarts, 1);
+        QCOMPARE(cvtest::fileBytes(f.folder() + "U.tfr"), first);
+
+        // An earlier version's layout: old/W.DAT with its copy at "oldtfr".
+        QVERIFY(QDir().mkpath(f.env().path("old")));
+        QVERIFY(QFile::copy(f.env().path("bk/U.DAT"), f.env().path("old/W.DAT")));
+        QVERIFY(QFile::copy(f.env().path("bk/U.tfr"), f.env().path("oldtfr")));
+        messages.answer(cv::vbYes);
+        messages.answerFile(f.env().path("old/W.DAT"));
+        cv::RestoreDataFiles();
+        cv::setDataFileHost(nullptr);
+        QCOMPARE(host.restarts, 2);
+        QVERIFY2(host.statuses.last().endsWith("The application will now re-start."), qPrintable(host.statuses.last()));
+        QCOMPARE(cvtest::fileBytes(f.folder() + "W.DAT"), cvtest::fileBytes(f.env().path("bk/U.DAT")));
+        QCOMPARE(cvtest::fileBytes(f.folder() + "W.tfr"), first);
+        QCOMPARE(setting("DBPath"), f.folder() + "W.DAT");
     }
 
     void due_data() {
@@ -280,7 +331,12 @@ private slots:
         }
         QCOMPARE(entries(folder), QStringList());
         QCOMPARE(msgBoxes(messages).size(), 1);
-        QVERIFY2(msgBoxes(messages).last().text.contains("the disk is full"), qPrintable(msgBoxes(messages).last().text));
+        // Told as the disk being full, of the file the user named (not of
+        // the hidden file it was being written into).
+        const QString told = msgBoxes(messages).last().text;
+        QVERIFY2(told.contains("the disk is full"), qPrintable(told));
+        QVERIFY2(told.contains("'" + folder + "/Home.dat' could not be written"), qPrintable(told));
+        QVERIFY2(!told.contains(".part"), qPrintable(told));
         // The program goes on with its file.
         QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
     }
@@ -710,6 +766,36 @@ private slots:
         QCOMPARE(inodeOf(target), before);
         QCOMPARE(cvtest::fileBytes(target), QByteArray("B's ledger, open in B's window"));
         QCOMPARE(entries(shared.path()), QStringList{"S.dat"});
+    }
+
+    // Another user's file at the backup's path, that no program holds open:
+    // refused, saying whose it is, not that it is open; the file stays as
+    // its owner has it and nothing is put beside it.
+    void refusedOnAnotherUsersFile_data() {
+        QTest::addColumn<int>("road");
+        QTest::newRow("menu backup") << 0;
+        QTest::newRow("command-line copy") << 1;
+    }
+    void refusedOnAnotherUsersFile() {
+        QFETCH(int, road);
+        if (::geteuid() != 0) QSKIP("only root can give a file to another user");
+        DataFileFixture f(true);
+        cvtest::ScriptedMessages messages;
+        RecordingHost host;
+        cv::setDataFileHost(&host);
+        cv::WriteTransferFile();
+        const QString target = f.env().path("shared/S.dat");
+        writeFile(target, "another user's backup");
+        QCOMPARE(::chown(QFile::encodeName(target).constData(), cvtest::AnotherUser::Id, cvtest::AnotherUser::Id), 0);
+        takeRoad(messages, road, target);
+        cv::setDataFileHost(nullptr);
+        const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+        QCOMPARE(boxes.size(), road == 1 ? 1 : 2);
+        QCOMPARE(boxes.last().text, "Error in backing up files. The file " + target + " belongs to another user ("
+                                        + cv::userNameOf(cvtest::AnotherUser::Id) + ") and cannot be over written!");
+        QCOMPARE(cvtest::fileBytes(target), QByteArray("another user's backup"));
+        QCOMPARE(entries(f.env().path("shared")), QStringList{"S.dat"});
+        QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
     }
 
     void restoreWithoutTransferCopy() {

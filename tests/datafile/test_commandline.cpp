@@ -13,6 +13,7 @@
 #include "datafile/TransferFile.h"
 #include "support/TempEnv.h"
 #include "support/Settings.h"
+#include "support/TestFiles.h"
 
 using cvtest::setting;
 using cvtest::putSetting;
@@ -106,6 +107,8 @@ private slots:
         const QString data = env.dataHome() + "/Corvanta/Corvanta.dat";
         const QString backup = env.path("x/backup.dat");
 
+        // The first start makes the data file; a backup only copies one.
+        QCOMPARE(runCorvanta("nothing-to-do").exitCode, 0);
         Run r = runCorvanta("S PATH=" + backup);
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(!r.err.contains("Error") && !r.err.contains("incomplete"), qPrintable(r.err));
@@ -166,6 +169,7 @@ private slots:
         }
         QCOMPARE(setting("LastBackup"), QString("<missing>"));
 
+        QCOMPARE(runCorvanta("nothing-to-do").exitCode, 0);
         QDir().mkpath(env.path("b"));
         const QByteArray name = QFile::encodeName(env.path("b")) + "/saved\xff\xfe.dat";
         const Run r = runCorvantaWithBytes("S PATH=" + name, env.path("err.txt"));
@@ -181,18 +185,28 @@ private slots:
     // Silent backups while another program commits large transactions to
     // the data file in a loop: each backup is a whole data file (its
     // integrity check passes with the key) or the file is told as busy; the
-    // healthy file is never called damaged.
+    // healthy file is never called damaged. The sqlcipher shell is fed
+    // transaction after transaction as an import commits them, held in its
+    // cache until the commit: either each replaces 20000 rows of a table of
+    // its own (a few MB of pages), or each adds a few rows to it, so that
+    // the file grows by a page or so at every commit (between two reads of
+    // a start, a file that grew looks like one cut short), while the copies
+    // stay small.
+    void silentBackupBesideAWriter_data() {
+        QTest::addColumn<QString>("transaction");
+        QTest::newRow("replacing rows")
+            << "BEGIN; DELETE FROM load; WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 20000) "
+               "INSERT INTO load SELECT n, randomblob(120) FROM c; COMMIT;";
+        QTest::newRow("a growing file")
+            << "BEGIN; WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 20) "
+               "INSERT INTO load SELECT n, randomblob(120) FROM c; COMMIT;";
+    }
     void silentBackupBesideAWriter() {
+        QFETCH(QString, transaction);
         cvtest::TempEnv env("123456789");
         const QString data = env.dataHome() + "/Corvanta/Corvanta.dat";
         QCOMPARE(runCorvanta("nothing-to-do").exitCode, 0);
         QVERIFY(QFileInfo::exists(data));
-        // The sqlcipher shell, fed transaction after transaction as an
-        // import commits them: each replaces 20000 rows of a table of its
-        // own (a few MB of pages), held in its cache until the commit.
-        const QString transaction =
-            "BEGIN; DELETE FROM load; WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 20000) "
-            "INSERT INTO load SELECT n, randomblob(120) FROM c; COMMIT;";
         QProcess writer;
         writer.start("bash", {"-c", QString("exec sqlcipher \"$0\" > /dev/null 2>&1 < <(echo \"PRAGMA key='123456789';\"; "
                                             "echo 'PRAGMA busy_timeout = 60000;'; "
@@ -221,12 +235,57 @@ private slots:
                 ++made;
             } else {
                 QCOMPARE(r.exitCode, 1);
-                QVERIFY2(r.err.contains("is being written by another program"), qPrintable(r.err));
+                // Busy in either of its words: while the start opens the
+                // file, or while the backup copies it.
+                QVERIFY2(r.err.contains("is in use by another program and cannot be opened now")
+                             || r.err.contains("is being written by another program"),
+                         qPrintable(r.err));
                 QVERIFY(!QFileInfo::exists(backup));
             }
             QCOMPARE(writer.state(), QProcess::Running);
         }
         QVERIFY(made > 0);
+    }
+
+    // A command-line backup copies the data file that is there. DBPath
+    // naming a data file gone from a folder that is still there (a volume
+    // not mounted over its mount folder), a folder that holds none, or a
+    // folder that is gone: the backup fails and says so, without a question
+    // that nobody could answer; nothing is created, and the last good
+    // backup and its transfer copy stay byte for byte as they were.
+    void silentBackupOfAMissingDataFile_data() {
+        QTest::addColumn<QString>("dbPath");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("file in an existing folder") << "mnt/G.dat" << "Data file could not be found at, <root>/mnt/G.dat.";
+        QTest::newRow("folder without its data file")
+            << "mnt" << "Data file could not be found at, <root>/mnt/Corvanta.dat.";
+        QTest::newRow("folder that is gone") << "gone" << "Data File Path, <root>/gone/ has been deleted.";
+        QTest::newRow("file in a folder that is gone") << "gone/G.dat" << "Data File Path, <root>/gone/ has been deleted.";
+    }
+    void silentBackupOfAMissingDataFile() {
+        QFETCH(QString, dbPath);
+        QFETCH(QString, told);
+        cvtest::TempEnv env("123456789");
+        QCOMPARE(runCorvanta("nothing-to-do").exitCode, 0);
+        const QString backup = env.path("b/G.dat");
+        QCOMPARE(runCorvanta("S PATH=" + backup).exitCode, 0);
+        const QByteArray saved = cvtest::fileBytes(backup);
+        const QByteArray savedTransfer = cvtest::fileBytes(env.path("b/G.tfr"));
+        QVERIFY(saved.size() > 0 && savedTransfer.size() > 0);
+
+        QDir().mkpath(env.path("mnt"));
+        putSetting("DBPath", env.path(dbPath));
+        const Run r = runCorvanta("S PATH=" + backup);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QString(told).replace("<root>", env.root())), qPrintable(r.err));
+        QVERIFY2(!r.err.contains("Create new data file?"), qPrintable(r.err));
+        QCOMPARE(QDir(env.path("mnt")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(!QFileInfo::exists(env.path("gone")));
+        QCOMPARE(cvtest::fileBytes(backup), saved);
+        QCOMPARE(cvtest::fileBytes(env.path("b/G.tfr")), savedTransfer);
+        QCOMPARE(QDir(env.path("b")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"G.dat", "G.tfr"}));
+        QCOMPARE(setting("DBPath"), env.path(dbPath));
     }
 
     void otherArgumentsEnd() {

@@ -242,6 +242,45 @@ private slots:
         QCOMPARE(messages.fileRequests.first().title, QString("Select File to Open"));
     }
 
+    // A start for a command-line backup creates nothing: a data file
+    // missing from its folder, a folder that holds none, or a folder that
+    // is gone fails without the question, and the file chosen then is
+    // stored for the next start, as at any failed start.
+    void aStartForABackupCreatesNothing_data() {
+        QTest::addColumn<QString>("dbPath");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("file in an existing folder")
+            << "mnt/G.dat"
+            << "Data file could not be found at, <root>/mnt/G.dat. No data file has been created, and nothing has "
+               "been backed up.";
+        QTest::newRow("folder without its data file")
+            << "mnt/"
+            << "Data file could not be found at, <root>/mnt/Corvanta.dat. No data file has been created, and "
+               "nothing has been backed up.";
+        QTest::newRow("folder that is gone")
+            << "gone" << "Data File Path, <root>/gone/ has been deleted. Please re-create and restart application.";
+    }
+    void aStartForABackupCreatesNothing() {
+        QFETCH(QString, dbPath);
+        QFETCH(QString, told);
+        cvtest::DataFileFixture other(false);
+        other.close();
+        const QString root = other.env().root();
+        QDir().mkpath(root + "/mnt");
+        putSetting("DBPath", root + "/" + dbPath);
+        cvtest::ScriptedMessages messages;
+        messages.answerFile(other.path());
+        QVERIFY(!cv::InitDataFile(false, cv::MissingDataFile::Fail));
+        const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text, QString(told).replace("<root>", root));
+        QCOMPARE(filesIn(root + "/mnt"), QStringList());
+        QVERIFY(!QFileInfo::exists(root + "/gone"));
+        QCOMPARE(cv::DataConnection().State(), int(cv::db::adStateClosed));
+        QCOMPARE(messages.fileRequests.size(), 1);
+        QCOMPARE(setting("DBPath"), other.path());
+    }
+
     // A stored data file that is no data file (another program's file named
     // .dat, an empty one) never locks the program out: the failure is shown
     // and the choose road offered; cancelled, the settings stay as they were,

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The README's run command on this machine: scripts/bootstrap.sh run installs
 # nothing when every package is there (no apt-get, no sudo), builds the Release
-# program and starts it. The silent backup "S PATH=<file>" makes it end by
-# itself, so the road is followed to the end without a display.
+# program and starts it. A first start with an argument that names no task
+# creates the data file and ends; the silent backup "S PATH=<file>" then
+# copies it and ends, so the road is followed to the end without a display.
 set -euo pipefail
 src=${1:?source folder}
 work=$(mktemp -d)
@@ -22,8 +23,12 @@ backup="$work/backup/Corvanta-backup.dat"
 mkdir -p "$work/backup"
 
 set +e
-PATH="$work/bin:$PATH" "$src/scripts/bootstrap.sh" run S "PATH=$backup" > "$work/out" 2>&1
+PATH="$work/bin:$PATH" "$src/scripts/bootstrap.sh" run first-start > "$work/out" 2>&1
 code=$?
+if [ "$code" -eq 0 ]; then
+  PATH="$work/bin:$PATH" "$src/scripts/bootstrap.sh" run S "PATH=$backup" >> "$work/out" 2>&1
+  code=$?
+fi
 set -e
 
 fail() { echo "FAIL: $*"; echo "--- output of scripts/bootstrap.sh run:"; tail -40 "$work/out"; exit 1; }

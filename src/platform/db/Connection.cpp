@@ -223,6 +223,10 @@ sqlite3* openDataFile(const QString& path, const QString& password, bool checkWr
         if (sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             bail(adErrUnspecified, QStringLiteral("The database password could not be applied."));
     }
+    // The probe, the page count and the file's size are read as one state,
+    // inside one read transaction: another program's commit waits for its
+    // lock to go, so a file that grew meanwhile is never taken for a cut one.
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     // Probe read: a refused key shows here.
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc == SQLITE_NOTADB) {
@@ -246,7 +250,10 @@ sqlite3* openDataFile(const QString& path, const QString& password, bool checkWr
             pageSize = sqlite3_column_int64(st, 0);
         sqlite3_finalize(st);
     }
-    if (pages * pageSize > size) bail(adErrUnspecified, badFormat(path));
+    struct stat now {};
+    const qint64 sizeNow = ::stat(QFile::encodeName(fi.absoluteFilePath()).constData(), &now) == 0 ? qint64(now.st_size) : size;
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (pages * pageSize > sizeNow) bail(adErrUnspecified, badFormat(path));
     // Every page read from the file is decrypted and checked: the cache keeps
     // up to 256 MB of them (taken as pages are read, so a household's file
     // uses what it holds), enough for the whole of a million-transaction

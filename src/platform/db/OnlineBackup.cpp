@@ -139,7 +139,9 @@ void JetEngine::BackupDatabase(Connection& source, const QString& target, int bu
         sqlite3_close_v2(dst);
         return AdoError(adErrUnspecified, text);
     };
-    if (rc != SQLITE_OK) throw fail(QStringLiteral("The backup file '%1' cannot be made.").arg(native(target)));
+    // Messages name the file the user chose, not the part file it is written to.
+    const QString shownTarget = partFileTarget(target);
+    if (rc != SQLITE_OK) throw fail(QStringLiteral("The backup file '%1' cannot be made.").arg(native(shownTarget)));
     sqlite3_extended_result_codes(dst, 0);
     if (keyed) {
         // The same passphrase as the source: the copy opens with the
@@ -206,13 +208,13 @@ void JetEngine::BackupDatabase(Connection& source, const QString& target, int bu
             struct stat st {};
             const qint64 reached = ::stat(QFile::encodeName(target).constData(), &st) == 0 ? qint64(st.st_size) : -1;
             throw fail(QStringLiteral("The backup file '%1' could not be written (%2).")
-                           .arg(native(target), writeFailureText(QFileInfo(target).absolutePath(),
+                           .arg(native(shownTarget), writeFailureText(QFileInfo(target).absolutePath(),
                                                                  QString::fromUtf8(sqlite3_errstr(rc)), reached)));
         }
     }
     if (sqlite3_close(dst) != SQLITE_OK) {
         sqlite3_close_v2(dst);
-        throw AdoError(adErrUnspecified, QStringLiteral("The backup file '%1' could not be closed.").arg(native(target)));
+        throw AdoError(adErrUnspecified, QStringLiteral("The backup file '%1' could not be closed.").arg(native(shownTarget)));
     }
     // The copy counts once it opens as the data file does, from the disk.
     sqlite3_close_v2(openDataFile(target, keyed ? password : QString(), false));
