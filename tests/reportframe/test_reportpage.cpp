@@ -303,12 +303,14 @@ private slots:
         h.page->ReportsShow();
         h.page->LoadReportTab(7);
         h.state.ColumnWidths = "1|2|3";
-        onNextDialog([](QDialog& d) {
+        // The Records column left out of the choice.
+        const auto leaveOutRecords = [](QDialog& d) {
             auto& f = static_cast<FrmColumns&>(d);
             for (int i = 0; i < f.lstColumns->count(); ++i)
                 if (f.lstColumns->item(i)->text() == "Records") f.lstColumns->item(i)->setCheckState(Qt::Unchecked);
             f.Apply();
-        });
+        };
+        onNextDialog(leaveOutRecords);
         h.page->PickReportColumns();
         QCOMPARE(h.state.ColumnExclude, QStringLiteral("Records"));
         QCOMPARE(h.state.ColumnWidths, QString());
@@ -339,12 +341,7 @@ private slots:
         h.tabs->setCurrentIndex(1);
         QCOMPARE(g_runs, 3);
         QVERIFY(h.lvReports->isHidden());
-        onNextDialog([](QDialog& d) {
-            auto& f = static_cast<FrmColumns&>(d);
-            for (int i = 0; i < f.lstColumns->count(); ++i)
-                if (f.lstColumns->item(i)->text() == "Records") f.lstColumns->item(i)->setCheckState(Qt::Unchecked);
-            f.Apply();
-        });
+        onNextDialog(leaveOutRecords);
         h.page->PickReportColumns();
         QCOMPARE(g_runs, 4);
         QCOMPARE(h.lvReportSelect->column(2)->width(), 0.0);

@@ -140,6 +140,15 @@ class TestProgramLock : public QObject {
                                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
+    // The first start of the program at `program`: it makes the data file
+    // that a silent backup copies (a backup never makes one).
+    static int firstStart(const QString& program) {
+        QProcess corvanta;
+        corvanta.start(program, {QStringLiteral("nothing-to-do")});
+        if (!corvanta.waitForFinished(300000)) return -1;
+        return corvanta.exitCode();
+    }
+
     // A silent backup run by the program in the fixture's program folder:
     // its exit code, its error output in `errors`.
     static int silentBackup(cvtest::UpdaterFixture& fx, const QString& copy, QByteArray* errors) {
@@ -211,6 +220,7 @@ private slots:
         cvtest::UpdaterFixture fx;
         QVERIFY(offerNotesUpdate(fx));
         QVERIFY(installRealProgram(fx));
+        QCOMPARE(firstStart(fx.program()), 0);
         QVERIFY(cutNotesInstall(fx));
 
         OtherSession neighbour(fx, NeighbourVariable);
@@ -303,6 +313,7 @@ private slots:
         cvtest::UpdaterFixture fx;
         QVERIFY(offerNotesUpdate(fx));
         QVERIFY(installRealProgram(fx));
+        QCOMPARE(firstStart(fx.program()), 0);
         QVERIFY(cutNotesInstall(fx));
 
         const QString backups = fx.env().path(QStringLiteral("backups"));
@@ -382,6 +393,10 @@ private slots:
         const QString backups = fx.env().path(QStringLiteral("backups"));
         QVERIFY(QDir().mkpath(backups));
 
+        // The first start makes the data file (handed to that user with the
+        // rest of the environment below); the backup copies it.
+        QCOMPARE(firstStart(QStringLiteral(CV_BINARY_DIR "/apps/corvanta")), 0);
+
         QProcess corvanta;
         // Wholly that user, as a login of theirs would start it (the program
         // refuses to run with its real and effective users apart).
@@ -418,6 +433,8 @@ private slots:
         const QString backups = fx.env().path(QStringLiteral("backups"));
         QVERIFY(QDir().mkpath(backups));
         const QStringList silentBackup{QStringLiteral("S"), QStringLiteral("PATH=") + backups + QStringLiteral("/Copy.dat")};
+
+        QCOMPARE(firstStart(folder + QStringLiteral("/corvanta")), 0);
 
         ProgramFolderLock install;
         QCOMPARE(install.takeExclusive(folder), ProgramFolderLock::Result::Held);
