@@ -42,34 +42,66 @@ FileDecimalMark fileDecimalMark(QStringView text, const CsvOptions& options, con
 
 const QString kNoDate = QStringLiteral("lines with an amount but no date");
 
-// An amount written with digit grouping but without quotes, in a file whose
-// separator is the grouping mark, falls apart: "-1,234.56" is the field
-// "-1" and the field "234.56" after it, and the amount would be read as -1.
-// The two join into one number whose first group after the cut is exactly
-// three digits; *joined is that number.
-bool cutAtGrouping(QStringView amount, QStringView next, const QString& separator, QString* joined) {
-    if (separator != QLatin1String(",") && separator != QLatin1String(".")) return false;
+// How an amount written without quotes falls apart in a file whose
+// separator is one of the number's own marks: "-1,234.56" in a comma file is
+// the field "-1" and the field "234.56" after it, "-11,50" is "-11" and "50",
+// "-1.234,56" is "-1.234" and "56"; read alone, the first field is a smaller
+// amount.
+enum class AmountCut { None, Grouping, DecimalMark };
+
+// Do the amount and the field after it join into one number at the
+// separator? As a digit-grouping mark: the amount ends with the number's
+// leading group (one to three digits, no mark before them) and the next
+// field begins with a group of exactly three. As the decimal mark: the next
+// field begins with one or two decimals, and the amount is a whole number,
+// grouped by the other mark or not. *joined is that number.
+AmountCut cutAmount(QStringView amount, QStringView next, const QString& separator, QString* joined) {
+    if (separator != QLatin1String(",") && separator != QLatin1String(".")) return AmountCut::None;
+    const QChar mark = separator[0];
+    const QChar other = mark == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
     const QStringView a = amount.trimmed();
     const QStringView b = next.trimmed();
     const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
-    // The amount ends with the number's leading group: one to three digits,
-    // with no digit or mark before them.
     qsizetype lead = 0;
     while (lead < a.size() && digit(a[a.size() - 1 - lead])) ++lead;
-    if (lead < 1 || lead > 3) return false;
-    if (lead < a.size()) {
-        const QChar before = a[a.size() - 1 - lead];
-        if (before == QLatin1Char('.') || before == QLatin1Char(',')) return false;
-    }
-    // The next field begins with a group of exactly three digits.
-    if (b.size() < 3 || !digit(b[0]) || !digit(b[1]) || !digit(b[2]) || (b.size() > 3 && digit(b[3]))) return false;
-    // Read with the other mark as decimal point, the separator can only
-    // group digits.
+    qsizetype first = 0;
+    while (first < b.size() && digit(b[first])) ++first;
+    if (lead == 0 || first == 0) return AmountCut::None;
     const QString text = a.toString() + separator + b.toString();
-    const QChar decimal = separator == QLatin1String(",") ? QLatin1Char('.') : QLatin1Char(',');
-    if (!readStatementAmount(text, nullptr, decimal)) return false;
-    *joined = text;
-    return true;
+    AmountCut cut = AmountCut::None;
+    if (first == 3 && lead <= 3 && (lead == a.size() || (a[a.size() - 1 - lead] != QLatin1Char('.')
+                                                         && a[a.size() - 1 - lead] != QLatin1Char(',')))) {
+        // Read with the other mark as decimal point, the separator can only
+        // group digits.
+        if (readStatementAmount(text, nullptr, other)) cut = AmountCut::Grouping;
+    } else if (first <= 2 && readStatementAmount(text, nullptr, mark)) {
+        cut = AmountCut::DecimalMark;
+    }
+    if (cut != AmountCut::None) *joined = text;
+    return cut;
+}
+
+// A line's own fields: up to its last one that is not blank ("Date,Payee,
+// Amount," has three).
+int ownFields(const CsvRecords& records) {
+    qsizetype n = records.size();
+    while (n > 0 && records.field(n - 1).trimmed().isEmpty()) --n;
+    return int(n);
+}
+
+// The fewest fields of the file's transaction lines (those after the
+// skipped lines with a date and an amount); 0 when it has none.
+int narrowestLine(QStringView text, const CsvOptions& options, const CsvColumns& col) {
+    int narrowest = 0;
+    CsvRecords records(text, options.separator);
+    while (records.next()) {
+        if (records.unclosed()) break;
+        if (records.line() <= options.skipLines || records.size() == 0) continue;
+        const auto blank = [&](int i) { return i >= records.size() || records.field(i).trimmed().isEmpty(); };
+        if (blank(col.date) || (blank(col.income) && blank(col.expense))) continue;
+        if (narrowest == 0 || records.size() < narrowest) narrowest = int(records.size());
+    }
+    return narrowest;
 }
 
 } // namespace
@@ -86,11 +118,13 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
     }
     const FileDecimalMark mark = fileDecimalMark(text, options, col);
 
-    // The file's columns: those of its header (the last skipped line with
-    // two fields or more), and any the map names beyond them. Unknown (0)
-    // without a header.
+    // The file's columns: those the header names (the last skipped line
+    // with two fields or more; 0 when there is none), and any the map names
+    // beyond them. Without a header, the file's other lines show how wide a
+    // line should be: counted when first needed.
     int headerFields = 0;
     const int mapped = std::max({col.date, col.payee, col.category, col.income, col.expense}) + 1;
+    int narrowest = -1;
     // A record per line at most: room for them all, made once.
     st.transactions.reserve(std::max(0, st.lineCount - std::max(0, options.skipLines)));
     SharedTexts shared;
@@ -116,7 +150,7 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
         }
         // Records that begin in the skipped lines are not read.
         if (lineNo <= options.skipLines) {
-            if (records.size() >= 2) headerFields = int(records.size());
+            if (const int own = ownFields(records); own >= 2) headerFields = own;
             continue;
         }
         if (records.size() == 0) continue;
@@ -143,23 +177,35 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
             return st;
         }
 
-        // Damage: an amount cut at its thousands separator. Only a line with
-        // a field more than the file's columns can hold one: where the
-        // header names the field after the amount (a balance, a category
-        // of digits), the line is read as ever.
-        if (headerFields > 0 && records.size() > std::max(headerFields, mapped)) {
+        // Damage: an amount cut at one of its marks. Only a line the file
+        // shows to be wider than it should be can hold one: wider than its
+        // header's fields and the columns the map names, or, without a
+        // header, than the file's other lines. Where the header names the
+        // field after the amount (a balance, a category of digits), or every
+        // line has it, the line is read as ever; so is a line whose amount
+        // or the field after it is quoted, since the file wrote each whole.
+        const int width = int(records.size());
+        if (width > mapped && headerFields == 0 && narrowest < 0) narrowest = narrowestLine(text, options, col);
+        const int columns = std::max(headerFields > 0 ? headerFields : narrowest, mapped);
+        if (width > columns) {
             for (int c : {col.income, col.expense}) {
                 QString joined;
-                if (c + 1 >= records.size() || !cutAtGrouping(records.field(c), records.field(c + 1), options.separator, &joined))
-                    continue;
+                const AmountCut cut = c + 1 < width && !records.quoted(c) && !records.quoted(c + 1)
+                                          ? cutAmount(records.field(c), records.field(c + 1), options.separator, &joined)
+                                          : AmountCut::None;
+                if (cut == AmountCut::None) continue;
+                const QString at = cut == AmountCut::Grouping ? QStringLiteral("thousands separator")
+                                   : options.separator == QLatin1String(",") ? QStringLiteral("decimal comma")
+                                                                              : QStringLiteral("decimal point");
+                const QString where = headerFields == 0 && narrowest >= mapped
+                                          ? QStringLiteral("the file's other lines have %1").arg(columns)
+                                          : QStringLiteral("the file has %1 columns").arg(columns);
                 st.errors << StatementError{
-                    lineNo, QStringLiteral("The amount in column %1 seems cut at its thousands separator: \"%2\" and "
-                                           "\"%3\" after it read as \"%4\", and the line has %5 fields where the file "
-                                           "has %6 columns. Are the amount's double quotes missing?")
-                                .arg(c + 1)
-                                .arg(records.field(c).trimmed().toString(), records.field(c + 1).trimmed().toString(), joined)
-                                .arg(records.size())
-                                .arg(std::max(headerFields, mapped))};
+                    lineNo, QStringLiteral("The amount in column %1 seems cut at its %2: \"%3\" and \"%4\" after it read "
+                                           "as \"%5\", and the line has %6 fields where %7. Are the amount's double "
+                                           "quotes missing?")
+                                .arg(QString::number(c + 1), at, records.field(c).trimmed().toString(),
+                                     records.field(c + 1).trimmed().toString(), joined, QString::number(width), where)};
                 return st;
             }
         }

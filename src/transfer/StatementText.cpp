@@ -126,7 +126,7 @@ bool CsvRecords::next() {
             qsizetype j = pos;
             while (j < n && (m_text[j] == QLatin1Char(' ') || m_text[j] == QLatin1Char('\t')) && !separatorAt(j)) ++j;
             if (!m_separator.isEmpty() && j < n && m_text[j] == QLatin1Char('"')) {
-                Span span{true, m_own.size(), 0};
+                Span span{true, true, m_own.size(), 0};
                 const int breaksBefore = m_breaks;
                 qsizetype k = j + 1;
                 for (;;) {
@@ -165,7 +165,7 @@ bool CsvRecords::next() {
             } else {
                 qsizetype e = pos;
                 while (e < n && !isStatementLineBreak(m_text[e]) && !separatorAt(e)) ++e;
-                m_fields << Span{false, pos, e - pos};
+                m_fields << Span{false, false, pos, e - pos};
                 pos = e;
             }
             if (pos < n && separatorAt(pos)) {

@@ -90,10 +90,14 @@ public:
     qsizetype size() const { return m_fields.size(); }
     QStringView field(qsizetype i) const;
     QStringList fields() const;
+    // The field began with a double quote: the file wrote it as one field,
+    // whatever separators it held or those around it.
+    bool quoted(qsizetype i) const { return m_fields[i].quoted; }
 
 private:
     struct Span {
         bool own = false; // in m_own, else in m_text
+        bool quoted = false;
         qsizetype pos = 0;
         qsizetype len = 0;
     };

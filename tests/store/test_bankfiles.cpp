@@ -413,6 +413,48 @@ private slots:
             << oneAmount << 2
             << QStringList{"Checking 2024-01-03 -45.1 Grocer", "Checking 2024-02-03 -1 Rent", "Checking 2024-03-03 2500 Payroll"}
             << import << kComplete;
+        // Every field quoted: the reference after an amount without decimals
+        // is a field of its own, not the rest of the amount.
+        QTest::newRow("csv: every field quoted, a reference after the amount")
+            << "all-quoted.csv"
+            << QByteArray("\"Date\",\"Payee\",\"Amount\"\r\n\"02/03/2024\",\"Shop\",\"-5\",\"123\"\r\n"
+                          "\"02/04/2024\",\"Cafe\",\"-22\",\"456\"\r\n")
+            << oneAmount << 2 << QStringList{"Checking 2024-02-03 -5 Shop", "Checking 2024-02-04 -22 Cafe"} << import
+            << kComplete;
+        // Amounts that fall apart at another mark, or where only the file's
+        // other lines or the header's own names show the line too wide: read
+        // as their first part they would lose all but a few cents or units.
+        QTest::newRow("csv: a decimal comma without quotes")
+            << "decimal-comma.csv"
+            << QByteArray("Date,Payee,Amount\r\n01/03/2024,Grocer,-45.10\r\n02/03/2024,Cafe,-11,50\r\n"
+                          "03/03/2024,Payroll,2500.00\r\n")
+            << oneAmount << 2 << QStringList() << warning
+            << "Line 3: The amount in column 3 seems cut at its decimal comma: \"-11\" and \"50\" after it read as "
+               "\"-11,50\", and the line has 4 fields where the file has 3 columns. Are the amount's double quotes "
+               "missing?" + nothing;
+        QTest::newRow("csv: points grouping, cut at the decimal comma")
+            << "grouped-comma.csv"
+            << QByteArray("Date,Payee,Amount\r\n01.03.2024,Grocer,\"-45,10\"\r\n02.03.2024,Rent,-1.234,56\r\n"
+                          "03.03.2024,Payroll,\"2.500,00\"\r\n")
+            << oneAmount << 1 << QStringList() << warning
+            << "Line 3: The amount in column 3 seems cut at its decimal comma: \"-1.234\" and \"56\" after it read as "
+               "\"-1.234,56\", and the line has 4 fields where the file has 3 columns. Are the amount's double quotes "
+               "missing?" + nothing;
+        QTest::newRow("csv: an amount cut in a file without a header")
+            << "no-header.csv"
+            << QByteArray("01/03/2024,Grocer,-45.10\r\n02/03/2024,Rent,-1,234.56\r\n03/03/2024,Payroll,2500.00\r\n")
+            << csv(0, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3") << 2 << QStringList() << warning
+            << "Line 2: The amount in column 3 seems cut at its thousands separator: \"-1\" and \"234.56\" after it "
+               "read as \"-1,234.56\", and the line has 4 fields where the file's other lines have 3. Are the amount's "
+               "double quotes missing?" + nothing;
+        QTest::newRow("csv: an amount cut under a header that ends with a comma")
+            << "header-comma.csv"
+            << QByteArray("Date,Payee,Amount,\r\n01/03/2024,Grocer,-45.10\r\n02/03/2024,Rent,-1,234.56\r\n"
+                          "03/03/2024,Payroll,2500.00\r\n")
+            << oneAmount << 2 << QStringList() << warning
+            << "Line 3: The amount in column 3 seems cut at its thousands separator: \"-1\" and \"234.56\" after it "
+               "read as \"-1,234.56\", and the line has 4 fields where the file has 3 columns. Are the amount's double "
+               "quotes missing?" + nothing;
     }
     // An investment statement whose cash line lost its start tags: the
     // fields left in the investment list are refused by their line, not

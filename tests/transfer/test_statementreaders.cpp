@@ -1475,6 +1475,42 @@ private slots:
             << QByteArray("Statement,1 Jan 2024,to,31 Jan 2024\nDate,Payee,Amount\n02/03/2024,Rent,-1,234.56\n")
             << csv(",", 2, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3")
             << cut.arg(3).arg(3).arg("-1", "234.56", "-1,234.56").arg(4).arg(3);
+        // "-5,840" may be an amount cut at its grouping or -5 and a number
+        // after it; a header of three columns leaves it in doubt.
+        QTest::newRow("an integer and three digits after it under a three-column header")
+            << QByteArray("Date,Payee,Amount\n02/03/2024,Shop,-5,840\n") << header
+            << cut.arg(2).arg(3).arg("-5", "840", "-5,840").arg(4).arg(3);
+        // Amounts cut at their decimal mark, and lines that only the file's
+        // other lines show to be too wide.
+        const QString cutAt = "error @%1 The amount in column %2 seems cut at its %3: \"%4\" and \"%5\" after it read "
+                              "as \"%6\", and the line has %7 fields where %8. Are the amount's double quotes missing?";
+        QTest::newRow("a decimal comma without quotes in a comma file")
+            << QByteArray("Date,Payee,Amount\n01/03/2024,Shop,-5.00\n02/03/2024,Cafe,-11,50\n") << header
+            << "trn @2 acct=-1 date=01/03/2024/0 amt=-5 payee=Shop cat=| xfer= memo= ref=\n"
+                   + cutAt.arg(3).arg(3).arg("decimal comma", "-11", "50", "-11,50").arg(4).arg("the file has 3 columns");
+        QTest::newRow("a decimal comma with one decimal, in parentheses")
+            << QByteArray("Date,Payee,Amount\n02/03/2024,Cafe,(11,5)\n") << header
+            << cutAt.arg(2).arg(3).arg("decimal comma", "(11", "5)", "(11,5)").arg(4).arg("the file has 3 columns");
+        QTest::newRow("points grouping, cut at the decimal comma")
+            << QByteArray("Date,Payee,Amount\n02/03/2024,Rent,-1.234,56\n") << header
+            << cutAt.arg(2).arg(3).arg("decimal comma", "-1.234", "56", "-1.234,56").arg(4).arg("the file has 3 columns");
+        QTest::newRow("a decimal point in a file separated by points")
+            << QByteArray("Date.Payee.Amount\n02/03/2024.Cafe.-11.50\n") << csv(".", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3")
+            << cutAt.arg(2).arg(3).arg("decimal point", "-11", "50", "-11.50").arg(4).arg("the file has 3 columns");
+        QTest::newRow("cut in a file without a header")
+            << QByteArray("01/03/2024,Shop,-5.00\n02/03/2024,Rent,-1,234.56\n03/03/2024,Payroll,2500.00\n") << one
+            << "trn @1 acct=-1 date=01/03/2024/0 amt=-5 payee=Shop cat=| xfer= memo= ref=\n"
+                   + cutAt.arg(2).arg(3).arg("thousands separator", "-1", "234.56", "-1,234.56").arg(4).arg(
+                       "the file's other lines have 3");
+        QTest::newRow("a decimal comma cut in a file without a header, under a title")
+            << QByteArray("Statement for March\n02/03/2024,Cafe,-11,50\n03/03/2024,Shop,-2.00\n")
+            << csv(",", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3")
+            << cutAt.arg(2).arg(3).arg("decimal comma", "-11", "50", "-11,50").arg(4).arg("the file's other lines have 3");
+        QTest::newRow("cut under a header that ends with a comma")
+            << QByteArray("Date,Payee,Amount,\n01/03/2024,Shop,-5.00\n02/03/2024,Rent,-1,234.56\n") << header
+            << "trn @2 acct=-1 date=01/03/2024/0 amt=-5 payee=Shop cat=| xfer= memo= ref=\n"
+                   + cutAt.arg(3).arg(3).arg("thousands separator", "-1", "234.56", "-1,234.56").arg(4).arg(
+                       "the file has 3 columns");
     }
     void csvCases() {
         QFETCH(QByteArray, bytes);
@@ -1554,6 +1590,81 @@ private slots:
             << csv(",", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:4")
             << "trn @2 acct=-1 date=01/02/2024/0 amt=-249 payee=Netted" + rest + "\n"
                "trn @3 acct=-1 date=01/03/2024/0 amt=-12.5 payee=Coffee" + rest;
+        // Quotes show where a field begins and ends: a quoted amount, or a
+        // quoted field after it, is never joined to its neighbour.
+        QTest::newRow("every field quoted, a reference after an integer amount")
+            << QByteArray("\"Date\",\"Payee\",\"Amount\"\r\n\"02/03/2024\",\"Shop\",\"-5\",\"123\"\r\n"
+                          "\"02/04/2024\",\"Cafe\",\"-22\",\"456\"\r\n")
+            << header
+            << "trn @2 acct=-1 date=02/03/2024/0 amt=-5 payee=Shop" + rest + "\n"
+               "trn @3 acct=-1 date=02/04/2024/0 amt=-22 payee=Cafe" + rest;
+        QTest::newRow("a quoted amount, or a quoted field after it")
+            << QByteArray("Date,Payee,Amount\n02/03/2024,Rent,\"-1\",234\n02/04/2024,Gym,-7,\"250\"\n"
+                          "02/05/2024,Cafe,\"-11\",50\n")
+            << header
+            << "trn @2 acct=-1 date=02/03/2024/0 amt=-1 payee=Rent" + rest + "\n"
+               "trn @3 acct=-1 date=02/04/2024/0 amt=-7 payee=Gym" + rest + "\n"
+               "trn @4 acct=-1 date=02/05/2024/0 amt=-11 payee=Cafe" + rest;
+        QTest::newRow("quoted decimal commas in a comma file")
+            << QByteArray("Date,Payee,Amount\n02/03/2024,Cafe,\"-11,50\"\n02/04/2024,Rent,\"-1.234,56\",\n"
+                          "02/05/2024,Gift,\"12,5\",77\n")
+            << header
+            << "trn @2 acct=-1 date=02/03/2024/0 amt=-11.5 payee=Cafe" + rest + "\n"
+               "trn @3 acct=-1 date=02/04/2024/0 amt=-1234.56 payee=Rent" + rest + "\n"
+               "trn @4 acct=-1 date=02/05/2024/0 amt=12.5 payee=Gift" + rest;
+        // Every line has a field the header does not name, which joins no
+        // amount: a currency code, an account number.
+        QTest::newRow("every line has the same extra field")
+            << QByteArray("Date,Payee,Amount\n01/03/2024,Shop,-5.00,EUR\n01/04/2024,Rent,-1200,EUR\n"
+                          "01/05/2024,Cafe,-3.5,EUR\n")
+            << header
+            << "trn @2 acct=-1 date=01/03/2024/0 amt=-5 payee=Shop" + rest + "\n"
+               "trn @3 acct=-1 date=01/04/2024/0 amt=-1200 payee=Rent" + rest + "\n"
+               "trn @4 acct=-1 date=01/05/2024/0 amt=-3.5 payee=Cafe" + rest;
+        QTest::newRow("every line has the same account number")
+            << QByteArray("Date,Payee,Amount\n01/03/2024,Shop,-5,12345678\n01/04/2024,Rent,-1200.00,12345678\n") << header
+            << "trn @2 acct=-1 date=01/03/2024/0 amt=-5 payee=Shop" + rest + "\n"
+               "trn @3 acct=-1 date=01/04/2024/0 amt=-1200 payee=Rent" + rest;
+        // Without a header, lines as wide as the file's other lines: a
+        // numeric currency code after every integer amount, under a title
+        // line that is no transaction.
+        QTest::newRow("no header line, every line with a currency number")
+            << QByteArray("Statement for March\n02/03/2024,Shop,-5,840\n02/04/2024,Cafe,-12,840\n")
+            << csv(",", 0, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3")
+            << "trn @2 acct=-1 date=02/03/2024/0 amt=-5 payee=Shop" + rest + "\n"
+               "trn @3 acct=-1 date=02/04/2024/0 amt=-12 payee=Cafe" + rest;
+        // Without a header, a memo or reference on some lines only, that
+        // joins no amount.
+        QTest::newRow("no header line, a memo on some lines")
+            << QByteArray("02/03/2024,Shop,-5.00\n02/04/2024,Cafe,-4.50,Lunch\n02/05/2024,Gym,-20,\n"
+                          "02/06/2024,Rent,-700.00,12\n02/07/2024,Bank,-3,1234\n")
+            << csv(",", 0, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3")
+            << "trn @1 acct=-1 date=02/03/2024/0 amt=-5 payee=Shop" + rest + "\n"
+               "trn @2 acct=-1 date=02/04/2024/0 amt=-4.5 payee=Cafe" + rest + "\n"
+               "trn @3 acct=-1 date=02/05/2024/0 amt=-20 payee=Gym" + rest + "\n"
+               "trn @4 acct=-1 date=02/06/2024/0 amt=-700 payee=Rent" + rest + "\n"
+               "trn @5 acct=-1 date=02/07/2024/0 amt=-3 payee=Bank" + rest;
+        QTest::newRow("a header and lines that end with a comma")
+            << QByteArray("Date,Payee,Amount,\n01/03/2024,Shop,-5.00,\n01/04/2024,Cafe,-11.5,\n") << header
+            << "trn @2 acct=-1 date=01/03/2024/0 amt=-5 payee=Shop" + rest + "\n"
+               "trn @3 acct=-1 date=01/04/2024/0 amt=-11.5 payee=Cafe" + rest;
+        // Where the separator is no mark of a number, no amount can fall
+        // apart at it: integer amounts with a number after them.
+        QTest::newRow("decimal commas in a semicolon file, numbers after integer amounts")
+            << QByteArray("Datum;Empf\xC3\xA4nger;Betrag\r\n02.03.2024;Miete;-1.234,56\r\n03.03.2024;Kiosk;-11;50\r\n"
+                          "04.03.2024;Bank;-5;840\r\n")
+            << csv(";", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3")
+            << "trn @2 acct=-1 date=02.03.2024/0 amt=-1234.56 payee=Miete" + rest + "\n"
+               "trn @3 acct=-1 date=03.03.2024/0 amt=-11 payee=Kiosk" + rest + "\n"
+               "trn @4 acct=-1 date=04.03.2024/0 amt=-5 payee=Bank" + rest;
+        QTest::newRow("decimal commas in a tab file")
+            << QByteArray("Datum\tEmpf\xC3\xA4nger\tBetrag\r\n02.03.2024\tMiete\t-1.234,56\t\r\n03.03.2024\tB\xC3\xA4"
+                          "cker\t-12,50\t234\r\n04.03.2024\tKiosk\t-11\t50\r\n05.03.2024\tBank\t-5\t840\r\n")
+            << csv("\t", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3")
+            << "trn @2 acct=-1 date=02.03.2024/0 amt=-1234.56 payee=Miete" + rest + "\n"
+               "trn @3 acct=-1 date=03.03.2024/0 amt=-12.5 payee=B\u00e4cker" + rest + "\n"
+               "trn @4 acct=-1 date=04.03.2024/0 amt=-11 payee=Kiosk" + rest + "\n"
+               "trn @5 acct=-1 date=05.03.2024/0 amt=-5 payee=Bank" + rest;
     }
     void csvValidForms() {
         QFETCH(QByteArray, bytes);
