@@ -1281,6 +1281,13 @@ private slots:
                "trn @20 acct=-1 date=1/11'20/0 amt=-8 payee=Transfer cat=| xfer= memo= ref=\n"
                "  split cat=Food| memo= amt=0\n  split cat=Fun| memo= amt=0\n"
                "passed @4 " + second + "\npassed @7 " + second + "\npassed @14 " + second + "\npassed @17 " + second;
+        // A bank header directly followed by the investment header: the
+        // records are investment records, each read once (IntInc in its N
+        // as in an investment section).
+        QTest::newRow("a bank header directly followed by the investment header")
+            << QByteArray("!Type:Bank\n!Type:Invst\nD1/5/24\nNIntInc\nPBank\nT2.50\n^\nD1/6/24\nNBuy\nYACME\nQ2\nT10\n^\n")
+            << "inv @7 acct=-1 date=1/5/24/0 action=IntInc sec= price=0 qty=0 comm=0 amt=2.5 xfer=0 memo=\\r\\nBank\n"
+               "inv @13 acct=-1 date=1/6/24/0 action=Buy sec=ACME price=0 qty=2 comm=0 amt=10 xfer=0 memo=";
         // A list as the file's last lines, its last entry ended by "^"
         // without a line break after it.
         QTest::newRow("ends with a list entry and its ^")
