@@ -999,22 +999,19 @@ private slots:
                              "card or investment section (their records are not imported): 1 (line 13)");
     }
 
-    // The account list's !Clear:AutoSwitch lost: the lists after it name no
-    // accounts, nor does a memorized transaction's cheque number.
-    void accountListNeverClearedAddsOnlyItsEntries() {
-        ScriptedMessages boxes;
-        const QByteArray list = "!Option:AutoSwitch\r\n!Account\r\nNChecking\r\nTBank\r\n^\r\nNHouse\r\nTOth A\r\n^\r\n"
-                                "!Type:Memorized\r\nKC\r\nN1043\r\nT-9.00\r\nPGym\r\n^\r\n!Type:Cat\r\nNFood\r\n^\r\n";
-        QVERIFY(cv::applyStatement(m_db, cv::ImportQIFFile(list), {0, 1, true, true}).complete);
-        QCOMPARE(count(QStringLiteral("from tblAccounts")), 2);
-        QCOMPARE(boxes.last().text,
-                 QStringLiteral("No transactions were found in this file. The accounts it lists were added: 2."));
+    // Only the account list's entries add accounts: with its
+    // !Clear:AutoSwitch lost, the lists after it name none, nor does a
+    // memorized transaction's cheque number.
+    void accountListOnlyAddsItsAccounts_data() {
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("the list cleared") << QByteArray("!Clear:AutoSwitch\r\n");
+        QTest::newRow("the list never cleared, lists after it")
+            << QByteArray("!Type:Memorized\r\nKC\r\nN1043\r\nT-9.00\r\nPGym\r\n^\r\n!Type:Cat\r\nNFood\r\n^\r\n");
     }
-
     void accountListOnlyAddsItsAccounts() {
+        QFETCH(QByteArray, after);
         ScriptedMessages boxes;
-        const QByteArray list = "!Option:AutoSwitch\r\n!Account\r\nNChecking\r\nTBank\r\n^\r\nNHouse\r\nTOth A\r\n^\r\n"
-                                "!Clear:AutoSwitch\r\n";
+        const QByteArray list = "!Option:AutoSwitch\r\n!Account\r\nNChecking\r\nTBank\r\n^\r\nNHouse\r\nTOth A\r\n^\r\n" + after;
         QVERIFY(cv::applyStatement(m_db, cv::ImportQIFFile(list), {0, 1, true, true}).complete);
         QCOMPARE(count(QStringLiteral("from tblAccounts")), 2);
         QCOMPARE(count(QStringLiteral("from tblTransactions")), 0);
