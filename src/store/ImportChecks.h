@@ -7,17 +7,9 @@
 
 #include <functional>
 
-namespace cv {
+#include "transfer/ImportDate.h"
 
-// The answer of the date check, and of an import write (which is refused
-// only for its date): taken, or refused with the warning the user is to see
-// in an "Import Warning" box. A lone part shorter than 8 is refused without
-// a warning; the caller then says what it makes of it.
-struct ImportVerdict {
-    bool taken = true;
-    QString warning;
-    explicit operator bool() const { return taken; }
-};
+namespace cv {
 
 // dateText is rewritten in place (to the regional short date when taken);
 // order: 1 day/month/year, 2 month/day/year, 3 year/month/day. The check
@@ -34,7 +26,6 @@ QString runInvestActionMapper(QString& word);
 // Shows a refusal's warning box, when it has one.
 void showImportWarning(const ImportVerdict& verdict);
 
-ImportVerdict builtInImportDateCheck(QString& dateText, int order);
 QString builtInInvestAction(QString& word);
 
 } // namespace cv

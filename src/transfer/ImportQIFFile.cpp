@@ -1,9 +1,9 @@
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
-#include <QRegularExpression>
-
+#include "transfer/ImportDate.h"
 #include "transfer/Statement.h"
 #include "transfer/StatementText.h"
 
@@ -27,25 +27,33 @@ namespace cv {
 //   and !Type:Budget are lists whose entries are passed over untold. Other
 //   !Type: headers are sections not imported (named in the message).
 //   !Option:AutoSwitch opens the account list, !Clear:AutoSwitch closes it;
-//   other !Option: and !Clear: headers are passed over. !Account opens an
-//   account header (or, under the option, the account list).
+//   other !Option: and !Clear: headers (!Option:AllXfr) are passed over.
+//   None of them opens a section: a record after one, before the next
+//   section header, has lost its header. !Account opens an account header
+//   (or, under the option, the account list).
 //
 //   Bank record. D date (the record's first "D" is its date), T amount
 //   (once), U amount (read when there is no T), P payee, M memo, N cheque
-//   number or reference, L category, "Category:Sub" or "[Account]" for a
-//   transfer; C cleared, A address lines, F and the like are passed over.
+//   number, reference or a bank's word for the payment (DEP, TXFR, ATM, EFT,
+//   Cash; never one of the investment action words below), L category,
+//   "Category:Sub" or "[Account]" for a transfer; C cleared, A address
+//   lines, F and the like are passed over.
 //   Then its split items, each an S line (category or [Account]) and after
 //   it, in any order, E memo, $ amount, % percent and, from some writers,
 //   the item's own D date (passed over, and named in the message); some
-//   writers put T, P and the like after the split items.
+//   writers put T, P and the like after the split items (a T there is the
+//   sum of the items' amounts).
 //
 //   Investment record. D date, N action word (once), Y security, I price,
 //   Q quantity, O commission, T amount (once), U amount, $ transfer amount,
 //   P payee, M memo, L category or [Account], C. Quicken writes N in every
 //   record; a record without N is read when it holds no bank record's
-//   fields. The action words are those of the action table, in any case,
-//   with or without the "X" of a cash move, and Quicken's Cash, ContribX,
-//   WithdrwX, ShtSell, Grant, Vest, Exercise, Expire and Reprice.
+//   fields, one whose N is no action word only with a security, price,
+//   quantity or commission. The action words are those of the action table,
+//   in any case, with or without the "X" of a cash move, and Quicken's Cash,
+//   ContribX, WithdrwX, ShtSell, Grant, Vest, Exercise, Expire and Reprice.
+//   Only the actions that move shares alone (ShrsIn, ShrsOut, StkSplit,
+//   Reminder, Grant, Vest, Expire, Reprice) go without T or U.
 //
 //   Account header. !Account, then N name, T type ("Bank", "CCard",
 //   "Invst"), D description, L credit limit, $ balance and / balance date in
@@ -61,15 +69,19 @@ namespace cv {
 //   tax mark (often empty), I, E, B and R; a memorized transaction's K line
 //   (KC, KD, KP, KI, KE), D date, T amount, P, M, L, split lines and the
 //   amortization lines 1 to 7; a security's N name, S symbol, T type word,
-//   G goal and D description; a class's N and D.
+//   G goal and D description; a class's N and D. A D line there holds a
+//   date when the import's date check reads it in some order (1/5'24,
+//   2024-01-05, 03-Feb-24); only a memorized entry holds one beside an
+//   amount. Each entry ends with its "^", the file's last one too.
 //
 // What a block of lines ended by "^" is (a bank record, an investment
 // record, an entry of a list, an account entry) is decided in one place,
 // kindOf, from the section or list it stands in and the fields it holds.
 //
 // Each refusal below names the damage it answers: a "^" lost between two
-// records, a section header lost between sections of two kinds or after an
-// account header, a header or account block cut off at the file's end.
+// records, a section header lost between sections of two kinds, after a
+// list, an option header or an account header, a header, account block or
+// list entry cut off at the file's end.
 
 namespace {
 
@@ -84,6 +96,7 @@ enum class Place {
     OtherList,     // !Type:Class, Prices, Invitem, Template, Tag, Budget
     AccountHeader, // !Account outside the account list, until its own "^"
     Accounts,      // the account list's entries: under the option, or after an account header's own block
+    Unsectioned,   // after an !Option: or !Clear: header: no section is in force
     List,          // in the table below: any of the lists
 };
 
@@ -98,12 +111,14 @@ enum class Kind {
     BankInInvest,     // a bank record's fields in an investment section
     RecordInList,     // a record in a list
     RecordInAccounts, // a record among account entries
+    RecordUnsectioned, // a record where no section is in force
 };
 
 // A block holds its field codes (in capitals) and these facts about them
 // (in small letters): d its D reads as a date; t its T or U reads as an
 // amount; n its N names no investment action (a cheque number, "DEP",
-// "TXFR", "ATM").
+// "TXFR", "ATM"); a its N is an investment action that no bank writes in
+// its N ("IntInc", "MiscExpX"; not "Cash").
 struct KindRow {
     Place place;
     const char* all;  // it holds every one of these
@@ -114,15 +129,17 @@ struct KindRow {
 
 // The first row that matches decides.
 constexpr KindRow kinds[] = {
-    // A bank record has no security, price or quantity.
-    {Place::Bank, "", "YIQ", "", Kind::InvestInBank},
+    // A bank record has no security, price or quantity, and its N is no
+    // investment action.
+    {Place::Bank, "", "YIQa", "", Kind::InvestInBank},
     {Place::Bank, "", "", "", Kind::BankRecord},
     // Quicken writes an action in every investment record; one without it
-    // (or whose N is a bank's number) that has a payee, category or split
-    // and none of an investment's own fields is a bank record. Records with
-    // an action keep their payee, memo and category (XIn, XOut, MiscExpX).
+    // that has a payee, category or split, or one whose N is a bank's
+    // number, and none of an investment's own fields is a bank record.
+    // Records with an action keep their payee, memo and category (XIn,
+    // XOut, MiscExpX).
     {Place::Invest, "", "PLSE", "NYIQO", Kind::BankInInvest},
-    {Place::Invest, "n", "PLSE", "YIQO", Kind::BankInInvest},
+    {Place::Invest, "n", "", "YIQO", Kind::BankInInvest},
     {Place::Invest, "", "", "", Kind::InvestRecord},
     // A memorized transaction (its K line) may hold a date and an amount;
     // no other entry of a list holds both (a category's T is its tax mark,
@@ -138,6 +155,12 @@ constexpr KindRow kinds[] = {
     {Place::Accounts, "", "UPMCASEYIQO", "", Kind::RecordInAccounts},
     {Place::Accounts, "t", "", "", Kind::RecordInAccounts},
     {Place::Accounts, "", "", "", Kind::AccountEntry},
+    // After an option or clear header: a date and an amount, or a date
+    // beside an investment's security, price or quantity, is a record; other
+    // lines are passed over.
+    {Place::Unsectioned, "dt", "", "", Kind::RecordUnsectioned},
+    {Place::Unsectioned, "d", "YIQ", "", Kind::RecordUnsectioned},
+    {Place::Unsectioned, "", "", "", Kind::ListEntry},
 };
 
 bool isListPlace(Place place) {
@@ -175,14 +198,34 @@ bool isInvestAction(const QString& word) {
     return actions.contains(w) || (w.endsWith(QLatin1Char('x')) && actions.contains(w.chopped(1)));
 }
 
-// A date as QIF files write one: day, month and year in some order with
-// "/", "-", ".", or "'" between them ("1/ 5'24", "2024-01-05"), or eight
-// digits.
-bool looksLikeDate(QStringView text) {
-    static const QRegularExpression date(QStringLiteral("^(\\d{1,4}[/.'-]\\d{1,2}[/.'-]\\d{1,4}|\\d{8})$"));
-    QString compact = text.toString();
-    compact.remove(QLatin1Char(' '));
-    return date.match(compact).hasMatch();
+// The base word of an action, without the "x" of a cash move.
+QString actionBase(const QString& word) {
+    const QString w = word.trimmed().toLower();
+    return w.endsWith(QLatin1Char('x')) && isInvestAction(w.chopped(1)) ? w.chopped(1) : w;
+}
+
+// An action word that no bank writes in a record's N line: every one but
+// "Cash", which banks write for a cash withdrawal.
+bool isOnlyInvestAction(const QString& word) {
+    return isInvestAction(word) && actionBase(word) != QLatin1String("cash");
+}
+
+// The actions that move shares alone: their records may have no amount.
+bool movesSharesOnly(const QString& word) {
+    static const QStringList shares = {
+        QStringLiteral("shrsin"), QStringLiteral("shrsout"), QStringLiteral("stksplit"), QStringLiteral("reminder"),
+        QStringLiteral("grant"),  QStringLiteral("vest"),    QStringLiteral("expire"),   QStringLiteral("reprice"),
+    };
+    return shares.contains(actionBase(word));
+}
+
+// The date text of a "D" line as a record takes it: without the blanks
+// that Quicken pads dates with ("D1/ 5'24"), at most 10 characters.
+QStringView recordDateText(QStringView rest, QString* buffer) {
+    if (!rest.contains(QLatin1Char(' '))) return rest.left(10);
+    *buffer = rest.toString();
+    buffer->remove(QLatin1Char(' '));
+    return QStringView(*buffer).left(10);
 }
 
 // An entry of a list or of the account list, until its "^".
@@ -205,6 +248,7 @@ struct Record {
     // of its own), and the last "D" line that was a split item's own date.
     bool inSplit = false;
     int splitDateLine = 0;
+    bool splitAmounts = false; // a split item's "$" line was read
     QString codes;          // the field codes read, once each
     QList<int> codeLines;   // the line of each one's first
     QString uText;          // the "U" line's amount, read when there is no "T"
@@ -350,7 +394,7 @@ private:
             else if (m_entry.any) endEntry();
             return;
         }
-        if (isListPlace(m_place) || m_place == Place::Accounts) {
+        if (isListPlace(m_place) || m_place == Place::Accounts || m_place == Place::Unsectioned) {
             entryLine(code, rest, lineNo);
             return;
         }
@@ -391,7 +435,10 @@ private:
         };
         hold(code);
         double amount = 0;
-        if (code == QLatin1Char('D') && looksLikeDate(rest)) hold(QLatin1Char('d'));
+        // A date as the import reads one, in whichever order the user chooses.
+        QString buffer;
+        if (code == QLatin1Char('D') && readsAsImportDate(recordDateText(rest, &buffer).toString()))
+            hold(QLatin1Char('d'));
         if ((code == QLatin1Char('T') || code == QLatin1Char('U'))
             && readStatementAmount(rest.trimmed(), &amount, m_mark.mark()))
             hold(QLatin1Char('t'));
@@ -407,6 +454,13 @@ private:
             fail(entry.firstLine, QStringLiteral("This line begins a record (a date and an amount, or an investment's "
                                                  "security, price or quantity) inside the list that begins on line %1, "
                                                  "which holds no records: is a section header (such as !Type:Bank or "
+                                                 "!Type:Invst) missing before it?")
+                                      .arg(m_sectionLine));
+            return m_scan;
+        case Kind::RecordUnsectioned:
+            fail(entry.firstLine, QStringLiteral("This line begins a record (a date and an amount, or an investment's "
+                                                 "security, price or quantity), but the header of line %1 before it "
+                                                 "opens no section: is a section header (such as !Type:Bank or "
                                                  "!Type:Invst) missing before it?")
                                       .arg(m_sectionLine));
             return m_scan;
@@ -471,7 +525,18 @@ private:
             fail(m_rec.firstLine, QStringLiteral("The record that begins here has no closing \"^\" line."));
             return;
         }
-        if (m_entry.any && !endEntry()) return;
+        // Damage: a cut inside an entry of a list: the entries and sections
+        // after it are lost.
+        if (m_entry.any) {
+            const int open = m_entry.firstLine;
+            const bool list = isListPlace(m_place);
+            if (!endEntry()) return;
+            if (list) {
+                fail(open, QStringLiteral("The file ends inside the list entry that begins here, before its closing "
+                                          "\"^\" line: it is cut short."));
+                return;
+            }
+        }
         // Damage: a cut inside a header line ("!Type:CCa"). A header that
         // does not read, as the file's last line, may be one too: it is
         // named. (A cut exactly after a "^" leaves a sound, shorter file.)
@@ -563,7 +628,14 @@ private:
             m_listMode = m_autoswitchSeen = true;
         } else if (lower == QLatin1String("!clear:autoswitch")) {
             m_listMode = false;
-            if (m_place == Place::Accounts) m_place = Place::None;
+            // The list ends, and its account blocks with it: an "N" after
+            // it (a record's number) names no account.
+            m_accountBlock = false;
+            // The section of its records is still to come.
+            if (m_place == Place::Accounts) {
+                m_place = Place::Unsectioned;
+                m_sectionLine = lineNo;
+            }
         } else if (lower == QLatin1String("!account")) {
             // An account block's own lines ("N" name, "T" type, "D", "L",
             // "$") are no transaction fields: the section before it ends.
@@ -590,9 +662,12 @@ private:
                       : lower == QLatin1String("!type:security")  ? Place::Securities
                       : isList(lower)                             ? Place::OtherList
                                                                   : Place::None;
-            if (m_place != Place::None) m_sectionLine = lineNo;
             m_accountBlock = false;
             const bool option = lower.startsWith(QLatin1String("!option:")) || lower.startsWith(QLatin1String("!clear:"));
+            // An option or clear header opens no section (a second
+            // !Option:AutoSwitch only ends the one before).
+            if (option && lower != QLatin1String("!option:autoswitch")) m_place = Place::Unsectioned;
+            if (m_place != Place::None) m_sectionLine = lineNo;
             if (lower.startsWith(QLatin1String("!option:")) && lower != QLatin1String("!option:autoswitch"))
                 m_unreadOptionLine = lineNo;
             if (!option && !isList(lower)) m_otherHeaderLine = lineNo;
@@ -681,10 +756,8 @@ private:
 
     // Quicken pads dates with blanks ("D1/ 5'24"); the date is read without them.
     QString dateText(QStringView rest) {
-        if (!rest.contains(QLatin1Char(' '))) return m_shared.get(rest.left(10));
-        QString d = rest.toString();
-        d.remove(QLatin1Char(' '));
-        return m_shared.get(QStringView(d).left(10));
+        QString buffer;
+        return m_shared.get(recordDateText(rest, &buffer));
     }
 
     // A record has one date, its first: a later "D" line (a second one, or
@@ -734,9 +807,34 @@ private:
         return true;
     }
 
+    // Damage: a "^" lost after a record whose amount is only in its split
+    // items, the last with a date of its own: the next record's date reads
+    // as that item's, and its amount as this record's. The record's amount
+    // after its items is their sum; another one is the next record's. True
+    // when so.
+    bool againstSplits(QStringView rest) {
+        if (m_scan || m_rec.splitDateLine == 0 || !m_rec.splitAmounts) return false;
+        double amount = 0;
+        if (rest.trimmed().isEmpty() || !m_mark.read(rest, &amount)) return false;
+        long long cents = 0;
+        for (const StatementSplit& s : m_rec.splits) cents += std::llround(s.amount * 100);
+        if (std::llround(amount * 100) == cents) return false;
+        secondRecordAt(m_rec.splitDateLine);
+        return true;
+    }
+
     // Damage: a section header lost between a bank section and an
     // investment section: an investment record would be read as a deposit
-    // or payment. A bank record has no security, price or quantity.
+    // or payment. A bank record has no security, price or quantity, and no
+    // investment action in its N line.
+    void investActionInBank(int lineNo) {
+        fail(lineNo, QStringLiteral("A bank record's N line holds its number, but the record that begins on line %1 "
+                                    "has the investment action \"%2\" here: is a !Type:Invst header missing before it? "
+                                    "(It stands in the bank section that begins on line %3.)")
+                         .arg(m_rec.firstLine)
+                         .arg(m_rec.number.trimmed())
+                         .arg(m_sectionLine));
+    }
     void investmentFieldInBank(int lineNo) {
         fail(lineNo, QStringLiteral("A bank record has no security, price or quantity, but the record that begins on "
                                     "line %1 has one here: is a !Type:Invst header missing before it? (It stands in the "
@@ -767,10 +865,10 @@ private:
         switch (code.unicode()) {
         case 'D': date(rest, lineNo); break;
         case 'T':
-            if (recordField(code, lineNo)) tAmount(rest, lineNo);
+            if (recordField(code, lineNo) && !againstSplits(rest)) tAmount(rest, lineNo);
             break;
         case 'U':
-            if (recordField(code, lineNo)) uAmount(rest, lineNo);
+            if (recordField(code, lineNo) && !againstSplits(rest)) uAmount(rest, lineNo);
             break;
         case 'P':
             if (recordField(code, lineNo)) m_rec.payee = m_shared.get(rest);
@@ -808,6 +906,7 @@ private:
             break;
         case '$':
             if (m_rec.splits.isEmpty()) break;
+            m_rec.splitAmounts = true;
             number(rest, &m_rec.splits.last().amount, lineNo);
             break;
         default: break; // C, A and the like carry nothing we keep
@@ -856,8 +955,17 @@ private:
         // quantity or commission, that has a payee, category or split is a
         // bank record's.
         const bool named = m_rec.codes.contains(QLatin1Char('N'));
-        switch (kindOf(m_place, named && !isInvestAction(m_rec.action) ? m_rec.codes + QLatin1Char('n') : m_rec.codes)) {
-        case Kind::InvestInBank: investmentFieldInBank(firstLineOf("YIQ")); return;
+        QString held = m_rec.codes;
+        if (named && !isInvestAction(m_rec.action)) held += QLatin1Char('n');
+        const bool actionInBank = m_place == Place::Bank && named && isOnlyInvestAction(m_rec.number);
+        if (actionInBank) held += QLatin1Char('a');
+        switch (kindOf(m_place, held)) {
+        case Kind::InvestInBank: {
+            // Named by its security, price or quantity, else by its action.
+            if (const int field = firstLineOf("YIQ"); field > 0) investmentFieldInBank(field);
+            else investActionInBank(firstLineOf("N"));
+            return;
+        }
         case Kind::BankRecord:
             // Damage: the amount line lost. The record is written with the
             // amount 0, and named.
@@ -874,14 +982,32 @@ private:
                                                      "missing before it? (It stands in the investment section that "
                                                      "begins on line %1.)")
                                           .arg(m_sectionLine));
-            else
+            else if (firstLineOf("PLSE") > 0)
                 fail(m_rec.firstLine, QStringLiteral("The record that begins here has a payee, category or split, and "
                                                      "its N line (\"%1\") names no investment action but a number, as "
                                                      "a bank record's does: is a !Type:Bank header missing before it? "
                                                      "(It stands in the investment section that begins on line %2.)")
                                           .arg(m_rec.action)
                                           .arg(m_sectionLine));
+            else
+                fail(m_rec.firstLine, QStringLiteral("The record that begins here has no security, price, quantity or "
+                                                     "commission, and its N line (\"%1\") names no investment action "
+                                                     "but a number, as a bank record's does: is a !Type:Bank header "
+                                                     "missing before it? (It stands in the investment section that "
+                                                     "begins on line %2.)")
+                                          .arg(m_rec.action)
+                                          .arg(m_sectionLine));
             return;
+        case Kind::InvestRecord:
+            // Damage: the amount line lost (or moved into the next record).
+            // The record is written with the amount 0, and named; an action
+            // that moves shares alone may have none.
+            if (firstLineOf("TU") == 0 && isInvestAction(m_rec.action) && !movesSharesOnly(m_rec.action))
+                m_st.passedOver << StatementPassedOver{
+                    m_rec.firstLine, QStringLiteral("investment records without an amount (T or U) line, imported "
+                                                    "with the amount 0"),
+                    true};
+            break;
         default: break;
         }
         if (m_place == Place::Bank) {

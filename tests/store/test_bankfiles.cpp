@@ -144,6 +144,21 @@ private slots:
                            "Everyday Checking 2024-01-11 1250 Payroll",
                            "Everyday Checking 2024-01-12 100 From brokerage"}
             << kComplete;
+        // An option header first; a bank's words in the N lines of bank
+        // sections beside an investment section of cash actions; dates with
+        // a month's name; a record whose amount is in its split items.
+        QTest::newRow("qif: option headers, cheque words, cash actions, dated split items")
+            << "options-and-cheque-words.qif" << cv::CsvOptions() << QStringList{"Checking"} << "Checking" << 2
+            << QStringList{"Checking 2024-02-01 500 Payroll",      "Checking 2024-02-02 -100 To brokerage",
+                           "Checking 2024-02-02 -40 Cash machine", "Checking 2024-02-03 -25 Plumber",
+                           "Checking 2024-02-06 2.5 ",              "Checking 2024-02-07 3 ",
+                           "Checking 2024-02-08 -60 Transfer",     "Checking 2024-02-09 -20 Market",
+                           "Checking 2024-02-03 -11 Bakery",       "Checking 2024-02-04 -4 Cafe",
+                           "Checking 2024-02-10 0 Transfer",       "Checking 2024-02-11 -5 Bakery",
+                           "Checking 2024-02-12 -9 Transfer",      "Checking 2024-02-13 -19.99 Streaming Co"}
+            << kComplete + QStringLiteral("\r\n\r\n3 lines of the file were passed over:\r\nsecond dates in a record "
+                                          "(its first date is kept): 2 (lines 65, 68)\r\nbank records without an amount "
+                                          "(T or U) line, imported with the amount 0: 1 (line 63)");
         QTest::newRow("ofx: sign-on and profile only")
             << "signon-profile.ofx" << cv::CsvOptions() << QStringList() << "" << 3 << QStringList()
             << none(QStringLiteral("this OFX file holds no bank or card statement"));
@@ -648,6 +663,61 @@ private slots:
             << QByteArray("!Account\r\nNChecking\r\nTBank\r\n^\r\nDRainy day fund\r\nNSavings\r\nTBank\r\n^\r\n!Account\r\n"
                           "NChecking\r\nTBank\r\n^\r\n!Type:Bank\r\nD01/05/2024\r\nT-5.00\r\nPKiosk\r\n^\r\n")
             << QStringList{"Checking 2024-01-05 -5 Kiosk"} << kComplete;
+        // A section header lost after an option header, after the account
+        // list's !Clear:AutoSwitch, between a bank and an investment section
+        // (either way round) or after a category list whose records' dates
+        // have a month's name; a "^" lost after a record whose amount is only
+        // in its split items with dates.
+        const QByteArray options = statementFixture(QStringLiteral("options-and-cheque-words.qif"));
+        const auto optionsWithout = [&](const QByteArray& line) {
+            QByteArray bytes = options;
+            const qsizetype at = bytes.indexOf(line);
+            Q_ASSERT(at >= 0);
+            return bytes.remove(at, bytes.indexOf("\r\n", at) + 2 - at);
+        };
+        const QString unsectioned = QStringLiteral("This line begins a record (a date and an amount, or an investment's "
+                                                   "security, price or quantity), but the header of line %1 before it "
+                                                   "opens no section: is a section header (such as !Type:Bank or "
+                                                   "!Type:Invst) missing before it?");
+        QTest::newRow("the bank header lost after !Option:AllXfr at the file's start")
+            << optionsWithout("!Type:Bank\r\nD02/01/2024") << QStringList() << "Line 2: " + unsectioned.arg(1) + nothing;
+        QTest::newRow("the bank header lost after the account list's !Clear:AutoSwitch")
+            << optionsWithout("!Type:Bank\r\nD02/12/2024") << QStringList() << "Line 84: " + unsectioned.arg(83) + nothing;
+        QTest::newRow("the investment header lost after a bank section, before an IntInc record")
+            << optionsWithout("!Type:Invst\r\n") << QStringList()
+            << "Line 26: A bank record's N line holds its number, but the record that begins on line 25 has the "
+               "investment action \"IntInc\" here: is a !Type:Invst header missing before it? (It stands in the bank "
+               "section that begins on line 2.)" + nothing;
+        QTest::newRow("the bank header lost after an investment section, before a record of a number and a memo")
+            << optionsWithout("!Type:Bank\r\nD02/08/2024") << QStringList()
+            << "Line 37: The record that begins here has no security, price, quantity or commission, and its N line "
+               "(\"EFT\") names no investment action but a number, as a bank record's does: is a !Type:Bank header "
+               "missing before it? (It stands in the investment section that begins on line 25.)" + nothing;
+        QTest::newRow("the bank header lost after a category list, dates with a month's name")
+            << optionsWithout("!Type:Bank\r\nD03-Feb-24") << QStringList() << "Line 54: " + inList.arg(48) + nothing;
+        QTest::newRow("a ^ lost after a record whose amount is only in split items with dates")
+            << optionsWithout("^\r\nD02/11/2024") << QStringList()
+            << "Line 70: A second record seems to begin here, inside the record that begins on line 63: is a ^ missing "
+               "before line 70?" + nothing;
+        // A file cut inside an entry of a list; an investment record that
+        // lost its amount line, written with 0 and named.
+        QTest::newRow("cut inside a memorized entry")
+            << oneRow + "!Type:Memorized\r\nKC\r\nT-9.00\r\nPGy" << QStringList()
+            << "Line 7: The file ends inside the list entry that begins here, before its closing \"^\" line: it is cut "
+               "short." + nothing;
+        QTest::newRow("an investment record without its amount line")
+            << QByteArray("!Type:Invst\r\nD01/05/2024\r\nNDiv\r\nYACME\r\n^\r\nD01/06/2024\r\nNBuy\r\nYACME\r\nQ2\r\n"
+                          "I5.00\r\nT10.00\r\n^\r\n")
+            << QStringList{"Checking 2024-01-05 0 ACME", "Checking 2024-01-06 -10 ACME"}
+            << kComplete + "\r\n\r\n1 line of the file was passed over:\r\ninvestment records without an amount (T or U) "
+                           "line, imported with the amount 0: 1 (line 2)";
+        // The action words with the "X" of a cash move, with a payee,
+        // category and transfer as Quicken writes them: investment records.
+        QTest::newRow("investment records of actions with the X of a cash move")
+            << QByteArray("!Type:Invst\r\nD01/05/2024\r\nNMiscIncX\r\nPSettlement\r\nL[Savings]\r\nT25.00\r\n$25.00\r\n^\r\n"
+                          "D01/06/2024\r\nNIntIncX\r\nMInterest\r\nL[Savings]\r\nT1.50\r\n$1.50\r\n^\r\nD01/07/2024\r\n"
+                          "NMiscExpX\r\nPBank\r\nLBank Chrg\r\nT3.00\r\n$3.00\r\n^\r\n")
+            << QStringList{"Checking 2024-01-05 25 ", "Checking 2024-01-06 1.5 ", "Checking 2024-01-07 3 "} << kComplete;
     }
     void qifSectionsSplitsAndCuts() {
         QFETCH(QByteArray, bytes);
@@ -971,10 +1041,19 @@ private slots:
                              "card or investment section (their records are not imported): 1 (line 13)");
     }
 
+    // Only the account list's entries add accounts: with its
+    // !Clear:AutoSwitch lost, the lists after it name none, nor does a
+    // memorized transaction's cheque number.
+    void accountListOnlyAddsItsAccounts_data() {
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("the list cleared") << QByteArray("!Clear:AutoSwitch\r\n");
+        QTest::newRow("the list never cleared, lists after it")
+            << QByteArray("!Type:Memorized\r\nKC\r\nN1043\r\nT-9.00\r\nPGym\r\n^\r\n!Type:Cat\r\nNFood\r\n^\r\n");
+    }
     void accountListOnlyAddsItsAccounts() {
+        QFETCH(QByteArray, after);
         ScriptedMessages boxes;
-        const QByteArray list = "!Option:AutoSwitch\r\n!Account\r\nNChecking\r\nTBank\r\n^\r\nNHouse\r\nTOth A\r\n^\r\n"
-                                "!Clear:AutoSwitch\r\n";
+        const QByteArray list = "!Option:AutoSwitch\r\n!Account\r\nNChecking\r\nTBank\r\n^\r\nNHouse\r\nTOth A\r\n^\r\n" + after;
         QVERIFY(cv::applyStatement(m_db, cv::ImportQIFFile(list), {0, 1, true, true}).complete);
         QCOMPARE(count(QStringLiteral("from tblAccounts")), 2);
         QCOMPARE(count(QStringLiteral("from tblTransactions")), 0);

@@ -156,7 +156,8 @@ private slots:
                                 QStringLiteral("multi-account.qif"), QStringLiteral("account-list-after-rows.qif"),
                                 QStringLiteral("broker-transfer.ofx"), QStringLiteral("account-list-described.qif"),
                                 QStringLiteral("brokerage.qif"), QStringLiteral("split-dates.qif"),
-                                QStringLiteral("bank-and-invest.qif"), QStringLiteral("lists-and-sections.qif")};
+                                QStringLiteral("bank-and-invest.qif"), QStringLiteral("lists-and-sections.qif"),
+                                QStringLiteral("options-and-cheque-words.qif")};
         const int checking = addAccount(QStringLiteral("Everyday Checking"));
         cv::clsCorvanta data;
         ScriptedMessages boxes;

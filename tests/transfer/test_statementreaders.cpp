@@ -91,6 +91,12 @@ private slots:
         // investment section right before a bank section, and a card
         // section after the account list.
         QTest::newRow("qif lists and sections one after another") << "lists-and-sections.qif" << CsvOptions();
+        // An option header before the first section, a bank's words in the
+        // N lines of bank sections beside an investment section, dates with
+        // a month's name after a category list, a record whose amount is in
+        // its split items with dates, and a section right after the account
+        // list's !Clear:AutoSwitch.
+        QTest::newRow("qif options, cheque words, dated split items") << "options-and-cheque-words.qif" << CsvOptions();
     }
     void realFiles() {
         QFETCH(QString, file);
@@ -1062,6 +1068,17 @@ private slots:
     // among the splits before the amount, or one after the amount that ends
     // the record, is passed over and named. (One after the amount followed
     // by any field begins a second record: qifCases.)
+    // Only the account list's entries name accounts: a record's number, or a
+    // list's names, while the list is still open (its !Clear:AutoSwitch
+    // lost) name none.
+    void qifAccountListNamesOnlyItsEntries() {
+        compareWholeAndInPieces(ImportQIFFile,
+                                "!Option:AutoSwitch\n!Account\nNChecking\nTBank\n^\n!Type:Bank\nD1/5/24\nN1043\nT-1\n^\n"
+                                "!Type:Memorized\nKC\nN1044\nT-9\nPGym\n^\n!Type:Cat\nNFood\n^\n",
+                                "account 0 @3 listed Checking|\n"
+                                "trn @10 acct=-1 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=1043");
+    }
+
     void qifOneDatePerRecord() {
         compareWholeAndInPieces(ImportQIFFile,
                                 "!Type:Bank\nD2/10/20\nSFood\n$-4\nD1/10/20\nSFun\n$-5\nT-9\n^\nD2/11/20\nD2/12/20\nT1\n^\n"
@@ -1073,7 +1090,9 @@ private slots:
                                 "inv @18 acct=-1 date=3/1/20/0 action=Buy sec= price=0 qty=0 comm=0 amt=0 xfer=0 memo=\n"
                                 "passed @5 second dates in a record (its first date is kept)\n"
                                 "passed @11 second dates in a record (its first date is kept)\n"
-                                "passed @17 second dates in a record (its first date is kept)");
+                                "passed @17 second dates in a record (its first date is kept)\n"
+                                "passed @15 investment records without an amount (T or U) line, imported with the "
+                                "amount 0");
     }
 
     void qifCases() {
@@ -1202,6 +1221,78 @@ private slots:
         QTest::newRow("ends with an account header's block")
             << QByteArray("!Type:Bank\nD1/5/24\nT-1\n^\n!Account\nNSavings\nTBank\n^\n")
             << "account 0 @6 selected Savings|\ntrn @4 acct=-1 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=";
+        // Option headers before a section, and a section (or an account
+        // header) right after the account list's !Clear:AutoSwitch; the
+        // record's number there is no account's name.
+        QTest::newRow("option headers, then sections; sections after !Clear:AutoSwitch")
+            << QByteArray("!Option:AllXfr\n!Option:MDY\n!Type:Bank\nD1/5/24\nT-1\n^\n!Option:AutoSwitch\n!Account\nNChecking\n"
+                          "TBank\n^\nNVisa\nTCCard\n^\n!Clear:AutoSwitch\n!Type:Bank\nD1/6/24\nN1043\nT-2\n^\n!Account\nNVisa\n"
+                          "TCCard\n^\n!Type:CCard\nD1/7/24\nT-3\n^\n")
+            << "account 0 @9 listed Checking|\naccount 1 @12 listed Visa|\naccount 2 @22 selected Visa|\n"
+               "trn @6 acct=-1 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=\n"
+               "trn @20 acct=-1 date=1/6/24/0 amt=-2 payee=Transfer cat=| xfer= memo= ref=1043\n"
+               "trn @28 acct=2 date=1/7/24/0 amt=-3 payee=Transfer cat=| xfer= memo= ref=";
+        // The words banks write in a record's N line, in bank sections
+        // before and after an investment section: bank records each.
+        QTest::newRow("a bank's words for a payment in N, beside an investment section")
+            << QByteArray("!Type:Bank\nD1/5/24\nNDEP\nT500\n^\nD1/6/24\nNTXFR\nT-100\nL[Savings]\n^\nD1/7/24\nNATM\nT-40\n^\n"
+                          "!Type:Invst\nD1/8/24\nNIntInc\nPBank\nMInterest\nT2.50\n^\n!Type:Bank\nD1/9/24\nN101\nT-25\n^\n"
+                          "D1/10/24\nNEFT\nT-60\nPPower Co\n^\nD1/11/24\nNCash\nT-20\nPMarket\n^\nD1/12/24\nncash\nT-5\n^\n")
+            << "trn @5 acct=-1 date=1/5/24/0 amt=500 payee=Transfer cat=| xfer= memo= ref=DEP\n"
+               "trn @10 acct=-1 date=1/6/24/0 amt=-100 payee=Transfer cat=| xfer=Savings memo= ref=TXFR\n"
+               "trn @14 acct=-1 date=1/7/24/0 amt=-40 payee=Transfer cat=| xfer= memo= ref=ATM\n"
+               "trn @26 acct=-1 date=1/9/24/0 amt=-25 payee=Transfer cat=| xfer= memo= ref=101\n"
+               "trn @31 acct=-1 date=1/10/24/0 amt=-60 payee=Power Co cat=| xfer= memo= ref=EFT\n"
+               "trn @36 acct=-1 date=1/11/24/0 amt=-20 payee=Market cat=| xfer= memo= ref=Cash\n"
+               "trn @40 acct=-1 date=1/12/24/0 amt=-5 payee=Transfer cat=| xfer= memo= ref=cash\n"
+               "inv @21 acct=-1 date=1/8/24/0 action=IntInc sec= price=0 qty=0 comm=0 amt=2.5 xfer=0 memo=Interest\\r\\nBank";
+        // Dates in every form the import reads, in list entries that hold
+        // no amount beside them (or are memorized transactions), and in the
+        // records of the section after the lists.
+        QTest::newRow("dates of every form in lists, then in a section's records")
+            << QByteArray("!Type:Class\nNHoliday\nD25.12.2023\n^\n!Type:Cat\nNGifts\nD03-Feb-24\nT\n^\n!Type:Memorized\nKP\n"
+                          "D03-Feb-24\nT-9.00\nPGym\n^\n!Type:Security\nNACME Corp\nD2024-01-05\nSACME\nTStock\n^\n!Type:Bank\n"
+                          "D03-Feb-24\nT-11.00\nPBakery\n^\nD2024-02-04\nT-4.00\n^\n")
+            << "trn @26 acct=-1 date=03-Feb-24/0 amt=-11 payee=Bakery cat=| xfer= memo= ref=\n"
+               "trn @29 acct=-1 date=2024-02-04/0 amt=-4 payee=Transfer cat=| xfer= memo= ref=";
+        // The actions that move shares alone go without an amount; an
+        // investment record without N holds a date, an amount and a memo.
+        QTest::newRow("investment records without an amount: actions that move shares alone")
+            << QByteArray("!Type:Invst\nD1/5/24\nNShrsIn\nYACME\nQ10\n^\nD1/6/24\nNShrsOut\nYACME\nQ2\n^\nD1/7/24\nNStkSplit\n"
+                          "YACME\nQ2\n^\nD1/8/24\nNReminder\nMCall broker\n^\nD1/9/24\nNGrant\nYACME\nQ5\n^\nD1/10/24\nNVest\n"
+                          "YACME\nQ5\n^\nD1/11/24\nNExpire\nYACME\nQ5\n^\nD1/12/24\nNReprice\nYACME\n^\nD1/13/24\nT3.00\n"
+                          "MInterest\n^\n")
+            << "inv @6 acct=-1 date=1/5/24/0 action=ShrsIn sec=ACME price=0 qty=10 comm=0 amt=0 xfer=0 memo=\n"
+               "inv @11 acct=-1 date=1/6/24/0 action=ShrsOut sec=ACME price=0 qty=2 comm=0 amt=0 xfer=0 memo=\n"
+               "inv @16 acct=-1 date=1/7/24/0 action=StkSplit sec=ACME price=0 qty=2 comm=0 amt=0 xfer=0 memo=\n"
+               "inv @20 acct=-1 date=1/8/24/0 action=Reminder sec= price=0 qty=0 comm=0 amt=0 xfer=0 memo=Call broker\n"
+               "inv @25 acct=-1 date=1/9/24/0 action=Grant sec=ACME price=0 qty=5 comm=0 amt=0 xfer=0 memo=\n"
+               "inv @30 acct=-1 date=1/10/24/0 action=Vest sec=ACME price=0 qty=5 comm=0 amt=0 xfer=0 memo=\n"
+               "inv @35 acct=-1 date=1/11/24/0 action=Expire sec=ACME price=0 qty=5 comm=0 amt=0 xfer=0 memo=\n"
+               "inv @39 acct=-1 date=1/12/24/0 action=Reprice sec=ACME price=0 qty=0 comm=0 amt=0 xfer=0 memo=\n"
+               "inv @43 acct=-1 date=1/13/24/0 action= sec= price=0 qty=0 comm=0 amt=3 xfer=0 memo=Interest";
+        // The amount after split items with their own dates is their sum,
+        // in cents; items with percentages and no amounts are not summed.
+        QTest::newRow("split items with their own dates, then their sum as the amount")
+            << QByteArray("!Type:Bank\nD1/10'20\nSFood\nD1/10'20\n$-0.10\nSFun\nD1/10'20\n$-0.20\nT-0.30\nPGrocer\n^\n"
+                          "D1/11'20\nSFood\nD1/11'20\n%50\nSFun\nD1/11'20\n%50\nT-8.00\n^\n")
+            << "trn @11 acct=-1 date=1/10'20/0 amt=-0.3 payee=Grocer cat=| xfer= memo= ref=\n"
+               "  split cat=Food| memo= amt=-0.1\n  split cat=Fun| memo= amt=-0.2\n"
+               "trn @20 acct=-1 date=1/11'20/0 amt=-8 payee=Transfer cat=| xfer= memo= ref=\n"
+               "  split cat=Food| memo= amt=0\n  split cat=Fun| memo= amt=0\n"
+               "passed @4 " + second + "\npassed @7 " + second + "\npassed @14 " + second + "\npassed @17 " + second;
+        // A bank header directly followed by the investment header: the
+        // records are investment records, each read once (IntInc in its N
+        // as in an investment section).
+        QTest::newRow("a bank header directly followed by the investment header")
+            << QByteArray("!Type:Bank\n!Type:Invst\nD1/5/24\nNIntInc\nPBank\nT2.50\n^\nD1/6/24\nNBuy\nYACME\nQ2\nT10\n^\n")
+            << "inv @7 acct=-1 date=1/5/24/0 action=IntInc sec= price=0 qty=0 comm=0 amt=2.5 xfer=0 memo=\\r\\nBank\n"
+               "inv @13 acct=-1 date=1/6/24/0 action=Buy sec=ACME price=0 qty=2 comm=0 amt=10 xfer=0 memo=";
+        // A list as the file's last lines, its last entry ended by "^"
+        // without a line break after it.
+        QTest::newRow("ends with a list entry and its ^")
+            << QByteArray("!Type:Bank\nD1/5/24\nT-1\n^\n!Type:Memorized\nKC\nT-9.00\nPGym\n^")
+            << "trn @4 acct=-1 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=";
     }
     void qifValidForms() {
         QFETCH(QByteArray, bytes);
@@ -1346,6 +1437,78 @@ private slots:
                        + QString::fromLatin1(number)
                        + "\") names no investment action but a number, as a bank record's does: is a !Type:Bank header "
                          "missing before it? (It stands in the investment section that begins on line 1.)";
+        // The section header lost after an option header at the file's
+        // start, or after the account list's !Clear:AutoSwitch: no section
+        // is in force, and the records would be passed over untold.
+        const QString unsectioned = "This line begins a record (a date and an amount, or an investment's security, price "
+                                    "or quantity), but the header of line %1 before it opens no section: is a section "
+                                    "header (such as !Type:Bank or !Type:Invst) missing before it?";
+        QTest::newRow("the bank header lost after !Option:AllXfr at the file's start")
+            << QByteArray("!Option:AllXfr\nD02/03/2024\nT-11.00\nPBakery\n^\n!Type:CCard\nD02/05/2024\nT-2.00\n^\n")
+            << "error @2 " + unsectioned.arg(1);
+        QTest::newRow("the investment header lost after !Option:AllXfr at the file's start")
+            << QByteArray("!Option:AllXfr\nD02/03/2024\nNShrsIn\nYACME\nQ10\n^\n!Type:CCard\nD02/05/2024\nT-2.00\n^\n")
+            << "error @2 " + unsectioned.arg(1);
+        QTest::newRow("the bank header lost after the account list's !Clear:AutoSwitch")
+            << QByteArray("!Option:AutoSwitch\n!Account\nNChecking\nTBank\n^\n!Clear:AutoSwitch\nD02/03/2024\nT-11.00\n"
+                          "PBakery\n^\n!Type:CCard\nD02/05/2024\nT-2.00\n^\n")
+            << "account 0 @3 listed Checking|\nerror @7 " + unsectioned.arg(6);
+        // The investment header lost after a bank section, before records
+        // whose N is an action no bank writes there: they would be deposits.
+        for (const char* action : {"IntInc", "MiscExpX", "MiscIncX", "XOut", "Div"})
+            QTest::addRow("the investment header lost before a record with the action %s", action)
+                << QByteArray("!Type:Bank\nD1/5/24\nT-5\n^\nD02/06/2024\nN") + action
+                       + "\nPBank\nMInterest\nT2.50\n^\nD02/07/2024\nNMiscExpX\nLBank Chrg\nT3.00\n^\n"
+                << "trn @4 acct=-1 date=1/5/24/0 amt=-5 payee=Transfer cat=| xfer= memo= ref=\n"
+                   "error @6 A bank record's N line holds its number, but the record that begins on line 5 has the "
+                   "investment action \"" + QString::fromLatin1(action)
+                       + "\" here: is a !Type:Invst header missing before it? (It stands in the bank section that begins "
+                         "on line 1.)";
+        // The bank header lost after investment records, before a record of
+        // a date, an amount, a number and a memo or cleared mark only.
+        for (const char* last : {"MRent", "C*"})
+            QTest::addRow("the bank header lost before a record of a number and %s", last)
+                << QByteArray("!Type:Invst\nD1/5/24\nNBuy\nYACME\nT10\n^\nD02/03/2024\nT-11.00\nN1001\n") + last + "\n^\n"
+                << "inv @6 acct=-1 date=1/5/24/0 action=Buy sec=ACME price=0 qty=0 comm=0 amt=10 xfer=0 memo=\n"
+                   "error @7 The record that begins here has no security, price, quantity or commission, and its N line "
+                   "(\"1001\") names no investment action but a number, as a bank record's does: is a !Type:Bank header "
+                   "missing before it? (It stands in the investment section that begins on line 1.)";
+        // Dates in a form the import reads with a month's name.
+        QTest::newRow("the bank header lost after a category list, dates with a month's name")
+            << QByteArray("!Type:Cat\nNFood\nDFood and drink\nE\n^\nD03-Feb-24\nT-11.00\nPBakery\n^\nD04-Feb-24\nT-4.00\n"
+                          "PCafe\n^\n!Type:CCard\nD02/05/2024\nT-2.00\n^\n")
+            << inList;
+        // A "^" lost after a record whose amount is only in its split items
+        // with dates: the next record's amount is not their sum.
+        const QString lostAfterSplits = "passed @4 second dates in a record (its first date is kept)\n"
+                                        "passed @7 second dates in a record (its first date is kept)\n"
+                                        "passed @9 second dates in a record (its first date is kept)\n"
+                                        "error @9 A second record seems to begin here, inside the record that begins on "
+                                        "line 2: is a ^ missing before line 9?";
+        const QByteArray splitsOnly = "!Type:Bank\nD02/10/2024\nSFood\nD02/10/2024\n$-6\nSHousehold\nD02/10/2024\n$-4\n"
+                                      "D02/11/2024\n";
+        QTest::newRow("a ^ lost after split items with dates and no amount, then T and P")
+            << splitsOnly + "T-5.00\nPBakery\n^\n" << lostAfterSplits;
+        QTest::newRow("a ^ lost after split items with dates and no amount, then P and T")
+            << splitsOnly + "PBakery\nT-5.00\n^\n" << lostAfterSplits;
+        QTest::newRow("a ^ lost after split items with dates and no amount, then U")
+            << splitsOnly + "U-5.00\nPBakery\n^\n" << lostAfterSplits;
+        // A file cut inside an entry of a list: what came after it is lost.
+        const QString cutEntry = "error @6 The file ends inside the list entry that begins here, before its closing \"^\" "
+                                 "line: it is cut short.";
+        QTest::newRow("cut inside a memorized entry") << oneRow + "!Type:Memorized\nKC\nT-9.00\nPGy" << oneRowDump + cutEntry;
+        QTest::newRow("cut inside a category entry") << oneRow + "!Type:Cat\nNFood\nDFoo\n" << oneRowDump + cutEntry;
+        // An investment record that lost its amount line, or whose U moved
+        // into the next record: written with 0, and named.
+        const QString noAmount = "passed @2 investment records without an amount (T or U) line, imported with the amount 0";
+        QTest::newRow("an investment record without its amount line")
+            << QByteArray("!Type:Invst\nD1/5/24\nNDiv\nYACME\n^\nD1/6/24\nNBuy\nYACME\nQ2\nI5\nT10\n^\n")
+            << "inv @5 acct=-1 date=1/5/24/0 action=Div sec=ACME price=0 qty=0 comm=0 amt=0 xfer=0 memo=\n"
+               "inv @12 acct=-1 date=1/6/24/0 action=Buy sec=ACME price=5 qty=2 comm=0 amt=10 xfer=0 memo=\n" + noAmount;
+        QTest::newRow("an investment record whose U moved into the next record")
+            << QByteArray("!Type:Invst\nD1/5/24\nNIntInc\n^\nU12.50\nD1/6/24\nNDiv\nYACME\nT7.00\nU7.00\n^\n")
+            << "inv @4 acct=-1 date=1/5/24/0 action=IntInc sec= price=0 qty=0 comm=0 amt=0 xfer=0 memo=\n"
+               "inv @11 acct=-1 date=1/6/24/0 action=Div sec=ACME price=0 qty=0 comm=0 amt=7 xfer=0 memo=\n" + noAmount;
     }
     void qifDamageTold() {
         QFETCH(QByteArray, bytes);

@@ -25,7 +25,8 @@ for d in "${dirs[@]}"; do [ -n "$d" ] && flags+=(-isystem "$d"); done
 exec 9>"$out/build.lock"
 flock 9
 sources=(transfer/Statement.cpp transfer/StatementText.cpp transfer/ImportOFXFile.cpp
-         transfer/ImportQIFFile.cpp transfer/ImportCSVFile.cpp platform/TextCodec.cpp platform/SafeFiles.cpp
+         transfer/ImportQIFFile.cpp transfer/ImportCSVFile.cpp transfer/ImportDate.cpp platform/TextCodec.cpp
+         platform/SafeFiles.cpp
          platform/Locale.cpp)
 objects=()
 for s in "${sources[@]}"; do
