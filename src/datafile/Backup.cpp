@@ -393,6 +393,12 @@ bool CopyDataFilesFrom(const QString& path) {
             // transfer file.
             if (!dataInPlace) refuseFileInUse(targets.data);
             if (!transferInPlace) refuseFileInUse(targets.transfer);
+            // Neither is replaced when the other could not be (a folder
+            // under the transfer file's name would leave the data file
+            // restored without it).
+            for (const QString& target : {targets.data, targets.transfer})
+                if (const QString why = notPlainWriteTarget(target); !why.isEmpty())
+                    throw std::runtime_error(why.toLocal8Bit().constData());
             if (!transferInPlace)
                 if (const QString why = sharedTransferFileRefusal(path, targets); !why.isEmpty())
                     throw std::runtime_error(why.toLocal8Bit().constData());

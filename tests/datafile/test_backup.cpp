@@ -408,6 +408,40 @@ private slots:
         QCOMPARE(setting("DBPath"), f.folder() + "V.dat");
     }
 
+    // A restore whose transfer file cannot take the copy (a folder, a pipe
+    // under its name in the data folder) replaces nothing: the data file of
+    // that name stays as it was, without a restore it could not be opened
+    // with.
+    void restoreRefusesATargetThatIsNoFile_data() {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("folder") << false;
+        QTest::newRow("pipe") << true;
+    }
+    void restoreRefusesATargetThatIsNoFile() {
+        QFETCH(bool, pipe);
+        DataFileFixture f(true);
+        cvtest::ScriptedMessages messages;
+        RecordingHost host;
+        cv::setDataFileHost(&host);
+        putSetting("DBPath", f.path());
+        const QString backup = f.env().path("bk/Saved.dat");
+        QVERIFY(cv::CopyDataFilesTo(backup));
+        writeFile(f.folder() + "Saved.dat", "an earlier Saved.dat");
+        if (pipe) QCOMPARE(::mkfifo(QFile::encodeName(f.folder() + "Saved.tfr").constData(), 0600), 0);
+        else QVERIFY(QDir().mkpath(f.folder() + "Saved.tfr"));
+        const QStringList folderBefore = entries(f.folder());
+        takeRoad(messages, 2, backup);
+        cv::setDataFileHost(nullptr);
+        QCOMPARE(host.restarts, 0);
+        QCOMPARE(msgBoxes(messages).size(), 2);
+        QCOMPARE(msgBoxes(messages).last().text, "Error in restoring files. The file " + f.folder() + "Saved.tfr cannot be written: "
+                                                     + (pipe ? "it is not a plain file." : "it is a folder."));
+        QCOMPARE(cvtest::fileBytes(f.folder() + "Saved.dat"), QByteArray("an earlier Saved.dat"));
+        QCOMPARE(entries(f.folder()), folderBefore);
+        QCOMPARE(setting("DBPath"), f.path());
+        QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
+    }
+
     void due_data() {
         QTest::addColumn<QString>("last");
         QTest::addColumn<int>("frequency");
