@@ -217,9 +217,11 @@ RestoreTargets restoreTargetsFor(const QString& backupPath) {
 
 // Why a restore of `source` must not write its transfer copy to `targets`:
 // that name is the transfer file of another data file or backup of the data
-// folder, which could no longer be opened. Empty when it may.
+// folder, which could no longer be opened. Empty when it may: also when the
+// data file it restores is there, whose transfer file it is and which is
+// replaced with it (a copy kept beside it shared it before).
 QString sharedTransferFileRefusal(const QString& source, const RestoreTargets& targets) {
-    if (!somethingAt(targets.transfer)) return QString();
+    if (!somethingAt(targets.transfer) || somethingAt(targets.data)) return QString();
     const QStringList others =
         otherSetsOf(QFileInfo(targets.transfer).path(), QFileInfo(targets.transfer).fileName(), {targets.data, source});
     if (others.isEmpty()) return QString();

@@ -320,7 +320,8 @@ private slots:
     // that name in the data folder; No leaves everything as it was. A
     // restore whose transfer file is the one of another set kept in the data
     // folder (X.dat.old beside X.tfr) is refused before anything is
-    // replaced, under either name. A backup kept in the data folder under
+    // replaced, under either name, unless the data file of that name is
+    // there too (the transfer file is its own). A backup kept in the data folder under
     // a name a start does not read comes in beside itself.
     void restoreUnderTheNameAStartReads() {
         DataFileFixture f(true);
@@ -392,6 +393,19 @@ private slots:
             QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
             QFile::remove(other);
         }
+        // With the data file of that name there, X.tfr is its own: it is
+        // restored over, beside the copy kept with it.
+        writeFile(f.folder() + "X.dat", "an earlier X.dat");
+        QVERIFY(cv::CopyDataFilesTo(f.env().path("bk/X.dat")));
+        messages.answer(cv::vbYes);
+        messages.answerFile(f.env().path("bk/X.dat"));
+        cv::RestoreDataFiles();
+        QCOMPARE(host.restarts, 2);
+        QCOMPARE(cvtest::fileBytes(f.folder() + "X.dat"), cvtest::fileBytes(f.env().path("bk/X.dat")));
+        QCOMPARE(cvtest::fileBytes(f.folder() + "X.tfr"), cvtest::fileBytes(f.env().path("bk/X.tfr")));
+        QCOMPARE(cvtest::fileBytes(f.folder() + "X.dat.old"), QByteArray("a set kept here"));
+        f.reopen();
+        putSetting("DBPath", f.path());
 
         // A backup kept in the data folder as V.DAT comes in as V.dat beside it.
         QVERIFY(cv::CopyDataFilesTo(f.folder() + "V.DAT"));
@@ -401,7 +415,7 @@ private slots:
         messages.answerFile(f.folder() + "V.DAT");
         cv::RestoreDataFiles();
         cv::setDataFileHost(nullptr);
-        QCOMPARE(host.restarts, 2);
+        QCOMPARE(host.restarts, 3);
         QCOMPARE(msgBoxes(messages).size(), 1);
         QCOMPARE(cvtest::fileBytes(f.folder() + "V.dat"), cvtest::fileBytes(f.folder() + "V.DAT"));
         QCOMPARE(cvtest::fileBytes(f.folder() + "V.tfr"), copy);
