@@ -133,6 +133,103 @@ QString notPlainSource(const QString& path) {
     return QDir::toNativeSeparators(path) + QStringLiteral(": ") + plainFileRefusal(st, 0);
 }
 
+// Anything under a name counts as there (a pipe or a dangling link too).
+bool somethingAt(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// The transfer copy's name of a backup named `name`: up to the first ".dat"
+// (in any case) followed by "tfr", or, without ".dat", the name and ".tfr".
+QString backupTransferName(const QString& name) {
+    const int dat = int(name.indexOf(QStringLiteral(".dat"), 0, Qt::CaseInsensitive));
+    return dat >= 0 ? name.left(dat + 1) + QStringLiteral("tfr") : name + QStringLiteral(".tfr");
+}
+
+// Files that are no backup's data file: the engine's journal files beside a
+// database belong to that database, and a transfer file to its data file.
+bool isNoDataFile(const QString& name) {
+    return name.endsWith(QLatin1String("-journal")) || name.endsWith(QLatin1String("-wal"))
+           || name.endsWith(QLatin1String("-shm")) || name.endsWith(QLatin1String(".tfr"), Qt::CaseInsensitive);
+}
+
+// The files of `folder`, other than those of `own` under any of their names,
+// whose transfer copy as a backup is `transferName`: a file written under
+// that name would replace theirs. The transfer file a start reads beside a
+// data file is the same, for every name a backup or a restore writes (they
+// hold no ".dat" before "tfr").
+QStringList otherSetsOf(const QString& folder, const QString& transferName, const QStringList& own) {
+    QStringList out;
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (isNoDataFile(entry) || backupTransferName(entry) != transferName) continue;
+        const QString path = folder.isEmpty() ? entry : folder + QLatin1Char('/') + entry;
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        if (std::any_of(own.begin(), own.end(), [&](const QString& file) {
+                return QFileInfo(file).absoluteFilePath() == absolute || sameFile(file, path);
+            }))
+            continue;
+        out << path;
+    }
+    return out;
+}
+
+// A backup path in the backup's folder that neither names a file there nor
+// has a transfer copy that a file there has or takes.
+QString freeBackupPath(const BackupNames& names) {
+    const QString stem = QFileInfo(names.transferPath).fileName().chopped(4);
+    const QString prefix = names.folder.isEmpty() ? QString() : names.folder + QLatin1Char('/');
+    for (int n = 2;; ++n) {
+        const QString name = stem + QLatin1Char('_') + QString::number(n) + QStringLiteral(".dat");
+        const QString copy = backupTransferName(name);
+        if (!somethingAt(prefix + name) && !somethingAt(prefix + copy) && otherSetsOf(names.folder, copy, {}).isEmpty())
+            return prefix + name;
+    }
+}
+
+// Throws the refusal of a backup whose transfer copy would replace the one
+// another backup of its folder has under that name (X.dat beside X.DAT,
+// a.dat.old beside a.dat): that backup could no longer be restored. Writing
+// over an earlier backup of the same name, with its own copy, goes ahead.
+void refuseSharedTransferCopy(const QString& path, const BackupNames& names) {
+    if (!somethingAt(names.transferPath)) return;
+    const QStringList others = otherSetsOf(names.folder, QFileInfo(names.transferPath).fileName(), {path});
+    if (others.isEmpty()) return;
+    throw std::runtime_error(
+        QStringLiteral("The transfer copy %1 of the backup %2 would replace the transfer file of the backup %3 in that "
+                       "folder, which could then no longer be restored. Nothing has been backed up. A name whose "
+                       "transfer copy no other backup there has would do, such as %4.")
+            .arg(names.transferPath, path, others.first(), freeBackupPath(names))
+            .toLocal8Bit()
+            .constData());
+}
+
+// Where a restore of a backup puts its data file and its transfer copy.
+struct RestoreTargets {
+    QString data;
+    QString transfer;
+};
+RestoreTargets restoreTargetsFor(const QString& backupPath) {
+    const QString name = restoredNameFor(backupPath);
+    const QString folder = removeTrailingSlash(mod::DataFolder) + QLatin1Char('/');
+    return {folder + name, folder + transferNameFor(name)};
+}
+
+// Why a restore of `source` must not write its transfer copy to `targets`:
+// that name is the transfer file of another data file or backup of the data
+// folder, which could no longer be opened. Empty when it may: also when the
+// data file it restores is there, whose transfer file it is and which is
+// replaced with it (a copy kept beside it shared it before).
+QString sharedTransferFileRefusal(const QString& source, const RestoreTargets& targets) {
+    if (!somethingAt(targets.transfer) || somethingAt(targets.data)) return QString();
+    const QStringList others =
+        otherSetsOf(QFileInfo(targets.transfer).path(), QFileInfo(targets.transfer).fileName(), {targets.data, source});
+    if (others.isEmpty()) return QString();
+    return QStringLiteral("The transfer file %1 is the one of %2 in the data folder: restoring %3 as %4 would replace "
+                          "it, and %2 could then no longer be opened. Nothing has been restored.")
+        .arg(targets.transfer, others.first(), source, targets.data);
+}
+
 } // namespace
 
 void setBackupWaitForTesting(int ms) { g_backupWaitMs = ms > 0 ? ms : kBackupWaitMs; }
@@ -159,9 +256,7 @@ BackupNames backupNamesFor(const QString& backupPath) {
     names.name = slash >= 0 ? backupPath.mid(slash) : backupPath;
     // In the backup's own folder and after its own name: a name shared by
     // every backup of a folder lets one backup's copy replace another's.
-    const int dat = int(names.name.indexOf(QStringLiteral(".dat"), 0, Qt::CaseInsensitive));
-    names.transferPath = names.folder
-                         + (dat >= 0 ? names.name.left(dat + 1) + QStringLiteral("tfr") : names.name + QStringLiteral(".tfr"));
+    names.transferPath = names.folder + backupTransferName(names.name);
     const int lowerDat = int(names.name.indexOf(QStringLiteral(".dat")));
     const QString oldPath = names.folder + (lowerDat >= 0 ? names.name.left(lowerDat + 1) : QString()) + QStringLiteral("tfr");
     if (oldPath != names.transferPath) names.oldTransferPath = oldPath;
@@ -169,14 +264,20 @@ BackupNames backupNamesFor(const QString& backupPath) {
 }
 
 QString transferCopyToRestore(const BackupNames& names) {
-    // Anything under a name counts as there (a pipe is then refused as such).
-    auto there = [](const QString& path) {
-        const QFileInfo info(path);
-        return info.exists() || info.isSymLink();
-    };
-    if (there(names.transferPath) || names.oldTransferPath.isEmpty() || !there(names.oldTransferPath))
+    // A pipe under either name is then refused as such.
+    if (somethingAt(names.transferPath) || names.oldTransferPath.isEmpty() || !somethingAt(names.oldTransferPath))
         return names.transferPath;
     return names.oldTransferPath;
+}
+
+QString restoredNameFor(const QString& backupPath) {
+    const QString name = backupPath.mid(backupPath.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString copy = backupTransferName(name);
+    // Not Home.DAT, whose start reads Corvanta.tfr (another data file's).
+    if (name.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive) && name.contains(QLatin1String(".dat"))
+        && transferNameFor(name) == copy)
+        return name;
+    return copy.chopped(3) + QStringLiteral("dat");
 }
 
 int CopyFolder(const QString& source, const QString& destination, QString* error) {
@@ -226,6 +327,7 @@ bool CopyDataFilesTo(const QString& path) {
         // file, is never backed up over.
         refuseFileInUse(path);
         refuseFileInUse(names.transferPath);
+        refuseSharedTransferCopy(path, names);
         // The copy is read through the open connection; one lost earlier
         // is opened again first (or the program ends, told why).
         if (DataConnection().State() == db::adStateClosed && !ReopenDataConnection()) return false;
@@ -279,21 +381,32 @@ bool CopyDataFilesFrom(const QString& path) {
                 throw std::runtime_error(why.toLocal8Bit().constData());
         if (fileExists(path) && fileExists(transferCopy)) {
             result = true;
-            const QString dataFolder = removeTrailingSlash(mod::DataFolder);
-            // A backup that lies in the data folder, under any name of its
-            // own there, is not copied onto itself.
-            if (dataFolder + names.name != path && !sameFile(dataFolder + names.name, path)) {
-                // A file of either name in the data folder that another
-                // window has open (a data file, or the transfer file held
-                // with it), or another user's, stays as it is.
-                const QString transferTarget = dataFolder + QLatin1Char('/') + QFileInfo(names.transferPath).fileName();
-                refuseFileInUse(dataFolder + names.name);
-                refuseFileInUse(transferTarget);
-                CloseConnection();
-                replaceFile(path, dataFolder + names.name);
-                // One found under the old name comes in under the backup's own.
-                replaceFile(transferCopy, transferTarget);
-            }
+            // Under the names a start reads together: the backup's data file
+            // and, as its transfer file, the copy (one found under the old
+            // name too). A file that lies in the data folder under its
+            // target's name, under any name of its own there, is not copied
+            // onto itself.
+            const RestoreTargets targets = restoreTargetsFor(path);
+            const bool dataInPlace = targets.data == path || sameFile(targets.data, path);
+            const bool transferInPlace = targets.transfer == transferCopy || sameFile(targets.transfer, transferCopy);
+            // A file of either name in the data folder that another window
+            // has open (a data file, or the transfer file held with it), or
+            // another user's, stays as it is; so does another set's
+            // transfer file.
+            if (!dataInPlace) refuseFileInUse(targets.data);
+            if (!transferInPlace) refuseFileInUse(targets.transfer);
+            // Neither is replaced when the other could not be (a folder
+            // under the transfer file's name would leave the data file
+            // restored without it).
+            for (const QString& target : {targets.data, targets.transfer})
+                if (const QString why = notPlainWriteTarget(target); !why.isEmpty())
+                    throw std::runtime_error(why.toLocal8Bit().constData());
+            if (!transferInPlace)
+                if (const QString why = sharedTransferFileRefusal(path, targets); !why.isEmpty())
+                    throw std::runtime_error(why.toLocal8Bit().constData());
+            if (!dataInPlace || !transferInPlace) CloseConnection();
+            if (!dataInPlace) replaceFile(path, targets.data);
+            if (!transferInPlace) replaceFile(transferCopy, targets.transfer);
         }
         const QString fileStore = names.folder + QStringLiteral("/FileStore");
         if (QFileInfo(fileStore).isDir()) copyFileStore(fileStore, removeTrailingSlash(mod::DataFolder));
@@ -425,17 +538,45 @@ void RestoreDataFiles() {
                              + QStringLiteral("\r\n\r\n") + why);
             return;
         }
-        if (fileExists(choice) && fileExists(transferCopy) && !opensAsDataFile(choice, transferCopy, &why)) {
+        const bool wholeSet = fileExists(choice) && fileExists(transferCopy);
+        if (wholeSet && !opensAsDataFile(choice, transferCopy, &why)) {
             ShowStatusWindow(QStringLiteral("Files could not be restored from \r\n\r\n") + choice
                              + QStringLiteral("\r\n\r\n") + why);
             return;
         }
+        // A backup whose name a start would not read with its transfer copy
+        // (U.DAT, noext) comes in under one it reads. Files of those names
+        // that the restore would replace are the user's to give up; a
+        // transfer file that another set of the folder has is not (refused
+        // here before the question, else by the copy).
+        const RestoreTargets targets = restoreTargetsFor(choice);
+        const bool renamed = QFileInfo(targets.data).fileName() != choice.mid(choice.lastIndexOf(QLatin1Char('/')) + 1);
+        if (wholeSet && renamed) {
+            if (targets.transfer != transferCopy && !sameFile(targets.transfer, transferCopy))
+                why = sharedTransferFileRefusal(choice, targets);
+            if (!why.isEmpty()) {
+                ShowStatusWindow(QStringLiteral("Files could not be restored from \r\n\r\n") + choice
+                                 + QStringLiteral("\r\n\r\n") + why);
+                return;
+            }
+            QStringList replaced;
+            if (somethingAt(targets.data) && !sameFile(targets.data, choice)) replaced << targets.data;
+            if (somethingAt(targets.transfer) && !sameFile(targets.transfer, transferCopy)) replaced << targets.transfer;
+            if (!replaced.isEmpty()
+                && MsgBox(QStringLiteral("The backup %1 is restored as %2, the name under which Corvanta opens it "
+                                         "with its transfer file %3.\r\nThis replaces %4 in the data folder.\r\n"
+                                         " Do you wish to continue?")
+                              .arg(choice, targets.data, targets.transfer, replaced.join(QStringLiteral(" and "))),
+                          vbYesNo | vbExclamation, QStringLiteral("Restore Data Files")) != vbYes)
+                return;
+        }
         const bool ok = CopyDataFilesFrom(choice);
         QString text;
         if (ok) {
-            const QString name = choice.mid(choice.lastIndexOf(QLatin1Char('/')) + 1);
-            SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), mod::DataFolder + name);
+            SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"),
+                         mod::DataFolder + QFileInfo(targets.data).fileName());
             text = QStringLiteral("Files have been restored from \r\n\r\n") + choice
+                   + (renamed ? QStringLiteral("\r\n\r\nas ") + targets.data : QString())
                    + QStringLiteral("\r\n\r\nThe application will now re-start.");
         } else {
             text = QStringLiteral("Files could not be restored from \r\n\r\n") + choice

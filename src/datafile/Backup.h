@@ -26,16 +26,30 @@ BackupNames backupNamesFor(const QString& backupPath);
 // else one an earlier version wrote under the old name, else (neither
 // there) the one of its own name.
 QString transferCopyToRestore(const BackupNames& names);
+// The name (without folder) a restore of the backup takes in the data
+// folder, so that a start on it reads the backup's transfer copy: the
+// backup's own name when it ends in ".dat" and a start derives the copy's
+// name from its lower-case ".dat" (Home.dat, my.data.dat); otherwise the
+// copy's name with "dat" for "tfr" (U.DAT: U.dat beside U.tfr; noext:
+// noext.dat beside noext.tfr; a.dat.old: a.dat beside a.tfr; Corvanta.DAT,
+// beside which a start would read Corvanta.tfr, as Corvanta.dat).
+QString restoredNameFor(const QString& backupPath);
 
 // Copies the data file's set to a backup data-file path; true on success,
 // the attachment folder included when it goes along. Failures are shown
 // ("Backup Files"); a data file that cannot be opened again afterwards is
-// reported and ends the program (ReopenDataConnection).
+// reported and ends the program (ReopenDataConnection). A transfer copy
+// that another backup of the folder has under the same name (X.dat beside
+// X.DAT, a.dat.old beside a.dat) is refused before anything is written,
+// with a name that would do.
 bool CopyDataFilesTo(const QString& path);
-// Copies the set of a backup data-file path into the data folder; true when
+// Copies the set of a backup data-file path into the data folder, under
+// restoredNameFor and the transfer file a start derives from it; true when
 // both the backup file and its transfer copy exist and everything was
 // copied, the attachment folder included. Failures are shown ("Restore
 // Files"); after a false result the connection is open on the data file again.
+// A transfer file of that name that belongs to another data file (or
+// backup) of the data folder is refused before anything is replaced.
 bool CopyDataFilesFrom(const QString& path);
 // Copies a folder with all it holds into another folder, replacing files;
 // 0 on success. Otherwise every entry that could be copied is, and `error`

@@ -171,31 +171,107 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("transfer");
         QTest::addColumn<QString>("oldTransfer");
-        QTest::newRow("plain") << "/b/Home.dat" << "/b" << "/b/Home.tfr" << "";
-        QTest::newRow("upper case") << "/b/Home.DAT" << "/b" << "/b/Home.tfr" << "/btfr";
-        QTest::newRow("mixed case") << "/b/Home.Dat" << "/b" << "/b/Home.tfr" << "/btfr";
-        QTest::newRow("two dots") << "/b/my.data.dat" << "/b" << "/b/my.tfr" << "";
-        QTest::newRow("two dots, upper case") << "/b/my.DATA.DAT" << "/b" << "/b/my.tfr" << "/btfr";
-        QTest::newRow("no extension") << "/b/noext" << "/b" << "/b/noext.tfr" << "/btfr";
-        QTest::newRow("another extension") << "/b/Home.bak" << "/b" << "/b/Home.bak.tfr" << "/btfr";
+        // The name a restore gives the data file: one a start reads with
+        // the transfer copy as its transfer file.
+        QTest::addColumn<QString>("restored");
+        QTest::newRow("plain") << "/b/Home.dat" << "/b" << "/b/Home.tfr" << "" << "Home.dat";
+        QTest::newRow("upper case") << "/b/Home.DAT" << "/b" << "/b/Home.tfr" << "/btfr" << "Home.dat";
+        QTest::newRow("mixed case") << "/b/Home.Dat" << "/b" << "/b/Home.tfr" << "/btfr" << "Home.dat";
+        QTest::newRow("two dots") << "/b/my.data.dat" << "/b" << "/b/my.tfr" << "" << "my.data.dat";
+        QTest::newRow("two dots, upper case") << "/b/my.DATA.DAT" << "/b" << "/b/my.tfr" << "/btfr" << "my.dat";
+        QTest::newRow("upper case, then lower") << "/b/A.DAT.dat" << "/b" << "/b/A.tfr" << "/b/A.DAT.tfr" << "A.dat";
+        QTest::newRow("no extension") << "/b/noext" << "/b" << "/b/noext.tfr" << "/btfr" << "noext.dat";
+        QTest::newRow("another extension") << "/b/Home.bak" << "/b" << "/b/Home.bak.tfr" << "/btfr" << "Home.bak.dat";
+        QTest::newRow("after .dat") << "/b/a.dat.old" << "/b" << "/b/a.tfr" << "" << "a.dat";
+        // A start would read Corvanta.tfr beside it: the default name's.
+        QTest::newRow("the default name, upper case") << "/b/Corvanta.DAT" << "/b" << "/b/Corvanta.tfr" << "/btfr"
+                                                      << "Corvanta.dat";
     }
     void names() {
         QFETCH(QString, path);
         QFETCH(QString, folder);
         QFETCH(QString, transfer);
         QFETCH(QString, oldTransfer);
+        QFETCH(QString, restored);
         const cv::BackupNames n = cv::backupNamesFor(path);
         QCOMPARE(n.folder, folder);
         QCOMPARE(n.transferPath, transfer);
         QCOMPARE(n.oldTransferPath, oldTransfer);
+        QCOMPARE(cv::restoredNameFor(path), restored);
+        QCOMPARE(cv::transferNameFor(restored), QFileInfo(transfer).fileName());
+    }
+
+    // A backup never writes its transfer copy over the one another backup
+    // of the folder has under that name (X.dat beside X.DAT, a.dat.old
+    // beside a.dat, noext.dat beside noext: each pair shares X.tfr, a.tfr,
+    // noext.tfr): that set could no longer be restored. Refused before
+    // anything is written, naming both and a name that would do. An earlier
+    // backup of the same name is replaced with its own copy; a copy not yet
+    // there, the engine's journal, other sets and other transfer files of
+    // the folder stop nothing.
+    void transferCopyOfAnotherBackup_data() {
+        QTest::addColumn<QStringList>("there");
+        QTest::addColumn<QString>("backup");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("the same name again") << QStringList{"X.dat", "X.tfr"} << "X.dat" << "";
+        QTest::newRow("the same upper-case name again") << QStringList{"X.DAT", "X.tfr"} << "X.DAT" << "";
+        QTest::newRow("beside its journal") << QStringList{"X.dat", "X.tfr", "X.dat-journal"} << "X.dat" << "";
+        QTest::newRow("other sets and files") << QStringList{"X.dat", "X.tfr", "Y.dat", "Y.tfr", "X.dat.tfr", "XY.dat"}
+                                              << "X.dat" << "";
+        QTest::newRow("no copy there yet") << QStringList{"X.dat"} << "X.DAT" << "";
+        QTest::newRow("upper case beside lower") << QStringList{"X.dat", "X.tfr"} << "X.DAT" << "X.dat";
+        QTest::newRow("lower case beside upper") << QStringList{"X.DAT", "X.tfr"} << "X.dat" << "X.DAT";
+        QTest::newRow("a.dat beside a.dat.old") << QStringList{"a.dat.old", "a.tfr"} << "a.dat" << "a.dat.old";
+        QTest::newRow("a.dat.old beside a.dat") << QStringList{"a.dat", "a.tfr"} << "a.dat.old" << "a.dat";
+        QTest::newRow("noext beside noext.dat") << QStringList{"noext.dat", "noext.tfr"} << "noext" << "noext.dat";
+    }
+    void transferCopyOfAnotherBackup() {
+        QFETCH(QStringList, there);
+        QFETCH(QString, backup);
+        QFETCH(QString, other);
+        DataFileFixture f(true);
+        cvtest::ScriptedMessages messages;
+        const QString bk = f.env().path("bk/");
+        QHash<QString, QByteArray> before;
+        for (const QString& name : there) {
+            before[name] = "another set's " + name.toUtf8();
+            writeFile(bk + name, before[name]);
+        }
+        const QString copy = QFileInfo(cv::backupNamesFor(bk + backup).transferPath).fileName();
+        const bool ok = cv::CopyDataFilesTo(bk + backup);
+        if (other.isEmpty()) {
+            QVERIFY2(ok, qPrintable(messages.count() ? messages.last().text : QString()));
+            QCOMPARE(cvtest::fileBytes(bk + copy), cvtest::fileBytes(cv::mod::TransferFileName));
+            QCOMPARE(rowsIn(bk + backup, f.password(), "tblTransactions"), 16);
+            return;
+        }
+        QVERIFY(!ok);
+        QStringList sorted = there;
+        sorted.sort();
+        QCOMPARE(entries(bk), sorted);
+        for (const QString& name : there) QCOMPARE(cvtest::fileBytes(bk + name), before[name]);
+        QCOMPARE(msgBoxes(messages).size(), 1);
+        const cvtest::RecordedBox box = msgBoxes(messages).first();
+        QCOMPARE(box.title, QString("Backup Files"));
+        QVERIFY2(box.text.startsWith("Error in backing up files. The transfer copy " + bk + copy + " of the backup " + bk
+                                     + backup + " would replace the transfer file of the backup " + bk + other),
+                 qPrintable(box.text));
+        // The name it offers does.
+        const int at = int(box.text.indexOf("such as "));
+        QVERIFY(at > 0);
+        const QString offered = box.text.mid(at + 8).chopped(1);
+        QVERIFY2(offered.startsWith(bk), qPrintable(offered));
+        QVERIFY(cv::CopyDataFilesTo(offered));
+        for (const QString& name : there) QCOMPARE(cvtest::fileBytes(bk + name), before[name]);
     }
 
     // Backups whose names hold no lower-case ".dat" each get their own
     // transfer copy in their own folder: a second backup beside the first,
     // made on another computer, leaves the first one's copy as it was, and
-    // both restore. A backup written by an earlier version, whose transfer
+    // both restore, each under the name a start reads with its copy (U.dat
+    // beside U.tfr). A backup written by an earlier version, whose transfer
     // copy lies beside its folder under the old name, still restores, its
-    // copy brought in under the backup's own name.
+    // copy brought in as the transfer file of the restored name.
     void transferCopiesOfBackupsWithoutALowerCaseDat() {
         DataFileFixture f(true);
         cvtest::ScriptedMessages messages;
@@ -217,7 +293,12 @@ private slots:
         messages.answerFile(f.env().path("bk/U.DAT"));
         cv::RestoreDataFiles();
         QCOMPARE(host.restarts, 1);
+        QCOMPARE(cvtest::fileBytes(f.folder() + "U.dat"), cvtest::fileBytes(f.env().path("bk/U.DAT")));
         QCOMPARE(cvtest::fileBytes(f.folder() + "U.tfr"), first);
+        QVERIFY(!QFileInfo::exists(f.folder() + "U.DAT"));
+        QCOMPARE(setting("DBPath"), f.folder() + "U.dat");
+        QCOMPARE(host.statuses.last(), "Files have been restored from \r\n\r\n" + f.env().path("bk/U.DAT") + "\r\n\r\nas "
+                                           + f.folder() + "U.dat\r\n\r\nThe application will now re-start.");
 
         // An earlier version's layout: old/W.DAT with its copy at "oldtfr".
         QVERIFY(QDir().mkpath(f.env().path("old")));
@@ -229,9 +310,150 @@ private slots:
         cv::setDataFileHost(nullptr);
         QCOMPARE(host.restarts, 2);
         QVERIFY2(host.statuses.last().endsWith("The application will now re-start."), qPrintable(host.statuses.last()));
-        QCOMPARE(cvtest::fileBytes(f.folder() + "W.DAT"), cvtest::fileBytes(f.env().path("bk/U.DAT")));
+        QCOMPARE(cvtest::fileBytes(f.folder() + "W.dat"), cvtest::fileBytes(f.env().path("bk/U.DAT")));
         QCOMPARE(cvtest::fileBytes(f.folder() + "W.tfr"), first);
-        QCOMPARE(setting("DBPath"), f.folder() + "W.DAT");
+        QCOMPARE(setting("DBPath"), f.folder() + "W.dat");
+    }
+
+    // A restore under another name than the backup's (U.DAT as U.dat, the
+    // name a start reads beside U.tfr) asks before it replaces a file of
+    // that name in the data folder; No leaves everything as it was. A
+    // restore whose transfer file is the one of another set kept in the data
+    // folder (X.dat.old beside X.tfr) is refused before anything is
+    // replaced, under either name, unless the data file of that name is
+    // there too (the transfer file is its own). A backup kept in the data folder under
+    // a name a start does not read comes in beside itself.
+    void restoreUnderTheNameAStartReads() {
+        DataFileFixture f(true);
+        cvtest::ScriptedMessages messages;
+        RecordingHost host;
+        cv::setDataFileHost(&host);
+        putSetting("DBPath", f.path());
+        const QString backup = f.env().path("bk/U.DAT");
+        QVERIFY(cv::CopyDataFilesTo(backup));
+        writeFile(f.folder() + "U.dat", "the user's own U.dat");
+        QStringList folderBefore = entries(f.folder());
+        messages.answer(cv::vbYes);
+        messages.answerFile(backup);
+        messages.answer(cv::vbNo);
+        cv::RestoreDataFiles();
+        QCOMPARE(host.restarts, 0);
+        QCOMPARE(msgBoxes(messages).size(), 2);
+        const cvtest::RecordedBox question = msgBoxes(messages).last();
+        QCOMPARE(question.title, QString("Restore Data Files"));
+        QCOMPARE(question.style, int(cv::vbYesNo | cv::vbExclamation));
+        QCOMPARE(question.text, "The backup " + backup + " is restored as " + f.folder()
+                                    + "U.dat, the name under which Corvanta opens it with its transfer file " + f.folder()
+                                    + "U.tfr.\r\nThis replaces " + f.folder()
+                                    + "U.dat in the data folder.\r\n Do you wish to continue?");
+        QCOMPARE(entries(f.folder()), folderBefore);
+        QCOMPARE(cvtest::fileBytes(f.folder() + "U.dat"), QByteArray("the user's own U.dat"));
+        QCOMPARE(setting("DBPath"), f.path());
+        QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
+        messages.answer(cv::vbYes);
+        messages.answerFile(backup);
+        messages.answer(cv::vbYes);
+        cv::RestoreDataFiles();
+        QCOMPARE(host.restarts, 1);
+        QCOMPARE(cvtest::fileBytes(f.folder() + "U.dat"), cvtest::fileBytes(backup));
+        QCOMPARE(cvtest::fileBytes(f.folder() + "U.tfr"), cvtest::fileBytes(f.env().path("bk/U.tfr")));
+        QCOMPARE(setting("DBPath"), f.folder() + "U.dat");
+        f.reopen();
+
+        // Another set kept in the data folder owns X.tfr.
+        putSetting("DBPath", f.path());
+        writeFile(f.folder() + "X.dat.old", "a set kept here");
+        writeFile(f.folder() + "X.tfr", "its transfer file");
+        folderBefore = entries(f.folder());
+        for (const QString& name : {QString("X.DAT"), QString("X.dat")}) {
+            const QString other = f.env().path("bk/") + name;
+            QVERIFY(cv::CopyDataFilesTo(other));
+            messages.clear();
+            host.statuses.clear();
+            messages.answer(cv::vbYes);
+            messages.answerFile(other);
+            cv::RestoreDataFiles();
+            QCOMPARE(host.restarts, 1);
+            QCOMPARE(host.statuses.size(), 1);
+            QVERIFY(host.statuses.first().startsWith("Files could not be restored from \r\n\r\n" + other));
+            // Before the question of a restore under another name, else by the copy.
+            const QString refusal = "The transfer file " + f.folder() + "X.tfr is the one of " + f.folder()
+                                    + "X.dat.old in the data folder";
+            if (name == "X.DAT") {
+                QVERIFY2(host.statuses.first().contains(refusal), qPrintable(host.statuses.first()));
+                QCOMPARE(msgBoxes(messages).size(), 1); // the first question only
+            } else {
+                QCOMPARE(msgBoxes(messages).size(), 2);
+                QVERIFY2(msgBoxes(messages).last().text.startsWith("Error in restoring files. " + refusal),
+                         qPrintable(msgBoxes(messages).last().text));
+            }
+            QCOMPARE(entries(f.folder()), folderBefore);
+            QCOMPARE(cvtest::fileBytes(f.folder() + "X.tfr"), QByteArray("its transfer file"));
+            QCOMPARE(setting("DBPath"), f.path());
+            QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
+            QFile::remove(other);
+        }
+        // With the data file of that name there, X.tfr is its own: it is
+        // restored over, beside the copy kept with it.
+        writeFile(f.folder() + "X.dat", "an earlier X.dat");
+        QVERIFY(cv::CopyDataFilesTo(f.env().path("bk/X.dat")));
+        messages.answer(cv::vbYes);
+        messages.answerFile(f.env().path("bk/X.dat"));
+        cv::RestoreDataFiles();
+        QCOMPARE(host.restarts, 2);
+        QCOMPARE(cvtest::fileBytes(f.folder() + "X.dat"), cvtest::fileBytes(f.env().path("bk/X.dat")));
+        QCOMPARE(cvtest::fileBytes(f.folder() + "X.tfr"), cvtest::fileBytes(f.env().path("bk/X.tfr")));
+        QCOMPARE(cvtest::fileBytes(f.folder() + "X.dat.old"), QByteArray("a set kept here"));
+        f.reopen();
+        putSetting("DBPath", f.path());
+
+        // A backup kept in the data folder as V.DAT comes in as V.dat beside it.
+        QVERIFY(cv::CopyDataFilesTo(f.folder() + "V.DAT"));
+        const QByteArray copy = cvtest::fileBytes(f.folder() + "V.tfr");
+        messages.clear();
+        messages.answer(cv::vbYes);
+        messages.answerFile(f.folder() + "V.DAT");
+        cv::RestoreDataFiles();
+        cv::setDataFileHost(nullptr);
+        QCOMPARE(host.restarts, 3);
+        QCOMPARE(msgBoxes(messages).size(), 1);
+        QCOMPARE(cvtest::fileBytes(f.folder() + "V.dat"), cvtest::fileBytes(f.folder() + "V.DAT"));
+        QCOMPARE(cvtest::fileBytes(f.folder() + "V.tfr"), copy);
+        QCOMPARE(setting("DBPath"), f.folder() + "V.dat");
+    }
+
+    // A restore whose transfer file cannot take the copy (a folder, a pipe
+    // under its name in the data folder) replaces nothing: the data file of
+    // that name stays as it was, without a restore it could not be opened
+    // with.
+    void restoreRefusesATargetThatIsNoFile_data() {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("folder") << false;
+        QTest::newRow("pipe") << true;
+    }
+    void restoreRefusesATargetThatIsNoFile() {
+        QFETCH(bool, pipe);
+        DataFileFixture f(true);
+        cvtest::ScriptedMessages messages;
+        RecordingHost host;
+        cv::setDataFileHost(&host);
+        putSetting("DBPath", f.path());
+        const QString backup = f.env().path("bk/Saved.dat");
+        QVERIFY(cv::CopyDataFilesTo(backup));
+        writeFile(f.folder() + "Saved.dat", "an earlier Saved.dat");
+        if (pipe) QCOMPARE(::mkfifo(QFile::encodeName(f.folder() + "Saved.tfr").constData(), 0600), 0);
+        else QVERIFY(QDir().mkpath(f.folder() + "Saved.tfr"));
+        const QStringList folderBefore = entries(f.folder());
+        takeRoad(messages, 2, backup);
+        cv::setDataFileHost(nullptr);
+        QCOMPARE(host.restarts, 0);
+        QCOMPARE(msgBoxes(messages).size(), 2);
+        QCOMPARE(msgBoxes(messages).last().text, "Error in restoring files. The file " + f.folder() + "Saved.tfr cannot be written: "
+                                                     + (pipe ? "it is not a plain file." : "it is a folder."));
+        QCOMPARE(cvtest::fileBytes(f.folder() + "Saved.dat"), QByteArray("an earlier Saved.dat"));
+        QCOMPARE(entries(f.folder()), folderBefore);
+        QCOMPARE(setting("DBPath"), f.path());
+        QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
     }
 
     void due_data() {

@@ -25,11 +25,12 @@ struct Run {
     QString err;
 };
 
-Run runCorvanta(const QString& argument) {
+Run runCorvanta(const QString& argument, const QString& workingFolder = QString()) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     p.setProcessEnvironment(env);
+    if (!workingFolder.isEmpty()) p.setWorkingDirectory(workingFolder);
     p.start(QStringLiteral(CV_BINARY_DIR "/apps/corvanta"), {argument});
     Run r;
     if (!p.waitForFinished(120000)) {
@@ -286,6 +287,64 @@ private slots:
         QCOMPARE(QDir(env.path("b")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList({"G.dat", "G.tfr"}));
         QCOMPARE(setting("DBPath"), env.path(dbPath));
+    }
+
+    // "S PATH=bk/X.DAT" beside another computer's set bk/X.dat + bk/X.tfr,
+    // and "S PATH=bk/a.dat" beside bk/a.dat.old + bk/a.tfr, would write
+    // their transfer copy over the other set's: refused, ending 1, before
+    // anything is written, naming both and a name that would do. The other
+    // set stays byte for byte and still opens with the password its copy
+    // holds; its own name again replaces it, and the name offered is taken.
+    void silentBackupBesideAnotherSetsTransferCopy() {
+        cvtest::TempEnv env("123456789");
+        const QString here = env.path("here");
+        const QString there = env.path("there");
+        const QString bk = env.path("bk/");
+        putSetting("DBPath", here);
+        QCOMPARE(runCorvanta("nothing-to-do").exitCode, 0);
+        // The other computer backs up its ledger as bk/X.dat, twice.
+        env.setVolumeSerial("987654");
+        putSetting("DBPath", there);
+        QCOMPARE(runCorvanta("nothing-to-do").exitCode, 0);
+        QCOMPARE(runCorvanta("S PATH=bk/X.dat", env.root()).exitCode, 0);
+        QCOMPARE(runCorvanta("S PATH=bk/X.dat", env.root()).exitCode, 0);
+        const QByteArray otherData = cvtest::fileBytes(bk + "X.dat");
+        const QByteArray otherCopy = cvtest::fileBytes(bk + "X.tfr");
+        QVERIFY(otherData.size() > 0 && otherCopy.size() > 0);
+
+        env.setVolumeSerial("123456789");
+        putSetting("DBPath", here);
+        Run r = runCorvanta("S PATH=bk/X.DAT", env.root());
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("The transfer copy bk/X.tfr of the backup bk/X.DAT would replace the transfer file of "
+                                "the backup bk/X.dat in that folder")
+                     && r.err.contains("such as bk/X_2.dat"),
+                 qPrintable(r.err));
+        QCOMPARE(cvtest::fileBytes(bk + "X.dat"), otherData);
+        QCOMPARE(cvtest::fileBytes(bk + "X.tfr"), otherCopy);
+        QCOMPARE(QDir(bk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"X.dat", "X.tfr"}));
+        const QString otherKey = cv::decodeTransferPassword(cv::readTransferPasswordLine(bk + "X.tfr"));
+        QCOMPARE(otherKey, QString("987654"));
+        QCOMPARE(sqlcipher(bk + "X.dat", otherKey, kChecks), kExpected);
+        QCOMPARE(runCorvanta("S PATH=bk/X_2.dat", env.root()).exitCode, 0);
+        QCOMPARE(sqlcipher(bk + "X_2.dat", "123456789", kChecks), kExpected);
+        QCOMPARE(cvtest::fileBytes(bk + "X.tfr"), otherCopy);
+
+        // a.dat.old, then a.dat from the other computer.
+        QCOMPARE(runCorvanta("S PATH=bk/a.dat.old", env.root()).exitCode, 0);
+        const QByteArray oldCopy = cvtest::fileBytes(bk + "a.tfr");
+        env.setVolumeSerial("987654");
+        putSetting("DBPath", there);
+        r = runCorvanta("S PATH=bk/a.dat", env.root());
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("The transfer copy bk/a.tfr of the backup bk/a.dat would replace the transfer file of "
+                                "the backup bk/a.dat.old in that folder"),
+                 qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(bk + "a.dat"));
+        QCOMPARE(cvtest::fileBytes(bk + "a.tfr"), oldCopy);
+        QCOMPARE(sqlcipher(bk + "a.dat.old", cv::decodeTransferPassword(cv::readTransferPasswordLine(bk + "a.tfr")),
+                           kChecks),
+                 kExpected);
     }
 
     void otherArgumentsEnd() {

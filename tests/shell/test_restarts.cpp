@@ -9,8 +9,10 @@
 
 #include "common/ModCorvanta.h"
 #include "controls/ucRibbon.h"
+#include "datafile/DataFile.h"
 #include "datafile/TransferFile.h"
 #include "entry/FrmAccountTrans.h"
+#include "platform/db/Ado.h"
 #include "platform/ui/ModalDialog.h"
 #include "shell/FrmMain.h"
 #include "shell/FrmPassword.h"
@@ -359,6 +361,68 @@ private slots:
         waitForTheOldWindow(old);
         if (QTest::currentTestFailed()) return;
         QCOMPARE(setting(QStringLiteral("NoDecimal")), QStringLiteral("3"));
+    }
+
+    // A backup made on another computer under a name a start does not read
+    // beside its transfer copy (X.DAT with X.tfr, noext with noext.tfr):
+    // Tools > Restore Files brings it in as X.dat (noext.dat) with its copy
+    // as that file's transfer file, and the restart opens it, re-keyed, on
+    // its own rows and with its own settings.
+    void aRestoreFromAnotherComputerOpensOnItsRows_data() {
+        QTest::addColumn<QString>("backupName");
+        QTest::addColumn<QString>("copyName");
+        QTest::addColumn<QString>("restoredName");
+        QTest::newRow("upper-case .DAT") << "X.DAT" << "X.tfr" << "X.dat";
+        QTest::newRow("no extension") << "noext" << "noext.tfr" << "noext.dat";
+    }
+    void aRestoreFromAnotherComputerOpensOnItsRows() {
+        QFETCH(QString, backupName);
+        QFETCH(QString, copyName);
+        QFETCH(QString, restoredName);
+        const QString bk = fx->env().path(QStringLiteral("bk/"));
+        QVERIFY(QDir().mkpath(bk));
+        // The other computer's ledger: one account renamed and a
+        // transaction fewer, under its own password (987654).
+        const QString backup = bk + backupName;
+        QVERIFY(QFile::copy(fx->path(), backup));
+        {
+            db::Connection c;
+            c.Open(db::connectionString(backup, fx->password()));
+            c.Execute(QStringLiteral("UPDATE tblAccounts SET Account = 'Kept on the other computer' WHERE AccountID = 1"));
+            c.Execute(QStringLiteral("DELETE FROM tblTransactions WHERE TransactionID = 1"));
+            c.Close();
+        }
+        const int transactions = int(fx->number(QStringLiteral("SELECT Count(*) FROM tblTransactions"))) - 1;
+        QVERIFY(CompactDataFile(backup, fx->password(), QStringLiteral("987654")));
+        // Its transfer copy: that password and its settings.
+        putSetting(QStringLiteral("NoDecimal"), QStringLiteral("3"));
+        QFile copy(bk + copyName);
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write((encodeTransferPassword(QStringLiteral("987654")) + QStringLiteral("\r\n") + buildTransferBody()
+                    + QStringLiteral("\r\n"))
+                       .toLatin1());
+        copy.close();
+        putSetting(QStringLiteral("NoDecimal"), QStringLiteral("6"));
+
+        QPointer<FrmMain> old = &FrmMain::instance();
+        script->answer(vbYes);
+        script->answerFile(backup);
+        choose(QStringLiteral("mnuTools"), QStringLiteral("mnuFileRestore"));
+        waitForTheOldWindow(old);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(programEnds, 0);
+        const QString restored = fx->folder() + restoredName;
+        QCOMPARE(mod::DataFolder + mod::DataFileName, restored);
+        QCOMPARE(mod::TransferFileName, fx->folder() + copyName);
+        QCOMPARE(setting(QStringLiteral("DBPath")), restored);
+        QCOMPARE(FrmMain::instance().windowTitle(), "Corvanta Personal Finance - " + restored);
+        QCOMPARE(fx->text(QStringLiteral("SELECT Account FROM tblAccounts WHERE AccountID = 1")),
+                 QStringLiteral("Kept on the other computer"));
+        QCOMPARE(int(fx->number(QStringLiteral("SELECT Count(*) FROM tblTransactions"))), transactions);
+        QCOMPARE(setting(QStringLiteral("NoDecimal")), QStringLiteral("3"));
+        QCOMPARE(mod::InvestmentDecimals, 3);
+        // The data file the program had stays beside it.
+        QVERIFY(QFileInfo::exists(fx->path()));
     }
 
     // A transfer file that cannot be written at the end is told, and the
