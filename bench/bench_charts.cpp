@@ -1,9 +1,9 @@
 // Timings of the report charts on a real encrypted data file, offscreen:
 //   a bar chart of a report table of 10 000 rows (goal: drawn within 200 ms),
 //   the investment report's line of 10 000 prices (goal: drawn within 200 ms),
-//   a monthly chart of 1 000 payees x 12 months (goal: drawn within 200 ms),
-//   and, for comparison, monthly charts of 35 and 60 payees, whose every bar
-//   is drawn,
+//   monthly charts of 35 and 60 payees x 12 months, every bar its payee's
+//   own, and of 1 000 payees, a bar for each run of them (goal: each drawn
+//   within 200 ms),
 // each printed with the time of building its model from the table and, for
 // the prices, the time of the raw price query alone through the engine. The
 // bench ends with 1 when a figure misses its goal or draws no picture.
@@ -114,12 +114,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i <= 10; ++i)
         cv::ReportTable::setAmount(small.addDataRow(QString::number(i), QStringLiteral("Payee %1").arg(i)), 4, i);
     measure("bar chart of 10 report rows", 7, small, true, -1);
-    // The warm-up, the small chart and the monthly charts of a few payees
-    // are for comparison; the goals are the three large charts'.
+    // The warm-up and the small chart are for comparison; the goals are the
+    // large charts' and the monthly ones'.
     const bool bars = measure("bar chart of 10 000 report rows", 7, payees, true, -1);
     const bool line = measure("line of 10 000 prices (report 10)", 10, invest, false, sql);
-    measure("monthly chart of 35 payees", 8, monthly35, true, -1);
-    measure("monthly chart of 60 payees", 8, monthly60, true, -1);
-    const bool months = measure("monthly chart of 1 000 payees", 8, monthly1000, true, -1);
+    // Every bar of a few dozen payees drawn, and runs of a thousand.
+    bool months = measure("monthly chart of 35 payees", 8, monthly35, true, -1);
+    months = measure("monthly chart of 60 payees", 8, monthly60, true, -1) && months;
+    months = measure("monthly chart of 1 000 payees", 8, monthly1000, true, -1) && months;
     return sound && bars && line && months ? 0 : 1;
 }

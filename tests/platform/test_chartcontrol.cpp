@@ -397,6 +397,43 @@ private slots:
         QCOMPARE(series->barSets().at(1)->label(), QStringLiteral("Expense"));
     }
 
+    // Runs of long names in a small chart: each label still names both
+    // ends of its own run, each shortened in its middle where it must be.
+    void runLabelsKeepBothEnds() {
+        ChartControl chart;
+        chart.resize(420, 300);
+        ChartModel m;
+        m.setGrid(1200, 1);
+        m.columnLabels = QStringList{"Amount"};
+        for (int r = 0; r < 1200; ++r) {
+            m.innerLabels[r] = QString("Harbour Insurance Company Limited Branch %1").arg(r, 4, 10, QChar('0'));
+            m.values[size_t(r)] = {-1.0};
+        }
+        chart.setModel(m);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.Refresh();
+        QCoreApplication::processEvents();
+        const int run = chart.denseRun();
+        QVERIFY(run > 1);
+        const CategoryLabels& labels = chart.axisLabels();
+        QVERIFY(!labels.labels.isEmpty());
+        // A shown end is its name, or the name's start and end around "…".
+        auto shows = [](const QString& shown, const QString& name) {
+            const qsizetype cut = shown.indexOf(QChar(0x2026));
+            return cut < 0 ? shown == name
+                           : cut > 0 && name.startsWith(shown.left(cut)) && name.endsWith(shown.mid(cut + 1));
+        };
+        for (int i = 0; i < labels.labels.size(); ++i) {
+            const QString text = labels.labels.at(i).text;
+            const QStringList ends = text.split(QStringLiteral(" \u2013 "));
+            QCOMPARE(ends.size(), 2);
+            const int first = i * labels.step * run, last = std::min(1200, first + run) - 1;
+            QVERIFY2(shows(ends.at(0), m.innerLabels.at(first)), qPrintable(text));
+            QVERIFY2(shows(ends.at(1), m.innerLabels.at(last)), qPrintable(text));
+        }
+    }
+
     void resetEmptiesTheChart() {
         ChartControl chart;
         chart.setModel(bars({"A"}, {{1}}, {"Amount"}));

@@ -77,6 +77,7 @@ Figures writePayees(int n) {
             t.account = account;
             t.payee = payee;
             t.date = QDate(2024, month + 1, 10);
+            t.payment = i % 2 + 1;
             t.amount = i == kIncomePayee && month == i % 12 ? 900.0 : -(30.0 + 17.25 * i + month);
             cvtest::rows::txn(t);
         }
@@ -432,7 +433,15 @@ private slots:
     // A report currency whose rate cannot be had (the quote site fails):
     // the user is told, and the box goes back to the currency the figures
     // are in; the figures are the unconverted ones.
+    void boxAndFiguresAgreeWhenARateCannotBeHad_data() {
+        QTest::addColumn<QString>("payment");
+        QTest::newRow("every payment type") << QString();
+        // A drill-down's payment filter holds for the run that fails and
+        // for the run in the figures' own currencies alike.
+        QTest::newRow("payment type 2") << QStringLiteral("2");
+    }
     void boxAndFiguresAgreeWhenARateCannotBeHad() {
+        QFETCH(QString, payment);
         writePayees(4);
         cvtest::LocalQuoteServer server; // answers every path with 404
         QVERIFY(server.listening());
@@ -442,16 +451,19 @@ private slots:
         setDownloadTimeout(5000);
         cvtest::PageHost& h = *m_host;
         h.cmbCurrencyR->addItem(QStringLiteral("British Pound (GBP)"), kGBP);
+        h.state.FilterPayment = payment;
         openReport(kMonthlyByPayee);
         const QString plain = h.lvReportSelect->dump();
         h.page->selectTab(3);
         const ChartModel plainChart = h.mscGraph->model();
+        QCOMPARE(plainChart.rowCount(), payment.isEmpty() ? 4 : 2);
 
         cvtest::ScriptedMessages boxes;
         tick(h.chkDefaultCurrency, false);
         QVERIFY(h.cmbCurrencyR->isEnabled());
         h.cmbCurrencyR->setCurrentIndex(h.cmbCurrencyR->findData(kGBP));
         // The focus leaves the combo: the report runs again in pounds.
+        h.state.FilterPayment = payment;
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(h.cmbCurrencyR, &out);
         QVERIFY(!server.requests().isEmpty()); // the rate was asked for

@@ -102,6 +102,16 @@ QString runName(const QString& first, const QString& last) {
     return runEnd(first) + QStringLiteral(" \u2013 ") + runEnd(last);
 }
 
+// A label in a room too small for it, shortened in its middle; a run's
+// label in the middles of both its names, so that it still reads "A… – B…".
+QString shortenedLabel(const QString& text, const QFontMetricsF& fm, double room) {
+    const QString dash = QStringLiteral(" \u2013 ");
+    const qsizetype at = text.indexOf(dash);
+    if (at < 0) return shortenedName(text, fm, room);
+    const double half = (room - fm.horizontalAdvance(dash)) / 2;
+    return shortenedName(text.left(at), fm, half) + dash + shortenedName(text.mid(at + dash.size()), fm, half);
+}
+
 // What the horizontal axis of bars and lines names: a few points one by
 // one (investment and date), many by the runs of their outer label when
 // the rows carry them, and runs of `run` neighbours by their first and
@@ -416,7 +426,7 @@ CategoryLabels layOutCategoryLabels(const QStringList& texts, const QList<double
     out.height = std::ceil(std::min(longest, room));
     for (int i = 0; i < count; i += out.step) {
         const QString text = fm.horizontalAdvance(texts.at(i)) <= room ? texts.at(i)
-                                                                       : shortenedName(texts.at(i), fm, room);
+                                                                       : shortenedLabel(texts.at(i), fm, room);
         const double length = fm.horizontalAdvance(text);
         const double centre = (xAt(starts.at(i)) + xAt(ends.at(i))) / 2;
         out.labels << AxisLabel{text, QRectF(centre - lineHeight / 2, top, lineHeight, length)};
