@@ -46,9 +46,6 @@ constexpr int kDenseBars = 1000;
 // More bars than this and each group nearly fills its stretch of the axis,
 // so that the bars keep what width there is.
 constexpr int kCloseBars = 120;
-// A run's first and last names are shortened to this many characters in
-// their middles, their starts and ends kept.
-constexpr int kRunNameChars = 18;
 
 // More categories than this and the axis names every k-th one only: the
 // rest could not be read anyway, and each label costs drawing time.
@@ -89,17 +86,10 @@ int denseRunOf(const ChartModel& m) {
     return (n + perSeries - 1) / perSeries;
 }
 
-// One end of a run's name: whole, or its start and end with "…" between.
-QString runEnd(const QString& name) {
-    if (name.size() <= kRunNameChars) return name;
-    const int tail = kRunNameChars / 3;
-    return name.left(kRunNameChars - tail - 1) + QChar(0x2026) + name.right(tail);
-}
-
 // What one bar of a run of categories stands for: "first – last".
 QString runName(const QString& first, const QString& last) {
     if (first == last) return first;
-    return runEnd(first) + QStringLiteral(" \u2013 ") + runEnd(last);
+    return first + QStringLiteral(" \u2013 ") + last;
 }
 
 // A label in a room too small for it, shortened in its middle; a run's
@@ -108,8 +98,13 @@ QString shortenedLabel(const QString& text, const QFontMetricsF& fm, double room
     const QString dash = QStringLiteral(" \u2013 ");
     const qsizetype at = text.indexOf(dash);
     if (at < 0) return shortenedName(text, fm, room);
-    const double half = (room - fm.horizontalAdvance(dash)) / 2;
-    return shortenedName(text.left(at), fm, half) + dash + shortenedName(text.mid(at + dash.size()), fm, half);
+    // Each name half the room, or what a shorter one leaves to the other.
+    const QString first = text.left(at), last = text.mid(at + dash.size());
+    const double both = room - fm.horizontalAdvance(dash);
+    double firstRoom = both / 2, lastRoom = both / 2;
+    if (fm.horizontalAdvance(first) < firstRoom) lastRoom = both - fm.horizontalAdvance(first);
+    else if (fm.horizontalAdvance(last) < lastRoom) firstRoom = both - fm.horizontalAdvance(last);
+    return shortenedName(first, fm, firstRoom) + dash + shortenedName(last, fm, lastRoom);
 }
 
 // What the horizontal axis of bars and lines names: a few points one by
