@@ -1,6 +1,9 @@
 // Timings of the report charts on a real encrypted data file, offscreen:
 //   a bar chart of a report table of 10 000 rows (goal: drawn within 200 ms),
 //   the investment report's line of 10 000 prices (goal: drawn within 200 ms),
+//   monthly charts of 35 and 60 payees x 12 months, every bar its payee's
+//   own, and of 1 000 payees, a bar for each run of them (goal: each drawn
+//   within 200 ms),
 // each printed with the time of building its model from the table and, for
 // the prices, the time of the raw price query alone through the engine. The
 // bench ends with 1 when a figure misses its goal or draws no picture.
@@ -70,6 +73,21 @@ int main(int argc, char** argv) {
     }
     cv::ReportTable::setAmount(payees.addSummaryRow(QStringLiteral("Total (USD)")), 4, 0, true);
 
+    // Monthly spending of 1 000, 60 and 35 payees.
+    auto monthly = [](int n) {
+        cv::ReportTable t;
+        t.setColumns(QStringLiteral("Payee,January,February,March,April,May,June,July,August,September,October,"
+                                    "November,December,Total,Currency,"),
+                     QStringLiteral(",N,N,N,N,N,N,N,N,N,N,N,N,N,,"));
+        for (int i = 1; i <= n; ++i) {
+            cv::ReportRow& row = t.addDataRow(QString::number(i), QStringLiteral("Payee with a long name %1").arg(i));
+            for (int m = 1; m <= 12; ++m) cv::ReportTable::setAmount(row, m, ((i * 7 + m * 13) % 400) - 300.25);
+        }
+        cv::ReportTable::setAmount(t.addSummaryRow(QStringLiteral("Total (USD)")), 13, 0, true);
+        return t;
+    };
+    const cv::ReportTable monthly1000 = monthly(1000), monthly60 = monthly(60), monthly35 = monthly(35);
+
     // Ten investments of 1 000 prices each.
     conn.BeginTrans();
     cv::ReportTable invest;
@@ -97,8 +115,12 @@ int main(int argc, char** argv) {
         cv::ReportTable::setAmount(small.addDataRow(QString::number(i), QStringLiteral("Payee %1").arg(i)), 4, i);
     measure("bar chart of 10 report rows", 7, small, true, -1);
     // The warm-up and the small chart are for comparison; the goals are the
-    // two large charts'.
+    // large charts' and the monthly ones'.
     const bool bars = measure("bar chart of 10 000 report rows", 7, payees, true, -1);
     const bool line = measure("line of 10 000 prices (report 10)", 10, invest, false, sql);
-    return sound && bars && line ? 0 : 1;
+    // Every bar of a few dozen payees drawn, and runs of a thousand.
+    bool months = measure("monthly chart of 35 payees", 8, monthly35, true, -1);
+    months = measure("monthly chart of 60 payees", 8, monthly60, true, -1) && months;
+    months = measure("monthly chart of 1 000 payees", 8, monthly1000, true, -1) && months;
+    return sound && bars && line && months ? 0 : 1;
 }

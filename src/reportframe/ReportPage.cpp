@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <functional>
@@ -40,6 +41,9 @@
 namespace cv {
 
 namespace {
+
+// Reports 1 to 10 have a chart; the others show their rows only.
+bool hasChartsTab(int report) { return report >= 1 && report <= 10; }
 
 // The hourglass while a step runs, the default pointer after it, also
 // when the step ends in an error.
@@ -288,8 +292,8 @@ void ReportPage::ReportsShow() {
 void ReportPage::LoadReportTab(int n) {
     TabStrip* tabs = m_panel->tbReport;
     if (tabs->tabCount() == 1) tabs->addTab(QString());
-    if (tabs->tabCount() == 2 && n < 11) tabs->addTab(QStringLiteral("Charts"));
-    if (tabs->tabCount() == 3 && n > 10) tabs->removeTab(3);
+    if (tabs->tabCount() == 2 && hasChartsTab(n)) tabs->addTab(QStringLiteral("Charts"));
+    if (tabs->tabCount() == 3 && !hasChartsTab(n)) tabs->removeTab(3);
     if (tabs->tabCount() == 3) tabs->setTabCaption(3, QStringLiteral("Charts"));
     // The marked row hands the report number to the run.
     ListView* lv = m_panel->lvReports;
@@ -697,7 +701,23 @@ void ReportPage::LoadlvReportSelect() {
     // The run reads the report number from the marked row of the report list.
     const int number = selectedReport();
     m_shownReport = number;
-    const ReportRunResult result = RunReport(number, m_filters, reportInputs(), m_table);
+    // The payment filter narrows one run only; a run again keeps it.
+    const QString payment = m_filters.FilterPayment;
+    ReportRunResult result = RunReport(number, m_filters, reportInputs(), m_table);
+    if (result.rateMissing && !c.chkDefaultCurrency->isChecked()) {
+        // The user has been told that a rate could not be had, and nothing
+        // was converted: the box goes back to the currencies the figures are
+        // in, and the report is run in them, so that the two agree.
+        {
+            const QSignalBlocker quiet(c.chkDefaultCurrency);
+            c.chkDefaultCurrency->setChecked(true);
+        }
+        c.cmbCurrencyR->setCurrentIndex(-1);
+        c.cmbCurrencyR->setEnabled(false);
+        m_filters.CustomCurr.clear();
+        m_filters.FilterPayment = payment;
+        result = RunReport(number, m_filters, reportInputs(), m_table);
+    }
     // A generator that looked no further than a capped end date shows it.
     if (m_table.endDateCap().isValid()) c.DTPickERep->setDate(m_table.endDateCap());
     if (!m_table.columns().empty()) AddReportHeader(m_table.titleList(), m_table.typeList());
@@ -714,10 +734,14 @@ void ReportPage::LoadlvReportSelect() {
     } else {
         m_refit->stop();
     }
+    // The Charts tab follows the rows: taken away from a report left
+    // without data rows, back when a later run brings rows again.
     if (result.dataRows < 1 && c.tbReport->tabCount() == 3) {
         c.tbReport->removeTab(3);
         lv->show();
         lv->raise();
+    } else if (result.dataRows >= 1 && !m_chartRefused && c.tbReport->tabCount() == 2 && hasChartsTab(number)) {
+        c.tbReport->addTab(QStringLiteral("Charts"));
     }
     // A failed run has shown its error; it is not recorded as a view.
     if (result.ok) m_host.addHistory(QStringLiteral("LoadReportSelected"));
@@ -784,6 +808,9 @@ void ReportPage::chartFallback() {
     c.fraReportsGraph->hide();
     c.lvReportSelect->show();
     c.lvReportSelect->raise();
+    // The rows again, without the Charts tab that could not draw them.
+    m_chartRefused = true;
+    auto again = qScopeGuard([this] { m_chartRefused = false; });
     LoadlvReportSelect();
 }
 

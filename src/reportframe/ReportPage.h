@@ -161,6 +161,8 @@ private:
     int m_widthsReport = 0;
     // The report the report list's rows come from.
     int m_shownReport = 0;
+    // A chart that could not be drawn shows the rows again without its tab.
+    bool m_chartRefused = false;
     // Fits the report list's columns to its width again when it changes.
     std::unique_ptr<ReportColumnRefit> m_refit;
     const ListView* m_refitList = nullptr;

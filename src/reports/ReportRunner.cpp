@@ -204,6 +204,7 @@ ReportRunResult RunReport(int reportNumber, ReportFilters& filters, const Report
                 generate(ctx, table);
             }
         }
+        result.rateMissing = rates.failed();
     } catch (const std::exception& e) {
         result.ok = false;
         reportError(e);

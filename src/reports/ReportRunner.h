@@ -67,6 +67,7 @@ struct ReportRunResult {
     bool ok = true;          // false: an error was shown, the table keeps what was written
     bool generated = false;  // a generator ran
     int dataRows = 0;        // rows less ReportTotalRows
+    bool rateMissing = false; // a rate into the report currency could not be had: nothing was converted
 };
 
 // The FROM text of every generator's main query: transactions (T) with

@@ -8,6 +8,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLegend>
+#include <QValueAxis>
 
 #include "platform/Locale.h"
 #include "platform/ui/ChartControl.h"
@@ -354,7 +355,9 @@ private slots:
         QVERIFY(colours(image) > 3);
     }
 
-    // Thousands of bars: every bar drawn, the axis naming a readable few.
+    // Thousands of bars: each bar the total of a run of neighbours, the
+    // axis naming each run by its first and last category, and the value
+    // axis covering every figure as well as every total.
     void denseBars() {
         ChartControl chart;
         ChartModel m;
@@ -362,25 +365,73 @@ private slots:
         m.columnLabels = QStringList{"Income", "Expense"};
         for (int r = 0; r < 3000; ++r) {
             m.innerLabels[r] = QString("Payee %1").arg(r);
-            m.values[size_t(r)] = {double(r), r == 7 ? std::nan("") : -1.0};
+            m.values[size_t(r)] = {r == 10 ? -50000.0 : double(r), r == 7 ? std::nan("") : -1.0};
         }
         m.legendVisible = true;
         chart.setModel(m);
         chart.Refresh();
-        // One bar per run of neighbours, with the run's largest value.
         const int run = chart.denseRun();
         QVERIFY(run > 1);
         const int bars = (3000 + run - 1) / run;
+        QVERIFY(bars * 2 <= 1000);
         QCOMPARE(chart.drawnBarCounts(), (std::vector<int>{bars, bars}));
         const auto* series = qobject_cast<QBarSeries*>(chart.chart()->series().value(0));
         QVERIFY(series);
-        QCOMPARE(series->barSets().at(0)->at(bars - 1), 2999.0);
-        QCOMPARE(series->barSets().at(1)->at(0), -1.0);
+        for (int b = 0; b < bars; ++b) {
+            double income = 0, expense = 0;
+            for (int r = b * run; r < std::min(3000, (b + 1) * run); ++r) {
+                income += m.values[size_t(r)][0];
+                expense += r == 7 ? 0 : -1;
+            }
+            QCOMPARE(series->barSets().at(0)->at(b), income);
+            QCOMPARE(series->barSets().at(1)->at(b), expense);
+        }
+        // Every run named by its own ends; a readable few of them drawn.
         const QStringList axis = chart.drawnCategories();
         QVERIFY(axis.size() > 10 && axis.size() <= 60);
-        QCOMPARE(axis.first(), QStringLiteral("Payee 0"));
+        QCOMPARE(axis.first(), QStringLiteral("Payee 0 \u2013 Payee %1").arg(run - 1));
+        for (const QString& name : axis) QVERIFY2(name.contains(QChar(0x2013)), qPrintable(name));
+        const auto* y = qobject_cast<QValueAxis*>(chart.chart()->axes(Qt::Vertical).value(0));
+        QVERIFY(y && y->min() <= -50000 && y->max() >= 2999 * run);
         QVERIFY(chart.chart()->legend()->isVisible());
         QCOMPARE(series->barSets().at(1)->label(), QStringLiteral("Expense"));
+    }
+
+    // Runs of long names in a small chart: each label still names both
+    // ends of its own run, each shortened in its middle where it must be.
+    void runLabelsKeepBothEnds() {
+        ChartControl chart;
+        chart.resize(420, 300);
+        ChartModel m;
+        m.setGrid(1200, 1);
+        m.columnLabels = QStringList{"Amount"};
+        for (int r = 0; r < 1200; ++r) {
+            m.innerLabels[r] = QString("Harbour Insurance Company Limited Branch %1").arg(r, 4, 10, QChar('0'));
+            m.values[size_t(r)] = {-1.0};
+        }
+        chart.setModel(m);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.Refresh();
+        QCoreApplication::processEvents();
+        const int run = chart.denseRun();
+        QVERIFY(run > 1);
+        const CategoryLabels& labels = chart.axisLabels();
+        QVERIFY(!labels.labels.isEmpty());
+        // A shown end is its name, or the name's start and end around "…".
+        auto shows = [](const QString& shown, const QString& name) {
+            const qsizetype cut = shown.indexOf(QChar(0x2026));
+            return cut < 0 ? shown == name
+                           : cut > 0 && name.startsWith(shown.left(cut)) && name.endsWith(shown.mid(cut + 1));
+        };
+        for (int i = 0; i < labels.labels.size(); ++i) {
+            const QString text = labels.labels.at(i).text;
+            const QStringList ends = text.split(QStringLiteral(" \u2013 "));
+            QCOMPARE(ends.size(), 2);
+            const int first = i * labels.step * run, last = std::min(1200, first + run) - 1;
+            QVERIFY2(shows(ends.at(0), m.innerLabels.at(first)), qPrintable(text));
+            QVERIFY2(shows(ends.at(1), m.innerLabels.at(last)), qPrintable(text));
+        }
     }
 
     void resetEmptiesTheChart() {

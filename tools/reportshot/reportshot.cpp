@@ -5,14 +5,49 @@
 // panel, a number runs that report ("5chart" opens its Charts tab). With a
 // picture name the window is drawn into it once shown and the program ends.
 // The data file lives in a temporary folder and nothing is left behind.
+// CV_SHOT_PAYEES=n puts n payees of long names that share their starts in
+// the place of the sample's, each spending in two months of 2024 (the
+// second of them, "Acme Company 2", paid an income of 900.00), and sets the
+// report dates to 2024.
+#include <QDateEdit>
 #include <QHeaderView>
+#include <QPushButton>
 
 #include "MainWindowShot.h"
 #include "platform/ui/ListView.h"
 #include "reports/ReportGenerators.h"
 #include "shell/Composition.h"
 #include "shell/MainWidgets.h"
+#include "store/StoreSupport.h"
 #include "support/DataFileFixture.h"
+
+namespace {
+
+// n payees in place of the sample's, in the sample's first account.
+void writePayees(int n) {
+    static const QStringList stems{"Acme Software", "Acme Company", "Better Buys", "Bank of UK", "West Country Garage",
+                                   "Platform", "Harbour Insurance Company Limited", "Harbour Insurance Company Ltd",
+                                   "Northern Electricity Supply Board", "City Council Tax Office"};
+    cv::db::Connection& c = cv::DataConnection();
+    c.Execute(QStringLiteral("DELETE FROM tblTransactions"));
+    c.Execute(QStringLiteral("DELETE FROM tblPayees WHERE Investment = 0"));
+    const int account = cv::store::read(QStringLiteral("SELECT Min(AccountID) AS A FROM tblAccounts"))->value("A").toInt();
+    c.BeginTrans();
+    for (int i = 0; i < n; ++i) {
+        c.Execute(QStringLiteral("INSERT INTO tblPayees (Payee, Description, Investment) VALUES (?, '', 0)"),
+                  {QStringLiteral("%1 %2").arg(stems.at(i % stems.size())).arg(i + 1)});
+        const int payee = cv::store::read(QStringLiteral("SELECT Max(PayeeID) AS P FROM tblPayees"))->value("P").toInt();
+        for (const int month : {i % 12, (i + 5) % 12})
+            c.Execute(QStringLiteral("INSERT INTO tblTransactions (AccountID, TransferID, CategoryID, PaymentID, "
+                                     "PayeeID, AllocatedItem, Amount, [Date], BankChk, BankRec, BankSch, [Action]) "
+                                     "VALUES (?, 0, 2, 1, ?, 0, ?, ?, 0, 0, 0, 0)"),
+                      {account, payee, i == 1 && month == 1 ? 900.0 : -(30.0 + 17.25 * i + month),
+                       QDate(2024, month + 1, 10)});
+    }
+    c.CommitTrans();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -25,18 +60,25 @@ int main(int argc, char** argv) {
     cvtools::prepareMainWindowTool();
     cv::registerReportGenerators();
     cvtest::DataFileFixture file(true);
+    const int payees = qEnvironmentVariableIntValue("CV_SHOT_PAYEES");
+    if (payees > 0) writePayees(payees);
 
     cv::FrmMain& m = cv::FrmMain::instance();
     cv::mod::ReminderAdvance = 0;
     cv::mod::CurrentAccountID = 0;
     m.setGeometry(0, 0, width, height);
     m.show();
-    QTimer::singleShot(300, &m, [&m, what] {
+    QTimer::singleShot(300, &m, [&m, what, payees] {
         if (what == QLatin1String("schedule")) {
             m.schedule().ScheduleShow();
             return;
         }
         m.reports().ReportsShow();
+        if (payees > 0) {
+            m.findChild<QDateEdit*>(QStringLiteral("DTPickSRep"))->setDate(QDate(2024, 1, 1));
+            m.findChild<QDateEdit*>(QStringLiteral("DTPickERep"))->setDate(QDate(2024, 12, 31));
+            m.findChild<QPushButton*>(QStringLiteral("cmdApplyDateRep"))->click();
+        }
         // The picture may have been taken (and the window unloaded) while the
         // page painted.
         if (!cv::FrmMain::exists()) return;

@@ -36,10 +36,16 @@ namespace {
 // The zero-width space: invisible, but it tells two axis texts apart.
 const QChar kInvisible(0x200B);
 
-// More bars than this and one bar stands for a run of neighbouring
-// categories: a graphics item per bar costs seconds at ten thousand bars,
-// and bars narrower than a pixel or two show nothing more.
-constexpr int kDenseBars = 400;
+// Up to this many bars every category has bars of its own (a few hundred
+// cost a few milliseconds, and a year of months over sixty payees still
+// stands a pixel or more a bar on a page or a small window). More, and one
+// bar stands for a run of neighbouring categories, the axis naming the
+// run: a graphics item per bar costs seconds at ten thousand bars, and
+// bars narrower than a pixel show nothing more.
+constexpr int kDenseBars = 1000;
+// More bars than this and each group nearly fills its stretch of the axis,
+// so that the bars keep what width there is.
+constexpr int kCloseBars = 120;
 
 // More categories than this and the axis names every k-th one only: the
 // rest could not be read anyway, and each label costs drawing time.
@@ -71,11 +77,50 @@ QString signedAmount(double v) { return regionalLocale().toString(v, 'f', region
 
 QString stripInvisible(QString s) { return s.remove(kInvisible); }
 
+// The run of neighbouring categories one bar of a bar chart stands for: 1
+// while every category's bars can be drawn.
+int denseRunOf(const ChartModel& m) {
+    const int n = m.rowCount(), k = std::max(1, m.columnCount());
+    if (m.chartType == VtChChartType2dPie || m.chartType == VtChChartType2dLine || n * k <= kDenseBars) return 1;
+    const int perSeries = std::max(1, kDenseBars / k);
+    return (n + perSeries - 1) / perSeries;
+}
+
+// What one bar of a run of categories stands for: "first – last".
+QString runName(const QString& first, const QString& last) {
+    if (first == last) return first;
+    return first + QStringLiteral(" \u2013 ") + last;
+}
+
+// A label in a room too small for it, shortened in its middle; a run's
+// label in the middles of both its names, so that it still reads "A… – B…".
+QString shortenedLabel(const QString& text, const QFontMetricsF& fm, double room) {
+    const QString dash = QStringLiteral(" \u2013 ");
+    const qsizetype at = text.indexOf(dash);
+    if (at < 0) return shortenedName(text, fm, room);
+    // Each name half the room, or what a shorter one leaves to the other.
+    const QString first = text.left(at), last = text.mid(at + dash.size());
+    const double both = room - fm.horizontalAdvance(dash);
+    double firstRoom = both / 2, lastRoom = both / 2;
+    if (fm.horizontalAdvance(first) < firstRoom) lastRoom = both - fm.horizontalAdvance(first);
+    else if (fm.horizontalAdvance(last) < lastRoom) firstRoom = both - fm.horizontalAdvance(last);
+    return shortenedName(first, fm, firstRoom) + dash + shortenedName(last, fm, lastRoom);
+}
+
 // What the horizontal axis of bars and lines names: a few points one by
 // one (investment and date), many by the runs of their outer label when
-// the rows carry them; each text with the stretch of categories it names.
-void categoryNames(const ChartModel& m, QStringList& texts, QList<double>& starts, QList<double>& ends) {
+// the rows carry them, and runs of `run` neighbours by their first and
+// last names; each text with the stretch of categories it names.
+void categoryNames(const ChartModel& m, int run, QStringList& texts, QList<double>& starts, QList<double>& ends) {
     const int n = m.rowCount();
+    if (run > 1) {
+        for (int b = 0, r = 0; r < n; ++b, r += run) {
+            texts << runName(m.categoryLabel(r), m.categoryLabel(std::min(n, r + run) - 1));
+            starts << b - 0.5;
+            ends << b + 0.5;
+        }
+        return;
+    }
     bool outer = false;
     if (n > kPointLabels)
         for (const QString& s : m.outerLabels) outer = outer || !s.isEmpty();
@@ -96,11 +141,10 @@ void categoryNames(const ChartModel& m, QStringList& texts, QList<double>& start
 // run of equal outer labels), every k-th named when there are very many.
 // Its own labels and title are not drawn: the category band under it
 // draws them, whole.
-QCategoryAxis* categoryAxis(const ChartModel& m, const QStringList& texts, const QList<double>& ends) {
+QCategoryAxis* categoryAxis(const ChartModel& m, int categories, const QStringList& texts, const QList<double>& ends) {
     auto* axis = new QCategoryAxis;
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
-    const int n = m.rowCount();
-    axis->setRange(-0.5, std::max(n, 1) - 0.5);
+    axis->setRange(-0.5, std::max(categories, 1) - 0.5);
     axis->setStartValue(-0.5);
     axis->setTitleText(m.xAxisTitle);
     axis->setTitleVisible(false);
@@ -377,7 +421,7 @@ CategoryLabels layOutCategoryLabels(const QStringList& texts, const QList<double
     out.height = std::ceil(std::min(longest, room));
     for (int i = 0; i < count; i += out.step) {
         const QString text = fm.horizontalAdvance(texts.at(i)) <= room ? texts.at(i)
-                                                                       : shortenedName(texts.at(i), fm, room);
+                                                                       : shortenedLabel(texts.at(i), fm, room);
         const double length = fm.horizontalAdvance(text);
         const double centre = (xAt(starts.at(i)) + xAt(ends.at(i))) / 2;
         out.labels << AxisLabel{text, QRectF(centre - lineHeight / 2, top, lineHeight, length)};
@@ -486,7 +530,8 @@ QChart* ChartControl::chart() const { return m_view->chart(); }
 
 void ChartControl::build() {
     m_dirty = false;
-    m_denseRun = 1;
+    m_denseRun = denseRunOf(m_model);
+    m_categories = (m_model.rowCount() + m_denseRun - 1) / m_denseRun;
     m_sliceNames.clear();
     m_sliceAmounts.clear();
     m_bandTexts.clear();
@@ -495,7 +540,7 @@ void ChartControl::build() {
     m_axisLabels = CategoryLabels();
     m_band = nullptr;
     const bool pie = m_model.chartType == VtChChartType2dPie;
-    if (!pie) categoryNames(m_model, m_bandTexts, m_bandStarts, m_bandEnds);
+    if (!pie) categoryNames(m_model, m_denseRun, m_bandTexts, m_bandStarts, m_bandEnds);
     auto* chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setTitle(m_model.title);
@@ -570,7 +615,7 @@ void ChartControl::fitCategoryBand() {
     const QFont titleFont = pixelFont(axis ? axis->titleFont() : c->font());
     const QString title = m_model.xAxisTitle;
     const double titleHeight = title.isEmpty() ? 0 : std::ceil(QFontMetricsF(titleFont).height()) + kBandGap;
-    m_axisLabels = layOutCategoryLabels(m_bandTexts, m_bandStarts, m_bandEnds, m_model.rowCount(), plot.left(),
+    m_axisLabels = layOutCategoryLabels(m_bandTexts, m_bandStarts, m_bandEnds, m_categories, plot.left(),
                                         plot.width(), 0, font, plot.height() * kBandShare);
     const double band = kBandGap + m_axisLabels.height + titleHeight;
     plot.setBottom(std::max(plot.top() + 20, plot.bottom() - band));
@@ -640,89 +685,46 @@ void ChartControl::fitSliceLabels() {
 }
 
 void ChartControl::buildBars(QChart* chart) {
-    if (m_model.rowCount() * m_model.columnCount() > kDenseBars) {
-        buildDenseBars(chart);
-        return;
-    }
+    // Each bar is one category's figure, or where there are too many bars
+    // for that, the total of a run of neighbours (the axis names the run).
+    // The value axis covers every figure of the model as well as every bar.
+    const int n = m_model.rowCount(), k = m_model.columnCount(), run = m_denseRun;
     auto* series = new QBarSeries;
+    // Bars that stand close keep their whole width for their colour: a
+    // darker outline would be all there is of a bar a pixel or two wide.
+    const bool close = run > 1 || m_categories * k > kCloseBars;
+    if (close) series->setBarWidth(run > 1 ? 1.0 : 0.9);
     double lo = 0, hi = 0;
-    for (int c = 0; c < m_model.columnCount(); ++c) {
+    for (int c = 0; c < k; ++c) {
         auto* set = new QBarSet(m_model.columnLabels.at(c));
         set->setColor(seriesColour(c));
-        set->setBorderColor(seriesColour(c).darker(120));
+        set->setBorderColor(close ? seriesColour(c) : seriesColour(c).darker(120));
         QList<qreal> values;
-        values.reserve(m_model.rowCount());
-        for (int r = 0; r < m_model.rowCount(); ++r) {
-            const double v = m_model.value(r, c);
+        values.reserve(m_categories);
+        for (int r = 0; r < n; r += run) {
             // A cell without a value draws no bar.
-            values << (std::isnan(v) ? 0.0 : v);
-            if (!std::isnan(v)) {
+            double total = 0;
+            for (int i = r; i < std::min(n, r + run); ++i) {
+                const double v = m_model.value(i, c);
+                if (std::isnan(v)) continue;
+                total += v;
                 lo = std::min(lo, v);
                 hi = std::max(hi, v);
             }
+            values << total;
+            lo = std::min(lo, total);
+            hi = std::max(hi, total);
         }
         set->append(values);
         series->append(set);
     }
     chart->addSeries(series);
-    QCategoryAxis* x = categoryAxis(m_model, m_bandTexts, m_bandEnds);
+    QCategoryAxis* x = categoryAxis(m_model, m_categories, m_bandTexts, m_bandEnds);
     QValueAxis* y = valueAxis(m_model, lo, hi);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
-}
-
-void ChartControl::buildDenseBars(QChart* chart) {
-    // Each bar stands for a run of neighbouring categories and shows the
-    // value of the largest size among them, sign kept: the outline of the
-    // chart is the same, at a cost the user does not wait for.
-    const int n = m_model.rowCount(), k = m_model.columnCount();
-    const int perSeries = std::max(1, kDenseBars / k);
-    const int run = (n + perSeries - 1) / perSeries;
-    const int buckets = (n + run - 1) / run;
-    auto* series = new QBarSeries;
-    series->setBarWidth(1.0);
-    double lo = 0, hi = 0;
-    for (int c = 0; c < k; ++c) {
-        auto* set = new QBarSet(m_model.columnLabels.at(c));
-        set->setColor(seriesColour(c));
-        set->setBorderColor(seriesColour(c));
-        QList<qreal> values;
-        values.reserve(buckets);
-        for (int b = 0; b < buckets; ++b) {
-            double pick = 0;
-            for (int r = b * run; r < std::min(n, (b + 1) * run); ++r) {
-                const double v = m_model.value(r, c);
-                if (!std::isnan(v) && std::abs(v) > std::abs(pick)) pick = v;
-            }
-            values << pick;
-            lo = std::min(lo, pick);
-            hi = std::max(hi, pick);
-        }
-        set->append(values);
-        series->append(set);
-    }
-    chart->addSeries(series);
-    // The bars stand on a hidden axis of the runs; the axis the user reads
-    // names the categories themselves, over the same width.
-    auto* runs = new QValueAxis;
-    runs->setRange(-0.5, buckets - 0.5);
-    runs->setVisible(false);
-    QCategoryAxis* x = categoryAxis(m_model, m_bandTexts, m_bandEnds);
-    QValueAxis* y = valueAxis(m_model, lo, hi);
-    chart->addAxis(runs, Qt::AlignBottom);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(runs);
-    series->attachAxis(y);
-    // An empty line holds the category axis in place.
-    auto* holder = new QLineSeries;
-    chart->addSeries(holder);
-    holder->attachAxis(x);
-    holder->attachAxis(y);
-    chart->legend()->markers(holder).value(0)->setVisible(false);
-    m_denseRun = run;
 }
 
 void ChartControl::buildLine(QChart* chart) {
@@ -752,7 +754,7 @@ void ChartControl::buildLine(QChart* chart) {
         all << series;
     }
     if (lo > hi) lo = hi = 0;
-    QCategoryAxis* x = categoryAxis(m_model, m_bandTexts, m_bandEnds);
+    QCategoryAxis* x = categoryAxis(m_model, m_categories, m_bandTexts, m_bandEnds);
     QValueAxis* y = valueAxis(m_model, lo, hi);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);

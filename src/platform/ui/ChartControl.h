@@ -106,7 +106,8 @@ public:
     // Points drawn of a line chart.
     int drawnPointCount() const;
     // Bars drawn, per series; with thousands of categories one bar stands
-    // for a run of `denseRun()` neighbours (1 otherwise).
+    // for the total of a run of `denseRun()` neighbours (1 otherwise), and
+    // the axis names each run by its first and last category.
     std::vector<int> drawnBarCounts() const;
     int denseRun() const { return m_denseRun; }
     // A pie's legend as laid out for the control's present size (no
@@ -129,7 +130,6 @@ private:
     // label where even that does not fit (the legend names the slice).
     void fitSliceLabels();
     void buildBars(QChart* chart);
-    void buildDenseBars(QChart* chart);
     void buildLine(QChart* chart);
     void buildPie(QChart* chart);
     // The plot made room under, for the category names and the axis title.
@@ -152,6 +152,8 @@ private:
     bool m_fitting = false;
     bool m_dirty = true;
     int m_denseRun = 1;
+    // Categories of the horizontal axis: the model's rows, or their runs.
+    int m_categories = 0;
 };
 
 // Texts made unique with invisible suffixes, so that a category axis keeps

@@ -1,0 +1,485 @@
+// The reports page on a real data file with the program's own report runs:
+// what a chart names is what it draws (every bar of a monthly chart under
+// its own payee, on the screen and on the printed page), the Charts tab
+// follows the rows on every road that runs the report again, and the
+// currency box names the currency the figures are in when a rate cannot
+// be had.
+#include <QtTest>
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QValueAxis>
+
+#include <map>
+
+#include "common/LocalQuoteServer.h"
+#include "common/ModCorvanta.h"
+#include "common/ui/LVPrint.h"
+#include "platform/Locale.h"
+#include "platform/UrlDownload.h"
+#include "platform/db/Ado.h"
+#include "platform/ui/ChartControl.h"
+#include "platform/ui/ListView.h"
+#include "reportframe/ReportPage.h"
+#include "reportframe/ReportPageHost.h"
+#include "reports/ReportGenerators.h"
+#include "store/LedgerRows.h"
+#include "support/DataFileFixture.h"
+#include "support/ScriptedMessages.h"
+
+using namespace cv;
+
+namespace {
+
+constexpr int kUSD = 140, kGBP = 17;
+constexpr int kMonthlyByPayee = 8;
+
+// Long payee names that share their starts, each ending in its own number.
+QStringList payeeNames(int n) {
+    static const QStringList stems{"Acme Software", "Acme Company", "Better Buys", "Bank of UK", "West Country Garage",
+                                   "Platform", "Harbour Insurance Company Limited", "Harbour Insurance Company Ltd",
+                                   "Northern Electricity Supply Board", "City Council Tax Office"};
+    QStringList names;
+    for (int i = 0; i < n; ++i) names << QStringLiteral("%1 %2").arg(stems.at(i % stems.size())).arg(i + 1);
+    return names;
+}
+
+// The payee of this number is paid an income; every other one spends.
+constexpr int kIncomePayee = 1;
+
+// Each payee's figures by month (1 to 12) in 2024, as the data file holds them.
+using Figures = std::map<QString, std::array<double, 12>>;
+
+// A ledger of n payees in one dollar account: payee i spends in two months
+// of its own (i % 12 and (i + 5) % 12), payee 1 (Acme Company) is paid
+// 900.00 in its first. Returns the figures read back from the file.
+Figures writePayees(int n) {
+    for (const char* sql : {"DELETE FROM tblTransactions", "DELETE FROM tblPayees",
+                            "DELETE FROM tblAccounts"})
+        cvtest::rows::exec(QString::fromLatin1(sql));
+    const int account = cvtest::rows::account(QStringLiteral("Checking"), 0, kUSD);
+    const QStringList names = payeeNames(n);
+    DataConnection().BeginTrans();
+    for (int i = 0; i < n; ++i) {
+        const int payee = cvtest::rows::payee(names.at(i));
+        for (const int month : {i % 12, (i + 5) % 12}) {
+            cvtest::rows::Txn t;
+            t.account = account;
+            t.payee = payee;
+            t.date = QDate(2024, month + 1, 10);
+            t.payment = i % 2 + 1;
+            t.amount = i == kIncomePayee && month == i % 12 ? 900.0 : -(30.0 + 17.25 * i + month);
+            cvtest::rows::txn(t);
+        }
+    }
+    DataConnection().CommitTrans();
+    Figures figures;
+    for (const QString& name : names) figures[name].fill(0);
+    db::RecordsetPtr rs = db::Recordset::open(
+        QStringLiteral("SELECT PP.Payee, Month(T.[Date]) AS M, Sum(T.Amount) AS S FROM tblTransactions T "
+                       "INNER JOIN tblPayees PP ON T.PayeeID = PP.PayeeID GROUP BY PP.Payee, Month(T.[Date])"),
+        DataConnection());
+    for (; !rs->Eof(); rs->MoveNext())
+        figures[rs->value("Payee").toString()][size_t(rs->value("M").toInt() - 1)] = rs->value("S").toDouble();
+    return figures;
+}
+
+QBarSeries* barsOf(const ChartControl& chart) {
+    for (QAbstractSeries* s : chart.chart()->series())
+        if (auto* bars = qobject_cast<QBarSeries*>(s)) return bars;
+    return nullptr;
+}
+
+// The payee a label under the axis names (a long name may be shortened in
+// its middle, its start and end kept): the one whose start and end it shows.
+QString namedPayee(const QString& label, const Figures& figures) {
+    QString found;
+    const int cut = int(label.indexOf(QChar(0x2026)));
+    for (const auto& [name, row] : figures) {
+        const bool match = cut < 0 ? name == label
+                                   : name.startsWith(label.left(cut)) && name.endsWith(label.mid(cut + 1));
+        if (match && !found.isEmpty()) return QString(); // two names read alike
+        if (match) found = name;
+    }
+    return found;
+}
+
+// The text pdftotext reads on a PDF, with each word's box (in points).
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+QList<PdfWord> pdfWords(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<PdfWord> out;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out << PdfWord{m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))};
+    }
+    return out;
+}
+
+// The first page of a PDF as a picture of so many dots to the inch.
+QImage pdfPicture(const QString& path, int dpi, const QString& dir) {
+    QProcess p;
+    const QString stem = dir + QStringLiteral("/page");
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), path, stem});
+    p.waitForFinished(120000);
+    return QImage(stem + QStringLiteral(".png"));
+}
+
+bool near(QRgb a, const QColor& b) {
+    return std::abs(qRed(a) - b.red()) <= 10 && std::abs(qGreen(a) - b.green()) <= 10
+           && std::abs(qBlue(a) - b.blue()) <= 10;
+}
+
+// One bar found on a picture: its month, the middle of its columns and the
+// rows it fills.
+struct FoundBar {
+    int month = -1;
+    double x = 0;
+    int top = 0, bottom = 0;
+};
+
+// The bars of the month colours between x0 and x1 and above yLimit, left to
+// right: a bar's columns are two or more side by side where its colour
+// stands at least 8 pixels high (no grid line, text or blended edge does);
+// its rows the longest run of its colour in its middle column.
+QList<FoundBar> barsBetween(const QImage& image, int x0, int x1, int yLimit, const QList<QColor>& colours) {
+    QList<FoundBar> out;
+    auto runOf = [&](int x, int m, int* top) {
+        int best = 0, run = 0;
+        for (int y = 0; y < yLimit; ++y) {
+            run = near(image.pixel(x, y), colours.at(m)) ? run + 1 : 0;
+            if (run > best) {
+                best = run;
+                if (top) *top = y - run + 1;
+            }
+        }
+        return best;
+    };
+    auto monthAt = [&](int x) {
+        for (int m = 0; m < colours.size(); ++m)
+            if (runOf(x, m, nullptr) >= 8) return m;
+        return -1;
+    };
+    int runMonth = -1, runStart = 0;
+    auto close = [&](int end) {
+        if (runMonth < 0 || end - runStart < 2) return;
+        const int x = (runStart + end - 1) / 2;
+        int top = 0;
+        const int height = runOf(x, runMonth, &top);
+        out << FoundBar{runMonth, (runStart + end - 1) / 2.0, top, top + height - 1};
+    };
+    const int last = std::min(image.width() - 1, x1);
+    for (int x = std::max(0, x0); x <= last; ++x) {
+        const int m = monthAt(x);
+        if (m == runMonth) continue;
+        close(x);
+        runMonth = m;
+        runStart = x;
+    }
+    close(last + 1);
+    return out;
+}
+
+void tick(QCheckBox* box, bool on) {
+    if (box->isChecked() != on) box->click();
+}
+
+} // namespace
+
+class TestReportFigures : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<cvtest::DataFileFixture> m_file;
+    std::unique_ptr<cvtest::PageHost> m_host;
+
+    void openReport(int n) {
+        m_host->page->ReportsShow();
+        m_host->page->LoadReportTab(n);
+    }
+
+    // Every bar of the monthly chart on the screen, matched to the name
+    // under it by its place, is that name's figure of its month; every
+    // payee is drawn; the value axis covers every figure.
+    void checkScreen(const ChartControl& chart, const Figures& figures) {
+        QCOMPARE(chart.denseRun(), 1);
+        QBarSeries* series = barsOf(chart);
+        QVERIFY(series);
+        QCOMPARE(series->barSets().size(), 12);
+        const int categories = int(series->barSets().at(0)->count());
+        QCOMPARE(categories, int(figures.size()));
+        const CategoryLabels& labels = chart.axisLabels();
+        QVERIFY(!labels.labels.isEmpty());
+        QSet<QString> named;
+        for (const AxisLabel& label : labels.labels) {
+            const QString name = namedPayee(label.text, figures);
+            QVERIFY2(!name.isEmpty(), qPrintable(label.text));
+            named << name;
+            // The category whose bars stand over the label's middle.
+            int at = -1;
+            double best = 1e9;
+            for (int i = 0; i < categories; ++i) {
+                const double x = chart.chart()->mapToPosition(QPointF(i, 0), series).x();
+                if (std::abs(x - label.box.center().x()) < best) {
+                    best = std::abs(x - label.box.center().x());
+                    at = i;
+                }
+            }
+            for (int m = 0; m < 12; ++m)
+                QVERIFY2(qFuzzyCompare(1 + series->barSets().at(m)->at(at), 1 + figures.at(name)[size_t(m)]),
+                         qPrintable(QStringLiteral("%1, month %2: drawn %3, its figure %4")
+                                        .arg(name)
+                                        .arg(m + 1)
+                                        .arg(series->barSets().at(m)->at(at))
+                                        .arg(figures.at(name)[size_t(m)])));
+        }
+        // Named at even steps from the first: each named bar group is its own.
+        QVERIFY(named.size() >= categories / labels.step);
+        const auto* y = qobject_cast<QValueAxis*>(chart.chart()->axes(Qt::Vertical).value(0));
+        QVERIFY(y);
+        for (const auto& [name, row] : figures)
+            for (const double v : row) QVERIFY2(y->min() <= v && v <= y->max(), qPrintable(name));
+        QVERIFY(y->max() >= 900);
+    }
+
+    // The printed page: every payee's label (found by its number in the
+    // PDF's text) stands over its own bars, and every payee's bars, named or
+    // between named ones, are each of its month's colour and of a height in
+    // proportion to its figure, the income standing up from the same zero
+    // line the spending hangs from. `order` holds the payees in list order.
+    void checkPrinted(const QString& pdf, const Figures& figures, const QStringList& order,
+                      const QList<QColor>& colours, const QString& dir) {
+        constexpr int dpi = 300;
+        const double scale = dpi / 72.0;
+        const QImage image = pdfPicture(pdf, dpi, dir);
+        QVERIFY(!image.isNull());
+        const QStringList names = payeeNames(int(figures.size()));
+        // Each named payee's place in the list and the middle of its label.
+        std::map<int, double> labelX;
+        double axisTop = 1e9;
+        for (const PdfWord& w : pdfWords(pdf)) {
+            bool number = false;
+            const int k = w.text.toInt(&number);
+            // Month names and amounts are not whole numbers.
+            if (!number || k < 1 || k > names.size()) continue;
+            labelX[int(order.indexOf(names.at(k - 1)))] = w.box.center().x() * scale;
+            axisTop = std::min(axisTop, w.box.top() * scale);
+        }
+        // Every one named, or every other one where they stand too close.
+        QVERIFY2(int(labelX.size()) * 2 >= names.size(), qPrintable(QString::number(labelX.size())));
+        QVERIFY(labelX.count(0) == 1 && labelX.count(-1) == 0);
+        // The stretch of one payee, from the first and the last named.
+        const auto [firstAt, firstX] = *labelX.begin();
+        const auto [lastAt, lastX] = *labelX.rbegin();
+        const double unit = (lastX - firstX) / (lastAt - firstAt);
+        QVERIFY(unit > 12);
+        for (const auto& [at, x] : labelX)
+            QVERIFY2(std::abs(firstX + (at - firstAt) * unit - x) <= 3, qPrintable(order.at(at)));
+        struct Drawn {
+            QString name;
+            int month;
+            double value;
+            int height, base;
+        };
+        QList<Drawn> drawn;
+        for (int at = 0; at < order.size(); ++at) {
+            const QString& name = order.at(at);
+            const std::array<double, 12>& row = figures.at(name);
+            const double x = firstX + (at - firstAt) * unit;
+            const QList<FoundBar> bars =
+                barsBetween(image, int(x - unit * 0.47), int(x + unit * 0.47), int(axisTop) - 2, colours);
+            QStringList want, got;
+            for (int m = 0; m < 12; ++m)
+                if (row[size_t(m)] != 0) want << QString::number(m + 1);
+            for (const FoundBar& b : bars) got << QString::number(b.month + 1);
+            QVERIFY2(want == got, qPrintable(QStringLiteral("%1: months drawn %2, its months %3")
+                                                 .arg(name, got.join(','), want.join(','))));
+            for (const FoundBar& b : bars) {
+                const double v = row[size_t(b.month)];
+                drawn << Drawn{name, b.month, v, b.bottom - b.top + 1, v < 0 ? b.top : b.bottom};
+            }
+        }
+        // The scale of the tallest bar holds for every other one.
+        const Drawn tallest = *std::max_element(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) {
+            return std::abs(a.value) < std::abs(b.value);
+        });
+        QVERIFY(std::any_of(drawn.begin(), drawn.end(), [](const Drawn& d) { return d.value == 900.0; }));
+        const double perUnit = tallest.height / std::abs(tallest.value);
+        for (const Drawn& d : drawn) {
+            QVERIFY2(std::abs(d.base - tallest.base) <= 3, qPrintable(d.name));
+            QVERIFY2(std::abs(d.height - perUnit * std::abs(d.value)) <= 4,
+                     qPrintable(QStringLiteral("%1, month %2: %3 pixels high, %4 wanted")
+                                    .arg(d.name)
+                                    .arg(d.month + 1)
+                                    .arg(d.height)
+                                    .arg(perUnit * std::abs(d.value))));
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        setTestLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        mod::DecimalSeparator = QStringLiteral(".");
+        mod::ThousandSeparator = QStringLiteral(",");
+        registerReportGenerators();
+        m_file = std::make_unique<cvtest::DataFileFixture>(false);
+    }
+    void cleanupTestCase() { m_file.reset(); }
+    void init() {
+        m_host = std::make_unique<cvtest::PageHost>();
+        m_host->resize(1024, 700);
+        m_host->mscGraph->setGeometry(0, 32, 1000, 560);
+        m_host->show();
+        mod::ShowClosedAccounts = true;
+    }
+    void cleanup() { m_host.reset(); }
+
+    // A monthly chart of 35 and of 60 payees, one of them paid an income:
+    // every bar is its own payee's figure, on the screen and in the PDF.
+    void monthlyBarsStandUnderTheirNames_data() {
+        QTest::addColumn<int>("payees");
+        QTest::newRow("35 payees") << 35;
+        QTest::newRow("60 payees") << 60;
+    }
+    void monthlyBarsStandUnderTheirNames() {
+        QFETCH(int, payees);
+        QVERIFY(!QStandardPaths::findExecutable("pdftotext").isEmpty());
+        QVERIFY(!QStandardPaths::findExecutable("pdftoppm").isEmpty());
+        const Figures figures = writePayees(payees);
+        cvtest::ScriptedMessages boxes;
+        cvtest::PageHost& h = *m_host;
+        openReport(kMonthlyByPayee);
+        h.page->selectTab(3);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(h.mscGraph->model().rowCount(), payees);
+        QCoreApplication::processEvents();
+        checkScreen(*h.mscGraph, figures);
+
+        QList<QColor> colours;
+        for (QBarSet* set : barsOf(*h.mscGraph)->barSets()) colours << set->color();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("monthly.pdf");
+        const PrintDialogRunner before = setPrintDialogRunner([&pdf](QPrinter& choice, QWidget*) {
+            choice.setOutputFormat(QPrinter::PdfFormat);
+            choice.setOutputFileName(pdf);
+            return true;
+        });
+        auto restore = qScopeGuard([&] { setPrintDialogRunner(before); });
+        QTest::mouseClick(h.cmdPrintChart, Qt::LeftButton);
+        QVERIFY(QFile::exists(pdf));
+        QStringList order;
+        for (int r = 0; r < h.mscGraph->model().rowCount(); ++r) order << h.mscGraph->model().categoryLabel(r);
+        checkPrinted(pdf, figures, order, colours, dir.path());
+    }
+
+    // Apply Dates to a range without rows takes the Charts tab away; every
+    // road that runs the report again with rows brings it back.
+    void chartsTabFollowsTheRows_data() {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("Apply Dates") << "apply";
+        QTest::newRow("refresh") << "refresh";
+        QTest::newRow("report tab") << "tab";
+    }
+    void chartsTabFollowsTheRows() {
+        QFETCH(QString, road);
+        writePayees(3);
+        cvtest::ScriptedMessages boxes;
+        cvtest::PageHost& h = *m_host;
+        ReportPanel& p = h.page->panel();
+        openReport(kMonthlyByPayee);
+        h.page->selectTab(3);
+        QCOMPARE(h.tabs->count(), 3);
+        QVERIFY(!h.graph->isHidden());
+
+        h.start->setDate(QDate(2030, 1, 1));
+        h.end->setDate(QDate(2030, 12, 31));
+        QTest::mouseClick(p.cmdApplyDateRep, Qt::LeftButton);
+        QCOMPARE(h.tabs->count(), 2);
+        QCOMPARE(h.page->selectedTab(), 2);
+
+        h.start->setDate(QDate(2024, 1, 1));
+        h.end->setDate(QDate(2024, 12, 31));
+        if (road == "apply") QTest::mouseClick(p.cmdApplyDateRep, Qt::LeftButton);
+        else if (road == "refresh") QVERIFY(h.page->refreshShown());
+        else h.page->selectTab(2);
+        QCOMPARE(h.lvReportSelect->count() > 3, true);
+        QCOMPARE(h.tabs->count(), 3);
+        QCOMPARE(h.page->tabCaption(3), QStringLiteral("Charts"));
+        h.page->selectTab(3);
+        QVERIFY(!h.graph->isHidden());
+        QCOMPARE(h.mscGraph->model().rowCount(), 3);
+        QCOMPARE(boxes.count(), 0);
+    }
+
+    // A report currency whose rate cannot be had (the quote site fails):
+    // the user is told, and the box goes back to the currency the figures
+    // are in; the figures are the unconverted ones.
+    void boxAndFiguresAgreeWhenARateCannotBeHad_data() {
+        QTest::addColumn<QString>("payment");
+        QTest::newRow("every payment type") << QString();
+        // A drill-down's payment filter holds for the run that fails and
+        // for the run in the figures' own currencies alike.
+        QTest::newRow("payment type 2") << QStringLiteral("2");
+    }
+    void boxAndFiguresAgreeWhenARateCannotBeHad() {
+        QFETCH(QString, payment);
+        writePayees(4);
+        cvtest::LocalQuoteServer server; // answers every path with 404
+        QVERIFY(server.listening());
+        cvtest::rows::exec(QStringLiteral("UPDATE tblStockData SET URL = '%1/rate?s=PAIR', [KEY] = 'PAIR' "
+                                          "WHERE UCASE([Type]) = 'CURRENCY'")
+                               .arg(server.base()));
+        setDownloadTimeout(5000);
+        cvtest::PageHost& h = *m_host;
+        h.cmbCurrencyR->addItem(QStringLiteral("British Pound (GBP)"), kGBP);
+        h.state.FilterPayment = payment;
+        openReport(kMonthlyByPayee);
+        const QString plain = h.lvReportSelect->dump();
+        h.page->selectTab(3);
+        const ChartModel plainChart = h.mscGraph->model();
+        QCOMPARE(plainChart.rowCount(), payment.isEmpty() ? 4 : 2);
+
+        cvtest::ScriptedMessages boxes;
+        tick(h.chkDefaultCurrency, false);
+        QVERIFY(h.cmbCurrencyR->isEnabled());
+        h.cmbCurrencyR->setCurrentIndex(h.cmbCurrencyR->findData(kGBP));
+        // The focus leaves the combo: the report runs again in pounds.
+        h.state.FilterPayment = payment;
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(h.cmbCurrencyR, &out);
+        QVERIFY(!server.requests().isEmpty()); // the rate was asked for
+        QVERIFY(boxes.count() >= 1);
+        QCOMPARE(boxes.last().text, QStringLiteral("Could not connect to website"));
+        QCOMPARE(boxes.last().title, QStringLiteral("Download Currency for Report"));
+        // What the box names: the currencies the figures are in.
+        QVERIFY(h.chkDefaultCurrency->isChecked());
+        QVERIFY(!h.cmbCurrencyR->currentText().contains("GBP"));
+        QVERIFY(!h.cmbCurrencyR->isEnabled());
+        // The figures: as they were before pounds were asked for.
+        QCOMPARE(h.lvReportSelect->dump(), plain);
+        h.page->selectTab(3);
+        QCOMPARE(h.mscGraph->model().values, plainChart.values);
+    }
+};
+
+QTEST_MAIN(TestReportFigures)
+#include "test_reportfigures.moc"
