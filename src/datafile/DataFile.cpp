@@ -143,23 +143,33 @@ QString keptFileText(const QString& path) {
     return QStringLiteral("The existing file ") + path + QStringLiteral(" has been kept as it was.");
 }
 
+QString replacedFileText(const QString& path) {
+    return QStringLiteral("The existing file ") + path
+           + QStringLiteral(" has been replaced by the new one, but the change may not have reached the disk.");
+}
+
 bool CreateDataFile(const QString& folder, const QString& name, const QString& password, bool silent,
                     bool replaceExisting) {
     const QString path = folder + name;
     // Set while the file there is still the one that was there.
-    bool replacing = replaceExisting && QFileInfo::exists(path);
-    // Built under this name and renamed only when complete, as a compaction
-    // is: a start that finds no data file never finds a half-built one.
-    const QString building = path + QStringLiteral(".new");
+    const bool replacing = replaceExisting && QFileInfo::exists(path);
+    // Built under a part name of the program's own beside it and renamed
+    // only when complete, as a compaction is: a start that finds no data
+    // file never finds a half-built one, and no file of the user's (such as
+    // "<name>.new") is taken for a leftover. Only stale part files of the
+    // program's own are cleared away first.
+    AtomicFile building(path, FileAccess::OwnerOnly);
+    QString part;
     bool opened = false;
     try {
         if (!replaceExisting && QFileInfo::exists(path))
             throw db::AdoError(db::adErrUnspecified, QStringLiteral("Database '%1' already exists.").arg(path));
-        removeLeftover(building, QStringLiteral("unfinished data file"));
+        if (!building.open()) throw db::AdoError(db::adErrUnspecified, building.errorString());
+        part = building.partPath();
         db::Catalog catalog;
-        catalog.Create(db::connectionString(building, password));
+        catalog.CreateInEmptyFile(db::connectionString(part, password));
         DataConnection().CursorLocation = db::adUseClient;
-        DataConnection().Open(db::connectionString(building, password), QString(), QString(), -1);
+        DataConnection().Open(db::connectionString(part, password), QString(), QString(), -1);
         opened = true;
 
         db::Connection& conn = DataConnection();
@@ -177,27 +187,36 @@ bool CreateDataFile(const QString& folder, const QString& name, const QString& p
         if (!silent) seedInTransaction(&AddSampleData);
         conn.Execute(QStringLiteral("UPDATE tblVerification set UpdateRun = Now();"));
         CloseConnection();
+        opened = false;
         // The file is encrypted with the password from its creation on; it
         // counts only once it opens with it.
-        if (!opensWith(building, password))
+        if (!opensWith(part, password))
             throw db::AdoError(db::adErrUnspecified,
                                QStringLiteral("The new data file does not open with its password."));
         if (!replaceExisting && QFileInfo::exists(path))
             throw db::AdoError(db::adErrUnspecified, QStringLiteral("Database '%1' already exists.").arg(path));
-        QString renameError;
-        if (!renameDurably(building, path, &renameError)) {
-            // Renamed, but not yet on the disk: the old file is gone.
-            if (!QFileInfo::exists(building)) replacing = false;
+        if (!building.commit())
             throw db::AdoError(db::adErrUnspecified,
-                               QStringLiteral("The new data file could not be given the name %1. %2").arg(path, renameError));
-        }
+                               building.replaced()
+                                   ? building.errorString()
+                                   : QStringLiteral("The new data file could not be given the name %1. %2")
+                                         .arg(path, building.errorString()));
         return true;
     } catch (const std::exception& e) {
         if (opened) CloseConnection();
-        QFile::remove(building);
-        QFile::remove(building + QStringLiteral("-journal"));
-        MsgBox(QStringLiteral("The data file ") + path + QStringLiteral(" could not be created.\r\n") + errorText(e)
-                   + (replacing ? QStringLiteral("\r\n") + keptFileText(path) : QString()),
+        building.discard();
+        if (!part.isEmpty()) QFile::remove(part + QStringLiteral("-journal"));
+        // What became of a file that was there: replaced by the new one
+        // when the rename was done (only its folder's sync failed), else
+        // kept as it was.
+        const QString fate = !replacing            ? QString()
+                             : building.replaced() ? replacedFileText(path)
+                                                   : keptFileText(path);
+        const QString what = building.replaced()
+                                 ? QStringLiteral(" has been made, but may not have reached the disk.\r\n")
+                                 : QStringLiteral(" could not be created.\r\n");
+        MsgBox(QStringLiteral("The data file ") + path + what + errorText(e)
+                   + (fate.isEmpty() ? QString() : QStringLiteral("\r\n") + fate),
                vbExclamation, ErrorTitle());
         return false;
     }
@@ -270,8 +289,10 @@ void OpenDataFile(bool onlyChoose) {
     request.title = QStringLiteral("Select File to Open");
     request.filter = QStringLiteral("Data Files (*.dat)|*.dat");
     request.initialFolder = mod::DataFolder;
-    const QString choice = messages().fileDialog(request);
-    if (choice.trimmed().isEmpty() || !choice.contains(QStringLiteral(".dat"))) return;
+    const QString typed = messages().fileDialog(request);
+    if (typed.trimmed().isEmpty() || !typed.contains(QStringLiteral(".dat"))) return;
+    // Stored for later starts, which may run in another folder.
+    const QString choice = absoluteUserPath(typed);
     if (onlyChoose) {
         SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), choice);
         return;

@@ -536,41 +536,38 @@ private slots:
         QCOMPARE(filesIn(folder), QStringList{"Corvanta.dat"});
     }
 
-    // What an earlier run left under the building name: a file is cleared
-    // away, a folder that cannot be is reported, and neither is taken for
-    // the data file.
-    void leftoverOfAnEarlierCreation_data() {
-        QTest::addColumn<bool>("folderInTheWay");
-        QTest::newRow("half-built file") << false;
-        QTest::newRow("folder") << true;
-    }
-    void leftoverOfAnEarlierCreation() {
-        QFETCH(bool, folderInTheWay);
+    // What lies beside a data file the start creates: a file of the user's
+    // under the name of the file and ".new" keeps its bytes (the new file is
+    // built under a part name of the program's own); a part file a killed
+    // run left a minute ago, which no writer holds, is cleared away; one a
+    // writer holds now (another start making the file) is left to it.
+    void whatLiesBesideANewDataFile() {
         cvtest::TempEnv env;
         const QString folder = env.path("money/");
-        const QString leftover = folder + "Corvanta.dat.new";
-        if (folderInTheWay) {
-            QVERIFY(QDir().mkpath(leftover + "/inside"));
-        } else {
-            QDir().mkpath(folder);
-            QFile half(leftover);
-            QVERIFY(half.open(QIODevice::WriteOnly));
-            half.write(QByteArray(4096, 'x'));
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray notes = "my notes on Corvanta.dat\n";
+        cvtest::writeFile(folder + "Corvanta.dat.new", notes);
+        const QString stale = folder + ".Corvanta.dat.k3Xq9Z.part";
+        const QString held = folder + ".Corvanta.dat.Wr1tng.part";
+        cvtest::writeFile(stale, "half a data file");
+        cvtest::writeFile(held, "a data file being made");
+        for (const QString& part : {stale, held}) {
+            const timespec aMinuteAgo[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(part).constData(), aMinuteAgo, 0), 0);
         }
+        const int writer = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(writer >= 0);
+        QVERIFY(cv::holdPartFile(writer));
         putSetting("DBPath", folder);
         cvtest::ScriptedMessages messages;
-        QCOMPARE(cv::InitDataFile(false), !folderInTheWay);
-        if (folderInTheWay) {
-            QCOMPARE(msgBoxes(messages).size(), 1);
-            QCOMPARE(msgBoxes(messages).last().title, QString("Error Occured"));
-            QVERIFY2(msgBoxes(messages).last().text.contains(leftover), qPrintable(msgBoxes(messages).last().text));
-            QCOMPARE(messages.fileRequests.size(), 1);
-            QCOMPARE(filesIn(folder), QStringList{"Corvanta.dat.new"});
-        } else {
-            QCOMPARE(messages.count(), 0);
-            QCOMPARE(count("SELECT COUNT(*) FROM tblTransactions"), 16);
-            QCOMPARE(filesIn(folder), QStringList{"Corvanta.dat"});
-        }
+        const bool started = cv::InitDataFile(false);
+        ::close(writer);
+        QVERIFY(started);
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM tblTransactions"), 16);
+        QCOMPARE(cvtest::fileBytes(folder + "Corvanta.dat.new"), notes);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{".Corvanta.dat.Wr1tng.part", "Corvanta.dat", "Corvanta.dat.new"}));
     }
 
     // A repair whose compacted copy does not fit on the disk: the real

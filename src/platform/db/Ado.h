@@ -299,6 +299,10 @@ public:
     // Creates a new empty encrypted data file from a connection string.
     // An existing file is an error.
     void Create(const QString& connectionString);
+    // The same in an empty file the caller has made for it (a part file that
+    // takes the data file's name when complete); anything else under that
+    // name (a file with content, a folder, a pipe) is an error.
+    void CreateInEmptyFile(const QString& connectionString);
     // Reads the tables of the connection's file.
     void setActiveConnection(Connection& connection);
     // The table of that name in any case, or nullptr.
