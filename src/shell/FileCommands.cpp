@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "common/DateFormats.h"
+#include "common/FileDialogs.h"
 #include "common/ModCorvanta.h"
 #include "common/ModPaths.h"
 #include "platform/ModRegAPI.h"
@@ -46,15 +47,12 @@ QString openFilePath() { return mod::DataFolder + mod::DataFileName; }
 // written or stored, and the dialog asked again. Empty when cancelled.
 QString askSavePath(const QString& title) {
     for (;;) {
-        FileDialogRequest r;
-        r.save = true;
-        r.title = QStringLiteral("Save File As");
-        r.filter = QStringLiteral("Data Files (*.dat)|*.dat");
-        r.initialFolder = mod::DataFolder;
-        r.defaultExtension = QStringLiteral("dat");
-        const QString chosen = messages().fileDialog(r).trimmed();
-        if (chosen.isEmpty()) return chosen;
-        const QString path = absoluteUserPath(chosen);
+        QString folder = mod::DataFolder;
+        QString extension = QStringLiteral("dat");
+        const QString path = ShowSaveFileDialog(QStringLiteral("Save File As"), {QStringLiteral("*.dat")},
+                                                {QStringLiteral("Data Files")}, folder, extension)
+                                 .trimmed();
+        if (path.isEmpty()) return path;
         if (path.right(4).compare(QLatin1String(".dat"), Qt::CaseInsensitive) == 0) return path;
         MsgBox(QStringLiteral("The file ") + path
                    + QStringLiteral(" cannot be a data file: the name of a data file ends in .dat. Please choose "

@@ -5,12 +5,7 @@
 // program's own files.
 #include <QtTest>
 
-#include <QDialogButtonBox>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QPushButton>
 #include <QScopeGuard>
 
 #include <fcntl.h>
@@ -29,6 +24,7 @@
 #include "shell/Startup.h"
 #include "support/DataFileFixture.h"
 #include "support/MainWindowFixture.h"
+#include "support/PrintDialogDriver.h"
 #include "support/ScriptedMessages.h"
 #include "support/Settings.h"
 #include "support/TestFiles.h"
@@ -148,54 +144,16 @@ private slots:
             ::close(reader);
         });
 
-        // Drives the print dialog from the event loop; any other window that
-        // comes up (Qt's own question on a file that is there) is closed,
-        // and after a generous deadline the dialog is, so the test cannot hang.
-        bool confirmed = false;
-        bool clickDone = false;
-        qint64 confirmTook = -1;
-        QString fieldAfter;
-        QElapsedTimer deadline;
-        deadline.start();
-        QTimer driver;
-        driver.setInterval(10);
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                box->reject();
-                return;
-            }
-            auto* d = qobject_cast<QPrintDialog*>(modal);
-            if (!d || !d->isVisible()) return;
-            auto* field = d->findChild<QLineEdit*>(QStringLiteral("filename"));
-            if (clickDone || deadline.elapsed() > 30000) {
-                if (field) fieldAfter = field->text();
-                d->reject();
-                return;
-            }
-            auto* buttons = d->findChild<QDialogButtonBox*>();
-            if (confirmed || !field || !buttons || !field->isEnabled()) return;
-            field->setText(QStringLiteral("rel.pdf"));
-            confirmed = true;
-            // Clicked from a timer of its own, so that this one goes on
-            // while the click runs.
-            QTimer::singleShot(0, d, [&, buttons] {
-                QElapsedTimer took;
-                took.start();
-                buttons->button(QDialogButtonBox::Ok)->click();
-                confirmTook = took.elapsed();
-                clickDone = true;
-            });
-        });
-        driver.start();
+        cvtest::PrintDialogDriver driver(QStringLiteral("rel.pdf"));
         printFromTheMenu();
         driver.stop();
 
-        QVERIFY(confirmed);
-        QVERIFY2(confirmTook >= 0 && confirmTook < 1000, qPrintable(QString::number(confirmTook)));
+        QVERIFY(driver.confirmed());
+        QVERIFY2(driver.confirmTook() >= 0 && driver.confirmTook() < 1000, qPrintable(QString::number(driver.confirmTook())));
         pollfd watch{reader, POLLIN, 0};
         QCOMPARE(::poll(&watch, 1, 0), 0); // no writer ever came
-        QCOMPARE(fieldAfter, fifo);
+        QVERIFY(driver.stayedOpen());
+        QCOMPARE(driver.fieldAfter(), fifo);
         QCOMPARE(boxes().size(), 1);
         QCOMPARE(boxes().at(0).text, "The file " + fifo + " cannot be written: it is not a plain file.");
         QCOMPARE(boxes().at(0).title, QStringLiteral("Print"));
