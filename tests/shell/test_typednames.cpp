@@ -148,11 +148,9 @@ private slots:
         printFromTheMenu();
         driver.stop();
 
-        QVERIFY(driver.confirmed());
-        QVERIFY2(driver.confirmTook() >= 0 && driver.confirmTook() < 1000, qPrintable(QString::number(driver.confirmTook())));
+        QVERIFY2(driver.refusedAtOnce(), qPrintable(QString::number(driver.confirmTook())));
         pollfd watch{reader, POLLIN, 0};
         QCOMPARE(::poll(&watch, 1, 0), 0); // no writer ever came
-        QVERIFY(driver.stayedOpen());
         QCOMPARE(driver.fieldAfter(), fifo);
         QCOMPARE(boxes().size(), 1);
         QCOMPARE(boxes().at(0).text, "The file " + fifo + " cannot be written: it is not a plain file.");

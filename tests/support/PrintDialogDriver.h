@@ -37,6 +37,9 @@ public:
     // The dialog was still open after the confirmation returned (a refused
     // name leaves it open for another choice).
     bool stayedOpen() const { return m_stayedOpen; }
+    // The name was confirmed, the confirmation came back at once (nothing
+    // waited on the file) and left the dialog open: a refusal.
+    bool refusedAtOnce() const { return m_confirmed && m_confirmTook >= 0 && m_confirmTook < 1000 && m_stayedOpen; }
     // The file field's text then.
     QString fieldAfter() const { return m_fieldAfter; }
 

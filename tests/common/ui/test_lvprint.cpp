@@ -478,11 +478,9 @@ private slots:
             QVERIFY(!p.PrintList(false));
         }
         driver.stop();
-        QVERIFY(driver.confirmed());
-        QVERIFY2(driver.confirmTook() >= 0 && driver.confirmTook() < 1000, qPrintable(QString::number(driver.confirmTook())));
+        QVERIFY2(driver.refusedAtOnce(), qPrintable(QString::number(driver.confirmTook())));
         pollfd watch{reader, POLLIN, 0};
         QCOMPARE(::poll(&watch, 1, 0), 0); // no writer ever came
-        QVERIFY(driver.stayedOpen());
         QCOMPARE(msgs.count(), 1);
         QCOMPARE(msgs.last().text, "The file " + fifo + " cannot be written: it is not a plain file.");
         QCOMPARE(msgs.last().title, QStringLiteral("Print"));
