@@ -45,16 +45,6 @@ void seedInTransaction(void (*routine)()) {
     guard.commit();
 }
 
-// Removes a file left by an earlier run that ended midway; a path that
-// cannot be cleared is an error, so such a file is never taken for new.
-void removeLeftover(const QString& path, const QString& what) {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) return;
-    if (info.isDir() || !QFile::remove(path))
-        throw db::AdoError(db::adErrUnspecified,
-                           QStringLiteral("The %1 %2 left by an earlier run cannot be removed.").arg(what, path));
-}
-
 // A database password: 1 to 10 digits. A damaged transfer file's line
 // decodes to anything else.
 bool isPassword(const QString& key) {
@@ -223,25 +213,27 @@ bool CreateDataFile(const QString& folder, const QString& name, const QString& p
 }
 
 bool CompactDataFile(const QString& path, const QString& oldPassword, const QString& newPassword, QString* why) {
-    const QString copy = path + QStringLiteral(".000");
+    // The copy is made under a part name of the program's own beside the
+    // file (a rename across file systems is not one step), never under a
+    // name a file of the user's may have; only stale part files of the
+    // program's are cleared away first, and no copy of an earlier run is
+    // ever used.
+    AtomicFile copy(path, FileAccess::OwnerOnly);
+    QString part;
     auto fail = [&](const QString& reason) {
-        QFile::remove(copy);
+        copy.discard();
+        if (!part.isEmpty()) QFile::remove(part + QStringLiteral("-journal"));
         if (why) *why = reason;
         return false;
     };
     CloseConnection();
-    // A copy left by an earlier run is never used.
-    try {
-        removeLeftover(copy, QStringLiteral("compaction copy"));
-    } catch (const db::AdoError& e) {
-        if (why) *why = e.description();
-        return false;
-    }
+    if (!copy.open()) return fail(copy.errorString());
+    part = copy.partPath();
     try {
         db::JetEngine::CompactDatabase(db::connectionString(path, oldPassword),
-                                       db::connectionString(copy, newPassword));
+                                       db::connectionString(part, newPassword), true);
     } catch (const db::AdoError& e) {
-        QFile::remove(copy);
+        copy.discard();
         if ((e.number() == db::adErrPasswordRefused || !isPassword(oldPassword)) && oldPassword != newPassword
             && opensWith(path, newPassword)) {
             // Re-keyed already (the run that did it ended before the
@@ -253,16 +245,15 @@ bool CompactDataFile(const QString& path, const QString& oldPassword, const QStr
         if (e.number() == db::adErrUnspecified) return fail(e.description());
         throw;
     }
-    if (!opensWith(copy, newPassword)) return fail(QStringLiteral("The compacted copy does not open with its password."));
+    if (!opensWith(part, newPassword)) return fail(QStringLiteral("The compacted copy does not open with its password."));
     // Replace the original in one step: it stays whole until the verified
-    // copy takes its name.
-    // Synced to disk first: a power cut never leaves an empty file under the
-    // data file's name.
-    QString renameError;
-    if (!renameDurably(copy, path, &renameError))
-        return fail(QStringLiteral("The compacted data file could not replace %1. %2").arg(path, renameError));
-    // Record the new key at once, so no later failure can leave a data file
-    // whose transfer file names a key it no longer has.
+    // copy takes its name, synced to disk first, so a power cut never leaves
+    // an empty file under the data file's name.
+    if (!copy.commit() && !copy.replaced())
+        return fail(QStringLiteral("The compacted data file could not replace %1. %2").arg(path, copy.errorString()));
+    // Record the new key at once (also when only the folder's sync failed:
+    // the file in place is the copy), so no later failure can leave a data
+    // file whose transfer file names a key it no longer has.
     RewriteTransferPasswordLine();
     return true;
 }

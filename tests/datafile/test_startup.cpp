@@ -67,6 +67,11 @@ qint64 completeFileSize(const cvtest::TempEnv& env) {
     return sizeOf(folder + "Corvanta.dat");
 }
 
+// The part files beside a file (what a write leaves there while it runs).
+QStringList partFilesBeside(const QString& file) {
+    return QDir(QFileInfo(file).absolutePath()).entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden);
+}
+
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
@@ -375,11 +380,15 @@ private slots:
         f.close();
         putSetting("DBPath", f.path());
         putSetting("Reindex", value);
-        // A copy left by an earlier run must not be taken for the new one.
-        QFile stale(f.path() + ".000");
-        QVERIFY(stale.open(QIODevice::WriteOnly));
-        stale.write("stale");
-        stale.close();
+        // A copy a killed run left a minute ago (no writer holds it) is
+        // never taken for the new one and is cleared away; a file of the
+        // user's under the name of the data file and ".000" is no copy of
+        // the program's and keeps its bytes.
+        const QString stale = f.folder() + ".Corvanta.dat.St4le0.part";
+        cvtest::writeFile(stale, "stale");
+        const timespec aMinuteAgo[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(stale).constData(), aMinuteAgo, 0), 0);
+        cvtest::writeFile(f.path() + ".000", "the user's own file");
         const ino_t before = inode(f.path());
         cvtest::ScriptedMessages messages;
         QVERIFY(cv::InitDataFile(false));
@@ -388,7 +397,8 @@ private slots:
         QCOMPARE(inode(f.path()) != before, compacts);
         QCOMPARE(count("SELECT COUNT(*) FROM tblTransactions"), compacts ? 13 : 15);
         QCOMPARE(count("SELECT COUNT(*) FROM tblCurrency"), 164);
-        if (compacts) QVERIFY(!QFileInfo::exists(f.path() + ".000"));
+        QCOMPARE(cvtest::fileBytes(f.path() + ".000"), QByteArray("the user's own file"));
+        QCOMPARE(partFilesBeside(f.path()), compacts ? QStringList() : QStringList{QFileInfo(stale).fileName()});
         // Once done, the next start compacts no more.
         cv::ReleaseDataConnection();
         const ino_t after = inode(f.path());
@@ -592,7 +602,7 @@ private slots:
                      "The data file could not be compacted"),
                  qPrintable(messages.last().text));
         QCOMPARE(inode(f.path()), before);
-        QVERIFY(!QFileInfo::exists(f.path() + ".000"));
+        QCOMPARE(partFilesBeside(f.path()), QStringList());
         QCOMPARE(setting("Reindex"), QString());
         QCOMPARE(cv::DataConnection().State(), int(cv::db::adStateOpen));
         QCOMPARE(count("SELECT COUNT(*) FROM tblTransactions"), 16);
@@ -642,7 +652,7 @@ private slots:
         QCOMPARE(messages.fileRequests.first().title, QString("Select File to Open"));
         QCOMPARE(setting("DBPath"), f.path());
         QCOMPARE(inode(f.path()), before);
-        QVERIFY(!QFileInfo::exists(f.path() + ".000"));
+        QCOMPARE(partFilesBeside(f.path()), QStringList());
         QVERIFY(opensWith(f.path(), "1111"));
         QCOMPARE(cv::decodeTransferPassword(cv::readTransferPasswordLine(transfer)), QString(diskFull ? "1111" : "3333"));
         cv::OpenConnection(f.path(), "1111");

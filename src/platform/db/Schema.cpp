@@ -206,6 +206,12 @@ void writeFirstPage(const QString& path, const ConnParts& parts) {
     }
 }
 
+// Whether `path` is an empty plain file (a link to one is not).
+bool isEmptyPlainFile(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
 ConnParts newFileParts(const QString& connectionString, QFileInfo* info) {
     ConnParts parts = parseConnectionString(connectionString);
     if (parts.path.isEmpty()) throw AdoError(adErrUnspecified, QStringLiteral("No data file was named in the connection string."));
@@ -235,9 +241,7 @@ void Catalog::CreateInEmptyFile(const QString& connectionString) {
     const ConnParts parts = newFileParts(connectionString, &fi);
     // Only the empty plain file the caller made: never a file with content
     // or one reached through a link.
-    struct stat st {};
-    const QByteArray native = QFile::encodeName(fi.absoluteFilePath());
-    if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0)
+    if (!isEmptyPlainFile(fi.absoluteFilePath()))
         throw AdoError(adErrUnspecified, QStringLiteral("The data file '%1' could not be created: it is not an empty file made for it.")
                                              .arg(QDir::toNativeSeparators(parts.path)));
     writeFirstPage(fi.absoluteFilePath(), parts);
@@ -280,7 +284,7 @@ void JetEngine::CheckDatabase(const QString& connection) {
     sqlite3_close_v2(openDataFile(parts.path, parts.password, false /*checkWritable*/));
 }
 
-void JetEngine::CompactDatabase(const QString& sourceConnection, const QString& destConnection) {
+void JetEngine::CompactDatabase(const QString& sourceConnection, const QString& destConnection, bool intoEmptyFile) {
     const ConnParts src = parseConnectionString(sourceConnection);
     const ConnParts dst = parseConnectionString(destConnection);
     const QFileInfo dfi(dst.path);
@@ -288,7 +292,11 @@ void JetEngine::CompactDatabase(const QString& sourceConnection, const QString& 
     if (!dfi.absoluteDir().exists())
         throw AdoError(adErrPathNotFound, QStringLiteral("'%1' is not a valid path. Make sure that the path name is spelled correctly.")
                                               .arg(QDir::toNativeSeparators(dfi.absolutePath())));
-    if (dfi.exists()) throw AdoError(adErrUnspecified, QStringLiteral("Database '%1' already exists.").arg(QDir::toNativeSeparators(dst.path)));
+    if (!intoEmptyFile && dfi.exists())
+        throw AdoError(adErrUnspecified, QStringLiteral("Database '%1' already exists.").arg(QDir::toNativeSeparators(dst.path)));
+    if (intoEmptyFile && !isEmptyPlainFile(dfi.absoluteFilePath()))
+        throw AdoError(adErrUnspecified, QStringLiteral("The data file could not be compacted: %1 is not an empty file made for the copy.")
+                                             .arg(QDir::toNativeSeparators(dst.path)));
     if (QFileInfo(src.path).absoluteFilePath() == dfi.absoluteFilePath())
         throw AdoError(adErrUnspecified, QStringLiteral("The compacted copy cannot replace its source."));
 
@@ -296,7 +304,7 @@ void JetEngine::CompactDatabase(const QString& sourceConnection, const QString& 
     const QString target = dfi.absoluteFilePath();
     // The copy is the user's alone from its first byte (see Catalog::Create).
     QString createError;
-    if (!createOwnerOnlyFile(target, &createError)) {
+    if (!intoEmptyFile && !createOwnerOnlyFile(target, &createError)) {
         sqlite3_close_v2(db);
         throw AdoError(adErrUnspecified, QStringLiteral("The data file could not be compacted: %1").arg(createError));
     }
