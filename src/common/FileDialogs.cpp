@@ -1,5 +1,6 @@
 #include "common/FileDialogs.h"
 
+#include "common/ModPaths.h"
 #include "platform/MessageService.h"
 
 #include <QDir>
@@ -23,7 +24,10 @@ QString showDialog(bool save, const QString& title, const QStringList& patterns,
     request.filter = BuildFileFilter(patterns, descriptions);
     request.initialFolder = folder;
     request.defaultExtension = extension;
-    return messages().fileDialog(request);
+    // A name typed as it stands is one file from here on, whatever folder
+    // the program is in when it opens it.
+    const QString chosen = messages().fileDialog(request);
+    return chosen.trimmed().isEmpty() ? chosen : absoluteUserPath(chosen);
 }
 
 } // namespace

@@ -27,6 +27,17 @@ bool hasWildcard(const QString& s) {
 
 } // namespace
 
+QString absoluteUserPath(const QString& typed) {
+    if (typed.isEmpty()) return typed;
+    const QString path = fsPath(typed);
+    // Not cleaned: ".." after a linked folder leads where the system takes
+    // it, which a cleaning by text would not.
+    if (!QDir::isRelativePath(path)) return path;
+    QString folder = QDir::currentPath();
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    return folder + path;
+}
+
 bool IsFolderPath(const QString& path) {
     if (path.isEmpty()) return false;
     const QString trimmed = lessTrailingSeparator(path);

@@ -20,6 +20,12 @@ bool fileExists(const QString& path);
 // Deletes the file when PathExists(path, 0); true when it was deleted. A
 // read-only file is not deleted. Never fails.
 bool DeleteFileIfExists(const QString& path);
+// A file name the user typed (in a dialog's field, on the command line, in
+// the options), made absolute once against the working folder: the folder
+// in which anything would open the name as it stands. Every later check and
+// open then meets the one file; "\" is read as "/". Empty stays empty; an
+// absolute name is only given "/" for "\".
+QString absoluteUserPath(const QString& typed);
 // The user's temporary folder ($TMPDIR, else /tmp), with a trailing "/".
 QString GetTempFolder();
 // The text before its first NUL character.

@@ -45,16 +45,6 @@ void seedInTransaction(void (*routine)()) {
     guard.commit();
 }
 
-// Removes a file left by an earlier run that ended midway; a path that
-// cannot be cleared is an error, so such a file is never taken for new.
-void removeLeftover(const QString& path, const QString& what) {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) return;
-    if (info.isDir() || !QFile::remove(path))
-        throw db::AdoError(db::adErrUnspecified,
-                           QStringLiteral("The %1 %2 left by an earlier run cannot be removed.").arg(what, path));
-}
-
 // A database password: 1 to 10 digits. A damaged transfer file's line
 // decodes to anything else.
 bool isPassword(const QString& key) {
@@ -143,23 +133,33 @@ QString keptFileText(const QString& path) {
     return QStringLiteral("The existing file ") + path + QStringLiteral(" has been kept as it was.");
 }
 
+QString replacedFileText(const QString& path) {
+    return QStringLiteral("The existing file ") + path
+           + QStringLiteral(" has been replaced by the new one, but the change may not have reached the disk.");
+}
+
 bool CreateDataFile(const QString& folder, const QString& name, const QString& password, bool silent,
                     bool replaceExisting) {
     const QString path = folder + name;
     // Set while the file there is still the one that was there.
-    bool replacing = replaceExisting && QFileInfo::exists(path);
-    // Built under this name and renamed only when complete, as a compaction
-    // is: a start that finds no data file never finds a half-built one.
-    const QString building = path + QStringLiteral(".new");
+    const bool replacing = replaceExisting && QFileInfo::exists(path);
+    // Built under a part name of the program's own beside it and renamed
+    // only when complete, as a compaction is: a start that finds no data
+    // file never finds a half-built one, and no file of the user's (such as
+    // "<name>.new") is taken for a leftover. Only stale part files of the
+    // program's own are cleared away first.
+    AtomicFile building(path, FileAccess::OwnerOnly);
+    QString part;
     bool opened = false;
     try {
         if (!replaceExisting && QFileInfo::exists(path))
             throw db::AdoError(db::adErrUnspecified, QStringLiteral("Database '%1' already exists.").arg(path));
-        removeLeftover(building, QStringLiteral("unfinished data file"));
+        if (!building.open()) throw db::AdoError(db::adErrUnspecified, building.errorString());
+        part = building.partPath();
         db::Catalog catalog;
-        catalog.Create(db::connectionString(building, password));
+        catalog.CreateInEmptyFile(db::connectionString(part, password));
         DataConnection().CursorLocation = db::adUseClient;
-        DataConnection().Open(db::connectionString(building, password), QString(), QString(), -1);
+        DataConnection().Open(db::connectionString(part, password), QString(), QString(), -1);
         opened = true;
 
         db::Connection& conn = DataConnection();
@@ -177,52 +177,63 @@ bool CreateDataFile(const QString& folder, const QString& name, const QString& p
         if (!silent) seedInTransaction(&AddSampleData);
         conn.Execute(QStringLiteral("UPDATE tblVerification set UpdateRun = Now();"));
         CloseConnection();
+        opened = false;
         // The file is encrypted with the password from its creation on; it
         // counts only once it opens with it.
-        if (!opensWith(building, password))
+        if (!opensWith(part, password))
             throw db::AdoError(db::adErrUnspecified,
                                QStringLiteral("The new data file does not open with its password."));
         if (!replaceExisting && QFileInfo::exists(path))
             throw db::AdoError(db::adErrUnspecified, QStringLiteral("Database '%1' already exists.").arg(path));
-        QString renameError;
-        if (!renameDurably(building, path, &renameError)) {
-            // Renamed, but not yet on the disk: the old file is gone.
-            if (!QFileInfo::exists(building)) replacing = false;
+        if (!building.commit())
             throw db::AdoError(db::adErrUnspecified,
-                               QStringLiteral("The new data file could not be given the name %1. %2").arg(path, renameError));
-        }
+                               building.replaced()
+                                   ? building.errorString()
+                                   : QStringLiteral("The new data file could not be given the name %1. %2")
+                                         .arg(path, building.errorString()));
         return true;
     } catch (const std::exception& e) {
         if (opened) CloseConnection();
-        QFile::remove(building);
-        QFile::remove(building + QStringLiteral("-journal"));
-        MsgBox(QStringLiteral("The data file ") + path + QStringLiteral(" could not be created.\r\n") + errorText(e)
-                   + (replacing ? QStringLiteral("\r\n") + keptFileText(path) : QString()),
+        building.discard();
+        if (!part.isEmpty()) QFile::remove(part + QStringLiteral("-journal"));
+        // What became of a file that was there: replaced by the new one
+        // when the rename was done (only its folder's sync failed), else
+        // kept as it was.
+        const QString fate = !replacing            ? QString()
+                             : building.replaced() ? replacedFileText(path)
+                                                   : keptFileText(path);
+        const QString what = building.replaced()
+                                 ? QStringLiteral(" has been made, but may not have reached the disk.\r\n")
+                                 : QStringLiteral(" could not be created.\r\n");
+        MsgBox(QStringLiteral("The data file ") + path + what + errorText(e)
+                   + (fate.isEmpty() ? QString() : QStringLiteral("\r\n") + fate),
                vbExclamation, ErrorTitle());
         return false;
     }
 }
 
 bool CompactDataFile(const QString& path, const QString& oldPassword, const QString& newPassword, QString* why) {
-    const QString copy = path + QStringLiteral(".000");
+    // The copy is made under a part name of the program's own beside the
+    // file (a rename across file systems is not one step), never under a
+    // name a file of the user's may have; only stale part files of the
+    // program's are cleared away first, and no copy of an earlier run is
+    // ever used.
+    AtomicFile copy(path, FileAccess::OwnerOnly);
+    QString part;
     auto fail = [&](const QString& reason) {
-        QFile::remove(copy);
+        copy.discard();
+        if (!part.isEmpty()) QFile::remove(part + QStringLiteral("-journal"));
         if (why) *why = reason;
         return false;
     };
     CloseConnection();
-    // A copy left by an earlier run is never used.
-    try {
-        removeLeftover(copy, QStringLiteral("compaction copy"));
-    } catch (const db::AdoError& e) {
-        if (why) *why = e.description();
-        return false;
-    }
+    if (!copy.open()) return fail(copy.errorString());
+    part = copy.partPath();
     try {
         db::JetEngine::CompactDatabase(db::connectionString(path, oldPassword),
-                                       db::connectionString(copy, newPassword));
+                                       db::connectionString(part, newPassword), true);
     } catch (const db::AdoError& e) {
-        QFile::remove(copy);
+        copy.discard();
         if ((e.number() == db::adErrPasswordRefused || !isPassword(oldPassword)) && oldPassword != newPassword
             && opensWith(path, newPassword)) {
             // Re-keyed already (the run that did it ended before the
@@ -234,16 +245,15 @@ bool CompactDataFile(const QString& path, const QString& oldPassword, const QStr
         if (e.number() == db::adErrUnspecified) return fail(e.description());
         throw;
     }
-    if (!opensWith(copy, newPassword)) return fail(QStringLiteral("The compacted copy does not open with its password."));
+    if (!opensWith(part, newPassword)) return fail(QStringLiteral("The compacted copy does not open with its password."));
     // Replace the original in one step: it stays whole until the verified
-    // copy takes its name.
-    // Synced to disk first: a power cut never leaves an empty file under the
-    // data file's name.
-    QString renameError;
-    if (!renameDurably(copy, path, &renameError))
-        return fail(QStringLiteral("The compacted data file could not replace %1. %2").arg(path, renameError));
-    // Record the new key at once, so no later failure can leave a data file
-    // whose transfer file names a key it no longer has.
+    // copy takes its name, synced to disk first, so a power cut never leaves
+    // an empty file under the data file's name.
+    if (!copy.commit() && !copy.replaced())
+        return fail(QStringLiteral("The compacted data file could not replace %1. %2").arg(path, copy.errorString()));
+    // Record the new key at once (also when only the folder's sync failed:
+    // the file in place is the copy), so no later failure can leave a data
+    // file whose transfer file names a key it no longer has.
     RewriteTransferPasswordLine();
     return true;
 }
@@ -270,8 +280,10 @@ void OpenDataFile(bool onlyChoose) {
     request.title = QStringLiteral("Select File to Open");
     request.filter = QStringLiteral("Data Files (*.dat)|*.dat");
     request.initialFolder = mod::DataFolder;
-    const QString choice = messages().fileDialog(request);
-    if (choice.trimmed().isEmpty() || !choice.contains(QStringLiteral(".dat"))) return;
+    const QString typed = messages().fileDialog(request);
+    if (typed.trimmed().isEmpty() || !typed.contains(QStringLiteral(".dat"))) return;
+    // Stored for later starts, which may run in another folder.
+    const QString choice = absoluteUserPath(typed);
     if (onlyChoose) {
         SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), choice);
         return;

@@ -36,6 +36,10 @@ bool CreateDataFile(const QString& folder, const QString& name, const QString& p
 // The end of a failure's message when a command was to replace an existing
 // file: that file has been kept as it was.
 QString keptFileText(const QString& path);
+// The same when the new file has taken the existing file's name but the
+// rename may not have reached the disk (its folder could not be synced):
+// the existing file has been replaced.
+QString replacedFileText(const QString& path);
 
 // The start-up sequence: finds the data file from DBPath (or the file
 // chosen for this start), creates a missing one, carries out a pending

@@ -162,6 +162,8 @@ QString AtomicFile::errorString() const { return d->error; }
 
 QString AtomicFile::target() const { return d->target; }
 
+bool AtomicFile::replaced() const { return d->committed; }
+
 void AtomicFile::discard() { d->temp.reset(); }
 
 bool AtomicFile::commit() {

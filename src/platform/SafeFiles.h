@@ -55,8 +55,12 @@ public:
     void setMode(unsigned mode);
     // Flushes and syncs the file, renames it over the target and syncs the
     // folder. False with errorString() when any step failed; the target then
-    // keeps its old content.
+    // keeps its old content unless replaced() (only the folder's sync failed).
     bool commit();
+    // True once the file has taken the target's name, also when commit()
+    // then failed to sync the folder: the target holds the new content
+    // (which may not be on the disk yet), not its old one.
+    bool replaced() const;
     void discard();
     QString errorString() const;
     QString target() const;

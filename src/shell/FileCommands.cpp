@@ -9,9 +9,13 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <memory>
 
 #include "common/DateFormats.h"
+#include "common/FileDialogs.h"
 #include "common/ModCorvanta.h"
 #include "common/ModPaths.h"
 #include "platform/ModRegAPI.h"
@@ -37,24 +41,41 @@ namespace {
 
 QString openFilePath() { return mod::DataFolder + mod::DataFileName; }
 
-// The save dialog every command of this file shows.
-QString askSavePath() {
-    FileDialogRequest r;
-    r.save = true;
-    r.title = QStringLiteral("Save File As");
-    r.filter = QStringLiteral("Data Files (*.dat)|*.dat");
-    r.initialFolder = mod::DataFolder;
-    r.defaultExtension = QStringLiteral("dat");
-    return messages().fileDialog(r).trimmed();
+// The save dialog every command of this file shows. The chosen name is a
+// data file's, or the file written would be one that no start opens: a name
+// that does not end in ".dat" (any case) is refused before anything is
+// written or stored, and the dialog asked again. Empty when cancelled.
+QString askSavePath(const QString& title) {
+    for (;;) {
+        QString folder = mod::DataFolder;
+        QString extension = QStringLiteral("dat");
+        const QString path = ShowSaveFileDialog(QStringLiteral("Save File As"), {QStringLiteral("*.dat")},
+                                                {QStringLiteral("Data Files")}, folder, extension)
+                                 .trimmed();
+        if (path.isEmpty()) return path;
+        if (path.right(4).compare(QLatin1String(".dat"), Qt::CaseInsensitive) == 0) return path;
+        MsgBox(QStringLiteral("The file ") + path
+                   + QStringLiteral(" cannot be a data file: the name of a data file ends in .dat. Please choose "
+                                    "another name."),
+               vbExclamation, title);
+    }
 }
 
-// A failure of a copy step: permission problems read as "currently open".
-// `kept`: a file was at the chosen path, and it stays as it was.
+// A failure of a copy step. `kept`: a file was at the chosen path, and it
+// stays as it was; `replaced`: the copy has taken its name all the same
+// (only the folder's sync failed).
 struct CopyFailure {
-    bool permission = false;
+    bool folderNotWritable = false;
     bool kept = false;
+    bool replaced = false;
     QString description;
 };
+
+// Whether this process may make files in the folder (its effective ids,
+// as the system decides when a file is made there).
+bool mayWriteIn(const QString& folder) {
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
 
 // The open data file copied beside `path` under a part name, which takes
 // the chosen name only at the copy's commit(): a file there stays as it was
@@ -69,7 +90,7 @@ std::unique_ptr<AtomicFile> copyOpenFile(const QString& path, CopyFailure* failu
     // A new data file: the user's alone, and on the disk before it counts.
     auto copy = std::make_unique<AtomicFile>(path, FileAccess::OwnerOnly);
     if (!copy->open() || !copy->copyFrom(openFilePath())) {
-        failure->permission = !QFileInfo(QFileInfo(path).absolutePath()).isWritable();
+        failure->folderNotWritable = !mayWriteIn(QFileInfo(path).absolutePath());
         failure->description = copy->errorString();
         return nullptr;
     }
@@ -80,13 +101,19 @@ std::unique_ptr<AtomicFile> copyOpenFile(const QString& path, CopyFailure* failu
 bool commitCopy(AtomicFile& copy, CopyFailure* failure) {
     if (copy.commit()) return true;
     failure->description = copy.errorString();
+    failure->replaced = copy.replaced();
     return false;
 }
 
 void reportCopyFailure(const CopyFailure& f, const QString& path, const QString& title) {
-    MsgBox((f.permission ? currentlyOpenText(path) : f.description)
-               + (f.kept ? QStringLiteral("\r\n") + keptFileText(path) : QString()),
-           vbExclamation, title);
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString why = f.folderNotWritable
+                            ? QStringLiteral("The file ") + path
+                                  + (f.kept ? QStringLiteral(" cannot be over written") : QStringLiteral(" cannot be written"))
+                                  + QStringLiteral(": you may not write in its folder ") + folder + QStringLiteral(".")
+                            : f.description;
+    const QString fate = f.replaced ? replacedFileText(path) : f.kept ? keptFileText(path) : QString();
+    MsgBox(why + (fate.isEmpty() ? QString() : QStringLiteral("\r\n") + fate), vbExclamation, title);
 }
 
 // `otherRecords`: the new file's ids name other records than the old one's
@@ -102,7 +129,7 @@ void switchThroughStart(bool otherRecords) {
 
 void NewDataFile() {
     const QString title = QStringLiteral("New File Warning");
-    const QString path = askSavePath();
+    const QString path = askSavePath(title);
     if (path.isEmpty() || !mayWriteTarget(path, title)) return;
     if (!shell::CloseDataConnection()) return;
     // Built beside the chosen name, which it takes only when complete: a
@@ -127,7 +154,7 @@ void ArchiveDataFile() {
     mod::ArchiveDate.clear();
     FrmArchive::showArchive();
     if (mod::ArchiveDate.isEmpty() && !mod::ArchiveDelete) return;
-    const QString path = askSavePath();
+    const QString path = askSavePath(title);
     if (path.isEmpty() || !mayWriteTarget(path, title)) return;
     CopyFailure failure;
     std::unique_ptr<AtomicFile> copy = copyOpenFile(path, &failure);
@@ -163,7 +190,7 @@ void ArchiveDataFile() {
 
 void SaveDataFileAs() {
     const QString title = QStringLiteral("Save File Warning");
-    const QString path = askSavePath();
+    const QString path = askSavePath(title);
     if (path.isEmpty() || !mayWriteTarget(path, title)) return;
     CopyFailure failure;
     std::unique_ptr<AtomicFile> copy = copyOpenFile(path, &failure);

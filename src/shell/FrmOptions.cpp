@@ -16,6 +16,7 @@
 #include "common/Help.h"
 #include "common/ui/HelpKey.h"
 #include "common/ModCorvanta.h"
+#include "common/ModPaths.h"
 #include "common/ui/ModForms.h"
 #include "platform/ui/FormCaption.h"
 #include "shell/FileCommands.h"
@@ -176,7 +177,9 @@ QString optionText(const FrmOptions& f, const OptionField& o) {
     case OptionKind::Colour: return shell::ColourText(*o.colour);
     case OptionKind::Box: return onOff((f.*o.box)->isChecked());
     case OptionKind::Code: return QString::number(selectedData(f.*o.combo));
-    case OptionKind::Path: return (f.*o.line)->text().trimmed();
+    // A typed name is stored absolute: the exit backup runs from whatever
+    // folder the program was started in.
+    case OptionKind::Path: return absoluteUserPath((f.*o.line)->text().trimmed());
     case OptionKind::Status: return QString::number(statusShown(f));
     }
     return QString();

@@ -112,10 +112,13 @@ int Main(bool* windowOpen) {
     const bool interactive =
         a.isEmpty() || (u.contains(QStringLiteral(".DAT")) && !u.contains(QStringLiteral("S PATH=")));
     // A data file named on the command line becomes DBPath once it opens.
-    if (interactive && !a.isEmpty() && g_firstRun) chooseDataFileForNextStart(QString(a).remove(QLatin1Char('"')));
+    // A relative name is taken in the folder the program was started from,
+    // once: stored so, the next start would look for it wherever it runs.
+    if (interactive && !a.isEmpty() && g_firstRun)
+        chooseDataFileForNextStart(absoluteUserPath(QString(a).remove(QLatin1Char('"'))));
     g_firstRun = false;
     const bool silentBackup = !interactive && u != QLatin1String("S") && u.contains(QStringLiteral("S PATH="));
-    const QString backupTarget = silentBackup ? a.mid(7).remove(QLatin1Char('"')) : QString();
+    QString backupTarget = silentBackup ? a.mid(7).remove(QLatin1Char('"')) : QString();
     // "S PATH=" that names nothing would run the exit backup's rules, or
     // nothing, and end as if the copy were made.
     if (silentBackup && backupTarget.trimmed().isEmpty()) {
@@ -124,6 +127,7 @@ int Main(bool* windowOpen) {
                vbExclamation, appTitle());
         return 1;
     }
+    backupTarget = absoluteUserPath(backupTarget);
 
     // A statement handed to the Corvanta that holds the data file is this
     // start's task done there: a success, although this start opens nothing.

@@ -22,6 +22,36 @@ void touch(const QString& path) {
 class TestPaths : public QObject {
     Q_OBJECT
 private slots:
+    // A typed name is the working folder's, whatever the program does later;
+    // a full name stays as typed (never cleaned: ".." after a link is the
+    // system's to follow), with "\\" read as "/".
+    void absoluteUserPath_data() {
+        QTest::addColumn<QString>("working");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected"); // "<w>" the working folder
+        QTest::newRow("empty") << "w" << "" << "";
+        QTest::newRow("plain name") << "w" << "rel.pdf" << "<w>/rel.pdf";
+        QTest::newRow("below") << "w" << "sub/a b.dat" << "<w>/sub/a b.dat";
+        QTest::newRow("dot dot") << "w" << "../x.dat" << "<w>/../x.dat";
+        QTest::newRow("backslashes") << "w" << "sub\\x.dat" << "<w>/sub/x.dat";
+        QTest::newRow("full name") << "w" << "/srv/books/x.dat" << "/srv/books/x.dat";
+        QTest::newRow("full, backslashes") << "w" << "\\srv\\x.dat" << "/srv/x.dat";
+        QTest::newRow("from the root folder") << "/" << "x.pdf" << "/x.pdf";
+    }
+    void absoluteUserPath() {
+        QFETCH(QString, working);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        cvtest::TempEnv env;
+        const QString folder = working == "/" ? working : env.path(working);
+        QVERIFY(QDir().mkpath(folder));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder));
+        const QString got = cv::absoluteUserPath(typed);
+        QDir::setCurrent(before);
+        QCOMPARE(got, QString(expected).replace("<w>", QDir(folder).canonicalPath()));
+    }
+
     void isFolderPath() {
         cvtest::TempEnv env;
         QDir().mkpath(env.path("Books"));

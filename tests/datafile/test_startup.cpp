@@ -67,6 +67,11 @@ qint64 completeFileSize(const cvtest::TempEnv& env) {
     return sizeOf(folder + "Corvanta.dat");
 }
 
+// The part files beside a file (what a write leaves there while it runs).
+QStringList partFilesBeside(const QString& file) {
+    return QDir(QFileInfo(file).absolutePath()).entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden);
+}
+
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
@@ -375,11 +380,15 @@ private slots:
         f.close();
         putSetting("DBPath", f.path());
         putSetting("Reindex", value);
-        // A copy left by an earlier run must not be taken for the new one.
-        QFile stale(f.path() + ".000");
-        QVERIFY(stale.open(QIODevice::WriteOnly));
-        stale.write("stale");
-        stale.close();
+        // A copy a killed run left a minute ago (no writer holds it) is
+        // never taken for the new one and is cleared away; a file of the
+        // user's under the name of the data file and ".000" is no copy of
+        // the program's and keeps its bytes.
+        const QString stale = f.folder() + ".Corvanta.dat.St4le0.part";
+        cvtest::writeFile(stale, "stale");
+        const timespec aMinuteAgo[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(stale).constData(), aMinuteAgo, 0), 0);
+        cvtest::writeFile(f.path() + ".000", "the user's own file");
         const ino_t before = inode(f.path());
         cvtest::ScriptedMessages messages;
         QVERIFY(cv::InitDataFile(false));
@@ -388,7 +397,8 @@ private slots:
         QCOMPARE(inode(f.path()) != before, compacts);
         QCOMPARE(count("SELECT COUNT(*) FROM tblTransactions"), compacts ? 13 : 15);
         QCOMPARE(count("SELECT COUNT(*) FROM tblCurrency"), 164);
-        if (compacts) QVERIFY(!QFileInfo::exists(f.path() + ".000"));
+        QCOMPARE(cvtest::fileBytes(f.path() + ".000"), QByteArray("the user's own file"));
+        QCOMPARE(partFilesBeside(f.path()), compacts ? QStringList() : QStringList{QFileInfo(stale).fileName()});
         // Once done, the next start compacts no more.
         cv::ReleaseDataConnection();
         const ino_t after = inode(f.path());
@@ -536,41 +546,38 @@ private slots:
         QCOMPARE(filesIn(folder), QStringList{"Corvanta.dat"});
     }
 
-    // What an earlier run left under the building name: a file is cleared
-    // away, a folder that cannot be is reported, and neither is taken for
-    // the data file.
-    void leftoverOfAnEarlierCreation_data() {
-        QTest::addColumn<bool>("folderInTheWay");
-        QTest::newRow("half-built file") << false;
-        QTest::newRow("folder") << true;
-    }
-    void leftoverOfAnEarlierCreation() {
-        QFETCH(bool, folderInTheWay);
+    // What lies beside a data file the start creates: a file of the user's
+    // under the name of the file and ".new" keeps its bytes (the new file is
+    // built under a part name of the program's own); a part file a killed
+    // run left a minute ago, which no writer holds, is cleared away; one a
+    // writer holds now (another start making the file) is left to it.
+    void whatLiesBesideANewDataFile() {
         cvtest::TempEnv env;
         const QString folder = env.path("money/");
-        const QString leftover = folder + "Corvanta.dat.new";
-        if (folderInTheWay) {
-            QVERIFY(QDir().mkpath(leftover + "/inside"));
-        } else {
-            QDir().mkpath(folder);
-            QFile half(leftover);
-            QVERIFY(half.open(QIODevice::WriteOnly));
-            half.write(QByteArray(4096, 'x'));
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray notes = "my notes on Corvanta.dat\n";
+        cvtest::writeFile(folder + "Corvanta.dat.new", notes);
+        const QString stale = folder + ".Corvanta.dat.k3Xq9Z.part";
+        const QString held = folder + ".Corvanta.dat.Wr1tng.part";
+        cvtest::writeFile(stale, "half a data file");
+        cvtest::writeFile(held, "a data file being made");
+        for (const QString& part : {stale, held}) {
+            const timespec aMinuteAgo[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(part).constData(), aMinuteAgo, 0), 0);
         }
+        const int writer = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(writer >= 0);
+        QVERIFY(cv::holdPartFile(writer));
         putSetting("DBPath", folder);
         cvtest::ScriptedMessages messages;
-        QCOMPARE(cv::InitDataFile(false), !folderInTheWay);
-        if (folderInTheWay) {
-            QCOMPARE(msgBoxes(messages).size(), 1);
-            QCOMPARE(msgBoxes(messages).last().title, QString("Error Occured"));
-            QVERIFY2(msgBoxes(messages).last().text.contains(leftover), qPrintable(msgBoxes(messages).last().text));
-            QCOMPARE(messages.fileRequests.size(), 1);
-            QCOMPARE(filesIn(folder), QStringList{"Corvanta.dat.new"});
-        } else {
-            QCOMPARE(messages.count(), 0);
-            QCOMPARE(count("SELECT COUNT(*) FROM tblTransactions"), 16);
-            QCOMPARE(filesIn(folder), QStringList{"Corvanta.dat"});
-        }
+        const bool started = cv::InitDataFile(false);
+        ::close(writer);
+        QVERIFY(started);
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM tblTransactions"), 16);
+        QCOMPARE(cvtest::fileBytes(folder + "Corvanta.dat.new"), notes);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{".Corvanta.dat.Wr1tng.part", "Corvanta.dat", "Corvanta.dat.new"}));
     }
 
     // A repair whose compacted copy does not fit on the disk: the real
@@ -595,7 +602,7 @@ private slots:
                      "The data file could not be compacted"),
                  qPrintable(messages.last().text));
         QCOMPARE(inode(f.path()), before);
-        QVERIFY(!QFileInfo::exists(f.path() + ".000"));
+        QCOMPARE(partFilesBeside(f.path()), QStringList());
         QCOMPARE(setting("Reindex"), QString());
         QCOMPARE(cv::DataConnection().State(), int(cv::db::adStateOpen));
         QCOMPARE(count("SELECT COUNT(*) FROM tblTransactions"), 16);
@@ -645,7 +652,7 @@ private slots:
         QCOMPARE(messages.fileRequests.first().title, QString("Select File to Open"));
         QCOMPARE(setting("DBPath"), f.path());
         QCOMPARE(inode(f.path()), before);
-        QVERIFY(!QFileInfo::exists(f.path() + ".000"));
+        QCOMPARE(partFilesBeside(f.path()), QStringList());
         QVERIFY(opensWith(f.path(), "1111"));
         QCOMPARE(cv::decodeTransferPassword(cv::readTransferPasswordLine(transfer)), QString(diskFull ? "1111" : "3333"));
         cv::OpenConnection(f.path(), "1111");

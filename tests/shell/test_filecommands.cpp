@@ -3,6 +3,9 @@
 // login before a statement import from the command line.
 #include <QtTest>
 
+#include <QScopeGuard>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +13,7 @@
 
 #include "common/ModCorvanta.h"
 #include "platform/ModRegAPI.h"
+#include "platform/SafeFiles.h"
 #include "datafile/DataFile.h"
 #include "datafile/TransferFile.h"
 #include "shell/FileCommands.h"
@@ -24,6 +28,7 @@
 #include "shell/ShellStart.h"
 #include "shell/Startup.h"
 #include "store/clsCorvanta.h"
+#include "support/AnotherUser.h"
 #include "support/DataFileFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/LockHolder.h"
@@ -71,6 +76,23 @@ QMap<int, double> balances() {
         out[id] = std::round((opening + data.GetBalanceByAccount(id, QString(), QString())) * 100) / 100;
     }
     return out;
+}
+
+// The folder whose sync fails (a fault double for the sync after a rename):
+// every other sync goes through.
+ino_t g_unsyncedFolder = 0;
+int folderSyncFails(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_ino == g_unsyncedFolder) {
+        errno = EIO;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
+// The names in a folder, hidden ones too.
+QStringList namesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 } // namespace
@@ -184,8 +206,16 @@ private slots:
         script->answerFile(path);
         runCommand(command);
         QCOMPARE(boxes().size(), 1);
-        QCOMPARE(boxes().at(0).text, "The file " + path + " is currently open and cannot be over written!");
-        QCOMPARE(boxes().at(0).style, 64);
+        // The transfer file's name is no data file's: refused as such in the
+        // dialog, before it could be taken for one.
+        if (spelling == "transfer file") {
+            QCOMPARE(boxes().at(0).text, "The file " + path + " cannot be a data file: the name of a data file ends "
+                                         "in .dat. Please choose another name.");
+            QCOMPARE(boxes().at(0).style, 48);
+        } else {
+            QCOMPARE(boxes().at(0).text, "The file " + path + " is currently open and cannot be over written!");
+            QCOMPARE(boxes().at(0).style, 64);
+        }
         QCOMPARE(boxes().at(0).title, title);
         QCOMPARE(inode(ownFile), ownInode);
         QCOMPARE(cvtest::fileBytes(ownFile), bytes);
@@ -262,6 +292,183 @@ private slots:
         QCOMPARE(DataConnection().State(), int(db::adStateOpen));
         QCOMPARE(transactions(), before);
         QVERIFY(FrmMain::exists());
+    }
+
+    // File > New builds the new file under a part name of the program's own:
+    // the user's file named after the chosen one ("<name>.new") keeps its
+    // bytes, whether the chosen name is free or holds a file New replaces,
+    // and nothing of the build is left beside them. A part file that a
+    // killed run left (no writer holds it) is cleared away.
+    void newLeavesTheUsersFilesBesideItAlone_data() {
+        QTest::addColumn<bool>("replacing");
+        QTest::newRow("free name") << false;
+        QTest::newRow("over a file") << true;
+    }
+    void newLeavesTheUsersFilesBesideItAlone() {
+        QFETCH(bool, replacing);
+        const QString folder = fx->env().path("books/");
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + "keep.dat";
+        const QByteArray notes = "my own notes on keep.dat, not a data file\n";
+        cvtest::writeFile(target + ".new", notes);
+        if (replacing) cvtest::writeFile(target, "an older ledger");
+        const QString stale = folder + ".keep.dat.Ab12Cd.part";
+        cvtest::writeFile(stale, "half a data file");
+        const timespec aMinuteAgo[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(stale).constData(), aMinuteAgo, 0), 0);
+
+        script->answerFile(target);
+        NewDataFile();
+        QCOMPARE(cvtest::fileBytes(target + ".new"), notes);
+        QCOMPARE(namesIn(folder), (QStringList{"keep.dat", "keep.dat.new"}));
+        QCOMPARE(setting(QStringLiteral("DBPath")), target);
+        QCOMPARE(mod::DataFolder + mod::DataFileName, target);
+        QCOMPARE(DataConnection().State(), int(db::adStateOpen));
+        QCOMPARE(transactions(), 0);
+        QVERIFY(fx->number(QStringLiteral("SELECT Count(*) FROM tblAccountType")) > 0);
+    }
+
+    // The names a start opens end in ".dat", in any case: the save dialog of
+    // New, Save As and Archive takes them, a relative one in the working
+    // folder; any other name is refused in the dialog, which is asked
+    // again, before anything is written or stored.
+    void aNameNoStartOpensIsRefusedInTheDialog_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("name");
+        const QList<std::pair<int, QString>> commands{
+            {0, "New File Warning"}, {1, "Save File Warning"}, {2, "Archive File Warning"}};
+        const QStringList names{"new", "save as", "archive"};
+        for (const auto& [command, title] : commands)
+            for (const QString name : {"ledger.dat.new", "ledger", "ledger.txt", "ledger.dat."})
+                QTest::newRow(qPrintable(names.at(command) + ", " + name)) << command << title << name;
+    }
+    void aNameNoStartOpensIsRefusedInTheDialog() {
+        QFETCH(int, command);
+        QFETCH(QString, title);
+        QFETCH(QString, name);
+        const int before = transactions();
+        const QString folder = fx->env().path("books/");
+        QVERIFY(QDir().mkpath(folder));
+        archiveDate = QDate(2020, 1, 1);
+        script->answerFile(folder + name);
+        runCommand(command); // asked again, and cancelled
+        const QString chosen = (folder + name).trimmed();
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes().at(0).text, "The file " + chosen + " cannot be a data file: the name of a data file ends "
+                                     "in .dat. Please choose another name.");
+        QCOMPARE(boxes().at(0).title, title);
+        QCOMPARE(boxes().at(0).style, 48);
+        QCOMPARE(script->fileRequests.size(), 2);
+        QCOMPARE(namesIn(folder), QStringList());
+        QCOMPARE(setting(QStringLiteral("DBPath")), fx->path());
+        QCOMPARE(mod::DataFolder + mod::DataFileName, fx->path());
+        QCOMPARE(DataConnection().State(), int(db::adStateOpen));
+        QCOMPARE(transactions(), before);
+    }
+    void everyNameAStartOpensIsTaken_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // under the books folder
+        QTest::newRow("upper case") << "books/LEDGER.DAT" << "LEDGER.DAT";
+        QTest::newRow("mixed case") << "books/Ledger.Dat" << "Ledger.Dat";
+        QTest::newRow("dots and spaces") << "books/my 2024.ledger.dat" << "my 2024.ledger.dat";
+        QTest::newRow("relative") << "ledger.dat" << "ledger.dat";
+    }
+    void everyNameAStartOpensIsTaken() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        const int before = transactions();
+        const QString folder = fx->env().path("books/");
+        QVERIFY(QDir().mkpath(folder));
+        // A relative name is the working folder's, whatever folder the
+        // program opens first.
+        const QString working = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(typed.startsWith("books/") ? fx->env().root() : folder));
+        auto back = qScopeGuard([&] { QDir::setCurrent(working); });
+        script->answerFile(typed);
+        SaveDataFileAs();
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().value(0).text));
+        QCOMPARE(setting(QStringLiteral("DBPath")), folder + stored);
+        QCOMPARE(mod::DataFolder + mod::DataFileName, folder + stored);
+        QCOMPARE(transactions(), before);
+        QCOMPARE(namesIn(folder), QStringList{stored});
+    }
+
+    // Save As and Archive onto a file in a folder the user may not write in:
+    // the folder is named, never "currently open"; the file keeps its bytes.
+    void aFolderThatCannotBeWrittenIsNamed_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("save as") << 1 << "Save File Warning";
+        QTest::newRow("archive") << 2 << "Archive File Warning";
+    }
+    void aFolderThatCannotBeWrittenIsNamed() {
+        QFETCH(int, command);
+        QFETCH(QString, title);
+        const int before = transactions();
+        const QString folder = fx->env().path("locked");
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + "/Old.dat";
+        cvtest::writeFile(target, "an older ledger");
+        archiveDate = QDate(2020, 1, 1);
+        script->answerFile(target);
+        {
+            // As root the folder's mode would not hold: the command runs as
+            // another user, who owns the folder and may not write in it.
+            const bool root = ::geteuid() == 0;
+            cvtest::AnotherUser user({fx->env().root()});
+            QCOMPARE(user.switched(), root);
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+            runCommand(command);
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        }
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes().at(0).text, "The file " + target + " cannot be over written: you may not write in its folder "
+                                         + folder + ".\r\nThe existing file " + target + " has been kept as it was.");
+        QCOMPARE(boxes().at(0).title, title);
+        QCOMPARE(boxes().at(0).style, 48);
+        QCOMPARE(cvtest::fileBytes(target), QByteArray("an older ledger"));
+        QCOMPARE(namesIn(folder), QStringList{"Old.dat"});
+        QCOMPARE(setting(QStringLiteral("DBPath")), fx->path());
+        QCOMPARE(DataConnection().State(), int(db::adStateOpen));
+        QCOMPARE(transactions(), before);
+    }
+
+    // The new file has taken the chosen file's name, but the folder's sync
+    // then fails: New, Save As and Archive say that the file there was
+    // replaced (it holds the new file), never that it was kept; the window
+    // goes on with its own data file.
+    void aFileReplacedBeforeTheFolderSyncFailedIsToldAsReplaced_data() { addCommandRows(QStringLiteral("Error Occured")); }
+    void aFileReplacedBeforeTheFolderSyncFailedIsToldAsReplaced() {
+        QFETCH(int, command);
+        QFETCH(QString, title);
+        const int before = transactions();
+        const QString folder = fx->env().path("unsynced/");
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + "Old.dat";
+        cvtest::writeFile(target, "an older ledger");
+        archiveDate = QDate(2099, 12, 31);
+        script->answerFile(target);
+        g_unsyncedFolder = inode(folder);
+        setSyncFunctionForTesting(&folderSyncFails);
+        runCommand(command);
+        setSyncFunctionForTesting(nullptr);
+        QCOMPARE(boxes().size(), 1);
+        QCOMPARE(boxes().at(0).title, title);
+        QCOMPARE(boxes().at(0).style, 48);
+        const QString text = boxes().at(0).text;
+        QVERIFY2(text.endsWith("\r\nThe existing file " + target
+                               + " has been replaced by the new one, but the change may not have reached the disk."),
+                 qPrintable(text));
+        QVERIFY2(!text.contains("kept") && !text.contains("could not be created"), qPrintable(text));
+        // What the message says: the file there is the new one.
+        QCOMPARE(numberIn(target, fx->password(), QStringLiteral("SELECT Count(*) FROM tblTransactions")),
+                 double(command == 0 ? 0 : before));
+        QCOMPARE(namesIn(folder), QStringList{"Old.dat"});
+        QCOMPARE(setting(QStringLiteral("DBPath")), fx->path());
+        QCOMPARE(mod::DataFolder + mod::DataFileName, fx->path());
+        QCOMPARE(DataConnection().State(), int(db::adStateOpen));
+        QCOMPARE(transactions(), before);
     }
 
     void newReplacesAnotherFileWithAnEmptyOne() {

@@ -1,6 +1,7 @@
 #include "common/ui/LVPrint.h"
 
 #include "common/ModCorvanta.h"
+#include "common/ModPaths.h"
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
@@ -58,11 +59,14 @@ bool plainTargetOnly(const QString& path, const QString& title) {
 
 PrintTargetCheck g_targetCheck = plainTargetOnly;
 
-// The file name the print dialog's file field gives, as the dialog takes it
-// (a relative name lies in the home folder).
-QString dialogFileName(const QLineEdit& field) {
-    const QString name = field.text();
-    return QDir::isRelativePath(name) ? QDir::homePath() + QLatin1Char('/') + name : name;
+// The file name in the print dialog's file field, made absolute against the
+// working folder and written back: Qt's own check would open a relative
+// name there, while its printer would take it in the home folder. One name
+// then reaches the program's check, Qt's check and the printer alike.
+QString dialogFileName(QLineEdit& field) {
+    const QString name = absoluteUserPath(field.text());
+    if (name != field.text()) field.setText(name);
+    return name;
 }
 
 bool defaultDialog(QPrinter& choice, QWidget* owner) {
@@ -216,7 +220,9 @@ QString LVPrint::ShowPrinter(int /*PrintFlags*/) {
         // a file, nothing can be printed, and the user is told so.
         if (!PrinterReady(choice)) return QString();
         current.setOutputFormat(QPrinter::PdfFormat);
-        current.setOutputFileName(choice.outputFileName());
+        // A name from any dialog is one file from here on, whatever folder
+        // the program is in when it prints.
+        current.setOutputFileName(absoluteUserPath(choice.outputFileName()));
         name = QStringLiteral("PDF");
     } else {
         name = choice.printerName().toUpper();

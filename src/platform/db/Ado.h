@@ -299,6 +299,10 @@ public:
     // Creates a new empty encrypted data file from a connection string.
     // An existing file is an error.
     void Create(const QString& connectionString);
+    // The same in an empty file the caller has made for it (a part file that
+    // takes the data file's name when complete); anything else under that
+    // name (a file with content, a folder, a pipe) is an error.
+    void CreateInEmptyFile(const QString& connectionString);
     // Reads the tables of the connection's file.
     void setActiveConnection(Connection& connection);
     // The table of that name in any case, or nullptr.
@@ -326,8 +330,11 @@ using EngineProgressFn = std::function<void(const EngineProgress&)>;
 class JetEngine {
 public:
     // Copies the data file named in the source string into the destination
-    // path with the destination's password. The destination must not exist.
-    static void CompactDatabase(const QString& sourceConnection, const QString& destConnection);
+    // path with the destination's password. The destination must not exist,
+    // unless `intoEmptyFile`: it is then the empty file the caller made for
+    // the copy (a part file that takes the data file's name when complete).
+    static void CompactDatabase(const QString& sourceConnection, const QString& destConnection,
+                                bool intoEmptyFile = false);
     // Opens the data file named in the connection string with its password
     // only to see that it opens, and closes it again: nothing is written,
     // and a read-only file or folder will do. Throws as Connection::Open.

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 namespace cv::db {
 
 using namespace detail;
@@ -182,21 +184,13 @@ const CatalogColumn* CatalogTable::Columns(const QString& name) const {
     return nullptr;
 }
 
-void Catalog::Create(const QString& connectionString) {
-    const ConnParts parts = parseConnectionString(connectionString);
-    if (parts.path.isEmpty()) throw AdoError(adErrUnspecified, QStringLiteral("No data file was named in the connection string."));
-    const QFileInfo fi(parts.path);
-    if (!fi.absoluteDir().exists())
-        throw AdoError(adErrPathNotFound, QStringLiteral("'%1' is not a valid path. Make sure that the path name is spelled correctly.")
-                                              .arg(QDir::toNativeSeparators(fi.absolutePath())));
-    if (fi.exists()) throw AdoError(adErrUnspecified, QStringLiteral("Database '%1' already exists.").arg(QDir::toNativeSeparators(parts.path)));
-    // The engine would create the file under the umask (often readable by
-    // every user); created empty and owner-only first, it keeps that mode.
-    QString createError;
-    if (!createOwnerOnlyFile(fi.absoluteFilePath(), &createError))
-        throw AdoError(adErrUnspecified, QStringLiteral("The data file '%1' could not be created (%2).").arg(QDir::toNativeSeparators(parts.path), createError));
+namespace {
+
+// Writes a new database's first page into the empty file at `path`,
+// encrypted from the start; the file is removed when it cannot be.
+void writeFirstPage(const QString& path, const ConnParts& parts) {
     sqlite3* db = nullptr;
-    const QByteArray native = QFile::encodeName(fi.absoluteFilePath());
+    const QByteArray native = QFile::encodeName(path);
     installEngineMemory();
     int rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     bool ok = rc == SQLITE_OK;
@@ -207,9 +201,50 @@ void Catalog::Create(const QString& connectionString) {
     const QString err = ok ? QString() : QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_close_v2(db);
     if (!ok) {
-        QFile::remove(fi.absoluteFilePath());
+        QFile::remove(path);
         throw AdoError(adErrUnspecified, QStringLiteral("The data file '%1' could not be created (%2).").arg(QDir::toNativeSeparators(parts.path), err));
     }
+}
+
+// Whether `path` is an empty plain file (a link to one is not).
+bool isEmptyPlainFile(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
+ConnParts newFileParts(const QString& connectionString, QFileInfo* info) {
+    ConnParts parts = parseConnectionString(connectionString);
+    if (parts.path.isEmpty()) throw AdoError(adErrUnspecified, QStringLiteral("No data file was named in the connection string."));
+    *info = QFileInfo(parts.path);
+    if (!info->absoluteDir().exists())
+        throw AdoError(adErrPathNotFound, QStringLiteral("'%1' is not a valid path. Make sure that the path name is spelled correctly.")
+                                              .arg(QDir::toNativeSeparators(info->absolutePath())));
+    return parts;
+}
+
+} // namespace
+
+void Catalog::Create(const QString& connectionString) {
+    QFileInfo fi;
+    const ConnParts parts = newFileParts(connectionString, &fi);
+    if (fi.exists()) throw AdoError(adErrUnspecified, QStringLiteral("Database '%1' already exists.").arg(QDir::toNativeSeparators(parts.path)));
+    // The engine would create the file under the umask (often readable by
+    // every user); created empty and owner-only first, it keeps that mode.
+    QString createError;
+    if (!createOwnerOnlyFile(fi.absoluteFilePath(), &createError))
+        throw AdoError(adErrUnspecified, QStringLiteral("The data file '%1' could not be created (%2).").arg(QDir::toNativeSeparators(parts.path), createError));
+    writeFirstPage(fi.absoluteFilePath(), parts);
+}
+
+void Catalog::CreateInEmptyFile(const QString& connectionString) {
+    QFileInfo fi;
+    const ConnParts parts = newFileParts(connectionString, &fi);
+    // Only the empty plain file the caller made: never a file with content
+    // or one reached through a link.
+    if (!isEmptyPlainFile(fi.absoluteFilePath()))
+        throw AdoError(adErrUnspecified, QStringLiteral("The data file '%1' could not be created: it is not an empty file made for it.")
+                                             .arg(QDir::toNativeSeparators(parts.path)));
+    writeFirstPage(fi.absoluteFilePath(), parts);
 }
 
 void Catalog::setActiveConnection(Connection& connection) {
@@ -249,7 +284,7 @@ void JetEngine::CheckDatabase(const QString& connection) {
     sqlite3_close_v2(openDataFile(parts.path, parts.password, false /*checkWritable*/));
 }
 
-void JetEngine::CompactDatabase(const QString& sourceConnection, const QString& destConnection) {
+void JetEngine::CompactDatabase(const QString& sourceConnection, const QString& destConnection, bool intoEmptyFile) {
     const ConnParts src = parseConnectionString(sourceConnection);
     const ConnParts dst = parseConnectionString(destConnection);
     const QFileInfo dfi(dst.path);
@@ -257,7 +292,11 @@ void JetEngine::CompactDatabase(const QString& sourceConnection, const QString& 
     if (!dfi.absoluteDir().exists())
         throw AdoError(adErrPathNotFound, QStringLiteral("'%1' is not a valid path. Make sure that the path name is spelled correctly.")
                                               .arg(QDir::toNativeSeparators(dfi.absolutePath())));
-    if (dfi.exists()) throw AdoError(adErrUnspecified, QStringLiteral("Database '%1' already exists.").arg(QDir::toNativeSeparators(dst.path)));
+    if (!intoEmptyFile && dfi.exists())
+        throw AdoError(adErrUnspecified, QStringLiteral("Database '%1' already exists.").arg(QDir::toNativeSeparators(dst.path)));
+    if (intoEmptyFile && !isEmptyPlainFile(dfi.absoluteFilePath()))
+        throw AdoError(adErrUnspecified, QStringLiteral("The data file could not be compacted: %1 is not an empty file made for the copy.")
+                                             .arg(QDir::toNativeSeparators(dst.path)));
     if (QFileInfo(src.path).absoluteFilePath() == dfi.absoluteFilePath())
         throw AdoError(adErrUnspecified, QStringLiteral("The compacted copy cannot replace its source."));
 
@@ -265,7 +304,7 @@ void JetEngine::CompactDatabase(const QString& sourceConnection, const QString& 
     const QString target = dfi.absoluteFilePath();
     // The copy is the user's alone from its first byte (see Catalog::Create).
     QString createError;
-    if (!createOwnerOnlyFile(target, &createError)) {
+    if (!intoEmptyFile && !createOwnerOnlyFile(target, &createError)) {
         sqlite3_close_v2(db);
         throw AdoError(adErrUnspecified, QStringLiteral("The data file could not be compacted: %1").arg(createError));
     }

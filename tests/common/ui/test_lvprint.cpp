@@ -25,6 +25,7 @@
 #include "platform/SettingsStore.h"
 #include "support/DataFileFixture.h"
 #include "support/FileSizeLimit.h"
+#include "support/PrintDialogDriver.h"
 #include "support/ScriptedMessages.h"
 #include "support/Settings.h"
 #include "support/TempEnv.h"
@@ -468,46 +469,7 @@ private slots:
         CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
         CurrentPrinter().setOutputFileName(m_pdf);
 
-        // Drives the dialog from the event loop; anything else that comes
-        // up (the old road's own questions) is closed, and after a generous
-        // deadline every window is, so the test cannot hang.
-        bool confirmed = false;
-        bool clickDone = false;
-        bool stayedOpen = false;
-        qint64 confirmTook = -1;
-        QElapsedTimer deadline;
-        deadline.start();
-        QTimer driver;
-        driver.setInterval(10);
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                box->reject();
-                return;
-            }
-            auto* d = qobject_cast<QPrintDialog*>(modal);
-            if (!d || !d->isVisible()) return;
-            if (clickDone || deadline.elapsed() > 30000) {
-                stayedOpen = clickDone;
-                d->reject();
-                return;
-            }
-            auto* field = d->findChild<QLineEdit*>(QStringLiteral("filename"));
-            auto* buttons = d->findChild<QDialogButtonBox*>();
-            if (confirmed || !field || !buttons || !field->isEnabled()) return;
-            field->setText(fifo);
-            confirmed = true;
-            // Clicked from a timer of its own, so that this one goes on
-            // while the click runs.
-            QTimer::singleShot(0, d, [&, buttons] {
-                QElapsedTimer took;
-                took.start();
-                buttons->button(QDialogButtonBox::Ok)->click();
-                confirmTook = took.elapsed();
-                clickDone = true;
-            });
-        });
-        driver.start();
+        cvtest::PrintDialogDriver driver(fifo);
         ListView lv;
         fillList(lv, 3);
         {
@@ -516,11 +478,9 @@ private slots:
             QVERIFY(!p.PrintList(false));
         }
         driver.stop();
-        QVERIFY(confirmed);
-        QVERIFY2(confirmTook >= 0 && confirmTook < 1000, qPrintable(QString::number(confirmTook)));
+        QVERIFY2(driver.refusedAtOnce(), qPrintable(QString::number(driver.confirmTook())));
         pollfd watch{reader, POLLIN, 0};
         QCOMPARE(::poll(&watch, 1, 0), 0); // no writer ever came
-        QVERIFY(stayedOpen);
         QCOMPARE(msgs.count(), 1);
         QCOMPARE(msgs.last().text, "The file " + fifo + " cannot be written: it is not a plain file.");
         QCOMPARE(msgs.last().title, QStringLiteral("Print"));

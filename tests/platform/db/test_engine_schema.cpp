@@ -424,6 +424,54 @@ private slots:
         QVERIFY(!QFile::exists(none));
     }
 
+    // A new file or a compacted copy made in a file the caller made for it
+    // (a part file): only an empty plain file is taken; one with content, a
+    // folder or a link to an empty file is refused and left as it was.
+    void onlyAnEmptyFileMadeForItIsFilled_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("empty file") << "empty" << true;
+        QTest::newRow("file with content") << "content" << false;
+        QTest::newRow("folder") << "folder" << false;
+        QTest::newRow("link to an empty file") << "link" << false;
+    }
+    void onlyAnEmptyFileMadeForItIsFilled() {
+        QFETCH(QString, kind);
+        QFETCH(bool, taken);
+        const QString file = newFile(QStringLiteral("111"));
+        for (const bool compact : {false, true}) {
+            const QString target = env->path(QStringLiteral("%1-%2.part").arg(kind).arg(compact));
+            const QString empty = env->path(QStringLiteral("elsewhere-%1").arg(compact));
+            if (kind == QLatin1String("folder")) {
+                QVERIFY(QDir().mkpath(target));
+            } else if (kind == QLatin1String("link")) {
+                QFile(empty).open(QIODevice::WriteOnly);
+                QVERIFY(QFile::link(empty, target));
+            } else {
+                QFile f(target);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                if (kind == QLatin1String("content")) f.write("the user's own words");
+            }
+            try {
+                if (compact)
+                    JetEngine::CompactDatabase(connectionString(file, QStringLiteral("111")),
+                                               connectionString(target, QStringLiteral("222")), true);
+                else
+                    Catalog().CreateInEmptyFile(connectionString(target, QStringLiteral("222")));
+                QVERIFY2(taken, qPrintable(kind));
+                Connection c;
+                c.Open(connectionString(target, QStringLiteral("222")));
+                if (compact) QCOMPARE(rowsOf(c, QStringLiteral("Select Count(*) from tblTransactions")), QStringLiteral("4"));
+            } catch (const AdoError& e) {
+                QVERIFY2(!taken, qPrintable(e.description()));
+                QCOMPARE(e.number(), adErrUnspecified);
+                if (kind == QLatin1String("content")) QCOMPARE(fileBytes(target), QByteArray("the user's own words"));
+                if (kind == QLatin1String("link")) QCOMPARE(fileBytes(empty), QByteArray());
+                if (kind == QLatin1String("folder")) QVERIFY(QFileInfo(target).isDir());
+            }
+        }
+    }
+
     void plainSourceIsCompactedIntoAKeyedFile() {
         const QString plain = newFile(QString());
         QVERIFY(fileBytes(plain).startsWith("SQLite format 3"));
