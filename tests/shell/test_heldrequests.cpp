@@ -356,6 +356,33 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("import window")));
         QVERIFY2(ledgerState(fx->path(), fx->password()) != before, qPrintable(seenBoxes()));
     }
+
+    // Another program takes the data file after the account was chosen:
+    // the import says it cannot read the file and ends before its question,
+    // with nothing written.
+    void theFileTakenOnceTheAccountIsChosen() {
+        const QString statement = fx->env().path("statements/held.qif");
+        cvtest::writeFile(statement, statementText(fx->text(QStringLiteral("SELECT Account FROM tblAccounts ORDER BY AccountID"))));
+        const QString before = ledgerState(fx->path(), fx->password());
+        std::unique_ptr<cvtest::WriteLockHolder> holder;
+        setModalHook([&](QDialog& d) {
+            if (auto* import = qobject_cast<FrmImport*>(&d)) {
+                import->lstAccount->setCurrentRow(1); // an account of the ledger, read by its id
+                import->cmdAccept->click();
+                holder = std::make_unique<cvtest::WriteLockHolder>(fx->path(), fx->password());
+            }
+        });
+        script->answerFile(statement);
+        FrmMain::instance().menuItem(QStringLiteral("mnuFileImport"))->trigger();
+        QVERIFY(holder && cvtest::readRefused(fx->path(), fx->password()));
+        const QList<cvtest::RecordedBox> told = boxesTitled(QStringLiteral("File Import"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().text.contains(QStringLiteral("in use by another program")), qPrintable(told.first().text));
+        QCOMPARE(script->countStartingWith(QStringLiteral("Do you wish to import")), 0);
+        holder->letGo();
+        QCOMPARE(ledgerState(fx->path(), fx->password()), before);
+        QVERIFY(FrmMain::exists());
+    }
 };
 
 QTEST_MAIN(TestHeldRequests)
