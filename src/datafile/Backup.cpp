@@ -37,7 +37,8 @@ int g_backupWaitMs = kBackupWaitMs;
 // A backup's copy and its wait for another program in the main window's
 // status bar (when there is one), with the windows drawn between the
 // engine's steps. They take no input meanwhile: the data file is in the
-// middle of its copy, and no command may start on it or close it.
+// middle of its copy, and no command may start on it or close it (what
+// arrives meanwhile is held by the DataFileWork).
 class BackupProgress {
 public:
     BackupProgress() : m_host(ledgerHost()) {}
@@ -71,6 +72,7 @@ private:
         yieldToEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
+    const DataFileWork m_work;
     ILedgerHost* m_host;
     bool m_shown = false;
     QString m_kept;
@@ -465,6 +467,10 @@ void BackupDataFiles(bool silent) {
             refuseOwnFileAsBackup();
             return;
         }
+        // From its first wait on, the backup keeps what would close or write
+        // the data file (a close request, a statement handed over) until it
+        // has told its result: the program closes after it, not inside it.
+        const DataFileWork work;
         // A data file whose bytes were replaced under the program is not
         // weighed against the backup: the copy is refused before any
         // question about writing over the last one.

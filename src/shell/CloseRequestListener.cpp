@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "common/ErrorReport.h"
 #include "platform/CloseRequest.h"
 #include "platform/DataFileLock.h"
 #include "platform/EventYield.h"
@@ -120,6 +121,8 @@ QPointer<CloseRequestListener> g_listener;
 // A request that came before the main window was there (the splash, the
 // login), kept for the start road.
 bool g_closePending = false;
+// A request held until the data file's work is over (one is enough).
+bool g_closeHeld = false;
 DataFileClaim g_claim;
 bool g_listenFailureReported = false;
 bool g_statementHandedOver = false;
@@ -134,6 +137,11 @@ bool g_importing = false;
 // next waits for it.
 void importHandedStatements() {
     if (g_importing || g_handOff != HandOffState::Taking) return;
+    // Not inside a backup's or an import's work on the data file: after it.
+    if (dataFileWorkRunning()) {
+        afterDataFileWork([] { importHandedStatements(); });
+        return;
+    }
     if (ShellToolWindows::importRunning()) {
         QTimer::singleShot(500, qApp, [] { importHandedStatements(); });
         return;
@@ -144,7 +152,9 @@ void importHandedStatements() {
         FrmMain& main = FrmMain::instance();
         main.raise();
         main.activateWindow();
-        main.tools().ImportFile(path);
+        // A failure is told here: it must not leave the event loop, nor
+        // keep the next statements out.
+        guarded([&] { main.tools().ImportFile(path); });
     }
     g_importing = false;
 }
@@ -331,6 +341,17 @@ void ReleaseDataFileClaim() {
 }
 
 void CloseMainWindowOnRequest() {
+    // A backup or an import with the data file in hand (waiting for another
+    // program, copying, writing rows) finishes and tells its result first;
+    // the program then closes once, however many requests came meanwhile.
+    if (dataFileWorkRunning()) {
+        if (!std::exchange(g_closeHeld, true))
+            afterDataFileWork([] {
+                g_closeHeld = false;
+                CloseMainWindowOnRequest();
+            });
+        return;
+    }
     // Modal windows first, innermost first; each returns to its caller.
     while (QWidget* modal = QApplication::activeModalWidget()) {
         modal->close();

@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
+#include <utility>
+
 #include "common/ModCorvanta.h"
 #include "common/ui/LeftPanel.h"
 #include "platform/Clock.h"
@@ -308,6 +310,18 @@ void FrmMain::Unload() {
 }
 
 void FrmMain::closeEvent(QCloseEvent* e) {
+    if (g_main == this && dataFileWorkRunning()) {
+        // Closed (by the window manager, say) while a backup or an import
+        // has the data file in hand: the window closes once that is over.
+        e->ignore();
+        if (!std::exchange(m_closeHeld, true))
+            afterDataFileWork([window = QPointer<FrmMain>(this)] {
+                if (!window) return;
+                window->m_closeHeld = false;
+                if (g_main == window) window->close();
+            });
+        return;
+    }
     if (g_main == this && m_loading) {
         // Asked to close under its own load: unloaded once the load is done.
         m_unloadAfterLoad = true;

@@ -256,6 +256,7 @@ private:
     // An unload asked for while the window loads waits for the load's end.
     bool m_loading = false;
     bool m_unloadAfterLoad = false;
+    bool m_closeHeld = false; // a close waits for the data file's work to end
 };
 
 } // namespace cv

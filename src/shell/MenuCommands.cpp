@@ -8,6 +8,7 @@
 #include <QMenu>
 
 #include "common/ModCorvanta.h"
+#include "platform/EventYield.h"
 #include "shell/FileCommands.h"
 #include "shell/CommandGuard.h"
 #include "shell/FrmOptions.h"
@@ -24,9 +25,13 @@ bool shown(const QWidget* w) { return FrmMain::ListShown(w); }
 } // namespace
 
 void FrmMain::wireMenus() {
+    // A command never starts inside a backup's or an import's work on the
+    // data file (input waits then anyway): it runs once that is over.
     auto on = [this](const char* name, auto&& fn) {
         if (QAction* a = menuItem(QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this, [fn = std::forward<decltype(fn)>(fn)] { shell::guarded(fn); });
+            connect(a, &QAction::triggered, this, [fn = std::forward<decltype(fn)>(fn)] {
+                afterDataFileWork([fn] { shell::guarded(fn); });
+            });
     };
     // File.
     on("mnuFileNew", [] { NewDataFile(); });

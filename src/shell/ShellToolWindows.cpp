@@ -38,9 +38,12 @@ bool g_importRunning = false;
 bool ShellToolWindows::importRunning() { return g_importRunning; }
 
 void ShellToolWindows::ImportFile(const QString& path) {
-    bool& running = g_importRunning;
-    if (running) return; // one import at a time
-    running = true;
+    if (g_importRunning) return; // one import at a time
+    g_importRunning = true;
+    // Whatever ends the import, the next one may start.
+    struct Running {
+        ~Running() { g_importRunning = false; }
+    } running;
     QString remembered;
     ImportFileHost host;
     host.showOptions = [](const QString& file) {
@@ -98,7 +101,6 @@ void ShellToolWindows::ImportFile(const QString& path) {
         if (FrmMain::exists()) FrmMain::instance().hideProgress();
     };
     ImportFileDriver(std::move(host)).ImportFile(path);
-    running = false;
 }
 
 void ShellToolWindows::DoExportFiles() {

@@ -326,6 +326,9 @@ void clsCorvanta::AddAutomatedSchedule(bool bSkipDateCheck) {
     const std::optional<QDate> horizon = postingHorizon();
     int creditCategory = 0;
     int done = 0;
+    // The window draws between the schedules: a close request or a command
+    // that comes meanwhile waits until the pass is over.
+    const DataFileWork work;
     for (const PostingSchedule& s : schedules) {
         failure.run([&] { creditCategory = repostSchedule(s, horizon, creditCategory); });
         yieldToEvents();

@@ -22,6 +22,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/Settings.h"
 #include "support/TestFiles.h"
+#include "support/WriteLockHolder.h"
 #include "store/RecordingHost.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -108,49 +109,6 @@ void takeRoad(cvtest::ScriptedMessages& messages, int road, const QString& path)
     else if (road == 1) QVERIFY(!cv::CheckAutoBackup(path));
     else cv::RestoreDataFiles();
 }
-
-// Whether another program holds the data file so that it cannot even be
-// read (its write lock): a read through a connection of the test's own,
-// which does not wait.
-bool readRefused(const QString& path, const QString& password) {
-    sqlite3* db = nullptr;
-    bool refused = false;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        const QByteArray key = "PRAGMA key = '" + password.toUtf8() + "'";
-        sqlite3_exec(db, key.constData(), nullptr, nullptr, nullptr);
-        const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        refused = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
-    }
-    sqlite3_close(db);
-    return refused;
-}
-
-// Another program in the middle of a write to the data file: the sqlcipher
-// shell with an exclusive transaction open, holding the file's write lock
-// until it is told to commit (or goes).
-class WriteLockHolder {
-public:
-    WriteLockHolder(const QString& path, const QString& password) {
-        m_shell.start(QStringLiteral("sqlcipher"), {path});
-        if (!m_shell.waitForStarted()) return;
-        m_shell.write(QStringLiteral("PRAGMA key='%1';\nBEGIN EXCLUSIVE;\nSELECT 'held';\n").arg(password).toUtf8());
-        m_shell.waitForBytesWritten(10000);
-        QDeadlineTimer deadline(30000);
-        while (!m_shell.readAllStandardOutput().contains("held") && !deadline.hasExpired()) m_shell.waitForReadyRead(100);
-    }
-    ~WriteLockHolder() {
-        m_shell.kill();
-        m_shell.waitForFinished();
-    }
-    void letGo() {
-        m_shell.write("COMMIT;\n.quit\n");
-        m_shell.waitForBytesWritten(10000);
-        m_shell.waitForFinished(30000);
-    }
-
-private:
-    QProcess m_shell;
-};
 
 } // namespace
 
@@ -614,8 +572,8 @@ private slots:
         QDir().mkpath(f.env().path("menu"));
         messages.answer(cv::vbYes);
         messages.answerFile(target);
-        WriteLockHolder holder(f.path(), f.password());
-        QVERIFY(readRefused(f.path(), f.password()));
+        cvtest::WriteLockHolder holder(f.path(), f.password());
+        QVERIFY(cvtest::readRefused(f.path(), f.password()));
         // Long enough for any machine when the lock goes; a few seconds when it stays.
         cv::setBackupWaitForTesting(letGo ? 60000 : 3000);
         int ticks = 0;

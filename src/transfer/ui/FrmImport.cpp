@@ -21,6 +21,7 @@
 #include "transfer/StatementFile.h"
 #include "transfer/StatementKinds.h"
 #include "transfer/StatementText.h"
+#include "transfer/ui/ImportFile.h"
 
 namespace cv {
 
@@ -220,11 +221,23 @@ void FrmImport::popDateFormat(int index) {
 }
 
 void FrmImport::onActivate() {
+    // Read into a list of its own first: a data file that cannot be read
+    // now (another program holds it) is told, and the list keeps what it
+    // showed. Before anything was read there is nothing to choose from, and
+    // the import ends without reading its file or writing a row.
+    QListWidget fresh;
+    try {
+        m_data.LoadAccountAll(nullptr, mod::ShowClosedAccounts, asItems(&fresh).get());
+    } catch (const std::exception& e) {
+        tellImportCannotRead(e);
+        if (!m_accountsRead) reject();
+        return;
+    }
+    m_accountsRead = true;
     lstAccount->clear();
-    m_data.LoadAccountAll(nullptr, mod::ShowClosedAccounts, asItems(lstAccount).get());
     // Sorted by text as the program compares text: without regard to case.
     QList<QListWidgetItem*> items;
-    while (lstAccount->count() > 0) items << lstAccount->takeItem(0);
+    while (fresh.count() > 0) items << fresh.takeItem(0);
     std::stable_sort(items.begin(), items.end(), [](const QListWidgetItem* a, const QListWidgetItem* b) {
         return sortorder::compareText(a->text(), b->text()) < 0;
     });

@@ -76,6 +76,7 @@ private:
     bool cellReadsAsDate(const QString& cell, int line);
     clsCorvanta m_data;
     int mAccountID = 0;
+    bool m_accountsRead = false; // the account list has been read once
     std::optional<ImportChoice> m_choice; // set by Accept
 };
 

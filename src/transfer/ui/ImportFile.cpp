@@ -2,7 +2,9 @@
 
 #include <QElapsedTimer>
 
+#include "common/ErrorReport.h"
 #include "common/FileDialogs.h"
+#include "platform/EventYield.h"
 #include "platform/MessageService.h"
 #include "store/StatementApply.h"
 #include "store/clsCorvanta.h"
@@ -58,6 +60,12 @@ QString fileName(const QString& path) {
 
 } // namespace
 
+void tellImportCannotRead(const std::exception& e) {
+    MsgBox(QStringLiteral("The accounts could not be read from the data file, so nothing has been imported.\r\n\r\n")
+               + errorText(e),
+           vbExclamation, QStringLiteral("File Import"));
+}
+
 ImportOutcome ImportFileDriver::ImportFile(const QString& pathIn) {
     if (m_running) return {}; // a file is being applied: nothing else may write inside it
     QString path = pathIn;
@@ -77,7 +85,16 @@ ImportOutcome ImportFileDriver::ImportFile(const QString& pathIn) {
         const std::optional<ImportChoice> choice = m_host.showOptions ? m_host.showOptions(path) : std::nullopt;
         if (!choice) return out;
         out.accountId = choice->accountId;
-        const QString account = accountName(choice->accountId);
+        QString account;
+        try {
+            account = accountName(choice->accountId);
+        } catch (const std::exception& e) {
+            // Another program took the data file after the window was
+            // shown: nothing is read, and the window is not reloaded from
+            // a file it cannot read either.
+            tellImportCannotRead(e);
+            return out;
+        }
         bool go = true;
         if (!(m_host.startedWithArguments && m_host.startedWithArguments())) {
             go = MsgBox(QStringLiteral("Do you wish to import the file - ") + fileName(path)
@@ -110,6 +127,9 @@ ImportOutcome ImportFileDriver::readAndApply(const QString& path, const ImportCh
     const StatementKind kind = statementKindOf(path);
     if (kind == StatementKind::None) return out; // no reader for it: nothing is imported
     m_running = true;
+    // The window repaints while the rows go in: nothing that arrives then
+    // (a close request, a statement handed over) runs before they are in.
+    const DataFileWork work;
     if (m_host.setBusy) m_host.setBusy(true);
     QByteArray bytes;
     const bool read = file.readAll(&bytes);

@@ -4,6 +4,7 @@
 // asks before it writes, reads the file with the reader its ending names and
 // applies the statement as one unit.
 #include <QString>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -31,6 +32,10 @@ struct ImportFileHost {
     std::function<void(int value)> updateProgress;
     std::function<void()> hideProgress;
 };
+
+// Tells the user that the data file could not be read for the import (a
+// data file another program holds, say): nothing has been imported.
+void tellImportCannotRead(const std::exception& e);
 
 class ImportFileDriver {
 public:
