@@ -316,9 +316,11 @@ private slots:
         putSetting("DBPath", here);
         Run r = runCorvanta("S PATH=bk/X.DAT", env.root());
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains("The transfer copy bk/X.tfr of the backup bk/X.DAT would replace the transfer file of "
-                                "the backup bk/X.dat in that folder")
-                     && r.err.contains("such as bk/X_2.dat"),
+        // The relative name is told as the full path it was made.
+        QVERIFY2(r.err.contains(QString("The transfer copy %1X.tfr of the backup %1X.DAT would replace the transfer file "
+                                        "of the backup %1X.dat in that folder")
+                                    .arg(bk))
+                     && r.err.contains("such as " + bk + "X_2.dat"),
                  qPrintable(r.err));
         QCOMPARE(cvtest::fileBytes(bk + "X.dat"), otherData);
         QCOMPARE(cvtest::fileBytes(bk + "X.tfr"), otherCopy);
@@ -337,8 +339,9 @@ private slots:
         putSetting("DBPath", there);
         r = runCorvanta("S PATH=bk/a.dat", env.root());
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains("The transfer copy bk/a.tfr of the backup bk/a.dat would replace the transfer file of "
-                                "the backup bk/a.dat.old in that folder"),
+        QVERIFY2(r.err.contains(QString("The transfer copy %1a.tfr of the backup %1a.dat would replace the transfer file "
+                                        "of the backup %1a.dat.old in that folder")
+                                    .arg(bk)),
                  qPrintable(r.err));
         QVERIFY(!QFileInfo::exists(bk + "a.dat"));
         QCOMPARE(cvtest::fileBytes(bk + "a.tfr"), oldCopy);
