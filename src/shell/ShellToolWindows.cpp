@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QPalette>
+#include <QScopeGuard>
 
 #include <optional>
 
@@ -41,9 +42,7 @@ void ShellToolWindows::ImportFile(const QString& path) {
     if (g_importRunning) return; // one import at a time
     g_importRunning = true;
     // Whatever ends the import, the next one may start.
-    struct Running {
-        ~Running() { g_importRunning = false; }
-    } running;
+    const auto running = qScopeGuard([] { g_importRunning = false; });
     QString remembered;
     ImportFileHost host;
     host.showOptions = [](const QString& file) {
