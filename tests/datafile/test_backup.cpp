@@ -182,6 +182,13 @@ private slots:
         QTest::newRow("a.dat beside a.dat.old") << QStringList{"a.dat.old", "a.tfr"} << "a.dat" << "a.dat.old";
         QTest::newRow("a.dat.old beside a.dat") << QStringList{"a.dat", "a.tfr"} << "a.dat.old" << "a.dat";
         QTest::newRow("noext beside noext.dat") << QStringList{"noext.dat", "noext.tfr"} << "noext" << "noext.dat";
+        // The folder named through a link to it, or with "..": the same
+        // folder, the same sets.
+        QTest::newRow("upper case beside lower, through a folder link")
+            << QStringList{"X.dat", "X.tfr"} << "../bl/X.DAT" << "X.dat";
+        QTest::newRow("upper case beside lower, through ..") << QStringList{"X.dat", "X.tfr"} << "../bk/X.DAT" << "X.dat";
+        QTest::newRow("the same name again, through a folder link")
+            << QStringList{"X.dat", "X.tfr"} << "../bl/X.dat" << "";
     }
     void transferCopyOfAnotherBackup() {
         QFETCH(QStringList, there);
@@ -195,6 +202,9 @@ private slots:
             before[name] = "another set's " + name.toUtf8();
             writeFile(bk + name, before[name]);
         }
+        QVERIFY(QFile::link(bk, f.env().path("bl")));
+        // The folder as the backup's path spells it.
+        const QString spelt = QFileInfo(bk + backup).path() + '/';
         const QString copy = QFileInfo(cv::backupNamesFor(bk + backup).transferPath).fileName();
         const bool ok = cv::CopyDataFilesTo(bk + backup);
         if (other.isEmpty()) {
@@ -211,14 +221,14 @@ private slots:
         QCOMPARE(msgBoxes(messages).size(), 1);
         const cvtest::RecordedBox box = msgBoxes(messages).first();
         QCOMPARE(box.title, QString("Backup Files"));
-        QVERIFY2(box.text.startsWith("Error in backing up files. The transfer copy " + bk + copy + " of the backup " + bk
-                                     + backup + " would replace the transfer file of the backup " + bk + other),
+        QVERIFY2(box.text.startsWith("Error in backing up files. The transfer copy " + spelt + copy + " of the backup " + bk
+                                     + backup + " would replace the transfer file of the backup " + spelt + other),
                  qPrintable(box.text));
         // The name it offers does.
         const int at = int(box.text.indexOf("such as "));
         QVERIFY(at > 0);
         const QString offered = box.text.mid(at + 8).chopped(1);
-        QVERIFY2(offered.startsWith(bk), qPrintable(offered));
+        QVERIFY2(offered.startsWith(spelt), qPrintable(offered));
         QVERIFY(cv::CopyDataFilesTo(offered));
         for (const QString& name : there) QCOMPARE(cvtest::fileBytes(bk + name), before[name]);
     }
