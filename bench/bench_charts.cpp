@@ -32,28 +32,38 @@ using cvbench::ms;
 
 constexpr double kDrawGoalMs = 200;
 
+constexpr int kRuns = 5;
+
 // Model time, then the time from handing the model over to a finished
-// picture; true when the picture was drawn within the goal.
+// picture, each over kRuns charts made afresh (the first of them is what a
+// user meets on opening the Charts tab); true when every picture was drawn
+// and the drawing met the goal by its median and its first run.
 bool measure(const char* what, int report, const cv::ReportTable& table, bool bar, double sqlMs) {
-    cv::ChartControl chart;
-    chart.resize(1100, 700);
-    chart.show();
-    QElapsedTimer t;
-    t.start();
-    const cv::ReportChart c = cv::BuildReportChart(report, table, bar);
-    const double model = ms(t);
-    t.restart();
-    chart.setModel(c.model);
-    chart.Refresh();
-    const double built = ms(t);
-    const QImage picture = chart.picture();
-    const double draw = ms(t);
-    const bool met = !picture.isNull() && draw <= kDrawGoalMs;
-    std::printf("%-34s points %6d  model %7.1f ms  drawn %7.1f ms (goal %.0f: %s; scene %6.1f)", what,
-                c.model.rowCount() * std::max(c.model.columnCount(), 1), model, draw, kDrawGoalMs,
-                met ? "met" : "MISSED", built);
+    cvbench::Runs model, built, drawn;
+    bool pictures = true;
+    int points = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        cv::ChartControl chart;
+        chart.resize(1100, 700);
+        chart.show();
+        QElapsedTimer t;
+        t.start();
+        const cv::ReportChart c = cv::BuildReportChart(report, table, bar);
+        model.add(ms(t));
+        t.restart();
+        chart.setModel(c.model);
+        chart.Refresh();
+        built.add(ms(t));
+        const QImage picture = chart.picture();
+        drawn.add(ms(t));
+        pictures = pictures && !picture.isNull();
+        points = c.model.rowCount() * std::max(c.model.columnCount(), 1);
+    }
+    const bool met = pictures && cvbench::meets(drawn, kDrawGoalMs);
+    std::printf("%-34s points %6d  model %7.1f ms  drawn %s (goal %.0f: %s; scene median %6.1f)", what, points,
+                model.median(), drawn.text().c_str(), kDrawGoalMs, met ? "met" : "MISSED", built.median());
     if (sqlMs >= 0) std::printf("  raw price SQL %7.1f ms (median)", sqlMs);
-    std::printf("  %s\n", picture.isNull() ? "NO PICTURE" : "");
+    std::printf("  %s\n", pictures ? "" : "NO PICTURE");
     return met;
 }
 
