@@ -90,6 +90,8 @@ private slots:
         QTest::addColumn<QString>("spelling");
         QTest::newRow("its own name") << QString();
         QTest::newRow("a link") << "link";
+        QTest::newRow("a folder link") << "folder link";
+        QTest::newRow("a hard link") << "hard link";
         QTest::newRow("dot dot") << "dot dot";
     }
     void aPrintOverTheOpenDataFileIsRefused() {
