@@ -41,6 +41,8 @@ FileDecimalMark fileDecimalMark(QStringView text, const CsvOptions& options, con
 }
 
 const QString kNoDate = QStringLiteral("lines with an amount but no date");
+const QString kWiderRead = QStringLiteral("lines wider than the file's others, read as written (is a separator inside "
+                                          "a payee without its double quotes?)");
 
 // How an amount written without quotes falls apart in a file whose
 // separator is one of the number's own marks: "-1,234.56" in a comma file is
@@ -89,19 +91,34 @@ int ownFields(const CsvRecords& records) {
     return int(n);
 }
 
-// The fewest fields of the file's transaction lines (those after the
-// skipped lines with a date and an amount); 0 when it has none.
-int narrowestLine(QStringView text, const CsvOptions& options, const CsvColumns& col) {
-    int narrowest = 0;
+// A whole number written bare, as a cheque or shop number is: digits and
+// nothing else ("1001"; not "-50", "12.50" or "$5").
+bool bareWholeNumber(QStringView cell) {
+    cell = cell.trimmed();
+    if (cell.isEmpty()) return false;
+    for (QChar c : cell)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+// The widths of the file's transaction lines (those after the skipped
+// lines with a date and an amount), each line counted by its own fields:
+// the fewest, and how many such lines there are (0 and 0 when none).
+struct LineWidths {
+    int narrowest = 0, lines = 0;
+};
+LineWidths transactionLineWidths(QStringView text, const CsvOptions& options, const CsvColumns& col) {
+    LineWidths widths;
     CsvRecords records(text, options.separator);
     while (records.next()) {
         if (records.unclosed()) break;
         if (records.line() <= options.skipLines || records.size() == 0) continue;
         const auto blank = [&](int i) { return i >= records.size() || records.field(i).trimmed().isEmpty(); };
         if (blank(col.date) || (blank(col.income) && blank(col.expense))) continue;
-        if (narrowest == 0 || records.size() < narrowest) narrowest = int(records.size());
+        const int own = ownFields(records);
+        if (widths.lines++ == 0 || own < widths.narrowest) widths.narrowest = own;
     }
-    return narrowest;
+    return widths;
 }
 
 } // namespace
@@ -121,10 +138,18 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
     // The file's columns: those the header names (the last skipped line
     // with two fields or more; 0 when there is none), and any the map names
     // beyond them. Without a header, the file's other lines show how wide a
-    // line should be: counted when first needed.
-    int headerFields = 0;
+    // line should be: counted when first needed. Header and lines alike are
+    // measured by their own fields, so that empty fields a writer leaves at
+    // the end of some lines, or of the header, never make a line too wide.
+    int headerFields = 0, headerRaw = 0;
     const int mapped = std::max({col.date, col.payee, col.category, col.income, col.expense}) + 1;
-    int narrowest = -1;
+    LineWidths lineWidths;
+    bool widthsCounted = false;
+    const auto otherLines = [&] {
+        if (!widthsCounted) lineWidths = transactionLineWidths(text, options, col);
+        widthsCounted = true;
+        return lineWidths;
+    };
     // A record per line at most: room for them all, made once.
     st.transactions.reserve(std::max(0, st.lineCount - std::max(0, options.skipLines)));
     SharedTexts shared;
@@ -150,7 +175,10 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
         }
         // Records that begin in the skipped lines are not read.
         if (lineNo <= options.skipLines) {
-            if (const int own = ownFields(records); own >= 2) headerFields = own;
+            if (const int own = ownFields(records); own >= 2) {
+                headerFields = own;
+                headerRaw = int(records.size());
+            }
             continue;
         }
         if (records.size() == 0) continue;
@@ -184,30 +212,93 @@ Statement ImportCSVFile(const QByteArray& bytes, const CsvOptions& options) {
         // field after the amount (a balance, a category of digits), or every
         // line has it, the line is read as ever; so is a line whose amount
         // or the field after it is quoted, since the file wrote each whole.
-        const int width = int(records.size());
-        if (width > mapped && headerFields == 0 && narrowest < 0) narrowest = narrowestLine(text, options, col);
-        const int columns = std::max(headerFields > 0 ? headerFields : narrowest, mapped);
+        // A line is as wide as its own fields; but one that fills both the
+        // credit and the debit column with an empty field after them that
+        // the header does not have would, read as written, net two amounts:
+        // there the empty field counts, as an amount cut before the other
+        // column leaves it.
+        const int own = ownFields(records);
+        const int width = col.income != col.expense && !incomeBlank && !expenseBlank
+                                  && records.size() > std::max(headerRaw, own)
+                              ? int(records.size())
+                              : own;
+        const int columns =
+            std::max(headerFields > 0 ? headerFields : width > mapped ? otherLines().narrowest : 0, mapped);
+        // What sets the file's width, for a refusal.
+        const auto where = [&](int fields, bool byOtherLines) {
+            return byOtherLines ? QStringLiteral("the file's other lines have %1").arg(fields)
+                                : QStringLiteral("the file has %1 columns").arg(fields);
+        };
+        const bool widthByOtherLines = headerFields == 0 && widthsCounted && lineWidths.narrowest >= mapped;
         if (width > columns) {
             for (int c : {col.income, col.expense}) {
                 QString joined;
-                const AmountCut cut = c + 1 < width && !records.quoted(c) && !records.quoted(c + 1)
+                const AmountCut cut = c + 1 < records.size() && !records.quoted(c) && !records.quoted(c + 1)
                                           ? cutAmount(records.field(c), records.field(c + 1), options.separator, &joined)
                                           : AmountCut::None;
                 if (cut == AmountCut::None) continue;
                 const QString at = cut == AmountCut::Grouping ? QStringLiteral("thousands separator")
                                    : options.separator == QLatin1String(",") ? QStringLiteral("decimal comma")
                                                                               : QStringLiteral("decimal point");
-                const QString where = headerFields == 0 && narrowest >= mapped
-                                          ? QStringLiteral("the file's other lines have %1").arg(columns)
-                                          : QStringLiteral("the file has %1 columns").arg(columns);
                 st.errors << StatementError{
                     lineNo, QStringLiteral("The amount in column %1 seems cut at its %2: \"%3\" and \"%4\" after it read "
                                            "as \"%5\", and the line has %6 fields where %7. Are the amount's double "
                                            "quotes missing?")
                                 .arg(QString::number(c + 1), at, records.field(c).trimmed().toString(),
-                                     records.field(c + 1).trimmed().toString(), joined, QString::number(width), where)};
+                                     records.field(c + 1).trimmed().toString(), joined, QString::number(width),
+                                     where(columns, widthByOtherLines))};
                 return st;
             }
+        }
+
+        // Damage: a separator inside a field before the amount written
+        // without quotes ("CHECK,1001" as a payee) moves the amount to the
+        // right, and the amount column holds the rest of that field. Only a
+        // line wider than the file's columns and than its other lines can
+        // hold one (a file whose every line has a field more than its
+        // header is read by the header's columns). It is told by its
+        // amounts: read as written they are bare whole numbers, such as a
+        // cheque number, while read where the extra fields put them they
+        // are amounts. With an amount written as one there (a sign, a
+        // decimal mark, a currency) the line is refused; with a bare whole
+        // number there too ("1001" then "50": a reference after an amount?)
+        // it cannot be told, and is read as written and named.
+        if (own > columns) {
+            const LineWidths others = otherLines();
+            const int fileWidth = std::max(columns, others.lines > 1 ? others.narrowest : 0);
+            const int extra = own - fileWidth;
+            // Read as written, the amounts are bare whole numbers (one at
+            // least); read where the extra fields put them, amounts.
+            bool anyBare = false, allBare = true;
+            for (int c : {col.income, col.expense}) {
+                if (cell(c).trimmed().isEmpty()) continue;
+                if ((c < records.size() && records.quoted(c)) || !bareWholeNumber(cell(c))) allBare = false;
+                else anyBare = true;
+            }
+            bool movedReads = extra > 0 && anyBare && allBare, anyMoved = false;
+            int moved = -1; // the first amount written as one where the extra fields put it
+            for (int c : {col.income, col.expense}) {
+                if (!movedReads) break;
+                const QStringView to = cell(c + extra);
+                if (to.trimmed().isEmpty()) continue;
+                anyMoved = true;
+                if (!mark.read(to, nullptr)) movedReads = false;
+                else if (moved < 0 && !bareWholeNumber(to)) moved = c + extra;
+            }
+            movedReads = movedReads && anyMoved;
+            if (movedReads && moved >= 0) {
+                const int from = cell(col.income).trimmed().isEmpty() ? col.expense : col.income;
+                st.errors << StatementError{
+                    lineNo, QStringLiteral("The amount seems moved by a separator inside an earlier field: column %1 holds "
+                                           "\"%2\", column %3 the amount \"%4\", and the line has %5 fields where %6. "
+                                           "Are the double quotes of a field with \"%7\" in it missing?")
+                                .arg(QString::number(from + 1), cell(from).trimmed().toString(),
+                                     QString::number(moved + 1), cell(moved).trimmed().toString(), QString::number(own),
+                                     where(fileWidth, fileWidth > std::max(headerFields, mapped) || widthByOtherLines),
+                                     options.separator)};
+                return st;
+            }
+            if (movedReads) st.passedOver << StatementPassedOver{lineNo, kWiderRead, true};
         }
 
         StatementTransaction t;

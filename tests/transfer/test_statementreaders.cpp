@@ -72,6 +72,16 @@ private slots:
         QTest::newRow("csv quoted cells, currency signs")
             << "quoted-bank.csv" << csv(",", 2, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:5,EXPENSE:4");
         QTest::newRow("csv header only") << "header-only.csv" << csv(",", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3");
+        // A header and some lines ending with empty fields, a branch code
+        // after whole amounts, a quoted payee with a comma, a blank line and
+        // a last line without its line end.
+        QTest::newRow("csv empty fields at the ends of lines")
+            << "trailing-fields.csv" << csv(",", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3");
+        QTest::newRow("csv without a header, some lines ending with a comma")
+            << "no-header-commas.csv" << csv(",", 0, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3");
+        // A payee's comma without quotes: refused by its line.
+        QTest::newRow("csv payee with a comma that lost its quotes")
+            << "payee-comma.csv" << csv(",", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3");
         QTest::newRow("qif account list after rows, empty records") << "account-list-after-rows.qif" << CsvOptions();
         QTest::newRow("ofx investment statement") << "broker-invest.ofx" << CsvOptions();
         QTest::newRow("ofx sign-on and profile only") << "signon-profile.ofx" << CsvOptions();
@@ -1674,6 +1684,46 @@ private slots:
             << "trn @2 acct=-1 date=01/03/2024/0 amt=-5 payee=Shop cat=| xfer= memo= ref=\n"
                    + cutAt.arg(3).arg(3).arg("thousands separator", "-1", "234.56", "-1,234.56").arg(4).arg(
                        "the file has 3 columns");
+        // Cut amounts still found on lines whose empty fields at the end no
+        // longer count.
+        QTest::newRow("a decimal comma cut on a line ending with an empty field")
+            << QByteArray("Date,Payee,Amount,\n01/03/2024,Shop,-5.00,\n02/03/2024,Cafe,-11,50,\n") << header
+            << "trn @2 acct=-1 date=01/03/2024/0 amt=-5 payee=Shop cat=| xfer= memo= ref=\n"
+                   + cutAt.arg(3).arg(3).arg("decimal comma", "-11", "50", "-11,50").arg(4).arg("the file has 3 columns");
+        // A separator inside a payee written without quotes moves the
+        // amount a column to the right: the cheque number would be read as
+        // the amount.
+        const QString moved = "error @%1 The amount seems moved by a separator inside an earlier field: column %2 holds "
+                              "\"%3\", column %4 the amount \"%5\", and the line has %6 fields where %7. Are the double "
+                              "quotes of a field with \"%8\" in it missing?";
+        QTest::newRow("a comma in a payee without quotes")
+            << QByteArray("Date,Description,Amount\n01/03/2024,Grocer,-45.10\n02/03/2024,CHECK,1001,-50.00\n"
+                          "03/03/2024,Payroll,2500.00\n")
+            << header
+            << "trn @2 acct=-1 date=01/03/2024/0 amt=-45.1 payee=Grocer cat=| xfer= memo= ref=\n"
+                   + moved.arg(3).arg(3).arg("1001").arg(4).arg("-50.00").arg(4).arg("the file has 3 columns", ",");
+        QTest::newRow("a comma in a payee without quotes, the only line")
+            << QByteArray("Date,Description,Amount,\n02/03/2024,CHECK,1001,-50,\n") << header
+            << moved.arg(2).arg(3).arg("1001").arg(4).arg("-50").arg(4).arg("the file has 3 columns", ",");
+        QTest::newRow("a comma in a payee without quotes, credit and debit columns")
+            << QByteArray("Date,Payee,Credit,Debit\n01/02/2024,Coffee,,12.50\n01/03/2024,STORE,1234,,7.90\n")
+            << csv(",", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:4")
+            << "trn @2 acct=-1 date=01/02/2024/0 amt=-12.5 payee=Coffee cat=| xfer= memo= ref=\n"
+                   + moved.arg(3).arg(3).arg("1234").arg(5).arg("7.90").arg(5).arg("the file has 4 columns", ",");
+        QTest::newRow("a comma in a payee without quotes, every line with a field more than the header")
+            << QByteArray("Date,Description,Amount\n01/03/2024,Grocer,-45.10,EUR\n02/03/2024,CHECK,1001,-50.00,EUR\n"
+                          "03/03/2024,Payroll,2500.00,EUR\n")
+            << header
+            << "trn @2 acct=-1 date=01/03/2024/0 amt=-45.1 payee=Grocer cat=| xfer= memo= ref=\n"
+                   + moved.arg(3).arg(3).arg("1001").arg(4).arg("-50.00").arg(5).arg("the file's other lines have 4", ",");
+        QTest::newRow("a comma in a payee without quotes, no header line")
+            << QByteArray("01/03/2024,Grocer,-45.10\n02/03/2024,CHECK,1001,-50.00\n") << one
+            << "trn @1 acct=-1 date=01/03/2024/0 amt=-45.1 payee=Grocer cat=| xfer= memo= ref=\n"
+                   + moved.arg(2).arg(3).arg("1001").arg(4).arg("-50.00").arg(4).arg("the file's other lines have 3", ",");
+        QTest::newRow("a semicolon in a payee without quotes")
+            << QByteArray("Datum;Empf\xC3\xA4nger;Betrag\n02.03.2024;Kiosk;12;-4,50\n03.03.2024;Miete;-700,00\n")
+            << csv(";", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3")
+            << moved.arg(2).arg(3).arg("12").arg(4).arg("-4,50").arg(4).arg("the file has 3 columns", ";");
     }
     void csvCases() {
         QFETCH(QByteArray, bytes);
@@ -1828,6 +1878,94 @@ private slots:
                "trn @3 acct=-1 date=03.03.2024/0 amt=-12.5 payee=B\u00e4cker" + rest + "\n"
                "trn @4 acct=-1 date=04.03.2024/0 amt=-11 payee=Kiosk" + rest + "\n"
                "trn @5 acct=-1 date=05.03.2024/0 amt=-5 payee=Bank" + rest;
+        // Empty fields at the end of the header, of every line, or of some
+        // lines only count as no fields: a whole amount before a balance or
+        // a code the header names is read as written.
+        QTest::newRow("a header and every line ending with an empty field, a balance column")
+            << QByteArray("Date,Payee,Amount,Balance,\n02/03/2024,Rent,-5,840.25,\n02/04/2024,Shop,-2.50,837.75,\n") << header
+            << "trn @2 acct=-1 date=02/03/2024/0 amt=-5 payee=Rent" + rest + "\n"
+               "trn @3 acct=-1 date=02/04/2024/0 amt=-2.5 payee=Shop" + rest;
+        QTest::newRow("a header and lines ending with two empty fields, a branch code")
+            << QByteArray("Date,Payee,Amount,Branch,,\r\n02/03/2024,Cafe,-22,12,,\r\n02/04/2024,Shop,-3.10,7,,\r\n") << header
+            << "trn @2 acct=-1 date=02/03/2024/0 amt=-22 payee=Cafe" + rest + "\n"
+               "trn @3 acct=-1 date=02/04/2024/0 amt=-3.1 payee=Shop" + rest;
+        QTest::newRow("some lines ending with an empty field under a header without one")
+            << QByteArray("Date,Payee,Amount,Balance\n02/03/2024,Rent,-5,840.25,\n02/04/2024,Shop,-2.50,837.75\n"
+                          "02/05/2024,Gym,-20,817.75,\n")
+            << header
+            << "trn @2 acct=-1 date=02/03/2024/0 amt=-5 payee=Rent" + rest + "\n"
+               "trn @3 acct=-1 date=02/04/2024/0 amt=-2.5 payee=Shop" + rest + "\n"
+               "trn @4 acct=-1 date=02/05/2024/0 amt=-20 payee=Gym" + rest;
+        QTest::newRow("only the header ending with empty fields")
+            << QByteArray("Date,Payee,Amount,Branch,,\n02/03/2024,Cafe,-22,12\n02/04/2024,Shop,-3.10,7\n") << header
+            << "trn @2 acct=-1 date=02/03/2024/0 amt=-22 payee=Cafe" + rest + "\n"
+               "trn @3 acct=-1 date=02/04/2024/0 amt=-3.1 payee=Shop" + rest;
+        QTest::newRow("no header line, some lines ending with an empty field")
+            << QByteArray("02/03/2024,Shop,-5,840,\n02/04/2024,Cafe,-12.00,828\n02/05/2024,Gym,-22,12,\n")
+            << csv(",", 0, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3")
+            << "trn @1 acct=-1 date=02/03/2024/0 amt=-5 payee=Shop" + rest + "\n"
+               "trn @2 acct=-1 date=02/04/2024/0 amt=-12 payee=Cafe" + rest + "\n"
+               "trn @3 acct=-1 date=02/05/2024/0 amt=-22 payee=Gym" + rest;
+        // A credit and a debit column, each line ending with an empty field
+        // as the header does.
+        QTest::newRow("credit and debit columns, header and lines ending with an empty field")
+            << QByteArray("Date,Payee,Credit,Debit,\n01/02/2024,Netted,1,250,\n01/03/2024,Coffee,,12.50,\n")
+            << csv(",", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:4")
+            << "trn @2 acct=-1 date=01/02/2024/0 amt=-249 payee=Netted" + rest + "\n"
+               "trn @3 acct=-1 date=01/03/2024/0 amt=-12.5 payee=Coffee" + rest;
+        // Quoted payees with the separator in them, beside whole amounts and
+        // decimal commas: the quotes keep each field whole.
+        QTest::newRow("quoted payees with commas, cheque numbers among them")
+            << QByteArray("Date,Description,Amount\n02/03/2024,\"CHECK,1001\",\"-50,00\"\n02/04/2024,\"Smith, John\",1200\n"
+                          "02/05/2024,\"M\xC3\xBCller, Hans\",\"-11,50\"\n")
+            << header
+            << "trn @2 acct=-1 date=02/03/2024/0 amt=-50 payee=CHECK,1001" + rest + "\n"
+               "trn @3 acct=-1 date=02/04/2024/0 amt=1200 payee=Smith, John" + rest + "\n"
+               "trn @4 acct=-1 date=02/05/2024/0 amt=-11.5 payee=M\u00fcller, Hans" + rest;
+        // A payee that is a cheque number, whole amounts with a reference
+        // after them on some lines, and amounts written as such on the rest.
+        QTest::newRow("whole amounts, a reference after a written amount on one line")
+            << QByteArray("Date,Description,Amount\n02/03/2024,1001,-50.00\n02/04/2024,Payroll,2500\n"
+                          "02/05/2024,Shop,-12.00,4711\n")
+            << header
+            << "trn @2 acct=-1 date=02/03/2024/0 amt=-50 payee=1001" + rest + "\n"
+               "trn @3 acct=-1 date=02/04/2024/0 amt=2500 payee=Payroll" + rest + "\n"
+               "trn @4 acct=-1 date=02/05/2024/0 amt=-12 payee=Shop" + rest;
+        // A writer whose header lacks its last column: every line has a
+        // balance more, whole amounts among them; read by the header's
+        // columns.
+        QTest::newRow("every line one wider than the header, whole amounts")
+            << QByteArray("Date,Payee,Amount\n01/03/2024,Grocer,-45.10,1280.00\n02/03/2024,Payroll,2500,3780.00\n"
+                          "03/03/2024,CHECK 1001,-50.00,3730.00\n")
+            << header
+            << "trn @2 acct=-1 date=01/03/2024/0 amt=-45.1 payee=Grocer" + rest + "\n"
+               "trn @3 acct=-1 date=02/03/2024/0 amt=2500 payee=Payroll" + rest + "\n"
+               "trn @4 acct=-1 date=03/03/2024/0 amt=-50 payee=CHECK 1001" + rest;
+        // Semicolons: a payee whose semicolon is quoted, a header and lines
+        // ending with a semicolon, a whole amount before a code.
+        QTest::newRow("semicolon file, quoted payee, lines ending with the separator")
+            << QByteArray("Datum;Empf\xC3\xA4nger;Betrag;\r\n02.03.2024;\"Kiosk; Ecke\";-11;50;\r\n"
+                          "03.03.2024;Miete;-1.234,56;\r\n")
+            << csv(";", 1, "DATE:1,PAYEE:2,CATEGORY:0,INCOME:3,EXPENSE:3")
+            << "trn @2 acct=-1 date=02.03.2024/0 amt=-11 payee=Kiosk; Ecke" + rest + "\n"
+               "trn @3 acct=-1 date=03.03.2024/0 amt=-1234.56 payee=Miete" + rest;
+        // Blank lines between the rows, and a last line without its line
+        // end that ends with an empty field.
+        QTest::newRow("blank lines, a last line without a line end")
+            << QByteArray("Date,Payee,Amount,Balance\r\n\r\n02/03/2024,Rent,-5,840.25\r\n\r\n02/04/2024,Cafe,-22,818.25,")
+            << header
+            << "trn @3 acct=-1 date=02/03/2024/0 amt=-5 payee=Rent" + rest + "\n"
+               "trn @5 acct=-1 date=02/04/2024/0 amt=-22 payee=Cafe" + rest;
+        // A whole amount with a whole number after it on one line only: a
+        // reference, or a cheque number whose comma lost its quotes, then a
+        // whole amount? It cannot be told: the line is read as written and
+        // named.
+        QTest::newRow("a whole amount and a whole number after it on one line only")
+            << QByteArray("Date,Payee,Amount\n02/03/2024,Shop,-5.00\n02/04/2024,CHECK,1001,4711\n") << header
+            << "trn @2 acct=-1 date=02/03/2024/0 amt=-5 payee=Shop" + rest + "\n"
+               "trn @3 acct=-1 date=02/04/2024/0 amt=1001 payee=CHECK" + rest + "\n"
+               "passed @3 lines wider than the file's others, read as written (is a separator inside a payee without its "
+               "double quotes?)";
     }
     void csvValidForms() {
         QFETCH(QByteArray, bytes);

@@ -5,9 +5,12 @@
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
 #include "../../store/LedgerTestRows.h"
+#include "../StatementFixtures.h"
 #include "platform/Locale.h"
 #include "transfer/StatementFile.h"
 #include "transfer/ui/ImportFile.h"
+
+#include <QCryptographicHash>
 
 #include <sys/stat.h>
 
@@ -218,6 +221,34 @@ private slots:
         QCOMPARE(int(events.count(QStringLiteral("hide"))), 1);
         QCOMPARE(events.contains(QStringLiteral("move 2")), complete);
         QCOMPARE(rows(), complete ? 2 : 0);
+    }
+
+    // A payee whose comma lost its quotes moves the amount a column to the
+    // right: File > Import refuses the file by that line, and the data file
+    // stays byte for byte as it was.
+    void movedAmountRefusedDataFileUnchanged() {
+        m_accept = addAccount(QStringLiteral("Checking"));
+        const QString path = write(QStringLiteral("payee-comma.csv"), statementFixture(QStringLiteral("payee-comma.csv")));
+        const auto hash = [this] {
+            QFile f(m_fx->path());
+            return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                               : QByteArray();
+        };
+        const QByteArray before = hash();
+        QVERIFY(!before.isEmpty());
+        ScriptedMessages boxes;
+        boxes.answer(cv::vbYes);
+        const cv::ImportOutcome out = driver().ImportFile(path);
+        QVERIFY(!out.complete);
+        QCOMPARE(boxes.last().title, QStringLiteral("File Import Warning"));
+        QCOMPARE(boxes.last().text,
+                 QStringLiteral("Line 3: The amount seems moved by a separator inside an earlier field: column 3 holds "
+                                "\"1001\", column 4 the amount \"-50.00\", and the line has 4 fields where the file has "
+                                "3 columns. Are the double quotes of a field with \",\" in it missing?\r\nNothing was "
+                                "imported."));
+        QCOMPARE(boxes.count(), 2); // the question, then the refusal
+        QCOMPARE(rows(), 0);
+        QCOMPARE(hash(), before);
     }
 
     void cancelledOpenDialog() {
