@@ -428,6 +428,16 @@ private slots:
             << oneAmount << 2
             << QStringList{"Checking 2024-01-03 -45.1 Grocer", "Checking 2024-02-03 -1 Rent", "Checking 2024-03-03 2500 Payroll"}
             << import << kComplete;
+        // A whole number after a whole amount on one line only: a reference,
+        // or a cheque number whose comma lost its quotes? The rows go in as
+        // written, and the message names the line.
+        QTest::newRow("csv: a whole number after a whole amount on one line only")
+            << "wider-line.csv"
+            << QByteArray("Date,Payee,Amount\r\n01/03/2024,Grocer,-45.10\r\n02/03/2024,CHECK,1001,4711\r\n")
+            << oneAmount << 2 << QStringList{"Checking 2024-01-03 -45.1 Grocer", "Checking 2024-02-03 1001 CHECK"}
+            << import
+            << kComplete + "\r\n\r\n1 line of the file was passed over:\r\nlines wider than the file's others, read as "
+                           "written (is a separator inside a payee without its double quotes?): 1 (line 3)";
         // Every field quoted: the reference after an amount without decimals
         // is a field of its own, not the rest of the amount.
         QTest::newRow("csv: every field quoted, a reference after the amount")
