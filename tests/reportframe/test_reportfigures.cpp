@@ -576,9 +576,8 @@ private slots:
             column = w.box.center().x();
             printed.last() = printed.last().isEmpty() ? w.text : printed.last() + " " + w.text;
         }
-        // The axis title beside the amounts reads upwards too; each name holds a number.
-        static const QRegularExpression digit(QStringLiteral("[0-9]"));
-        printed.removeIf([](const QString& text) { return !text.contains(digit); });
+        // The axis title beside the amounts reads upwards too.
+        printed.removeIf([](const QString& text) { return !text.startsWith(QStringLiteral("Northern")); });
         QVERIFY2(printed.size() >= 15, qPrintable(printed.join('|')));
         for (const QStringList& labels : {shown, printed}) {
             QSet<QString> seen;
