@@ -12,7 +12,7 @@
 
 #include "platform/Locale.h"
 #include "platform/ui/ChartControl.h"
-#include "support/ChartPixels.h"
+#include "support/ChartReading.h"
 #include "support/DrawnTexts.h"
 
 using namespace cv;
@@ -64,33 +64,6 @@ ChartModel everyMonth(const QStringList& names) {
     m.yAxisTitle = "Amount";
     m.legendVisible = true;
     return m;
-}
-
-// Thirty-odd names alike but for a number in their middle, far into them.
-QStringList middleNames(int n) {
-    QStringList names;
-    for (int i = 1; i <= n; ++i)
-        names << QString("Northern Counties Regional Water and Sewer Board District %1 Operating Account")
-                     .arg(i, 3, 10, QChar('0'));
-    return names;
-}
-
-// The names a shown text could stand for: its pieces around "…" are the
-// name's start, parts in order, and end.
-QStringList namesReadIn(const QString& shown, const QStringList& names) {
-    const QStringList pieces = shown.split(QChar(0x2026));
-    QStringList out;
-    for (const QString& name : names) {
-        bool reads = pieces.size() == 1 ? name == shown : name.startsWith(pieces.first()) && name.endsWith(pieces.last());
-        qsizetype from = pieces.first().size();
-        for (int i = 1; reads && i + 1 < pieces.size(); ++i) {
-            const qsizetype at = name.indexOf(pieces.at(i), from);
-            reads = at >= 0 && at + pieces.at(i).size() <= name.size() - pieces.last().size();
-            from = at + pieces.at(i).size();
-        }
-        if (reads) out << name;
-    }
-    return out;
 }
 
 } // namespace
@@ -593,7 +566,7 @@ private slots:
         QFETCH(int, count);
         QFETCH(QSize, size);
         QFETCH(bool, page);
-        const QStringList names = middleNames(count);
+        const QStringList names = cvtest::namesApartInTheirMiddles(count);
         const ChartModel m = everyMonth(names);
         ChartControl chart;
         QStringList shown;
@@ -619,13 +592,13 @@ private slots:
             const QStringList ends = text.split(dash);
             QCOMPARE(ends.size(), count > 30 ? 2 : 1);
             for (const QString& end : ends) {
-                const QStringList read = namesReadIn(end, names);
+                const QStringList read = cvtest::namesReadIn(end, names);
                 QVERIFY2(read.size() == 1, qPrintable(QString("%1 reads as %2 names").arg(end).arg(read.size())));
             }
             // On the screen a run's ends are its own first and last.
             if (ends.size() == 2 && !page)
-                QCOMPARE(names.indexOf(namesReadIn(ends.at(1), names).first())
-                             - names.indexOf(namesReadIn(ends.at(0), names).first()),
+                QCOMPARE(names.indexOf(cvtest::namesReadIn(ends.at(1), names).first())
+                             - names.indexOf(cvtest::namesReadIn(ends.at(0), names).first()),
                          chart.denseRun() - 1);
         }
     }

@@ -34,7 +34,7 @@
 #include "reportframe/ReportPageHost.h"
 #include "reports/ReportGenerators.h"
 #include "store/LedgerRows.h"
-#include "support/ChartPixels.h"
+#include "support/ChartReading.h"
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
 
@@ -61,14 +61,31 @@ constexpr int kIncomePayee = 1;
 // Each payee's figures by month (1 to 12) in 2024, as the data file holds them.
 using Figures = std::map<QString, std::array<double, 12>>;
 
+// No payee, account or transaction left but one new dollar account (its id).
+int emptyLedger() {
+    for (const char* sql : {"DELETE FROM tblTransactions", "DELETE FROM tblPayees", "DELETE FROM tblAccounts"})
+        cvtest::rows::exec(QString::fromLatin1(sql));
+    return cvtest::rows::account(QStringLiteral("Checking"), 0, kUSD);
+}
+
+// The payees' figures by month, read back from the data file.
+Figures figuresInFile(const QStringList& names) {
+    Figures figures;
+    for (const QString& name : names) figures[name].fill(0);
+    db::RecordsetPtr rs = db::Recordset::open(
+        QStringLiteral("SELECT PP.Payee, Month(T.[Date]) AS M, Sum(T.Amount) AS S FROM tblTransactions T "
+                       "INNER JOIN tblPayees PP ON T.PayeeID = PP.PayeeID GROUP BY PP.Payee, Month(T.[Date])"),
+        DataConnection());
+    for (; !rs->Eof(); rs->MoveNext())
+        figures[rs->value("Payee").toString()][size_t(rs->value("M").toInt() - 1)] = rs->value("S").toDouble();
+    return figures;
+}
+
 // A ledger of n payees in one dollar account: payee i spends in two months
 // of its own (i % 12 and (i + 5) % 12), payee 1 (Acme Company) is paid
 // 900.00 in its first. Returns the figures read back from the file.
 Figures writePayees(int n) {
-    for (const char* sql : {"DELETE FROM tblTransactions", "DELETE FROM tblPayees",
-                            "DELETE FROM tblAccounts"})
-        cvtest::rows::exec(QString::fromLatin1(sql));
-    const int account = cvtest::rows::account(QStringLiteral("Checking"), 0, kUSD);
+    const int account = emptyLedger();
     const QStringList names = payeeNames(n);
     DataConnection().BeginTrans();
     for (int i = 0; i < n; ++i) {
@@ -84,23 +101,13 @@ Figures writePayees(int n) {
         }
     }
     DataConnection().CommitTrans();
-    Figures figures;
-    for (const QString& name : names) figures[name].fill(0);
-    db::RecordsetPtr rs = db::Recordset::open(
-        QStringLiteral("SELECT PP.Payee, Month(T.[Date]) AS M, Sum(T.Amount) AS S FROM tblTransactions T "
-                       "INNER JOIN tblPayees PP ON T.PayeeID = PP.PayeeID GROUP BY PP.Payee, Month(T.[Date])"),
-        DataConnection());
-    for (; !rs->Eof(); rs->MoveNext())
-        figures[rs->value("Payee").toString()][size_t(rs->value("M").toInt() - 1)] = rs->value("S").toDouble();
-    return figures;
+    return figuresInFile(names);
 }
 
 // A ledger of payees of these names that spend in every month of 2024,
 // each month its own figure. Returns the figures read back from the file.
 Figures writeEveryMonth(const QStringList& names) {
-    for (const char* sql : {"DELETE FROM tblTransactions", "DELETE FROM tblPayees", "DELETE FROM tblAccounts"})
-        cvtest::rows::exec(QString::fromLatin1(sql));
-    const int account = cvtest::rows::account(QStringLiteral("Checking"), 0, kUSD);
+    const int account = emptyLedger();
     DataConnection().BeginTrans();
     for (int i = 0; i < names.size(); ++i) {
         const int payee = cvtest::rows::payee(names.at(i));
@@ -115,43 +122,7 @@ Figures writeEveryMonth(const QStringList& names) {
         }
     }
     DataConnection().CommitTrans();
-    Figures figures;
-    for (const QString& name : names) figures[name].fill(0);
-    db::RecordsetPtr rs = db::Recordset::open(
-        QStringLiteral("SELECT PP.Payee, Month(T.[Date]) AS M, Sum(T.Amount) AS S FROM tblTransactions T "
-                       "INNER JOIN tblPayees PP ON T.PayeeID = PP.PayeeID GROUP BY PP.Payee, Month(T.[Date])"),
-        DataConnection());
-    for (; !rs->Eof(); rs->MoveNext())
-        figures[rs->value("Payee").toString()][size_t(rs->value("M").toInt() - 1)] = rs->value("S").toDouble();
-    return figures;
-}
-
-// Names alike but for a number far into them.
-QStringList middleNames(int n) {
-    QStringList names;
-    for (int i = 1; i <= n; ++i)
-        names << QStringLiteral("Northern Counties Regional Water and Sewer Board District %1 Operating Account")
-                     .arg(i, 3, 10, QChar('0'));
-    return names;
-}
-
-// The names a shown text could stand for: its pieces around "…" are the
-// name's start, parts in order, and end.
-QStringList namesReadIn(const QString& shown, const QStringList& names) {
-    const QStringList pieces = shown.split(QChar(0x2026));
-    QStringList out;
-    for (const QString& name : names) {
-        bool reads = pieces.size() == 1 ? name == shown
-                                        : name.startsWith(pieces.first()) && name.endsWith(pieces.last());
-        qsizetype from = pieces.first().size();
-        for (int i = 1; reads && i + 1 < pieces.size(); ++i) {
-            const qsizetype at = name.indexOf(pieces.at(i), from);
-            reads = at >= 0 && at + pieces.at(i).size() <= name.size() - pieces.last().size();
-            from = at + pieces.at(i).size();
-        }
-        if (reads) out << name;
-    }
-    return out;
+    return figuresInFile(names);
 }
 
 QBarSeries* barsOf(const ChartControl& chart) {
@@ -549,7 +520,7 @@ private slots:
     // every label under the axis, on the screen and on the printed page,
     // reads as its own payee and no other.
     void namesApartInTheirMiddles() {
-        const QStringList names = middleNames(30);
+        const QStringList names = cvtest::namesApartInTheirMiddles(30);
         writeEveryMonth(names);
         cvtest::ScriptedMessages boxes;
         showMonthlyChart(QSize(780, 520));
@@ -584,7 +555,7 @@ private slots:
             for (const QString& text : labels) {
                 QVERIFY2(!seen.contains(text), qPrintable(text));
                 seen.insert(text);
-                const QStringList read = namesReadIn(text, names);
+                const QStringList read = cvtest::namesReadIn(text, names);
                 QVERIFY2(read.size() == 1, qPrintable(QStringLiteral("%1 reads as %2 names").arg(text).arg(read.size())));
             }
         }

@@ -727,10 +727,10 @@ void ChartControl::fitCategoryBand() {
     c->layout()->activate();
     QRectF plot = c->plotArea();
     // Bars in runs as long as the plot's pixels ask (shorter again when it
-    // widens). A new run changes the value axis's labels and so the plot's
+    // widens; a chart not yet given its size keeps the runs the count
+    // asks). A new run changes the value axis's labels and so the plot's
     // width a little: the run is settled in a few rounds, only lengthened
     // after the first.
-    // (A chart not yet given its size keeps the runs the count asks.)
     const bool sized = plot.width() >= 100 && plot.height() >= 50;
     for (int round = 0; m_bars && sized && round < 4; ++round) {
         const int run = runForWidth(m_model, plot.width());

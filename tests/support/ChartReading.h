@@ -1,10 +1,12 @@
 #pragma once
-// What a chart's picture shows of its bars: which series colour stands in
-// a column of pixels, and the colours side by side across a stretch, so a
-// test finds each bar by its own colour where it should stand.
+// What a chart shows, read as its user reads it: which series colour
+// stands in a column of pixels and the colours side by side across a
+// stretch (so a test finds each bar by its own colour where it should
+// stand), and which names a shortened label could stand for.
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,6 +50,34 @@ inline QList<ColourRun> coloursAcross(const QImage& image, int x0, int x1, int t
         last = c;
     }
     return out;
+}
+
+// The names a shown text could stand for: its pieces around "…" are the
+// name's start, parts in order, and end; a text without "…" is a name.
+inline QStringList namesReadIn(const QString& shown, const QStringList& names) {
+    const QStringList pieces = shown.split(QChar(0x2026));
+    QStringList out;
+    for (const QString& name : names) {
+        bool reads = pieces.size() == 1 ? name == shown
+                                        : name.startsWith(pieces.first()) && name.endsWith(pieces.last());
+        qsizetype from = pieces.first().size();
+        for (int i = 1; reads && i + 1 < pieces.size(); ++i) {
+            const qsizetype at = name.indexOf(pieces.at(i), from);
+            reads = at >= 0 && at + pieces.at(i).size() <= name.size() - pieces.last().size();
+            from = at + pieces.at(i).size();
+        }
+        if (reads) out << name;
+    }
+    return out;
+}
+
+// n names alike but for a number far into them.
+inline QStringList namesApartInTheirMiddles(int n) {
+    QStringList names;
+    for (int i = 1; i <= n; ++i)
+        names << QStringLiteral("Northern Counties Regional Water and Sewer Board District %1 Operating Account")
+                     .arg(i, 3, 10, QChar('0'));
+    return names;
 }
 
 } // namespace cvtest
