@@ -576,6 +576,10 @@ private slots:
             chart.setModel(m);
             chart.drawForPage(painter, QRectF(QPointF(0, 0), size));
             painter.end();
+            // One value axis and one category band, whatever runs the page took.
+            QCOMPARE(drawn.texts().count("Amount"), 1);
+            QCOMPARE(drawn.texts().count("Payees"), 1);
+            QCOMPARE(drawn.texts().count("0.00"), 1);
             // The texts that name payees: a shortened one holds "…".
             for (const QString& text : drawn.texts())
                 if (text.contains(QChar(0x2026)) || text.contains("Northern")) shown << text;

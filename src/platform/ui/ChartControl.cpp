@@ -172,15 +172,12 @@ void categoryNames(const ChartModel& m, int run, QStringList& texts, QList<doubl
 // run of equal outer labels), every k-th named when there are very many.
 // Its own labels and title are not drawn: the category band under it
 // draws them, whole.
-QCategoryAxis* categoryAxis(const ChartModel& m, int categories, const QStringList& texts, const QList<double>& ends) {
-    auto* axis = new QCategoryAxis;
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+// The categories of such an axis, every k-th named when there are very
+// many (for a new axis, or one whose categories are regrouped).
+void nameCategories(QCategoryAxis* axis, int categories, const QStringList& texts, const QList<double>& ends) {
+    for (const QString& label : axis->categoriesLabels()) axis->remove(label);
     axis->setRange(-0.5, std::max(categories, 1) - 0.5);
     axis->setStartValue(-0.5);
-    axis->setTitleText(m.xAxisTitle);
-    axis->setTitleVisible(false);
-    axis->setLabelsVisible(false);
-    axis->setGridLineVisible(false);
     const int count = int(texts.size());
     const int step = count > kMaxAxisLabels ? (count + kMaxAxisLabels - 1) / kMaxAxisLabels : 1;
     QStringList labels;
@@ -191,6 +188,16 @@ QCategoryAxis* categoryAxis(const ChartModel& m, int categories, const QStringLi
     }
     const QStringList unique = distinctAxisLabels(labels);
     for (int i = 0; i < unique.size(); ++i) axis->append(unique.at(i), rangeEnds.at(i));
+}
+
+QCategoryAxis* categoryAxis(const ChartModel& m, int categories, const QStringList& texts, const QList<double>& ends) {
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+    axis->setTitleText(m.xAxisTitle);
+    axis->setTitleVisible(false);
+    axis->setLabelsVisible(false);
+    axis->setGridLineVisible(false);
+    nameCategories(axis, categories, texts, ends);
     return axis;
 }
 
@@ -211,15 +218,20 @@ QFont pixelFont(const QFont& font) {
     return f;
 }
 
-QValueAxis* valueAxis(const ChartModel& m, double lo, double hi) {
-    auto* axis = new QValueAxis;
-    axis->setTitleText(m.yAxisTitle);
+// A value axis's range over lo .. hi, in round numbers.
+void coverValues(QValueAxis* axis, double lo, double hi) {
     if (!(lo < hi)) {
         lo = std::min(lo, 0.0);
         hi = std::max(hi, lo + 1.0);
     }
     axis->setRange(lo, hi);
     axis->applyNiceNumbers();
+}
+
+QValueAxis* valueAxis(const ChartModel& m, double lo, double hi) {
+    auto* axis = new QValueAxis;
+    axis->setTitleText(m.yAxisTitle);
+    coverValues(axis, lo, hi);
     axis->setLabelFormat(QStringLiteral("%.2f"));
     return axis;
 }
@@ -857,13 +869,23 @@ void ChartControl::fillBars(QChart* chart) {
             hi = std::max(hi, total);
         }
     }
-    QCategoryAxis* x = categoryAxis(m_model, m_categories, m_bandTexts, m_bandEnds);
-    QValueAxis* y = valueAxis(m_model, lo, hi);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    for (QAbstractSeries* s : chart->series()) {
-        s->attachAxis(x);
-        s->attachAxis(y);
+    // Regrouped bars keep their axes: an axis taken off the chart leaves
+    // its drawing in the scene until the event loop runs, and a page is
+    // drawn before that.
+    auto* x = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+    auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+    if (x && y) {
+        nameCategories(x, m_categories, m_bandTexts, m_bandEnds);
+        coverValues(y, lo, hi);
+    } else {
+        x = categoryAxis(m_model, m_categories, m_bandTexts, m_bandEnds);
+        y = valueAxis(m_model, lo, hi);
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->addAxis(y, Qt::AlignLeft);
+        for (QAbstractSeries* s : chart->series()) {
+            s->attachAxis(x);
+            s->attachAxis(y);
+        }
     }
     // Bars that stand close keep their whole width for their colour: a
     // darker outline would be all there is of a bar a few pixels wide.
@@ -872,18 +894,13 @@ void ChartControl::fillBars(QChart* chart) {
 }
 
 void ChartControl::regroupBars(int run) {
-    QChart* c = chart();
-    for (QAbstractAxis* axis : c->axes()) {
-        c->removeAxis(axis);
-        delete axis;
-    }
     m_denseRun = run;
     m_categories = (m_model.rowCount() + run - 1) / run;
     m_bandTexts.clear();
     m_bandStarts.clear();
     m_bandEnds.clear();
     categoryNames(m_model, m_denseRun, m_bandTexts, m_bandStarts, m_bandEnds);
-    fillBars(c);
+    fillBars(chart());
 }
 
 void ChartControl::buildLine(QChart* chart) {

@@ -139,7 +139,7 @@ private:
     void buildBars(QChart* chart);
     // The bars' figures and the axes for the present run.
     void fillBars(QChart* chart);
-    // Bars for runs of so many categories, the axes made again for them.
+    // Bars for runs of so many categories, the axes set again for them.
     void regroupBars(int run);
     void buildLine(QChart* chart);
     void buildPie(QChart* chart);
