@@ -36,12 +36,10 @@ namespace {
 // The zero-width space: invisible, but it tells two axis texts apart.
 const QChar kInvisible(0x200B);
 
-// Up to this many bars every category has bars of its own (a few hundred
-// cost a few milliseconds, and a year of months over sixty payees still
-// stands a pixel or more a bar on a page or a small window). More, and one
-// bar stands for a run of neighbouring categories, the axis naming the
-// run: a graphics item per bar costs seconds at ten thousand bars, and
-// bars narrower than a pixel show nothing more.
+// Up to this many bars every category has bars of its own, where the plot
+// has a whole pixel for each (kLeastBarWidth). More, and one bar stands
+// for a run of neighbouring categories, the axis naming the run: past a
+// thousand bars no screen or page shows each one.
 constexpr int kDenseBars = 1000;
 // More bars than this and each group nearly fills its stretch of the axis,
 // so that the bars keep what width there is.
