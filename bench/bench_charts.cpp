@@ -2,8 +2,8 @@
 //   a bar chart of a report table of 10 000 rows (goal: drawn within 200 ms),
 //   the investment report's line of 10 000 prices (goal: drawn within 200 ms),
 //   monthly charts of 35 and 60 payees x 12 months, every bar its payee's
-//   own, and of 1 000 payees, a bar for each run of them (goal: each drawn
-//   within 200 ms),
+//   own, and of 150 payees that spend every month and of 1 000 payees, a
+//   bar for each run of them (goal: each drawn within 200 ms),
 // each printed with the time of building its model from the table and, for
 // the prices, the time of the raw price query alone through the engine. The
 // bench ends with 1 when a figure misses its goal or draws no picture.
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     }
     cv::ReportTable::setAmount(payees.addSummaryRow(QStringLiteral("Total (USD)")), 4, 0, true);
 
-    // Monthly spending of 1 000, 60 and 35 payees.
+    // Monthly spending of 1 000, 150, 60 and 35 payees, every one in every month.
     auto monthly = [](int n) {
         cv::ReportTable t;
         t.setColumns(QStringLiteral("Payee,January,February,March,April,May,June,July,August,September,October,"
@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
         cv::ReportTable::setAmount(t.addSummaryRow(QStringLiteral("Total (USD)")), 13, 0, true);
         return t;
     };
-    const cv::ReportTable monthly1000 = monthly(1000), monthly60 = monthly(60), monthly35 = monthly(35);
+    const cv::ReportTable monthly1000 = monthly(1000), monthly150 = monthly(150), monthly60 = monthly(60),
+                          monthly35 = monthly(35);
 
     // Ten investments of 1 000 prices each.
     conn.BeginTrans();
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
     // Every bar of a few dozen payees drawn, and runs of a thousand.
     bool months = measure("monthly chart of 35 payees", 8, monthly35, true, -1);
     months = measure("monthly chart of 60 payees", 8, monthly60, true, -1) && months;
+    months = measure("monthly chart of 150 payees", 8, monthly150, true, -1) && months;
     months = measure("monthly chart of 1 000 payees", 8, monthly1000, true, -1) && months;
     return sound && bars && line && months ? 0 : 1;
 }

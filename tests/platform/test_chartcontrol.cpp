@@ -12,6 +12,7 @@
 
 #include "platform/Locale.h"
 #include "platform/ui/ChartControl.h"
+#include "support/ChartReading.h"
 #include "support/DrawnTexts.h"
 
 using namespace cv;
@@ -46,6 +47,25 @@ bool shownAt(ChartControl& chart, const ChartModel& m, QSize size) {
     return true;
 }
 
+// A year of months of n categories, every month spent.
+ChartModel everyMonth(const QStringList& names) {
+    ChartModel m;
+    const int n = int(names.size());
+    m.setGrid(n, 12);
+    const QStringList months{"January", "February", "March", "April", "May", "June", "July", "August", "September",
+                             "October", "November", "December"};
+    m.columnLabels = months;
+    for (int r = 0; r < n; ++r) {
+        m.innerLabels[r] = names.at(r);
+        for (int c = 0; c < 12; ++c) m.values[size_t(r)][size_t(c)] = -(60.0 + (r * 7 + c * 13) % 90);
+    }
+    m.title = "Monthly Spend by Payee";
+    m.xAxisTitle = "Payees";
+    m.yAxisTitle = "Amount";
+    m.legendVisible = true;
+    return m;
+}
+
 } // namespace
 
 class TestChartControl : public QObject {
@@ -74,8 +94,8 @@ private slots:
         QVERIFY(series);
         QCOMPARE(series->count(), 3);
         QCOMPARE(series->barSets().at(2)->label(), QStringLiteral("Balance"));
-        QCOMPARE(series->barSets().at(1)->at(0), -5.0);
-        QCOMPARE(series->barSets().at(0)->count(), 4);
+        QCOMPARE(chart.drawnBars().at(1).at(0), -5.0);
+        QCOMPARE(chart.drawnBarCounts().at(0), 4);
         QCOMPARE(chart.chart()->axes(Qt::Horizontal).value(0)->titleText(), QStringLiteral("Account"));
     }
 
@@ -377,14 +397,16 @@ private slots:
         QCOMPARE(chart.drawnBarCounts(), (std::vector<int>{bars, bars}));
         const auto* series = qobject_cast<QBarSeries*>(chart.chart()->series().value(0));
         QVERIFY(series);
+        double most = 0;
         for (int b = 0; b < bars; ++b) {
             double income = 0, expense = 0;
             for (int r = b * run; r < std::min(3000, (b + 1) * run); ++r) {
                 income += m.values[size_t(r)][0];
                 expense += r == 7 ? 0 : -1;
             }
-            QCOMPARE(series->barSets().at(0)->at(b), income);
-            QCOMPARE(series->barSets().at(1)->at(b), expense);
+            QCOMPARE(chart.drawnBars().at(0).at(size_t(b)), income);
+            QCOMPARE(chart.drawnBars().at(1).at(size_t(b)), expense);
+            most = std::max(most, income);
         }
         // Every run named by its own ends; a readable few of them drawn.
         const QStringList axis = chart.drawnCategories();
@@ -392,7 +414,7 @@ private slots:
         QCOMPARE(axis.first(), QStringLiteral("Payee 0 \u2013 Payee %1").arg(run - 1));
         for (const QString& name : axis) QVERIFY2(name.contains(QChar(0x2013)), qPrintable(name));
         const auto* y = qobject_cast<QValueAxis*>(chart.chart()->axes(Qt::Vertical).value(0));
-        QVERIFY(y && y->min() <= -50000 && y->max() >= 2999 * run);
+        QVERIFY(y && y->min() <= -50000 && y->max() >= most && most >= 2900 * (run - 1));
         QVERIFY(chart.chart()->legend()->isVisible());
         QCOMPARE(series->barSets().at(1)->label(), QStringLiteral("Expense"));
     }
@@ -431,6 +453,157 @@ private slots:
             const int first = i * labels.step * run, last = std::min(1200, first + run) - 1;
             QVERIFY2(shows(ends.at(0), m.innerLabels.at(first)), qPrintable(text));
             QVERIFY2(shows(ends.at(1), m.innerLabels.at(last)), qPrintable(text));
+        }
+    }
+
+    // A year of months of many payees at the sizes the reports page gives
+    // its chart on a 1600x1000 and a 1024x768 screen, and on a page: every
+    // month of every bar group (a payee, or a run of them) shows its own
+    // colour within its group's stretch, January to December in order, none
+    // covered by a neighbour.
+    void everyMonthOfEveryGroupShows_data() {
+        QTest::addColumn<int>("payees");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("page");
+        QTest::newRow("150 at 1600") << 150 << QSize(1350, 790) << false;
+        QTest::newRow("90 at 1024") << 90 << QSize(780, 520) << false;
+        QTest::newRow("60 at 1024") << 60 << QSize(780, 520) << false;
+        QTest::newRow("150 on a page at 300 dpi") << 150 << QSize(3300, 2400) << true;
+    }
+    void everyMonthOfEveryGroupShows() {
+        QFETCH(int, payees);
+        QFETCH(QSize, size);
+        QFETCH(bool, page);
+        QStringList names;
+        for (int i = 1; i <= payees; ++i) names << QString("Payee with a long name %1").arg(i);
+        const ChartModel m = everyMonth(names);
+        QList<QColor> colours;
+        ChartControl chart;
+        QImage image;
+        // Where each group of bars stands: its left and right edge.
+        QList<QPair<double, double>> groups;
+        int top = 0, bottom = 0;
+        if (!page) {
+            QVERIFY(shownAt(chart, m, size));
+            image = chart.picture();
+            auto* series = qobject_cast<QBarSeries*>(chart.chart()->series().value(0));
+            QVERIFY(series);
+            for (QBarSet* set : series->barSets()) colours << set->color();
+            const int count = chart.drawnBarCounts().at(0);
+            for (int i = 0; i < count; ++i)
+                groups << qMakePair(chart.chart()->mapToPosition(QPointF(i - 0.5, 0), series).x(),
+                                    chart.chart()->mapToPosition(QPointF(i + 0.5, 0), series).x());
+            const QRectF plot = chart.chart()->plotArea();
+            top = int(plot.top());
+            bottom = int(plot.bottom());
+        } else {
+            // A page of 300 dots to the inch, drawn as a print draws it.
+            image = QImage(size, QImage::Format_RGB32);
+            image.setDotsPerMeterX(11811);
+            image.setDotsPerMeterY(11811);
+            image.fill(Qt::white);
+            chart.setModel(m);
+            QPainter painter(&image);
+            chart.drawForPage(painter, QRectF(QPointF(0, 0), size));
+            painter.end();
+            chart.Refresh();
+            const auto* series = qobject_cast<QBarSeries*>(chart.chart()->series().value(0));
+            QVERIFY(series);
+            for (QBarSet* set : series->barSets()) colours << set->color();
+        }
+        QCOMPARE(colours.size(), 12);
+        if (page) {
+            // Every bar hangs from the zero line at the plot's top: just
+            // under it (above the legend), across the page, the months
+            // read January to December, group after group, each month of
+            // at least two whole dots, whatever the run the page chose.
+            int zero = -1;
+            for (int y = 0; y < image.height() && zero < 0; ++y)
+                if (cvtest::colourInColumn(image, image.width() / 4, y, y, colours, 1) >= 0) zero = y;
+            QVERIFY(zero > 0);
+            const QList<cvtest::ColourRun> months =
+                cvtest::coloursAcross(image, 0, image.width() - 1, zero + 3, zero + 40, colours, 30);
+            QVERIFY2(months.size() >= 12 * 30, qPrintable(QString::number(months.size())));
+            QCOMPARE(months.size() % 12, 0);
+            for (int i = 0; i < months.size(); ++i) {
+                QVERIFY2(months.at(i).colour == i % 12,
+                         qPrintable(QString("place %1: month %2").arg(i).arg(months.at(i).colour + 1)));
+                QVERIFY2(months.at(i).width >= 2,
+                         qPrintable(QString("place %1: %2 dots").arg(i).arg(months.at(i).width)));
+            }
+            return;
+        }
+        QVERIFY(groups.size() >= 30);
+        QCOMPARE(groups.size(), (payees + chart.denseRun() - 1) / chart.denseRun());
+        for (int g = 0; g < groups.size(); ++g) {
+            QStringList got;
+            // The columns of pixels whose middles lie in the group's stretch.
+            for (const cvtest::ColourRun& month :
+                 cvtest::coloursAcross(image, int(std::ceil(groups[g].first - 0.5)),
+                                       int(std::ceil(groups[g].second - 0.5)) - 1, top, bottom, colours, 4))
+                got << QString::number(month.colour + 1);
+            QVERIFY2(got.join(',') == "1,2,3,4,5,6,7,8,9,10,11,12",
+                     qPrintable(QString("group %1 of %2: months %3").arg(g + 1).arg(groups.size()).arg(got.join(','))));
+        }
+    }
+
+    // Thirty names alike but for a number far into them, on a 1024x768
+    // screen and on a page, and a hundred and fifty of them in runs: every
+    // label under the axis reads as its own name and no other, so no two
+    // read alike.
+    void namesApartInTheirMiddles_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("page");
+        QTest::newRow("30 at 1024") << 30 << QSize(780, 520) << false;
+        QTest::newRow("30 at 1600") << 30 << QSize(1350, 790) << false;
+        QTest::newRow("30 on a page") << 30 << QSize(1047, 720) << true;
+        QTest::newRow("150 in runs at 1600") << 150 << QSize(1350, 790) << false;
+        QTest::newRow("150 in runs at 1024") << 150 << QSize(780, 520) << false;
+        QTest::newRow("150 in runs on a page") << 150 << QSize(1047, 720) << true;
+    }
+    void namesApartInTheirMiddles() {
+        QFETCH(int, count);
+        QFETCH(QSize, size);
+        QFETCH(bool, page);
+        const QStringList names = cvtest::namesApartInTheirMiddles(count);
+        const ChartModel m = everyMonth(names);
+        ChartControl chart;
+        QStringList shown;
+        if (page) {
+            cvtest::DrawnTexts drawn(size);
+            QPainter painter(&drawn);
+            chart.setModel(m);
+            chart.drawForPage(painter, QRectF(QPointF(0, 0), size));
+            painter.end();
+            // One value axis and one category band, whatever runs the page took.
+            QCOMPARE(drawn.texts().count("Amount"), 1);
+            QCOMPARE(drawn.texts().count("Payees"), 1);
+            QCOMPARE(drawn.texts().count("0.00"), 1);
+            // The texts that name payees: a shortened one holds "…".
+            for (const QString& text : drawn.texts())
+                if (text.contains(QChar(0x2026)) || text.contains("Northern")) shown << text;
+        } else {
+            QVERIFY(shownAt(chart, m, size));
+            for (const AxisLabel& label : chart.axisLabels().labels) shown << label.text;
+        }
+        QVERIFY2(shown.size() >= (count > 30 ? 10 : 15), qPrintable(QString::number(shown.size())));
+        const QString dash = QStringLiteral(" \u2013 ");
+        QSet<QString> seen;
+        for (const QString& text : shown) {
+            QVERIFY2(!seen.contains(text), qPrintable(text));
+            seen.insert(text);
+            const QStringList ends = text.split(dash);
+            QCOMPARE(ends.size(), count > 30 ? 2 : 1);
+            for (const QString& end : ends) {
+                const QStringList read = cvtest::namesReadIn(end, names);
+                QVERIFY2(read.size() == 1, qPrintable(QString("%1 reads as %2 names").arg(end).arg(read.size())));
+            }
+            // On the screen a run's ends are its own first and last.
+            if (ends.size() == 2 && !page)
+                QCOMPARE(names.indexOf(cvtest::namesReadIn(ends.at(1), names).first())
+                             - names.indexOf(cvtest::namesReadIn(ends.at(0), names).first()),
+                         chart.denseRun() - 1);
         }
     }
 

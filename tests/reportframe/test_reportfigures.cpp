@@ -34,6 +34,7 @@
 #include "reportframe/ReportPageHost.h"
 #include "reports/ReportGenerators.h"
 #include "store/LedgerRows.h"
+#include "support/ChartReading.h"
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
 
@@ -60,14 +61,31 @@ constexpr int kIncomePayee = 1;
 // Each payee's figures by month (1 to 12) in 2024, as the data file holds them.
 using Figures = std::map<QString, std::array<double, 12>>;
 
+// No payee, account or transaction left but one new dollar account (its id).
+int emptyLedger() {
+    for (const char* sql : {"DELETE FROM tblTransactions", "DELETE FROM tblPayees", "DELETE FROM tblAccounts"})
+        cvtest::rows::exec(QString::fromLatin1(sql));
+    return cvtest::rows::account(QStringLiteral("Checking"), 0, kUSD);
+}
+
+// The payees' figures by month, read back from the data file.
+Figures figuresInFile(const QStringList& names) {
+    Figures figures;
+    for (const QString& name : names) figures[name].fill(0);
+    db::RecordsetPtr rs = db::Recordset::open(
+        QStringLiteral("SELECT PP.Payee, Month(T.[Date]) AS M, Sum(T.Amount) AS S FROM tblTransactions T "
+                       "INNER JOIN tblPayees PP ON T.PayeeID = PP.PayeeID GROUP BY PP.Payee, Month(T.[Date])"),
+        DataConnection());
+    for (; !rs->Eof(); rs->MoveNext())
+        figures[rs->value("Payee").toString()][size_t(rs->value("M").toInt() - 1)] = rs->value("S").toDouble();
+    return figures;
+}
+
 // A ledger of n payees in one dollar account: payee i spends in two months
 // of its own (i % 12 and (i + 5) % 12), payee 1 (Acme Company) is paid
 // 900.00 in its first. Returns the figures read back from the file.
 Figures writePayees(int n) {
-    for (const char* sql : {"DELETE FROM tblTransactions", "DELETE FROM tblPayees",
-                            "DELETE FROM tblAccounts"})
-        cvtest::rows::exec(QString::fromLatin1(sql));
-    const int account = cvtest::rows::account(QStringLiteral("Checking"), 0, kUSD);
+    const int account = emptyLedger();
     const QStringList names = payeeNames(n);
     DataConnection().BeginTrans();
     for (int i = 0; i < n; ++i) {
@@ -83,15 +101,28 @@ Figures writePayees(int n) {
         }
     }
     DataConnection().CommitTrans();
-    Figures figures;
-    for (const QString& name : names) figures[name].fill(0);
-    db::RecordsetPtr rs = db::Recordset::open(
-        QStringLiteral("SELECT PP.Payee, Month(T.[Date]) AS M, Sum(T.Amount) AS S FROM tblTransactions T "
-                       "INNER JOIN tblPayees PP ON T.PayeeID = PP.PayeeID GROUP BY PP.Payee, Month(T.[Date])"),
-        DataConnection());
-    for (; !rs->Eof(); rs->MoveNext())
-        figures[rs->value("Payee").toString()][size_t(rs->value("M").toInt() - 1)] = rs->value("S").toDouble();
-    return figures;
+    return figuresInFile(names);
+}
+
+// A ledger of payees of these names that spend in every month of 2024,
+// each month its own figure. Returns the figures read back from the file.
+Figures writeEveryMonth(const QStringList& names) {
+    const int account = emptyLedger();
+    DataConnection().BeginTrans();
+    for (int i = 0; i < names.size(); ++i) {
+        const int payee = cvtest::rows::payee(names.at(i));
+        for (int month = 0; month < 12; ++month) {
+            cvtest::rows::Txn t;
+            t.account = account;
+            t.payee = payee;
+            t.date = QDate(2024, month + 1, 10);
+            t.payment = 1;
+            t.amount = -(60.0 + (i * 7 + month * 13) % 90 + 0.25 * month);
+            cvtest::rows::txn(t);
+        }
+    }
+    DataConnection().CommitTrans();
+    return figuresInFile(names);
 }
 
 QBarSeries* barsOf(const ChartControl& chart) {
@@ -225,7 +256,7 @@ class TestReportFigures : public QObject {
         QBarSeries* series = barsOf(chart);
         QVERIFY(series);
         QCOMPARE(series->barSets().size(), 12);
-        const int categories = int(series->barSets().at(0)->count());
+        const int categories = chart.drawnBarCounts().at(0);
         QCOMPARE(categories, int(figures.size()));
         const CategoryLabels& labels = chart.axisLabels();
         QVERIFY(!labels.labels.isEmpty());
@@ -245,11 +276,11 @@ class TestReportFigures : public QObject {
                 }
             }
             for (int m = 0; m < 12; ++m)
-                QVERIFY2(qFuzzyCompare(1 + series->barSets().at(m)->at(at), 1 + figures.at(name)[size_t(m)]),
+                QVERIFY2(qFuzzyCompare(1 + chart.drawnBars().at(size_t(m)).at(size_t(at)), 1 + figures.at(name)[size_t(m)]),
                          qPrintable(QStringLiteral("%1, month %2: drawn %3, its figure %4")
                                         .arg(name)
                                         .arg(m + 1)
-                                        .arg(series->barSets().at(m)->at(at))
+                                        .arg(chart.drawnBars().at(size_t(m)).at(size_t(at)))
                                         .arg(figures.at(name)[size_t(m)])));
         }
         // Named at even steps from the first: each named bar group is its own.
@@ -261,39 +292,55 @@ class TestReportFigures : public QObject {
         QVERIFY(y->max() >= 900);
     }
 
-    // The printed page: every payee's label (found by its number in the
-    // PDF's text) stands over its own bars, and every payee's bars, named or
-    // between named ones, are each of its month's colour and of a height in
-    // proportion to its figure, the income standing up from the same zero
-    // line the spending hangs from. `order` holds the payees in list order.
-    void checkPrinted(const QString& pdf, const Figures& figures, const QStringList& order,
-                      const QList<QColor>& colours, const QString& dir) {
+    // The printed page: every label (found by the payees' numbers in the
+    // PDF's text) stands over its own bars, and every bar group's bars, named
+    // or between named ones, are each of its month's colour and of a height
+    // in proportion to its figure, the income standing up from the same zero
+    // line the spending hangs from. A group is a payee, or where the page
+    // draws runs (a label naming two payees, the first and last of its run),
+    // a run of them and its totals. `order` holds the payees in list order;
+    // `names` the payees by their numbers.
+    void checkPrinted(const QString& pdf, const Figures& figures, const QStringList& order, const QStringList& names,
+                      const QList<QColor>& colours, const QString& dir, double mustDraw) {
         constexpr int dpi = 300;
         const double scale = dpi / 72.0;
         const QImage image = pdfPicture(pdf, dpi, dir);
         QVERIFY(!image.isNull());
-        const QStringList names = payeeNames(int(figures.size()));
-        // Each named payee's place in the list and the middle of its label.
-        std::map<int, double> labelX;
+        // The payees named (their places in the list) and the middles of
+        // their labels; a run's label names its first and last.
+        QList<QPair<double, int>> named;
         double axisTop = 1e9;
         for (const PdfWord& w : pdfWords(pdf)) {
             bool number = false;
             const int k = w.text.toInt(&number);
             // Month names and amounts are not whole numbers.
             if (!number || k < 1 || k > names.size()) continue;
-            labelX[int(order.indexOf(names.at(k - 1)))] = w.box.center().x() * scale;
+            named << qMakePair(w.box.center().x() * scale, int(order.indexOf(names.at(k - 1))));
             axisTop = std::min(axisTop, w.box.top() * scale);
         }
+        QVERIFY(!named.isEmpty());
+        std::sort(named.begin(), named.end());
+        // The run: the payees one label names, first to last.
+        int run = 1;
+        for (int i = 1; i < named.size() && std::abs(named.at(i).first - named.first().first) < 3; ++i)
+            run = std::max(run, std::abs(named.at(i).second - named.first().second) + 1);
+        const int groups = (int(order.size()) + run - 1) / run;
+        std::map<int, double> labelX;
+        for (const auto& [x, at] : named) {
+            QVERIFY2(at >= 0, "a label names no payee of the list");
+            QVERIFY2(labelX.count(at / run) == 0 || std::abs(labelX[at / run] - x) < 3, qPrintable(order.at(at)));
+            labelX[at / run] = x;
+        }
         // Every one named, or every other one where they stand too close.
-        QVERIFY2(int(labelX.size()) * 2 >= names.size(), qPrintable(QString::number(labelX.size())));
-        QVERIFY(labelX.count(0) == 1 && labelX.count(-1) == 0);
-        // The stretch of one payee, from the first and the last named.
+        QVERIFY2(int(labelX.size()) * 2 >= groups, qPrintable(QString::number(labelX.size())));
+        QVERIFY(labelX.count(0) == 1);
+        // The stretch of one group, from the first and the last named.
         const auto [firstAt, firstX] = *labelX.begin();
         const auto [lastAt, lastX] = *labelX.rbegin();
         const double unit = (lastX - firstX) / (lastAt - firstAt);
         QVERIFY(unit > 12);
         for (const auto& [at, x] : labelX)
-            QVERIFY2(std::abs(firstX + (at - firstAt) * unit - x) <= 3, qPrintable(order.at(at)));
+            QVERIFY2(std::abs(firstX + (at - firstAt) * unit - x) <= 3, qPrintable(order.at(at * run)));
         struct Drawn {
             QString name;
             int month;
@@ -301,9 +348,12 @@ class TestReportFigures : public QObject {
             int height, base;
         };
         QList<Drawn> drawn;
-        for (int at = 0; at < order.size(); ++at) {
-            const QString& name = order.at(at);
-            const std::array<double, 12>& row = figures.at(name);
+        for (int at = 0; at < groups; ++at) {
+            const int last = std::min(int(order.size()), (at + 1) * run) - 1;
+            const QString name = run == 1 ? order.at(at) : order.at(at * run) + QStringLiteral(" – ") + order.at(last);
+            std::array<double, 12> row{};
+            for (int i = at * run; i <= last; ++i)
+                for (int m = 0; m < 12; ++m) row[size_t(m)] += figures.at(order.at(i))[size_t(m)];
             const double x = firstX + (at - firstAt) * unit;
             const QList<FoundBar> bars =
                 barsBetween(image, int(x - unit * 0.47), int(x + unit * 0.47), int(axisTop) - 2, colours);
@@ -322,7 +372,8 @@ class TestReportFigures : public QObject {
         const Drawn tallest = *std::max_element(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) {
             return std::abs(a.value) < std::abs(b.value);
         });
-        QVERIFY(std::any_of(drawn.begin(), drawn.end(), [](const Drawn& d) { return d.value == 900.0; }));
+        if (mustDraw != 0)
+            QVERIFY(std::any_of(drawn.begin(), drawn.end(), [&](const Drawn& d) { return d.value == mustDraw; }));
         const double perUnit = tallest.height / std::abs(tallest.value);
         for (const Drawn& d : drawn) {
             QVERIFY2(std::abs(d.base - tallest.base) <= 3, qPrintable(d.name));
@@ -333,6 +384,27 @@ class TestReportFigures : public QObject {
                                     .arg(d.height)
                                     .arg(perUnit * std::abs(d.value))));
         }
+    }
+
+    // The chart printed to a PDF through the Print button.
+    void printChart(const QString& pdf) {
+        const PrintDialogRunner before = setPrintDialogRunner([&pdf](QPrinter& choice, QWidget*) {
+            choice.setOutputFormat(QPrinter::PdfFormat);
+            choice.setOutputFileName(pdf);
+            return true;
+        });
+        auto restore = qScopeGuard([&] { setPrintDialogRunner(before); });
+        QTest::mouseClick(m_host->cmdPrintChart, Qt::LeftButton);
+        QVERIFY(QFile::exists(pdf));
+    }
+
+    // The monthly chart of the ledger on the screen at a size.
+    void showMonthlyChart(QSize size) {
+        m_host->resize(size.width() + 24, size.height() + 60);
+        m_host->mscGraph->setGeometry(0, 32, size.width(), size.height());
+        openReport(kMonthlyByPayee);
+        m_host->page->selectTab(3);
+        QCoreApplication::processEvents();
     }
 
 private slots:
@@ -378,17 +450,115 @@ private slots:
         for (QBarSet* set : barsOf(*h.mscGraph)->barSets()) colours << set->color();
         QTemporaryDir dir;
         const QString pdf = dir.filePath("monthly.pdf");
-        const PrintDialogRunner before = setPrintDialogRunner([&pdf](QPrinter& choice, QWidget*) {
-            choice.setOutputFormat(QPrinter::PdfFormat);
-            choice.setOutputFileName(pdf);
-            return true;
-        });
-        auto restore = qScopeGuard([&] { setPrintDialogRunner(before); });
-        QTest::mouseClick(h.cmdPrintChart, Qt::LeftButton);
-        QVERIFY(QFile::exists(pdf));
+        printChart(pdf);
         QStringList order;
         for (int r = 0; r < h.mscGraph->model().rowCount(); ++r) order << h.mscGraph->model().categoryLabel(r);
-        checkPrinted(pdf, figures, order, colours, dir.path());
+        checkPrinted(pdf, figures, order, payeeNames(payees), colours, dir.path(), 900.0);
+    }
+
+    // A monthly chart of 150 payees that spend every month on a 1600x1000
+    // screen, and of 90 at 1024x768: bars stand for runs of payees, and
+    // every month of every run shows its own colour at its run's place,
+    // January to December, on the screen and on the printed page, each bar
+    // the run's total of its month.
+    void everyMonthOfEveryRunIsDrawn_data() {
+        QTest::addColumn<int>("payees");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("150 payees at 1600") << 150 << QSize(1350, 790);
+        QTest::newRow("90 payees at 1024") << 90 << QSize(780, 520);
+    }
+    void everyMonthOfEveryRunIsDrawn() {
+        QFETCH(int, payees);
+        QFETCH(QSize, size);
+        const QStringList names = payeeNames(payees);
+        const Figures figures = writeEveryMonth(names);
+        cvtest::ScriptedMessages boxes;
+        showMonthlyChart(size);
+        ChartControl& chart = *m_host->mscGraph;
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(chart.model().rowCount(), payees);
+        const int run = chart.denseRun();
+        QVERIFY(run > 1);
+        QStringList order;
+        for (int r = 0; r < payees; ++r) order << chart.model().categoryLabel(r);
+        QBarSeries* series = barsOf(chart);
+        QVERIFY(series);
+        QList<QColor> colours;
+        for (QBarSet* set : series->barSets()) colours << set->color();
+        QCOMPARE(colours.size(), 12);
+        const QImage image = chart.picture();
+        const QRectF plot = chart.chart()->plotArea();
+        const int groups = chart.drawnBarCounts().at(0);
+        QCOMPARE(groups, (payees + run - 1) / run);
+        for (int g = 0; g < groups; ++g) {
+            const QString name = order.at(g * run) + " – " + order.at(std::min(payees, (g + 1) * run) - 1);
+            // Each bar the run's total of its month.
+            for (int m = 0; m < 12; ++m) {
+                double total = 0;
+                for (int i = g * run; i < std::min(payees, (g + 1) * run); ++i) total += figures.at(order.at(i))[size_t(m)];
+                QVERIFY2(qFuzzyCompare(chart.drawnBars().at(size_t(m)).at(size_t(g)), total), qPrintable(name));
+            }
+            // Its twelve colours side by side within its stretch.
+            const double left = chart.chart()->mapToPosition(QPointF(g - 0.5, 0), series).x();
+            const double right = chart.chart()->mapToPosition(QPointF(g + 0.5, 0), series).x();
+            QStringList got;
+            // The columns of pixels whose middles lie in its stretch.
+            for (const cvtest::ColourRun& month :
+                 cvtest::coloursAcross(image, int(std::ceil(left - 0.5)), int(std::ceil(right - 0.5)) - 1,
+                                       int(plot.top()), int(plot.bottom()), colours, 4))
+                got << QString::number(month.colour + 1);
+            QVERIFY2(got.join(',') == "1,2,3,4,5,6,7,8,9,10,11,12",
+                     qPrintable(QStringLiteral("%1: months drawn %2").arg(name, got.join(','))));
+        }
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("monthly.pdf");
+        printChart(pdf);
+        checkPrinted(pdf, figures, order, names, colours, dir.path(), 0);
+    }
+
+    // Thirty payees whose names differ only by a number far into them:
+    // every label under the axis, on the screen and on the printed page,
+    // reads as its own payee and no other.
+    void namesApartInTheirMiddles() {
+        const QStringList names = cvtest::namesApartInTheirMiddles(30);
+        writeEveryMonth(names);
+        cvtest::ScriptedMessages boxes;
+        showMonthlyChart(QSize(780, 520));
+        const ChartControl& chart = *m_host->mscGraph;
+        QCOMPARE(chart.model().rowCount(), 30);
+        QStringList shown;
+        for (const AxisLabel& label : chart.axisLabels().labels) shown << label.text;
+        QCOMPARE(shown.size(), 30);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("monthly.pdf");
+        printChart(pdf);
+        // The page's labels read upwards: each one's words share a column.
+        QList<PdfWord> words;
+        for (const PdfWord& w : pdfWords(pdf))
+            if (w.box.height() > w.box.width() * 1.5 || w.text.contains(QChar(0x2026))) words << w;
+        std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
+            return std::abs(a.box.center().x() - b.box.center().x()) >= 2 ? a.box.center().x() < b.box.center().x()
+                                                                         : a.box.bottom() > b.box.bottom();
+        });
+        QStringList printed;
+        double column = -100;
+        for (const PdfWord& w : words) {
+            if (std::abs(w.box.center().x() - column) >= 2) printed << QString();
+            column = w.box.center().x();
+            printed.last() = printed.last().isEmpty() ? w.text : printed.last() + " " + w.text;
+        }
+        // The axis title beside the amounts reads upwards too.
+        printed.removeIf([](const QString& text) { return !text.startsWith(QStringLiteral("Northern")); });
+        QVERIFY2(printed.size() >= 15, qPrintable(printed.join('|')));
+        for (const QStringList& labels : {shown, printed}) {
+            QSet<QString> seen;
+            for (const QString& text : labels) {
+                QVERIFY2(!seen.contains(text), qPrintable(text));
+                seen.insert(text);
+                const QStringList read = cvtest::namesReadIn(text, names);
+                QVERIFY2(read.size() == 1, qPrintable(QStringLiteral("%1 reads as %2 names").arg(text).arg(read.size())));
+            }
+        }
     }
 
     // Apply Dates to a range without rows takes the Charts tab away; every

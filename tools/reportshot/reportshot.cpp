@@ -8,7 +8,8 @@
 // CV_SHOT_PAYEES=n puts n payees of long names that share their starts in
 // the place of the sample's, each spending in two months of 2024 (the
 // second of them, "Acme Company 2", paid an income of 900.00), and sets the
-// report dates to 2024.
+// report dates to 2024. CV_SHOT_EVERY_MONTH=1 has each of them spend in
+// every month instead (no income).
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QPushButton>
@@ -28,6 +29,7 @@ void writePayees(int n) {
     static const QStringList stems{"Acme Software", "Acme Company", "Better Buys", "Bank of UK", "West Country Garage",
                                    "Platform", "Harbour Insurance Company Limited", "Harbour Insurance Company Ltd",
                                    "Northern Electricity Supply Board", "City Council Tax Office"};
+    const bool everyMonth = qEnvironmentVariableIntValue("CV_SHOT_EVERY_MONTH") == 1;
     cv::db::Connection& c = cv::DataConnection();
     c.Execute(QStringLiteral("DELETE FROM tblTransactions"));
     c.Execute(QStringLiteral("DELETE FROM tblPayees WHERE Investment = 0"));
@@ -37,11 +39,16 @@ void writePayees(int n) {
         c.Execute(QStringLiteral("INSERT INTO tblPayees (Payee, Description, Investment) VALUES (?, '', 0)"),
                   {QStringLiteral("%1 %2").arg(stems.at(i % stems.size())).arg(i + 1)});
         const int payee = cv::store::read(QStringLiteral("SELECT Max(PayeeID) AS P FROM tblPayees"))->value("P").toInt();
-        for (const int month : {i % 12, (i + 5) % 12})
+        QList<int> months{i % 12, (i + 5) % 12};
+        if (everyMonth) months = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+        for (const int month : months)
             c.Execute(QStringLiteral("INSERT INTO tblTransactions (AccountID, TransferID, CategoryID, PaymentID, "
                                      "PayeeID, AllocatedItem, Amount, [Date], BankChk, BankRec, BankSch, [Action]) "
                                      "VALUES (?, 0, 2, 1, ?, 0, ?, ?, 0, 0, 0, 0)"),
-                      {account, payee, i == 1 && month == 1 ? 900.0 : -(30.0 + 17.25 * i + month),
+                      {account, payee,
+                       everyMonth                 ? -(60.0 + (i * 7 + month * 13) % 90)
+                       : i == 1 && month == 1 ? 900.0
+                                              : -(30.0 + 17.25 * i + month),
                        QDate(2024, month + 1, 10)});
     }
     c.CommitTrans();

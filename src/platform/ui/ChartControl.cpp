@@ -36,16 +36,21 @@ namespace {
 // The zero-width space: invisible, but it tells two axis texts apart.
 const QChar kInvisible(0x200B);
 
-// Up to this many bars every category has bars of its own (a few hundred
-// cost a few milliseconds, and a year of months over sixty payees still
-// stands a pixel or more a bar on a page or a small window). More, and one
-// bar stands for a run of neighbouring categories, the axis naming the
-// run: a graphics item per bar costs seconds at ten thousand bars, and
-// bars narrower than a pixel show nothing more.
+// Up to this many bars every category has bars of its own, where the plot
+// has a whole pixel for each (kLeastBarWidth). More, and one bar stands
+// for a run of neighbouring categories, the axis naming the run: past a
+// thousand bars no screen or page shows each one.
 constexpr int kDenseBars = 1000;
 // More bars than this and each group nearly fills its stretch of the axis,
 // so that the bars keep what width there is.
 constexpr int kCloseBars = 120;
+// Each bar is a whole number of pixels wide, at least this many, beside
+// its neighbours: where the plot has fewer pixels than bars, longer runs
+// of neighbours share a bar, so that no bar is drawn where it cannot show.
+constexpr int kLeastBarWidth = 1;
+// Bars at least this wide (and not standing close) are outlined, inside
+// their own pixels; narrower ones are their colour alone.
+constexpr int kOutlinedBarWidth = 6;
 
 // More categories than this and the axis names every k-th one only: the
 // rest could not be read anyway, and each label costs drawing time.
@@ -86,25 +91,49 @@ int denseRunOf(const ChartModel& m) {
     return (n + perSeries - 1) / perSeries;
 }
 
+// The run for a plot so many pixels wide: as the count asks, or longer
+// where the plot has not a whole pixel for every bar.
+int runForWidth(const ChartModel& m, double plotWidth) {
+    const int n = m.rowCount(), k = std::max(1, m.columnCount());
+    const int fit = std::max(1, int(std::floor(plotWidth / (k * kLeastBarWidth))));
+    return std::max(denseRunOf(m), (n + fit - 1) / fit);
+}
+
 // What one bar of a run of categories stands for: "first – last".
 QString runName(const QString& first, const QString& last) {
     if (first == last) return first;
     return first + QStringLiteral(" \u2013 ") + last;
 }
 
-// A label in a room too small for it, shortened in its middle; a run's
-// label in the middles of both its names, so that it still reads "A… – B…".
-QString shortenedLabel(const QString& text, const QFontMetricsF& fm, double room) {
+// A label in a room too small for it, shortened in its middle so that it
+// still reads as no other of the axis's names; a run's label in both its
+// names, so that it still reads "A… – B…".
+QString shortenedLabel(const QString& text, const QStringList& names, const QFontMetricsF& fm, double room) {
     const QString dash = QStringLiteral(" \u2013 ");
     const qsizetype at = text.indexOf(dash);
-    if (at < 0) return shortenedName(text, fm, room);
+    if (at < 0) return shortenedApart(text, names, fm, room);
     // Each name half the room, or what a shorter one leaves to the other.
     const QString first = text.left(at), last = text.mid(at + dash.size());
     const double both = room - fm.horizontalAdvance(dash);
     double firstRoom = both / 2, lastRoom = both / 2;
     if (fm.horizontalAdvance(first) < firstRoom) lastRoom = both - fm.horizontalAdvance(first);
     else if (fm.horizontalAdvance(last) < lastRoom) firstRoom = both - fm.horizontalAdvance(last);
-    return shortenedName(first, fm, firstRoom) + dash + shortenedName(last, fm, lastRoom);
+    return shortenedApart(first, names, fm, firstRoom) + dash + shortenedApart(last, names, fm, lastRoom);
+}
+
+// The names an axis shows: each text, or a run's first and last name.
+QStringList namesOnAxis(const QStringList& texts) {
+    const QString dash = QStringLiteral(" \u2013 ");
+    QStringList names;
+    for (const QString& text : texts) {
+        const qsizetype at = text.indexOf(dash);
+        if (at < 0) {
+            names << text;
+            continue;
+        }
+        names << text.left(at) << text.mid(at + dash.size());
+    }
+    return names;
 }
 
 // What the horizontal axis of bars and lines names: a few points one by
@@ -141,15 +170,12 @@ void categoryNames(const ChartModel& m, int run, QStringList& texts, QList<doubl
 // run of equal outer labels), every k-th named when there are very many.
 // Its own labels and title are not drawn: the category band under it
 // draws them, whole.
-QCategoryAxis* categoryAxis(const ChartModel& m, int categories, const QStringList& texts, const QList<double>& ends) {
-    auto* axis = new QCategoryAxis;
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+// The categories of such an axis, every k-th named when there are very
+// many (for a new axis, or one whose categories are regrouped).
+void nameCategories(QCategoryAxis* axis, int categories, const QStringList& texts, const QList<double>& ends) {
+    for (const QString& label : axis->categoriesLabels()) axis->remove(label);
     axis->setRange(-0.5, std::max(categories, 1) - 0.5);
     axis->setStartValue(-0.5);
-    axis->setTitleText(m.xAxisTitle);
-    axis->setTitleVisible(false);
-    axis->setLabelsVisible(false);
-    axis->setGridLineVisible(false);
     const int count = int(texts.size());
     const int step = count > kMaxAxisLabels ? (count + kMaxAxisLabels - 1) / kMaxAxisLabels : 1;
     QStringList labels;
@@ -160,6 +186,16 @@ QCategoryAxis* categoryAxis(const ChartModel& m, int categories, const QStringLi
     }
     const QStringList unique = distinctAxisLabels(labels);
     for (int i = 0; i < unique.size(); ++i) axis->append(unique.at(i), rangeEnds.at(i));
+}
+
+QCategoryAxis* categoryAxis(const ChartModel& m, int categories, const QStringList& texts, const QList<double>& ends) {
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+    axis->setTitleText(m.xAxisTitle);
+    axis->setTitleVisible(false);
+    axis->setLabelsVisible(false);
+    axis->setGridLineVisible(false);
+    nameCategories(axis, categories, texts, ends);
     return axis;
 }
 
@@ -180,15 +216,20 @@ QFont pixelFont(const QFont& font) {
     return f;
 }
 
-QValueAxis* valueAxis(const ChartModel& m, double lo, double hi) {
-    auto* axis = new QValueAxis;
-    axis->setTitleText(m.yAxisTitle);
+// A value axis's range over lo .. hi, in round numbers.
+void coverValues(QValueAxis* axis, double lo, double hi) {
     if (!(lo < hi)) {
         lo = std::min(lo, 0.0);
         hi = std::max(hi, lo + 1.0);
     }
     axis->setRange(lo, hi);
     axis->applyNiceNumbers();
+}
+
+QValueAxis* valueAxis(const ChartModel& m, double lo, double hi) {
+    auto* axis = new QValueAxis;
+    axis->setTitleText(m.yAxisTitle);
+    coverValues(axis, lo, hi);
     axis->setLabelFormat(QStringLiteral("%.2f"));
     return axis;
 }
@@ -419,9 +460,13 @@ CategoryLabels layOutCategoryLabels(const QStringList& texts, const QList<double
     for (int i = 0; i < count; i += out.step) longest = std::max(longest, fm.horizontalAdvance(texts.at(i)));
     const double room = std::max(maxHeight, fm.horizontalAdvance(QStringLiteral("Abcdef…")));
     out.height = std::ceil(std::min(longest, room));
+    // A shortened name keeps what tells it from every other name the axis
+    // stands for, shown or between those shown.
+    QStringList names;
     for (int i = 0; i < count; i += out.step) {
-        const QString text = fm.horizontalAdvance(texts.at(i)) <= room ? texts.at(i)
-                                                                       : shortenedLabel(texts.at(i), fm, room);
+        const bool fits = fm.horizontalAdvance(texts.at(i)) <= room;
+        if (!fits && names.isEmpty()) names = namesOnAxis(texts);
+        const QString text = fits ? texts.at(i) : shortenedLabel(texts.at(i), names, fm, room);
         const double length = fm.horizontalAdvance(text);
         const double centre = (xAt(starts.at(i)) + xAt(ends.at(i))) / 2;
         out.labels << AxisLabel{text, QRectF(centre - lineHeight / 2, top, lineHeight, length)};
@@ -482,6 +527,83 @@ private:
     QColor m_colour;
 };
 
+// The bars of a bar chart, drawn in whole pixels: each its own columns of
+// pixels beside its neighbours' (none reaching into another), filled in
+// its series' colour and outlined only where it is wide enough to keep
+// its colour inside the outline. A figure too small for a pixel of height
+// still shows one. The bar series itself holds no bars: it gives the
+// legend its entries and the axes their series.
+class BarPlot final : public QGraphicsItem {
+public:
+    explicit BarPlot(QChart* chart) : QGraphicsItem(chart), m_chart(chart) { setZValue(5); }
+
+    // values[series][category]; share is the part of a category's stretch
+    // its group of bars takes (less where the bars need the rest).
+    void setBars(std::vector<std::vector<double>> values, QList<QColor> colours, double share, bool outlined,
+                 const QValueAxis* axis) {
+        m_values = std::move(values);
+        m_colours = std::move(colours);
+        m_share = share;
+        m_outlined = outlined;
+        m_axis = axis;
+        place();
+    }
+    const std::vector<std::vector<double>>& values() const { return m_values; }
+
+    // The plot area as the chart now has it.
+    void place() {
+        prepareGeometryChange();
+        m_bounds = m_chart->plotArea();
+        update();
+    }
+
+    QRectF boundingRect() const override { return m_bounds.adjusted(-1, -1, 1, 1); }
+
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+        const int k = int(m_values.size());
+        const int categories = k > 0 ? int(m_values.front().size()) : 0;
+        const QRectF plot = m_bounds;
+        if (categories == 0 || !m_axis || plot.width() <= 0 || !(m_axis->max() > m_axis->min())) return;
+        const double lo = m_axis->min(), hi = m_axis->max();
+        auto yAt = [&](double v) { return plot.bottom() - (v - lo) / (hi - lo) * plot.height(); };
+        const double unit = plot.width() / categories;
+        const double gap = std::clamp(unit * (1 - m_share), 0.0, std::max(0.0, unit - k * kLeastBarWidth));
+        const double width = (unit - gap) / k;
+        const int zero = int(std::lround(yAt(std::clamp(0.0, lo, hi))));
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing, false);
+        p->setBrush(Qt::NoBrush);
+        for (int c = 0; c < categories; ++c) {
+            const double x0 = plot.left() + c * unit + gap / 2;
+            for (int s = 0; s < k; ++s) {
+                const double v = m_values[size_t(s)][size_t(c)];
+                if (std::isnan(v) || v == 0) continue;
+                // Edges rounded alike: a bar ends where the next begins.
+                const int left = int(std::lround(x0 + s * width)), right = int(std::lround(x0 + (s + 1) * width));
+                int y = int(std::lround(yAt(std::clamp(v, lo, hi))));
+                if (y == zero) y = v < 0 ? zero + 1 : zero - 1;
+                const QRect bar(left, std::min(y, zero), right - left, std::abs(y - zero));
+                const QColor colour = m_colours.value(s, Qt::gray);
+                p->fillRect(bar, colour);
+                if (m_outlined && bar.width() >= kOutlinedBarWidth && bar.height() >= 3) {
+                    p->setPen(QPen(colour.darker(120), 1));
+                    p->drawRect(QRectF(bar).adjusted(0.5, 0.5, -0.5, -0.5));
+                }
+            }
+        }
+        p->restore();
+    }
+
+private:
+    QChart* m_chart;
+    const QValueAxis* m_axis = nullptr;
+    std::vector<std::vector<double>> m_values;
+    QList<QColor> m_colours;
+    double m_share = 0.5;
+    bool m_outlined = true;
+    QRectF m_bounds;
+};
+
 QStringList distinctAxisLabels(const QStringList& labels) {
     QStringList out;
     out.reserve(labels.size());
@@ -539,6 +661,7 @@ void ChartControl::build() {
     m_bandEnds.clear();
     m_axisLabels = CategoryLabels();
     m_band = nullptr;
+    m_bars = nullptr;
     const bool pie = m_model.chartType == VtChChartType2dPie;
     if (!pie) categoryNames(m_model, m_denseRun, m_bandTexts, m_bandStarts, m_bandEnds);
     auto* chart = new QChart;
@@ -562,6 +685,9 @@ void ChartControl::build() {
     m_view->setChart(chart);
     delete old;
     if (pie) connect(chart, &QChart::plotAreaChanged, this, [this] { fitSliceLabels(); });
+    if (m_bars) connect(chart, &QChart::plotAreaChanged, this, [this] {
+        if (m_bars) m_bars->place();
+    });
     if (!pie && !m_model.empty()) {
         m_band = new CategoryBand(chart);
         connect(chart, &QChart::geometryChanged, this, [this] { fitCategoryBand(); });
@@ -610,6 +736,20 @@ void ChartControl::fitCategoryBand() {
     c->layout()->invalidate();
     c->layout()->activate();
     QRectF plot = c->plotArea();
+    // Bars in runs as long as the plot's pixels ask (shorter again when it
+    // widens; a chart not yet given its size keeps the runs the count
+    // asks). A new run changes the value axis's labels and so the plot's
+    // width a little: the run is settled in a few rounds, only lengthened
+    // after the first.
+    const bool sized = plot.width() >= 100 && plot.height() >= 50;
+    for (int round = 0; m_bars && sized && round < 4; ++round) {
+        const int run = runForWidth(m_model, plot.width());
+        if (run == m_denseRun || (round > 0 && run < m_denseRun)) break;
+        regroupBars(run);
+        c->layout()->invalidate();
+        c->layout()->activate();
+        plot = c->plotArea();
+    }
     QAbstractAxis* axis = c->axes(Qt::Horizontal).isEmpty() ? nullptr : c->axes(Qt::Horizontal).constLast();
     const QFont font = pixelFont(axis ? axis->labelsFont() : c->font());
     const QFont titleFont = pixelFont(axis ? axis->titleFont() : c->font());
@@ -628,6 +768,7 @@ void ChartControl::fitCategoryBand() {
                           std::max(0.0, titleHeight - kBandGap));
     m_band->show(m_axisLabels, font, title, titleFont, titleBox,
                  axis ? axis->labelsBrush().color() : QColor(Qt::black));
+    if (m_bars) m_bars->place();
     m_fitting = false;
 }
 
@@ -685,22 +826,32 @@ void ChartControl::fitSliceLabels() {
 }
 
 void ChartControl::buildBars(QChart* chart) {
+    // The series names the months (or whatever the columns are) in the
+    // legend; the bars themselves are drawn by the bar plot.
+    auto* series = new QBarSeries;
+    for (int c = 0; c < m_model.columnCount(); ++c) {
+        auto* set = new QBarSet(m_model.columnLabels.at(c));
+        set->setColor(seriesColour(c));
+        set->setBorderColor(seriesColour(c).darker(120));
+        series->append(set);
+    }
+    chart->addSeries(series);
+    m_bars = new BarPlot(chart);
+    fillBars(chart);
+}
+
+void ChartControl::fillBars(QChart* chart) {
     // Each bar is one category's figure, or where there are too many bars
     // for that, the total of a run of neighbours (the axis names the run).
     // The value axis covers every figure of the model as well as every bar.
     const int n = m_model.rowCount(), k = m_model.columnCount(), run = m_denseRun;
-    auto* series = new QBarSeries;
-    // Bars that stand close keep their whole width for their colour: a
-    // darker outline would be all there is of a bar a pixel or two wide.
-    const bool close = run > 1 || m_categories * k > kCloseBars;
-    if (close) series->setBarWidth(run > 1 ? 1.0 : 0.9);
+    std::vector<std::vector<double>> values(static_cast<size_t>(k));
+    QList<QColor> colours;
     double lo = 0, hi = 0;
     for (int c = 0; c < k; ++c) {
-        auto* set = new QBarSet(m_model.columnLabels.at(c));
-        set->setColor(seriesColour(c));
-        set->setBorderColor(close ? seriesColour(c) : seriesColour(c).darker(120));
-        QList<qreal> values;
-        values.reserve(m_categories);
+        colours << seriesColour(c);
+        std::vector<double>& bars = values[size_t(c)];
+        bars.reserve(size_t(m_categories));
         for (int r = 0; r < n; r += run) {
             // A cell without a value draws no bar.
             double total = 0;
@@ -711,20 +862,43 @@ void ChartControl::buildBars(QChart* chart) {
                 lo = std::min(lo, v);
                 hi = std::max(hi, v);
             }
-            values << total;
+            bars.push_back(total);
             lo = std::min(lo, total);
             hi = std::max(hi, total);
         }
-        set->append(values);
-        series->append(set);
     }
-    chart->addSeries(series);
-    QCategoryAxis* x = categoryAxis(m_model, m_categories, m_bandTexts, m_bandEnds);
-    QValueAxis* y = valueAxis(m_model, lo, hi);
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
+    // Regrouped bars keep their axes: an axis taken off the chart leaves
+    // its drawing in the scene until the event loop runs, and a page is
+    // drawn before that.
+    auto* x = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));
+    auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+    if (x && y) {
+        nameCategories(x, m_categories, m_bandTexts, m_bandEnds);
+        coverValues(y, lo, hi);
+    } else {
+        x = categoryAxis(m_model, m_categories, m_bandTexts, m_bandEnds);
+        y = valueAxis(m_model, lo, hi);
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->addAxis(y, Qt::AlignLeft);
+        for (QAbstractSeries* s : chart->series()) {
+            s->attachAxis(x);
+            s->attachAxis(y);
+        }
+    }
+    // Bars that stand close keep their whole width for their colour: a
+    // darker outline would be all there is of a bar a few pixels wide.
+    const bool close = run > 1 || m_categories * k > kCloseBars;
+    m_bars->setBars(std::move(values), colours, close ? 0.9 : 0.5, !close, y);
+}
+
+void ChartControl::regroupBars(int run) {
+    m_denseRun = run;
+    m_categories = (m_model.rowCount() + run - 1) / run;
+    m_bandTexts.clear();
+    m_bandStarts.clear();
+    m_bandEnds.clear();
+    categoryNames(m_model, m_denseRun, m_bandTexts, m_bandStarts, m_bandEnds);
+    fillBars(chart());
 }
 
 void ChartControl::buildLine(QChart* chart) {
@@ -958,13 +1132,13 @@ int ChartControl::drawnPointCount() const {
 
 std::vector<int> ChartControl::drawnBarCounts() const {
     std::vector<int> out;
-    if (!chart()) return out;
-    for (QAbstractSeries* s : chart()->series()) {
-        if (auto* bars = qobject_cast<QBarSeries*>(s))
-            for (QBarSet* set : bars->barSets()) out.push_back(int(set->count()));
-
-    }
+    for (const std::vector<double>& bars : drawnBars()) out.push_back(int(bars.size()));
     return out;
+}
+
+const std::vector<std::vector<double>>& ChartControl::drawnBars() const {
+    static const std::vector<std::vector<double>> none;
+    return m_bars ? m_bars->values() : none;
 }
 
 } // namespace cv

@@ -65,6 +65,7 @@ CategoryLabels layOutCategoryLabels(const QStringList& texts, const QList<double
                                     double maxHeight);
 
 class CategoryBand;
+class BarPlot;
 
 class ChartControl : public QWidget {
     Q_OBJECT
@@ -105,10 +106,16 @@ public:
     std::vector<int> hatchedSlices() const;
     // Points drawn of a line chart.
     int drawnPointCount() const;
-    // Bars drawn, per series; with thousands of categories one bar stands
-    // for the total of a run of `denseRun()` neighbours (1 otherwise), and
-    // the axis names each run by its first and last category.
+    // Bars drawn, per series; with thousands of categories, or more bars
+    // than the plot has pixels, one bar stands for the total of a run of
+    // `denseRun()` neighbours (1 otherwise), and the axis names each run
+    // by its first and last category.
     std::vector<int> drawnBarCounts() const;
+    // The figures of the bars drawn, [series][category] (a run's total
+    // where bars stand for runs); each bar a whole number of pixels wide
+    // beside its neighbours, so that the categories are as many as the
+    // plot has room for.
+    const std::vector<std::vector<double>>& drawnBars() const;
     int denseRun() const { return m_denseRun; }
     // A pie's legend as laid out for the control's present size (no
     // columns when the pie shows none), and the strip that draws it.
@@ -130,6 +137,10 @@ private:
     // label where even that does not fit (the legend names the slice).
     void fitSliceLabels();
     void buildBars(QChart* chart);
+    // The bars' figures and the axes for the present run.
+    void fillBars(QChart* chart);
+    // Bars for runs of so many categories, the axes set again for them.
+    void regroupBars(int run);
     void buildLine(QChart* chart);
     void buildPie(QChart* chart);
     // The plot made room under, for the category names and the axis title.
@@ -148,6 +159,7 @@ private:
     QStringList m_bandTexts;
     QList<double> m_bandStarts, m_bandEnds;
     CategoryBand* m_band = nullptr;
+    BarPlot* m_bars = nullptr;
     CategoryLabels m_axisLabels;
     bool m_fitting = false;
     bool m_dirty = true;

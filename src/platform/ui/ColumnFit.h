@@ -4,6 +4,7 @@
 // printer on paper. Pure arithmetic, in whatever unit the caller measures.
 #include <QFontMetricsF>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -29,5 +30,16 @@ std::vector<double> widthsWithinTotal(const std::vector<double>& wanted, const s
 // and every chart legend shortens names this one way.
 constexpr Qt::TextElideMode NameElideMode = Qt::ElideMiddle;
 QString shortenedName(const QString& name, const QFontMetricsF& metrics, double room);
+
+// A name shortened among others it must be told from (the names beside it
+// on a chart's axis): as shortenedName does where that reads as no other
+// of them; else the word where it parts from the names most like it is
+// kept whole, between as much of its start as the room leaves and its last
+// word ("Northern Cou…023… Account"), so that it still names itself alone.
+QString shortenedApart(const QString& name, const QStringList& others, const QFontMetricsF& metrics, double room);
+// Whether a text shortened with "…" could stand for the name: the name
+// starts with the text's first piece, ends with its last, and holds the
+// pieces between in their order. A text without "…" stands for itself.
+bool readsAs(const QString& shortened, const QString& name);
 
 } // namespace cv
