@@ -26,6 +26,7 @@ QString importInvestmentValues(int action, double& dividend, double& amount, dou
                                double& commission, int decimals) {
     QString category = QStringLiteral("Credit");
     int s = 1;
+    const double given = amount; // the record's T (or U)
     switch (action) {
     case 1: category = QStringLiteral("Debit"); s = -1; dividend = 0; break;
     case 2: s = 1; dividend = 0; break;
@@ -38,11 +39,20 @@ QString importInvestmentValues(int action, double& dividend, double& amount, dou
     default: s = 1; dividend = amount = price = commission = 0; break; // 5
     }
     amount = shares * price - s * commission;
+    // A buy or sale whose record gives no shares or no price gives its
+    // amount by T (or U), commission included.
+    if ((action == 1 || action == 2) && shares * price == 0 && given != 0) amount = given;
     if (dividend > 0) amount = s * amount + dividend;
     amount = roundToDecimals(std::fabs(amount), decimals);
     if (action == 1 || action == 6) amount = -amount;
     if (amount == 0) amount = 0; // no negative zero
     return category;
+}
+
+bool importInvestmentMovesMoney(const QString& action) {
+    QString word = action;
+    const int code = runInvestActionMapper(word).toInt();
+    return code >= 1 && code <= 4 && word != QLatin1String("reminder");
 }
 
 int importAccountDecimals(clsCorvanta& data, int accountId) {
@@ -537,7 +547,7 @@ ImportVerdict ImportWriter::addInvestment(int lAccountID, QString& strDate, int 
     const QString key = investKey(db::Variant(dblAmount), date, db::Variant(investment), db::Variant(categoryId),
                                   db::Variant(action), db::Variant(strTfrAmount), db::Variant(strQuantity),
                                   db::Variant(strPrice), db::Variant(strCommission));
-    if (bDup && !key.isEmpty() && account.investKeys.contains(key)) return {};
+    if (bDup && !key.isEmpty() && account.investKeys.contains(key)) return {true, QString(), true};
 
     // Imported investment transactions are stored cleared and reconciled.
     const int id = d->insert(

@@ -25,10 +25,15 @@ class clsCorvanta;
 // category name ("Credit" or "Debit") and the amounts as they are stored.
 // The amount worked out from shares, price and commission is money: it is
 // rounded to `decimals` places (the account currency's), so a buy of 100.00
-// is stored, and compared for duplicates, as -100, never -99.99798.
+// is stored, and compared for duplicates, as -100, never -99.99798. A buy or
+// sale without shares or price takes the amount given (the record's T).
 // Shared by the row-by-row write and the writer.
 QString importInvestmentValues(int action, double& dividend, double& amount, double& shares, double& price,
                                double& commission, int decimals);
+// Whether a line of this action word moves money by the rules above (a buy,
+// sale, income or reinvestment; not a reminder, nor an action the table
+// writes with the amount 0 whatever the line says).
+bool importInvestmentMovesMoney(const QString& action);
 // The decimals of the account's currency (the regional 2 when it has none).
 int importAccountDecimals(clsCorvanta& data, int accountId);
 

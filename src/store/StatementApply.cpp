@@ -19,6 +19,8 @@ namespace {
 const QString kNoAccounts = QStringLiteral(
     "File import can not continue, there are no accounts in this file. Create an Account before importing");
 
+const QString kZeroAmount = QStringLiteral("investment records whose lines give no amount, imported with the amount 0");
+
 // Every refusal ends by saying what it means: the file changed nothing.
 QString refusal(const QString& text) { return text + QStringLiteral("\r\nNothing was imported."); }
 
@@ -137,6 +139,7 @@ public:
 
     int line() const { return m_line; }
     int accountsAdded() const { return m_added; }
+    const QList<StatementPassedOver>& zeroAmounts() const { return m_zeroAmounts; }
 
 private:
     int accountByName(const QString& name) {
@@ -207,11 +210,17 @@ private:
         QString action = v.action;
         double transfer = v.transferAmount, price = v.price, quantity = v.quantity, commission = v.commission,
                amount = v.amount;
-        if (m_writer)
-            return m_writer->addInvestment(account, date, order(v.dateOrder), transfer, action, v.security, price,
-                                           quantity, commission, amount, v.description, m_target.checkDuplicates);
-        return m_data.AddImportInvestment(account, date, order(v.dateOrder), transfer, action, v.security, price,
-                                          quantity, commission, amount, v.description, m_target.checkDuplicates);
+        const ImportVerdict written =
+            m_writer ? m_writer->addInvestment(account, date, order(v.dateOrder), transfer, action, v.security, price,
+                                               quantity, commission, amount, v.description, m_target.checkDuplicates)
+                     : m_data.AddImportInvestment(account, date, order(v.dateOrder), transfer, action, v.security,
+                                                  price, quantity, commission, amount, v.description,
+                                                  m_target.checkDuplicates);
+        // A line that moves money written with the amount 0 (its amount
+        // lines lost, or none given) is named by its record's date line.
+        if (written && !written.alreadyThere && amount == 0 && importInvestmentMovesMoney(v.action))
+            m_zeroAmounts << StatementPassedOver{v.dateLine > 0 ? v.dateLine : v.line, kZeroAmount, true};
+        return written;
     }
 
     clsCorvanta& m_data;
@@ -222,6 +231,7 @@ private:
     std::unique_ptr<ImportWriter> m_writer; // none: row by row
     int m_line = 0;
     int m_added = 0;
+    QList<StatementPassedOver> m_zeroAmounts; // investment lines written with the amount 0
 };
 
 // "line 3", "lines 3, 7, 9", "lines 3, 4, ..., 12 and 40 more": the first
@@ -238,7 +248,7 @@ QString lineList(const QList<int>& lines) {
 // What the import tells when the file is in: "File Import Complete" when
 // rows came in, else that the file held none and why (what its reader read
 // and found missing); then what was passed over.
-QString completionText(const Statement& st, int accountsAdded) {
+QString completionText(const Statement& st, int accountsAdded, const QList<StatementPassedOver>& written) {
     const QString crlf = QStringLiteral("\r\n");
     QString text;
     const bool rows = !st.transactions.isEmpty() || !st.investments.isEmpty();
@@ -257,7 +267,7 @@ QString completionText(const Statement& st, int accountsAdded) {
         QStringList kinds;
         QList<QList<int>> lines;
         qsizetype n = 0;
-        for (const StatementPassedOver& p : st.passedOver) {
+        for (const StatementPassedOver& p : st.passedOver + written) {
             if (p.listed != listed) continue;
             ++n;
             qsizetype at = kinds.indexOf(p.kind);
@@ -306,7 +316,7 @@ ImportOutcome applyStatement(clsCorvanta& data, const Statement& st, const Impor
     }
     out.complete = true;
     out.accountsAdded = applier.accountsAdded();
-    MsgBox(completionText(st, out.accountsAdded), vbInformation, QStringLiteral("File Import"));
+    MsgBox(completionText(st, out.accountsAdded, applier.zeroAmounts()), vbInformation, QStringLiteral("File Import"));
     return out;
 }
 

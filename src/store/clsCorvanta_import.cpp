@@ -165,7 +165,7 @@ ImportVerdict clsCorvanta::AddImportInvestment(int lAccountID, QString& strDate,
                                  + QStringLiteral(" AND [Price] = ") + sqlNumber(price)
                                  + QStringLiteral(" AND [Commission] = ") + sqlNumber(commission))
                                 ->Eof();
-        if (found) return {};
+        if (found) return {true, QString(), true};
     }
 
     db::RecordsetPtr rs = rowWrite(QStringLiteral("tblTransactions"));

@@ -15,6 +15,9 @@ namespace cv {
 struct ImportVerdict {
     bool taken = true;
     QString warning;
+    // Taken, but nothing was written: the same row is already there (the
+    // duplicate check of an investment line).
+    bool alreadyThere = false;
     explicit operator bool() const { return taken; }
 };
 

@@ -27,22 +27,25 @@ namespace cv {
 //   and !Type:Budget are lists whose entries are passed over untold. Other
 //   !Type: headers are sections not imported (named in the message).
 //   !Option:AutoSwitch opens the account list, !Clear:AutoSwitch closes it;
-//   other !Option: and !Clear: headers (!Option:AllXfr) are passed over.
-//   None of them opens a section: a record after one, before the next
-//   section header, has lost its header. !Account opens an account header
-//   (or, under the option, the account list).
+//   other !Option: and !Clear: headers (!Option:AllXfr, !Option:MDY) are
+//   passed over. None of them opens or ends a section: the bank or
+//   investment section before one stays in force (Quicken writes
+//   !Option:AllXfr right after the section's header), and a record after
+//   one where no section is in force has lost its header. !Account opens an
+//   account header (or, under the option, the account list).
 //
 //   Bank record. D date (the record's first "D" is its date), T amount
 //   (once), U amount (read when there is no T), P payee, M memo, N cheque
-//   number, reference or a bank's word for the payment (DEP, TXFR, ATM, EFT,
-//   Cash; never one of the investment action words below), L category,
+//   number, reference or a bank's word for the payment (DEP, TXFR, XFER, ATM,
+//   EFT, POS, INT, Print, Cash, DIV for a share dividend; never one of the
+//   other investment action words below), L category,
 //   "Category:Sub" or "[Account]" for a transfer; C cleared, A address
 //   lines, F and the like are passed over.
 //   Then its split items, each an S line (category or [Account]) and after
 //   it, in any order, E memo, $ amount, % percent and, from some writers,
 //   the item's own D date (passed over, and named in the message); some
 //   writers put T, P and the like after the split items (a T there is the
-//   sum of the items' amounts).
+//   sum of the items' amounts, give or take a cent an item for rounding).
 //
 //   Investment record. D date, N action word (once), Y security, I price,
 //   Q quantity, O commission, T amount (once), U amount, $ transfer amount,
@@ -52,8 +55,9 @@ namespace cv {
 //   quantity or commission. The action words are those of the action table,
 //   in any case, with or without the "X" of a cash move, and Quicken's Cash,
 //   ContribX, WithdrwX, ShtSell, Grant, Vest, Exercise, Expire and Reprice.
-//   Only the actions that move shares alone (ShrsIn, ShrsOut, StkSplit,
-//   Reminder, Grant, Vest, Expire, Reprice) go without T or U.
+//   A buy or sale gives its amount by Q, I and O, or by T or U; the actions
+//   that move shares alone (ShrsIn, ShrsOut, StkSplit, Reminder, Grant,
+//   Vest, Expire, Reprice) go without any.
 //
 //   Account header. !Account, then N name, T type ("Bank", "CCard",
 //   "Invst"), D description, L credit limit, $ balance and / balance date in
@@ -72,7 +76,8 @@ namespace cv {
 //   G goal and D description; a class's N and D. A D line there holds a
 //   date when the import's date check reads it in some order (1/5'24,
 //   2024-01-05, 03-Feb-24); only a memorized entry holds one beside an
-//   amount. Each entry ends with its "^", the file's last one too.
+//   amount. Each entry ends with its "^"; some writers leave out the
+//   file's last one (its last line then has its line break).
 //
 // What a block of lines ended by "^" is (a bank record, an investment
 // record, an entry of a list, an account entry) is decided in one place,
@@ -118,7 +123,7 @@ enum class Kind {
 // (in small letters): d its D reads as a date; t its T or U reads as an
 // amount; n its N names no investment action (a cheque number, "DEP",
 // "TXFR", "ATM"); a its N is an investment action that no bank writes in
-// its N ("IntInc", "MiscExpX"; not "Cash").
+// its N ("IntInc", "MiscExpX"; not "Cash" or "DIV").
 struct KindRow {
     Place place;
     const char* all;  // it holds every one of these
@@ -204,19 +209,15 @@ QString actionBase(const QString& word) {
     return w.endsWith(QLatin1Char('x')) && isInvestAction(w.chopped(1)) ? w.chopped(1) : w;
 }
 
-// An action word that no bank writes in a record's N line: every one but
-// "Cash", which banks write for a cash withdrawal.
+// An action word that no bank writes in a record's N line. A bank's N is
+// free text: besides cheque numbers, banks and registers write DEP, ATM,
+// EFT, POS, XFER, TXFR, INT, Print, Transfer, Deposit, "Cash" for a cash
+// withdrawal and "DIV" for a credit union's share dividend; of the action
+// words only those two are among them.
 bool isOnlyInvestAction(const QString& word) {
-    return isInvestAction(word) && actionBase(word) != QLatin1String("cash");
-}
-
-// The actions that move shares alone: their records may have no amount.
-bool movesSharesOnly(const QString& word) {
-    static const QStringList shares = {
-        QStringLiteral("shrsin"), QStringLiteral("shrsout"), QStringLiteral("stksplit"), QStringLiteral("reminder"),
-        QStringLiteral("grant"),  QStringLiteral("vest"),    QStringLiteral("expire"),   QStringLiteral("reprice"),
-    };
-    return shares.contains(actionBase(word));
+    if (!isInvestAction(word)) return false;
+    const QString w = word.trimmed().toLower();
+    return actionBase(w) != QLatin1String("cash") && w != QLatin1String("div");
 }
 
 // The date text of a "D" line as a record takes it: without the blanks
@@ -302,6 +303,8 @@ public:
                 continue;
             }
             if (pos >= text.size()) break;
+            // The file's last line may stop without a line break: cut there?
+            m_lineEnded = end < text.size();
             readLine(text.mid(pos, end - pos), lineNo++);
             // A piece never ends between the CR and LF of one break.
             if (end + 1 < text.size() && text[end] == QLatin1Char('\r') && text[end + 1] == QLatin1Char('\n')) ++end;
@@ -340,6 +343,7 @@ private:
         m_anyText = true;
         const int previousLine = m_lastTextLine;
         m_lastTextLine = lineNo;
+        m_lastTextEnded = m_lineEnded;
         const QChar code = line[0].toUpper();
         const QStringView rest = line.mid(1);
         if (code == QLatin1Char('!')) {
@@ -375,6 +379,12 @@ private:
             if (inSection()) m_place = Place::None;
             m_headerLine = m_unnamedLine = 0;
             return;
+        }
+        // Under a header the reader does not take: the record whose "^" is
+        // still to come, so that a file cut inside it is told.
+        if (m_place == Place::None && m_unreadSection) {
+            if (code == QLatin1Char('^')) m_unreadOpenLine = 0;
+            else if (m_unreadOpenLine == 0) m_unreadOpenLine = lineNo;
         }
         // The lines under a header the reader does not take are passed
         // over: the header is named once, so that its records are not lost
@@ -525,17 +535,27 @@ private:
             fail(m_rec.firstLine, QStringLiteral("The record that begins here has no closing \"^\" line."));
             return;
         }
+        // The same for a record of a section that is not imported: the
+        // sections after it may be lost.
+        if (m_unreadOpenLine > 0) {
+            fail(m_unreadOpenLine, QStringLiteral("The record that begins here has no closing \"^\" line."));
+            return;
+        }
         // Damage: a cut inside an entry of a list: the entries and sections
-        // after it are lost.
+        // after it are lost. A cut shows where the last line stops without
+        // its line break; a whole last line is no sign of one, for writers
+        // leave out the last entry's "^". That the file ends there cannot be
+        // told from a cut at a line break, so the entry is named.
         if (m_entry.any) {
             const int open = m_entry.firstLine;
-            const bool list = isListPlace(m_place);
+            const bool list = isListPlace(m_place) || m_place == Place::Unsectioned;
             if (!endEntry()) return;
-            if (list) {
+            if (list && !m_lastTextEnded) {
                 fail(open, QStringLiteral("The file ends inside the list entry that begins here, before its closing "
                                           "\"^\" line: it is cut short."));
                 return;
             }
+            if (list) m_st.passedOver << StatementPassedOver{open, lastEntryOpen(), true};
         }
         // Damage: a cut inside a header line ("!Type:CCa"). A header that
         // does not read, as the file's last line, may be one too: it is
@@ -559,11 +579,15 @@ private:
                                "short?)"),
                 true};
         // Damage: a cut inside an account header or an entry of the account
-        // list: the account it names, and the rows after it, are lost.
+        // list: the account it names, and the rows after it, are lost. As for
+        // a list entry, only a last line without its line break shows it.
         if (m_accountRegion && m_blockOpenLine > 0) {
-            fail(m_blockOpenLine, QStringLiteral("The file ends inside the account block that begins here, before "
-                                                 "its closing \"^\" line: it is cut short."));
-            return;
+            if (!m_lastTextEnded) {
+                fail(m_blockOpenLine, QStringLiteral("The file ends inside the account block that begins here, before "
+                                                     "its closing \"^\" line: it is cut short."));
+                return;
+            }
+            m_st.passedOver << StatementPassedOver{m_blockOpenLine, lastEntryOpen(), true};
         }
         // Damage: the file's first section header lost. Its records would be
         // passed over while the sections after them are imported. (A file
@@ -572,6 +596,11 @@ private:
             fail(m_headerlessRecord, QStringLiteral("The record that begins here stands before the file's first "
                                                     "header: is a section header (such as !Type:Bank) missing before "
                                                     "it?"));
+    }
+
+    static QString lastEntryOpen() {
+        return QStringLiteral("list or account entries at the file's end without their closing \"^\" line (is the "
+                              "file cut short?)");
     }
 
     void header(const QString& lower, int lineNo, int previousLine) {
@@ -583,6 +612,8 @@ private:
         if (m_entry.any && !endEntry()) return;
         m_blockLine = 0;
         m_otherHeaderLine = 0;
+        m_unreadSection = false;
+        m_unreadOpenLine = 0;
         m_lastHeaderLine = lineNo;
         m_lastHeaderKnown = isKnownHeader(lower);
         m_lastHeaderCut = !m_scan && isCutHeader(lower);
@@ -657,6 +688,7 @@ private:
                                    "header, or choose the account for the rows in the import dialog.")};
             }
         } else {
+            const Place before = m_place;
             m_place = lower == QLatin1String("!type:cat")         ? Place::Categories
                       : lower == QLatin1String("!type:memorized") ? Place::Memorized
                       : lower == QLatin1String("!type:security")  ? Place::Securities
@@ -664,13 +696,19 @@ private:
                                                                   : Place::None;
             m_accountBlock = false;
             const bool option = lower.startsWith(QLatin1String("!option:")) || lower.startsWith(QLatin1String("!clear:"));
-            // An option or clear header opens no section (a second
-            // !Option:AutoSwitch only ends the one before).
-            if (option && lower != QLatin1String("!option:autoswitch")) m_place = Place::Unsectioned;
-            if (m_place != Place::None) m_sectionLine = lineNo;
+            // An option or clear header opens no section and ends none:
+            // Quicken writes !Option:AllXfr right after the header of the
+            // section it qualifies. Where no section is in force it leaves
+            // none (a second !Option:AutoSwitch only ends the one before).
+            const bool keepsSection = option && lower != QLatin1String("!option:autoswitch")
+                                      && (before == Place::Bank || before == Place::Invest);
+            if (keepsSection) m_place = before;
+            else if (option && lower != QLatin1String("!option:autoswitch")) m_place = Place::Unsectioned;
+            if (m_place != Place::None && !keepsSection) m_sectionLine = lineNo;
             if (lower.startsWith(QLatin1String("!option:")) && lower != QLatin1String("!option:autoswitch"))
                 m_unreadOptionLine = lineNo;
             if (!option && !isList(lower)) m_otherHeaderLine = lineNo;
+            m_unreadSection = m_place == Place::None;
             // A header that is none of these, nor a section's, is an account
             // header that does not read ("!Acount"): the rows after it are
             // not the previous account's.
@@ -810,15 +848,17 @@ private:
     // Damage: a "^" lost after a record whose amount is only in its split
     // items, the last with a date of its own: the next record's date reads
     // as that item's, and its amount as this record's. The record's amount
-    // after its items is their sum; another one is the next record's. True
-    // when so.
+    // after its items is their sum, give or take a cent for each item that
+    // was rounded (three thirds of -100.00 are -33.33 each); another one is
+    // the next record's. True when so.
     bool againstSplits(QStringView rest) {
         if (m_scan || m_rec.splitDateLine == 0 || !m_rec.splitAmounts) return false;
         double amount = 0;
         if (rest.trimmed().isEmpty() || !m_mark.read(rest, &amount)) return false;
-        long long cents = 0;
-        for (const StatementSplit& s : m_rec.splits) cents += std::llround(s.amount * 100);
-        if (std::llround(amount * 100) == cents) return false;
+        // In whole cents, as floating point: no amount of a file overflows it.
+        double cents = 0;
+        for (const StatementSplit& s : m_rec.splits) cents += std::round(s.amount * 100);
+        if (std::fabs(std::round(amount * 100) - cents) <= double(m_rec.splits.size())) return false;
         secondRecordAt(m_rec.splitDateLine);
         return true;
     }
@@ -999,14 +1039,9 @@ private:
                                           .arg(m_sectionLine));
             return;
         case Kind::InvestRecord:
-            // Damage: the amount line lost (or moved into the next record).
-            // The record is written with the amount 0, and named; an action
-            // that moves shares alone may have none.
-            if (firstLineOf("TU") == 0 && isInvestAction(m_rec.action) && !movesSharesOnly(m_rec.action))
-                m_st.passedOver << StatementPassedOver{
-                    m_rec.firstLine, QStringLiteral("investment records without an amount (T or U) line, imported "
-                                                    "with the amount 0"),
-                    true};
+            // An investment record's amount comes from its lines by its
+            // action (shares, price and commission, else T or U); the import
+            // names the records that were written with 0.
             break;
         default: break;
         }
@@ -1066,6 +1101,10 @@ private:
     int m_otherHeaderLine = 0; // a header the reader does not take, whose lines are not yet named
     int m_sectionLine = 0;      // the header of the section or list in hand
     int m_lastTextLine = 0;     // the last line that is not blank
+    bool m_lineEnded = false;   // the line in hand has its line break
+    bool m_lastTextEnded = false; // and so has the last line that is not blank
+    bool m_unreadSection = false; // under a header whose lines are not read
+    int m_unreadOpenLine = 0;     // there, the first line since the last "^"
     int m_lastHeaderLine = 0;   // the last header, whether it is known, and whether it is a cut one
     bool m_lastHeaderKnown = false, m_lastHeaderCut = false;
     bool m_accountRegion = false; // after an !Account header, before the next header

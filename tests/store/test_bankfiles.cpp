@@ -159,6 +159,22 @@ private slots:
             << kComplete + QStringLiteral("\r\n\r\n3 lines of the file were passed over:\r\nsecond dates in a record "
                                           "(its first date is kept): 2 (lines 65, 68)\r\nbank records without an amount "
                                           "(T or U) line, imported with the amount 0: 1 (line 63)");
+        // A credit union's accounts: !Option:AllXfr after each section's
+        // header, DIV in a share dividend's N, split items rounded a cent off
+        // their record's amount, buys that give their amount by price and
+        // quantity or by T alone, a last list entry without its "^".
+        QTest::newRow("qif: credit union, options in sections, share dividends, rounded split items")
+            << "credit-union.qif" << cv::CsvOptions() << QStringList{"Share Draft", "Share Savings", "Brokerage"} << ""
+            << 2
+            << QStringList{"Share Draft 2024-03-01 1200 Payroll",           "Share Draft 2024-03-02 -60 Cash machine",
+                           "Share Draft 2024-03-03 -23.45 Corner Grocer",   "Share Draft 2024-03-04 -250 Transfer",
+                           "Share Draft 2024-03-05 -100 Home Supplies",     "Share Savings 2024-03-04 250 Transfer",
+                           "Share Savings 2024-03-31 4.17 Share dividend",  "Share Savings 2024-03-31 0.52 Bonus dividend",
+                           "Brokerage 2024-03-06 -259.95 ACME Corp",        "Brokerage 2024-03-07 -500 Global Index Fund"}
+            << kComplete + QStringLiteral("\r\n\r\n4 lines of the file were passed over:\r\nsecond dates in a record "
+                                          "(its first date is kept): 3 (lines 35, 39, 43)\r\nlist or account entries at "
+                                          "the file's end without their closing \"^\" line (is the file cut short?): 1 "
+                                          "(line 95)");
         QTest::newRow("ofx: sign-on and profile only")
             << "signon-profile.ofx" << cv::CsvOptions() << QStringList() << "" << 3 << QStringList()
             << none(QStringLiteral("this OFX file holds no bank or card statement"));
@@ -322,6 +338,14 @@ private slots:
             << QByteArray("!Type:Invoice\r\nD01/05/2024\r\nT100.00\r\nPClient\r\n^\r\n!Type:Bank\r\nD01/06/2024\r\n"
                           "T-2.00\r\nPCafe\r\n^\r\n")
             << cv::CsvOptions() << 2 << QStringList{"Checking 2024-01-06 -2 Cafe"} << import << kComplete + unread;
+        // A file of lists only whose last entry has no "^", its last line
+        // whole: no rows, and the entry named.
+        QTest::newRow("qif: lists only, the last entry without its ^")
+            << "securities.qif" << QByteArray("^\r\n!Type:Security\r\nNExample\r\nTStock\r\n") << cv::CsvOptions() << 2
+            << QStringList() << import
+            << "No transactions were found in this file: this QIF file holds no bank, cash, card or investment "
+               "section.\r\n\r\n1 line of the file was passed over:\r\nlist or account entries at the file's end "
+               "without their closing \"^\" line (is the file cut short?): 1 (line 3)" + nothing;
         QTest::newRow("qif: only a section that is not imported")
             << "invoices-only.qif" << QByteArray("!Type:Invoice\r\nD01/05/2024\r\nT100.00\r\nPClient\r\n^\r\n")
             << cv::CsvOptions() << 2 << QStringList() << import
@@ -719,8 +743,13 @@ private slots:
             << QByteArray("!Type:Invst\r\nD01/05/2024\r\nNDiv\r\nYACME\r\n^\r\nD01/06/2024\r\nNBuy\r\nYACME\r\nQ2\r\n"
                           "I5.00\r\nT10.00\r\n^\r\n")
             << QStringList{"Checking 2024-01-05 0 ACME", "Checking 2024-01-06 -10 ACME"}
-            << kComplete + "\r\n\r\n1 line of the file was passed over:\r\ninvestment records without an amount (T or U) "
-                           "line, imported with the amount 0: 1 (line 2)";
+            << kComplete + "\r\n\r\n1 line of the file was passed over:\r\ninvestment records whose lines give no amount, "
+                           "imported with the amount 0: 1 (line 2)";
+        // A file cut inside a record of a section that is not imported: the
+        // sections after it are lost.
+        QTest::newRow("cut inside a record of a section that is not imported")
+            << oneRow + "!Type:Invoice\r\nD01/05/2024\r\nT100.00\r\nPCli" << QStringList()
+            << "Line 7: The record that begins here has no closing \"^\" line." + nothing;
         // The action words with the "X" of a cash move, with a payee,
         // category and transfer as Quicken writes them: investment records.
         QTest::newRow("investment records of actions with the X of a cash move")
@@ -1135,6 +1164,45 @@ private slots:
     // An amount worked out from shares, price and commission is stored in
     // the account currency's decimals, and the same file again is a
     // duplicate of it.
+    // An investment record is written with the amount its lines give: by
+    // its action, shares times price and commission, else its T or U. The
+    // closing message names exactly the records that move money and were
+    // written with the amount 0, as the data file holds them; a second
+    // import, whose rows are all there already, writes and names none.
+    void investmentAmountsAsTheirLinesGive_data() {
+        QTest::addColumn<bool>("rowByRow");
+        QTest::newRow("through the import writer") << false;
+        QTest::newRow("row by row") << true;
+    }
+    void investmentAmountsAsTheirLinesGive() {
+        QFETCH(bool, rowByRow);
+        const QByteArray qif = "!Type:Invst\r\n"
+                               "D01/05/2024\r\nNBuy\r\nYACME\r\nI25.50\r\nQ10\r\nO4.95\r\n^\r\n" // price and quantity
+                               "D01/06/2024\r\nNBuy\r\nYACME\r\nT255.00\r\n^\r\n"              // T alone
+                               "D01/07/2024\r\nNSell\r\nYACME\r\nU120.00\r\n^\r\n"             // U alone
+                               "D01/08/2024\r\nNDiv\r\nYACME\r\n^\r\n"                           // no amount
+                               "D01/09/2024\r\nNBuy\r\nYACME\r\n^\r\n"                           // no amount
+                               "D01/10/2024\r\nNShrsIn\r\nYACME\r\nQ10\r\n^\r\n"               // shares alone
+                               "D01/11/2024\r\nNReminder\r\nYACME\r\n^\r\n";
+        const int checking = addAccount(QStringLiteral("Checking"));
+        cv::ImportTarget target{checking, 2, true, true};
+        target.rowByRow = rowByRow;
+        ScriptedMessages boxes;
+        QVERIFY(cv::applyStatement(m_db, cv::ImportQIFFile(qif), target).complete);
+        QCOMPARE(ledger(), (QStringList{"Checking 2024-01-05 -259.95 ACME", "Checking 2024-01-06 -255 ACME",
+                                        "Checking 2024-01-07 120 ACME", "Checking 2024-01-08 0 ACME",
+                                        "Checking 2024-01-09 0 ACME", "Checking 2024-01-10 0 ACME",
+                                        "Checking 2024-01-11 0 ACME"}));
+        const QString named = QStringLiteral("investment records whose lines give no amount, imported with the amount 0: ");
+        QCOMPARE(boxes.last().text, kComplete + "\r\n\r\n2 lines of the file were passed over:\r\n" + named + "2 (lines 19, 23)");
+        // The count told is the data file's: buys, sales and income of 0.
+        const QString told = boxes.last().text.mid(boxes.last().text.indexOf(named) + named.size()).section(QLatin1Char(' '), 0, 0);
+        QCOMPARE(told.toInt(), count(QStringLiteral("from tblTransactions Where Amount = 0 And [Action] In (1, 2, 3)")));
+        QVERIFY(cv::applyStatement(m_db, cv::ImportQIFFile(qif), target).complete);
+        QCOMPARE(boxes.last().text, kComplete);
+        QCOMPARE(count(QStringLiteral("from tblTransactions")), 7);
+    }
+
     void investmentAmountsInCents_data() {
         QTest::addColumn<QString>("currency");
         QTest::addColumn<double>("amount");

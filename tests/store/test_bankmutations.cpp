@@ -157,7 +157,7 @@ private slots:
                                 QStringLiteral("broker-transfer.ofx"), QStringLiteral("account-list-described.qif"),
                                 QStringLiteral("brokerage.qif"), QStringLiteral("split-dates.qif"),
                                 QStringLiteral("bank-and-invest.qif"), QStringLiteral("lists-and-sections.qif"),
-                                QStringLiteral("options-and-cheque-words.qif")};
+                                QStringLiteral("options-and-cheque-words.qif"), QStringLiteral("credit-union.qif")};
         const int checking = addAccount(QStringLiteral("Everyday Checking"));
         cv::clsCorvanta data;
         ScriptedMessages boxes;
@@ -188,6 +188,10 @@ private slots:
                 addAccount(QStringLiteral("Savings"));
             }
             if (file == QLatin1String("brokerage.qif")) addAccount(QStringLiteral("Brokerage"));
+            if (file == QLatin1String("credit-union.qif")) {
+                addAccount(QStringLiteral("Share Draft"));
+                addAccount(QStringLiteral("Share Savings"));
+            }
             const QList<Mutant> all = mutantsOf(bytes, ofx);
             ++fileCount;
             mutantFiles += int(all.size());

@@ -107,6 +107,13 @@ private slots:
         // its split items with dates, and a section right after the account
         // list's !Clear:AutoSwitch.
         QTest::newRow("qif options, cheque words, dated split items") << "options-and-cheque-words.qif" << CsvOptions();
+        // A credit union's accounts: !Option:AllXfr right after each
+        // section's header, its words in the N lines (DIV for the share
+        // dividend), split items with dates rounded a cent off the record's
+        // amount, buys that give their amount by price and quantity or by T
+        // alone, and a security list whose last entry has no "^".
+        QTest::newRow("qif credit union: options in sections, share dividends, rounded split items")
+            << "credit-union.qif" << CsvOptions();
     }
     void realFiles() {
         QFETCH(QString, file);
@@ -1100,9 +1107,7 @@ private slots:
                                 "inv @18 acct=-1 date=3/1/20/0 action=Buy sec= price=0 qty=0 comm=0 amt=0 xfer=0 memo=\n"
                                 "passed @5 second dates in a record (its first date is kept)\n"
                                 "passed @11 second dates in a record (its first date is kept)\n"
-                                "passed @17 second dates in a record (its first date is kept)\n"
-                                "passed @15 investment records without an amount (T or U) line, imported with the "
-                                "amount 0");
+                                "passed @17 second dates in a record (its first date is kept)");
     }
 
     void qifCases() {
@@ -1303,6 +1308,65 @@ private slots:
         QTest::newRow("ends with a list entry and its ^")
             << QByteArray("!Type:Bank\nD1/5/24\nT-1\n^\n!Type:Memorized\nKC\nT-9.00\nPGym\n^")
             << "trn @4 acct=-1 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=";
+        // The file's last entry without its "^", its last line whole: some
+        // writers leave the "^" out. That the file ends there cannot be told
+        // from a cut at a line break, so the entry is named.
+        const QString lastOpen = "list or account entries at the file's end without their closing \"^\" line (is the "
+                                 "file cut short?)";
+        QTest::newRow("a lists-only file whose last entry has no ^")
+            << QByteArray("^\n!Type:Security\nNExample\nTStock\n")
+            << "passed @3 " + lastOpen + "\nnone: this QIF file holds no bank, cash, card or investment section";
+        QTest::newRow("records, then lists whose last entry has no ^")
+            << QByteArray("!Type:Bank\r\nD1/5/24\r\nT-1\r\n^\r\n!Type:Memorized\r\nKC\r\nT-9.00\r\nPGym\r\n^\r\n"
+                          "!Type:Cat\r\nNFood\r\nDFood and drink\r\n\r\n")
+            << "trn @4 acct=-1 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= ref=\npassed @11 " + lastOpen;
+        QTest::newRow("records, then an account header whose block has no ^")
+            << QByteArray("!Type:Bank\nD1/5/24\nT-1\n^\n!Account\nNSavings\nTBank\n")
+            << "account 0 @6 selected Savings|\ntrn @4 acct=-1 date=1/5/24/0 amt=-1 payee=Transfer cat=| xfer= memo= "
+               "ref=\npassed @5 " + lastOpen;
+        // An option header right after a section's header (where Quicken
+        // writes !Option:AllXfr) or between its records leaves the section
+        // in force.
+        QTest::newRow("option headers after bank, card and investment headers, and between records")
+            << QByteArray("!Type:Bank\n!Option:AllXfr\nD1/5/24\nT-100\nL[Savings]\n^\n!Option:MDY\nD1/6/24\nT-2\n^\n"
+                          "!Type:CCard\n!Option:AllXfr\nD1/7/24\nT-3\nPCafe\n^\n!Type:Invst\n!Option:AllXfr\nD1/8/24\n"
+                          "NBuy\nYACME\nQ2\nI5\nT10\n^\n")
+            << "trn @6 acct=-1 date=1/5/24/0 amt=-100 payee=Transfer cat=| xfer=Savings memo= ref=\n"
+               "trn @10 acct=-1 date=1/6/24/0 amt=-2 payee=Transfer cat=| xfer= memo= ref=\n"
+               "trn @16 acct=-1 date=1/7/24/0 amt=-3 payee=Cafe cat=| xfer= memo= ref=\n"
+               "inv @25 acct=-1 date=1/8/24/0 action=Buy sec=ACME price=5 qty=2 comm=0 amt=10 xfer=0 memo=";
+        // A bank record's N is free text: the words banks and registers write
+        // there, a credit union's DIV for a share dividend among them, in a
+        // bank section after an investment section.
+        {
+            QByteArray bytes = "!Type:Invst\nD1/4/24\nNDiv\nYACME\nT5\n^\n!Type:Bank\n";
+            QString dump;
+            int line = 7;
+            for (const char* word : {"DIV", "Div", "INT", "DEP", "ATM", "EFT", "POS", "XFER", "TXFR", "Transfer",
+                                     "Deposit", "Print", "Cash", "1043"}) {
+                bytes += QByteArray("D1/5/24\nN") + word + "\nT12.5\nPCredit Union\n^\n";
+                line += 5;
+                dump += QStringLiteral("trn @%1 acct=-1 date=1/5/24/0 amt=12.5 payee=Credit Union cat=| xfer= memo= "
+                                       "ref=%2\n")
+                            .arg(line)
+                            .arg(word);
+            }
+            QTest::newRow("the words banks write in a record's N, a share dividend's DIV among them")
+                << bytes << dump + "inv @6 acct=-1 date=1/4/24/0 action=Div sec=ACME price=0 qty=0 comm=0 amt=5 xfer=0 memo=";
+        }
+        // Split items with their own dates whose amounts were rounded: their
+        // sum is a cent from the record's amount (three thirds of -100.00),
+        // also beside percent lines.
+        QTest::newRow("split items with their own dates, rounded a cent off the amount")
+            << QByteArray("!Type:Bank\nD1/10'20\nPGrocer\nSFood\nD1/10'20\n$-33.33\nSFun\nD1/10'20\n$-33.33\nSHome\n"
+                          "D1/10'20\n$-33.33\nT-100.00\n^\nD1/11'20\nSFood\nD1/11'20\n%33.33\n$33.33\nSFun\nD1/11'20\n"
+                          "%33.33\n$33.33\nSHome\nD1/11'20\n%33.34\n$33.33\nT100.00\n^\n")
+            << "trn @14 acct=-1 date=1/10'20/0 amt=-100 payee=Grocer cat=| xfer= memo= ref=\n"
+               "  split cat=Food| memo= amt=-33.33\n  split cat=Fun| memo= amt=-33.33\n  split cat=Home| memo= amt=-33.33\n"
+               "trn @29 acct=-1 date=1/11'20/0 amt=100 payee=Transfer cat=| xfer= memo= ref=\n"
+               "  split cat=Food| memo= amt=33.33\n  split cat=Fun| memo= amt=33.33\n  split cat=Home| memo= amt=33.33\n"
+               "passed @5 " + second + "\npassed @8 " + second + "\npassed @11 " + second + "\npassed @17 " + second
+                   + "\npassed @21 " + second + "\npassed @25 " + second;
     }
     void qifValidForms() {
         QFETCH(QByteArray, bytes);
@@ -1465,7 +1529,7 @@ private slots:
             << "account 0 @3 listed Checking|\nerror @7 " + unsectioned.arg(6);
         // The investment header lost after a bank section, before records
         // whose N is an action no bank writes there: they would be deposits.
-        for (const char* action : {"IntInc", "MiscExpX", "MiscIncX", "XOut", "Div"})
+        for (const char* action : {"IntInc", "MiscExpX", "MiscIncX", "XOut", "DivX"})
             QTest::addRow("the investment header lost before a record with the action %s", action)
                 << QByteArray("!Type:Bank\nD1/5/24\nT-5\n^\nD02/06/2024\nN") + action
                        + "\nPBank\nMInterest\nT2.50\n^\nD02/07/2024\nNMiscExpX\nLBank Chrg\nT3.00\n^\n"
@@ -1504,21 +1568,42 @@ private slots:
         QTest::newRow("a ^ lost after split items with dates and no amount, then U")
             << splitsOnly + "U-5.00\nPBakery\n^\n" << lostAfterSplits;
         // A file cut inside an entry of a list: what came after it is lost.
+        // The cut shows where the last line stops without its line break.
         const QString cutEntry = "error @6 The file ends inside the list entry that begins here, before its closing \"^\" "
                                  "line: it is cut short.";
         QTest::newRow("cut inside a memorized entry") << oneRow + "!Type:Memorized\nKC\nT-9.00\nPGy" << oneRowDump + cutEntry;
-        QTest::newRow("cut inside a category entry") << oneRow + "!Type:Cat\nNFood\nDFoo\n" << oneRowDump + cutEntry;
+        QTest::newRow("cut inside a category entry") << oneRow + "!Type:Cat\nNFood\nDFoo" << oneRowDump + cutEntry;
+        QTest::newRow("cut inside the last entry of a lists-only file")
+            << QByteArray("^\n!Type:Security\nNExample\nTSto")
+            << "error @3 The file ends inside the list entry that begins here, before its closing \"^\" line: it is cut "
+               "short.";
+        // A file cut inside a record of a section that is not imported: the
+        // sections after it are lost, whether the cut falls inside a line or
+        // at its end (as a record of any section).
+        const QString cutUnread = "passed @5 sections whose header names no bank, cash, card or investment section (their "
+                                  "records are not imported)\nerror @6 The record that begins here has no closing \"^\" "
+                                  "line.";
+        QTest::newRow("cut inside a record of a section that is not imported")
+            << oneRow + "!Type:Invoice\nD1/5/24\nT100.00\nPCli" << oneRowDump + cutUnread;
+        QTest::newRow("cut after a whole line inside a record of a section that is not imported")
+            << oneRow + "!Type:Invoice\nD1/5/24\nT100.00\n" << oneRowDump + cutUnread;
+        // A "^" lost after split items with dates: the next record's amount
+        // is further from their sum than a cent for each item.
+        QTest::newRow("a ^ lost after split items with dates, the next amount three cents from their sum")
+            << QByteArray("!Type:Bank\nD02/10/2024\nSFood\nD02/10/2024\n$-6.00\nSHousehold\nD02/10/2024\n$-4.00\n"
+                          "D02/11/2024\nT-10.03\nPBakery\n^\n")
+            << lostAfterSplits;
         // An investment record that lost its amount line, or whose U moved
-        // into the next record: written with 0, and named.
-        const QString noAmount = "passed @2 investment records without an amount (T or U) line, imported with the amount 0";
+        // into the next record, is read without one: the import writes it
+        // with 0 and names it (tests/store).
         QTest::newRow("an investment record without its amount line")
             << QByteArray("!Type:Invst\nD1/5/24\nNDiv\nYACME\n^\nD1/6/24\nNBuy\nYACME\nQ2\nI5\nT10\n^\n")
             << "inv @5 acct=-1 date=1/5/24/0 action=Div sec=ACME price=0 qty=0 comm=0 amt=0 xfer=0 memo=\n"
-               "inv @12 acct=-1 date=1/6/24/0 action=Buy sec=ACME price=5 qty=2 comm=0 amt=10 xfer=0 memo=\n" + noAmount;
+               "inv @12 acct=-1 date=1/6/24/0 action=Buy sec=ACME price=5 qty=2 comm=0 amt=10 xfer=0 memo=";
         QTest::newRow("an investment record whose U moved into the next record")
             << QByteArray("!Type:Invst\nD1/5/24\nNIntInc\n^\nU12.50\nD1/6/24\nNDiv\nYACME\nT7.00\nU7.00\n^\n")
             << "inv @4 acct=-1 date=1/5/24/0 action=IntInc sec= price=0 qty=0 comm=0 amt=0 xfer=0 memo=\n"
-               "inv @11 acct=-1 date=1/6/24/0 action=Div sec=ACME price=0 qty=0 comm=0 amt=7 xfer=0 memo=\n" + noAmount;
+               "inv @11 acct=-1 date=1/6/24/0 action=Div sec=ACME price=0 qty=0 comm=0 amt=7 xfer=0 memo=";
     }
     void qifDamageTold() {
         QFETCH(QByteArray, bytes);
