@@ -1123,6 +1123,66 @@ private slots:
         if (road == 0) QVERIFY(host.statuses.value(0).startsWith("Files could not be backed up to "));
     }
 
+    // A data file whose pages each decode but whose trees do not hold
+    // together: the bytes a copy took of it while another program's
+    // uncommitted write had spilled pages into it, opened as the data file.
+    // No backup road puts a copy of it over the last good backup (kept
+    // byte for byte, LastBackup too), and the user hears that the data
+    // file is damaged, by its name.
+    void aDamagedDataFileNeverReplacesTheLastBackup_data() { aDataFileThatNoLongerReads_data(); }
+    void aDamagedDataFileNeverReplacesTheLastBackup() {
+        QFETCH(int, road);
+        DataFileFixture f(true);
+        f.doubleTransactions(4);
+        cv::setFixedNow(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        RecordingHost host;
+        cv::setDataFileHost(&host);
+        cvtest::ScriptedMessages messages;
+        const QString backup = f.env().path("b/B1.dat");
+        QVERIFY(cv::CopyDataFilesTo(backup));
+        const QByteArray saved = cvtest::fileBytes(backup);
+        const QByteArray savedTransfer = cvtest::fileBytes(f.env().path("b/B1.tfr"));
+        putSetting("LastBackup", "01/12/2026");
+        QByteArray torn;
+        {
+            cvtest::WriteLockHolder holder(f.path(), f.password(), cvtest::growingWrite());
+            QVERIFY(QFileInfo::exists(f.path() + "-journal"));
+            torn = cvtest::fileBytes(f.path());
+            holder.rollBack();
+        }
+        f.close();
+        cvtest::writeFile(f.path(), torn);
+        QVERIFY2(cvtest::treeCheck(f.path(), f.password()) != "ok", "the fixture is no damaged file");
+        f.reopen();
+        if (road == 0) {
+            messages.answer(cv::vbYes);
+            messages.answerFile(backup);
+            messages.answer(cv::vbYes);
+            cv::BackupDataFiles(false);
+        } else if (road == 1) {
+            putSetting("Backup", backup);
+            cv::mod::AutoBackupFrequency = 1;
+            messages.answer(cv::vbYes);
+            QVERIFY(cv::CheckAutoBackup(QString()));
+        } else {
+            QVERIFY(!cv::CheckAutoBackup(backup));
+        }
+        cv::setDataFileHost(nullptr);
+        QCOMPARE(cvtest::fileBytes(backup), saved);
+        QCOMPARE(cvtest::fileBytes(f.env().path("b/B1.tfr")), savedTransfer);
+        QCOMPARE(entries(f.env().path("b")), QStringList({"B1.dat", "B1.tfr"}));
+        QCOMPARE(setting("LastBackup"), QString("01/12/2026"));
+        const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+        QVERIFY(!boxes.isEmpty());
+        QCOMPARE(boxes.last().title, QString("Backup Files"));
+        QVERIFY2(boxes.last().text.startsWith("Error in backing up files. The data file '" + f.path()
+                                              + "' is damaged: the engine's check of it finds \"")
+                     && boxes.last().text.endsWith("It was not backed up, since a copy of it is damaged as well."),
+                 qPrintable(boxes.last().text));
+        if (road == 0) QVERIFY(host.statuses.value(0).startsWith("Files could not be backed up to "));
+        QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
+    }
+
     void fileStoreThatCannotBeCopied_data() {
         QTest::addColumn<int>("fault");
         QTest::newRow("file in the way") << 0;
