@@ -298,7 +298,7 @@ private slots:
         const QString text = boxes().at(0).text;
         QVERIFY2(text.endsWith("\r\nThe existing file " + target + " has been kept as it was."), qPrintable(text));
         QVERIFY2(command == 0 ? text.startsWith("The data file " + target + " could not be created.\r\n")
-                              : text.startsWith(target + " cannot be written: the disk is full"),
+                              : text.startsWith("The copy '" + target + "' could not be written (the disk is full)."),
                  qPrintable(text));
         QCOMPARE(QDir(fx->folder()).entryList(QDir::AllEntries | QDir::Hidden), folder);
         QCOMPARE(setting(QStringLiteral("DBPath")), fx->path());
