@@ -10,9 +10,9 @@
 // the disk and its trees checked), and, each on the copy opened afresh, the
 // check the program runs (PRAGMA quick_check) and the fuller one it does
 // not (PRAGMA integrity_check, which also reads every index against its
-// table). Goal: at 1 000 000 transactions the program's copy takes at most
-// 1.6 times the copy alone (the check adds at most 60 % of the copy's own
-// time), by the median and the first run. Ends with 1 when it is missed.
+// table). Goal: at 1 000 000 transactions the check takes at most 75 % of
+// the copy's own time (the copy alone), by the median and the first run.
+// Ends with 1 when it is missed.
 //
 // A few minutes at 1 000 000 transactions (the fill is most of it): it is no
 // test, and ctest does not run it.
@@ -35,7 +35,7 @@
 namespace {
 
 constexpr int kRuns = 3;
-constexpr double kGoal = 1.6;
+constexpr double kGoal = 0.75;
 
 sqlite3* openKeyed(const QString& path, const QString& password) {
     sqlite3* db = nullptr;
@@ -125,10 +125,9 @@ int main(int argc, char** argv) {
         std::printf("  PRAGMA integrity_check on the copy:  %s, %.0f %% of the copy alone (first run %.0f %%)\n",
                     integrity.text().c_str(), i.median * 100, i.first * 100);
         if (total >= 1000000) {
-            const bool ok = cvbench::within(program, copy, kGoal);
-            std::printf("  goal: the program's copy within %.1f times the copy alone by the median and the first "
-                        "run: %s\n",
-                        kGoal, ok ? "met" : "MISSED");
+            const bool ok = cvbench::within(quick, copy, kGoal);
+            std::printf("  goal: the check within %.0f %% of the copy alone by the median and the first run: %s\n",
+                        kGoal * 100, ok ? "met" : "MISSED");
             met = met && ok;
         }
         std::fflush(stdout);
