@@ -34,14 +34,16 @@ namespace {
 constexpr int kBackupWaitMs = 30000;
 int g_backupWaitMs = kBackupWaitMs;
 
-// A backup's copy and its wait for another program in the main window's
-// status bar (when there is one), with the windows drawn between the
-// engine's steps. They take no input meanwhile: the data file is in the
-// middle of its copy, and no command may start on it or close it (what
-// arrives meanwhile is held by the DataFileWork).
+// A copy of the open data file and its wait for another program in the
+// main window's status bar (when there is one), with the windows drawn
+// between the engine's steps. They take no input meanwhile: the data file
+// is in the middle of its copy, and no command may start on it or close it
+// (what arrives meanwhile is held by the DataFileWork). `working` says what
+// the copy is while it runs.
 class BackupProgress {
 public:
-    BackupProgress() : m_host(ledgerHost()) {}
+    explicit BackupProgress(QString working = QStringLiteral("Please wait backing up the data file..."))
+        : m_host(ledgerHost()), m_working(std::move(working)) {}
     ~BackupProgress() {
         if (!m_shown) return;
         m_host->hideProgress();
@@ -64,7 +66,7 @@ private:
             }
             const QString text = state.waiting
                                      ? QStringLiteral("Waiting for another program to finish writing to the data file...")
-                                     : QStringLiteral("Please wait backing up the data file...");
+                                     : m_working;
             if (text != m_text) m_host->setProgressMessage(m_text = text);
             const int percent = state.total > 0 ? int(state.done * 100 / state.total) : 0;
             if (percent != m_percent) m_host->updateProgress(m_percent = percent);
@@ -74,6 +76,7 @@ private:
 
     const DataFileWork m_work;
     ILedgerHost* m_host;
+    const QString m_working;
     bool m_shown = false;
     QString m_kept;
     QString m_text;
@@ -234,6 +237,13 @@ QString sharedTransferFileRefusal(const QString& source, const RestoreTargets& t
 
 } // namespace
 
+void CopyOpenDataFile(const QString& target, db::JetEngine::CopyPurpose purpose) {
+    BackupProgress progress(purpose == db::JetEngine::CopyPurpose::Backup
+                                ? QStringLiteral("Please wait backing up the data file...")
+                                : QStringLiteral("Please wait copying the data file..."));
+    db::JetEngine::BackupDatabase(DataConnection(), target, g_backupWaitMs, progress.function(), purpose);
+}
+
 void setBackupWaitForTesting(int ms) { g_backupWaitMs = ms > 0 ? ms : kBackupWaitMs; }
 
 QString backupDateText(const QDate& date) { return formatShortDate(date); }
@@ -345,12 +355,9 @@ bool CopyDataFilesTo(const QString& path) {
         AtomicFile data(path, FileAccess::OwnerOnly);
         if (!data.open()) throw std::runtime_error(data.errorString().toLocal8Bit().constData());
         // Through the engine, under its read lock: a state the file had,
-        // also while another program commits to it, and checked to read as
-        // a data file before the old backup is replaced.
-        {
-            BackupProgress progress;
-            db::JetEngine::BackupDatabase(DataConnection(), data.partPath(), g_backupWaitMs, progress.function());
-        }
+        // also while another program commits to it, and checked before the
+        // old backup is replaced.
+        CopyOpenDataFile(data.partPath(), db::JetEngine::CopyPurpose::Backup);
         if (!transfer.open() || !transfer.copyFrom(mod::TransferFileName))
             throw std::runtime_error(transfer.errorString().toLocal8Bit().constData());
         if (!data.commit()) throw std::runtime_error(data.errorString().toLocal8Bit().constData());

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include "platform/db/Ado.h"
+
 namespace cv {
 
 // The names derived from a backup data-file path P.
@@ -34,6 +36,16 @@ QString transferCopyToRestore(const BackupNames& names);
 // noext.dat beside noext.tfr; a.dat.old: a.dat beside a.tfr; Corvanta.DAT,
 // beside which a start would read Corvanta.tfr, as Corvanta.dat).
 QString restoredNameFor(const QString& backupPath);
+
+// Every copy of the open data file (a backup, Save As, Archive) is made
+// here: through its connection into `target` (the part file of the file
+// the caller makes), one state the file had whatever another program
+// writes meanwhile, after a wait for another program's write lock (the
+// windows drawn and the wait shown in the status bar), and checked by the
+// engine before it counts (see JetEngine::BackupDatabase). Throws
+// db::AdoError, telling what failed in the purpose's words: the data file
+// in use, or which of the data file and the copy is damaged.
+void CopyOpenDataFile(const QString& target, db::JetEngine::CopyPurpose purpose);
 
 // Copies the data file's set to a backup data-file path; true on success,
 // the attachment folder included when it goes along. Failures are shown

@@ -31,6 +31,7 @@
 #include "shell/ShellSettings.h"
 #include "shell/ShellStart.h"
 
+#include "datafile/Backup.h"
 #include "datafile/DataFile.h"
 #include "datafile/DataFileHost.h"
 #include "datafile/DbConnection.h"
@@ -38,8 +39,6 @@
 namespace cv {
 
 namespace {
-
-QString openFilePath() { return mod::DataFolder + mod::DataFileName; }
 
 // The save dialog every command of this file shows. The chosen name is a
 // data file's, or the file written would be one that no start opens: a name
@@ -79,19 +78,23 @@ bool mayWriteIn(const QString& folder) {
 
 // The open data file copied beside `path` under a part name, which takes
 // the chosen name only at the copy's commit(): a file there stays as it was
-// until the whole copy is on the disk. The connection is closed meanwhile
-// and the caller reopens it. Null when it failed (`failure` says why).
+// until the whole copy is on the disk. The copy goes the backup's road
+// (CopyOpenDataFile): one committed state of the file, read through its
+// connection, which stays open on it. Null when it failed (`failure` says
+// why; nothing of the copy is left).
 std::unique_ptr<AtomicFile> copyOpenFile(const QString& path, CopyFailure* failure) {
     failure->kept = QFileInfo::exists(path);
-    if (!shell::CloseDataConnection()) {
-        failure->description = QStringLiteral("The data file could not be closed before the copy.");
-        return nullptr;
-    }
     // A new data file: the user's alone, and on the disk before it counts.
     auto copy = std::make_unique<AtomicFile>(path, FileAccess::OwnerOnly);
-    if (!copy->open() || !copy->copyFrom(openFilePath())) {
+    if (!copy->open()) {
         failure->folderNotWritable = !mayWriteIn(QFileInfo(path).absolutePath());
         failure->description = copy->errorString();
+        return nullptr;
+    }
+    try {
+        CopyOpenDataFile(copy->partPath(), db::JetEngine::CopyPurpose::Copy);
+    } catch (const db::AdoError& e) {
+        failure->description = e.description();
         return nullptr;
     }
     return copy;
@@ -160,17 +163,18 @@ void ArchiveDataFile() {
     std::unique_ptr<AtomicFile> copy = copyOpenFile(path, &failure);
     bool copied = copy != nullptr;
     if (copied) {
-        // The later transactions leave the copy before it takes the chosen
-        // name: a failure leaves the file there as it was.
+        // The later transactions leave the copy, through a connection of its
+        // own, before it takes the chosen name: a failure leaves the file
+        // there as it was, and the data file stays open throughout.
         const QString part = copy->partPath();
         try {
-            OpenConnection(part, GetVolumeSerial());
-            DataConnection().Execute(QStringLiteral("Delete from tblTransactions where [Date] > #") +
-                                     FormatSQLDate(mod::ArchiveDate) + QStringLiteral("#"));
-            shell::CloseDataConnection();
+            db::Connection archive;
+            archive.Open(db::connectionString(part, GetVolumeSerial()));
+            archive.Execute(QStringLiteral("Delete from tblTransactions where [Date] > #") +
+                            FormatSQLDate(mod::ArchiveDate) + QStringLiteral("#"));
+            archive.Close();
             copied = commitCopy(*copy, &failure);
         } catch (const db::AdoError& e) {
-            shell::CloseDataConnection();
             failure.description = e.description();
             copied = false;
         }
@@ -179,11 +183,8 @@ void ArchiveDataFile() {
     if (!copied) {
         copy.reset();
         reportCopyFailure(failure, path, title);
-        ReopenDataConnection();
         return;
     }
-    // Without its data file the program ends; nothing more is done to it.
-    if (!ReopenDataConnection()) return;
     if (mod::ArchiveDelete) shell::UpdateArchiveAccountsNow(mod::ArchiveDate);
     switchThroughStart(false);
 }
@@ -197,7 +198,6 @@ void SaveDataFileAs() {
     if (!copy || !commitCopy(*copy, &failure)) {
         copy.reset();
         reportCopyFailure(failure, path, title);
-        ReopenDataConnection();
         return;
     }
     SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), path);

@@ -1064,19 +1064,28 @@ private slots:
         QCOMPARE(rowsInOpenFile("tblTransactions"), 16);
     }
 
+    // A data file no backup road may copy over the last good backup: its
+    // bytes replaced under the running program (a print written over it),
+    // or pages that each decode but trees that do not hold together (the
+    // bytes a copy took of it while another program's uncommitted write had
+    // spilled pages into it, opened as the data file). The last backup set
+    // keeps its bytes, LastBackup stays, the user hears that the data file
+    // is damaged, by its name, and the command-line copy ends in failure.
     void aDataFileThatNoLongerReads_data() {
         QTest::addColumn<int>("road");
-        QTest::newRow("menu") << 0;
-        QTest::newRow("exit") << 1;
-        QTest::newRow("command line") << 2;
+        QTest::addColumn<bool>("torn");
+        for (const bool torn : {false, true}) {
+            const QString damage = torn ? "trees torn" : "bytes replaced";
+            QTest::newRow(qPrintable(damage + ", menu")) << 0 << torn;
+            QTest::newRow(qPrintable(damage + ", exit")) << 1 << torn;
+            QTest::newRow(qPrintable(damage + ", command line")) << 2 << torn;
+        }
     }
-    // The data file's bytes replaced under the running program (a print
-    // written over it): no backup road copies them over the last good
-    // backup. The last backup set keeps its bytes, LastBackup stays, the
-    // user hears why, and the command-line copy ends in failure.
     void aDataFileThatNoLongerReads() {
         QFETCH(int, road);
+        QFETCH(bool, torn);
         DataFileFixture f(true);
+        if (torn) f.doubleTransactions(4);
         cv::setFixedNow(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
         RecordingHost host;
         cv::setDataFileHost(&host);
@@ -1086,16 +1095,29 @@ private slots:
         const QByteArray saved = cvtest::fileBytes(backup);
         const QByteArray savedTransfer = cvtest::fileBytes(f.env().path("b/B1.tfr"));
         putSetting("LastBackup", "01/12/2026");
-        {
+        if (torn) {
+            QByteArray bytes;
+            {
+                cvtest::WriteLockHolder holder(f.path(), f.password(), cvtest::growingWrite());
+                QVERIFY(QFileInfo::exists(f.path() + "-journal"));
+                bytes = cvtest::fileBytes(f.path());
+                holder.rollBack();
+            }
+            f.close();
+            cvtest::writeFile(f.path(), bytes);
+            QVERIFY2(cvtest::treeCheck(f.path(), f.password()) != "ok", "the fixture is no damaged file");
+            f.reopen();
+        } else {
             // Written over in place, as a print to the data file's name was:
             // the same file, other bytes, smaller than the backup.
             QFile data(f.path());
             QVERIFY(data.open(QIODevice::WriteOnly | QIODevice::Truncate));
             data.write("%PDF-1.4\n" + cvtest::randomBytes(27000, 11) + "\n%%EOF\n");
+            data.close();
+            QVERIFY(QFileInfo(f.path()).size() < saved.size());
         }
-        QVERIFY(QFileInfo(f.path()).size() < saved.size());
-        // Every question answered Yes; the backup is larger, but the file is
-        // refused before that question.
+        // Every question answered Yes; a larger backup is asked about only
+        // for a file that still reads.
         if (road == 0) {
             messages.answer(cv::vbYes);
             messages.answerFile(backup);
@@ -1117,10 +1139,18 @@ private slots:
         const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
         QCOMPARE(boxes.size(), road == 0 ? 2 : 1); // the menu's first question, then the refusal
         QCOMPARE(boxes.last().title, QString("Backup Files"));
-        QVERIFY2(boxes.last().text.startsWith("Error in backing up files. ")
-                     && boxes.last().text.contains("no longer reads as a data file"),
-                 qPrintable(boxes.last().text));
+        const QString told = boxes.last().text;
+        if (torn)
+            QVERIFY2(told.startsWith("Error in backing up files. The data file '" + f.path()
+                                     + "' is damaged: the engine's check of it finds \"")
+                         && told.endsWith("It was not backed up, since a copy of it is damaged as well."),
+                     qPrintable(told));
+        else
+            QVERIFY2(told.startsWith("Error in backing up files. The data file '" + f.path()
+                                     + "' no longer reads as a data file"),
+                     qPrintable(told));
         if (road == 0) QVERIFY(host.statuses.value(0).startsWith("Files could not be backed up to "));
+        QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
     }
 
     void fileStoreThatCannotBeCopied_data() {

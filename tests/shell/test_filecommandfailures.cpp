@@ -1,6 +1,7 @@
 // The File commands that copy the open data file (Archive, Save As) when
-// the data file cannot be opened again afterwards: the user hears that the
-// program cannot go on, the program ends, and the data file stays whole.
+// the data file could no longer be opened: they copy it through its open
+// connection and never close it for the copy, so a failure is told and the
+// program goes on with its file, which stays whole.
 #include <QtTest>
 
 #include "common/ModCorvanta.h"
@@ -51,15 +52,13 @@ class TestFileCommandFailures : public QObject {
     int transactionsInDataFile() {
         return int(numberIn(fx->path(), fx->password(), QStringLiteral("SELECT Count(*) FROM tblTransactions")));
     }
-    void checkProgramEndsWithoutItsFile(const cvtest::RecordedBox& box) {
-        QCOMPARE(box.title, QStringLiteral("Error Occured"));
-        QCOMPARE(box.style, 48);
-        QVERIFY2(box.text.startsWith("The data file " + fx->path() + " could not be opened again.\r\n"),
-                 qPrintable(box.text));
-        QCOMPARE(programEnds, 1);
-        QCOMPARE(DataConnection().State(), int(db::adStateClosed));
+    // The program went on with its own data file, open.
+    void checkProgramGoesOn() {
+        QCOMPARE(programEnds, 0);
+        QCOMPARE(DataConnection().State(), int(db::adStateOpen));
         QVERIFY(!mod::SwitchingDataFile);
         QCOMPARE(setting(QStringLiteral("DBPath")), fx->path());
+        QCOMPARE(mod::DataFolder + mod::DataFileName, fx->path());
         QVERIFY(QDir(journal()).removeRecursively());
     }
 
@@ -96,24 +95,29 @@ private slots:
         fx.reset();
     }
 
-    // The archive copy is made, but the open file will not open again: the
-    // archived rows (all of them, by the date) are not deleted from it and
-    // the program ends.
-    void archiveThenTheFileWillNotOpen() {
+    // The open file can no longer be read (nor opened again): Archive says
+    // that of the data file, not of the copy, makes no copy and deletes no
+    // archived row; the program goes on.
+    void archiveOfAFileThatCannotBeRead() {
         const int all = int(fx->number(QStringLiteral("SELECT Count(*) FROM tblTransactions")));
         const QString target = fx->folder() + QStringLiteral("Archive.dat");
         script->answerFile(target);
         QVERIFY(QDir().mkpath(journal()));
         ArchiveDataFile();
         QCOMPARE(boxes().size(), 1);
-        checkProgramEndsWithoutItsFile(boxes().at(0));
-        QCOMPARE(numberIn(target, fx->password(), QStringLiteral("SELECT Count(*) FROM tblTransactions")), double(all));
+        QCOMPARE(boxes().at(0).title, QStringLiteral("Archive File Warning"));
+        QCOMPARE(boxes().at(0).style, 48);
+        QVERIFY2(boxes().at(0).text.startsWith("The data file '" + fx->path() + "' cannot be read ("),
+                 qPrintable(boxes().at(0).text));
+        checkProgramGoesOn();
+        QVERIFY(!QFileInfo::exists(target));
         QCOMPARE(transactionsInDataFile(), all);
     }
 
     // Save As cannot write its copy (its folder is a file), and the open
-    // file will not open again either: both are said.
-    void saveAsThatFailsThenTheFileWillNotOpen() {
+    // file would not open again: the copy's failure alone is told, and the
+    // program goes on with its file, never closed.
+    void saveAsThatFailsBesideAFileThatWouldNotOpenAgain() {
         const int all = int(fx->number(QStringLiteral("SELECT Count(*) FROM tblTransactions")));
         const QString blocker = fx->folder() + QStringLiteral("NotAFolder");
         {
@@ -123,10 +127,10 @@ private slots:
         script->answerFile(blocker + QStringLiteral("/Copy.dat"));
         QVERIFY(QDir().mkpath(journal()));
         SaveDataFileAs();
-        QCOMPARE(boxes().size(), 2);
+        QCOMPARE(boxes().size(), 1);
         QCOMPARE(boxes().at(0).title, QStringLiteral("Save File Warning"));
         QCOMPARE(boxes().at(0).style, 48);
-        checkProgramEndsWithoutItsFile(boxes().at(1));
+        checkProgramGoesOn();
         QVERIFY(!QFileInfo::exists(blocker + QStringLiteral("/Copy.dat")));
         QCOMPARE(transactionsInDataFile(), all);
     }

@@ -36,6 +36,9 @@
 #include "support/ScriptedMessages.h"
 #include "support/Settings.h"
 #include "support/TestFiles.h"
+#include "support/WriteLockHolder.h"
+#include "datafile/Backup.h"
+#include "MainWindowParts.h"
 
 using namespace cv;
 using cvtest::setting;
@@ -55,6 +58,17 @@ double numberIn(const QString& path, const QString& password, const QString& sql
     db::Recordset rs;
     rs.Open(sql, c, db::adOpenStatic, db::adLockReadOnly);
     return rs.Eof() ? -1 : rs.Fields(0).Value().toDouble();
+}
+
+// Every transaction of another data file, as text: its committed rows.
+QString transactionsIn(const QString& path, const QString& password) {
+    db::Connection c;
+    c.Open(db::connectionString(path, password));
+    db::Recordset rs;
+    rs.Open(QStringLiteral("SELECT group_concat(TransactionID || ':' || AccountID || ':' || Amount || ':' || "
+                           "Description, ';') FROM (SELECT * FROM tblTransactions ORDER BY TransactionID)"),
+            c, db::adOpenStatic, db::adLockReadOnly);
+    return rs.Fields(0).Value().toString();
 }
 
 // Every account's balance (its opening balance and all its transactions), by id.
@@ -284,7 +298,7 @@ private slots:
         const QString text = boxes().at(0).text;
         QVERIFY2(text.endsWith("\r\nThe existing file " + target + " has been kept as it was."), qPrintable(text));
         QVERIFY2(command == 0 ? text.startsWith("The data file " + target + " could not be created.\r\n")
-                              : text.startsWith(target + " cannot be written: the disk is full"),
+                              : text.startsWith("The copy '" + target + "' could not be written (the disk is full)."),
                  qPrintable(text));
         QCOMPARE(QDir(fx->folder()).entryList(QDir::AllEntries | QDir::Hidden), folder);
         QCOMPARE(setting(QStringLiteral("DBPath")), fx->path());
@@ -613,6 +627,122 @@ private slots:
         QCOMPARE(numberIn(fx->path(), fx->password(), QStringLiteral("SELECT Count(*) FROM tblTransactions")),
                  double(before));
         QCOMPARE(FrmMain::instance().windowTitle(), "Corvanta Personal Finance - " + target);
+    }
+
+    // Another program's write, not committed, has spilled pages into the
+    // open data file. Save As and Archive copy it as the backup does: they
+    // wait for the write lock with the window drawing and the wait in the
+    // status bar. The write rolled back meanwhile, the copy (under the
+    // chosen name, however it is spelled) passes the engine's check and
+    // holds the committed rows alone; held past the wait, the user hears
+    // that the file is being written, and nothing is written or switched
+    // to. The open data file keeps its inode and its rows either way (the
+    // other program's rollback writes its pages back encrypted afresh, so
+    // its bytes are not those it had).
+    void copiesBesideAnotherProgramsSpilledWrite_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("rolledBack");
+        QTest::addColumn<QString>("spelling");
+        const QList<std::pair<int, QString>> commands{{1, "Save File Warning"}, {2, "Archive File Warning"}};
+        for (const auto& [command, title] : commands) {
+            const QString name = command == 1 ? "save as" : "archive";
+            for (const QString spelling : {"as chosen", "folder link", "dot dot", "hard link"})
+                QTest::newRow(qPrintable(name + ", rolled back, " + spelling)) << command << title << true << spelling;
+            QTest::newRow(qPrintable(name + ", held past the wait")) << command << title << false << "as chosen";
+        }
+    }
+    void copiesBesideAnotherProgramsSpilledWrite() {
+        QFETCH(int, command);
+        QFETCH(QString, title);
+        QFETCH(bool, rolledBack);
+        QFETCH(QString, spelling);
+        fx->doubleTransactions(4);
+        const int committed = transactions();
+        const QString folder = fx->env().path("books");
+        QVERIFY(QDir().mkpath(folder));
+        // A hard link's name is replaced by the copy; the older file it
+        // shared its bytes with stays as it was.
+        const QString older = fx->env().path("older.dat");
+        cvtest::writeFile(older, "an older ledger");
+        QString target = folder + "/Copy.dat";
+        if (spelling == "folder link") {
+            QVERIFY(QFile::link(folder, fx->env().path("dl")));
+            target = fx->env().path("dl/Copy.dat");
+        } else if (spelling == "dot dot") {
+            QVERIFY(QDir().mkpath(folder + "/sub"));
+            target = folder + "/sub/../Copy.dat";
+        } else if (spelling == "hard link") {
+            target = cvtest::anotherNameOf(older, spelling, folder, "Copy.dat");
+        }
+        QVERIFY(!target.isEmpty());
+        const QString copy = folder + "/Copy.dat";
+        QStringList namesBefore = namesIn(folder);
+        const QByteArray before = cvtest::fileBytes(fx->path());
+        const QString rows = transactionsIn(fx->path(), fx->password());
+        const ino_t dataInode = inode(fx->path());
+        const QString caption = FrmMain::instance().windowTitle();
+        archiveDate = QDate(2099, 12, 31);
+        archiveDelete = false;
+        script->answerFile(target);
+
+        cvtest::WriteLockHolder holder(fx->path(), fx->password(), cvtest::growingWrite());
+        QVERIFY(QFileInfo::exists(fx->path() + "-journal"));
+        QVERIFY(cvtest::readRefused(fx->path(), fx->password()));
+        QVERIFY(cvtest::fileBytes(fx->path()) != before); // spilled into the file
+        setBackupWaitForTesting(rolledBack ? 60000 : 3000);
+        int ticks = 0;
+        QStringList shown;
+        QTimer timer;
+        timer.setInterval(50);
+        connect(&timer, &QTimer::timeout, [&] {
+            const QString text = cvtest::ui(FrmMain::instance()).sbStatusBar->panel(2)->text();
+            if (!shown.contains(text)) shown << text;
+            if (++ticks == 20 && rolledBack) holder.rollBack();
+        });
+        timer.start();
+        runCommand(command);
+        timer.stop();
+        setBackupWaitForTesting(0);
+        if (!rolledBack) holder.rollBack();
+
+        QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
+        QVERIFY2(shown.contains("Waiting for another program to finish writing to the data file..."),
+                 qPrintable(shown.join(" | ")));
+        QCOMPARE(inode(fx->path()), dataInode);
+        QCOMPARE(transactionsIn(fx->path(), fx->password()), rows);
+        if (rolledBack) {
+            QVERIFY2(boxes().isEmpty(), qPrintable(boxes().value(0).text));
+            QCOMPARE(cvtest::treeCheck(copy, fx->password()), QString("ok"));
+            QCOMPARE(transactionsIn(copy, fx->password()), rows);
+            if (!namesBefore.contains("Copy.dat")) namesBefore << "Copy.dat";
+            QStringList namesAfter = namesIn(folder);
+            namesBefore.sort();
+            namesAfter.sort();
+            QCOMPARE(namesAfter, namesBefore);
+            QCOMPARE(cvtest::fileBytes(older), QByteArray("an older ledger"));
+            // Save As goes on with the copy, Archive with the data file.
+            const QString open = command == 1 ? copy : fx->path();
+            QCOMPARE(inode(setting(QStringLiteral("DBPath"))), inode(open));
+            QCOMPARE(inode(mod::DataFolder + mod::DataFileName), inode(open));
+            QCOMPARE(FrmMain::instance().windowTitle(),
+                     "Corvanta Personal Finance - " + (command == 1 ? setting(QStringLiteral("DBPath")) : fx->path()));
+            QCOMPARE(transactions(), committed);
+        } else {
+            QCOMPARE(boxes().size(), 1);
+            QCOMPARE(boxes().at(0).title, title);
+            QCOMPARE(boxes().at(0).style, 48);
+            QVERIFY2(boxes().at(0).text.startsWith("The data file '" + fx->path()
+                                                   + "' is being written by another program, which did not let go "
+                                                     "of it in time: it was not copied. Try again in a moment."),
+                     qPrintable(boxes().at(0).text));
+            QCOMPARE(namesIn(folder), namesBefore);
+            QCOMPARE(setting(QStringLiteral("DBPath")), fx->path());
+            QCOMPARE(mod::DataFolder + mod::DataFileName, fx->path());
+            QCOMPARE(FrmMain::instance().windowTitle(), caption);
+            QCOMPARE(DataConnection().State(), int(db::adStateOpen));
+            QCOMPARE(transactions(), committed);
+        }
     }
 
     void archive_data() {

@@ -41,6 +41,14 @@ void DataFileFixture::reopen() {
     cv::OpenConnection(path(), m_password);
 }
 
+void DataFileFixture::doubleTransactions(int times) {
+    for (int i = 0; i < times; ++i)
+        cv::DataConnection().Execute(QStringLiteral(
+            "INSERT INTO tblTransactions (AccountID, TransferID, CategoryID, PaymentID, PayeeID, AllocatedItem, Amount, "
+            "Reference, Description, [Date], BankChk, BankRec, BankSch) SELECT AccountID, 0, CategoryID, PaymentID, "
+            "PayeeID, 0, Amount, Reference, Description, [Date], BankChk, BankRec, BankSch FROM tblTransactions"));
+}
+
 double DataFileFixture::number(const QString& sql) {
     cv::db::Recordset rs;
     rs.Open(sql, cv::DataConnection(), cv::db::adOpenStatic, cv::db::adLockReadOnly);

@@ -31,6 +31,10 @@ public:
     void reopen();
     void close();
 
+    // Doubles the transactions `times` times through the connection: copies
+    // of the rows there are (neither split items nor transfers), committed.
+    void doubleTransactions(int times);
+
     // The first column of the first row of a query, as a double / text.
     double number(const QString& sql);
     QString text(const QString& sql);

@@ -343,11 +343,20 @@ public:
     // then gets the names of its tables (none when it is damaged). Read
     // without changing the file in any way; false for any other file.
     static bool PlainTables(const QString& path, QStringList* tables);
+    // What a copy of the open data file is for, as its failures tell it:
+    // a backup ("The backup file ...", "it was not backed up"), or another
+    // copy the user asked for (Save As, Archive: "The copy ...", "it was not
+    // copied").
+    enum class CopyPurpose { Backup, Copy };
     // Copies the data file open on `source` into `target` (an empty file)
     // through that connection, under the engine's read lock: the copy is
     // one state the file had, whatever another program commits meanwhile,
     // and no other descriptor is opened on the data file. The copy has the
-    // source's key (none for a plain file) and is checked by opening it.
+    // source's key (none for a plain file); it counts only once it opens
+    // from the disk as the data file does and passes the engine's check of
+    // its trees (PRAGMA quick_check). A copy that fails the check names the
+    // file that is damaged: the data file when it fails the check too (a
+    // copy of it would be damaged as well), else the copy.
     // The pages go over a few at a time, the read lock let go between the
     // steps, so that other programs' commits are not held up by a long copy
     // (a commit between two steps has the copy taken again from the start;
@@ -357,7 +366,7 @@ public:
     // data file (its bytes replaced) is told as such. Throws AdoError.
     // `progress`, when given, hears between the steps and during the wait.
     static void BackupDatabase(Connection& source, const QString& target, int busyWaitMs = 30000,
-                               const EngineProgressFn& progress = {});
+                               const EngineProgressFn& progress = {}, CopyPurpose purpose = CopyPurpose::Backup);
     // Reads the data file open on the connection anew, through it, to see
     // that it still reads as a data file; throws AdoError as BackupDatabase
     // does (in use after `busyWaitMs`, or no longer a data file).
@@ -368,6 +377,10 @@ public:
 // Test seam: the pages a backup step copies (0 restores the usual number),
 // so that a small file takes several steps.
 void setBackupStepPagesForTesting(int pages);
+// Test seam: called by a compaction once it has counted the source's rows,
+// before it copies them (an empty function removes it), so that another
+// program can try to commit in between.
+void setCompactionCountedHookForTesting(std::function<void()> hook);
 
 // Every statement the engine prepares from now on, on any connection, is
 // handed to the observer as its SQLite text (a statement taken again from

@@ -33,21 +33,31 @@ bool readThroughKey(sqlite3* db) {
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
+// What was not done when a copy failed, in the purpose's words.
+QString notDone(JetEngine::CopyPurpose purpose) {
+    return purpose == JetEngine::CopyPurpose::Backup ? QStringLiteral("backed up") : QStringLiteral("copied");
+}
+
+// The copy's file as its failures name it.
+QString copyNoun(JetEngine::CopyPurpose purpose) {
+    return purpose == JetEngine::CopyPurpose::Backup ? QStringLiteral("The backup file") : QStringLiteral("The copy");
+}
+
 // Why the open data file could not be read: another program kept it
 // (busy), or its pages no longer decode (its bytes were replaced). Empty
 // for any other failure.
-QString readFailure(int rc, const QString& path) {
+QString readFailure(int rc, const QString& path, JetEngine::CopyPurpose purpose = JetEngine::CopyPurpose::Backup) {
     switch (rc) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return QStringLiteral("The data file '%1' is being written by another program, which did not let go of it in "
-                              "time: it was not backed up. Try again in a moment.")
-            .arg(native(path));
+                              "time: it was not %2. Try again in a moment.")
+            .arg(native(path), notDone(purpose));
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         return QStringLiteral("The data file '%1' no longer reads as a data file: its content is damaged or has been "
-                              "replaced. It was not backed up.")
-            .arg(native(path));
+                              "replaced. It was not %2.")
+            .arg(native(path), notDone(purpose));
     default:
         return QString();
     }
@@ -92,6 +102,29 @@ void pause(const EngineProgressFn& progress, EngineProgress state) {
     sqlite3_sleep(kPauseMs);
 }
 
+// The engine's check of the trees of the file open on `db`: every page's
+// cells, the pages each tree and the free list hold, none twice and none
+// left over, without reading the indexes against their tables. Returns the
+// engine's result code (SQLITE_OK once the check has run); `finding` gets
+// its first finding, empty when the file passes. A file too damaged for
+// the check to run gives its failure as the finding.
+int checkTrees(sqlite3* db, QString* finding) {
+    finding->clear();
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        const QString first = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        if (first != QLatin1String("ok")) *finding = first;
+        rc = SQLITE_OK;
+    } else if (!busy(rc)) {
+        *finding = QString::fromUtf8(sqlite3_errmsg(db));
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    return rc;
+}
+
 } // namespace
 
 void setBackupStepPagesForTesting(int pages) { g_stepPages = pages > 0 ? pages : 0; }
@@ -118,7 +151,7 @@ void JetEngine::CheckOpenDatabase(Connection& connection, int busyWaitMs, const 
 }
 
 void JetEngine::BackupDatabase(Connection& source, const QString& target, int busyWaitMs,
-                               const EngineProgressFn& progress) {
+                               const EngineProgressFn& progress, CopyPurpose purpose) {
     sqlite3* src = source.handle();
     if (!src)
         throw AdoError(adErrOperationNotAllowed, QStringLiteral("Operation is not allowed when the object is closed."));
@@ -128,8 +161,8 @@ void JetEngine::BackupDatabase(Connection& source, const QString& target, int bu
 
     // A copy the target's disk has no room for is refused before it starts.
     if (const QString why = doesNotFitText(QFileInfo(target).absolutePath(), QFileInfo(sourcePath).size()); !why.isEmpty())
-        throw AdoError(adErrUnspecified,
-                       QStringLiteral("The backup file '%1' could not be written (%2).").arg(native(target), why));
+        throw AdoError(adErrUnspecified, QStringLiteral("%1 '%2' could not be written (%3).")
+                                             .arg(copyNoun(purpose), native(partFileTarget(target)), why));
 
     sqlite3* dst = nullptr;
     installEngineMemory();
@@ -141,14 +174,16 @@ void JetEngine::BackupDatabase(Connection& source, const QString& target, int bu
     };
     // Messages name the file the user chose, not the part file it is written to.
     const QString shownTarget = partFileTarget(target);
-    if (rc != SQLITE_OK) throw fail(QStringLiteral("The backup file '%1' cannot be made.").arg(native(shownTarget)));
+    if (rc != SQLITE_OK)
+        throw fail(QStringLiteral("%1 '%2' cannot be made.").arg(copyNoun(purpose), native(shownTarget)));
     sqlite3_extended_result_codes(dst, 0);
     if (keyed) {
         // The same passphrase as the source: the copy opens with the
         // password its transfer file names, as the data file does.
         const QByteArray pragma = (QStringLiteral("PRAGMA key = ") + quoteText(password)).toUtf8();
         if (sqlite3_exec(dst, pragma.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw fail(QStringLiteral("The database password could not be applied to the backup file."));
+            throw fail(QStringLiteral("The database password could not be applied to %1 '%2'.")
+                           .arg(copyNoun(purpose).toLower(), native(shownTarget)));
     }
     // A copy that fails midway is thrown away whole, and the caller syncs
     // the finished file before it takes its name: no journal beside it.
@@ -201,23 +236,68 @@ void JetEngine::BackupDatabase(Connection& source, const QString& target, int bu
     const int finished = sqlite3_backup_finish(backup);
     if (rc == SQLITE_DONE && finished != SQLITE_OK) rc = finished;
     if (rc != SQLITE_DONE) {
-        if (const QString why = readFailure(rc, sourcePath); !why.isEmpty()) throw fail(why);
+        if (const QString why = readFailure(rc, sourcePath, purpose); !why.isEmpty()) throw fail(why);
+        // The engine gives one code for a failed read of the data file and
+        // a failed write of the copy: a read of the data file on its own
+        // tells which of them it was.
+        if (const int read = sqlite3_exec(src, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            read != SQLITE_OK && !busy(read))
+            throw fail(QStringLiteral("The data file '%1' cannot be read (%2): it was not %3.")
+                           .arg(native(sourcePath), QString::fromUtf8(sqlite3_errstr(read)), notDone(purpose)));
         {
             // The engine says only "disk I/O error" when the disk or the
             // size this process may write ran out: the file's size tells.
             struct stat st {};
             const qint64 reached = ::stat(QFile::encodeName(target).constData(), &st) == 0 ? qint64(st.st_size) : -1;
-            throw fail(QStringLiteral("The backup file '%1' could not be written (%2).")
-                           .arg(native(shownTarget), writeFailureText(QFileInfo(target).absolutePath(),
-                                                                 QString::fromUtf8(sqlite3_errstr(rc)), reached)));
+            throw fail(QStringLiteral("%1 '%2' could not be written (%3).")
+                           .arg(copyNoun(purpose), native(shownTarget),
+                                writeFailureText(QFileInfo(target).absolutePath(),
+                                                 QString::fromUtf8(sqlite3_errstr(rc)), reached)));
         }
     }
     if (sqlite3_close(dst) != SQLITE_OK) {
         sqlite3_close_v2(dst);
-        throw AdoError(adErrUnspecified, QStringLiteral("The backup file '%1' could not be closed.").arg(native(shownTarget)));
+        throw AdoError(adErrUnspecified,
+                       QStringLiteral("%1 '%2' could not be closed.").arg(copyNoun(purpose), native(shownTarget)));
     }
-    // The copy counts once it opens as the data file does, from the disk.
-    sqlite3_close_v2(openDataFile(target, keyed ? password : QString(), false));
+    // The copy counts once it opens as the data file does, from the disk,
+    // and its trees pass the engine's check: a file whose pages each
+    // decode, but whose trees do not hold together, is never put in the
+    // place of a good one.
+    QString finding;
+    {
+        sqlite3* copy = openDataFile(target, keyed ? password : QString(), false);
+        rc = checkTrees(copy, &finding);
+        sqlite3_close_v2(copy);
+        if (rc != SQLITE_OK)
+            throw AdoError(adErrUnspecified, QStringLiteral("%1 '%2' could not be checked (%3): it was not %4.")
+                                                 .arg(copyNoun(purpose), native(shownTarget),
+                                                      QString::fromUtf8(sqlite3_errstr(rc)), notDone(purpose)));
+    }
+    if (finding.isEmpty()) return;
+    // The copy is one state of the data file, page for page: the data
+    // file's own check tells which of the two is damaged.
+    QString sourceFinding;
+    {
+        const QDeadlineTimer sourceDeadline(busyWaitMs);
+        const OwnBusyWaitOff own(src);
+        for (;;) {
+            rc = checkTrees(src, &sourceFinding);
+            if (!busy(rc) || sourceDeadline.hasExpired()) break;
+            pause(progress, {});
+        }
+    }
+    if (rc == SQLITE_OK && !sourceFinding.isEmpty())
+        throw AdoError(adErrUnspecified,
+                       QStringLiteral("The data file '%1' is damaged: the engine's check of it finds \"%2\". It was not "
+                                      "%3, since a copy of it is damaged as well.")
+                           .arg(native(sourcePath), sourceFinding, notDone(purpose)));
+    throw AdoError(adErrUnspecified,
+                   QStringLiteral("%1 '%2' is damaged: the engine's check of it finds \"%3\". It was not kept%4.")
+                       .arg(copyNoun(purpose), native(shownTarget), finding,
+                            rc == SQLITE_OK ? QStringLiteral("; the data file '%1' itself passes the check. Try again.")
+                                                  .arg(native(sourcePath))
+                                            : QString()));
 }
 
 } // namespace cv::db

@@ -279,6 +279,12 @@ const CatalogTable* Catalog::Tables(const QString& name) const {
 
 // ---------------------------------------------------------------- JetEngine
 
+namespace {
+std::function<void()> g_compactionCounted;
+} // namespace
+
+void setCompactionCountedHookForTesting(std::function<void()> hook) { g_compactionCounted = std::move(hook); }
+
 void JetEngine::CheckDatabase(const QString& connection) {
     const ConnParts parts = parseConnectionString(connection);
     sqlite3_close_v2(openDataFile(parts.path, parts.password, false /*checkWritable*/));
@@ -314,9 +320,6 @@ void JetEngine::CompactDatabase(const QString& sourceConnection, const QString& 
     };
     QHash<QString, QString> counts;
     try {
-        const QStringList tables = queryColumn(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'"));
-        for (const QString& t : tables) counts.insert(t, queryColumn(db, QStringLiteral("SELECT count(*) FROM ") + dq(t)).value(0));
-        const QString userVersion = queryColumn(db, QStringLiteral("PRAGMA user_version")).value(0);
         // The key goes in as a bound value, never as SQL text.
         sqlite3_stmt* s = nullptr;
         const char* attach = "ATTACH DATABASE ? AS cv_compact KEY ?";
@@ -331,11 +334,27 @@ void JetEngine::CompactDatabase(const QString& sourceConnection, const QString& 
         sqlite3_finalize(s);
         if (rc != SQLITE_DONE && rc != SQLITE_OK) throw failed(QStringLiteral("the new file could not be made."));
         try {
+            // The rows counted and the rows copied are one committed state
+            // of the file, table for table: the read lock is held from the
+            // first count to the end of the copy, and another program's
+            // commit waits for it (a write it holds is waited for first).
+            exec(db, QStringLiteral("BEGIN"));
+            const QStringList tables = queryColumn(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_'"));
+            for (const QString& t : tables) counts.insert(t, queryColumn(db, QStringLiteral("SELECT count(*) FROM ") + dq(t)).value(0));
+            const QString userVersion = queryColumn(db, QStringLiteral("PRAGMA user_version")).value(0);
+            if (g_compactionCounted) g_compactionCounted();
             exec(db, QStringLiteral("SELECT sqlcipher_export('cv_compact')"));
             exec(db, QStringLiteral("PRAGMA cv_compact.user_version = %1").arg(userVersion.toLongLong()));
+            exec(db, QStringLiteral("COMMIT"));
         } catch (const AdoError& e) {
+            const int code = sqlite3_errcode(db);
+            // Only rolls back the copy's half-written rows: the source was read, never written.
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             sqlite3_exec(db, "DETACH DATABASE cv_compact", nullptr, nullptr, nullptr);
-            throw failed(e.description());
+            throw failed(code == SQLITE_BUSY || code == SQLITE_LOCKED
+                             ? QStringLiteral("the data file is being written by another program, which did not let "
+                                              "go of it in time. Try again in a moment.")
+                             : e.description());
         }
         exec(db, QStringLiteral("DETACH DATABASE cv_compact"));
     } catch (const AdoError& e) {

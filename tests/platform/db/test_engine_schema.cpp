@@ -424,6 +424,41 @@ private slots:
         QVERIFY(!QFile::exists(none));
     }
 
+    // Another program commits while a compaction is under way, between its
+    // count of the rows and their copy: the commit waits for the copy (it
+    // is refused at once here, not waiting), which holds every row the
+    // count found and passes.
+    void compactionReadsOneCommittedState() {
+        const QString file = newFile(QStringLiteral("111"));
+        const QString copy = env->path(QStringLiteral("compacted.dat"));
+        Connection writer;
+        writer.Open(connectionString(file, QStringLiteral("111")));
+        sqlite3_busy_timeout(writer.handle(), 0);
+        QStringList refused;
+        int landed = 0;
+        setCompactionCountedHookForTesting([&] {
+            try {
+                writer.Execute(QStringLiteral("INSERT INTO tblTransactions (AccountID,[Date]) VALUES (9,#4/1/2024#)"));
+                ++landed;
+            } catch (const AdoError& e) {
+                refused << e.description();
+            }
+        });
+        try {
+            JetEngine::CompactDatabase(connectionString(file, QStringLiteral("111")),
+                                       connectionString(copy, QStringLiteral("222")));
+        } catch (const AdoError& e) {
+            setCompactionCountedHookForTesting({});
+            QFAIL(qPrintable(e.description()));
+        }
+        setCompactionCountedHookForTesting({});
+        QCOMPARE(landed, 0);
+        QCOMPARE(refused.size(), 1);
+        Connection c;
+        c.Open(connectionString(copy, QStringLiteral("222")));
+        QCOMPARE(rowsOf(c, QStringLiteral("Select Count(*) from tblTransactions")), QStringLiteral("4"));
+    }
+
     // A new file or a compacted copy made in a file the caller made for it
     // (a part file): only an empty plain file is taken; one with content, a
     // folder or a link to an empty file is refused and left as it was.
