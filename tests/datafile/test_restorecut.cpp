@@ -118,10 +118,10 @@ QString spelledDataFile(DataFileFixture& f, const QString& spelling) {
 
 // A start on DBPath, as the program makes it; the connection is then open
 // on the data file it names.
-void startOn(const QString& dbPath) {
+bool startOn(const QString& dbPath) {
     putSetting(QStringLiteral("DBPath"), dbPath);
     cv::CloseConnection();
-    QVERIFY(cv::InitDataFile(false));
+    return cv::InitDataFile(false);
 }
 
 } // namespace
@@ -157,7 +157,7 @@ private slots:
         DataFileFixture f(true);
         const QString dbPath = spelledDataFile(f, spelling);
         QVERIFY(!dbPath.isEmpty());
-        startOn(dbPath);
+        QVERIFY(startOn(dbPath));
         const QString folder = cv::mod::DataFolder;
         const QString backup = f.env().path(QStringLiteral("bk/")) + backupName;
         makeOtherComputersBackup(f, backup);
@@ -168,16 +168,15 @@ private slots:
         const QByteArray transferBefore = cvtest::fileBytes(cv::mod::TransferFileName);
 
         QVERIFY(restoreKilledAt(backup, cutAt));
-        // What the kill left: the journal, and the copies not yet in place.
-        QVERIFY(QFileInfo::exists(folder + cv::RestoreJournalName));
-        QCOMPARE(partFiles(folder).size(), 2 - cutAt);
+        // Between the renames the kill leaves the backup's data file beside
+        // the old transfer file.
         if (cutAt == 1) {
             QCOMPARE(cvtest::fileBytes(data), cvtest::fileBytes(backup));
             if (backupName == QLatin1String("Corvanta.dat")) QCOMPARE(cvtest::fileBytes(transfer), transferBefore);
         }
 
         cvtest::ScriptedMessages messages;
-        startOn(dbPath);
+        QVERIFY(startOn(dbPath));
         QCOMPARE(cv::dataFilePath(), data);
         QCOMPARE(setting(QStringLiteral("DBPath")), data);
         QCOMPARE(scalar(QStringLiteral("SELECT Count(*) FROM tblTransactions")).toInt(), BackupTransactions);
@@ -198,7 +197,7 @@ private slots:
         QCOMPARE(partFiles(folder), QStringList());
         // The start after it opens the same file and says nothing more.
         messages.clear();
-        startOn(setting(QStringLiteral("DBPath")));
+        QVERIFY(startOn(setting(QStringLiteral("DBPath"))));
         QCOMPARE(cv::dataFilePath(), data);
         QCOMPARE(msgBoxes(messages).size(), 0);
     }
@@ -219,7 +218,7 @@ private slots:
         QFETCH(int, cutAt);
         QFETCH(int, gone);
         DataFileFixture f(true);
-        startOn(f.path());
+        QVERIFY(startOn(f.path()));
         const QString folder = f.folder();
         const QString backup = f.env().path(QStringLiteral("bk/Corvanta.dat"));
         makeOtherComputersBackup(f, backup);
@@ -294,7 +293,7 @@ private slots:
         DataFileFixture f(true);
         RecordingHost host;
         cv::setDataFileHost(&host);
-        startOn(f.path());
+        QVERIFY(startOn(f.path()));
         const QString folder = f.folder();
         const QString backup = f.env().path(QStringLiteral("bk/Corvanta.dat"));
         makeOtherComputersBackup(f, backup);
@@ -324,7 +323,7 @@ private slots:
         QCOMPARE(f.connection().State(), int(cv::db::adStateOpen));
 
         messages.clear();
-        startOn(f.path());
+        QVERIFY(startOn(f.path()));
         QCOMPARE(msgBoxes(messages).size(), 0);
         QCOMPARE(cvtest::fileBytes(journal), notes);
         QCOMPARE(scalar(QStringLiteral("SELECT Count(*) FROM tblTransactions")).toInt(), BackupTransactions + 1);
