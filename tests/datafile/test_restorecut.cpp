@@ -15,6 +15,7 @@
 #include "datafile/DbConnection.h"
 #include "datafile/RestoreJournal.h"
 #include "datafile/TransferFile.h"
+#include "platform/SafeFiles.h"
 #include "platform/db/Ado.h"
 #include "support/DataFileFixture.h"
 #include "support/ScriptedMessages.h"
@@ -30,9 +31,26 @@ namespace {
 struct RecordingHost : cv::IDataFileHost {
     QStringList statuses;
     int restarts = 0;
+    int ends = 0;
     void showStatus(const QString& text) override { statuses << text; }
     void restartApplication() override { ++restarts; }
+    void endProgram() override { ++ends; }
 };
+
+// A disk that fails to sync a copy of the transfer file once the restore's
+// journal is written (`g_syncFailures` times): the copy cannot take its name.
+int g_syncFailures = 0;
+QString g_journal;
+int failTransferCopySync(int fd) {
+    const QString file = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
+    if (g_syncFailures > 0 && QFileInfo::exists(g_journal) && QFileInfo(file).fileName().startsWith(".Corvanta.tfr.")
+        && file.endsWith(QLatin1String(".part"))) {
+        --g_syncFailures;
+        errno = EIO;
+        return -1;
+    }
+    return ::fsync(fd);
+}
 
 QString scalar(const QString& sql) {
     cv::db::Recordset rs;
@@ -130,6 +148,7 @@ class TestRestoreCut : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() {
+        cv::setSyncFunctionForTesting(nullptr);
         cv::setRestoreRenameSeamForTesting(nullptr);
         cv::setDataFileHost(nullptr);
     }
@@ -284,6 +303,66 @@ private slots:
         QVERIFY(!cv::InitDataFile(false));
         QCOMPARE(msgBoxes(messages).value(0).text, restoreAgain);
         QVERIFY(QFileInfo::exists(folder + cv::RestoreJournalName));
+    }
+
+    // The transfer file's copy cannot take its name after the data file has
+    // taken its own (a disk that fails its sync). Once: the copy is made
+    // again and the restore goes on. Always: the user is told which backup
+    // to restore again, then and at the next start, which opens nothing
+    // that is half restored.
+    void aTransferCopyThatCannotTakeItsName_data() {
+        QTest::addColumn<int>("failures");
+        QTest::newRow("once") << 1;
+        QTest::newRow("always") << 1000;
+    }
+    void aTransferCopyThatCannotTakeItsName() {
+        QFETCH(int, failures);
+        DataFileFixture f(true);
+        RecordingHost host;
+        cv::setDataFileHost(&host);
+        QVERIFY(startOn(f.path()));
+        const QString folder = f.folder();
+        const QString backup = f.env().path(QStringLiteral("bk/Corvanta.dat"));
+        makeOtherComputersBackup(f, backup);
+        if (QTest::currentTestFailed()) return;
+        const QString copy = cv::backupNamesFor(backup).transferPath;
+        const QString transfer = folder + QStringLiteral("Corvanta.tfr");
+        const QByteArray transferBefore = cvtest::fileBytes(transfer);
+
+        cvtest::ScriptedMessages messages;
+        messages.answer(cv::vbYes);
+        messages.answerFile(backup);
+        g_syncFailures = failures;
+        g_journal = folder + cv::RestoreJournalName;
+        cv::setSyncFunctionForTesting(&failTransferCopySync);
+        cv::RestoreDataFiles();
+        cv::setSyncFunctionForTesting(nullptr);
+        QCOMPARE(cvtest::fileBytes(f.path()), cvtest::fileBytes(backup));
+        if (failures == 1) {
+            QCOMPARE(host.restarts, 1);
+            QCOMPARE(cvtest::fileBytes(transfer), cvtest::fileBytes(copy));
+            QVERIFY(!QFileInfo::exists(folder + cv::RestoreJournalName));
+            QCOMPARE(partFiles(folder), QStringList());
+            return;
+        }
+        QCOMPARE(host.restarts, 0);
+        QCOMPARE(cvtest::fileBytes(transfer), transferBefore);
+        const QString told = msgBoxes(messages).value(1).text;
+        QVERIFY2(told.startsWith("Error in restoring files. " + f.path() + " has been restored, but " + transfer
+                                 + " could not be: "),
+                 qPrintable(told));
+        QVERIFY2(told.endsWith("\r\nRestore the backup " + backup + " again."), qPrintable(told));
+        // The program could not go on with the data file (it is under the
+        // backup's password), and ends.
+        QCOMPARE(host.ends, 1);
+
+        messages.clear();
+        cv::CloseConnection();
+        QVERIFY(!cv::InitDataFile(false));
+        QVERIFY2(msgBoxes(messages).value(0).text.startsWith("A restore of the backup " + backup
+                                                             + " was cut off between its files"),
+                 qPrintable(msgBoxes(messages).value(0).text));
+        QCOMPARE(cvtest::fileBytes(transfer), transferBefore);
     }
 
     // A file of the user's under the journal's name in the data folder: a
