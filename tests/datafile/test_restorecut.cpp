@@ -142,6 +142,16 @@ bool startOn(const QString& dbPath) {
     return cv::InitDataFile(false);
 }
 
+// A start on `dbPath` (the fixture's data file, however named), and another
+// computer's backup of its ledger as bk/<name>. The backup's path; empty
+// when either failed.
+QString startWithBackup(DataFileFixture& f, const QString& name, const QString& dbPath) {
+    if (!startOn(dbPath)) return {};
+    const QString backup = f.env().path(QStringLiteral("bk/")) + name;
+    makeOtherComputersBackup(f, backup);
+    return QTest::currentTestFailed() ? QString() : backup;
+}
+
 } // namespace
 
 class TestRestoreCut : public QObject {
@@ -176,11 +186,9 @@ private slots:
         DataFileFixture f(true);
         const QString dbPath = spelledDataFile(f, spelling);
         QVERIFY(!dbPath.isEmpty());
-        QVERIFY(startOn(dbPath));
+        const QString backup = startWithBackup(f, backupName, dbPath);
+        QVERIFY(!backup.isEmpty());
         const QString folder = cv::mod::DataFolder;
-        const QString backup = f.env().path(QStringLiteral("bk/")) + backupName;
-        makeOtherComputersBackup(f, backup);
-        if (QTest::currentTestFailed()) return;
         const QString copy = cv::backupNamesFor(backup).transferPath;
         const QString data = folder + backupName;
         const QString transfer = folder + cv::transferNameFor(backupName);
@@ -237,11 +245,9 @@ private slots:
         QFETCH(int, cutAt);
         QFETCH(int, gone);
         DataFileFixture f(true);
-        QVERIFY(startOn(f.path()));
+        const QString backup = startWithBackup(f, QStringLiteral("Corvanta.dat"), f.path());
+        QVERIFY(!backup.isEmpty());
         const QString folder = f.folder();
-        const QString backup = f.env().path(QStringLiteral("bk/Corvanta.dat"));
-        makeOtherComputersBackup(f, backup);
-        if (QTest::currentTestFailed()) return;
         const QString copy = cv::backupNamesFor(backup).transferPath;
         const QString transfer = folder + QStringLiteral("Corvanta.tfr");
         const QByteArray dataBefore = cvtest::fileBytes(f.path());
@@ -320,11 +326,9 @@ private slots:
         DataFileFixture f(true);
         RecordingHost host;
         cv::setDataFileHost(&host);
-        QVERIFY(startOn(f.path()));
+        const QString backup = startWithBackup(f, QStringLiteral("Corvanta.dat"), f.path());
+        QVERIFY(!backup.isEmpty());
         const QString folder = f.folder();
-        const QString backup = f.env().path(QStringLiteral("bk/Corvanta.dat"));
-        makeOtherComputersBackup(f, backup);
-        if (QTest::currentTestFailed()) return;
         const QString copy = cv::backupNamesFor(backup).transferPath;
         const QString transfer = folder + QStringLiteral("Corvanta.tfr");
         const QByteArray transferBefore = cvtest::fileBytes(transfer);
@@ -372,11 +376,9 @@ private slots:
         DataFileFixture f(true);
         RecordingHost host;
         cv::setDataFileHost(&host);
-        QVERIFY(startOn(f.path()));
+        const QString backup = startWithBackup(f, QStringLiteral("Corvanta.dat"), f.path());
+        QVERIFY(!backup.isEmpty());
         const QString folder = f.folder();
-        const QString backup = f.env().path(QStringLiteral("bk/Corvanta.dat"));
-        makeOtherComputersBackup(f, backup);
-        if (QTest::currentTestFailed()) return;
         const QString journal = folder + cv::RestoreJournalName;
         const QByteArray notes = "corvanta-restore-journal 1\nmy own notes\n";
         cvtest::writeFile(journal, notes);
