@@ -5,6 +5,7 @@
 // the journal's name is never written over or read as one.
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,14 +38,23 @@ struct RecordingHost : cv::IDataFileHost {
     void endProgram() override { ++ends; }
 };
 
-// A disk that fails to sync a copy of the transfer file once the restore's
-// journal is written (`g_syncFailures` times): the copy cannot take its name.
+ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A disk that fails to sync a copy of the transfer file (a file of
+// `g_copySize` bytes; a part file has no name its descriptor shows) once the
+// data file (`g_dataFile`, first `g_dataInode`) has been replaced,
+// `g_syncFailures` times: the copy cannot take its name.
 int g_syncFailures = 0;
-QString g_journal;
+QString g_dataFile;
+ino_t g_dataInode = 0;
+qint64 g_copySize = 0;
 int failTransferCopySync(int fd) {
-    const QString file = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
-    if (g_syncFailures > 0 && QFileInfo::exists(g_journal) && QFileInfo(file).fileName().startsWith(".Corvanta.tfr.")
-        && file.endsWith(QLatin1String(".part"))) {
+    struct stat st {};
+    if (g_syncFailures > 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == g_copySize
+        && inodeOf(g_dataFile) != g_dataInode) {
         --g_syncFailures;
         errno = EIO;
         return -1;
@@ -337,7 +347,9 @@ private slots:
         messages.answer(cv::vbYes);
         messages.answerFile(backup);
         g_syncFailures = failures;
-        g_journal = folder + cv::RestoreJournalName;
+        g_dataFile = f.path();
+        g_dataInode = inodeOf(f.path());
+        g_copySize = QFileInfo(copy).size();
         cv::setSyncFunctionForTesting(&failTransferCopySync);
         cv::RestoreDataFiles();
         cv::setSyncFunctionForTesting(nullptr);
