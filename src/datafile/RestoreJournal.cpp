@@ -155,9 +155,10 @@ Found look(const QString& folder, const Step& s) {
         }
         ::close(fd);
     }
+    // In place by its inode alone: a data file opened since has changed.
     struct stat target {};
     if (::lstat(QFile::encodeName(folder + QLatin1Char('/') + s.target).constData(), &target) == 0
-        && S_ISREG(target.st_mode) && sameFileAs(target, s))
+        && S_ISREG(target.st_mode) && quint64(target.st_ino) == s.inode)
         return {StepState::Placed};
     return {StepState::Gone};
 }

@@ -314,11 +314,17 @@ private slots:
         QCOMPARE(told, restoreAgain);
         QCOMPARE(msgBoxes(messages).value(0).style, int(cv::vbExclamation));
         QVERIFY(!opened);
-        // Every start says it, until the backup is restored again.
-        messages.clear();
-        QVERIFY(!cv::InitDataFile(false));
-        QCOMPARE(msgBoxes(messages).value(0).text, restoreAgain);
-        QVERIFY(QFileInfo::exists(folder + cv::RestoreJournalName));
+        // Every start says it, until the backup is restored again, also once
+        // the data file has been written since.
+        for (int start = 0; start < 2; ++start) {
+            messages.clear();
+            QVERIFY(!cv::InitDataFile(false));
+            QCOMPARE(msgBoxes(messages).value(0).text, restoreAgain);
+            QVERIFY(QFileInfo::exists(folder + cv::RestoreJournalName));
+            QFile written(f.path());
+            QVERIFY(written.open(QIODevice::ReadWrite));
+            QVERIFY(written.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
     }
 
     // The transfer file's copy cannot take its name after the data file has
