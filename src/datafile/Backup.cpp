@@ -17,6 +17,7 @@
 #include "datafile/DataFile.h"
 #include "datafile/DataFileHost.h"
 #include "datafile/DbConnection.h"
+#include "datafile/RestoreJournal.h"
 #include "datafile/TransferFile.h"
 #include "platform/Clock.h"
 #include "platform/EventYield.h"
@@ -413,9 +414,13 @@ bool CopyDataFilesFrom(const QString& path) {
             if (!transferInPlace)
                 if (const QString why = sharedTransferFileRefusal(path, targets); !why.isEmpty())
                     throw std::runtime_error(why.toLocal8Bit().constData());
-            if (!dataInPlace || !transferInPlace) CloseConnection();
-            if (!dataInPlace) replaceFile(path, targets.data);
-            if (!transferInPlace) replaceFile(transferCopy, targets.transfer);
+            std::vector<RestoreCopy> copies;
+            if (!dataInPlace) copies.push_back({path, targets.data});
+            if (!transferInPlace) copies.push_back({transferCopy, targets.transfer});
+            if (!copies.empty()) CloseConnection();
+            // Together, the data file first: a restore cut off between the
+            // two renames is finished by the next start from its journal.
+            replaceFilesTogether(path, copies);
         }
         const QString fileStore = names.folder + QStringLiteral("/FileStore");
         if (QFileInfo(fileStore).isDir()) copyFileStore(fileStore, removeTrailingSlash(mod::DataFolder));

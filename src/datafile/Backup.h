@@ -60,6 +60,8 @@ bool CopyDataFilesTo(const QString& path);
 // both the backup file and its transfer copy exist and everything was
 // copied, the attachment folder included. Failures are shown ("Restore
 // Files"); after a false result the connection is open on the data file again.
+// The two files take their names under a journal (RestoreJournal.h): a
+// restore cut off between the renames is finished by the next start.
 // A transfer file of that name that belongs to another data file (or
 // backup) of the data folder is refused before anything is replaced.
 bool CopyDataFilesFrom(const QString& path);

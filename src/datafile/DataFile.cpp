@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "platform/ModRegAPI.h"
 #include "datafile/DataFileHost.h"
 #include "datafile/DbConnection.h"
+#include "datafile/RestoreJournal.h"
 #include "datafile/Schema.h"
 #include "datafile/SeedData.h"
 #include "datafile/TransferFile.h"
@@ -386,6 +388,16 @@ enum class StartOutcome {
 
 StartOutcome startOn(QString path, bool silent, MissingDataFile missing);
 
+// The folder a data file path names its file in (the path itself when it
+// names a folder), without a trailing "/"; empty when it names none.
+QString dataFolderOf(QString path) {
+    path = normalisedPath(path);
+    if (path.endsWith(QLatin1Char('/')) && path.size() > 1) path.chop(1);
+    if (IsFolderPath(path)) return path;
+    const int slash = int(path.lastIndexOf(QLatin1Char('/')));
+    return slash < 0 ? QString() : slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
 // The data file path of the settings: the current user's DBPath, else the
 // local machine's.
 QString storedDataPath() {
@@ -406,12 +418,21 @@ bool InitDataFile(bool silent, MissingDataFile missing) {
     // first and stored as DBPath once it has opened as a data file; one that
     // does not leaves the start with the stored file.
     QString chosen = std::exchange(g_chosenFile, QString());
+    QSet<QString> restoresLookedAt;
     for (;;) {
         const QString path = chosen.isEmpty() ? storedDataPath() : chosen;
         if (path.isEmpty()) {
             MsgBox(QStringLiteral("Corrupted application. Please re-install Corvanta Personal Finance."),
                    vbExclamation, QStringLiteral("Application Error"));
             return false;
+        }
+        // A restore into the file's folder that was cut off between its
+        // renames is finished first, before anything reads or clears a file
+        // there; finished, it names its own data file as the one to open.
+        const QString folder = dataFolderOf(path);
+        if (!restoresLookedAt.contains(folder)) {
+            restoresLookedAt.insert(folder);
+            if (finishCutRestore(folder) && chosen.isEmpty()) continue;
         }
         switch (startOn(path, silent, missing)) {
         case StartOutcome::Opened:

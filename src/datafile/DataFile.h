@@ -57,6 +57,9 @@ QString replacedFileText(const QString& path);
 // be used (a pipe, a file larger than one can be) is told as such and not
 // read; the start goes on when the data file opens with this computer's
 // password.
+// Before anything else in a data file's folder, a restore into it that was
+// cut off between its renames is finished (RestoreJournal.h); finished, its
+// data file is the one opened.
 // When the stored data file fails at any step, the user is offered the
 // choice of another for the next start (OpenDataFile(true)) before false
 // is returned; when it could not be found and is not to be created, the
