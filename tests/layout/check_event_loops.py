@@ -17,8 +17,9 @@ import os
 import re
 import sys
 
-# The one place, as paths under the source root.
-ALLOWED_FILES = {"src/platform/EventYield.h", "src/platform/EventYield.cpp"}
+# The one place, as paths under the source root, and the modal dialogs'
+# test hook (a turn of the dialog's own modal loop before the hook drives it).
+ALLOWED_FILES = {"src/platform/EventYield.h", "src/platform/EventYield.cpp", "src/platform/ui/ModalDialog.cpp"}
 FOLDERS = ["src", "apps"]
 SUFFIXES = (".cpp", ".h", ".hpp", ".cc", ".cxx")
 

@@ -1,7 +1,5 @@
 #include "platform/ui/ModalDialog.h"
 
-#include "platform/EventYield.h"
-
 #include <QPushButton>
 
 #include "platform/ui/QtMessageService.h"
@@ -132,7 +130,10 @@ int execModal(QDialog& dialog) {
         QTimer::singleShot(0, &dialog, [hook, d] {
             if (!d) return;
             // Let the first Activate run before the hook, as a user would see it.
-            yieldToEvents();
+            // This is the modal dialog's own loop turning for the test hook,
+            // not work letting events in: nothing is held here.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
             if (!d) return;
             hook(*d);
             if (d && d->isVisible()) {
