@@ -259,12 +259,15 @@ private slots:
         if (item == QLatin1String("mnuFileValidate")) script->answer(vbYes);
         QPointer<FrmMain> old = &FrmMain::instance();
         bool probed = false, upAtProbe = false;
-        QTimer::singleShot(0, this, [&] {
+        // The timers refer to this frame: they go with it (where the program
+        // ends, the probe never runs here and must not run in a later test).
+        QObject frame;
+        QTimer::singleShot(0, &frame, [&] {
             FrmMain::instance().menuItem(item)->trigger();
             // Posted once the command (and its restart) has returned: what
             // the restart left for the event loop, such as the toolkit's
             // own end of the program, comes before it.
-            QTimer::singleShot(0, this, [&] {
+            QTimer::singleShot(0, &frame, [&] {
                 probed = true;
                 upAtProbe = FrmMain::exists() && FrmMain::instance().isVisible();
                 QCoreApplication::exit(42);

@@ -130,6 +130,8 @@ int execModal(QDialog& dialog) {
         QTimer::singleShot(0, &dialog, [hook, d] {
             if (!d) return;
             // Let the first Activate run before the hook, as a user would see it.
+            // This is the modal dialog's own loop turning for the test hook,
+            // not work letting events in: nothing is held here.
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
             if (!d) return;
