@@ -305,7 +305,7 @@ private slots:
         QProcess second;
         bool during = false;
         QTimer driver;
-        driver.setInterval(10);
+        driver.setInterval(0); // at every turn of the command's yields
         connect(&driver, &QTimer::timeout, this, [&] {
             // Inside the command: its write transaction is open.
             if (during || !DataConnection().InTransaction()) return;
@@ -431,7 +431,7 @@ private slots:
         QLocalSocket updater;
         bool sent = false;
         QTimer driver;
-        driver.setInterval(10);
+        driver.setInterval(0);
         connect(&driver, &QTimer::timeout, this, [&] {
             if (sent || !DataConnection().InTransaction()) return;
             sent = true;
