@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "datafile/DataFile.h"
+#include "platform/EventYield.h"
 #include "platform/HeapMemory.h"
 #include "platform/InstallJournal.h"
 #include "platform/MessageService.h"
@@ -94,6 +95,6 @@ int main(int argc, char** argv) {
     cv::setCommandLine(commandLine);
     bool windowOpen = false;
     const int code = cv::Main(&windowOpen);
-    if (windowOpen) return app->exec();
+    if (windowOpen) return cv::runApplicationLoop();
     return code;
 }

@@ -1,6 +1,7 @@
 #include "platform/ProcessWait.h"
 
-#include <QEventLoop>
+#include "platform/EventYield.h"
+
 #include <QFile>
 #include <QObject>
 #include <QSocketNotifier>
@@ -54,15 +55,16 @@ ProcessWaitResult waitForProcessEnd(qint64 pid, int timeoutMs, const std::functi
     if (!processRunning(pid)) return ProcessWaitResult::Ended;
     if (stop && stop()) return ProcessWaitResult::Stopped;
 
-    QEventLoop loop;
+    EventWait wait;
+    QObject* const loop = wait.context();
     ProcessWaitResult result = ProcessWaitResult::TimedOut;
     auto check = [&] {
         if (!processRunning(pid)) {
             result = ProcessWaitResult::Ended;
-            loop.quit();
+            wait.finish();
         } else if (stop && stop()) {
             result = ProcessWaitResult::Stopped;
-            loop.quit();
+            wait.finish();
         }
     };
 
@@ -73,25 +75,25 @@ ProcessWaitResult waitForProcessEnd(qint64 pid, int timeoutMs, const std::functi
     QTimer poll;
     if (fd >= 0) {
         notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
-        QObject::connect(notifier, &QSocketNotifier::activated, &loop, check);
+        QObject::connect(notifier, &QSocketNotifier::activated, loop, check);
     } else {
-        QObject::connect(&poll, &QTimer::timeout, &loop, check);
+        QObject::connect(&poll, &QTimer::timeout, loop, check);
         poll.start(100);
     }
     QTimer deadline;
     deadline.setSingleShot(true);
     deadline.setTimerType(Qt::PreciseTimer);
     if (timeoutMs >= 0) {
-        QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        QObject::connect(&deadline, &QTimer::timeout, loop, [&] {
             result = ProcessWaitResult::TimedOut;
-            loop.quit();
+            wait.finish();
         });
         deadline.start(timeoutMs);
     }
-    const QMetaObject::Connection wake = QObject::connect(&waker(), &QObject::objectNameChanged, &loop, check);
+    const QMetaObject::Connection wake = QObject::connect(&waker(), &QObject::objectNameChanged, loop, check);
     // The process may have ended between the first look and the descriptor.
-    QTimer::singleShot(0, &loop, check);
-    loop.exec();
+    QTimer::singleShot(0, loop, check);
+    wait.wait();
     QObject::disconnect(wake);
     delete notifier;
     if (fd >= 0) ::close(fd);

@@ -1,7 +1,8 @@
 #include "platform/UrlDownload.h"
 
+#include "platform/EventYield.h"
+
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -37,18 +38,20 @@ QString DownloadUrlToString(const QString& address, bool& ok, bool /*wipe*/) {
     request.setTransferTimeout(g_timeoutMs);
 
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
-    QEventLoop loop;
+    // The windows paint meanwhile; the user's input waits, and so does
+    // whatever would open, close or write the data file.
+    EventWait wait;
     QTimer timer;
     timer.setSingleShot(true);
     bool timedOut = false;
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+    QObject::connect(&timer, &QTimer::timeout, wait.context(), [&] {
         timedOut = true;
         reply->abort();
-        loop.quit();
+        wait.finish();
     });
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply.get(), &QNetworkReply::finished, wait.context(), [&wait] { wait.finish(); });
     timer.start(g_timeoutMs);
-    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!reply->isFinished()) wait.wait(QEventLoop::ExcludeUserInputEvents);
     timer.stop();
 
     if (timedOut || !reply->isFinished() || reply->error() != QNetworkReply::NoError) return QString();

@@ -1,7 +1,7 @@
 #pragma once
 // Small downloads fetched whole as text: the quote sites' replies and the
-// update server's answer. Each waits in a local event loop that takes no
-// user input, for at most downloadTimeout() ms.
+// update server's answer. Each waits (through EventYield's wait, which takes
+// no user input) for at most downloadTimeout() ms.
 #include <QString>
 
 namespace cv {

@@ -132,14 +132,28 @@ HandOffState g_handOff = HandOffState::Refusing;
 QStringList g_handedStatements;
 bool g_importing = false;
 
+// Statement files a second start was told were taken and that this run will
+// not import (it ends first): the user hears which, so that none is lost in
+// silence.
+void tellStatementsNotImported(QStringList paths) {
+    if (paths.isEmpty()) return;
+    for (QString& path : paths) path = QDir::toNativeSeparators(path);
+    MsgBox(QStringLiteral("Corvanta closed before it could import the statement files handed to it by another "
+                          "start:\r\n\r\n%1\r\n\r\n"
+                          "Nothing of them was imported. Import them with File > Import when the data file is "
+                          "open again.")
+               .arg(paths.join(QStringLiteral("\r\n"))),
+           vbExclamation, appTitle());
+}
+
 // Imports the handed statements one after the other, in the main window.
 // While an import (handed or from File > Import) has its windows open, the
 // next waits for it.
 void importHandedStatements() {
     if (g_importing || g_handOff != HandOffState::Taking) return;
-    // Not inside a backup's or an import's work on the data file: after it.
-    if (dataFileWorkRunning()) {
-        afterDataFileWork([] { importHandedStatements(); });
+    // Not inside work (a backup, a command's rows, a download): after it.
+    if (workRunning()) {
+        afterWork([] { importHandedStatements(); });
         return;
     }
     if (ShellToolWindows::importRunning()) {
@@ -157,6 +171,9 @@ void importHandedStatements() {
         guarded([&] { main.tools().ImportFile(path); });
     }
     g_importing = false;
+    // The window went meanwhile (a close held behind the import).
+    if (!FrmMain::exists() && g_handOff == HandOffState::Taking)
+        tellStatementsNotImported(std::exchange(g_handedStatements, {}));
 }
 
 void reportListenFailureOnce(const QString& why) {
@@ -197,11 +214,14 @@ void takeHandedStatements() {
 
 void refuseHandedStatements() {
     g_handOff = HandOffState::Refusing;
-    g_handedStatements.clear();
+    tellStatementsNotImported(std::exchange(g_handedStatements, {}));
 }
 
 bool takeHandedStatement(const QString& path) {
     if (!QDir::isAbsolutePath(path) || statementKindOf(path) == StatementKind::None) return false;
+    // The program closes once the work in hand is over: the second start
+    // is told the file was not taken, rather than have it dropped then.
+    if (g_closeHeld || g_closePending) return false;
     switch (g_handOff) {
     case HandOffState::Refusing: return false;
     case HandOffState::Keeping: g_handedStatements << path; return true;
@@ -341,19 +361,24 @@ void ReleaseDataFileClaim() {
 }
 
 void CloseMainWindowOnRequest() {
-    // A backup or an import with the data file in hand (waiting for another
-    // program, copying, writing rows) finishes and tells its result first;
-    // the program then closes once, however many requests came meanwhile.
-    if (dataFileWorkRunning()) {
+    // Before the main window is there (the splash, the password window) or
+    // while it loads, the request only marks the start for its end: the
+    // start road ends, or the window unloads once loaded.
+    const bool starting = !FrmMain::exists() || FrmMain::instance().isLoading();
+    // Work on the stack (a backup waiting for another program or copying,
+    // a command's rows, an import, a download) finishes and tells its result
+    // first; the program then closes once, however many requests came
+    // meanwhile.
+    if (workRunning() && !starting) {
         if (!std::exchange(g_closeHeld, true))
-            afterDataFileWork([] {
+            afterWork([] {
                 g_closeHeld = false;
                 CloseMainWindowOnRequest();
             });
         return;
     }
     // Modal windows first, innermost first; each returns to its caller.
-    while (QWidget* modal = QApplication::activeModalWidget()) {
+    while (QWidget* modal = workRunning() ? nullptr : QApplication::activeModalWidget()) {
         modal->close();
         if (QApplication::activeModalWidget() == modal) break;
         yieldToEvents();

@@ -77,7 +77,10 @@ void ReleaseDataFileClaim();
 // begins they are refused (a command-line task never takes one); while the
 // splash and the password window are up they are kept; once the main window
 // is up the kept ones are imported, one after the other, and later ones
-// too. A start that ends before its main window drops the kept ones.
+// too. While a close request waits for work to end, none is taken. What was
+// taken and is not imported when the run ends (a start that ends before its
+// main window, a close that came behind it) is dropped, and the user told
+// which in one box.
 void keepHandedStatements();
 void takeHandedStatements();
 void refuseHandedStatements();

@@ -18,6 +18,7 @@
 #include "platform/EventYield.h"
 #include "platform/MessageService.h"
 #include "platform/SettingsStore.h"
+#include "shell/CloseRequestListener.h"
 #include "shell/CommandGuard.h"
 #include "shell/FrmPassword.h"
 #include "shell/FrmSplash.h"
@@ -79,7 +80,7 @@ void FrmMain::unloadInstance() {
     // of loading lets events through to paint; an unload that arrives then
     // (a close request, a timer) must not delete the pane under its load, so
     // the deletion waits until the load has returned as well.
-    afterYields([window = QPointer<FrmMain>(w)] {
+    afterWork([window = QPointer<FrmMain>(w)] {
         if (window) window->deleteLater();
     });
 }
@@ -259,6 +260,9 @@ void FrmMain::Unload() {
     using namespace shell;
     if (m_unloaded) return;
     m_unloaded = true;
+    // Statement files taken but not imported yet are not imported now: the
+    // user is told which (a restart keeps them for the next window).
+    if (!mod::RestartingApplication) guarded([] { refuseHandedStatements(); });
     auto step = [](auto&& f) {
         try {
             f();
@@ -310,22 +314,23 @@ void FrmMain::Unload() {
 }
 
 void FrmMain::closeEvent(QCloseEvent* e) {
-    if (g_main == this && dataFileWorkRunning()) {
-        // Closed (by the window manager, say) while a backup or an import
-        // has the data file in hand: the window closes once that is over.
-        e->ignore();
-        if (!std::exchange(m_closeHeld, true))
-            afterDataFileWork([window = QPointer<FrmMain>(this)] {
-                if (!window) return;
-                window->m_closeHeld = false;
-                if (g_main == window) window->close();
-            });
-        return;
-    }
     if (g_main == this && m_loading) {
         // Asked to close under its own load: unloaded once the load is done.
         m_unloadAfterLoad = true;
         e->ignore();
+        return;
+    }
+    if (g_main == this && workRunning()) {
+        // Closed (by the window manager, say) while work is on the stack (a
+        // backup, a command's rows, a download): the window closes once that
+        // is over.
+        e->ignore();
+        if (!std::exchange(m_closeHeld, true))
+            afterWork([window = QPointer<FrmMain>(this)] {
+                if (!window) return;
+                window->m_closeHeld = false;
+                if (g_main == window) window->close();
+            });
         return;
     }
     if (g_main == this) {
@@ -333,7 +338,7 @@ void FrmMain::closeEvent(QCloseEvent* e) {
         g_main = nullptr;
         Unload();
         // As in unloadInstance: not under a pane's load.
-        afterYields([window = QPointer<FrmMain>(this)] {
+        afterWork([window = QPointer<FrmMain>(this)] {
             if (window) window->deleteLater();
         });
         return;

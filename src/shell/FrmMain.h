@@ -30,6 +30,9 @@ public:
     // The shared instance: created (and loaded) at its first reference.
     static FrmMain& instance();
     static bool exists();
+    // True while the window's own load runs (a close then unloads it once
+    // the load is done).
+    bool isLoading() const { return m_loading; }
     // Unloads the shared instance (its unload runs; see Unload); the window
     // itself is deleted once control is back in the event loop.
     static void unloadInstance();

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 
 #include "common/ModCorvanta.h"
 #include "platform/EventYield.h"
@@ -25,13 +26,18 @@ bool shown(const QWidget* w) { return FrmMain::ListShown(w); }
 } // namespace
 
 void FrmMain::wireMenus() {
-    // A command never starts inside a backup's or an import's work on the
-    // data file (input waits then anyway): it runs once that is over.
-    auto on = [this](const char* name, auto&& fn) {
+    // A command never starts inside other work (a backup, an import, a
+    // command's rows, a download): it runs once that is over, unless the
+    // window was unloaded by then (a close request held with it).
+    const auto command = [this](auto fn) {
+        afterWork([window = QPointer<FrmMain>(this), fn] {
+            if (window && !window->m_unloaded) shell::guarded(fn);
+        });
+    };
+    auto on = [this, command](const char* name, auto&& fn) {
         if (QAction* a = menuItem(QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this, [fn = std::forward<decltype(fn)>(fn)] {
-                afterDataFileWork([fn] { shell::guarded(fn); });
-            });
+            connect(a, &QAction::triggered, this,
+                    [command, fn = std::forward<decltype(fn)>(fn)] { command(fn); });
     };
     // File.
     on("mnuFileNew", [] { NewDataFile(); });
@@ -73,12 +79,14 @@ void FrmMain::wireMenus() {
     on("mnuViewReconcile", [this] { m_registers->ReconcileAccount(); });
     if (QMenu* accts = menu(QStringLiteral("mnuAccts")))
         connect(accts, &QMenu::triggered, this,
-                [this](QAction* a) { shell::guarded([&] { AccountMenuTriggered(a); }); });
+                [this, command](QAction* a) {
+                    command([this, item = QPointer<QAction>(a)] { AccountMenuTriggered(item); });
+                });
     // Reports.
     for (int i = 1; i <= 11; ++i) {
         if (QAction* a = menuItem(QStringLiteral("mnuRep%1").arg(i)))
-            connect(a, &QAction::triggered, this, [this, i] {
-                shell::guarded([&] {
+            connect(a, &QAction::triggered, this, [this, command, i] {
+                command([this, i] {
                     m_reports->ReportsShow();
                     m_reports->LoadReportTab(i);
                 });

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 #include <QTime>
 #include <QWindow>
@@ -45,10 +44,8 @@ void waitUntilDrawn(FrmMain& main) {
     QElapsedTimer timer;
     timer.start();
     yieldToEvents(QEventLoop::ExcludeUserInputEvents);
-    while (window && window->windowHandle() && !window->windowHandle()->isExposed() && timer.elapsed() < 500) {
-        yieldToEvents(QEventLoop::ExcludeUserInputEvents, 10);
-        QThread::msleep(2);
-    }
+    while (window && window->windowHandle() && !window->windowHandle()->isExposed() && timer.elapsed() < 500)
+        pauseForEvents(5, QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace
@@ -69,12 +66,7 @@ void SplashWait() {
     const qint64 waitMs = static_cast<qint64>((target - seconds) * 1000.0);
     // What the wait is meant to last (work done while it yields may stretch it).
     recordSplashWait(double(waitMs));
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < waitMs) {
-        yieldToEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
+    pauseForEvents(int(waitMs));
 }
 
 bool RunStartApplication() {

@@ -185,6 +185,7 @@ TransactionGuard::TransactionGuard() {
     if (!c.InTransaction()) {
         c.BeginTrans();
         m_owner = true;
+        m_work.emplace();
     }
 }
 

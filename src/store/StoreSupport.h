@@ -10,7 +10,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
+#include "platform/EventYield.h"
 #include "platform/db/Ado.h"
 
 namespace cv::store {
@@ -84,7 +86,9 @@ long long intervalsBetween(const QString& unit, const QDateTime& from, const QDa
 // Runs a group of writes in one database transaction, unless one is open
 // already (then the outer one decides). Rolls back when not committed; a
 // commit that fails leaves the guard owning its transaction, so that it is
-// rolled back when the guard goes.
+// rolled back when the guard goes. The open transaction is work on the data
+// file (see DataFileWork): nothing that would open, close or write the file
+// starts from the events its writer lets in until the guard has gone.
 class TransactionGuard {
 public:
     TransactionGuard();
@@ -94,6 +98,7 @@ public:
     void commit();
 
 private:
+    std::optional<DataFileWork> m_work;
     bool m_owner = false;
     bool m_done = false;
 };

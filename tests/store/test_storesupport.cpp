@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/ModCorvanta.h"
+#include "platform/EventYield.h"
 #include "platform/Locale.h"
 #include "platform/db/Ado.h"
 #include "store/StoreSupport.h"
@@ -136,6 +137,43 @@ private slots:
             QVERIFY(cv::DataConnection().InTransaction());
         }
         QCOMPARE(payeeCount(QStringLiteral("Inner")), 0);
+    }
+
+    // An open write transaction is work on the data file: what asks to run
+    // meanwhile (a close request, a statement handed over, a command) is
+    // held until the guard has gone, also when its rows let events in, and
+    // then runs from the event loop.
+    void anOpenTransactionHoldsWhatComes_data() {
+        QTest::addColumn<bool>("committed");
+        QTest::newRow("committed") << true;
+        QTest::newRow("rolled back") << false;
+    }
+    void anOpenTransactionHoldsWhatComes() {
+        QFETCH(bool, committed);
+        QStringList log;
+        {
+            cv::store::TransactionGuard guard;
+            QVERIFY(cv::workRunning());
+            QVERIFY(cv::afterWork([&] {
+                log << QStringLiteral("held");
+                QVERIFY(!cv::DataConnection().InTransaction());
+            }));
+            {
+                // A guard inside it joins the outer transaction, and its end
+                // is not the end of the work.
+                cv::store::TransactionGuard inner;
+                inner.commit();
+            }
+            QVERIFY(cv::workRunning());
+            if (committed) guard.commit();
+            QVERIFY(cv::workRunning());
+            cv::yieldToEvents();
+            QVERIFY(log.isEmpty());
+        }
+        QVERIFY(!cv::workRunning());
+        QVERIFY(log.isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(log, QStringList{"held"});
     }
 
     void failedStepRollsBackEveryRow() {

@@ -1,5 +1,7 @@
 #include "platform/ui/ModalDialog.h"
 
+#include "platform/EventYield.h"
+
 #include <QPushButton>
 
 #include "platform/ui/QtMessageService.h"
@@ -130,8 +132,7 @@ int execModal(QDialog& dialog) {
         QTimer::singleShot(0, &dialog, [hook, d] {
             if (!d) return;
             // Let the first Activate run before the hook, as a user would see it.
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
+            yieldToEvents();
             if (!d) return;
             hook(*d);
             if (d && d->isVisible()) {
