@@ -521,10 +521,12 @@ private slots:
         QCOMPARE(fileCount(exitBackup, fx->password(), QStringLiteral("SELECT Count(*) FROM tblHistory")), history + 2);
     }
 
-    // The close request, and then a statement a second start hands over,
-    // while one menu backup waits for another program's write lock: the
-    // backup is made, the statement imported, and only then does the
-    // program close, once, its exit backup holding the imported rows.
+    // The close request, and then a statement handed over (the line a
+    // second start sends), while one menu backup waits for another
+    // program's write lock: the program will close once the backup is
+    // over, so the statement is not taken and the second start hears so
+    // (it tells its user); nothing is dropped in silence. The backup is
+    // made, and the program then closes once, with its exit backup.
     void aCloseRequestThenAStatementDuringOneBackupWait() {
         const int transactions = count(QStringLiteral("SELECT Count(*) FROM tblTransactions"));
         const QString statement = fx->env().path("statements/handed.qif");
@@ -540,37 +542,40 @@ private slots:
         cvtest::WriteLockHolder holder(fx->path(), fx->password());
         QVERIFY(cvtest::readRefused(fx->path(), fx->password()));
         QLocalSocket updater;
-        QProcess second;
+        QLocalSocket second;
+        QByteArray answer;
         int ticks = 0;
         bool sent = false;
-        bool started = false;
+        bool handed = false;
         QTimer driver;
         driver.setInterval(20);
         connect(&driver, &QTimer::timeout, this, [&] {
             ++ticks;
             if (ticks == 5 && !std::exchange(sent, true)) sendCloseRequest(updater);
-            if (logged(QStringLiteral("close request")) >= 0 && !std::exchange(started, true))
-                startSecond(second, statement);
-            if (started && second.state() == QProcess::NotRunning
-                && logged(QStringLiteral("statement handed over")) >= 0 && holder.holding())
-                holder.letGo();
+            if (logged(QStringLiteral("close request")) >= 0 && !std::exchange(handed, true)) {
+                second.connectToServer(closeRequestServerName(fx->path()));
+                QVERIFY(second.waitForConnected(5000));
+                second.write(importRequestLine(statement));
+                second.flush();
+            }
+            if (handed) answer += second.readAll();
+            if (answer.endsWith('\n') && holder.holding()) holder.letGo();
         });
         driver.start();
         FrmMain::instance().menuItem(QStringLiteral("mnuFileBackup"))->trigger();
-        QVERIFY(started);
+        QVERIFY(handed);
         QTRY_VERIFY2_WITH_TIMEOUT(log.contains(QStringLiteral("end")), qPrintable(seen()), 120000);
         driver.stop();
         QTest::qWait(200);
-        QCOMPARE(second.exitCode(), 0);
         QVERIFY(!FrmMain::exists());
+        QCOMPARE(answer, QByteArray(HandOffRefused));
         QCOMPARE(log.join(QLatin1String(", ")),
-                 QStringLiteral("close request, statement handed over, status:Files have been backed up to, "
-                                "import window, end"));
-        QCOMPARE(count(QStringLiteral("SELECT Count(*) FROM tblTransactions")), transactions + 2);
+                 QStringLiteral("close request, status:Files have been backed up to, end"));
+        QCOMPARE(count(QStringLiteral("SELECT Count(*) FROM tblTransactions")), transactions);
         QCOMPARE(fileCount(menuTarget, fx->password(), QStringLiteral("SELECT Count(*) FROM tblTransactions")),
                  transactions);
         QCOMPARE(fileCount(exitBackup, fx->password(), QStringLiteral("SELECT Count(*) FROM tblTransactions")),
-                 transactions + 2);
+                 transactions);
     }
 };
 
