@@ -1,6 +1,7 @@
 // What arrives while a command of many rows has the ledger in hand: the
-// composed program with its real socket, a statement file a real second
-// start hands over, and the update program's close request. A command that
+// composed program with its real socket, a statement file handed over as a
+// second start hands it (its line on the socket), and the update program's
+// close request. A command that
 // changes many rows keeps one write transaction open and lets events in
 // between its rows; a download waits for its reply with the window drawn.
 // Whatever came meanwhile runs once the command has returned: the statement
@@ -9,7 +10,6 @@
 // command, with its exit backup made.
 #include <QtTest>
 #include <QLocalSocket>
-#include <QProcess>
 
 #include "common/LocalQuoteServer.h"
 #include "common/ModCorvanta.h"
@@ -42,8 +42,6 @@
 using namespace cv;
 
 namespace {
-
-const QString Program = QStringLiteral(CV_BINARY_DIR "/apps/corvanta");
 
 // A query's first value, read through a connection of the test's own: what
 // the data file holds, committed.
@@ -157,12 +155,12 @@ class TestCommandHolds : public QObject {
         socket.write(CloseRequestText);
         socket.flush();
     }
-    static void startSecond(QProcess& second, const QString& statement) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        second.setProcessEnvironment(env);
-        second.setProcessChannelMode(QProcess::ForwardedChannels);
-        second.start(Program, {statement});
+    // The line a second start sends to hand its statement file over.
+    void handOver(QLocalSocket& socket, const QString& statement) {
+        socket.connectToServer(closeRequestServerName(fx->path()));
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(importRequestLine(statement));
+        socket.flush();
     }
     // Waits, inside whatever work lets events in now, until `done` holds:
     // the work stays on the stack meanwhile, as a slow step would keep it.
@@ -235,9 +233,9 @@ private slots:
         fx.reset();
     }
 
-    // A statement handed over by a second start while a command changes
-    // many rows in one write transaction (the hand-over lands between its
-    // first rows). The statement is imported after the command has
+    // A statement handed over (the line a second start sends over the
+    // program's socket) while a command changes many rows in one write
+    // transaction (the hand-over lands between its first rows). The statement is imported after the command has
     // returned, whole, or refused and told with nothing of it written; the
     // command's rows are all changed, or, when its last step fails, none.
     void aStatementHandedOverDuringACommandOfManyRows_data() {
@@ -302,7 +300,8 @@ private slots:
                                                    outcome == Outcome::RefusedAtSecond));
 
         FrmMain& m = mainWindow();
-        QProcess second;
+        QLocalSocket second;
+        QByteArray answer;
         bool during = false;
         QTimer driver;
         driver.setInterval(0); // at every turn of the command's yields
@@ -310,9 +309,10 @@ private slots:
             // Inside the command: its write transaction is open.
             if (during || !DataConnection().InTransaction()) return;
             during = true;
-            startSecond(second, statement);
+            handOver(second, statement);
             spinUntil([&] {
-                return second.state() == QProcess::NotRunning && logged(QStringLiteral("statement handed over")) >= 0;
+                answer += second.readAll();
+                return answer.endsWith('\n') && logged(QStringLiteral("statement handed over")) >= 0;
             });
         });
         driver.start();
@@ -349,8 +349,7 @@ private slots:
         }
         log << QStringLiteral("command returned");
         QVERIFY2(during, "the command ran no write transaction");
-        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(answer, QByteArray(HandOffTaken));
         // The statement's import has run (and told its end), after the command.
         const auto importTold = [&] {
             return !shell::ShellToolWindows::importRunning()
@@ -553,10 +552,7 @@ private slots:
             ++ticks;
             if (ticks == 5 && !std::exchange(sent, true)) sendCloseRequest(updater);
             if (logged(QStringLiteral("close request")) >= 0 && !std::exchange(handed, true)) {
-                second.connectToServer(closeRequestServerName(fx->path()));
-                QVERIFY(second.waitForConnected(5000));
-                second.write(importRequestLine(statement));
-                second.flush();
+                handOver(second, statement);
             }
             if (handed) answer += second.readAll();
             if (answer.endsWith('\n') && holder.holding()) holder.letGo();
