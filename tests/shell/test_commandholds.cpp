@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <QLocalSocket>
 
+#include "ComposedProgram.h"
 #include "common/LocalQuoteServer.h"
 #include "common/ModCorvanta.h"
 #include "datafile/Backup.h"
@@ -81,28 +82,13 @@ enum class Outcome { Imports, RefusedAtSecond, LastStepFails };
 
 class TestCommandHolds : public QObject {
     Q_OBJECT
-    std::unique_ptr<cvtest::DataFileFixture> fx;
-    std::unique_ptr<AnsweringMessages> script;
+    cvtest::ComposedProgram program;
+    std::unique_ptr<cvtest::DataFileFixture>& fx = program.fx;
+    std::unique_ptr<cvtest::ScriptedMessages>& script = program.script;
     // What happened, in order: requests received, the command's return,
     // import windows and the program's end.
-    QStringList log;
+    QStringList& log = program.log;
 
-    QString seen() const {
-        QStringList out = log;
-        for (const auto& b : script->boxes()) out << b.title + QLatin1Char(':') + b.text.left(120);
-        return out.join(QLatin1String(" | "));
-    }
-    int logged(const QString& start) const {
-        for (int i = 0; i < log.size(); ++i)
-            if (log.at(i).startsWith(start)) return i;
-        return -1;
-    }
-    QList<cvtest::RecordedBox> boxesTitled(const QString& title) const {
-        QList<cvtest::RecordedBox> out;
-        for (const auto& b : script->boxes())
-            if (b.title == title) out << b;
-        return out;
-    }
     int count(const QString& sql) const { return fileCount(fx->path(), fx->password(), sql); }
 
     FrmMain& mainWindow() {
@@ -148,20 +134,6 @@ class TestCommandHolds : public QObject {
             if (ListItem* it = reg->lvBank->findKey(QString::number(id) + QLatin1Char('*'))) it->setSelected(true);
         return *reg;
     }
-    // The request line the update program sends, over the program's socket.
-    void sendCloseRequest(QLocalSocket& socket) {
-        socket.connectToServer(closeRequestServerName(fx->path()));
-        QVERIFY(socket.waitForConnected(5000));
-        socket.write(CloseRequestText);
-        socket.flush();
-    }
-    // The line a second start sends to hand its statement file over.
-    void handOver(QLocalSocket& socket, const QString& statement) {
-        socket.connectToServer(closeRequestServerName(fx->path()));
-        QVERIFY(socket.waitForConnected(5000));
-        socket.write(importRequestLine(statement));
-        socket.flush();
-    }
     // Waits, inside whatever work lets events in now, until `done` holds:
     // the work stays on the stack meanwhile, as a slow step would keep it.
     static void spinUntil(const std::function<bool()>& done, int ms = 120000) {
@@ -182,23 +154,8 @@ private slots:
     void initTestCase() { shell::InstallShell(); }
 
     void init() {
-        fx = std::make_unique<cvtest::DataFileFixture>(true);
-        script = std::make_unique<AnsweringMessages>();
-        log.clear();
-        shell::setProgramEndHandler([this] { log << QStringLiteral("end"); });
-        shell::setSplashWait([] {});
-        cvtest::putSetting(QStringLiteral("ShowTips"), QStringLiteral("0"));
-        cvtest::putSetting(QStringLiteral("DBPath"), fx->path());
-        mod::SkipAutoBackup = true;
-        setModalHook([this](QDialog& d) {
-            if (auto* status = qobject_cast<FrmStatus*>(&d)) {
-                log << QStringLiteral("status:") + status->txtMessage->toPlainText().section(QLatin1Char('\n'), 0, 0).trimmed();
-                status->accept();
-            } else if (auto* import = qobject_cast<FrmImport*>(&d); import && import->isVisible()) {
-                log << QStringLiteral("import window");
-                import->lstAccount->setCurrentRow(0); // <Import All Accounts Automatically>
-                import->cmdAccept->click();
-            } else if (auto* reconcile = qobject_cast<FrmReconcile*>(&d); reconcile && reconcile->isVisible()) {
+        program.start(this, std::make_unique<AnsweringMessages>(), [](QDialog& d) {
+            if (auto* reconcile = qobject_cast<FrmReconcile*>(&d); reconcile && reconcile->isVisible()) {
                 reconcile->cmdSelect->click();
                 reconcile->cmdAccept->click();
                 if (reconcile->isVisible()) reconcile->reject();
@@ -208,30 +165,8 @@ private slots:
                 if (multi->isVisible()) multi->reject();
             }
         });
-        QVERIFY(shell::RunStartApplication());
-        QVERIFY(FrmMain::exists());
-        QCOMPARE(int(shell::ClaimDataFileForRun(fx->path())), int(DataFileClaimResult::Claimed));
-        QVERIFY(shell::closeRequestListener()->isListening());
-        connect(shell::closeRequestListener(), &shell::CloseRequestListener::closeRequested, this,
-                [this] { log << QStringLiteral("close request"); });
-        connect(shell::closeRequestListener(), &shell::CloseRequestListener::importRequested, this,
-                [this] { log << QStringLiteral("statement handed over"); });
     }
-    void cleanup() {
-        disconnect(shell::closeRequestListener(), nullptr, this, nullptr);
-        setModalHook({});
-        setBackupWaitForTesting(0);
-        mod::SkipAutoBackup = true;
-        if (FrmMain::exists()) cvtest::tearDownMainWindow();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        // A statement a test left untaken is not the next test's.
-        shell::refuseHandedStatements();
-        shell::ReleaseDataFileClaim();
-        shell::setSplashWait(nullptr);
-        shell::setProgramEndHandler(nullptr);
-        script.reset();
-        fx.reset();
-    }
+    void cleanup() { program.stop(); }
 
     // A statement handed over (the line a second start sends over the
     // program's socket) while a command changes many rows in one write
@@ -309,10 +244,10 @@ private slots:
             // Inside the command: its write transaction is open.
             if (during || !DataConnection().InTransaction()) return;
             during = true;
-            handOver(second, statement);
+            program.send(second, importRequestLine(statement));
             spinUntil([&] {
                 answer += second.readAll();
-                return answer.endsWith('\n') && logged(QStringLiteral("statement handed over")) >= 0;
+                return answer.endsWith('\n') && program.logged(QStringLiteral("statement handed over")) >= 0;
             });
         });
         driver.start();
@@ -353,15 +288,15 @@ private slots:
         // The statement's import has run (and told its end), after the command.
         const auto importTold = [&] {
             return !shell::ShellToolWindows::importRunning()
-                   && !(boxesTitled(QStringLiteral("File Import")).isEmpty()
-                        && boxesTitled(QStringLiteral("Import Warning")).isEmpty());
+                   && !(program.boxesTitled(QStringLiteral("File Import")).isEmpty()
+                        && program.boxesTitled(QStringLiteral("Import Warning")).isEmpty());
         };
-        QTRY_VERIFY2_WITH_TIMEOUT(importTold(), qPrintable(seen()), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(importTold(), qPrintable(program.seen()), 60000);
         driver.stop();
         QTest::qWait(100);
-        QVERIFY2(logged(QStringLiteral("statement handed over")) < logged(QStringLiteral("command returned")),
-                 qPrintable(seen()));
-        QVERIFY2(logged(QStringLiteral("command returned")) < logged(QStringLiteral("import window")), qPrintable(seen()));
+        QVERIFY2(program.logged(QStringLiteral("statement handed over")) < program.logged(QStringLiteral("command returned")),
+                 qPrintable(program.seen()));
+        QVERIFY2(program.logged(QStringLiteral("command returned")) < program.logged(QStringLiteral("import window")), qPrintable(program.seen()));
         QCOMPARE(log.count(QStringLiteral("import window")), 1);
 
         // The command: all rows or none, and a failure told.
@@ -395,15 +330,15 @@ private slots:
                                                   "t.PayeeID = p.PayeeID WHERE p.Payee LIKE 'Held payee%'"));
         if (outcome == Outcome::RefusedAtSecond) {
             QCOMPARE(imported, 0);
-            const QList<cvtest::RecordedBox> told = boxesTitled(QStringLiteral("Import Warning"));
+            const QList<cvtest::RecordedBox> told = program.boxesTitled(QStringLiteral("Import Warning"));
             QCOMPARE(told.size(), 1);
             QVERIFY2(told.first().text.endsWith(QStringLiteral("Nothing was imported.")), qPrintable(told.first().text));
         } else {
             QCOMPARE(imported, 2);
-            QVERIFY2(!boxesTitled(QStringLiteral("File Import")).isEmpty()
-                         && boxesTitled(QStringLiteral("File Import")).last().text.startsWith(
+            QVERIFY2(!program.boxesTitled(QStringLiteral("File Import")).isEmpty()
+                         && program.boxesTitled(QStringLiteral("File Import")).last().text.startsWith(
                              QStringLiteral("File Import Complete")),
-                     qPrintable(seen()));
+                     qPrintable(program.seen()));
         }
         const int deleted = command == Command::RegisterDelete && commandDone ? Rows : 0;
         QCOMPARE(count(QStringLiteral("SELECT Count(*) FROM tblTransactions")),
@@ -434,20 +369,20 @@ private slots:
         connect(&driver, &QTimer::timeout, this, [&] {
             if (sent || !DataConnection().InTransaction()) return;
             sent = true;
-            sendCloseRequest(updater);
-            spinUntil([&] { return logged(QStringLiteral("close request")) >= 0; }, 30000);
+            program.send(updater, CloseRequestText);
+            spinUntil([&] { return program.logged(QStringLiteral("close request")) >= 0; }, 30000);
         });
         driver.start();
         QPointer<QAction> item(reg.mnuTransDel);
         item->trigger();
         log << QStringLiteral("command returned");
         QVERIFY(sent);
-        QTRY_VERIFY2_WITH_TIMEOUT(log.contains(QStringLiteral("end")), qPrintable(seen()), 120000);
+        QTRY_VERIFY2_WITH_TIMEOUT(log.contains(QStringLiteral("end")), qPrintable(program.seen()), 120000);
         driver.stop();
         QTest::qWait(200); // a second end would come now
         QVERIFY(!FrmMain::exists());
         QCOMPARE(log.join(QLatin1String(", ")), QStringLiteral("close request, command returned, end"));
-        QVERIFY2(boxesTitled(QStringLiteral("Backup Files")).isEmpty(), qPrintable(seen()));
+        QVERIFY2(program.boxesTitled(QStringLiteral("Backup Files")).isEmpty(), qPrintable(program.seen()));
         // The delete is in the data file, and in the exit backup.
         QCOMPARE(count(QStringLiteral("SELECT Count(*) FROM tblTransactions WHERE Description = 'Bulk'")), 0);
         QCOMPARE(count(QStringLiteral("SELECT Count(*) FROM tblTransactions")), left);
@@ -497,15 +432,15 @@ private slots:
             // The first request is at the server, its reply seconds away.
             if (sent || server.requests().isEmpty()) return;
             sent = true;
-            sendCloseRequest(updater);
-            spinUntil([&] { return logged(QStringLiteral("close request")) >= 0; }, 30000);
+            program.send(updater, CloseRequestText);
+            spinUntil([&] { return program.logged(QStringLiteral("close request")) >= 0; }, 30000);
         });
         driver.start();
         QPointer<QPushButton> button(pane->cmdDownload);
         button->click();
         log << QStringLiteral("command returned");
         QVERIFY(sent);
-        QTRY_VERIFY2_WITH_TIMEOUT(log.contains(QStringLiteral("end")), qPrintable(seen()), 120000);
+        QTRY_VERIFY2_WITH_TIMEOUT(log.contains(QStringLiteral("end")), qPrintable(program.seen()), 120000);
         driver.stop();
         QTest::qWait(200);
         setDownloadTimeout(timeout);
@@ -513,7 +448,7 @@ private slots:
         QCOMPARE(log.join(QLatin1String(", ")), QStringLiteral("close request, command returned, end"));
         QCOMPARE(server.replied().size(), 2);
         QCOMPARE(script->countStartingWith(QStringLiteral("Downloading latest stock prices now complete")), 1);
-        QVERIFY2(boxesTitled(QStringLiteral("Backup Files")).isEmpty(), qPrintable(seen()));
+        QVERIFY2(program.boxesTitled(QStringLiteral("Backup Files")).isEmpty(), qPrintable(program.seen()));
         QCOMPARE(count(QStringLiteral("SELECT Count(*) FROM tblHistory")), history + 2);
         QCOMPARE(fileValue(exitBackup, fx->password(), QStringLiteral("PRAGMA integrity_check")).toString(),
                  QStringLiteral("ok"));
@@ -550,9 +485,9 @@ private slots:
         driver.setInterval(20);
         connect(&driver, &QTimer::timeout, this, [&] {
             ++ticks;
-            if (ticks == 5 && !std::exchange(sent, true)) sendCloseRequest(updater);
-            if (logged(QStringLiteral("close request")) >= 0 && !std::exchange(handed, true)) {
-                handOver(second, statement);
+            if (ticks == 5 && !std::exchange(sent, true)) program.send(updater, CloseRequestText);
+            if (program.logged(QStringLiteral("close request")) >= 0 && !std::exchange(handed, true)) {
+                program.send(second, importRequestLine(statement));
             }
             if (handed) answer += second.readAll();
             if (answer.endsWith('\n') && holder.holding()) holder.letGo();
@@ -560,7 +495,7 @@ private slots:
         driver.start();
         FrmMain::instance().menuItem(QStringLiteral("mnuFileBackup"))->trigger();
         QVERIFY(handed);
-        QTRY_VERIFY2_WITH_TIMEOUT(log.contains(QStringLiteral("end")), qPrintable(seen()), 120000);
+        QTRY_VERIFY2_WITH_TIMEOUT(log.contains(QStringLiteral("end")), qPrintable(program.seen()), 120000);
         driver.stop();
         QTest::qWait(200);
         QVERIFY(!FrmMain::exists());

@@ -10,6 +10,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 
+#include "ComposedProgram.h"
 #include "common/ModCorvanta.h"
 #include "datafile/Backup.h"
 #include "platform/CloseRequest.h"
@@ -74,82 +75,21 @@ enum class Phase { LetGoDuringTheWait, HeldPastTheWait, DuringTheCopy };
 
 class TestHeldRequests : public QObject {
     Q_OBJECT
-    std::unique_ptr<cvtest::DataFileFixture> fx;
-    std::unique_ptr<cvtest::ScriptedMessages> script;
+    cvtest::ComposedProgram program;
+    std::unique_ptr<cvtest::DataFileFixture>& fx = program.fx;
+    std::unique_ptr<cvtest::ScriptedMessages>& script = program.script;
     // What happened, in order: requests received, status windows and
     // import windows shown, the end of the program.
-    QStringList log;
-    std::function<void(QDialog&)> onStatus;
-
-    QList<cvtest::RecordedBox> boxesTitled(const QString& title) const {
-        QList<cvtest::RecordedBox> out;
-        for (const auto& b : script->boxes())
-            if (b.kind == QLatin1String("msgbox") && b.title == title) out << b;
-        return out;
-    }
-    QString seenBoxes() const {
-        QStringList seen;
-        for (const auto& b : script->boxes()) seen << b.title + QLatin1Char(':') + b.text;
-        return seen.join(QLatin1String(" | "));
-    }
-    int logged(const QString& start) const {
-        for (int i = 0; i < log.size(); ++i)
-            if (log.at(i).startsWith(start)) return i;
-        return -1;
-    }
-    // The request line the update program sends, over the program's socket.
-    void sendCloseRequest(QLocalSocket& socket) {
-        socket.connectToServer(closeRequestServerName(fx->path()));
-        QVERIFY(socket.waitForConnected(5000));
-        socket.write(CloseRequestText);
-        socket.flush();
-    }
+    QStringList& log = program.log;
+    std::function<void(QDialog&)>& onStatus = program.onStatus;
 
 private slots:
     void initTestCase() { shell::InstallShell(); }
 
-    void init() {
-        fx = std::make_unique<cvtest::DataFileFixture>(true);
-        script = std::make_unique<cvtest::ScriptedMessages>();
-        log.clear();
-        onStatus = nullptr;
-        shell::setProgramEndHandler([this] { log << QStringLiteral("end"); });
-        shell::setSplashWait([] {});
-        cvtest::putSetting(QStringLiteral("ShowTips"), QStringLiteral("0"));
-        cvtest::putSetting(QStringLiteral("DBPath"), fx->path());
-        setModalHook([this](QDialog& d) {
-            if (auto* status = qobject_cast<FrmStatus*>(&d)) {
-                log << QStringLiteral("status:") + status->txtMessage->toPlainText().section(QLatin1Char('\n'), 0, 0).trimmed();
-                if (onStatus) onStatus(d);
-                status->accept();
-            } else if (auto* import = qobject_cast<FrmImport*>(&d); import && import->isVisible()) {
-                log << QStringLiteral("import window");
-                import->lstAccount->setCurrentRow(0); // <Import All Accounts Automatically>
-                import->cmdAccept->click();
-            }
-        });
-        QVERIFY(shell::RunStartApplication());
-        QVERIFY(FrmMain::exists());
-        // The file is this run's, and its socket listens, as after a start.
-        QCOMPARE(int(shell::ClaimDataFileForRun(fx->path())), int(DataFileClaimResult::Claimed));
-        QVERIFY(shell::closeRequestListener()->isListening());
-        connect(shell::closeRequestListener(), &shell::CloseRequestListener::closeRequested, this,
-                [this] { log << QStringLiteral("close request"); });
-        connect(shell::closeRequestListener(), &shell::CloseRequestListener::importRequested, this,
-                [this] { log << QStringLiteral("statement handed over"); });
-    }
+    void init() { program.start(this); }
     void cleanup() {
-        disconnect(shell::closeRequestListener(), nullptr, this, nullptr);
-        setModalHook({});
-        setBackupWaitForTesting(0);
         db::setBackupStepPagesForTesting(0);
-        if (FrmMain::exists()) cvtest::tearDownMainWindow();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        shell::ReleaseDataFileClaim();
-        shell::setSplashWait(nullptr);
-        shell::setProgramEndHandler(nullptr);
-        script.reset();
-        fx.reset();
+        program.stop();
     }
 
     // File > Backup while another program holds the write lock; the update
@@ -203,17 +143,17 @@ private slots:
                               .isEmpty();
             switch (phase) {
             case Phase::LetGoDuringTheWait:
-                if (ticks == 10 && !std::exchange(sent, true)) sendCloseRequest(updater);
+                if (ticks == 10 && !std::exchange(sent, true)) program.send(updater, CloseRequestText);
                 // Let go once the request is in and the program has had time
                 // to act on it.
-                if (logged(QStringLiteral("close request")) >= 0 && ticks >= 40 && holder.holding()) holder.letGo();
+                if (program.logged(QStringLiteral("close request")) >= 0 && ticks >= 40 && holder.holding()) holder.letGo();
                 break;
             case Phase::HeldPastTheWait:
-                if (ticks == 10 && !std::exchange(sent, true)) sendCloseRequest(updater);
+                if (ticks == 10 && !std::exchange(sent, true)) program.send(updater, CloseRequestText);
                 break;
             case Phase::DuringTheCopy:
                 if (ticks == 10 && holder.holding()) holder.letGo();
-                if (copying && !std::exchange(sent, true)) sendCloseRequest(updater);
+                if (copying && !std::exchange(sent, true)) program.send(updater, CloseRequestText);
                 break;
             }
         });
@@ -221,7 +161,7 @@ private slots:
         FrmMain::instance().menuItem(QStringLiteral("mnuFileBackup"))->trigger();
         QVERIFY2(sent, "the backup ended before the request was sent");
         // The request came while the backup was at work, and nothing of it ran there.
-        QCOMPARE(logged(QStringLiteral("close request")), 0);
+        QCOMPARE(program.logged(QStringLiteral("close request")), 0);
         QVERIFY2(FrmMain::exists(), qPrintable(log.join(QLatin1String(", "))));
         QCOMPARE(log.count(QStringLiteral("end")), 0);
         QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("end")), 120000);
@@ -236,14 +176,14 @@ private slots:
                                         : QStringLiteral("status:Files could not be backed up to"),
                                    QStringLiteral("end")}));
         if (phase == Phase::DuringTheCopy) QVERIFY(copying);
-        const QList<cvtest::RecordedBox> larger = boxesTitled(QStringLiteral("Backup Data Files"));
+        const QList<cvtest::RecordedBox> larger = program.boxesTitled(QStringLiteral("Backup Data Files"));
         QCOMPARE(larger.size(), 2); // the menu's first question, the exit backup's one question
         QVERIFY(larger.last().text.startsWith(QStringLiteral("Your current data file is smaller")));
         if (made) {
-            QCOMPARE(boxesTitled(QStringLiteral("Backup Files")).size(), 0);
+            QCOMPARE(program.boxesTitled(QStringLiteral("Backup Files")).size(), 0);
             QCOMPARE(ledgerState(menuTarget, fx->password()), before);
         } else {
-            const QList<cvtest::RecordedBox> failed = boxesTitled(QStringLiteral("Backup Files"));
+            const QList<cvtest::RecordedBox> failed = program.boxesTitled(QStringLiteral("Backup Files"));
             QCOMPARE(failed.size(), 1);
             QVERIFY2(failed.first().text.contains(QStringLiteral("is being written by another program")),
                      qPrintable(failed.first().text));
@@ -285,7 +225,7 @@ private slots:
                 second.start(Program, {statement});
             }
             // The second start has handed its file over and ended: the lock goes.
-            if (second.state() == QProcess::NotRunning && logged(QStringLiteral("statement handed over")) >= 0
+            if (second.state() == QProcess::NotRunning && program.logged(QStringLiteral("statement handed over")) >= 0
                 && holder.holding())
                 holder.letGo();
         });
@@ -295,7 +235,7 @@ private slots:
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QTRY_VERIFY2_WITH_TIMEOUT(log.contains(QStringLiteral("import window")) && !shell::ShellToolWindows::importRunning(),
-                                  qPrintable(log.join(QLatin1String(", ")) + seenBoxes()), 120000);
+                                  qPrintable(log.join(QLatin1String(", ")) + program.seen()), 120000);
         driver.stop();
         QCOMPARE(log, QStringList({QStringLiteral("statement handed over"),
                                    QStringLiteral("status:Files have been backed up to"),
@@ -335,9 +275,9 @@ private slots:
             script->answerFile(statement);
             FrmMain::instance().menuItem(QStringLiteral("mnuFileImport"))->trigger();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!boxesTitled(QStringLiteral("File Import")).isEmpty(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!program.boxesTitled(QStringLiteral("File Import")).isEmpty(), 60000);
         QTest::qWait(200);
-        const QList<cvtest::RecordedBox> told = boxesTitled(QStringLiteral("File Import"));
+        const QList<cvtest::RecordedBox> told = program.boxesTitled(QStringLiteral("File Import"));
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().text.startsWith(
                      QStringLiteral("The accounts could not be read from the data file, so nothing has been imported."))
@@ -354,7 +294,7 @@ private slots:
         script->answer(vbYes);
         FrmMain::instance().menuItem(QStringLiteral("mnuFileImport"))->trigger();
         QVERIFY(log.contains(QStringLiteral("import window")));
-        QVERIFY2(ledgerState(fx->path(), fx->password()) != before, qPrintable(seenBoxes()));
+        QVERIFY2(ledgerState(fx->path(), fx->password()) != before, qPrintable(program.seen()));
     }
 
     // Another program takes the data file after the account was chosen:
@@ -375,7 +315,7 @@ private slots:
         script->answerFile(statement);
         FrmMain::instance().menuItem(QStringLiteral("mnuFileImport"))->trigger();
         QVERIFY(holder && cvtest::readRefused(fx->path(), fx->password()));
-        const QList<cvtest::RecordedBox> told = boxesTitled(QStringLiteral("File Import"));
+        const QList<cvtest::RecordedBox> told = program.boxesTitled(QStringLiteral("File Import"));
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().text.contains(QStringLiteral("in use by another program")), qPrintable(told.first().text));
         QCOMPARE(script->countStartingWith(QStringLiteral("Do you wish to import")), 0);
