@@ -1,6 +1,7 @@
 #include "transfer/ui/ImportFile.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 #include "common/ErrorReport.h"
 #include "common/FileDialogs.h"
@@ -126,17 +127,23 @@ ImportOutcome ImportFileDriver::readAndApply(const QString& path, const ImportCh
     }
     const StatementKind kind = statementKindOf(path);
     if (kind == StatementKind::None) return out; // no reader for it: nothing is imported
-    m_running = true;
     // The window repaints while the rows go in: nothing that arrives then
     // (a close request, a statement handed over) runs before they are in.
     const DataFileWork work;
+    m_running = true;
     if (m_host.setBusy) m_host.setBusy(true);
+    const auto done = [this] {
+        if (m_host.setBusy) m_host.setBusy(false);
+        m_running = false;
+    };
+    // Whatever ends the apply (a failure too), the window takes input again.
+    auto busy = qScopeGuard(done);
     QByteArray bytes;
     const bool read = file.readAll(&bytes);
     file.close();
     if (!read) {
-        if (m_host.setBusy) m_host.setBusy(false);
-        m_running = false;
+        busy.dismiss();
+        done();
         refuse();
         return out;
     }
@@ -151,8 +158,6 @@ ImportOutcome ImportFileDriver::readAndApply(const QString& path, const ImportCh
         target.progress = [&progress](int done, int total) { progress.moved(done, total); };
         out = applyStatement(DataObject(), st, target);
     }
-    if (m_host.setBusy) m_host.setBusy(false);
-    m_running = false;
     return out;
 }
 
