@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <QLocalSocket>
 
+#include "ComposedProgram.h"
 #include "common/ModCorvanta.h"
 #include "platform/CloseRequest.h"
 #include "platform/db/Ado.h"
@@ -55,22 +56,12 @@ void spinUntil(const std::function<bool()>& done, int ms) {
 
 class TestImportHolds : public QObject {
     Q_OBJECT
-    std::unique_ptr<cvtest::DataFileFixture> fx;
-    std::unique_ptr<ImportMessages> script;
+    cvtest::ComposedProgram program;
+    std::unique_ptr<cvtest::DataFileFixture>& fx = program.fx;
+    ImportMessages* script = nullptr;
     // Requests received, import windows shown, imports returned, the end.
-    QStringList log;
+    QStringList& log = program.log;
 
-    QString seen() const {
-        QStringList out = log;
-        for (const auto& b : script->boxes()) out << b.title + QLatin1Char(':') + b.text.left(120);
-        return out.join(QLatin1String(" | "));
-    }
-    int logged(const QString& entry) const { return int(log.indexOf(entry)); }
-    int boxesTitled(const QString& title) const {
-        int n = 0;
-        for (const auto& b : script->boxes()) n += b.title == title;
-        return n;
-    }
     // What the data file holds, committed, read through a connection of the test's own.
     QString fileValue(const QString& sql) const {
         db::Connection c;
@@ -91,12 +82,6 @@ class TestImportHolds : public QObject {
                                               payee));
         return path;
     }
-    void send(QLocalSocket& socket, const QByteArray& line) {
-        socket.connectToServer(closeRequestServerName(fx->path()));
-        QVERIFY(socket.waitForConnected(5000));
-        socket.write(line);
-        socket.flush();
-    }
     void importFromTheMenu(const QString& path) {
         script->answerFile(path);
         FrmMain::instance().menuItem(QStringLiteral("mnuFileImport"))->trigger();
@@ -104,7 +89,7 @@ class TestImportHolds : public QObject {
     }
     // The program goes on as before: the window takes input again.
     void verifyTheProgramGoesOn() {
-        QVERIFY2(FrmMain::exists() && !log.contains(QStringLiteral("end")), qPrintable(seen()));
+        QVERIFY2(FrmMain::exists() && !log.contains(QStringLiteral("end")), qPrintable(program.seen()));
         QVERIFY(FrmMain::instance().isEnabled());
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(fileValue(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
@@ -114,40 +99,13 @@ private slots:
     void initTestCase() { shell::InstallShell(); }
 
     void init() {
-        fx = std::make_unique<cvtest::DataFileFixture>(true);
-        script = std::make_unique<ImportMessages>();
-        log.clear();
-        shell::setProgramEndHandler([this] { log << QStringLiteral("end"); });
-        shell::setSplashWait([] {});
-        cvtest::putSetting(QStringLiteral("ShowTips"), QStringLiteral("0"));
-        cvtest::putSetting(QStringLiteral("DBPath"), fx->path());
-        mod::SkipAutoBackup = true;
-        setModalHook([this](QDialog& d) {
-            if (auto* import = qobject_cast<FrmImport*>(&d); import && import->isVisible()) {
-                log << QStringLiteral("import window");
-                import->lstAccount->setCurrentRow(0); // <Import All Accounts Automatically>
-                import->cmdAccept->click();
-            }
-        });
-        QVERIFY(shell::RunStartApplication());
-        QCOMPARE(int(shell::ClaimDataFileForRun(fx->path())), int(DataFileClaimResult::Claimed));
-        QVERIFY(shell::closeRequestListener()->isListening());
-        connect(shell::closeRequestListener(), &shell::CloseRequestListener::closeRequested, this,
-                [this] { log << QStringLiteral("close request"); });
-        connect(shell::closeRequestListener(), &shell::CloseRequestListener::importRequested, this,
-                [this] { log << QStringLiteral("statement handed over"); });
+        auto messages = std::make_unique<ImportMessages>();
+        script = messages.get();
+        program.start(this, std::move(messages));
     }
     void cleanup() {
-        disconnect(shell::closeRequestListener(), nullptr, this, nullptr);
-        setModalHook({});
-        if (FrmMain::exists()) cvtest::tearDownMainWindow();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        shell::refuseHandedStatements();
-        shell::ReleaseDataFileClaim();
-        shell::setSplashWait(nullptr);
-        shell::setProgramEndHandler(nullptr);
-        script.reset();
-        fx.reset();
+        script = nullptr;
+        program.stop();
     }
 
     // File > Import: a statement is handed over (the line a second start
@@ -167,25 +125,25 @@ private slots:
         connect(&driver, &QTimer::timeout, this, [&] {
             if (duringRows || !shell::ShellToolWindows::importRunning() || !DataConnection().InTransaction()) return;
             duringRows = true;
-            send(second, importRequestLine(handed));
+            program.send(second, importRequestLine(handed));
             spinUntil([&] {
                 answer += second.readAll();
-                return answer.endsWith('\n') && logged(QStringLiteral("statement handed over")) >= 0;
+                return answer.endsWith('\n') && program.logged(QStringLiteral("statement handed over")) >= 0;
             }, 30000);
         });
         bool inTheBox = false;
         script->atCompletion = [&] {
             inTheBox = true;
-            send(updater, CloseRequestText);
-            spinUntil([&] { return logged(QStringLiteral("close request")) >= 0; }, 30000);
+            program.send(updater, CloseRequestText);
+            spinUntil([&] { return program.logged(QStringLiteral("close request")) >= 0; }, 30000);
             spinUntil([] { return false; }, 300); // what was let run would run now
         };
         driver.start();
         importFromTheMenu(menu);
-        QVERIFY2(duringRows, qPrintable(seen()));
+        QVERIFY2(duringRows, qPrintable(program.seen()));
         QVERIFY(inTheBox);
         QCOMPARE(answer, QByteArray(HandOffTaken));
-        QTRY_VERIFY2_WITH_TIMEOUT(log.contains(QStringLiteral("end")), qPrintable(seen()), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(log.contains(QStringLiteral("end")), qPrintable(program.seen()), 60000);
         driver.stop();
         QTest::qWait(200); // a second end would come now
         QCOMPARE(log.join(QLatin1String(", ")),
@@ -204,7 +162,7 @@ private slots:
         const QString next = statement(QStringLiteral("next.qif"), "Next payee");
         script->atCompletion = [] { throw std::runtime_error("the box could not be shown"); };
         importFromTheMenu(failing);
-        QCOMPARE(boxesTitled(QStringLiteral("Error Occured")), 1);
+        QCOMPARE(program.boxesTitled(QStringLiteral("Error Occured")).size(), 1);
         importFromTheMenu(next);
         QCOMPARE(log.count(QStringLiteral("import window")), 2);
         QCOMPARE(rowsOf(QStringLiteral("Failing payee")), 2);
@@ -218,10 +176,10 @@ private slots:
         const QString handed = statement(QStringLiteral("handed.qif"), "Handed payee");
         script->atCompletion = [] { throw std::runtime_error("the box could not be shown"); };
         QLocalSocket second;
-        send(second, importRequestLine(handed));
-        QTRY_VERIFY2_WITH_TIMEOUT(boxesTitled(QStringLiteral("Error Occured")) == 1, qPrintable(seen()), 30000);
+        program.send(second, importRequestLine(handed));
+        QTRY_VERIFY2_WITH_TIMEOUT(program.boxesTitled(QStringLiteral("Error Occured")).size() == 1, qPrintable(program.seen()), 30000);
         QTest::qWait(200);
-        QVERIFY2(script->last().text.contains(QStringLiteral("the box could not be shown")), qPrintable(seen()));
+        QVERIFY2(script->last().text.contains(QStringLiteral("the box could not be shown")), qPrintable(program.seen()));
         QCOMPARE(log.count(QStringLiteral("import window")), 1);
         QCOMPARE(rowsOf(QStringLiteral("Handed payee")), 2);
         verifyTheProgramGoesOn();
