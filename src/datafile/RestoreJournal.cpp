@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "common/ErrorReport.h"
+#include "datafile/TransferFile.h"
 #include "platform/MessageService.h"
 #include "platform/ModRegAPI.h"
 #include "platform/SafeFiles.h"
@@ -67,16 +68,49 @@ bool sameFileAs(const struct stat& st, const Step& s) {
 
 QString journalPath(const QString& folder) { return folder + QLatin1Char('/') + QLatin1String(RestoreJournalName); }
 
+// The data folder, opened once for all a start or a restore does with the
+// journal's files: each is taken in it by its bare name (openat, renameat,
+// unlinkat), and no link on the way is followed. The folder's own path is
+// the user's (DBPath), reached through its links as the data file is.
+struct FolderHandle {
+    int fd = -1;
+    explicit FolderHandle(const QString& folder) {
+        if (!folder.isEmpty())
+            fd = ::open(QFile::encodeName(realFilePath(folder)).constData(),
+                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    ~FolderHandle() {
+        if (fd >= 0) ::close(fd);
+    }
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+};
+
+QByteArray nameBytes(const QString& name) { return QFile::encodeName(name); }
+
 // A bare name in the folder.
 bool plainName(const QString& name) {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
-           && name != QLatin1String("..");
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0))
+           && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
-// The part file name a write of `target` uses (".<target>.XXXXXX.part").
-bool partNameOf(const QString& part, const QString& target) {
-    const QString prefix = QLatin1Char('.') + target + QLatin1Char('.');
-    return part.size() == prefix.size() + 6 + 5 && part.startsWith(prefix) && part.endsWith(QLatin1String(".part"));
+// What the journal names that is not one of the files a restore into the
+// folder makes (a name, quoted, or the number of its files), empty when
+// there is none. A restore writes two steps,
+// the data file first and its transfer file second (a set of one file takes
+// its name without a journal), each with the part file AtomicFile made for
+// it beside its target.
+QString nameNotTheRestores(const Journal& j) {
+    auto quoted = [](const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); };
+    if (j.steps.size() != 2)
+        return QStringLiteral("%1 files in place of a data file and its transfer file").arg(j.steps.size());
+    const Step& data = j.steps[0];
+    const Step& transfer = j.steps[1];
+    if (!plainName(data.target) || data.target == QLatin1String(RestoreJournalName)) return quoted(data.target);
+    if (transfer.target != transferNameFor(data.target)) return quoted(transfer.target);
+    for (const Step& s : j.steps)
+        if (!isPartFileNameOf(s.part, s.target)) return quoted(s.part);
+    return QString();
 }
 
 QByteArray journalText(const Journal& j) {
@@ -88,20 +122,27 @@ QByteArray journalText(const Journal& j) {
     return text;
 }
 
-// Reads the journal at `path`; false when there is none, or when the file
-// there is not one a restore of this user's wrote (it is then left alone).
-bool readJournal(const QString& path, Journal& out) {
+enum class JournalRead {
+    None,    // no journal, or a file that is not one a restore of this user's wrote: left alone unsaid
+    Refused, // a journal that names another file than the restore's: left alone, and told
+    Read,
+};
+
+// Reads the journal in the folder open as `folderFd`. Refused: `named` is
+// the first name in it that a restore does not make.
+JournalRead readJournal(int folderFd, Journal& out, QString* named = nullptr) {
+    if (folderFd < 0) return JournalRead::None;
     struct stat st {};
-    const int fd = openPlainFile(path, O_RDONLY | O_NOFOLLOW, &st);
-    if (fd < 0) return false;
+    const int fd = openPlainFileAt(folderFd, QLatin1String(RestoreJournalName), O_RDONLY | O_NOFOLLOW, &st);
+    if (fd < 0) return JournalRead::None;
     QFile file;
     if (st.st_uid != ::geteuid() || st.st_size > MaxJournalBytes
         || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         if (!file.isOpen()) ::close(fd);
-        return false;
+        return JournalRead::None;
     }
     const QList<QByteArray> lines = file.readAll().split('\n');
-    if (lines.isEmpty() || lines.first() != JournalHeader) return false;
+    if (lines.isEmpty() || lines.first() != JournalHeader) return JournalRead::None;
     Journal j;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> parts = lines[i].split(' ');
@@ -114,20 +155,29 @@ bool readJournal(const QString& path, Journal& out) {
             s.inode = parts[3].toULongLong(&a);
             s.size = parts[4].toLongLong(&b);
             s.modified = parts[5].toLongLong(&c);
-            if (!a || !b || !c || !plainName(s.target) || !partNameOf(s.part, s.target)) return false;
+            if (!a || !b || !c) return JournalRead::None;
             j.steps.push_back(s);
         } else {
-            return false;
+            return JournalRead::None;
         }
     }
-    if (j.backup.isEmpty() || j.steps.empty()) return false;
+    if (j.backup.isEmpty() || j.steps.empty()) return JournalRead::None;
+    if (const QString other = nameNotTheRestores(j); !other.isEmpty()) {
+        if (named) *named = other;
+        return JournalRead::Refused;
+    }
     out = j;
-    return true;
+    return JournalRead::Read;
+}
+
+void removeJournal(int folderFd) {
+    ::unlinkat(folderFd, RestoreJournalName, 0);
+    syncFileDescriptor(folderFd);
 }
 
 void removeJournal(const QString& folder) {
-    ::unlink(QFile::encodeName(journalPath(folder)).constData());
-    syncFolder(folder);
+    const FolderHandle dir(folder);
+    if (dir.fd >= 0) removeJournal(dir.fd);
 }
 
 // Where one file of a cut-off restore stands.
@@ -136,6 +186,7 @@ enum class StepState {
     Placed,  // the part file has taken the target's name
     Gone,    // neither: the part file went another way
     Held,    // its part file is held by a writer: the restore is running
+    Foreign, // something else than a plain file has the part's name (a link, a folder): not the restore's
 };
 
 struct Found {
@@ -143,10 +194,10 @@ struct Found {
     int fd = -1;
 };
 
-Found look(const QString& folder, const Step& s) {
-    const QString part = folder + QLatin1Char('/') + s.part;
+Found look(int folderFd, const Step& s) {
     struct stat st {};
-    const int fd = openPlainFile(part, O_RDONLY | O_NOFOLLOW, &st);
+    const int fd = openPlainFileAt(folderFd, s.part, O_RDONLY | O_NOFOLLOW, &st);
+    if (fd < 0 && (errno == ELOOP || st.st_mode != 0)) return {StepState::Foreign};
     if (fd >= 0) {
         if (st.st_uid == ::geteuid() && sameFileAs(st, s)) {
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return {StepState::Waiting, fd};
@@ -157,7 +208,7 @@ Found look(const QString& folder, const Step& s) {
     }
     // In place by its inode alone: a data file opened since has changed.
     struct stat target {};
-    if (::lstat(QFile::encodeName(folder + QLatin1Char('/') + s.target).constData(), &target) == 0
+    if (::fstatat(folderFd, nameBytes(s.target).constData(), &target, AT_SYMLINK_NOFOLLOW) == 0
         && S_ISREG(target.st_mode) && quint64(target.st_ino) == s.inode)
         return {StepState::Placed};
     return {StepState::Gone};
@@ -165,6 +216,18 @@ Found look(const QString& folder, const Step& s) {
 
 // The paths of the steps' targets, for a message.
 QString targetPath(const QString& folder, const Step& s) { return folder + QLatin1Char('/') + s.target; }
+
+// Tells the user once that the journal in `folder` has been left alone: it
+// names `named`, which is no file of a restore into the folder.
+void tellJournalLeftAlone(const QString& folder, const QString& named) {
+    MsgBox(QStringLiteral("The journal of a restore %1 names %2, which is not a file that a restore into %3 makes. "
+                          "Corvanta has left the journal as it is and has touched nothing it names.\r\n"
+                          "If a restore was cut off there, move the journal out of the folder and restore the "
+                          "backup again (Tools > Restore Files).")
+               .arg(QDir::toNativeSeparators(journalPath(folder)),
+                    named, QDir::toNativeSeparators(folder)),
+           vbExclamation, ErrorTitle());
+}
 
 } // namespace
 
@@ -178,7 +241,8 @@ void replaceFilesTogether(const QString& backup, const std::vector<RestoreCopy>&
     const QString path = journalPath(folder);
     if (copies.size() > 1) {
         const QFileInfo there(path);
-        if (Journal earlier; (there.exists() || there.isSymLink()) && !readJournal(path, earlier))
+        const FolderHandle dir(folder);
+        if (Journal earlier; (there.exists() || there.isSymLink()) && readJournal(dir.fd, earlier) != JournalRead::Read)
             throw std::runtime_error(
                 QStringLiteral("The file %1 has the name under which Corvanta keeps the journal of a restore in the "
                                "data folder, and it is not one. It has been left as it is, and nothing has been "
@@ -253,9 +317,14 @@ void replaceFilesTogether(const QString& backup, const std::vector<RestoreCopy>&
 
 bool finishCutRestore(const QString& folder) {
     if (folder.isEmpty()) return false;
-    const QString path = journalPath(folder);
+    const FolderHandle dir(folder);
     Journal journal;
-    if (!readJournal(path, journal)) return false;
+    QString named;
+    switch (readJournal(dir.fd, journal, &named)) {
+    case JournalRead::None: return false;
+    case JournalRead::Refused: tellJournalLeftAlone(folder, named); return false;
+    case JournalRead::Read: break;
+    }
 
     // A restore running now (its part files held by their writer) is left
     // to finish; one that stays held is not waited for longer.
@@ -271,7 +340,12 @@ bool finishCutRestore(const QString& folder) {
         release();
         bool held = false;
         for (const Step& s : journal.steps) {
-            found.push_back(look(folder, s));
+            found.push_back(look(dir.fd, s));
+            if (found.back().state == StepState::Foreign) {
+                release();
+                tellJournalLeftAlone(folder, QLatin1Char('"') + s.part + QLatin1Char('"'));
+                return false;
+            }
             held = held || found.back().state == StepState::Held;
         }
         if (!held) break;
@@ -298,11 +372,10 @@ bool finishCutRestore(const QString& folder) {
         for (size_t i = 0; i < journal.steps.size(); ++i) {
             if (found[i].state != StepState::Waiting) continue;
             const Step& s = journal.steps[i];
-            const QByteArray from = QFile::encodeName(folder + QLatin1Char('/') + s.part);
             if (!syncFileDescriptor(found[i].fd)
-                || std::rename(from.constData(), QFile::encodeName(targetPath(folder, s)).constData()) != 0) {
+                || ::renameat(dir.fd, nameBytes(s.part).constData(), dir.fd, nameBytes(s.target).constData()) != 0) {
                 const QString why = systemError(errno);
-                syncFolder(folder);
+                syncFileDescriptor(dir.fd);
                 release();
                 MsgBox(QStringLiteral("A restore of the backup %1 was cut off before it had put all its files in "
                                       "place, and it could not be finished now: %2 cannot take its name (%3).\r\n"
@@ -313,12 +386,12 @@ bool finishCutRestore(const QString& folder) {
             }
         }
         release();
-        syncFolder(folder);
+        syncFileDescriptor(dir.fd);
         // The restore ends by naming its data file as the one to open.
         QString before;
         QueryRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), before);
         SetRegString(HKEY_CURRENT_USER, settingsKey(), QStringLiteral("DBPath"), dataPath);
-        removeJournal(folder);
+        removeJournal(dir.fd);
         MsgBox(QStringLiteral("A restore of the backup %1 was cut off before it had put all its files in place. It "
                               "has been finished now: %2 are the backup's.")
                    .arg(QDir::toNativeSeparators(journal.backup), targets.join(QStringLiteral(" and "))),
@@ -334,10 +407,16 @@ bool finishCutRestore(const QString& folder) {
         // restore. Its copies that are left go with the journal.
         for (size_t i = 0; i < journal.steps.size(); ++i) {
             if (found[i].state != StepState::Waiting) continue;
-            ::unlink(QFile::encodeName(folder + QLatin1Char('/') + journal.steps[i].part).constData());
+            // The name must still be the copy checked, not another put in its place.
+            struct stat held {}, now {};
+            const QByteArray part = nameBytes(journal.steps[i].part);
+            if (::fstat(found[i].fd, &held) == 0
+                && ::fstatat(dir.fd, part.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == held.st_ino
+                && now.st_dev == held.st_dev)
+                ::unlinkat(dir.fd, part.constData(), 0);
         }
         release();
-        removeJournal(folder);
+        removeJournal(dir.fd);
         MsgBox(QStringLiteral("A restore of the backup %1 was cut off before it had replaced any file, and its copy "
                               "%2 has gone since. Nothing has been restored: %3 are as they were before it.\r\n"
                               "To restore the backup, restore %1 again (Tools > Restore Files).")

@@ -5,7 +5,11 @@
 // in the data folder that names the backup and the part files waiting for
 // their names. The next start finishes the restore from the part files the
 // journal names, or, when one of them has gone, says which backup to restore
-// again. No other file is ever taken for one of the restore's.
+// again. No other file is ever taken for one of the restore's: a journal
+// names bare names of the data folder only (the data file, its transfer file
+// and the part files AtomicFile makes for them), each is taken in the folder
+// through no link, and a journal that names anything else is left as it is,
+// and the user told.
 #include <QString>
 
 #include <functional>
@@ -36,7 +40,8 @@ void replaceFilesTogether(const QString& backup, const std::vector<RestoreCopy>&
 // `folder`: finishes a restore into it that was cut off (every file it
 // names has its name afterwards, and DBPath names its data file), undoes
 // one that replaced nothing and lost a copy, or says which backup to
-// restore again. The user is told what was done. True when DBPath now names
+// restore again. The user is told what was done, or that the journal was
+// left alone because it names other files. True when DBPath now names
 // another file than before.
 bool finishCutRestore(const QString& folder);
 

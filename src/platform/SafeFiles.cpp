@@ -136,8 +136,7 @@ bool AtomicFile::open() {
     const QFileInfo info(d->target);
     removeStalePartFiles(d->target);
     // Beside the target: a rename within one file system is one step.
-    d->temp = std::make_unique<QTemporaryFile>(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                                               + QStringLiteral(".XXXXXX.part"));
+    d->temp = std::make_unique<QTemporaryFile>(info.absolutePath() + QLatin1Char('/') + partFileTemplate(info.fileName()));
     if (!d->temp->open()) {
         d->error = QStringLiteral("%1 cannot be written: %2").arg(nativePath(d->target), d->temp->errorString());
         d->temp.reset();
@@ -331,11 +330,15 @@ bool makeOwnerOnlyFolder(const QString& path) {
 }
 
 int openPlainFile(const QString& path, int flags, struct stat* st, unsigned createMode) {
+    return openPlainFileAt(AT_FDCWD, path, flags, st, createMode);
+}
+
+int openPlainFileAt(int folderFd, const QString& name, int flags, struct stat* st, unsigned createMode) {
     struct stat local {};
     struct stat& out = st ? *st : local;
     out = {};
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                          mode_t(createMode));
+    const int fd = ::openat(folderFd, QFile::encodeName(name).constData(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                            mode_t(createMode));
     if (fd < 0) return -1;
     struct stat opened {};
     if (::fstat(fd, &opened) != 0) {
@@ -436,6 +439,23 @@ void tightenToOwner(const QString& path) {
 QString realFilePath(const QString& path) {
     const QString real = QFileInfo(path).canonicalFilePath();
     return real.isEmpty() ? path : real;
+}
+
+QString partFileTemplate(const QString& targetName) {
+    return QLatin1Char('.') + targetName + QStringLiteral(".XXXXXX.part");
+}
+
+bool isPartFileNameOf(const QString& name, const QString& targetName) {
+    const QString form = partFileTemplate(targetName);
+    const qsizetype letters = form.size() - 11; // where ".XXXXXX.part" begins, past its "."
+    if (targetName.isEmpty() || targetName.contains(QLatin1Char('/')) || targetName.contains(QChar(0)) || name.size() != form.size() || !name.startsWith(form.left(letters))
+        || !name.endsWith(QLatin1String(".part")))
+        return false;
+    for (qsizetype i = letters; i < letters + 6; ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))) return false;
+    }
+    return true;
 }
 
 bool holdPartFile(int fd) { return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0; }

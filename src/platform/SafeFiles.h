@@ -120,6 +120,11 @@ unsigned umaskedFileMode();
 // fstat failed, errno says why and `st` (when given) stays zeroed; when the
 // path is something else than a plain file, `st` says what it is.
 int openPlainFile(const QString& path, int flags, struct stat* st = nullptr, unsigned createMode = 0600);
+// The same for `name` taken in the folder open as `folderFd` (AT_FDCWD: the
+// current folder), as openat does: with a bare name and O_NOFOLLOW, no link
+// on the way is followed.
+int openPlainFileAt(int folderFd, const QString& name, int flags, struct stat* st = nullptr,
+                    unsigned createMode = 0600);
 
 // Why openPlainFile refused a path, in words for a message ("it does not
 // exist", "it is a folder", "it is not a plain file", or the system's text),
@@ -169,6 +174,13 @@ void setBeforeModeChangeForTesting(std::function<void()> hook);
 // target's name (".<name>.XXXXXX.part" beside it). A writer holds a lock on
 // its part file until the rename; one left by a run that was killed holds
 // none.
+// The name AtomicFile gives its part file for a target named `targetName`
+// (no folder): QTemporaryFile puts six letters for the X's.
+QString partFileTemplate(const QString& targetName);
+// True when `name` is exactly a name AtomicFile makes for `targetName`
+// (both bare names): "." + the target's name + "." + six of the letters
+// A-Z, a-z + ".part"; nothing else, so no "/" and no other character.
+bool isPartFileNameOf(const QString& name, const QString& targetName);
 // Locks an open part file for its writer. False when another holds it.
 bool holdPartFile(int fd);
 // Removes one part file when it is stale: a plain file of the user's own,

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +57,18 @@ int failTransferCopySync(int fd) {
     if (g_syncFailures > 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == g_copySize
         && inodeOf(g_dataFile) != g_dataInode) {
         --g_syncFailures;
+        errno = EIO;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
+// A disk whose file syncs fail once the restore has written its journal: the
+// data file's copy cannot take its name, the first of the restore's renames.
+bool g_failFileSyncs = false;
+int failFileSyncsOnceJournalled(int fd) {
+    struct stat st {};
+    if (g_failFileSyncs && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         errno = EIO;
         return -1;
     }
@@ -162,6 +175,68 @@ QString startWithBackup(DataFileFixture& f, const QString& name, const QString& 
     return QTest::currentTestFailed() ? QString() : backup;
 }
 
+// A journal as a restore writes it: its backup, then for the data file and
+// its transfer file the target, the part file and the part file's inode,
+// size and time of change (taken here from `statOf`, followed through links).
+struct JournalStep {
+    QString target;
+    QString part;
+    QString statOf;
+};
+QByteArray journalField(const QString& text) { return QFile::encodeName(text).toPercentEncoding("/"); }
+bool writeJournal(const QString& folder, const QString& backup, const QList<JournalStep>& steps) {
+    QByteArray text = "corvanta-restore-journal 1\nbackup " + journalField(backup) + '\n';
+    for (const JournalStep& s : steps) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(s.statOf).constData(), &st) != 0) st = {};
+        text += "step " + journalField(s.target) + ' ' + journalField(s.part) + ' ' + QByteArray::number(quint64(st.st_ino))
+                + ' ' + QByteArray::number(qint64(st.st_size)) + ' '
+                + QByteArray::number(qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) + '\n';
+    }
+    cvtest::writeFile(folder + cv::RestoreJournalName, text);
+    return QFileInfo(folder + cv::RestoreJournalName).size() == text.size();
+}
+
+// Everything under `folder`, by relative path: a file's bytes, a link's
+// target, a folder's name; links are not followed.
+QMap<QString, QByteArray> treeOf(const QString& folder) {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString key = QDir(folder).relativeFilePath(path);
+        out[key] = info.isSymLink() ? "link to " + QFile::encodeName(info.symLinkTarget())
+                   : info.isDir()   ? QByteArray("folder")
+                                    : cvtest::fileBytes(path);
+    }
+    return out;
+}
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString err;
+};
+
+// The program itself, started as a command-line backup to `backup`.
+ProgramRun commandLineBackup(const QString& backup) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(CV_BINARY_DIR "/apps/corvanta"), {QStringLiteral("S PATH=") + backup});
+    ProgramRun r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
 } // namespace
 
 class TestRestoreCut : public QObject {
@@ -185,6 +260,12 @@ private slots:
         QTest::addColumn<QString>("spelling");
         for (const QString name : {QStringLiteral("Corvanta.dat"), QStringLiteral("Home.dat")})
             for (int cut = 0; cut <= 2; ++cut)
+                QTest::addRow("cut %d, %s", cut, qPrintable(name)) << cut << name << QStringLiteral("plain");
+        // Names with spaces, dots, a percent sign and another script, as the
+        // journal carries them.
+        for (const QString name : {QStringLiteral("My Money 2026.dat"), QStringLiteral("my.data.dat"),
+                                   QStringLiteral("Ménage%20.dat")})
+            for (int cut = 0; cut <= 1; ++cut)
                 QTest::addRow("cut %d, %s", cut, qPrintable(name)) << cut << name << QStringLiteral("plain");
         QTest::newRow("between, folder link") << 1 << QStringLiteral("Corvanta.dat") << QStringLiteral("folder link");
         QTest::newRow("between, dot dot") << 1 << QStringLiteral("Home.dat") << QStringLiteral("dot dot");
@@ -385,6 +466,183 @@ private slots:
                                                              + " was cut off between its files"),
                  qPrintable(msgBoxes(messages).value(0).text));
         QCOMPARE(cvtest::fileBytes(transfer), transferBefore);
+    }
+
+    // The data file's copy cannot take its name (the first of the restore's
+    // renames fails): the user is told once that nothing has been restored,
+    // the data folder holds no journal and no part file, the data file is as
+    // it was, and the next start says nothing of the restore.
+    void aRestoreWhoseFirstRenameFailsLeavesNothing() {
+        DataFileFixture f(true);
+        RecordingHost host;
+        cv::setDataFileHost(&host);
+        const QString backup = startWithBackup(f, QStringLiteral("Corvanta.dat"), f.path());
+        QVERIFY(!backup.isEmpty());
+        const QString folder = f.folder();
+        const QByteArray dataBefore = cvtest::fileBytes(f.path());
+        const QByteArray transferBefore = cvtest::fileBytes(cv::mod::TransferFileName);
+        const QStringList folderBefore = entries(folder);
+
+        cvtest::ScriptedMessages messages;
+        messages.answer(cv::vbYes);
+        messages.answerFile(backup);
+        g_failFileSyncs = false;
+        cv::setSyncFunctionForTesting(&failFileSyncsOnceJournalled);
+        cv::setRestoreRenameSeamForTesting([](int renames) {
+            if (renames == 0) g_failFileSyncs = true;
+        });
+        cv::RestoreDataFiles();
+        g_failFileSyncs = false;
+        cv::setSyncFunctionForTesting(nullptr);
+        cv::setRestoreRenameSeamForTesting(nullptr);
+        QCOMPARE(host.restarts, 0);
+        const QList<cvtest::RecordedBox> told = msgBoxes(messages);
+        QCOMPARE(told.size(), 2);
+        QVERIFY2(told.last().text.startsWith("Error in restoring files. " + f.path() + " cannot be written: "),
+                 qPrintable(told.last().text));
+        QCOMPARE(entries(folder), folderBefore);
+        QCOMPARE(cvtest::fileBytes(f.path()), dataBefore);
+        QCOMPARE(cvtest::fileBytes(cv::mod::TransferFileName), transferBefore);
+
+        messages.clear();
+        QVERIFY(startOn(f.path()));
+        QCOMPARE(msgBoxes(messages).size(), 0);
+        QCOMPARE(scalar(QStringLiteral("SELECT Count(*) FROM tblTransactions")).toInt(), BackupTransactions + 1);
+    }
+
+    // A journal that names anything but the data file, its transfer file and
+    // their part files as a restore makes them, as bare names of the data
+    // folder: a part file's name that reaches through a folder link ("/"
+    // and ".." in it), a target named absolutely or outside the folder, a
+    // part file that is a link. A start, normal or a command-line backup,
+    // touches nothing outside the data folder, leaves the data file and the
+    // journal as they are, and tells the user once which journal it left
+    // alone. The journal as the restore writes it is finished as before.
+    void aJournalThatNamesOtherFilesIsLeftAlone_data() {
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<bool>("commandLine");
+        for (const bool commandLine : {false, true}) {
+            const char* start = commandLine ? "command-line backup" : "start";
+            for (const char* journal : {"part through a folder link", "part through a folder link, other copy gone",
+                                        "dot dot through a folder link", "absolute targets", "targets outside the folder",
+                                        "part that is a link"})
+                QTest::addRow("%s, %s", journal, start) << QString::fromLatin1(journal) << commandLine;
+        }
+        QTest::newRow("the restore's own, start") << QStringLiteral("the restore's own") << false;
+    }
+    void aJournalThatNamesOtherFilesIsLeftAlone() {
+        QFETCH(QString, journal);
+        QFETCH(bool, commandLine);
+        DataFileFixture f(true);
+        QVERIFY(startOn(f.path()));
+        const int rows = scalar(QStringLiteral("SELECT Count(*) FROM tblTransactions")).toInt();
+        cv::WriteTransferFile();
+        cv::CloseConnection();
+        const QString folder = f.folder();
+        const QString transfer = folder + QStringLiteral("Corvanta.tfr");
+        QVERIFY(QFileInfo::exists(transfer));
+        // The user's files outside the data folder: notes, and another ledger.
+        const QString elsewhere = f.env().path(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere + QStringLiteral("/sub")));
+        cvtest::writeFile(elsewhere + QStringLiteral("/notes.part"), "the user's notes");
+        cvtest::writeFile(elsewhere + QStringLiteral("/o.part"), "the user's other notes");
+        cvtest::writeFile(elsewhere + QStringLiteral("/Ledger.dat"), "another ledger");
+        cvtest::writeFile(elsewhere + QStringLiteral("/Ledger.tfr"), "another ledger's transfer file");
+        // The copies a restore would have left, as parts of the data file and its transfer file.
+        const QString dataPart = QStringLiteral(".Corvanta.dat.AbCdEf.part");
+        const QString transferPart = QStringLiteral(".Corvanta.tfr.GhIjKl.part");
+        QVERIFY(QFile::copy(f.path(), folder + dataPart));
+        QVERIFY(QFile::copy(transfer, folder + transferPart));
+        const QString backup = f.env().path(QStringLiteral("bk/Corvanta.dat"));
+        const JournalStep transferStep{QStringLiteral("Corvanta.tfr"), transferPart, folder + transferPart};
+        QList<JournalStep> steps;
+        if (journal == QLatin1String("the restore's own")) {
+            steps = {{QStringLiteral("Corvanta.dat"), dataPart, folder + dataPart}, transferStep};
+        } else if (journal.startsWith(QLatin1String("part through a folder link"))) {
+            QVERIFY(QFile::link(elsewhere, folder + QStringLiteral(".Corvanta.dat.")));
+            steps = {{QStringLiteral("Corvanta.dat"), QStringLiteral(".Corvanta.dat./notes.part"),
+                      elsewhere + QStringLiteral("/notes.part")},
+                     transferStep};
+            if (journal.endsWith(QLatin1String("gone"))) QVERIFY(QFile::remove(folder + transferPart));
+        } else if (journal == QLatin1String("dot dot through a folder link")) {
+            QVERIFY(QFile::link(elsewhere + QStringLiteral("/sub"), folder + QStringLiteral(".Corvanta.dat.")));
+            steps = {{QStringLiteral("Corvanta.dat"), QStringLiteral(".Corvanta.dat./..//o.part"),
+                      elsewhere + QStringLiteral("/o.part")},
+                     transferStep};
+            QVERIFY(QFile::remove(folder + transferPart));
+        } else if (journal == QLatin1String("absolute targets") || journal == QLatin1String("targets outside the folder")) {
+            // Targets named so that they reach the other ledger, and part
+            // files of their names made in the data folder.
+            const QString data = journal.startsWith(QLatin1String("absolute"))
+                                     ? elsewhere + QStringLiteral("/Ledger.dat")
+                                     : QDir(folder).relativeFilePath(elsewhere + QStringLiteral("/Ledger.dat"));
+            for (const QString& target : {data, cv::transferNameFor(data)}) {
+                const QString part = QLatin1Char('.') + target + QStringLiteral(".AbCdEf.part");
+                const QString made = QDir::cleanPath(folder + part);
+                QVERIFY2(made.startsWith(folder), qPrintable(made));
+                QVERIFY(QDir().mkpath(QFileInfo(made).path()));
+                // The folder "..." the name passes through before its "..".
+                if (part.startsWith(QLatin1String("..."))) QDir(folder).mkdir(QStringLiteral("..."));
+                cvtest::writeFile(made, "a copy put in the data folder");
+                steps.append({target, part, made});
+            }
+        } else if (journal == QLatin1String("part that is a link")) {
+            QVERIFY(QFile::remove(folder + dataPart));
+            QVERIFY(QFile::link(elsewhere + QStringLiteral("/notes.part"), folder + dataPart));
+            steps = {{QStringLiteral("Corvanta.dat"), dataPart, elsewhere + QStringLiteral("/notes.part")}, transferStep};
+        }
+        QVERIFY(writeJournal(folder, backup, steps));
+        const QString journalPath = folder + cv::RestoreJournalName;
+        const QByteArray journalBefore = cvtest::fileBytes(journalPath);
+        const QByteArray dataBefore = cvtest::fileBytes(f.path());
+        const QMap<QString, QByteArray> outsideBefore = treeOf(elsewhere);
+        const QStringList folderBefore = entries(folder);
+        const QString leftAlone = "The journal of a restore " + journalPath + " names ";
+
+        QString told;
+        int times = 0;
+        if (commandLine) {
+            const QString copy = f.env().path(QStringLiteral("copies/Copy.dat"));
+            QDir().mkpath(QFileInfo(copy).path());
+            const ProgramRun r = commandLineBackup(copy);
+            QCOMPARE(r.exitCode, 0);
+            QVERIFY(QFileInfo::exists(copy));
+            told = r.err;
+            times = int(r.err.count(leftAlone));
+        } else {
+            cvtest::ScriptedMessages messages;
+            putSetting(QStringLiteral("DBPath"), f.path());
+            QVERIFY(cv::InitDataFile(false));
+            QCOMPARE(cv::dataFilePath(), f.path());
+            QCOMPARE(scalar(QStringLiteral("SELECT Count(*) FROM tblTransactions")).toInt(), rows);
+            cv::CloseConnection();
+            const QList<cvtest::RecordedBox> boxes = msgBoxes(messages);
+            QCOMPARE(boxes.size(), 1);
+            told = boxes.first().text;
+            times = told.startsWith(leftAlone) ? 1 : 0;
+            if (times == 1) QCOMPARE(boxes.first().style, int(cv::vbExclamation));
+        }
+        QCOMPARE(treeOf(elsewhere), outsideBefore);
+        if (journal == QLatin1String("the restore's own")) {
+            // Finished: the copies have their names, and the journal has gone.
+            QVERIFY2(told.contains("It has been finished now"), qPrintable(told));
+            QVERIFY(!QFileInfo::exists(journalPath));
+            QCOMPARE(partFiles(folder), QStringList());
+            QCOMPARE(cvtest::fileBytes(f.path()), dataBefore);
+            return;
+        }
+        QVERIFY2(times == 1, qPrintable(told));
+        QCOMPARE(cvtest::fileBytes(journalPath), journalBefore);
+        QCOMPARE(cvtest::fileBytes(f.path()), dataBefore);
+        QCOMPARE(entries(folder), folderBefore);
+        if (!commandLine) {
+            // The next start tells it again, once, while the journal stays.
+            cvtest::ScriptedMessages messages;
+            QVERIFY(startOn(f.path()));
+            QCOMPARE(msgBoxes(messages).size(), 1);
+            QCOMPARE(msgBoxes(messages).first().text.left(leftAlone.size()), leftAlone);
+            QCOMPARE(cvtest::fileBytes(journalPath), journalBefore);
+        }
     }
 
     // A file of the user's under the journal's name in the data folder: a

@@ -420,6 +420,35 @@ private slots:
         QVERIFY(living.commit());
         QCOMPARE(cvtest::fileBytes(target), QByteArray("living"));
     }
+
+    // The part file names a write makes are exactly the names taken for a
+    // part file of the target: every one that AtomicFile makes (for targets
+    // with spaces, dots, X's, other scripts), and no name with anything else
+    // between the target's name and ".part".
+    void partFileNamesAreTheWritersOwn() {
+        for (const QString target : {QStringLiteral("Corvanta.dat"), QStringLiteral("Corvanta.tfr"),
+                                     QStringLiteral("My Money 2026.dat"), QStringLiteral("XXXXXX.dat"),
+                                     QStringLiteral("Ménage%20.dat"), QStringLiteral(".hidden")}) {
+            for (int i = 0; i < 200; ++i) {
+                AtomicFile part(path(target), FileAccess::OwnerOnly);
+                QVERIFY(part.open());
+                const QString name = QFileInfo(part.file().fileName()).fileName();
+                QVERIFY2(isPartFileNameOf(name, target), qPrintable(name));
+                QVERIFY(!isPartFileNameOf(name, target + QLatin1Char('x')));
+            }
+        }
+        QCOMPARE(partFileTemplate(QStringLiteral("a.dat")), QStringLiteral(".a.dat.XXXXXX.part"));
+        for (const char* name : {".Corvanta.dat./notes.part", ".Corvanta.dat./..//o.part", ".Corvanta.dat.AbCd12.part",
+                                   ".Corvanta.dat.AbCdE.part", ".Corvanta.dat.AbCdEfG.part", ".Corvanta.dat.AbC.Ef.part",
+                                   ".Corvanta.dat.AbCdEf.parts", "Corvanta.dat.AbCdEf.part",
+                                   ".Corvanta.tfr.AbCdEf.part", ".Corvanta.dat.AbCdÉf.part"})
+            QVERIFY2(!isPartFileNameOf(QString::fromUtf8(name), QStringLiteral("Corvanta.dat")), name);
+        QVERIFY(isPartFileNameOf(QStringLiteral(".Corvanta.dat.AbCdEf.part"), QStringLiteral("Corvanta.dat")));
+        // A target that is no bare name has no part file name.
+        QVERIFY(!isPartFileNameOf(QStringLiteral("./x/Corvanta.dat.AbCdEf.part"), QStringLiteral("/x/Corvanta.dat")));
+        QVERIFY(!isPartFileNameOf(QStringLiteral(".a/b.AbCdEf.part"), QStringLiteral("a/b")));
+        QVERIFY(!isPartFileNameOf(QStringLiteral("..AbCdEf.part"), QString()));
+    }
 };
 
 QTEST_MAIN(TestSafeFiles)
