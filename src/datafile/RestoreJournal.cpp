@@ -95,15 +95,15 @@ bool plainName(const QString& name) {
 }
 
 // What the journal names that is not one of the files a restore into the
-// folder makes (a name, quoted, or the number of its files), empty when
-// there is none. A restore writes two steps,
-// the data file first and its transfer file second (a set of one file takes
-// its name without a journal), each with the part file AtomicFile made for
-// it beside its target.
+// folder makes, for a message (a name in quotes), empty when there is none.
+// A restore writes two steps, the data file first and its transfer file
+// second (a set of one file takes its name without a journal), each with
+// the part file AtomicFile made for it beside its target: bare names, the
+// transfer file's derived from the data file's as a start derives it.
 QString nameNotTheRestores(const Journal& j) {
     auto quoted = [](const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); };
-    if (j.steps.size() != 2)
-        return QStringLiteral("%1 files in place of a data file and its transfer file").arg(j.steps.size());
+    if (j.steps.size() > 2) return quoted(j.steps[2].target);
+    if (j.steps.size() < 2) return quoted(j.steps[0].target) + QStringLiteral(" without its transfer file");
     const Step& data = j.steps[0];
     const Step& transfer = j.steps[1];
     if (!plainName(data.target) || data.target == QLatin1String(RestoreJournalName)) return quoted(data.target);
