@@ -363,4 +363,12 @@ bool finishCutRestore(const QString& folder) {
     return false;
 }
 
+CutRestore cutRestoreIn(const QString& folder) {
+    Journal journal;
+    if (folder.isEmpty() || !readJournal(journalPath(folder), journal)) return {};
+    CutRestore cut{journal.backup, {}};
+    for (const Step& s : journal.steps) cut.targets << targetPath(folder, s);
+    return cut;
+}
+
 } // namespace cv

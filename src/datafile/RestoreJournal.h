@@ -7,6 +7,7 @@
 // journal names, or, when one of them has gone, says which backup to restore
 // again. No other file is ever taken for one of the restore's.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -39,6 +40,17 @@ void replaceFilesTogether(const QString& backup, const std::vector<RestoreCopy>&
 // restore again. The user is told what was done. True when DBPath now names
 // another file than before.
 bool finishCutRestore(const QString& folder);
+
+// The restore cut off in the data folder `folder` that finishCutRestore
+// would take up, read without acting on it: the backup it restores and the
+// paths of the files it puts in place (the data file first). Empty when the
+// folder holds no journal of a restore.
+struct CutRestore {
+    QString backup;
+    QStringList targets;
+    bool isEmpty() const { return targets.isEmpty(); }
+};
+CutRestore cutRestoreIn(const QString& folder);
 
 // Test seam: called once the journal is written (0) and after each of the
 // restore's renames (1, 2, ...); a test ends the process there as a kill
