@@ -342,6 +342,39 @@ private slots:
         QCOMPARE(partFiles(folder), QStringList());
     }
 
+    // A restore cut off before its renames, and the program that has the
+    // data file open goes on past the age at which a writer's part file
+    // counts as left over: its own writes of the files the restore replaces
+    // (the transfer file it writes when it closes, a copy of the data file)
+    // leave the restore's copies where they are, and the next start
+    // finishes the restore with them.
+    void theRestoresCopiesOutliveTheProgramsOwnWrites() {
+        DataFileFixture f(true);
+        const QString backup = startWithBackup(f, QStringLiteral("Corvanta.dat"), f.path());
+        QVERIFY(!backup.isEmpty());
+        const QString folder = f.folder();
+        QVERIFY(restoreKilledAt(backup, 0));
+        const QStringList parts = partFiles(folder);
+        QCOMPARE(parts.size(), 2);
+        QTest::qSleep((cv::StalePartAgeSeconds + 1) * 1000);
+
+        cvtest::ScriptedMessages messages;
+        cv::WriteTransferFile();
+        {
+            cv::AtomicFile copy(f.path(), cv::FileAccess::OwnerOnly);
+            QVERIFY(copy.open());
+        }
+        QCOMPARE(partFiles(folder), parts);
+
+        QVERIFY(startOn(f.path()));
+        QCOMPARE(msgBoxes(messages).size(), 1);
+        QVERIFY2(msgBoxes(messages).first().text.contains("It has been finished now"),
+                 qPrintable(msgBoxes(messages).first().text));
+        QCOMPARE(scalar(QStringLiteral("SELECT Account FROM tblAccounts WHERE AccountID = 1")),
+                 QStringLiteral("Kept on the other computer"));
+        QCOMPARE(partFiles(folder), QStringList());
+    }
+
     // The restore's copy has gone before the next start, and a file of the
     // user's has a part file's name beside the data file (the very name of
     // the copy that went, and another): neither is taken for the copy, and
