@@ -410,6 +410,63 @@ QString storedDataPath() {
     return path.trimmed().isEmpty() ? QString() : path;
 }
 
+// The data file a start on `path` opens: the file it names, or the
+// default data file of the folder it names.
+QString dataFileNamedBy(QString path) {
+    path = normalisedPath(path);
+    if (path.endsWith(QLatin1Char('/')) && path.size() > 1) path.chop(1);
+    return IsFolderPath(path) ? path + QLatin1Char('/') + QLatin1String(DefaultDataFileName) : path;
+}
+
+// What a start did with a restore cut off in its data file's folder.
+enum class CutRestoreStep {
+    Left,     // none there, or left as it is; the start goes on
+    Finished, // finished, and DBPath names another file than before
+    Stopped,  // another program holds the data file: the start goes no further
+};
+
+// A restore cut off in the folder of the data file a start on `path` opens
+// is finished or undone only by the start that holds that data file: it
+// claims the file first (before the file is seen to open, since the restore
+// may be what makes it open), and none of the restore's files may be held
+// by another program. A start that does not hold it (a second start, which
+// ends here; a command-line backup beside the running program, which goes
+// on and copies the files as they are) leaves the journal to the program
+// that has the data file open.
+CutRestoreStep takeUpCutRestore(const QString& path, const QString& folder) {
+    const CutRestore cut = cutRestoreIn(folder);
+    if (cut.isEmpty()) return CutRestoreStep::Left;
+    // A connection still open belongs to the file opened before, which the
+    // restore may replace.
+    CloseConnection();
+    const QString dataPath = dataFileNamedBy(path);
+    if (g_claimHandler && QFileInfo::exists(dataPath)) {
+        switch (g_claimHandler(dataPath)) {
+        case DataFileClaimResult::Refused: return CutRestoreStep::Stopped;
+        case DataFileClaimResult::Shared:
+            MsgBox(QStringLiteral("A restore of the backup %1 into %2 was cut off before it had put all its files in "
+                                  "place. A backup does not finish it while another Corvanta has the data file %3 "
+                                  "open: this backup copies the files as they are now, not as the restore leaves "
+                                  "them.\r\nCorvanta finishes the restore at its next start on the data file.")
+                       .arg(QDir::toNativeSeparators(cut.backup), QDir::toNativeSeparators(folder),
+                            QDir::toNativeSeparators(dataPath)),
+                   vbExclamation, appTitle());
+            return CutRestoreStep::Left;
+        case DataFileClaimResult::Claimed: break;
+        }
+    }
+    for (const QString& target : cut.targets) {
+        if (fileInUse(target).kind != FileInUse::HeldElsewhere) continue;
+        MsgBox(QStringLiteral("A restore of the backup %1 was cut off before it had put all its files in place, and "
+                              "it has not been finished now: %2 is open in another Corvanta.\r\nCorvanta finishes "
+                              "the restore at a start once that file is no longer open.")
+                   .arg(QDir::toNativeSeparators(cut.backup), QDir::toNativeSeparators(target)),
+               vbExclamation, appTitle());
+        return CutRestoreStep::Left;
+    }
+    return finishCutRestore(folder) ? CutRestoreStep::Finished : CutRestoreStep::Left;
+}
+
 } // namespace
 
 bool InitDataFile(bool silent, MissingDataFile missing) {
@@ -428,11 +485,18 @@ bool InitDataFile(bool silent, MissingDataFile missing) {
         }
         // A restore into the file's folder that was cut off between its
         // renames is finished first, before anything reads or clears a file
-        // there; finished, it names its own data file as the one to open.
+        // there, by the start that holds the data file; finished, it names
+        // its own data file as the one to open.
         const QString folder = dataFolderOf(path);
         if (!restoresLookedAt.contains(folder)) {
             restoresLookedAt.insert(folder);
-            if (finishCutRestore(folder) && chosen.isEmpty()) continue;
+            switch (takeUpCutRestore(path, folder)) {
+            case CutRestoreStep::Stopped: return false;
+            case CutRestoreStep::Finished:
+                if (chosen.isEmpty()) continue;
+                break;
+            case CutRestoreStep::Left: break;
+            }
         }
         switch (startOn(path, silent, missing)) {
         case StartOutcome::Opened:

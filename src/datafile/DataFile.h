@@ -59,7 +59,10 @@ QString replacedFileText(const QString& path);
 // password.
 // Before anything else in a data file's folder, a restore into it that was
 // cut off between its renames is finished (RestoreJournal.h); finished, its
-// data file is the one opened.
+// data file is the one opened. Only a start that holds the data file acts
+// on it: the file is claimed first, and none of the restore's files may be
+// held by another program. A start that the claim turns away ends there; a
+// backup beside the running program leaves the restore to it and says so.
 // When the stored data file fails at any step, the user is offered the
 // choice of another for the next start (OpenDataFile(true)) before false
 // is returned; when it could not be found and is not to be created, the

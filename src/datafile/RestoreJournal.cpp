@@ -442,4 +442,31 @@ bool finishCutRestore(const QString& folder) {
     return false;
 }
 
+namespace {
+
+// A restore's copy waiting in the data folder for its name: named by the
+// folder's journal, it is no writer's stale part file, and a write of its
+// target (the running program's transfer file) leaves it for the start that
+// finishes the restore.
+bool waitsForRestore(const QString& partPath) {
+    const QFileInfo part(partPath);
+    Journal journal;
+    if (!readJournal(journalPath(part.absolutePath()), journal)) return false;
+    for (const Step& s : journal.steps)
+        if (s.part == part.fileName()) return true;
+    return false;
+}
+
+[[maybe_unused]] const bool g_restorePartsKept = (setKeptPartFileCheck(&waitsForRestore), true);
+
+} // namespace
+
+CutRestore cutRestoreIn(const QString& folder) {
+    Journal journal;
+    if (folder.isEmpty() || !readJournal(journalPath(folder), journal)) return {};
+    CutRestore cut{journal.backup, {}};
+    for (const Step& s : journal.steps) cut.targets << targetPath(folder, s);
+    return cut;
+}
+
 } // namespace cv

@@ -11,6 +11,7 @@
 // through no link, and a journal that names anything else is left as it is,
 // and the user told.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -44,6 +45,17 @@ void replaceFilesTogether(const QString& backup, const std::vector<RestoreCopy>&
 // left alone because it names other files. True when DBPath now names
 // another file than before.
 bool finishCutRestore(const QString& folder);
+
+// The restore cut off in the data folder `folder` that finishCutRestore
+// would take up, read without acting on it: the backup it restores and the
+// paths of the files it puts in place (the data file first). Empty when the
+// folder holds no journal of a restore.
+struct CutRestore {
+    QString backup;
+    QStringList targets;
+    bool isEmpty() const { return targets.isEmpty(); }
+};
+CutRestore cutRestoreIn(const QString& folder);
 
 // Test seam: called once the journal is written (0) and after each of the
 // restore's renames (1, 2, ...); a test ends the process there as a kill

@@ -479,6 +479,12 @@ bool removeStalePartFile(const QString& path, int minAgeSeconds) {
     return stale;
 }
 
+namespace {
+KeptPartFileCheck g_keptPartFile = nullptr;
+} // namespace
+
+void setKeptPartFileCheck(KeptPartFileCheck kept) { g_keptPartFile = kept; }
+
 int removeStalePartFiles(const QString& target) {
     const QFileInfo info(target);
     const QString prefix = QLatin1Char('.') + info.fileName() + QLatin1Char('.');
@@ -490,6 +496,7 @@ int removeStalePartFiles(const QString& target) {
     for (const QString& name : folder.entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::System)) {
         if (name.size() != prefix.size() + 6 + suffix.size() || !name.startsWith(prefix) || !name.endsWith(suffix))
             continue;
+        if (g_keptPartFile && g_keptPartFile(folder.filePath(name))) continue;
         if (removeStalePartFile(folder.filePath(name))) ++removed;
     }
     return removed;

@@ -191,6 +191,12 @@ bool removeStalePartFile(const QString& path, int minAgeSeconds = StalePartAgeSe
 // Removes the stale part files of `target` (AtomicFile does so before each
 // write). Returns how many went.
 int removeStalePartFiles(const QString& target);
+// Part files that a write cut off still needs are never stale, however old
+// (a restore's copies waiting in the data folder for the next start to give
+// them their names): `kept` tells them apart by their paths. Installed once
+// by the layer that writes them; nullptr: none.
+using KeptPartFileCheck = bool (*)(const QString& path);
+void setKeptPartFileCheck(KeptPartFileCheck kept);
 // The file a part file is written for (its target, in the part file's
 // folder), so that a message names the file the user chose; any other path
 // is returned as it is.

@@ -17,9 +17,11 @@
 #include "datafile/DbConnection.h"
 #include "datafile/RestoreJournal.h"
 #include "datafile/TransferFile.h"
+#include "platform/DataFileLock.h"
 #include "platform/SafeFiles.h"
 #include "platform/db/Ado.h"
 #include "support/DataFileFixture.h"
+#include "support/LockHolder.h"
 #include "support/ScriptedMessages.h"
 #include "support/Settings.h"
 #include "support/TestFiles.h"
@@ -318,6 +320,140 @@ private slots:
         QVERIFY(startOn(setting(QStringLiteral("DBPath"))));
         QCOMPARE(cv::dataFilePath(), data);
         QCOMPARE(msgBoxes(messages).size(), 0);
+    }
+
+    // Another program has the data file open (it holds its lock) and a
+    // restore into its folder waits with its copies ready: a second start,
+    // which the claim turns away; a command-line backup, which reads the
+    // file beside it; and a start on another data file of the folder,
+    // which holds its own. None of them finishes the restore or undoes it:
+    // the data file stays the running program's (the same file, its rows),
+    // and the backup and the start on the other file say why. Once the
+    // program has let go, the start that holds the file finishes it.
+    void aStartThatDoesNotHoldTheDataFileLeavesTheRestore_data() {
+        QTest::addColumn<QString>("start");
+        QTest::newRow("a second start") << QStringLiteral("second");
+        QTest::newRow("a command-line backup") << QStringLiteral("backup");
+        QTest::newRow("a start on another data file of the folder") << QStringLiteral("other file");
+    }
+    void aStartThatDoesNotHoldTheDataFileLeavesTheRestore() {
+        QFETCH(QString, start);
+        DataFileFixture f(true);
+        const QString backup = startWithBackup(f, QStringLiteral("Corvanta.dat"), f.path());
+        QVERIFY(!backup.isEmpty());
+        const QString folder = f.folder();
+        const QString transfer = folder + QStringLiteral("Corvanta.tfr");
+        const QString other = folder + QStringLiteral("Other.dat");
+        QVERIFY(QFile::copy(f.path(), other));
+        QVERIFY(restoreKilledAt(backup, 0));
+        const QStringList parts = partFiles(folder);
+        QCOMPARE(parts.size(), 2);
+        const ino_t running = inodeOf(f.path());
+        const QByteArray dataBefore = cvtest::fileBytes(f.path());
+        const QByteArray transferBefore = cvtest::fileBytes(transfer);
+
+        // The claim as the program makes it: the file's lock, and what a
+        // start that meets another holder is (turned away, or a backup
+        // beside it).
+        cv::DataFileClaim claim;
+        const auto beside = start == QLatin1String("backup") ? cv::DataFileClaimResult::Shared
+                                                             : cv::DataFileClaimResult::Refused;
+        cv::setDataFileClaimHandler([&claim, beside](const QString& file) {
+            return claim.claim(file) == cv::DataFileClaim::Result::HeldElsewhere ? beside
+                                                                                 : cv::DataFileClaimResult::Claimed;
+        });
+        struct HandlerGoes {
+            ~HandlerGoes() { cv::setDataFileClaimHandler({}); }
+        } handlerGoes;
+        auto holder = std::make_unique<cvtest::LockHolder>(f.path());
+        QVERIFY(holder->holding());
+
+        cvtest::ScriptedMessages messages;
+        putSetting(QStringLiteral("DBPath"), start == QLatin1String("other file") ? other : f.path());
+        cv::CloseConnection();
+        const bool opened = cv::InitDataFile(
+            false, start == QLatin1String("backup") ? cv::MissingDataFile::Fail : cv::MissingDataFile::Create);
+        QCOMPARE(inodeOf(f.path()), running);
+        QCOMPARE(cvtest::fileBytes(f.path()), dataBefore);
+        QCOMPARE(cvtest::fileBytes(transfer), transferBefore);
+        QVERIFY(QFileInfo::exists(folder + cv::RestoreJournalName));
+        QCOMPARE(partFiles(folder), parts);
+        QCOMPARE(setting(QStringLiteral("DBPath")), start == QLatin1String("other file") ? other : f.path());
+        const QList<cvtest::RecordedBox> told = msgBoxes(messages);
+        if (start == QLatin1String("second")) {
+            QVERIFY(!opened);
+            QCOMPARE(told.size(), 0);
+        } else if (start == QLatin1String("backup")) {
+            // It goes on, and copies the running program's file.
+            QVERIFY(opened);
+            QCOMPARE(cv::dataFilePath(), f.path());
+            QCOMPARE(told.size(), 1);
+            QCOMPARE(told.first().text,
+                     "A restore of the backup " + backup + " into " + folder.chopped(1)
+                         + " was cut off before it had put all its files in place. A backup does not finish it "
+                           "while another Corvanta has the data file " + f.path()
+                         + " open: this backup copies the files as they are now, not as the restore leaves "
+                           "them.\r\nCorvanta finishes the restore at its next start on the data file.");
+            QCOMPARE(told.first().style, int(cv::vbExclamation));
+        } else {
+            QVERIFY(opened);
+            QCOMPARE(cv::dataFilePath(), other);
+            QCOMPARE(told.size(), 1);
+            QCOMPARE(told.first().text,
+                     "A restore of the backup " + backup
+                         + " was cut off before it had put all its files in place, and it has not been finished "
+                           "now: " + f.path()
+                         + " is open in another Corvanta.\r\nCorvanta finishes the restore at a start once that "
+                           "file is no longer open.");
+            QCOMPARE(told.first().style, int(cv::vbExclamation));
+        }
+
+        // The program has ended: the next start on the data file holds it,
+        // and finishes the restore.
+        holder.reset();
+        messages.clear();
+        QVERIFY(startOn(f.path()));
+        QCOMPARE(msgBoxes(messages).size(), 1);
+        QVERIFY2(msgBoxes(messages).first().text.contains("It has been finished now"),
+                 qPrintable(msgBoxes(messages).first().text));
+        QVERIFY(claim.holds(f.path()));
+        QCOMPARE(scalar(QStringLiteral("SELECT Account FROM tblAccounts WHERE AccountID = 1")),
+                 QStringLiteral("Kept on the other computer"));
+        QVERIFY(!QFileInfo::exists(folder + cv::RestoreJournalName));
+        QCOMPARE(partFiles(folder), QStringList());
+    }
+
+    // A restore cut off before its renames, and the program that has the
+    // data file open goes on past the age at which a writer's part file
+    // counts as left over: its own writes of the files the restore replaces
+    // (the transfer file it writes when it closes, a copy of the data file)
+    // leave the restore's copies where they are, and the next start
+    // finishes the restore with them.
+    void theRestoresCopiesOutliveTheProgramsOwnWrites() {
+        DataFileFixture f(true);
+        const QString backup = startWithBackup(f, QStringLiteral("Corvanta.dat"), f.path());
+        QVERIFY(!backup.isEmpty());
+        const QString folder = f.folder();
+        QVERIFY(restoreKilledAt(backup, 0));
+        const QStringList parts = partFiles(folder);
+        QCOMPARE(parts.size(), 2);
+        QTest::qSleep((cv::StalePartAgeSeconds + 1) * 1000);
+
+        cvtest::ScriptedMessages messages;
+        cv::WriteTransferFile();
+        {
+            cv::AtomicFile copy(f.path(), cv::FileAccess::OwnerOnly);
+            QVERIFY(copy.open());
+        }
+        QCOMPARE(partFiles(folder), parts);
+
+        QVERIFY(startOn(f.path()));
+        QCOMPARE(msgBoxes(messages).size(), 1);
+        QVERIFY2(msgBoxes(messages).first().text.contains("It has been finished now"),
+                 qPrintable(msgBoxes(messages).first().text));
+        QCOMPARE(scalar(QStringLiteral("SELECT Account FROM tblAccounts WHERE AccountID = 1")),
+                 QStringLiteral("Kept on the other computer"));
+        QCOMPARE(partFiles(folder), QStringList());
     }
 
     // The restore's copy has gone before the next start, and a file of the

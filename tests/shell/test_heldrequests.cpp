@@ -10,9 +10,15 @@
 #include <QLocalSocket>
 #include <QProcess>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "ComposedProgram.h"
 #include "common/ModCorvanta.h"
 #include "datafile/Backup.h"
+#include "datafile/RestoreJournal.h"
+#include "datafile/TransferFile.h"
 #include "platform/CloseRequest.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/ModalDialog.h"
@@ -70,6 +76,35 @@ QByteArray statementText(const QString& account) {
 }
 
 enum class Phase { LetGoDuringTheWait, HeldPastTheWait, DuringTheCopy };
+
+ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The part files waiting in a folder (".<name>.XXXXXX.part").
+QStringList partFiles(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The real program as a second start, run to its end; what it wrote to its
+// output and error channels.
+QByteArray runSecondStart(const QString& argument, int* exitCode) {
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(env);
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.start(Program, {argument});
+    if (!second.waitForStarted(10000)) return {};
+    // The running program answers a hand-over from this thread's events.
+    if (!QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 120000)) {
+        second.kill();
+        second.waitForFinished();
+    }
+    *exitCode = second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+    return second.readAll();
+}
 
 } // namespace
 
@@ -243,6 +278,98 @@ private slots:
         QCOMPARE(ledgerState(menuTarget, fx->password()), before);
         QCOMPARE(int(fx->number(QStringLiteral("SELECT Count(*) FROM tblTransactions"))), transactions + 2);
         QVERIFY(FrmMain::exists());
+    }
+
+    // A restore into the data folder waits with its copies ready (it was
+    // cut off once its journal was written) while the program has the data
+    // file open. A command-line backup and a statement file started beside
+    // it, twice each: neither replaces the running program's data file (the
+    // same file, its rows), the backup copies it as it is and says why the
+    // restore waits, the running program imports the statement, and each
+    // start ends. The next start that holds the data file finishes the
+    // restore.
+    void secondStartsLeaveACutRestoreToTheRunningProgram() {
+        const QString folder = fx->folder();
+        const QString transfer = mod::TransferFileName;
+        if (!QFileInfo::exists(transfer)) WriteTransferFile();
+        const QString backup = fx->env().path("bk/Corvanta.dat");
+        QVERIFY(QDir().mkpath(QFileInfo(backup).absolutePath()));
+        QVERIFY(QFile::copy(fx->path(), backup));
+        {
+            db::Connection c;
+            c.Open(db::connectionString(backup, fx->password()));
+            c.Execute(QStringLiteral("UPDATE tblAccounts SET Account = 'Kept in the backup' WHERE AccountID = 1"));
+            c.Close();
+        }
+        const QString transferCopy = backupNamesFor(backup).transferPath;
+        QVERIFY(QFile::copy(transfer, transferCopy));
+        // The program's own restore, in a child that ends once the journal
+        // is written, as a kill there would end it.
+        const std::vector<RestoreCopy> copies{{backup, fx->path()}, {transferCopy, transfer}};
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            setRestoreRenameSeamForTesting([](int) { ::_exit(0); });
+            try {
+                replaceFilesTogether(backup, copies);
+            } catch (...) {
+            }
+            ::_exit(3);
+        }
+        int status = 0;
+        QVERIFY(::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const QStringList parts = partFiles(folder);
+        QCOMPARE(parts.size(), 2);
+        QVERIFY(QFileInfo::exists(folder + RestoreJournalName));
+
+        const ino_t running = inodeOf(fx->path());
+        const QString account = fx->text(QStringLiteral("SELECT Account FROM tblAccounts WHERE AccountID = 1"));
+        const int transactions = int(fx->number(QStringLiteral("SELECT Count(*) FROM tblTransactions")));
+        const QString target = fx->env().path("nightly/Corvanta.dat");
+        for (int round = 1; round <= 2; ++round) {
+            int code = -2;
+            const QByteArray said = runSecondStart("S PATH=" + target, &code);
+            QCOMPARE(code, 0);
+            QCOMPARE(inodeOf(fx->path()), running);
+            QVERIFY2(said.contains(("A restore of the backup " + backup
+                                    + " into " + folder.chopped(1)
+                                    + " was cut off before it had put all its files in place. A backup does not finish "
+                                      "it while another Corvanta has the data file " + fx->path() + " open")
+                                       .toUtf8()),
+                     said.constData());
+            QCOMPARE(ledgerState(target, fx->password()), ledgerState(fx->path(), fx->password()));
+
+            const QString statement = fx->env().path(QStringLiteral("statements/round%1.qif").arg(round));
+            cvtest::writeFile(statement, statementText(fx->text(QStringLiteral("SELECT Account FROM tblAccounts ORDER "
+                                                                               "BY AccountID")))
+                                             .replace("Held payee", "Round " + QByteArray::number(round) + " payee"));
+            script->answer(vbYes); // "Do you wish to import the file - ..."
+            runSecondStart(statement, &code);
+            QCOMPARE(inodeOf(fx->path()), running);
+            QCOMPARE(code, 0);
+            QTRY_VERIFY2_WITH_TIMEOUT(log.count(QStringLiteral("import window")) == round
+                                          && !shell::ShellToolWindows::importRunning(),
+                                      qPrintable(program.seen()), 120000);
+            QCOMPARE(int(fx->number(QStringLiteral("SELECT Count(*) FROM tblTransactions"))), transactions + 2 * round);
+            QCOMPARE(fx->text(QStringLiteral("SELECT Account FROM tblAccounts WHERE AccountID = 1")), account);
+            QVERIFY(QFileInfo::exists(folder + RestoreJournalName));
+            QCOMPARE(partFiles(folder), parts);
+        }
+        QCOMPARE(log.count(QStringLiteral("statement handed over")), 2);
+        QVERIFY(FrmMain::exists());
+
+        // The program ends; the next start holds the data file and finishes
+        // the restore.
+        cvtest::tearDownMainWindow();
+        shell::ReleaseDataFileClaim();
+        script->clear();
+        QVERIFY2(InitDataFile(false), qPrintable(program.seen()));
+        QCOMPARE(script->count(), 1);
+        QVERIFY2(script->last().text.contains(QStringLiteral("It has been finished now")), qPrintable(script->last().text));
+        QCOMPARE(fx->text(QStringLiteral("SELECT Account FROM tblAccounts WHERE AccountID = 1")),
+                 QStringLiteral("Kept in the backup"));
+        QVERIFY(!QFileInfo::exists(folder + RestoreJournalName));
+        QCOMPARE(partFiles(folder), QStringList());
     }
 
     // File > Import, and a statement file handed over by a second start,
