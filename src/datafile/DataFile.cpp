@@ -444,6 +444,9 @@ CutRestoreStep takeUpCutRestore(const QString& path, const QString& folder) {
         switch (g_claimHandler(dataPath)) {
         case DataFileClaimResult::Refused: return CutRestoreStep::Stopped;
         case DataFileClaimResult::Shared:
+            // A journal the start leaves alone was told by the program that
+            // holds the data file.
+            if (cut.leftAlone) return CutRestoreStep::Left;
             MsgBox(QStringLiteral("A restore of the backup %1 into %2 was cut off before it had put all its files in "
                                   "place. A backup does not finish it while another Corvanta has the data file %3 "
                                   "open: this backup copies the files as they are now, not as the restore leaves "

@@ -450,8 +450,9 @@ namespace {
 // finishes the restore.
 bool waitsForRestore(const QString& partPath) {
     const QFileInfo part(partPath);
+    const FolderHandle dir(part.absolutePath());
     Journal journal;
-    if (!readJournal(journalPath(part.absolutePath()), journal)) return false;
+    if (readJournal(dir.fd, journal) != JournalRead::Read) return false;
     for (const Step& s : journal.steps)
         if (s.part == part.fileName()) return true;
     return false;
@@ -462,8 +463,13 @@ bool waitsForRestore(const QString& partPath) {
 } // namespace
 
 CutRestore cutRestoreIn(const QString& folder) {
+    const FolderHandle dir(folder);
     Journal journal;
-    if (folder.isEmpty() || !readJournal(journalPath(folder), journal)) return {};
+    switch (readJournal(dir.fd, journal)) {
+    case JournalRead::None: return {};
+    case JournalRead::Refused: return {{}, {}, true};
+    case JournalRead::Read: break;
+    }
     CutRestore cut{journal.backup, {}};
     for (const Step& s : journal.steps) cut.targets << targetPath(folder, s);
     return cut;

@@ -49,11 +49,14 @@ bool finishCutRestore(const QString& folder);
 // The restore cut off in the data folder `folder` that finishCutRestore
 // would take up, read without acting on it: the backup it restores and the
 // paths of the files it puts in place (the data file first). Empty when the
-// folder holds no journal of a restore.
+// folder holds no journal of a restore. `leftAlone`: the folder holds a
+// journal that names other files than a restore's; finishCutRestore leaves
+// it as it is and tells the user so.
 struct CutRestore {
     QString backup;
     QStringList targets;
-    bool isEmpty() const { return targets.isEmpty(); }
+    bool leftAlone = false;
+    bool isEmpty() const { return targets.isEmpty() && !leftAlone; }
 };
 CutRestore cutRestoreIn(const QString& folder);
 
