@@ -216,9 +216,12 @@ private:
                      : m_data.AddImportInvestment(account, date, order(v.dateOrder), transfer, action, v.security,
                                                   price, quantity, commission, amount, v.description,
                                                   m_target.checkDuplicates);
-        // A line that moves money written with the amount 0 (its amount
-        // lines lost, or none given) is named by its record's date line.
-        if (written && !written.alreadyThere && amount == 0 && importInvestmentMovesMoney(v.action))
+        // A line that moves money written with the amount 0 because its
+        // own lines give none (its amount lines lost, or none given) is
+        // named by its record's date line. A reinvestment's cash in and out
+        // are rightly 0 together: it gives its amount by its T.
+        if (written && !written.alreadyThere && amount == 0 && importInvestmentMovesMoney(v.action)
+            && !importInvestmentLinesGiveAmount(v.action, v.amount, v.transferAmount, v.quantity, v.price))
             m_zeroAmounts << StatementPassedOver{v.dateLine > 0 ? v.dateLine : v.line, kZeroAmount, true};
         return written;
     }

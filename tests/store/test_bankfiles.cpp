@@ -1183,7 +1183,14 @@ private slots:
                                "D01/08/2024\r\nNDiv\r\nYACME\r\n^\r\n"                           // no amount
                                "D01/09/2024\r\nNBuy\r\nYACME\r\n^\r\n"                           // no amount
                                "D01/10/2024\r\nNShrsIn\r\nYACME\r\nQ10\r\n^\r\n"               // shares alone
-                               "D01/11/2024\r\nNReminder\r\nYACME\r\n^\r\n";
+                               "D01/11/2024\r\nNReminder\r\nYACME\r\n^\r\n"
+                               // Reinvestments that give their amount by T: cash in
+                               // and out again, rightly 0; the last gives none.
+                               "D01/12/2024\r\nNReinvDiv\r\nYACME\r\nI20.00\r\nQ5\r\nT100.00\r\n^\r\n"
+                               "D01/13/2024\r\nNReinvInt\r\nYACME\r\nI20.00\r\nQ0.5\r\nT10.00\r\n^\r\n"
+                               "D01/14/2024\r\nNReinvLg\r\nYACME\r\nI25.00\r\nQ2\r\nT50.00\r\n^\r\n"
+                               "D01/15/2024\r\nNReinvSh\r\nYACME\r\nI25.00\r\nQ1\r\nU25.00\r\n^\r\n"
+                               "D01/16/2024\r\nNReinvDiv\r\nYACME\r\n^\r\n";
         const int checking = addAccount(QStringLiteral("Checking"));
         cv::ImportTarget target{checking, 2, true, true};
         target.rowByRow = rowByRow;
@@ -1192,15 +1199,25 @@ private slots:
         QCOMPARE(ledger(), (QStringList{"Checking 2024-01-05 -259.95 ACME", "Checking 2024-01-06 -255 ACME",
                                         "Checking 2024-01-07 120 ACME", "Checking 2024-01-08 0 ACME",
                                         "Checking 2024-01-09 0 ACME", "Checking 2024-01-10 0 ACME",
-                                        "Checking 2024-01-11 0 ACME"}));
+                                        "Checking 2024-01-11 0 ACME", "Checking 2024-01-12 0 ACME",
+                                        "Checking 2024-01-13 0 ACME", "Checking 2024-01-14 0 ACME",
+                                        "Checking 2024-01-15 0 ACME", "Checking 2024-01-16 0 ACME"}));
         const QString named = QStringLiteral("investment records whose lines give no amount, imported with the amount 0: ");
-        QCOMPARE(boxes.last().text, kComplete + "\r\n\r\n2 lines of the file were passed over:\r\n" + named + "2 (lines 19, 23)");
-        // The count told is the data file's: buys, sales and income of 0.
+        QCOMPARE(boxes.last().text,
+                 kComplete + "\r\n\r\n3 lines of the file were passed over:\r\n" + named + "3 (lines 19, 23, 64)");
+        // The count told is the data file's: buys, sales, income and
+        // reinvestments of 0 with no sum reinvested, less the reminder (its
+        // action code is a reinvestment's; it moves no money). The
+        // reinvestments that gave theirs hold it with their shares and price.
         const QString told = boxes.last().text.mid(boxes.last().text.indexOf(named) + named.size()).section(QLatin1Char(' '), 0, 0);
-        QCOMPARE(told.toInt(), count(QStringLiteral("from tblTransactions Where Amount = 0 And [Action] In (1, 2, 3)")));
+        QCOMPARE(told.toInt(), count(QStringLiteral("from tblTransactions Where Amount = 0 And Dividend = 0 And "
+                                                    "Shares * Price = 0 And [Action] In (1, 2, 3, 4)")) - 1);
+        QCOMPARE(count(QStringLiteral("from tblTransactions Where [Action] = 4 And Amount = 0 And Shares * Price = "
+                                      "Dividend And Dividend > 0")),
+                 4);
         QVERIFY(cv::applyStatement(m_db, cv::ImportQIFFile(qif), target).complete);
         QCOMPARE(boxes.last().text, kComplete);
-        QCOMPARE(count(QStringLiteral("from tblTransactions")), 7);
+        QCOMPARE(count(QStringLiteral("from tblTransactions")), 12);
     }
 
     void investmentAmountsInCents_data() {
