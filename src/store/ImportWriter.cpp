@@ -55,6 +55,20 @@ bool importInvestmentMovesMoney(const QString& action) {
     return code >= 1 && code <= 4 && word != QLatin1String("reminder");
 }
 
+bool importInvestmentLinesGiveAmount(const QString& action, double amount, double transfer, double shares,
+                                     double price) {
+    QString word = action;
+    const int code = runInvestActionMapper(word).toInt();
+    const bool traded = shares * price != 0;
+    switch (code) {
+    case 1:
+    case 2: return amount != 0 || traded;
+    case 3: return amount != 0 || transfer != 0;
+    case 4: return amount != 0 || transfer != 0 || traded;
+    default: return true; // moves no money
+    }
+}
+
 int importAccountDecimals(clsCorvanta& data, int accountId) {
     db::RecordsetPtr rs = data.GetAccount(accountId);
     if (!rs || rs->Eof()) return currencyDecimals(QString());

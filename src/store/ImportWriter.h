@@ -34,6 +34,12 @@ QString importInvestmentValues(int action, double& dividend, double& amount, dou
 // sale, income or reinvestment; not a reminder, nor an action the table
 // writes with the amount 0 whatever the line says).
 bool importInvestmentMovesMoney(const QString& action);
+// Whether the line's own values give the amount that its action takes by
+// the rules above: its T (or U); for income and reinvestments the $ of a
+// cash move; for buys, sales and reinvestments shares times price. Read on
+// the line as the file gave it, before the rules have moved its values.
+bool importInvestmentLinesGiveAmount(const QString& action, double amount, double transfer, double shares,
+                                     double price);
 // The decimals of the account's currency (the regional 2 when it has none).
 int importAccountDecimals(clsCorvanta& data, int accountId);
 

@@ -1,5 +1,7 @@
 #include "store/StatementApply.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -8,6 +10,7 @@
 #include "common/ErrorReport.h"
 #include "common/ModCorvanta.h"
 #include "platform/MessageService.h"
+#include "platform/db/Ado.h"
 #include "store/ImportWriter.h"
 #include "store/StoreSupport.h"
 #include "store/clsCorvanta.h"
@@ -20,6 +23,9 @@ const QString kNoAccounts = QStringLiteral(
     "File import can not continue, there are no accounts in this file. Create an Account before importing");
 
 const QString kZeroAmount = QStringLiteral("investment records whose lines give no amount, imported with the amount 0");
+
+const QString kClasses = QStringLiteral("category lines with a class (\"/\" and a name after the category or "
+                                        "[account]), imported without the class");
 
 // Every refusal ends by saying what it means: the file changed nothing.
 QString refusal(const QString& text) { return text + QStringLiteral("\r\nNothing was imported."); }
@@ -140,6 +146,7 @@ public:
     int line() const { return m_line; }
     int accountsAdded() const { return m_added; }
     const QList<StatementPassedOver>& zeroAmounts() const { return m_zeroAmounts; }
+    const QList<StatementPassedOver>& classes() const { return m_classes; }
 
 private:
     int accountByName(const QString& name) {
@@ -172,10 +179,44 @@ private:
 
     int order(int rowOrder) const { return rowOrder != 0 ? rowOrder : m_target.dateOrder; }
 
+    // A category text with a class: its whole text when that names a
+    // category of the data file (one whose own name holds the "/"), else
+    // the category before the class mark, and the class is told.
+    void chooseReading(const StatementClass& c, QString& category, QString& sub) {
+        if (c.line == 0) return;
+        if (namesCategory(c)) {
+            category = c.category;
+            sub = c.subCategory;
+        } else {
+            m_classes << StatementPassedOver{c.line, kClasses, true};
+        }
+    }
+
+    // The "/" in the category's own name: the data file has a category of
+    // that name; in the sub-category's: it has that sub-category of it.
+    // Names compare as the category look-ups do, without case.
+    bool namesCategory(const StatementClass& c) {
+        if (c.category.isEmpty()) return false; // a transfer
+        if (!m_categoriesRead) {
+            m_categoriesRead = true;
+            db::RecordsetPtr rs =
+                db::Recordset::open(QStringLiteral("SELECT Category, SubCategory FROM tblCategory"), DataConnection());
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const QString name = rs->Fields(0).Value().toString().trimmed().toLower();
+                m_categoryNames.insert(name + QLatin1Char('\n'));
+                m_categoryNames.insert(name + QLatin1Char('\n') + rs->Fields(1).Value().toString().trimmed().toLower());
+            }
+        }
+        const QString name = c.category.trimmed().toLower() + QLatin1Char('\n');
+        if (c.category.contains(QLatin1Char('/'))) return m_categoryNames.contains(name);
+        return !c.subCategory.isEmpty() && m_categoryNames.contains(name + c.subCategory.trimmed().toLower());
+    }
+
     ImportVerdict writeTransaction(int account, const StatementTransaction& t) {
         QString date = t.date;
         QString category = t.category;
         QString sub = t.subCategory;
+        chooseReading(t.withClass, category, sub);
         if (!t.transferAccount.isEmpty()) {
             const int other = accountByName(t.transferAccount);
             if (other != 0 && other == account) {
@@ -190,8 +231,10 @@ private:
         if (!t.splits.isEmpty()) {
             cats = subs = memos = amounts = QStringList{QString()};
             for (const StatementSplit& s : t.splits) {
-                cats << s.category;
-                subs << s.subCategory;
+                QString category = s.category, sub = s.subCategory;
+                chooseReading(s.withClass, category, sub);
+                cats << category;
+                subs << sub;
                 memos << s.memo;
                 amounts << QString::number(s.amount, 'f', 10);
             }
@@ -216,9 +259,12 @@ private:
                      : m_data.AddImportInvestment(account, date, order(v.dateOrder), transfer, action, v.security,
                                                   price, quantity, commission, amount, v.description,
                                                   m_target.checkDuplicates);
-        // A line that moves money written with the amount 0 (its amount
-        // lines lost, or none given) is named by its record's date line.
-        if (written && !written.alreadyThere && amount == 0 && importInvestmentMovesMoney(v.action))
+        // A line that moves money written with the amount 0 because its
+        // own lines give none (its amount lines lost, or none given) is
+        // named by its record's date line. A reinvestment's cash in and out
+        // are rightly 0 together: it gives its amount by its T.
+        if (written && !written.alreadyThere && amount == 0 && importInvestmentMovesMoney(v.action)
+            && !importInvestmentLinesGiveAmount(v.action, v.amount, v.transferAmount, v.quantity, v.price))
             m_zeroAmounts << StatementPassedOver{v.dateLine > 0 ? v.dateLine : v.line, kZeroAmount, true};
         return written;
     }
@@ -232,6 +278,9 @@ private:
     int m_line = 0;
     int m_added = 0;
     QList<StatementPassedOver> m_zeroAmounts; // investment lines written with the amount 0
+    QList<StatementPassedOver> m_classes;     // category lines whose class was passed over
+    bool m_categoriesRead = false;
+    QSet<QString> m_categoryNames; // "category\n" and "category\nsub-category", in small letters
 };
 
 // "line 3", "lines 3, 7, 9", "lines 3, 4, ..., 12 and 40 more": the first
@@ -316,7 +365,8 @@ ImportOutcome applyStatement(clsCorvanta& data, const Statement& st, const Impor
     }
     out.complete = true;
     out.accountsAdded = applier.accountsAdded();
-    MsgBox(completionText(st, out.accountsAdded, applier.zeroAmounts()), vbInformation, QStringLiteral("File Import"));
+    MsgBox(completionText(st, out.accountsAdded, applier.zeroAmounts() + applier.classes()), vbInformation,
+           QStringLiteral("File Import"));
     return out;
 }
 

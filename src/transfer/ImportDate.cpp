@@ -16,8 +16,16 @@ ImportVerdict builtInImportDateCheck(QString& dateText, int order) {
     // ("2017-09-29 15:40:00 -0700", "2024-01-05T10:00:00Z"): the date part.
     static const QRegularExpression withTime(QStringLiteral("^\\s*(.*?\\d)(?:T|\\s+)\\d{1,2}:\\d{2}"));
     if (const QRegularExpressionMatch m = withTime.match(dateText); m.hasMatch()) dateText = m.captured(1);
-    for (QChar& c : dateText)
-        if (c == QLatin1Char('\'') || c == QLatin1Char('.') || c == QLatin1Char('-')) c = QLatin1Char('/');
+    // Quicken's mark for a year of 2000 and later is an apostrophe before it
+    // (1/ 5'31 is 2031, 1/ 5/98 is 1998): the separator before the third part.
+    bool apostropheYear = false;
+    int separators = 0;
+    for (QChar& c : dateText) {
+        if (c == QLatin1Char('\'') || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('/')) {
+            if (++separators == 2) apostropheYear = c == QLatin1Char('\'');
+            c = QLatin1Char('/');
+        }
+    }
     const QStringList parts = dateText.split(QLatin1Char('/'));
 
     QString failure; // the description of a conversion failure
@@ -74,7 +82,9 @@ ImportVerdict builtInImportDateCheck(QString& dateText, int order) {
         if (!okD || !okM || !okY) {
             failure = QStringLiteral("Type mismatch");
         } else {
-            if (year >= 0 && year <= 29) year += 2000;
+            // The year is the third part in the orders that put it last.
+            if (apostropheYear && order != 3 && year >= 0 && year <= 99) year += 2000;
+            else if (year >= 0 && year <= 29) year += 2000;
             else if (year >= 30 && year <= 99) year += 1900;
             // A day or month out of its range is no date in this order: a
             // month-first file read day-first (9/20/97) must not slide into

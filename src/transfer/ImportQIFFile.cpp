@@ -39,8 +39,10 @@ namespace cv {
 //   number, reference or a bank's word for the payment (DEP, TXFR, XFER, ATM,
 //   EFT, POS, INT, Print, Cash, DIV for a share dividend; never one of the
 //   other investment action words below), L category,
-//   "Category:Sub" or "[Account]" for a transfer; C cleared, A address
-//   lines, F and the like are passed over.
+//   "Category:Sub" or "[Account]" for a transfer, either perhaps followed by
+//   a class ("/" and its name: "Category:Sub/Class", "[Account]/Class",
+//   "/Class" alone; the same in S lines); C cleared, A address lines, F and
+//   the like are passed over.
 //   Then its split items, each an S line (category or [Account]) and after
 //   it, in any order, E memo, $ amount, % percent and, from some writers,
 //   the item's own D date (passed over, and named in the message); some
@@ -255,6 +257,7 @@ struct Record {
     QString uText;          // the "U" line's amount, read when there is no "T"
     int uLine = 0;
     QString date, payee, memo, number, category, subCategory, transferAccount;
+    StatementClass withClass; // the L line's class
     QString action, security;
     double amount = 0, price = 0, quantity = 0, commission = 0, transferAmount = 0;
     QList<StatementSplit> splits;
@@ -901,6 +904,30 @@ private:
         return 0;
     }
 
+    // The text of an "L" or "S" line: a category ("Food:Dining", its
+    // sub-category after the first ":") or a transfer ("[Savings]"), and
+    // after it perhaps a class: "/" and the class's name ("Food:Dining/
+    // Business", "[Savings]/Household", "/Business" alone). The class mark
+    // is the first "/" after the account's closing bracket, or without one
+    // the text's first; the category or account is what stands before it.
+    // A category of the data file may hold a "/" of its own: the whole text
+    // is read as a category beside it, for the importer to choose.
+    void categoryText(QStringView text, int lineNo, QString* category, QString* subCategory,
+                      StatementClass* withClass) {
+        *withClass = StatementClass();
+        const qsizetype close = text.lastIndexOf(QLatin1Char(']'));
+        const qsizetype mark = text.indexOf(QLatin1Char('/'), close < 0 ? 0 : close + 1);
+        if (mark < 0) {
+            m_shared.category(text, category, subCategory);
+            return;
+        }
+        m_shared.category(text.left(mark).trimmed(), category, subCategory);
+        withClass->line = lineNo;
+        if (isTransfer(*category)) return;
+        m_shared.category(text, &withClass->category, &withClass->subCategory);
+        if (isTransfer(withClass->category)) *withClass = StatementClass{lineNo, QString(), QString()};
+    }
+
     void bankFieldValue(QChar code, QStringView rest, int lineNo) {
         switch (code.unicode()) {
         case 'D': date(rest, lineNo); break;
@@ -924,7 +951,7 @@ private:
         case 'Q': touch(lineNo); break; // an investment record's (kindOf)
         case 'L':
             if (!recordField(code, lineNo)) break;
-            m_shared.category(rest, &m_rec.category, &m_rec.subCategory);
+            categoryText(rest, lineNo, &m_rec.category, &m_rec.subCategory, &m_rec.withClass);
             m_rec.transferAccount.clear();
             if (isTransfer(m_rec.category)) {
                 m_rec.transferAccount = withoutBrackets(m_rec.category);
@@ -935,7 +962,7 @@ private:
             touch(lineNo);
             m_rec.inSplit = true;
             StatementSplit s;
-            m_shared.category(rest, &s.category, &s.subCategory);
+            categoryText(rest, lineNo, &s.category, &s.subCategory, &s.withClass);
             if (isTransfer(s.category)) s.category = QStringLiteral("Account:") + withoutBrackets(s.category);
             m_rec.splits << s;
             break;
@@ -1057,6 +1084,7 @@ private:
             t.category = m_rec.category;
             t.subCategory = m_rec.subCategory;
             t.transferAccount = m_rec.transferAccount;
+            t.withClass = std::move(m_rec.withClass);
             t.description = m_rec.memo;
             t.reference = m_rec.number;
             t.splits = std::move(m_rec.splits);

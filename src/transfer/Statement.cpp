@@ -32,6 +32,12 @@ QString roleName(StatementAccount::Role role) {
     return {};
 }
 
+// " class@12=Education|Tuition/Fees" for a category text with a class.
+QString classShown(const StatementClass& c) {
+    if (c.line == 0) return QString();
+    return QStringLiteral(" class@%1=%2|%3").arg(c.line).arg(shown(c.category), shown(c.subCategory));
+}
+
 } // namespace
 
 QString StatementError::describe() const {
@@ -50,10 +56,12 @@ QString Statement::dump() const {
         out << QStringLiteral("trn @%1 acct=%2 date=%3/%4 amt=%5 payee=%6 cat=%7|%8 xfer=%9 memo=%10 ref=%11")
                    .arg(t.line).arg(t.account).arg(shown(t.date)).arg(t.dateOrder)
                    .arg(number(t.amount), shown(t.payee), shown(t.category), shown(t.subCategory),
-                        shown(t.transferAccount), shown(t.description), shown(t.reference));
+                        shown(t.transferAccount), shown(t.description), shown(t.reference))
+                   + classShown(t.withClass);
         for (const StatementSplit& s : t.splits)
             out << QStringLiteral("  split cat=%1|%2 memo=%3 amt=%4")
-                       .arg(shown(s.category), shown(s.subCategory), shown(s.memo), number(s.amount));
+                       .arg(shown(s.category), shown(s.subCategory), shown(s.memo), number(s.amount))
+                   + classShown(s.withClass);
     }
     for (const StatementInvestment& v : investments) {
         out << QStringLiteral("inv @%1 acct=%2 date=%3/%4 action=%5 sec=%6 price=%7 qty=%8 comm=%9 amt=%10 xfer=%11 memo=%12")

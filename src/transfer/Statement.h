@@ -37,12 +37,26 @@ struct StatementAccount {
     int line = 0;
 };
 
+// A QIF category text with a class after its "/" ("Groceries/Personal",
+// "Food:Dining/Business", "[Savings]/Household", "/Business"). The row's or
+// split item's category, sub-category or transfer is what stands before the
+// "/"; the class has no place in the data file. But a category of the data
+// file may hold a "/" in its own name ("Education:Tuition/Fees"): the whole
+// text read as a category is kept here too, and the importer takes it when
+// the data file has that category.
+struct StatementClass {
+    int line = 0;        // the L or S line; 0: the text holds no class
+    QString category;    // the whole text as a category; empty for a transfer
+    QString subCategory;
+};
+
 // One split item of a transaction (QIF "S", "E", "$" lines).
 struct StatementSplit {
     QString category;    // "Account:" + name for a split to an account
     QString subCategory;
     QString memo;
     double amount = 0;
+    StatementClass withClass; // its S line's class, if any
 };
 
 // Where a row goes: an index into Statement::accounts (a Selected or
@@ -70,6 +84,7 @@ struct StatementTransaction {
     // is then empty; the importer makes it "Account:" + name, or leaves it
     // empty when that account is the row's own account.
     QString transferAccount;
+    StatementClass withClass; // the L line's class, if any
     QString description;     // memo
     QString reference;       // cheque number or FITID (at most 50 characters)
     QList<StatementSplit> splits;
@@ -165,6 +180,7 @@ Statement ImportQIFFile(const QByteArray& bytes, qsizetype pieceBytes = 1 << 20)
 // Each holds only implicitly shared Qt values: a list may move them in memory
 // as it grows instead of copying them one by one.
 Q_DECLARE_TYPEINFO(cv::StatementAccount, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(cv::StatementClass, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(cv::StatementSplit, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(cv::StatementTransaction, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(cv::StatementInvestment, Q_RELOCATABLE_TYPE);

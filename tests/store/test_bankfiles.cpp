@@ -42,6 +42,42 @@ QStringList ledger() {
     return out;
 }
 
+// Every row in the order written, with its category and, for a transfer,
+// the other side's account; split items under their parent:
+// "Checking 2031-01-06 -100 Transfer Debit| <> Savings".
+QStringList ledgerWithCategories() {
+    QHash<int, QString> accountOf;
+    QStringList out;
+    QList<int> transferOf;
+    auto rs = q(QStringLiteral("Select T.TransactionID, A.Account, T.[Date], T.Amount, P.Payee, C.Category, "
+                               "C.SubCategory, T.TransferID, T.AllocatedItem From ((tblTransactions T "
+                               "Inner Join tblAccounts A On A.AccountID = T.AccountID) "
+                               "Inner Join tblPayees P On P.PayeeID = T.PayeeID) "
+                               "Inner Join tblCategory C On C.CategoryID = T.CategoryID Order By T.TransactionID"));
+    for (; !rs->Eof(); rs->MoveNext()) {
+        accountOf.insert(rs->Fields(0).Value().toInt(), rs->Fields(1).Value().toString());
+        out << QStringLiteral("%1%2 %3 %4 %5 %6|%7")
+                   .arg(rs->Fields(8).Value().toInt() != 0 ? QStringLiteral("  item ") : QString(),
+                        rs->Fields(1).Value().toString(), rs->Fields(2).Value().toDate().toString(Qt::ISODate),
+                        QString::number(rs->Fields(3).Value().toDouble(), 'g', 15), rs->Fields(4).Value().toString(),
+                        rs->Fields(5).Value().toString(), rs->Fields(6).Value().toString());
+        transferOf << rs->Fields(7).Value().toInt();
+    }
+    for (int i = 0; i < out.size(); ++i)
+        if (transferOf[i] != 0) out[i] += QStringLiteral(" <> ") + accountOf.value(transferOf[i], QStringLiteral("?"));
+    return out;
+}
+
+// The categories after the seed's, as "category|sub-category" in id order.
+QStringList categoriesFrom(int firstId) {
+    QStringList out;
+    auto rs = q(QStringLiteral("Select Category, SubCategory From tblCategory Where CategoryID >= %1 "
+                               "Order By CategoryID").arg(firstId));
+    for (; !rs->Eof(); rs->MoveNext())
+        out << rs->Fields(0).Value().toString() + QLatin1Char('|') + rs->Fields(1).Value().toString();
+    return out;
+}
+
 QByteArray fileHash(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
@@ -774,6 +810,39 @@ private slots:
         if (!out.complete) QCOMPARE(fileHash(m_fx->file.path()), before);
     }
 
+    // Classes after categories and transfers, as Quicken writes them, and
+    // its apostrophe years (2000 and later), in the automatic mode: each
+    // row in its account on its date, under the category before its class;
+    // the transfer with classes paired on both sides as one without; the
+    // data file's own "Education:Tuition/Fees" taken whole; no category
+    // made of a class; and the classes told once, by their lines.
+    void qifClassesAndApostropheYears() {
+        const int firstNew = scalar(QStringLiteral("Select Max(CategoryID) From tblCategory")).toInt() + 1;
+        ScriptedMessages boxes;
+        const cv::Statement st = cv::ImportQIFFile(statementFixture(QStringLiteral("classes-and-apostrophe-years.qif")));
+        QVERIFY(cv::applyStatement(m_db, st, {0, 2, true, true}).complete);
+        QCOMPARE(ledgerWithCategories(),
+                 (QStringList{"Checking 2031-01-05 -1250 First Home Loans Housing|Mortgage",
+                              "Checking 2031-01-06 -100 Transfer Debit| <> Savings",
+                              "Checking 2045-12-05 -82.4 Grocer Groceries|",
+                              "Checking 2009-01-05 -40 Printer ink Debit|",
+                              "Checking 2024-09-01 -1200 State College Education|Tuition/Fees",
+                              "Checking 2024-09-03 -300 Hardware Store Debit|",
+                              "  item Checking 2024-09-03 -200 Hardware Store Home Repair|",
+                              "  item Checking 2024-09-03 -100 Hardware Store Account:Savings|",
+                              "Checking 1998-12-31 15 First Bank Interest Inc|",
+                              "Savings 2031-01-06 100 Transfer Credit| <> Checking",
+                              "Savings 2031-02-01 2.5 First Bank Interest Inc|"}));
+        QCOMPARE(categoriesFrom(firstNew),
+                 (QStringList{"Housing|", "Housing|Mortgage", "Account:Savings|", "Groceries|", "Home Repair|",
+                              "Interest Inc|", "Account:Checking|"}));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text,
+                 kComplete + "\r\n\r\n8 lines of the file were passed over:\r\ncategory lines with a class (\"/\" and "
+                             "a name after the category or [account]), imported without the class: 8 (lines 25, 30, "
+                             "35, 40, 52, 55, 72, 77)");
+    }
+
     // The split items of a record whose items carry their own dates land
     // under it, each with its category, memo and amount.
     void qifSplitItemsWithDates() {
@@ -1183,7 +1252,14 @@ private slots:
                                "D01/08/2024\r\nNDiv\r\nYACME\r\n^\r\n"                           // no amount
                                "D01/09/2024\r\nNBuy\r\nYACME\r\n^\r\n"                           // no amount
                                "D01/10/2024\r\nNShrsIn\r\nYACME\r\nQ10\r\n^\r\n"               // shares alone
-                               "D01/11/2024\r\nNReminder\r\nYACME\r\n^\r\n";
+                               "D01/11/2024\r\nNReminder\r\nYACME\r\n^\r\n"
+                               // Reinvestments that give their amount by T: cash in
+                               // and out again, rightly 0; the last gives none.
+                               "D01/12/2024\r\nNReinvDiv\r\nYACME\r\nI20.00\r\nQ5\r\nT100.00\r\n^\r\n"
+                               "D01/13/2024\r\nNReinvInt\r\nYACME\r\nI20.00\r\nQ0.5\r\nT10.00\r\n^\r\n"
+                               "D01/14/2024\r\nNReinvLg\r\nYACME\r\nI25.00\r\nQ2\r\nT50.00\r\n^\r\n"
+                               "D01/15/2024\r\nNReinvSh\r\nYACME\r\nI25.00\r\nQ1\r\nU25.00\r\n^\r\n"
+                               "D01/16/2024\r\nNReinvDiv\r\nYACME\r\n^\r\n";
         const int checking = addAccount(QStringLiteral("Checking"));
         cv::ImportTarget target{checking, 2, true, true};
         target.rowByRow = rowByRow;
@@ -1192,15 +1268,25 @@ private slots:
         QCOMPARE(ledger(), (QStringList{"Checking 2024-01-05 -259.95 ACME", "Checking 2024-01-06 -255 ACME",
                                         "Checking 2024-01-07 120 ACME", "Checking 2024-01-08 0 ACME",
                                         "Checking 2024-01-09 0 ACME", "Checking 2024-01-10 0 ACME",
-                                        "Checking 2024-01-11 0 ACME"}));
+                                        "Checking 2024-01-11 0 ACME", "Checking 2024-01-12 0 ACME",
+                                        "Checking 2024-01-13 0 ACME", "Checking 2024-01-14 0 ACME",
+                                        "Checking 2024-01-15 0 ACME", "Checking 2024-01-16 0 ACME"}));
         const QString named = QStringLiteral("investment records whose lines give no amount, imported with the amount 0: ");
-        QCOMPARE(boxes.last().text, kComplete + "\r\n\r\n2 lines of the file were passed over:\r\n" + named + "2 (lines 19, 23)");
-        // The count told is the data file's: buys, sales and income of 0.
+        QCOMPARE(boxes.last().text,
+                 kComplete + "\r\n\r\n3 lines of the file were passed over:\r\n" + named + "3 (lines 19, 23, 64)");
+        // The count told is the data file's: buys, sales, income and
+        // reinvestments of 0 with no sum reinvested, less the reminder (its
+        // action code is a reinvestment's; it moves no money). The
+        // reinvestments that gave theirs hold it with their shares and price.
         const QString told = boxes.last().text.mid(boxes.last().text.indexOf(named) + named.size()).section(QLatin1Char(' '), 0, 0);
-        QCOMPARE(told.toInt(), count(QStringLiteral("from tblTransactions Where Amount = 0 And [Action] In (1, 2, 3)")));
+        QCOMPARE(told.toInt(), count(QStringLiteral("from tblTransactions Where Amount = 0 And Dividend = 0 And "
+                                                    "Shares * Price = 0 And [Action] In (1, 2, 3, 4)")) - 1);
+        QCOMPARE(count(QStringLiteral("from tblTransactions Where [Action] = 4 And Amount = 0 And Shares * Price = "
+                                      "Dividend And Dividend > 0")),
+                 4);
         QVERIFY(cv::applyStatement(m_db, cv::ImportQIFFile(qif), target).complete);
         QCOMPARE(boxes.last().text, kComplete);
-        QCOMPARE(count(QStringLiteral("from tblTransactions")), 7);
+        QCOMPARE(count(QStringLiteral("from tblTransactions")), 12);
     }
 
     void investmentAmountsInCents_data() {

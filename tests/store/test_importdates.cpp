@@ -45,6 +45,20 @@ private slots:
         QTest::newRow("month name, recognised") << "5 Jan 2023" << 1 << true << "5 Jan 2023";
         QTest::newRow("years 00-29 are 2000-2029") << "1/1/29" << 2 << true << "1/1/2029";
         QTest::newRow("years 30-99 are 1930-1999") << "1/1/30" << 2 << true << "1/1/1930";
+        // Quicken's apostrophe before the year marks 2000 and later, with or
+        // without its padding blanks, in either order of day and month; a
+        // year of four digits after it is taken as written, and a two-digit
+        // year after a slash keeps the rule above.
+        QTest::newRow("apostrophe year 31") << "1/ 5'31" << 2 << true << "1/5/2031";
+        QTest::newRow("apostrophe year 45, no blanks") << "12/5'45" << 2 << true << "12/5/2045";
+        QTest::newRow("apostrophe year 99") << "12/31'99" << 2 << true << "12/31/2099";
+        QTest::newRow("apostrophe year of one digit after a blank") << "1/ 5' 9" << 2 << true << "1/5/2009";
+        QTest::newRow("apostrophe year, day first") << "5/1'31" << 1 << true << "1/5/2031";
+        QTest::newRow("apostrophe year, day first with dots") << "5.1'31" << 1 << true << "1/5/2031";
+        QTest::newRow("apostrophe before four digits") << "1/5'1998" << 2 << true << "1/5/1998";
+        QTest::newRow("slash year 31 in the same file") << "1/ 5/31" << 2 << true << "1/5/1931";
+        QTest::newRow("apostrophe year, impossible day")
+            << "2/30'31" << 2 << false << mdy + "2/30'31" + again + "There is no day 30 in February 2031.";
         QTest::newRow("too short to be a date") << "2023" << 1 << false << "";
         // A time of day and a zone after the date: the date part is read.
         QTest::newRow("time and numeric zone") << "2017-09-29 15:40:00 -0700" << 3 << true << "9/29/2017";

@@ -114,6 +114,10 @@ private slots:
         // alone, and a security list whose last entry has no "^".
         QTest::newRow("qif credit union: options in sections, share dividends, rounded split items")
             << "credit-union.qif" << CsvOptions();
+        // Classes after categories, transfers and split items ("/" and the
+        // class), a class list, Quicken's padded dates with the apostrophe
+        // of a year from 2000 on, and a category whose own name holds a "/".
+        QTest::newRow("qif classes and apostrophe years") << "classes-and-apostrophe-years.qif" << CsvOptions();
     }
     void realFiles() {
         QFETCH(QString, file);

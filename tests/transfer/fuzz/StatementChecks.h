@@ -38,7 +38,13 @@ inline void checkStatement(const Statement& st) {
         require(!t.payee.isEmpty(), "a transaction has a payee");
         require(t.reference.size() <= 50 || t.dateOrder == 0, "an OFX reference holds at most 50 characters");
         require(t.amount == t.amount, "an amount is a number");
-        for (const StatementSplit& s : t.splits) require(s.amount == s.amount, "a split amount is a number");
+        for (const StatementSplit& s : t.splits) {
+            require(s.amount == s.amount, "a split amount is a number");
+            require(s.withClass.line >= 0 && s.withClass.line <= t.line, "a split item's class is on a line of its record");
+        }
+        require(t.withClass.line >= 0 && t.withClass.line <= t.line, "a class is on a line of its record");
+        require(t.withClass.line > 0 || t.withClass.category.isEmpty(), "only a text with a class is read whole beside it");
+        require(t.transferAccount.isEmpty() || t.withClass.category.isEmpty(), "a transfer is never read as a category");
     }
     last = 0;
     for (const StatementInvestment& v : st.investments) {

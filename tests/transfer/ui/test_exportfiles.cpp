@@ -12,6 +12,8 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/ModalDialog.h"
 #include "store/RegisterFilter.h"
+#include "store/StatementApply.h"
+#include "store/clsCorvanta.h"
 #include "support/DataFileFixture.h"
 #include "support/ExportLedger.h"
 #include "support/FileSizeLimit.h"
@@ -171,6 +173,82 @@ private slots:
                 QCOMPARE(o.payee, QStringLiteral("Transfer"));
             }
         }
+    }
+
+    // The categories every data file begins with, through our QIF export
+    // and back into a new data file: a row under each, and a split
+    // purchase whose items carry two sub-categories of one, land with
+    // their dates, amounts, payees, categories and sub-categories, and no
+    // category is added. "Education:Tuition/Fees" holds a "/", which in
+    // other programs' files begins a class.
+    void seedCategoriesRoundTrip() {
+        using namespace cvtest::exportledger;
+        fx.reset();
+        fx = std::make_unique<cvtest::DataFileFixture>(true);
+        const auto categories = [] {
+            QStringList out;
+            auto rs = db::Recordset::open(QStringLiteral("SELECT Category, SubCategory FROM tblCategory ORDER BY CategoryID"),
+                                          DataConnection());
+            for (; !rs->Eof(); rs->MoveNext())
+                out << rs->Fields(0).Value().toString() + QLatin1Char('|') + rs->Fields(1).Value().toString();
+            return out;
+        };
+        // The account's rows, split items marked, in date and amount order.
+        const auto rows = [](int accountId) {
+            QStringList out;
+            auto rs = db::Recordset::open(
+                QStringLiteral("SELECT T.[Date], T.Amount, P.Payee, C.Category, C.SubCategory, T.AllocatedItem FROM "
+                               "(tblTransactions T INNER JOIN tblPayees P ON P.PayeeID = T.PayeeID) INNER JOIN "
+                               "tblCategory C ON C.CategoryID = T.CategoryID WHERE T.AccountID = %1")
+                    .arg(accountId),
+                DataConnection());
+            for (; !rs->Eof(); rs->MoveNext())
+                out << QStringLiteral("%1 %2%3 %4 %5|%6")
+                           .arg(rs->Fields(0).Value().toDate().toString(Qt::ISODate),
+                                rs->Fields(5).Value().toInt() != 0 ? QStringLiteral("item ") : QString(),
+                                QString::number(rs->Fields(1).Value().toDouble(), 'g', 15),
+                                rs->Fields(2).Value().toString(), rs->Fields(3).Value().toString(),
+                                rs->Fields(4).Value().toString());
+            out.sort();
+            return out;
+        };
+        const QStringList seeded = categories();
+        QVERIFY(seeded.contains(QStringLiteral("Education|Tuition/Fees")));
+        const int everyCategory = account(QStringLiteral("Every Category"), QString(), QString());
+        const int shop = payee(QStringLiteral("Corner Shop"));
+        auto ids = db::Recordset::open(QStringLiteral("SELECT CategoryID FROM tblCategory ORDER BY CategoryID"), DataConnection());
+        QList<int> categoryIds;
+        for (; !ids->Eof(); ids->MoveNext()) categoryIds << ids->Fields(0).Value().toInt();
+        for (int i = 0; i < categoryIds.size(); ++i)
+            row({.account = everyCategory, .date = QDate(2024, 1, 1).addDays(i), .amount = (i % 2 ? -1 : 1) * (i + 1.25),
+                 .payee = shop, .category = categoryIds[i]});
+        const int education = scalarInt(QStringLiteral("SELECT CategoryID FROM tblCategory WHERE Category = 'Education' "
+                                                       "AND SubCategory = ''"));
+        const int books = scalarInt(QStringLiteral("SELECT CategoryID FROM tblCategory WHERE SubCategory = 'Books'"));
+        const int fees = scalarInt(QStringLiteral("SELECT CategoryID FROM tblCategory WHERE SubCategory = 'Tuition/Fees'"));
+        const QDate term(2024, 9, 2);
+        const int parent = row({.account = everyCategory, .date = term, .amount = -1450, .payee = shop, .category = education});
+        row({.account = everyCategory, .date = term, .amount = -1200, .payee = shop, .category = fees, .allocatedItem = parent});
+        row({.account = everyCategory, .date = term, .amount = -250, .payee = shop, .category = books, .allocatedItem = parent});
+        const QStringList written = rows(everyCategory);
+        QCOMPARE(written.size(), categoryIds.size() + 3);
+
+        const QString path = fx->env().root() + QStringLiteral("/every-category.qif");
+        QVERIFY(ExportQIFFile(everyCategory, path, QString(), store::statusClause(ViewTicks{}) + QLatin1Char(' '), status));
+        const QByteArray qif = cvtest::fileBytes(path);
+        QVERIFY(qif.contains("\nLEducation:Tuition/Fees\n"));
+        QVERIFY(qif.contains("\nSEducation:Tuition/Fees\n"));
+
+        fx.reset();
+        fx = std::make_unique<cvtest::DataFileFixture>(false);
+        QCOMPARE(categories(), seeded);
+        const int target = account(QStringLiteral("Every Category"), QString(), QString());
+        clsCorvanta data;
+        QVERIFY(applyStatement(data, ImportQIFFile(qif), {target, 1, false, true}).complete);
+        QCOMPARE(script->count(), 1);
+        QCOMPARE(script->last().text, QStringLiteral("File Import Complete"));
+        QCOMPARE(rows(target), written);
+        QCOMPARE(categories(), seeded);
     }
 
     // A transfer whose other side is gone names no account; the row stays.
