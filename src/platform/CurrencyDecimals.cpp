@@ -6,7 +6,9 @@
 
 namespace cv {
 
-int currencyDecimals(const QString& isoCode) {
+int currencyDecimals(const QString& isoCode) { return currencyDecimals(isoCode, regionalDecimals()); }
+
+int currencyDecimals(const QString& isoCode, int other) {
     static const char* const none[] = {"BIF", "CLP", "DJF", "GNF", "ISK", "JPY", "KMF", "KRW", "PYG", "RWF",
                                        "UGX", "UYI", "VND", "VUV", "XAF", "XOF", "XPF"};
     static const char* const three[] = {"BHD", "IQD", "JOD", "KWD", "LYD", "OMR", "TND"};
@@ -15,7 +17,7 @@ int currencyDecimals(const QString& isoCode) {
         if (code == QLatin1String(c)) return 0;
     for (const char* c : three)
         if (code == QLatin1String(c)) return 3;
-    return regionalDecimals();
+    return other;
 }
 
 double roundToDecimals(double value, int decimals) {

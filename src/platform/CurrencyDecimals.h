@@ -10,6 +10,9 @@ namespace cv {
 // 3 for the dinars and rials that count in thousandths. An unknown or empty
 // code gives the regional number of decimals (2).
 int currencyDecimals(const QString& isoCode);
+// The same, with `other` for every code not among those of 0 or 3
+// decimals (a statement's amounts: cents whatever the regional setting).
+int currencyDecimals(const QString& isoCode, int other);
 // value rounded half away from zero to `decimals` places.
 double roundToDecimals(double value, int decimals);
 

@@ -147,14 +147,15 @@ public:
     int accountsAdded() const { return m_added; }
     const QList<StatementPassedOver>& zeroAmounts() const { return m_zeroAmounts; }
     const QList<StatementPassedOver>& classes() const { return m_classes; }
+    const QStringList& accountCurrencies() const { return m_accountCurrencies; }
 
 private:
     int accountByName(const QString& name) {
         return m_writer ? m_writer->accountByName(name) : m_data.SetAccount(name);
     }
 
-    void addAccount(const QString& name, const QString& number) {
-        m_data.AddImportAccount(name, number);
+    void addAccount(const QString& name, const QString& number, int currencyId = 0) {
+        m_data.AddImportAccount(name, number, currencyId);
         if (m_writer) m_writer->accountsChanged();
         ++m_added;
     }
@@ -168,13 +169,35 @@ private:
         if (a.role == StatementAccount::Role::Numbered) {
             id = m_data.SetAccount(a.number, true);
             if (id == 0) {
-                addAccount(a.number, a.number);
+                // In its statement's currency where the data file has it;
+                // else in the newest account's, and the user is told.
+                const int currency = m_data.GetCurrencyID(a.currency);
+                const bool firstAccount = currency == 0 && m_data.GetLastAccount()->Eof();
+                addAccount(a.number, a.number, currency);
                 id = m_data.SetAccount(a.number, true);
+                if (id != 0 && currency == 0) m_accountCurrencies << accountCurrencyText(a, id, firstAccount);
             }
         } else {
             id = accountByName(a.name);
         }
         return id;
+    }
+
+    // Why an account made for a statement is not in the statement's currency.
+    QString accountCurrencyText(const StatementAccount& a, int id, bool firstAccount) {
+        db::RecordsetPtr made = m_data.GetAccount(id);
+        const QString currency = made->Eof() ? QString() : made->value(QStringLiteral("Currency")).toString();
+        QString text = QStringLiteral("Account %1 was added in %2, %3: ")
+                           .arg(a.number, currency.isEmpty() ? QStringLiteral("no currency") : currency,
+                                firstAccount ? QStringLiteral("the currency of your regional settings")
+                                             : QStringLiteral("the currency of the newest account"));
+        if (a.currency.isEmpty())
+            text += QStringLiteral("its statement (line %1) names no currency.").arg(a.line);
+        else
+            text += QStringLiteral("the data file has no currency \"%1\", which its statement (line %2) gives.")
+                        .arg(a.currency)
+                        .arg(a.line);
+        return text;
     }
 
     int order(int rowOrder) const { return rowOrder != 0 ? rowOrder : m_target.dateOrder; }
@@ -281,6 +304,7 @@ private:
     QList<StatementPassedOver> m_classes;     // category lines whose class was passed over
     bool m_categoriesRead = false;
     QSet<QString> m_categoryNames; // "category\n" and "category\nsub-category", in small letters
+    QStringList m_accountCurrencies; // accounts made for statements, not in the statement's currency
 };
 
 // "line 3", "lines 3, 7, 9", "lines 3, 4, ..., 12 and 40 more": the first
@@ -344,6 +368,36 @@ QString completionText(const Statement& st, int accountsAdded, const QList<State
     return rows || accountsAdded > 0 ? text : refusal(text);
 }
 
+// What the completion adds on currencies: the rows written at the file's
+// rate from another currency (how writers use the rate differs, so each is
+// shown with its figure and rate), and the accounts made for statements in
+// another currency than the statement's.
+QString currencyText(const Statement& st, const QStringList& accountCurrencies) {
+    const QString crlf = QStringLiteral("\r\n");
+    QString text;
+    if (const qsizetype n = st.conversions.size(); n > 0) {
+        text += crlf + crlf
+                + (n == 1 ? QStringLiteral("1 transaction in another currency was written in its statement's currency "
+                                           "at the file's rate:")
+                          : QStringLiteral("%1 transactions in other currencies were written in their statements' "
+                                           "currencies at the file's rates:")
+                                .arg(n));
+        constexpr qsizetype shown = 10;
+        for (qsizetype i = 0; i < std::min(shown, n); ++i) {
+            const StatementConversion& c = st.conversions[i];
+            const auto withCurrency = [](const QString& amount, const QString& currency) {
+                return currency.isEmpty() ? amount : amount + QLatin1Char(' ') + currency;
+            };
+            text += crlf + QStringLiteral("line %1: ").arg(c.line) + withCurrency(c.figure, c.currency)
+                    + QStringLiteral(" \u00d7 ") + c.rate + QStringLiteral(" = ")
+                    + withCurrency(c.amount, c.statementCurrency);
+        }
+        if (n > shown) text += crlf + QStringLiteral("and %1 more").arg(n - shown);
+    }
+    if (!accountCurrencies.isEmpty()) text += crlf + crlf + accountCurrencies.join(crlf);
+    return text;
+}
+
 } // namespace
 
 ImportOutcome applyStatement(clsCorvanta& data, const Statement& st, const ImportTarget& target) {
@@ -365,8 +419,9 @@ ImportOutcome applyStatement(clsCorvanta& data, const Statement& st, const Impor
     }
     out.complete = true;
     out.accountsAdded = applier.accountsAdded();
-    MsgBox(completionText(st, out.accountsAdded, applier.zeroAmounts() + applier.classes()), vbInformation,
-           QStringLiteral("File Import"));
+    MsgBox(completionText(st, out.accountsAdded, applier.zeroAmounts() + applier.classes())
+               + currencyText(st, applier.accountCurrencies()),
+           vbInformation, QStringLiteral("File Import"));
     return out;
 }
 

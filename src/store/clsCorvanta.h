@@ -88,6 +88,8 @@ public:
     // list has no such code, that of "USD", else the list's first; 0 only
     // for an empty list.
     int GetCurrencyLocal();
+    // The CurrencyID of a currency code (any case); 0 when the list has none.
+    int GetCurrencyID(const QString& strCurrency);
     // True when the update program is to be started now (bAutoCheck false);
     // then stamps UpdateRun.
     bool ChkAutoUpdate(bool bAutoCheck);
@@ -298,7 +300,9 @@ public:
     // from index 1 (index 0 is ignored; empty lists: no split lines). A line
     // whose date is refused is not written; the refusal comes back with its
     // warning, unshown.
-    void AddImportAccount(const QString& strAccount, const QString& strAccoutnNo);
+    // lCurrencyId: the new account's currency; 0: that of the newest
+    // account (the locale's when there is none).
+    void AddImportAccount(const QString& strAccount, const QString& strAccoutnNo, int lCurrencyId = 0);
     ImportVerdict AddImportTransaction(int lAccountID, QString& strDate, int iDateId, double dblAmount,
                               const QString& strPayee, QString& strCategory, QString& strSubCategory,
                               const QString& strDescription, const QString& strReference,

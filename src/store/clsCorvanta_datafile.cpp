@@ -75,6 +75,14 @@ int clsCorvanta::GetCurrencyLocal() {
     return id;
 }
 
+int clsCorvanta::GetCurrencyID(const QString& strCurrency) {
+    const QString code = strCurrency.trimmed();
+    if (code.isEmpty()) return 0;
+    db::RecordsetPtr rs =
+        read(QStringLiteral("Select CurrencyID from tblCurrency WHERE Currency = ") + db::quoteText(code));
+    return rs->Eof() ? 0 : rs->value(QStringLiteral("CurrencyID")).toInt();
+}
+
 bool clsCorvanta::ChkAutoUpdate(bool bAutoCheck) {
     // The automatic check at the end of every start never starts the update
     // program and writes nothing, whatever state the data file is in.

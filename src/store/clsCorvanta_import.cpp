@@ -17,7 +17,7 @@ namespace cv {
 
 using namespace store;
 
-void clsCorvanta::AddImportAccount(const QString& strAccount, const QString& strAccoutnNo) {
+void clsCorvanta::AddImportAccount(const QString& strAccount, const QString& strAccoutnNo, int lCurrencyId) {
     try {
         if (!read(QStringLiteral("Select * from tblAccounts Where Account = '") + escapeQuotes(strAccount)
                   + QStringLiteral("'"))
@@ -33,6 +33,7 @@ void clsCorvanta::AddImportAccount(const QString& strAccount, const QString& str
             currencyId = GetCurrencyLocal();
         }
         last.reset();
+        if (lCurrencyId != 0) currencyId = lCurrencyId;
         db::RecordsetPtr rs = rowWrite(QStringLiteral("tblAccounts"));
         rs->AddNew();
         rs->Fields(QStringLiteral("Account")) = db::Variant(strAccount);

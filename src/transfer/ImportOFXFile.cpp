@@ -2,6 +2,9 @@
 #include "transfer/StatementText.h"
 
 #include <QDate>
+#include <cmath>
+
+#include "platform/CurrencyDecimals.h"
 #include <QHash>
 #include <QSet>
 
@@ -51,7 +54,11 @@ namespace cv {
 //   STMTTRN   > (TRNTYPE DTPOSTED DTUSER TRNAMT FITID CHECKNUM NAME MEMO
 //               ...), PAYEE (its NAME is the payee), BANKACCTTO or CCACCTTO
 //               (the other account of a transfer: names no statement),
-//               CURRENCY
+//               CURRENCY (CURRATE CURSYM): the amounts are in CURSYM, and
+//               TRNAMT x CURRATE is the statement's (CURDEF) amount; or
+//               ORIGCURRENCY (CURRATE CURSYM): the amounts are converted
+//               already, the aggregate tells from what. Some writers give
+//               the currency as CURRENCY's own text ("<CURRENCY>EUR").
 //   INVSTMTRS > (DTASOF CURDEF) INVACCTFROM (BROKERID ACCTID) INVTRANLIST,
 //               INVPOSLIST, INVBAL, INVOOLIST, INV401K ... (leaves)
 //   INVTRANLIST > (DTSTART DTEND) records*:
@@ -68,6 +75,9 @@ namespace cv {
 //               record.
 //   Several statements of any kinds stand in one file, and several
 //   STMTTRNRS in one BANKMSGSRSV1; a statement names its account once.
+//   Any value may be written in CDATA sections, alone or beside plain text
+//   ("<MEMO><![CDATA[Order #1 & <gift>]]></MEMO>"): a section's text is
+//   the value's as written, entities and tags in it being plain text.
 //   Writers also put the statement's account aggregate inside its list,
 //   after DTSTART and DTEND: there it is the statement's account when the
 //   statement has named none, as before the list.
@@ -133,11 +143,48 @@ QStringView valueText(QStringView raw, QString* made) {
     return *made;
 }
 
+// Plain text of a value beside its CDATA sections, read as valueText reads
+// a value (line breaks and runs of blanks one blank, entities decoded), but
+// not trimmed: the value as a whole is.
+void appendPlainValueText(QStringView raw, QString* out) {
+    QString s;
+    s.reserve(raw.size());
+    bool blank = false;
+    for (const QChar c : raw) {
+        if (c.isSpace()) {
+            if (!blank) s += QLatin1Char(' ');
+            blank = true;
+        } else {
+            s += c;
+            blank = false;
+        }
+    }
+    *out += decodeEntities(s);
+}
+
+// A CDATA section's text as written, each line break in it one blank.
+void appendSectionText(QStringView raw, QString* out) {
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw[i];
+        if (c == QLatin1Char('\r') && i + 1 < raw.size() && raw[i + 1] == QLatin1Char('\n')) continue;
+        *out += isStatementLineBreak(c) ? QLatin1Char(' ') : c;
+    }
+}
+
 struct Transaction {
     bool open = false;
     StatementTransaction row;
     bool hasDate = false;
     bool hasAmount = false;
+    // Its <CURRENCY> or <ORIGCURRENCY> (0: none): the line of the first,
+    // and whether it is a <CURRENCY> (the amount in another currency).
+    int currencyLine = 0;
+    bool foreign = false;
+    // The <CURRENCY>'s rate and currency as written (rateLine 0: no rate).
+    int rateLine = 0;
+    QString rate;
+    QString symbol;
+    QString statementCurrency; // its statement's <CURDEF>, as it stood when it began
 };
 
 // The file is read through a window of its text (m_text), a piece at a time:
@@ -197,6 +244,7 @@ private:
         int account = NoAccount; // a statement: the account it names (an index into accounts)
         bool ofRecord = false;   // an account aggregate: a record's, not the statement's
         bool listEnded = false;  // a statement: its list was closed by the list's own end tag
+        QString currency = {};   // a statement: its <CURDEF>, in capitals
         // A record of a kind not known here, standing in an investment
         // list: its entry in passedOver; and whether it held a <STMTTRN>
         // (a cash line whose tag is misspelt, imported as one).
@@ -288,12 +336,24 @@ private:
         }
         moveTo(lt);
         const int tagLine = m_line;
-        while (m_text.size() < lt + 4 && more()) {
+        while (m_text.size() < lt + 9 && more()) {
         }
         // Comments, declarations and processing instructions carry nothing.
         if (QStringView(m_text).mid(lt).startsWith(QLatin1String("<!--"))) {
             const qsizetype end = find(QLatin1String("-->"), lt + 4);
             moveTo(end < 0 ? m_text.size() : end + 3);
+            return;
+        }
+        // Nor does a CDATA section that is no element's value; the tags in
+        // it are its text.
+        if (sectionAt(lt)) {
+            const qsizetype end = find(QLatin1String("]]>"), lt + 9);
+            // Damage: the file cut inside it.
+            if (end < 0) {
+                fail(tagLine, QStringLiteral("A <![CDATA[ section is not closed: the file is cut short."));
+                return;
+            }
+            moveTo(end + 3);
             return;
         }
         const qsizetype gt = find(QLatin1Char('>'), lt + 1);
@@ -332,8 +392,14 @@ private:
         qsizetype next = find(QLatin1Char('<'), m_pos);
         if (next < 0) next = m_text.size();
         QString made;
-        const QStringView value = valueText(QStringView(m_text).mid(m_pos, next - m_pos), &made);
-        moveTo(next);
+        QStringView value;
+        if (sectionAt(next)) {
+            if (!valueWithSections(next, &made)) return;
+            value = made;
+        } else {
+            value = valueText(QStringView(m_text).mid(m_pos, next - m_pos), &made);
+            moveTo(next);
+        }
         // No record stands inside another: a record of a known kind ends one
         // of an unknown kind (a misspelt start tag, or an end tag lost), so
         // that it is read and counted in the list as ever.
@@ -348,8 +414,148 @@ private:
             investmentListElement(name, value, tagLine);
             return;
         }
-        if (isAggregate(name)) open(name, tagLine);
+        if (m_trn.open && isCurrencyAggregate(name)) openCurrency(name, value, tagLine);
+        else if (isAggregate(name)) open(name, tagLine);
         else leaf(name, value, tagLine);
+    }
+
+    // A CDATA section begins at pos.
+    bool sectionAt(qsizetype pos) {
+        if (pos >= m_text.size()) return false;
+        // The window may end right after the "<".
+        while (m_text.size() < pos + 9 && more()) {
+        }
+        return pos + 1 < m_text.size() && m_text[pos + 1] == QLatin1Char('!')
+               && QStringView(m_text).mid(pos).startsWith(QLatin1String("<![CDATA["));
+    }
+
+    // A value whose text holds CDATA sections, the first at `section`:
+    // made in *made, up to the next tag after them, which it moves to.
+    // False when a section is not closed (the read then ends).
+    bool valueWithSections(qsizetype section, QString* made) {
+        QString out;
+        for (;;) {
+            appendPlainValueText(QStringView(m_text).mid(m_pos, section - m_pos), &out);
+            moveTo(section);
+            const qsizetype end = find(QLatin1String("]]>"), section + 9);
+            // Damage: the file cut inside it.
+            if (end < 0) {
+                fail(m_line, QStringLiteral("A <![CDATA[ section is not closed: the file is cut short."));
+                return false;
+            }
+            appendSectionText(QStringView(m_text).mid(section + 9, end - section - 9), &out);
+            moveTo(end + 3);
+            section = find(QLatin1Char('<'), m_pos);
+            if (section < 0) section = m_text.size();
+            if (!sectionAt(section)) break;
+        }
+        appendPlainValueText(QStringView(m_text).mid(m_pos, section - m_pos), &out);
+        moveTo(section);
+        *made = out.trimmed();
+        return true;
+    }
+
+    static bool isCurrencyAggregate(const QString& name) {
+        return name == QLatin1String("CURRENCY") || name == QLatin1String("ORIGCURRENCY");
+    }
+
+    // A transaction's <CURRENCY> or <ORIGCURRENCY>: its rate and currency
+    // are read inside it. A <CURRENCY> written with its code as its own
+    // text holds no more.
+    void openCurrency(const QString& name, QStringView value, int line) {
+        const bool foreign = name == QLatin1String("CURRENCY");
+        // Damage: two of them, one a <CURRENCY>: whether the amount is in
+        // another currency or converted already is in doubt (a valid
+        // transaction has one at most).
+        if (m_trn.currencyLine > 0 && (foreign || m_trn.foreign)) {
+            fail(line, QStringLiteral("The transaction that begins on line %1 has a second currency here: its amount "
+                                      "is in doubt.")
+                           .arg(m_trn.row.line));
+            return;
+        }
+        if (m_trn.currencyLine == 0) {
+            m_trn.currencyLine = line;
+            m_trn.foreign = foreign;
+            if (foreign) m_trn.symbol = value.trimmed().toString().toUpper();
+        }
+        open(name, line);
+    }
+
+    // The currency of the statement around, for its account and rows: the
+    // first <CURDEF> inside it, outside its transactions.
+    void statementCurrency(QStringView value) {
+        const qsizetype statement = innermostStatement();
+        if (statement < 0 || m_trn.open) return;
+        Open& named = m_stack[statement];
+        if (!named.currency.isEmpty()) return;
+        named.currency = value.trimmed().toString().toUpper();
+        if (named.account != NoAccount) m_st.accounts[named.account].currency = named.currency;
+    }
+
+    // A <CURRENCY>'s rate or currency, or that of an <ORIGCURRENCY> (which
+    // changes nothing: the amount is the statement's already).
+    void currencyField(const QString& name, QStringView value, int line) {
+        const QString& parent = m_stack.isEmpty() ? QString() : m_stack.last().name;
+        // Damage: the aggregate's start tag lost. Converted already or to
+        // be converted: the amount is in doubt.
+        if (!isCurrencyAggregate(parent)) {
+            fail(line, QStringLiteral("This <%1> stands in the transaction that begins on line %2 outside a <CURRENCY> "
+                                      "or <ORIGCURRENCY>: its amount is in doubt.")
+                           .arg(name)
+                           .arg(m_trn.row.line));
+            return;
+        }
+        if (parent != QLatin1String("CURRENCY")) return;
+        if (name == QLatin1String("CURSYM")) {
+            m_trn.symbol = value.trimmed().toString().toUpper();
+        } else {
+            m_trn.rate = value.toString();
+            m_trn.rateLine = line;
+        }
+    }
+
+    // A transaction's amount in another currency becomes its statement's:
+    // the file's figure times its rate, worked out in decimals and rounded
+    // to the statement currency's minor unit. False when the rate does not
+    // give it (the read then ends).
+    bool convertAmount() {
+        StatementTransaction& t = m_trn.row;
+        const QString& mine = m_trn.statementCurrency;
+        // The statement's own currency: the amount as it is.
+        if (!m_trn.symbol.isEmpty() && m_trn.symbol == mine) return true;
+        // Damage: no rate, or none that converts.
+        if (m_trn.rateLine == 0) {
+            fail(m_trn.currencyLine, QStringLiteral("The <CURRENCY> of the transaction that begins on line %1 gives no "
+                                                    "rate (<CURRATE>): the transaction's amount in the statement's "
+                                                    "currency is not known.")
+                                         .arg(t.line));
+            return false;
+        }
+        QString rate, figure;
+        double rateValue = 0;
+        if (!readStatementDecimal(m_trn.rate, &rate) || !readStatementAmount(m_trn.rate, &rateValue, true)
+            || !(rateValue > 0) || !std::isfinite(rateValue) || !readStatementDecimal(m_amountText, &figure)) {
+            fail(m_trn.rateLine, QStringLiteral("\"%1\" is not a rate: the amount of the transaction that begins on "
+                                                "line %2 in the statement's currency is not known.")
+                                     .arg(m_trn.rate.trimmed())
+                                     .arg(t.line));
+            return false;
+        }
+        const QString amount = multiplyDecimals(figure, rate, currencyDecimals(mine, 2));
+        bool ok = false;
+        const double value = amount.toDouble(&ok);
+        // Damage: a figure or rate beyond any amount.
+        if (!ok || !std::isfinite(value)) {
+            fail(m_trn.rateLine, QStringLiteral("The amount of the transaction that begins on line %1 times the rate "
+                                                "\"%2\" is not an amount.")
+                                     .arg(t.line)
+                                     .arg(m_trn.rate.trimmed()));
+            return false;
+        }
+        t.amount = value;
+        m_st.conversions << StatementConversion{t.line, m_amountText.trimmed(), m_trn.symbol, m_trn.rate.trimmed(),
+                                                amount, mine};
+        return true;
     }
 
     // An element standing directly in an investment statement's list: its
@@ -624,6 +830,7 @@ private:
             m_trn.row.account = statement < 0 ? NoAccount : m_stack[statement].account;
             m_trn.row.statementLine = statement < 0 ? 0 : m_stack[statement].line;
             m_trn.row.dateOrder = 3;
+            if (statement >= 0) m_trn.statementCurrency = m_stack[statement].currency;
         }
         // Damage (or no OFX at all): statements nest a dozen deep; empty
         // SGML elements left open add a few per transaction until it closes.
@@ -688,6 +895,10 @@ private:
             account(value.toString(), line);
             return;
         }
+        if (name == QLatin1String("CURDEF")) {
+            statementCurrency(value);
+            return;
+        }
         if (!m_trn.open) {
             // Only a transaction's own fields count. Damage: one standing in
             // the list itself is a transaction that lost its start tag, and
@@ -697,6 +908,10 @@ private:
                 fail(line, QStringLiteral("This <%1> stands in the list of transactions outside any transaction: "
                                           "is a <STMTTRN> missing before it?")
                                .arg(name));
+            return;
+        }
+        if (name == QLatin1String("CURRATE") || name == QLatin1String("CURSYM")) {
+            currencyField(name, value, line);
             return;
         }
         StatementTransaction& t = m_trn.row;
@@ -725,6 +940,9 @@ private:
             // Damage, or an amount in no form that reads.
             if (!readStatementAmount(value, &t.amount, true)) fail(line, QStringLiteral("\"%1\" is not an amount.").arg(value));
             m_trn.hasAmount = true;
+            // Kept as written, for a conversion (without a new string a row).
+            m_amountText.resize(0);
+            m_amountText.append(value);
         } else if (name == QLatin1String("NAME")) {
             t.payee = m_shared.get(value);
         } else if (name == QLatin1String("MEMO")) {
@@ -786,6 +1004,7 @@ private:
         a.name = number;
         a.number = number;
         a.line = line;
+        a.currency = named.currency;
         named.account = int(m_st.accounts.size());
         m_st.accounts << a;
     }
@@ -802,6 +1021,7 @@ private:
             fail(t.line, QStringLiteral("The transaction has no amount."));
             return;
         }
+        if (m_trn.foreign && !convertAmount()) return;
         if (t.payee.trimmed().isEmpty()) t.payee = QStringLiteral("Transfer");
         m_st.transactions << std::move(t);
     }
@@ -820,6 +1040,7 @@ private:
     std::deque<QString> m_keys;             // the names as written, for m_names
     QHash<QStringView, QString> m_names;    // a name as written -> in capitals
     Transaction m_trn;
+    QString m_amountText; // the transaction's <TRNAMT> as written
     int m_statements = 0; // statements opened so far
     bool m_anyTag = false;
     bool m_ofxHeader = false; // an XML form's <?OFX ...?> was read

@@ -50,7 +50,8 @@ QString Statement::dump() const {
     for (int i = 0; i < accounts.size(); ++i) {
         const StatementAccount& a = accounts[i];
         out << QStringLiteral("account %1 @%2 %3 %4|%5")
-                   .arg(i).arg(a.line).arg(roleName(a.role), shown(a.name), shown(a.number));
+                       .arg(i).arg(a.line).arg(roleName(a.role), shown(a.name), shown(a.number))
+                   + (a.currency.isEmpty() ? QString() : QStringLiteral(" in ") + shown(a.currency));
     }
     for (const StatementTransaction& t : transactions) {
         out << QStringLiteral("trn @%1 acct=%2 date=%3/%4 amt=%5 payee=%6 cat=%7|%8 xfer=%9 memo=%10 ref=%11")
@@ -71,6 +72,13 @@ QString Statement::dump() const {
                         shown(v.description));
     }
     for (const StatementPassedOver& p : passedOver) out << QStringLiteral("passed @%1 %2").arg(p.line).arg(p.kind);
+    const auto inCurrency = [](const QString& amount, const QString& currency) {
+        return currency.isEmpty() ? shown(amount) : shown(amount) + QLatin1Char(' ') + shown(currency);
+    };
+    for (const StatementConversion& c : conversions)
+        out << QStringLiteral("converted @%1 %2 x %3 = %4")
+                   .arg(c.line)
+                   .arg(inCurrency(c.figure, c.currency), shown(c.rate), inCurrency(c.amount, c.statementCurrency));
     if (!whyNoRows.isEmpty()) out << QStringLiteral("none: %1").arg(shown(whyNoRows));
     for (const StatementError& e : errors) out << QStringLiteral("error @%1 %2").arg(e.line).arg(shown(e.text));
     return out.join(QLatin1Char('\n'));

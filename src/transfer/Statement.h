@@ -35,6 +35,10 @@ struct StatementAccount {
     QString name;   // Listed, Selected: the name; Numbered: the number
     QString number; // Numbered: the account number; else empty
     int line = 0;
+    // Numbered: the currency its statement gives its amounts in (OFX
+    // <CURDEF>, in capitals), or empty when it gives none. An account the
+    // import creates for it takes that currency where the data file has it.
+    QString currency;
 };
 
 // A QIF category text with a class after its "/" ("Groceries/Personal",
@@ -122,6 +126,20 @@ struct StatementPassedOver {
     bool listed = false; // a line: the message names it
 };
 
+// A transaction whose amount the file gives in another currency than its
+// statement's (OFX <CURRENCY> in <STMTTRN>): the row's amount is the file's
+// figure times the file's rate, rounded to the statement currency's minor
+// unit. The completion message names each, so that the user can check the
+// writer's use of the rate.
+struct StatementConversion {
+    int line = 0;              // the transaction's line
+    QString figure;            // the amount as the file writes it (<TRNAMT>)
+    QString currency;          // the figure's currency (<CURSYM>; empty when the file names none)
+    QString rate;              // the rate as the file writes it (<CURRATE>)
+    QString amount;            // the amount written, as decimal text ("-90.00")
+    QString statementCurrency; // <CURDEF> (empty when the statement names none)
+};
+
 struct StatementError {
     int line = 0; // 0: the file as a whole
     QString text;
@@ -137,6 +155,7 @@ struct Statement {
     // here for inspection, but a statement with errors is not to be applied.
     QList<StatementError> errors;
     QList<StatementPassedOver> passedOver;
+    QList<StatementConversion> conversions; // in the file's order
     // Why the account of some rows is not known, for the automatic mode's
     // refusal: each entry is at the line that those rows' statementLine
     // names (an OFX row that stands in no statement, a QIF section after a
@@ -186,3 +205,4 @@ Q_DECLARE_TYPEINFO(cv::StatementTransaction, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(cv::StatementInvestment, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(cv::StatementError, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(cv::StatementPassedOver, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(cv::StatementConversion, Q_RELOCATABLE_TYPE);

@@ -291,7 +291,7 @@ namespace {
 // the general rules' copies: a sign, digits, and at most one point followed
 // by anything but three digits (which could be digit grouping). False when
 // the text is not of that form; the general rules then decide.
-bool readPlainAmount(QStringView text, double* value, bool ofx, QChar mark) {
+bool readPlainAmount(QStringView text, double* value, bool ofx, QChar mark, QString* decimal) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     bool negative = false;
@@ -315,6 +315,7 @@ bool readPlainAmount(QStringView text, double* value, bool ofx, QChar mark) {
     const double number = text.mid(digitsFrom).toDouble(&ok);
     if (!ok) return false;
     if (value) *value = negative ? -number : number;
+    if (decimal) *decimal = (negative ? QStringLiteral("-") : QString()) + text.mid(digitsFrom).toString();
     return true;
 }
 
@@ -342,8 +343,8 @@ void SharedTexts::category(QStringView text, QString* category, QString* subCate
 
 namespace {
 
-bool readAmount(QStringView text, double* value, bool ofx, QChar mark) {
-    if (readPlainAmount(text, value, ofx, mark)) return true;
+bool readAmount(QStringView text, double* value, bool ofx, QChar mark, QString* decimal = nullptr) {
+    if (readPlainAmount(text, value, ofx, mark, decimal)) return true;
     // Blanks go, also the no-break ones that group digits, and the regional
     // thousands separator when it is neither point nor comma (de_CH "'").
     const QString regionalGroup = ofx ? QString() : regionalThousandSeparator();
@@ -405,10 +406,89 @@ bool readAmount(QStringView text, double* value, bool ofx, QChar mark) {
     const double number = plain.toDouble(&ok);
     if (!ok) return false;
     if (value) *value = negative ? -number : number;
+    if (decimal) *decimal = (negative ? QStringLiteral("-") : QString()) + plain;
     return true;
 }
 
 } // namespace
+
+bool readStatementDecimal(QStringView text, QString* decimal) {
+    QString read;
+    if (!readAmount(text, nullptr, true, QChar(), &read)) return false;
+    if (decimal) *decimal = read;
+    return true;
+}
+
+QString multiplyDecimals(const QString& a, const QString& b, int places) {
+    // The digits of each factor, and where its point stands.
+    const auto split = [](const QString& text, bool* negative, qsizetype* scale) {
+        QList<int> digits;
+        *negative = false;
+        *scale = 0;
+        bool afterPoint = false;
+        for (const QChar c : text) {
+            if (c == QLatin1Char('-')) {
+                *negative = true;
+            } else if (c == QLatin1Char('.')) {
+                afterPoint = true;
+            } else if (isDigit(c)) {
+                digits << (c.unicode() - '0');
+                if (afterPoint) ++*scale;
+            }
+        }
+        return digits;
+    };
+    bool negA = false, negB = false;
+    qsizetype scaleA = 0, scaleB = 0;
+    const QList<int> x = split(a, &negA, &scaleA);
+    const QList<int> y = split(b, &negB, &scaleB);
+    // The product's digits, least significant first, by long multiplication.
+    QList<int> product(x.size() + y.size() + 1, 0);
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        const int xi = x[x.size() - 1 - i];
+        if (xi == 0) continue;
+        int carry = 0;
+        qsizetype j = 0;
+        for (; j < y.size(); ++j) {
+            const int v = product[i + j] + xi * y[y.size() - 1 - j] + carry;
+            product[i + j] = v % 10;
+            carry = v / 10;
+        }
+        for (qsizetype k = i + j; carry > 0; ++k) {
+            const int v = product[k] + carry;
+            product[k] = v % 10;
+            carry = v / 10;
+        }
+    }
+    qsizetype scale = scaleA + scaleB;
+    // Rounded half away from zero to `places` decimals, or widened to them.
+    if (scale > places) {
+        const qsizetype drop = scale - places;
+        const bool up = product[drop - 1] >= 5;
+        product.remove(0, drop);
+        product << 0;
+        for (qsizetype k = 0; up && k < product.size(); ++k) {
+            if (++product[k] < 10) break;
+            product[k] = 0;
+        }
+        scale = places;
+    }
+    while (scale < places) {
+        product.prepend(0);
+        ++scale;
+    }
+    while (product.size() > scale + 1 && product.last() == 0) product.removeLast();
+    bool zero = true;
+    for (int d : product) zero = zero && d == 0;
+    QString out;
+    out.reserve(product.size() + 2);
+    if (negA != negB && !zero) out += QLatin1Char('-');
+    for (qsizetype k = product.size() - 1; k >= 0; --k) {
+        out += QChar(u'0' + product[k]);
+        if (k == scale && scale > 0) out += QLatin1Char('.');
+    }
+    return out;
+}
 
 bool readStatementAmount(QStringView text, double* value, bool ofx) { return readAmount(text, value, ofx, QChar()); }
 

@@ -129,6 +129,16 @@ private:
 // grouping, but some banks do). False when the text is not a number; an
 // empty text is not a number either.
 bool readStatementAmount(QStringView text, double* value, bool ofx = false);
+// An OFX amount or rate, read as readStatementAmount(text, value, true)
+// reads it, as exact decimal text: "-" when negative, the digits, and "."
+// before the decimals ("-1,5" gives "-1.5", "(20)" gives "-20"), for
+// arithmetic that must not go through binary fractions. False when the
+// text is not a number.
+bool readStatementDecimal(QStringView text, QString* decimal);
+// a times b, two texts as readStatementDecimal gives them, rounded half
+// away from zero to `places` decimals, worked out exactly: "-90.00" for
+// "-100.00" and "0.9" with 2 places.
+QString multiplyDecimals(const QString& a, const QString& b, int places);
 // The same with the file's own decimal mark ("." or ","): the other one can
 // only group digits, so "-1.500" is fifteen hundred in a file whose mark is
 // the comma, and "12,50" does not read in a file whose mark is the point.

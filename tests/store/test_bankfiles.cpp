@@ -930,7 +930,9 @@ private slots:
             << head + "<STMTTRNRS>\r\n<STMTRS>\r\n<BANKACCTFROM>\r\n<ACCTID>111\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n"
                    + row("20240105", "-1.00", "A") + statement("<ACCTID>222", row("20240106", "-2.00", "B"))
                    + row("20240107", "-3.00", "C") + "</BANKTRANLIST>\r\n</STMTRS>\r\n</STMTTRNRS>\r\n" + tail
-            << QStringList{"111 2024-01-05 -1 A", "222 2024-01-06 -2 B", "111 2024-01-07 -3 C"} << kComplete;
+            << QStringList{"111 2024-01-05 -1 A", "222 2024-01-06 -2 B", "111 2024-01-07 -3 C"}
+            << kComplete + "\r\n\r\nAccount 111 was added in USD, the currency of your regional settings: its "
+                           "statement (line 9) names no currency.";
         QByteArray secondAccount = head + statement("<ACCTID>111", row("20240105", "-1.00", "A") + row("20240106", "-2.00", "B")) + tail;
         secondAccount.insert(secondAccount.lastIndexOf("<STMTTRN>"),
                              "</BANKTRANLIST>\r\n<BANKACCTFROM>\r\n<ACCTID>222\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n");
@@ -1287,6 +1289,90 @@ private slots:
         QVERIFY(cv::applyStatement(m_db, cv::ImportQIFFile(qif), target).complete);
         QCOMPARE(boxes.last().text, kComplete);
         QCOMPARE(count(QStringLiteral("from tblTransactions")), 12);
+    }
+
+    // Rows in other currencies than their statement's and values in CDATA
+    // sections, OFX 2 and OFX 1, in the automatic mode, through both roads:
+    // each row with its amount in the statement's currency (the figure
+    // times the rate, to the cent), date, payee, category and memo; each
+    // account made in its statement's currency, where the newest account
+    // is in dollars; and the message naming the converted rows.
+    void foreignRowsAndCdata_data() {
+        QTest::addColumn<bool>("rowByRow");
+        QTest::newRow("through the import writer") << false;
+        QTest::newRow("row by row") << true;
+    }
+    void foreignRowsAndCdata() {
+        QFETCH(bool, rowByRow);
+        addAccount(QStringLiteral("Dollars"), scalar(QStringLiteral("Select CurrencyID from tblCurrency Where Currency = 'USD'")).toInt());
+        ScriptedMessages boxes;
+        cv::ImportTarget target{0, 3, true, false};
+        target.rowByRow = rowByRow;
+        for (const char* name : {"bank-foreign-xml.ofx", "card-broker-foreign-sgml.ofx"}) {
+            const cv::Statement st = cv::ImportOFXFile(cvtest::statementFixture(QString::fromLatin1(name)));
+            QVERIFY2(st.ok(), qPrintable(st.dump()));
+            QVERIFY(cv::applyStatement(m_db, st, target).complete);
+        }
+        QStringList rows;
+        auto rs = q(QStringLiteral("Select A.Account, CU.Currency, T.[Date], T.Amount, P.Payee, C.Category, T.Description "
+                                   "From (((tblTransactions T Inner Join tblAccounts A On A.AccountID = T.AccountID) "
+                                   "Inner Join tblCurrency CU On CU.CurrencyID = A.CurrencyID) "
+                                   "Inner Join tblPayees P On P.PayeeID = T.PayeeID) "
+                                   "Inner Join tblCategory C On C.CategoryID = T.CategoryID Order By T.TransactionID"));
+        for (; !rs->Eof(); rs->MoveNext()) {
+            QStringList cells;
+            for (int i = 0; i < 7; ++i) {
+                const cv::db::Variant v = rs->Fields(i).Value();
+                cells << (i == 2 ? v.toDate().toString(Qt::ISODate)
+                                 : i == 3 ? QString::number(v.toDouble(), 'g', 15) : v.toString());
+            }
+            rows << cells.join(QLatin1Char('|'));
+        }
+        QCOMPARE(rows, (QStringList{
+                           "DE89370400440532013000|EUR|2024-03-04|-90|Hudson Books NYC|Debit|Card 4821",
+                           "DE89370400440532013000|EUR|2024-03-08|-45|Lakeside Hotel Zurich|Debit|",
+                           "DE89370400440532013000|EUR|2024-03-12|-24.99|Online Shop|Debit|Order #1 & <gift>",
+                           "DE89370400440532013000|EUR|2024-03-15|115.12|Refund & <Sales> Dept. &amp; Ltd|Credit|Refund ref  A&B",
+                           "DE89370400440532013000|EUR|2024-03-20|-60|Stadtwerke|Debit|",
+                           "5355001122334455|EUR|2024-03-02|-98.92|London Rail|Debit|Ticket #77 & <return>",
+                           "5355001122334455|EUR|2024-03-06|-12.3|B\u00e4ckerei & Caf\u00e9|Debit|two lines",
+                           "D-20077|EUR|2024-03-15|230.43|Dividend cash USD|Credit|"}));
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.boxes().first().text,
+                 kComplete + "\r\n\r\n2 transactions in other currencies were written in their statements' currencies "
+                             "at the file's rates:\r\nline 25: -100.00 USD \u00d7 0.9 = -90.00 EUR\r\n"
+                             "line 56: 100.10 GBP \u00d7 1.15 = 115.12 EUR");
+        QCOMPARE(boxes.last().text,
+                 kComplete + "\r\n\r\n1 record of the file was not imported:\r\ninvestment purchases: 1\r\n\r\n"
+                             "2 transactions in other currencies were written in their statements' currencies at the "
+                             "file's rates:\r\nline 37: -84.60 GBP \u00d7 1,1693 = -98.92 EUR\r\n"
+                             "line 85: 250.00 USD \u00d7 0.9217 = 230.43 EUR");
+    }
+
+    // A statement in a currency the data file does not have: its account is
+    // made as ever, in the newest account's currency, and the message says
+    // so; one whose currency the data file has takes it.
+    void accountInACurrencyTheDataFileLacks() {
+        addAccount(QStringLiteral("Dollars"), scalar(QStringLiteral("Select CurrencyID from tblCurrency Where Currency = 'USD'")).toInt());
+        const auto statement = [](const QByteArray& curdef, const QByteArray& number) {
+            return "<STMTTRNRS><STMTRS><CURDEF>" + curdef + "\r\n<BANKACCTFROM><ACCTID>" + number
+                   + "</BANKACCTFROM><BANKTRANLIST>\r\n<STMTTRN><DTPOSTED>20240105<TRNAMT>-10.00<NAME>Shop</STMTTRN>\r\n"
+                     "</BANKTRANLIST></STMTRS></STMTTRNRS>\r\n";
+        };
+        const QByteArray file = "<OFX><BANKMSGSRSV1>\r\n" + statement("XTS", "111") + statement("chf", "222") + "</BANKMSGSRSV1></OFX>";
+        ScriptedMessages boxes;
+        QVERIFY(cv::applyStatement(m_db, cv::ImportOFXFile(file), {0, 3, true, false}).complete);
+        const auto currencyOf = [](const char* account) {
+            return scalar(QStringLiteral("Select CU.Currency from tblAccounts A Inner Join tblCurrency CU On "
+                                         "CU.CurrencyID = A.CurrencyID Where A.Account = '%1'").arg(QLatin1String(account)))
+                .toString();
+        };
+        QCOMPARE(currencyOf("111"), QStringLiteral("USD"));
+        QCOMPARE(currencyOf("222"), QStringLiteral("CHF"));
+        QCOMPARE(ledger(), (QStringList{"111 2024-01-05 -10 Shop", "222 2024-01-05 -10 Shop"}));
+        QCOMPARE(boxes.last().text, kComplete + "\r\n\r\nAccount 111 was added in USD, the currency of the newest "
+                                                "account: the data file has no currency \"XTS\", which its statement "
+                                                "(line 3) gives.");
     }
 
     void investmentAmountsInCents_data() {

@@ -76,7 +76,11 @@ private slots:
         const cv::ImportOutcome out = cv::applyStatement(m_db, st, {0, 1, false, false});
         QVERIFY(out.complete);
         QCOMPARE(boxes.count(), 1);
-        QCOMPARE(boxes.last().text, QStringLiteral("File Import Complete"));
+        // The statement names no currency: the new account takes the newest
+        // account's, and the message says so.
+        QCOMPARE(boxes.last().text, QStringLiteral("File Import Complete\r\n\r\nAccount 111 was added in AFA, the "
+                                                   "currency of the newest account: its statement (line 5) names no "
+                                                   "currency."));
         const int created = accountNamed(QStringLiteral("111"));
         QVERIFY(created > 0);
         QCOMPARE(out.accountId, existing); // the last account resolved

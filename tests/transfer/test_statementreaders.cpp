@@ -85,6 +85,15 @@ private slots:
         QTest::newRow("qif account list after rows, empty records") << "account-list-after-rows.qif" << CsvOptions();
         QTest::newRow("ofx investment statement") << "broker-invest.ofx" << CsvOptions();
         QTest::newRow("ofx sign-on and profile only") << "signon-profile.ofx" << CsvOptions();
+        // Rows in other currencies than their statement's (<CURRENCY>: the
+        // figure times the rate; <ORIGCURRENCY>: converted already; the
+        // statement's own currency: as it is), and values in CDATA sections,
+        // alone and beside plain text: OFX 2 ...
+        QTest::newRow("ofx 2 xml: foreign currencies, cdata") << "bank-foreign-xml.ofx" << CsvOptions();
+        // ... and OFX 1, a card statement and an investment statement's
+        // cash line, a rate with a decimal comma.
+        QTest::newRow("ofx 1 sgml: foreign currencies, cdata, a cash line")
+            << "card-broker-foreign-sgml.ofx" << CsvOptions();
         // Shares transferred in from another broker: the <INVACCTFROM> of
         // the <TRANSFER> is the record's, and every cash line stays the
         // statement's.
@@ -449,7 +458,7 @@ private slots:
         const QByteArray transfer = "<TRANSFER><INVTRAN><FITID>T-1<DTTRADE>20240110</INVTRAN><SECID><UNIQUEID>922908769"
                                     "<UNIQUEIDTYPE>CUSIP</SECID><SUBACCTSEC>CASH<UNITS>12.5<TFERACTION>IN<POSTYPE>LONG\n"
                                     "<INVACCTFROM><BROKERID>old.example<ACCTID>77-0451</INVACCTFROM></TRANSFER>\n";
-        const QString acct = "account 0 @2 numbered X1|X1\n";
+        const QString acct = "account 0 @2 numbered X1|X1 in USD\n";
         const QString depositAt = "trn @5 acct=0 date=20240105/3 amt=1000 payee=Deposit cat=| xfer= memo= ref=\n";
         QTest::newRow("cash lines, income")
             << head + deposit + feeStart + fee + income + tail
@@ -562,7 +571,7 @@ private slots:
                     "</BANKTRANLIST>\n<LEDGERBAL>\n<BALAMT>2380.00\n<DTASOF>20240131\n</LEDGERBAL>\n"
                     "<AVAILBAL><BALAMT>2380.00<DTASOF>20240131</AVAILBAL>\n</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n"
                     "</OFX>\n")
-            << "account 0 @26 numbered 1234567|1234567\n"
+            << "account 0 @26 numbered 1234567|1234567 in USD\n"
                "trn @33 acct=0 date=20240105/3 amt=-120 payee=City Water" + cat + "Bill 2024-01 ref=20240105-1\n"
                "trn @42 acct=0 date=20240115/3 amt=2500 payee=Harbour Payroll" + cat + " ref=20240115-1";
         QTest::newRow("qfx: sgml with leaves closed, lf, intuit's sign-on, a card statement, a transfer's other account")
@@ -582,7 +591,7 @@ private slots:
                           "</BANKTRANLIST><LEDGERBAL><BALAMT>-254.90</BALAMT><DTASOF>20240131</DTASOF></LEDGERBAL>"
                           "<AVAILBAL><BALAMT>4745.10</BALAMT><DTASOF>20240131</DTASOF></AVAILBAL>\n"
                           "</CCSTMTRS></CCSTMTTRNRS></CREDITCARDMSGSRSV1></OFX>\n")
-            << "account 0 @7 numbered 4111000011112222|4111000011112222\n"
+            << "account 0 @7 numbered 4111000011112222|4111000011112222 in USD\n"
                "trn @9 acct=0 date=20240110/3 amt=-45.1 payee=Fresh Market" + cat + " ref=C1\n"
                "trn @10 acct=0 date=20240120/3 amt=300 payee=Payment" + cat + " ref=C2";
         // Aggregates' end tags left out as some SGML writers do: each ends
@@ -629,7 +638,7 @@ private slots:
                           "        </BANKTRANLIST>\n"
                           "        <LEDGERBAL><BALAMT>501.25</BALAMT><DTASOF>20240131</DTASOF></LEDGERBAL>\n"
                           "      </STMTRS>\n    </STMTTRNRS>\n  </BANKMSGSRSV1>\n</OFX>\n")
-            << "account 0 @10 numbered 111|111\naccount 1 @24 numbered 222|222\n"
+            << "account 0 @10 numbered 111|111 in USD\naccount 1 @24 numbered 222|222 in USD\n"
                "trn @13 acct=0 date=20240105/3 amt=-25 payee=Grocer" + cat + "Card 1234 ref=A1\n"
                "trn @27 acct=1 date=20240131/3 amt=1.25 payee=Interest" + cat + " ref=B1";
         QTest::newRow("xml in lower case on one line")
@@ -687,7 +696,7 @@ private slots:
                    "<SECLISTMSGSRSV1><SECLIST><STOCKINFO><SECINFO><SECID><UNIQUEID>000000001<UNIQUEIDTYPE>CUSIP"
                    "</SECID><SECNAME>Acme Corp<TICKER>ACME</SECINFO></STOCKINFO></SECLIST></SECLISTMSGSRSV1>\n"
                    "</OFX>\n")
-            << "account 0 @6 numbered 111|111\naccount 1 @10 numbered 4111|4111\naccount 2 @15 numbered X1|X1\n"
+            << "account 0 @6 numbered 111|111 in USD\naccount 1 @10 numbered 4111|4111 in USD\naccount 2 @15 numbered X1|X1 in USD\n"
                "trn @8 acct=0 date=20240105/3 amt=-25 payee=Grocer" + cat + " ref=A1\n"
                "trn @12 acct=1 date=20240110/3 amt=-45.1 payee=Fresh Market" + cat + " ref=C1\n"
                "trn @17 acct=2 date=20240102/3 amt=1000 payee=Deposit" + cat + " ref=I1\n"
@@ -721,7 +730,7 @@ private slots:
                           "<BANKACCTFROM><BANKID>1<ACCTID>333<ACCTTYPE>CHECKING</BANKACCTFROM>\n"
                           "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240105<TRNAMT>-25.00<NAME>Grocer</STMTTRN>\n"
                           "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n")
-            << "account 0 @3 numbered 333|333\ntrn @4 acct=0 date=20240105/3 amt=-25 payee=Grocer" + cat + " ref=";
+            << "account 0 @3 numbered 333|333 in USD\ntrn @4 acct=0 date=20240105/3 amt=-25 payee=Grocer" + cat + " ref=";
         QTest::newRow("an investment statement's account inside its list, xml")
             << QByteArray("<OFX><INVSTMTMSGSRSV1><INVSTMTTRNRS><INVSTMTRS><DTASOF>20240131</DTASOF><CURDEF>USD</CURDEF>\n"
                           "<INVTRANLIST><DTSTART>20240101</DTSTART><DTEND>20240131</DTEND>\n"
@@ -733,7 +742,7 @@ private slots:
                           "<UNITS>1</UNITS><TFERACTION>IN</TFERACTION><POSTYPE>LONG</POSTYPE><INVACCTFROM>"
                           "<BROKERID>old.example</BROKERID><ACCTID>OLD-9</ACCTID></INVACCTFROM></TRANSFER>\n"
                           "</INVTRANLIST></INVSTMTRS></INVSTMTTRNRS></INVSTMTMSGSRSV1></OFX>\n")
-            << "account 0 @3 numbered X2|X2\ntrn @4 acct=0 date=20240120/3 amt=-10 payee=Fee" + cat + " ref=\n"
+            << "account 0 @3 numbered X2|X2 in USD\ntrn @4 acct=0 date=20240120/3 amt=-10 payee=Fee" + cat + " ref=\n"
                "passed @5 other investment transactions";
         // A broker's own record in the investment list, of a kind not known
         // here: one record, however many aggregates and leaves it holds
@@ -754,7 +763,7 @@ private slots:
                           "<INVBANKTRAN><STMTTRN><TRNTYPE>FEE<DTPOSTED>20240131<TRNAMT>-2.00<NAME>Account fee</STMTTRN>"
                           "<SUBACCTFUND>CASH</INVBANKTRAN>\n"
                           "</INVTRANLIST></INVSTMTRS></INVSTMTTRNRS></INVSTMTMSGSRSV1></OFX>\n")
-            << "account 0 @5 numbered X3|X3\ntrn @7 acct=0 date=20240102/3 amt=1000 payee=Deposit" + cat + " ref=\n"
+            << "account 0 @5 numbered X3|X3 in USD\ntrn @7 acct=0 date=20240102/3 amt=1000 payee=Deposit" + cat + " ref=\n"
                "trn @11 acct=0 date=20240131/3 amt=-2 payee=Account fee" + cat + " ref=\n"
                "passed @8 other investment transactions\npassed @10 investment purchases";
         QTest::newRow("a broker's own record in an investment list, xml")
@@ -773,7 +782,7 @@ private slots:
                           "<INCOMETYPE>DIV</INCOMETYPE><TOTAL>3.20</TOTAL><SUBACCTSEC>CASH</SUBACCTSEC>"
                           "<SUBACCTFUND>CASH</SUBACCTFUND></INCOME>\n"
                           "</INVTRANLIST></INVSTMTRS></INVSTMTTRNRS></INVSTMTMSGSRSV1></OFX>\n")
-            << "account 0 @3 numbered X3|X3\ntrn @6 acct=0 date=20240131/3 amt=-2 payee=Account fee" + cat + " ref=\n"
+            << "account 0 @3 numbered X3|X3 in USD\ntrn @6 acct=0 date=20240131/3 amt=-2 payee=Account fee" + cat + " ref=\n"
                "passed @5 other investment transactions\npassed @7 investment income";
     }
     void ofxValidForms() {
@@ -815,13 +824,13 @@ private slots:
         const QString deposit = "trn @4 acct=0 date=20240105/3 amt=1000 payee=Deposit cat=| xfer= memo= ref=\n";
         QTest::newRow("two investment statements")
             << twoStatements
-            << "account 0 @2 numbered X1|X1\naccount 1 @6 numbered X2|X2\n" + deposit
+            << "account 0 @2 numbered X1|X1 in USD\naccount 1 @6 numbered X2|X2 in USD\n" + deposit
                    + "trn @8 acct=1 date=20240120/3 amt=-10 payee=Fee cat=| xfer= memo= ref=";
         const qsizetype between = twoStatements.indexOf("</INVTRANLIST>");
         twoStatements.remove(between, twoStatements.indexOf('\n', between) + 1 - between);
         QTest::newRow("the line between two investment statements lost")
             << twoStatements
-            << "account 0 @2 numbered X1|X1\n" + deposit
+            << "account 0 @2 numbered X1|X1 in USD\n" + deposit
                    + "error @5 The statement that begins on line 2 names a second account here: the account of its "
                      "rows is in doubt.";
         QTest::newRow("a bank transaction after its statement's list")
@@ -852,7 +861,7 @@ private slots:
         transfer.remove(transfer.indexOf("<TRANSFER>\r\n"), 12);
         QTest::newRow("a transfer's start tag lost")
             << transfer
-            << "account 0 @34 numbered X9912345|X9912345\n"
+            << "account 0 @34 numbered X9912345|X9912345 in USD\n"
                "trn @40 acct=0 date=20240201/3 amt=500 payee=Deposit from checking cat=| xfer= memo= ref=C-2001\n"
                "trn @70 acct=0 date=20240206/3 amt=-25 payee=Transfer fee cat=| xfer= memo= ref=C-2003\n"
                "trn @95 acct=0 date=20240229/3 amt=1.25 payee=Interest on cash cat=| xfer= memo= ref=C-2005\n"
@@ -893,6 +902,137 @@ private slots:
     }
 
     void ofxCases() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, dump);
+        compareWholeAndInPieces(ImportOFXFile, bytes, dump.trimmed());
+    }
+
+    // A transaction's currency: <CURRENCY> gives its amount in another
+    // currency (the statement's amount is the figure times the rate,
+    // worked out in decimals), <ORIGCURRENCY> tells what it was converted
+    // from. Valid forms first, then the damage that leaves the amount in
+    // doubt, refused by its line.
+    void ofxCurrencies_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("dump");
+        const auto file = [](const QByteArray& curdef, const QByteArray& row) {
+            return "<OFX><STMTRS>" + curdef + "<BANKACCTFROM><ACCTID>77</BANKACCTFROM><BANKTRANLIST>\n<STMTTRN>"
+                   + row + "</STMTTRN>\n</BANKTRANLIST></STMTRS></OFX>";
+        };
+        const QByteArray eur = "<CURDEF>EUR\n";
+        const QString acct = "account 0 @2 numbered 77|77 in EUR\n";
+        const QString trn = "trn @3 acct=0 date=20240105/3 amt=%1 payee=Transfer cat=| xfer= memo= ref=";
+        QTest::newRow("sgml, the currency after the amount")
+            << file(eur, "<DTPOSTED>20240105<TRNAMT>-100.00<CURRENCY><CURRATE>0.9<CURSYM>USD</CURRENCY>")
+            << acct + trn.arg("-90") + "\nconverted @3 -100.00 USD x 0.9 = -90.00 EUR";
+        QTest::newRow("xml, the currency before the amount, lower case")
+            << file("<curdef>eur</curdef>\n", "<dtposted>20240105</dtposted><currency><currate>0.9</currate>"
+                                               "<cursym>usd</cursym></currency><trnamt>-100.00</trnamt>")
+            << acct + trn.arg("-90") + "\nconverted @3 -100.00 USD x 0.9 = -90.00 EUR";
+        // 100.10 x 1.15 is 115.115: 115.12, where binary fractions give
+        // 115.11499999999998.
+        QTest::newRow("rounded half up to the cent, exactly")
+            << file(eur, "<DTPOSTED>20240105<TRNAMT>100.10<CURRENCY><CURRATE>1.15<CURSYM>GBP</CURRENCY>")
+            << acct + trn.arg("115.12") + "\nconverted @3 100.10 GBP x 1.15 = 115.12 EUR";
+        QTest::newRow("a rate with a decimal comma, many digits")
+            << file(eur, "<DTPOSTED>20240105<TRNAMT>-0.05<CURRENCY><CURRATE>0,0999999999999<CURSYM>JPY</CURRENCY>")
+            << acct + trn.arg("0") + "\nconverted @3 -0.05 JPY x 0,0999999999999 = 0.00 EUR";
+        QTest::newRow("a statement in yen: whole yen")
+            << file("<CURDEF>JPY\n", "<DTPOSTED>20240105<TRNAMT>-10.00<CURRENCY><CURRATE>150.55<CURSYM>USD</CURRENCY>")
+            << "account 0 @2 numbered 77|77 in JPY\n" + trn.arg("-1506")
+                   + "\nconverted @3 -10.00 USD x 150.55 = -1506 JPY";
+        QTest::newRow("the statement's own currency: as it is")
+            << file(eur, "<DTPOSTED>20240105<TRNAMT>-100.00<CURRENCY><CURRATE>0.9<CURSYM>EUR</CURRENCY>")
+            << acct + trn.arg("-100");
+        QTest::newRow("the statement's own currency without a rate")
+            << file(eur, "<DTPOSTED>20240105<TRNAMT>-100.00<CURRENCY><CURSYM>eur</CURRENCY>")
+            << acct + trn.arg("-100");
+        QTest::newRow("the currency as the aggregate's own text, the statement's")
+            << file(eur, "<DTPOSTED>20240105<TRNAMT>-100.00<CURRENCY>EUR</CURRENCY>") << acct + trn.arg("-100");
+        QTest::newRow("converted already")
+            << file(eur, "<DTPOSTED>20240105<TRNAMT>-100.00<ORIGCURRENCY><CURRATE>0.9<CURSYM>USD</ORIGCURRENCY>")
+            << acct + trn.arg("-100");
+        QTest::newRow("converted already, its rate empty")
+            << file(eur, "<DTPOSTED>20240105<TRNAMT>-100.00<ORIGCURRENCY><CURRATE><CURSYM>USD</ORIGCURRENCY>")
+            << acct + trn.arg("-100");
+        QTest::newRow("a statement that names no currency")
+            << file("", "<DTPOSTED>20240105<TRNAMT>-100.00<CURRENCY><CURRATE>0.9<CURSYM>USD</CURRENCY>")
+            << "account 0 @1 numbered 77|77\n" + QString(trn).replace("@3", "@2").arg("-90")
+                   + "\nconverted @2 -100.00 USD x 0.9 = -90.00";
+        QTest::newRow("a currency outside transactions changes nothing")
+            << file(eur, "<DTPOSTED>20240105<TRNAMT>-100.00").replace("<BANKTRANLIST>", "<CURRENCY><CURRATE>x</CURRENCY><BANKTRANLIST>")
+            << acct + trn.arg("-100");
+        QTest::newRow("an investment statement's cash line")
+            << QByteArray("<OFX><INVSTMTRS><DTASOF>20240131<CURDEF>EUR<INVACCTFROM><ACCTID>X1</INVACCTFROM><INVTRANLIST>\n"
+                          "<INVBANKTRAN><STMTTRN><DTPOSTED>20240105<TRNAMT>250.00<CURRENCY><CURRATE>0.9217<CURSYM>USD"
+                          "</CURRENCY></STMTTRN><SUBACCTFUND>CASH</INVBANKTRAN>\n</INVTRANLIST></INVSTMTRS></OFX>")
+            << "account 0 @1 numbered X1|X1 in EUR\ntrn @2 acct=0 date=20240105/3 amt=230.43 payee=Transfer cat=| xfer= "
+               "memo= ref=\nconverted @2 250.00 USD x 0.9217 = 230.43 EUR";
+        const QString noRate = "error @4 The <CURRENCY> of the transaction that begins on line 3 gives no rate "
+                               "(<CURRATE>): the transaction's amount in the statement's currency is not known.";
+        const QString notRate = "error @5 \"%1\" is not a rate: the amount of the transaction that begins on line 3 in "
+                                "the statement's currency is not known.";
+        QTest::newRow("no rate")
+            << file(eur, "<DTPOSTED>20240105<TRNAMT>-100.00\n<CURRENCY><CURSYM>USD</CURRENCY>") << acct + noRate;
+        QTest::newRow("another currency as the aggregate's own text, no rate")
+            << file(eur, "<DTPOSTED>20240105<TRNAMT>-100.00\n<CURRENCY>USD</CURRENCY>") << acct + noRate;
+        for (const char* rate : {"", "0", "0.000", "-0.9", "abc", "0.9.1", "1e3"})
+            QTest::newRow(qPrintable(QStringLiteral("rate \"%1\"").arg(rate)))
+                << file(eur, "<DTPOSTED>20240105<TRNAMT>-100.00\n<CURRENCY>\n<CURRATE>" + QByteArray(rate)
+                                 + "</CURRATE><CURSYM>USD</CURRENCY>")
+                << acct + notRate.arg(rate);
+        QTest::newRow("a rate without its aggregate")
+            << file(eur, "<DTPOSTED>20240105<TRNAMT>-100.00\n<CURRATE>0.9<CURSYM>USD</CURRENCY>")
+            << acct + "error @4 This <CURRATE> stands in the transaction that begins on line 3 outside a <CURRENCY> or "
+                      "<ORIGCURRENCY>: its amount is in doubt.";
+        QTest::newRow("converted already and to be converted")
+            << file(eur, "<DTPOSTED>20240105<TRNAMT>-100.00\n<ORIGCURRENCY><CURRATE>0.9<CURSYM>USD</ORIGCURRENCY>\n"
+                         "<CURRENCY><CURRATE>0.9<CURSYM>USD</CURRENCY>")
+            << acct + "error @5 The transaction that begins on line 3 has a second currency here: its amount is in doubt.";
+    }
+    void ofxCurrencies() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, dump);
+        compareWholeAndInPieces(ImportOFXFile, bytes, dump.trimmed());
+    }
+
+    // Values in CDATA sections: their text as written (no entity decoded,
+    // tags in them plain text), also beside plain text and in any field.
+    void ofxCdata_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("dump");
+        const QByteArray head = "<OFX><STMTRS><BANKACCTFROM><ACCTID>77</BANKACCTFROM><BANKTRANLIST>\n";
+        const QByteArray tail = "\n</BANKTRANLIST></STMTRS></OFX>";
+        const QString acct = "account 0 @1 numbered 77|77\n";
+        QTest::newRow("xml memo")
+            << head + "<STMTTRN><DTPOSTED>20240105</DTPOSTED><TRNAMT>-2</TRNAMT><NAME>Shop</NAME>"
+                      "<MEMO><![CDATA[Order #1 & <gift>]]></MEMO></STMTTRN>" + tail
+            << acct + "trn @2 acct=0 date=20240105/3 amt=-2 payee=Shop cat=| xfer= memo=Order #1 & <gift> ref=";
+        QTest::newRow("sgml, every field")
+            << head + "<STMTTRN><DTPOSTED><![CDATA[20240105]]><TRNAMT><![CDATA[-2.50]]>\n<FITID><![CDATA[A&1]]>\n"
+                      "<NAME><![CDATA[Fish &amp; Chips]]>\n<MEMO><![CDATA[</STMTTRN>]]>\n</STMTTRN>" + tail
+            << acct + "trn @2 acct=0 date=20240105/3 amt=-2.5 payee=Fish &amp; Chips cat=| xfer= memo=</STMTTRN> ref=A&1";
+        QTest::newRow("beside plain text, two sections, blanks and breaks")
+            << head + "<STMTTRN><DTPOSTED>20240105<TRNAMT>-2<NAME>  A &amp;\n B <![CDATA[ <x>  y ]]>C<![CDATA[\r\nz&lt;]]>"
+                      "  &lt;end&gt; </NAME></STMTTRN>" + tail
+            << acct + "trn @2 acct=0 date=20240105/3 amt=-2 payee=A & B  <x>  y C z&lt; <end> cat=| xfer= memo= ref=";
+        QTest::newRow("on the next line, empty, an account number")
+            << QByteArray("<OFX><STMTRS><BANKACCTFROM><ACCTID><![CDATA[DE 77]]></BANKACCTFROM><BANKTRANLIST>\n"
+                          "<STMTTRN><DTPOSTED>20240105<TRNAMT>-2<NAME>\n<![CDATA[Shop]]>\n<MEMO><![CDATA[]]></MEMO>"
+                          "</STMTTRN>") + tail
+            << "account 0 @1 numbered DE 77|DE 77\ntrn @2 acct=0 date=20240105/3 amt=-2 payee=Shop cat=| xfer= memo= ref=";
+        QTest::newRow("a section outside any value")
+            << head + "<STMTTRN><DTPOSTED>20240105<TRNAMT>-2</TRNAMT><![CDATA[<NAME>No</NAME></STMTTRN>]]><NAME>Shop"
+                      "</STMTTRN>" + tail
+            << acct + "trn @2 acct=0 date=20240105/3 amt=-2 payee=Shop cat=| xfer= memo= ref=";
+        QTest::newRow("a value's section not closed")
+            << head + "<STMTTRN><DTPOSTED>20240105<TRNAMT>-2<NAME>\n<![CDATA[Shop</STMTTRN>" + tail
+            << acct + "error @3 A <![CDATA[ section is not closed: the file is cut short.";
+        QTest::newRow("a section outside any value not closed")
+            << head + "<STMTTRN><DTPOSTED>20240105<TRNAMT>-2</TRNAMT>\n<![CDATA[</STMTTRN>" + tail
+            << acct + "error @3 A <![CDATA[ section is not closed: the file is cut short.";
+    }
+    void ofxCdata() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, dump);
         compareWholeAndInPieces(ImportOFXFile, bytes, dump.trimmed());

@@ -132,6 +132,38 @@ private slots:
         else QCOMPARE(got, -999.0); // a refused text leaves the value alone
     }
 
+    // An OFX figure times a rate, worked out in decimals: the text each
+    // reads as, and the product rounded half away from zero.
+    void decimalProducts_data() {
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<int>("places");
+        QTest::addColumn<QString>("product");
+        QTest::newRow("plain") << "-100.00" << "0.9" << 2 << "-90.00";
+        QTest::newRow("half a cent up, where binary fractions fall short") << "100.10" << "1.15" << 2 << "115.12";
+        QTest::newRow("half a cent away from zero, negative") << "-0.5" << "0.01" << 2 << "-0.01";
+        QTest::newRow("under half a cent") << "-0.5" << "0.0099" << 2 << "0.00";
+        QTest::newRow("carried into the units") << "9.995" << "1" << 2 << "10.00";
+        QTest::newRow("whole numbers, widened") << "12" << "3" << 2 << "36.00";
+        QTest::newRow("decimal comma, parentheses") << "(1,5)" << "2,25" << 2 << "-3.38";
+        QTest::newRow("no minor unit") << "-10.00" << "150.55" << 0 << "-1506";
+        QTest::newRow("thousandths") << "1.2345" << "1" << 3 << "1.235";
+        QTest::newRow("many digits") << "123456789012.34" << "1.000000000000000001" << 2 << "123456789012.34";
+        QTest::newRow("a point without digits after it") << "5." << ".5" << 2 << "2.50";
+    }
+    void decimalProducts() {
+        QFETCH(QString, figure);
+        QFETCH(QString, rate);
+        QFETCH(int, places);
+        QFETCH(QString, product);
+        setTestLocale(QLocale(QStringLiteral("en_US")));
+        QString a, b;
+        QVERIFY(readStatementDecimal(figure, &a));
+        QVERIFY(readStatementDecimal(rate, &b));
+        QCOMPARE(multiplyDecimals(a, b, places), product);
+        QVERIFY(!readStatementDecimal(QStringLiteral("0.9x"), &a));
+    }
+
     // A preview reads an unclosed quote to the end of its own line and goes
     // on with the next; the reader's road takes the rest of the file.
     void unclosedQuoteEndsAtItsLineInAPreview() {

@@ -1,6 +1,7 @@
 #pragma once
 // What every statement a reader gives must hold, whatever the bytes were.
 // A broken rule aborts, so the fuzzer keeps the input that broke it.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -54,6 +55,16 @@ inline void checkStatement(const Statement& st) {
         require(v.account >= NoAccount && v.account < st.accounts.size(), "an investment's account exists");
         require(v.statementLine >= 0 && v.statementLine <= v.line, "a row's statement begins before it");
         require(v.price == v.price && v.quantity == v.quantity && v.amount == v.amount, "numbers are numbers");
+    }
+    last = 0;
+    for (const StatementConversion& c : st.conversions) {
+        require(c.line >= last, "conversions keep the file's order");
+        last = c.line;
+        bool named = false;
+        for (const StatementTransaction& t : st.transactions)
+            named = named || (t.line == c.line && t.amount == c.amount.toDouble() && std::isfinite(t.amount));
+        require(named, "a conversion names its row and the amount written");
+        require(!c.figure.isEmpty() && !c.rate.isEmpty(), "a conversion tells the file's figure and rate");
     }
     for (const StatementError& e : st.accountUnknown) {
         require(e.line >= 1 && e.line <= st.lineCount, "why an account is not known names a line of the file");

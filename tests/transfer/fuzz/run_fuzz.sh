@@ -27,7 +27,7 @@ flock 9
 sources=(transfer/Statement.cpp transfer/StatementText.cpp transfer/ImportOFXFile.cpp
          transfer/ImportQIFFile.cpp transfer/ImportCSVFile.cpp transfer/ImportDate.cpp platform/TextCodec.cpp
          platform/SafeFiles.cpp
-         platform/Locale.cpp)
+         platform/Locale.cpp platform/CurrencyDecimals.cpp)
 objects=()
 for s in "${sources[@]}"; do
     o="$out/obj/$(echo "$s" | tr / _).o"
