@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/Locale.h"
 #include "platform/MessageService.h"
+#include "platform/OwnedRegistration.h"
 #include "platform/db/Ado.h"
 #include "store/StoreSupport.h"
 #include "store/clsCorvanta.h"
@@ -32,7 +33,7 @@ namespace cv {
 
 namespace {
 
-EntryRegisterLink g_link;
+OwnedRegistration<EntryRegisterLink> g_link;
 
 // Runs a handler that only proposes or shows something as the user types
 // or moves on (the sub-categories of the category typed so far, the
@@ -62,8 +63,9 @@ template <class F> void reloadTyped(QComboBox* combo, F&& loader, const QString&
 
 } // namespace
 
-void setEntryRegisterLink(const EntryRegisterLink& link) { g_link = link; }
-const EntryRegisterLink& entryRegisterLink() { return g_link; }
+void setEntryRegisterLink(const void* owner, const EntryRegisterLink& link) { g_link.set(owner, link); }
+void clearEntryRegisterLink(const void* owner) { g_link.clear(owner); }
+const EntryRegisterLink& entryRegisterLink() { return g_link.value(); }
 
 template <class F> void FrmAccountTrans::fillStep(F&& step) {
     try {
@@ -229,8 +231,8 @@ void FrmAccountTrans::onActivate() {
     m_fillError.clear();
     fillStep([&] { LoadAllData(); });
     if (mRegisterTransID != 0) mEditTransID = mRegisterTransID;
-    else if (g_link.selectedTransaction) fillStep([&] {
-        const int id = g_link.selectedTransaction();
+    else if (entryRegisterLink().selectedTransaction) fillStep([&] {
+        const int id = entryRegisterLink().selectedTransaction();
         if (id != 0) mEditTransID = id;
     });
     if (mReminderTransID != 0) mEditTransID = mReminderTransID;
@@ -564,9 +566,9 @@ void FrmAccountTrans::AddNew() {
     } catch (const std::exception& e) {
         reportError(e);
     }
-    if (g_link.refreshRegister && (!g_link.registerVisible || g_link.registerVisible())) {
+    if (entryRegisterLink().refreshRegister && (!entryRegisterLink().registerVisible || entryRegisterLink().registerVisible())) {
         try {
-            g_link.refreshRegister();
+            entryRegisterLink().refreshRegister();
         } catch (const std::exception& e) {
             reportError(e);
         }

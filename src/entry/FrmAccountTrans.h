@@ -24,7 +24,8 @@ namespace cv {
 class clsCorvanta;
 
 // The main window's register as the dialog sees it (installed by the
-// shell; unset in tests that run the dialog alone).
+// shell; unset in tests that run the dialog alone). Cleared only by the
+// owner that installed it.
 struct EntryRegisterLink {
     // The id of the register's selected row, 0 when it has none.
     std::function<int()> selectedTransaction;
@@ -33,7 +34,8 @@ struct EntryRegisterLink {
     // RefreshDateSelected followed by ReloadlvBankColH.
     std::function<void()> refreshRegister;
 };
-void setEntryRegisterLink(const EntryRegisterLink& link);
+void setEntryRegisterLink(const void* owner, const EntryRegisterLink& link);
+void clearEntryRegisterLink(const void* owner);
 const EntryRegisterLink& entryRegisterLink();
 
 class FrmAccountTrans : public ModalDialog, public EntryBoxes {

@@ -134,9 +134,11 @@ void FrmInvest::onActivate() {
         mInvestID = 0;
         return;
     }
+    bool found = false;
     try {
         db::RecordsetPtr rs = mInvestID != 0 ? m_data.GetInvestment(mInvestID) : nullptr;
-        if (rs && !rs->Eof()) {
+        found = rs && !rs->Eof();
+        if (found) {
             db::RecordsetPtr prices = m_data.GetLastStockPrice(mInvestID);
             if (prices && !prices->Eof()) {
                 txtLastPrice->setText(InvestFigure(prices->value(QStringLiteral("Price")).toDouble()));
@@ -158,6 +160,16 @@ void FrmInvest::onActivate() {
         }
     } catch (const std::exception& e) {
         reportError(e);
+        reject();
+        return;
+    }
+    // An edit with no investment to show would save a new one and delete
+    // none: the user is told, and nothing is changed.
+    if (!found) {
+        MsgBox(QStringLiteral("The investment to edit could not be found. Select it in the list and try again."),
+               vbInformation, QStringLiteral("Edit Investment"));
+        reject();
+        return;
     }
     cmdHistory->setEnabled(true);
     cmdDelete->setEnabled(true);

@@ -194,13 +194,20 @@ void FrmInvestTrans::onActivate() {
         }
         return;
     }
-    cmdDelete->setEnabled(true);
-    // Edit without a transaction: an empty new transaction.
-    if (mInvestTransID == 0) return;
+    // An edit with no transaction to show would save a new one and delete
+    // none: the user is told, and nothing is changed.
+    auto notFound = [this] {
+        MsgBox(QStringLiteral("The transaction to edit could not be found. Select it in the list and try again."),
+               vbInformation, QStringLiteral("Edit Transaction"));
+        mInvestTransID = 0;
+        reject();
+    };
+    if (mInvestTransID == 0) return notFound();
     mPresetInvestID = 0;
     try {
         db::RecordsetPtr rs = m_data.GetInvestTrans(0, mInvestTransID);
-        if (!rs || rs->Eof()) return;
+        if (!rs || rs->Eof()) return notFound();
+        cmdDelete->setEnabled(true);
         const QDateTime when = store::variantDate(rs->value(QStringLiteral("Date")));
         if (when.isValid()) dtInvest->setDate(when.date());
         cmbInvestment->setCurrentIndex(GetComboIndexByItemData(cmbInvestment, rs->value(QStringLiteral("PayeeID")).toInt()));
@@ -217,7 +224,9 @@ void FrmInvestTrans::onActivate() {
         const db::Variant description = rs->value(QStringLiteral("Description"));
         if (!description.isNull()) txtDescription->setPlainText(description.toString());
     } catch (const std::exception& e) {
+        // A form filled in part is never saved over the row.
         reportError(e);
+        reject();
     }
 }
 

@@ -4,13 +4,17 @@
 
 #include "common/ui/ModListView.h"
 #include "platform/LeadingNumber.h"
+#include "platform/OwnedRegistration.h"
 #include "platform/ui/ListView.h"
 
 namespace cv {
 
 namespace {
-QPointer<ListView> g_holdings;
-QPointer<ListView> g_transactions;
+struct InvestLists {
+    QPointer<ListView> holdings;
+    QPointer<ListView> transactions;
+};
+OwnedRegistration<InvestLists> g_lists;
 
 std::optional<int> selectedId(const ListView* lv) {
     if (!lv || lv->count() == 0) return std::nullopt;
@@ -19,12 +23,13 @@ std::optional<int> selectedId(const ListView* lv) {
 }
 } // namespace
 
-void setInvestLists(ListView* holdings, ListView* transactions) {
-    g_holdings = holdings;
-    g_transactions = transactions;
+void setInvestLists(const void* owner, ListView* holdings, ListView* transactions) {
+    g_lists.set(owner, {holdings, transactions});
 }
 
-std::optional<int> selectedHolding() { return selectedId(g_holdings); }
-std::optional<int> selectedInvestTransaction() { return selectedId(g_transactions); }
+void clearInvestLists(const void* owner) { g_lists.clear(owner); }
+
+std::optional<int> selectedHolding() { return selectedId(g_lists.value().holdings); }
+std::optional<int> selectedInvestTransaction() { return selectedId(g_lists.value().transactions); }
 
 } // namespace cv

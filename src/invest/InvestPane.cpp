@@ -106,10 +106,10 @@ InvestPane::InvestPane(IInvestHost& host, QWidget* parent) : QWidget(parent), m_
     setObjectName(QStringLiteral("InvestPane"));
     buildDesign();
     wireLists();
-    setInvestLists(lvInvest, lvInvestTrans);
+    setInvestLists(this, lvInvest, lvInvestTrans);
 }
 
-InvestPane::~InvestPane() { setInvestLists(nullptr, nullptr); }
+InvestPane::~InvestPane() { clearInvestLists(this); }
 
 void InvestPane::buildDesign() {
     auto* outer = new QHBoxLayout(this);

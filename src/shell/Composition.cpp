@@ -115,7 +115,7 @@ DialogFamilies& dialogFamilies() {
 void composeMainWindow(FrmMain& main) {
     DialogFamilies& dialogs = dialogFamilies();
     auto registers = std::make_unique<MainWindowRegisters>(main, dialogs);
-    setEntryRegisterLink(registers->entryRegisterLink());
+    setEntryRegisterLink(registers.get(), registers->entryRegisterLink());
     linkReconciliation(registers.get(), dialogs);
     // The payees, categories and schedule panes live with the register
     // panes (the window keeps them until after these two go).

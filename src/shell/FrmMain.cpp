@@ -103,8 +103,8 @@ FrmMain::FrmMain() : QMainWindow(nullptr) {
 }
 
 FrmMain::~FrmMain() {
-    if (ledgerHost() == this) setLedgerHost(nullptr);
-    if (StatusBar::progressHost() == sbStatusBar) StatusBar::setProgressHost(nullptr);
+    clearLedgerHost(this);
+    StatusBar::clearProgressHost(sbStatusBar);
     if (g_main == this) g_main = nullptr;
 }
 
@@ -308,7 +308,7 @@ void FrmMain::Unload() {
     if (!mod::RestartingApplication || !RestoreReplacedOpenFile()) guarded([] { WriteTransferFileNow(); });
     if (!mod::SkipAutoBackup && !mod::RestartingApplication) guarded([] { RunExitBackup(); });
     step([] { CloseDataConnection(); });
-    if (ledgerHost() == this) setLedgerHost(nullptr);
+    clearLedgerHost(this);
     qApp->removeEventFilter(this);
     if (!mod::RestartingApplication) EndProgram();
 }

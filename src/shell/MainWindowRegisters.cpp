@@ -40,7 +40,7 @@ MainWindowRegisters::MainWindowRegisters(FrmMain& main, DialogFamilies& dialogs)
 
 MainWindowRegisters::~MainWindowRegisters() {
     // A restart deletes the old window after the next one has linked its register.
-    if (!FrmMain::exists() || &FrmMain::instance() == &m) setEntryRegisterLink(EntryRegisterLink());
+    clearEntryRegisterLink(this);
 }
 
 EntryRegisterLink MainWindowRegisters::entryRegisterLink() {

@@ -40,7 +40,9 @@ public:
     virtual bool askAccountPassword(const QString& password, const QString& tag) = 0;
 };
 ILedgerHost* ledgerHost();
+// The host registers itself; its clear leaves another host's registration.
 void setLedgerHost(ILedgerHost* host);
+void clearLedgerHost(const ILedgerHost* host);
 
 class clsCorvanta;
 // The shared data-access object, created at its first use.

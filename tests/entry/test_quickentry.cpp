@@ -83,14 +83,14 @@ private slots:
         m_refreshes = 0;
         cv::EntryRegisterLink link;
         link.refreshRegister = [this] { ++m_refreshes; };
-        cv::setEntryRegisterLink(link);
+        cv::setEntryRegisterLink(this, link);
         m_dialogs = std::make_unique<cv::ScheduleDialogs>([] { return nullptr; }, [] { return nullptr; }, [](int) {});
         cv::setEntryHandOffs(m_dialogs.get());
     }
 
     void cleanup() {
         cv::setEntryHandOffs(nullptr);
-        cv::setEntryRegisterLink({});
+        cv::clearEntryRegisterLink(this);
         m_dialogs.reset();
         m_boxes.reset();
         m_file.reset();

@@ -136,7 +136,7 @@ private slots:
         cv::mod::CurrentAccountID = 1;
         cv::mod::DefaultTransactionStatus = 0;
         m_server->clearRequests();
-        cv::setEntryRegisterLink({});
+        cv::setEntryRegisterLink(this, {});
     }
 
     void cleanup() {
@@ -219,7 +219,7 @@ private slots:
         int refreshed = 0;
         cv::EntryRegisterLink link;
         link.refreshRegister = [&] { ++refreshed; };
-        cv::setEntryRegisterLink(link);
+        cv::setEntryRegisterLink(this, link);
         Scripts s;
         s.trans = [&](FrmAccountTrans& d) {
             fillValid(d);

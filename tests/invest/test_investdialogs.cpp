@@ -171,18 +171,55 @@ private slots:
             QCOMPARE(number(QStringLiteral("SELECT BankChk + 10 * BankRec FROM tblTransactions WHERE TransactionID = %1").arg(id)), 1.0);
             QCOMPARE(number("SELECT COUNT(*) FROM tblTransactions"), before + 1);
         }
-        {
-            // Edit without a transaction is an empty new one: Save adds a row.
-            FrmInvestTrans d;
-            d.setTag(DialogMode::Edit);
-            open(d);
-            QCOMPARE(d.txtShares->text(), QString());
-            d.cmbAccount->setCurrentIndex(comboIndex(d.cmbAccount, account));
-            d.cmbInvestment->setCurrentIndex(comboIndex(d.cmbInvestment, inv));
-            QVERIFY(d.Save());
-            QCOMPARE(number("SELECT COUNT(*) FROM tblTransactions"), before + 2);
-            QCOMPARE(number(QStringLiteral("SELECT Amount FROM tblTransactions WHERE TransactionID = %1").arg(id)), -52.0);
+    }
+
+    // An edit with no row to show (none chosen, or one that is gone) is no
+    // new entry: the user is told and the dialog closes before a Save or a
+    // Delete can act.
+    void anEditWithoutItsRowSaysSoAndChangesNothing_data() {
+        QTest::addColumn<bool>("holding");
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("investment, none chosen") << true << false;
+        QTest::newRow("investment, gone") << true << true;
+        QTest::newRow("transaction, none chosen") << false << false;
+        QTest::newRow("transaction, gone") << false << true;
+    }
+    void anEditWithoutItsRowSaysSoAndChangesNothing() {
+        QFETCH(bool, holding);
+        QFETCH(bool, gone);
+        const int account = cvtest::rows::account("Broker");
+        const int inv = cvtest::rows::payee("Acme", true, "ACM");
+        cvtest::rows::exec(QStringLiteral("INSERT INTO tblTransactions (AccountID, TransferID, CategoryID, PaymentID, "
+                                          "PayeeID, AllocatedItem, Amount, Description, [Date], BankChk, BankRec, "
+                                          "BankSch, [Action], Dividend, Shares, [Price], Commission) VALUES "
+                                          "(%1, 0, 0, 0, %2, 0, -40, '', %3, 0, 0, 0, 1, 0, 4, 10, 0)")
+                               .arg(account)
+                               .arg(inv)
+                               .arg(cvtest::rows::sqlDate(today())));
+        const double payees = number("SELECT COUNT(*) FROM tblPayees");
+        const double transactions = number("SELECT COUNT(*) FROM tblTransactions");
+        const int goneId = int(cvtest::rows::lastId(holding ? "tblPayees" : "tblTransactions",
+                                                    holding ? "PayeeID" : "TransactionID")) + 100;
+        cvtest::ScriptedMessages script;
+        std::unique_ptr<ModalDialog> d;
+        if (holding) {
+            auto* f = new FrmInvest;
+            f->mInvestID = gone ? goneId : 0;
+            f->setTag(DialogMode::Edit);
+            d.reset(f);
+        } else {
+            auto* f = new FrmInvestTrans;
+            f->mInvestTransID = gone ? goneId : 0;
+            f->setTag(DialogMode::Edit);
+            d.reset(f);
         }
+        open(*d);
+        QCOMPARE(script.count(), 1);
+        QCOMPARE(script.last().title, holding ? QStringLiteral("Edit Investment") : QStringLiteral("Edit Transaction"));
+        QVERIFY(script.last().text.contains("could not be found"));
+        QTRY_VERIFY(!d->isVisible());
+        QCOMPARE(number("SELECT COUNT(*) FROM tblPayees"), payees);
+        QCOMPARE(number("SELECT COUNT(*) FROM tblTransactions"), transactions);
     }
 
     void failedWriteKeepsTheDialogOpen() {

@@ -240,10 +240,11 @@ private slots:
             holdings.addItem(QString::number(inv) + "*", "Acme");
             holdings.setSelectedItem(holdings.item(1));
         }
-        setInvestLists(&holdings, nullptr);
+        setInvestLists(&holdings, &holdings, nullptr);
         struct Unregister {
-            ~Unregister() { setInvestLists(nullptr, nullptr); }
-        } unregister;
+            const void* owner;
+            ~Unregister() { clearInvestLists(owner); }
+        } unregister{&holdings};
         cvtest::ScriptedMessages script;
         FrmStock d;
         d.setTag("CURRENCY");

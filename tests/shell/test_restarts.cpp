@@ -12,6 +12,16 @@
 #include "datafile/DataFile.h"
 #include "datafile/TransferFile.h"
 #include "entry/FrmAccountTrans.h"
+#include "entry/FrmSchedule.h"
+#include "invest/FrmInvest.h"
+#include "invest/FrmInvestTrans.h"
+#include "panes/PaneInterfaces.h"
+#include "platform/Clock.h"
+#include "platform/LeadingNumber.h"
+#include "platform/ui/ListView.h"
+#include "refdata/FrmAccounts.h"
+#include "refdata/FrmCategory.h"
+#include "refdata/NameEditors.h"
 #include "platform/db/Ado.h"
 #include "platform/ui/ModalDialog.h"
 #include "shell/FrmMain.h"
@@ -122,6 +132,39 @@ class TestRestarts : public QObject {
         QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Corvanta.tfr")));
     }
 
+    // The description box and the Save button of an edit window reached
+    // from a list's row; nullptr for another window.
+    static std::pair<QPlainTextEdit*, QPushButton*> descriptionAndSave(QDialog& d) {
+        if (auto* f = qobject_cast<FrmInvest*>(&d)) return {f->txtDescription, f->cmdAccept};
+        if (auto* f = qobject_cast<FrmInvestTrans*>(&d)) return {f->txtDescription, f->cmdAccept};
+        if (auto* f = qobject_cast<FrmAccountTrans*>(&d)) return {f->txtDescription, f->cmdAccept};
+        if (auto* f = qobject_cast<FrmNameEditor*>(&d)) return {f->txtDescription, f->cmdAccept};
+        if (auto* f = qobject_cast<FrmCategory*>(&d)) return {f->txtDescription, f->cmdAccept};
+        if (auto* f = qobject_cast<FrmSchedule*>(&d)) return {f->txtDescription, f->cmdAccept};
+        if (auto* f = qobject_cast<FrmAccounts*>(&d)) return {f->txtDescription, f->cmdAccept};
+        return {nullptr, nullptr};
+    }
+
+    // The restart of each road, after which the program goes on with the data file.
+    void restartBy(const QString& road) {
+        QPointer<FrmMain> old = &FrmMain::instance();
+        if (road == QLatin1String("open")) {
+            script->answerFile(fx->path());
+            choose(QStringLiteral("mnuFile"), QStringLiteral("mnuFileOpen"));
+        } else {
+            const QString copies = fx->folder() + QStringLiteral("copies");
+            backupTo(copies);
+            if (QTest::currentTestFailed()) return;
+            script->answer(vbYes);
+            script->answerFile(copies + QStringLiteral("/Corvanta.dat"));
+            choose(QStringLiteral("mnuTools"), QStringLiteral("mnuFileRestore"));
+        }
+        if (QTest::currentTestFailed()) return;
+        waitForTheOldWindow(old);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(mod::DataFolder + mod::DataFileName, fx->path());
+    }
+
 private slots:
     void initTestCase() { shell::InstallShell(); }
 
@@ -199,6 +242,113 @@ private slots:
         QVERIFY(fx->number(QStringLiteral("SELECT Count(*) FROM tblTransactions")) > 0);
         openOther();
         QCOMPARE(programEnds, 0);
+    }
+
+    // After a restart (File > Open of the same data file, a restore) every
+    // edit window reached from a list's selected row opens on that row, and
+    // a Save there rewrites that row and adds none. The old window goes
+    // after the new one has come: what it registered for its panes must
+    // not take the new panes' registrations with it.
+    void anEditAfterARestartChangesTheChosenRow_data() {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("editWindow");
+        for (const char* road : {"open", "restore"})
+            for (const char* edit : {"investment", "investment transaction", "register transaction", "payee",
+                                       "category", "schedule", "account"})
+                QTest::addRow("%s, %s", road, edit) << road << edit;
+    }
+    void anEditAfterARestartChangesTheChosenRow() {
+        QFETCH(QString, road);
+        QFETCH(QString, editWindow);
+        struct Road {
+            const char* table;
+            const char* key;
+            int id;               // 0: the Sell added below
+            ListCode list;
+            std::function<void(FrmMain&)> show, edit;
+        };
+        const QMap<QString, Road> roads{
+            {"investment", {"tblPayees", "PayeeID", 13, ListCode::Investments,
+                            [](FrmMain& m) { m.invest().InvestmentShow(); m.invest().selectTab(1); },
+                            [](FrmMain& m) { m.invest().InvestEdit(); }}},
+            {"investment transaction", {"tblTransactions", "TransactionID", 0, ListCode::InvestTrans,
+                                        [](FrmMain& m) { m.invest().InvestmentShow(); m.invest().selectTab(2); },
+                                        [](FrmMain& m) { m.invest().InvestTransEdit(); }}},
+            {"register transaction", {"tblTransactions", "TransactionID", 3, ListCode::Register,
+                                      [](FrmMain& m) { mod::CurrentAccountID = 1; m.registers().TransactionShow(); },
+                                      [](FrmMain& m) { m.registers().TransactionEdit(false); }}},
+            {"payee", {"tblPayees", "PayeeID", 4, ListCode::Payees, [](FrmMain& m) { m.payees().PayeeShow(); },
+                       [](FrmMain& m) { m.payees().PayeeEdit(); }}},
+            {"category", {"tblCategory", "CategoryID", 16, ListCode::Categories,
+                          [](FrmMain& m) { m.payees().CategoryShow(); },
+                          [](FrmMain& m) { m.payees().CategoryEdit(); }}},
+            {"schedule", {"tblSchedule", "ScheduleID", 2, ListCode::Schedule,
+                          [](FrmMain& m) { m.schedule().ScheduleShow(); },
+                          [](FrmMain& m) { m.schedule().ScheduleEdit(); }}},
+            {"account", {"tblAccounts", "AccountID", 1, ListCode::Accounts,
+                         [](FrmMain& m) { m.registers().AccountShow(); },
+                         [](FrmMain& m) { m.registers().AccountEdit(); }}},
+        };
+        const Road r = roads.value(editWindow);
+        const QString table = QString::fromLatin1(r.table), key = QString::fromLatin1(r.key);
+        // A Sell of 4 shares beside the sample's Buy of 100, and a
+        // description of its own on each row an edit opens on.
+        db::Connection& c = DataConnection();
+        c.Execute(QStringLiteral(
+            "INSERT INTO tblTransactions (AccountID, TransferID, CategoryID, PaymentID, PayeeID, AllocatedItem, "
+            "Amount, Description, [Date], BankChk, BankRec, BankSch, [Action], Dividend, Shares, [Price], Commission) "
+            "VALUES (1, 0, 0, 0, 13, 0, 12.64, '', #%1#, 0, 0, 0, 2, 0, 4, 3.16, 0)")
+                      .arg(today().toString(QStringLiteral("MM/dd/yyyy"))));
+        const int id = r.id != 0 ? r.id : int(fx->number(QStringLiteral("SELECT Max(TransactionID) FROM tblTransactions")));
+        for (const char* t : {"tblPayees|PayeeID", "tblCategory|CategoryID", "tblSchedule|ScheduleID",
+                              "tblAccounts|AccountID", "tblTransactions|TransactionID"}) {
+            const QStringList tk = QString::fromLatin1(t).split(QLatin1Char('|'));
+            c.Execute(QStringLiteral("UPDATE %1 SET Description = 'row ' & %2").arg(tk[0], tk[1]));
+        }
+        // The row's column, by its name.
+        const auto rowSql = [&](const char* column) {
+            return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4").arg(QLatin1String(column), table, key).arg(id);
+        };
+        const QString before = fx->text(rowSql("Description"));
+        QCOMPARE(before, QStringLiteral("row %1").arg(id));
+        const double rows = fx->number(QStringLiteral("SELECT Count(*) FROM %1").arg(table));
+
+        restartBy(road);
+        if (QTest::currentTestFailed()) return;
+        FrmMain& m = window();
+        r.show(m);
+        ListView* list = r.list == ListCode::Investments || r.list == ListCode::InvestTrans
+                             ? m.invest().paneList(r.list)
+                             : m.registers().paneList(r.list);
+        QVERIFY(list && list->count() > 0);
+        ListItem* chosen = nullptr;
+        for (int i = 1; i <= list->count(); ++i)
+            if (leadingWholeNumber(list->item(i)->key()) == id) chosen = list->item(i);
+        QVERIFY2(chosen, qPrintable(QStringLiteral("row %1 is not listed").arg(id)));
+        list->clearSelection();
+        list->setSelectedItem(chosen);
+
+        QString shown = QStringLiteral("(no edit window)");
+        script->clear();
+        setModalHook([&](QDialog& d) {
+            const auto [description, save] = descriptionAndSave(d);
+            if (!description || !d.isVisible()) return d.accept();
+            shown = description->toPlainText();
+            description->setPlainText(QStringLiteral("edited"));
+            save->click();
+            if (d.isVisible()) d.accept();
+        });
+        r.edit(m);
+        setModalHook([](QDialog& d) { d.accept(); });
+        QVERIFY2(script->count() == 0, qPrintable(script->last().title + ": " + script->last().text));
+        QCOMPARE(shown, before);
+        QCOMPARE(fx->number(QStringLiteral("SELECT Count(*) FROM %1").arg(table)), rows);
+        QCOMPARE(fx->text(rowSql("Description")), QStringLiteral("edited"));
+        if (editWindow == QLatin1String("investment transaction")) {
+            // The Sell is still the one Sell, of its 4 shares.
+            QCOMPARE(fx->number(rowSql("Shares")), 4.0);
+            QCOMPARE(fx->number(QStringLiteral("SELECT Count(*) FROM tblTransactions WHERE [Action] = 2")), 1.0);
+        }
     }
 
     void exitEndsTheProgramOnce() {

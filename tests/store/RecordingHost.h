@@ -11,7 +11,7 @@ namespace cvtest {
 class RecordingHost : public cv::ILedgerHost {
 public:
     RecordingHost() { cv::setLedgerHost(this); }
-    ~RecordingHost() override { cv::setLedgerHost(nullptr); }
+    ~RecordingHost() override { cv::clearLedgerHost(this); }
 
     QString panel1 = QStringLiteral("Ready");
     QStringList calls;           // "status:<text>", "show:<max>", "update:<v>", "hide", "refresh", "message:<text>"

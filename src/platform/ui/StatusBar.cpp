@@ -1,5 +1,6 @@
 #include "platform/ui/StatusBar.h"
 
+#include "platform/OwnedRegistration.h"
 #include "platform/ui/Twips.h"
 
 #include <QPainter>
@@ -12,7 +13,7 @@
 namespace cv {
 
 namespace {
-QPointer<StatusBar> g_progressHost;
+OwnedRegistration<QPointer<StatusBar>> g_progressHost;
 constexpr int PanelGap = 2;   // pixels between panels
 }
 
@@ -208,8 +209,9 @@ void StatusBar::hideProgress() {
     if (panelCount() > 3) removePanel(2);
 }
 
-StatusBar* StatusBar::progressHost() { return g_progressHost.data(); }
-void StatusBar::setProgressHost(StatusBar* bar) { g_progressHost = bar; }
+StatusBar* StatusBar::progressHost() { return g_progressHost.value().data(); }
+void StatusBar::setProgressHost(StatusBar* bar) { g_progressHost.set(bar, bar); }
+void StatusBar::clearProgressHost(const StatusBar* bar) { g_progressHost.clear(bar); }
 
 void ShowProgress(int maximum) {
     if (StatusBar* b = StatusBar::progressHost()) b->showProgress(maximum);

@@ -71,6 +71,8 @@ public:
     // nullptr when there is none.
     static StatusBar* progressHost();
     static void setProgressHost(StatusBar* bar);
+    // Clears the registration while it is still `bar`'s.
+    static void clearProgressHost(const StatusBar* bar);
 
     QSize sizeHint() const override;
 
