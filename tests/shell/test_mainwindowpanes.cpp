@@ -539,12 +539,15 @@ private slots:
         QWidget* client = m.clientArea();
 
         const auto laidOut = [&](const char* when) {
-            const QString at = QStringLiteral("%1 at %2x%3").arg(QLatin1String(when)).arg(m.width()).arg(m.height());
+            const QString at =
+                QStringLiteral("%1 at %2x%3").arg(QLatin1String(when)).arg(m.width()).arg(m.height());
             const auto where = [&](const QString& what) { return (what + QStringLiteral(", ") + at).toLocal8Bit(); };
             const auto in = [client](const QWidget* w) { return QRect(w->mapTo(client, QPoint(0, 0)), w->size()); };
             const QRect foot = c.sbStatusBar->geometry();
+            const QString bar =
+                QStringLiteral("status bar %1,%2 %3x%4").arg(foot.x()).arg(foot.y()).arg(foot.width()).arg(foot.height());
             QVERIFY2(foot.bottom() == client->rect().bottom() && foot.width() == client->width(),
-                     where(QStringLiteral("status bar %1,%2 %3x%4").arg(foot.x()).arg(foot.y()).arg(foot.width()).arg(foot.height())).constData());
+                     where(bar).constData());
             const QRect area(0, c.QorRibbon1->height(), client->width(), foot.top() - c.QorRibbon1->height());
             QCOMPARE(m.paneArea(), area);
             if (!report) {
@@ -557,11 +560,13 @@ private slots:
             QVERIFY2(frame.x() == c.fraReports->width() && frame.y() == area.y() && frame.bottom() == area.bottom()
                          && frame.width() == twipsToPixels((m.width() - c.fraReports->width()) * 15.0 - 60),
                      where(QStringLiteral("list frame")).constData());
-            QVERIFY2(c.fraReports->geometry().bottom() == area.bottom(), where(QStringLiteral("left panel")).constData());
+            QVERIFY2(c.fraReports->geometry().bottom() == area.bottom(),
+                     where(QStringLiteral("left panel")).constData());
             // The report's tabs fill the frame less their margin; what the
             // report shows lies inside them.
             const QRect tabs = in(c.tbReport);
-            QVERIFY2(std::abs(tabs.right() - (frame.right() - 8)) <= 1 && std::abs(tabs.bottom() - (frame.bottom() - 8)) <= 1,
+            QVERIFY2(std::abs(tabs.right() - (frame.right() - 8)) <= 1
+                         && std::abs(tabs.bottom() - (frame.bottom() - 8)) <= 1,
                      where(QStringLiteral("report tabs")).constData());
             QWidget* shown = chart ? static_cast<QWidget*>(c.mscGraph) : static_cast<QWidget*>(c.lvReportSelect);
             QVERIFY2(shown->isVisible() && tabs.contains(in(shown)) && area.contains(in(shown)),
@@ -569,8 +574,9 @@ private slots:
             if (!chart) {
                 // The figure columns lie inside the list, or its scroll bar reaches them.
                 ListView* list = c.lvReportSelect;
-                QVERIFY(list->columnCount() >= 4);
-                QVERIFY2(list->header()->length() <= list->viewport()->width() || list->horizontalScrollBar()->isVisible(),
+                QVERIFY(list->columnCount() >= 4 && list->count() >= 2);
+                QVERIFY2(list->header()->length() <= list->viewport()->width()
+                             || list->horizontalScrollBar()->isVisible(),
                          where(QStringLiteral("report columns")).constData());
             }
         };
