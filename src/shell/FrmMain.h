@@ -226,7 +226,12 @@ private:
     void wireRibbon();
     // The chosen entry of the Accounts menu's account list.
     void AccountMenuTriggered(QAction* item);
+    // The window's resize: lays the window out at the size it has; one
+    // that arrives meanwhile is laid out after it.
     void onResize();
+    void layoutWindow();
+    // Lays the window out from the event loop, once.
+    void postLayout();
     // Handles the main window's keys; true when one was acted on.
     bool handleKey(QKeyEvent* e);
     // Every family of panes, for Refresh and Print to ask which pane is on
@@ -256,6 +261,8 @@ private:
     // pane in place of the register.
     bool m_accountsAtRefresh = false;
     bool m_inResize = false;
+    bool m_resizeHeld = false;  // a resize arrived while the window was laid out
+    bool m_layoutPosted = false; // a state change's layout waits in the event queue
     // An unload asked for while the window loads waits for the load's end.
     bool m_loading = false;
     bool m_unloadAfterLoad = false;

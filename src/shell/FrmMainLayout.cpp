@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QLayout>
 #include <QResizeEvent>
+#include <QScopeGuard>
 
 #include "common/ModCorvanta.h"
 #include "platform/EventYield.h"
@@ -67,12 +68,51 @@ void FrmMain::resizeEvent(QResizeEvent* e) {
 
 void FrmMain::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange) onResize();
+    // A maximise or restore changes the state before the window has its new
+    // size; the resize that follows lays the window out at that size. A
+    // state change that brings no resize (a window brought back from the
+    // task bar keeps its size, but was not laid out while minimised) is
+    // laid out once the events it came with have been handled.
+    if (e->type() == QEvent::WindowStateChange) postLayout();
+}
+
+void FrmMain::postLayout() {
+    if (m_layoutPosted) return;
+    m_layoutPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_layoutPosted = false;
+            onResize();
+        },
+        Qt::QueuedConnection);
 }
 
 void FrmMain::onResize() {
-    if (m_inResize || !m_client) return;
-    m_inResize = true;
+    if (!m_client) return;
+    // A resize that arrives while the window is laid out (a pane that sets
+    // a size the window has to follow) is laid out once that layout has
+    // returned, at the size the window has then.
+    if (m_inResize) {
+        m_resizeHeld = true;
+        return;
+    }
+    // A layout that keeps changing the window's size goes on from the event
+    // loop rather than here without end.
+    constexpr int MaxPasses = 4;
+    for (int pass = 0; pass == 0 || m_resizeHeld; ++pass) {
+        if (pass == MaxPasses) {
+            postLayout();
+            break;
+        }
+        m_resizeHeld = false;
+        m_inResize = true;
+        const auto done = qScopeGuard([this] { m_inResize = false; });
+        layoutWindow();
+    }
+}
+
+void FrmMain::layoutWindow() {
     // The central widget follows the window only when the layout runs.
     if (auto* l = layout()) l->activate();
     QorRibbon1->Resize();
@@ -84,14 +124,11 @@ void FrmMain::onResize() {
     // over the ribbon's corner. A pane with a left panel of the frame places
     // it again below.
     fraMain->setGeometry(paneArea());
-    for (QFrame* panel : leftPanels()) {
-        if (!panel->isHidden()) {
-            SizeControls(panel);
-            yieldToEvents();
-        }
-    }
-    if (isMaximized()) m_registers->FitVisibleColumns();
-    m_inResize = false;
+    // The layout lets no events in: a resize let in halfway would find the
+    // window half laid out, and the window paints once the layout is done.
+    for (QFrame* panel : leftPanels())
+        if (!panel->isHidden()) SizeControls(panel);
+    if (isMaximized() && m_registers) m_registers->FitVisibleColumns();
 }
 
 } // namespace cv

@@ -1,5 +1,6 @@
 // The accounts and register panes inside the main window, on the sample
-// data file: what a user sees first.
+// data file: what a user sees first; and the window's layout as it is
+// maximised and restored.
 #include <QtTest>
 
 #include "common/ModCorvanta.h"
@@ -12,6 +13,7 @@
 #include "entry/FrmSchedule.h"
 #include "platform/ui/ModalDialog.h"
 #include "refdata/FrmBanks.h"
+#include "reports/ReportGenerators.h"
 #include "registers/AccountsPane.h"
 #include "registers/RegisterCommon.h"
 #include "registers/RegisterPane.h"
@@ -21,6 +23,8 @@
 #include "support/DataFileFixture.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedMessages.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/Twips.h"
 #include "MainWindowParts.h"
 
 using namespace cv;
@@ -42,6 +46,24 @@ void pick(QComboBox* combo, const QString& text) {
     const int at = combo->findText(text);
     combo->setCurrentIndex(at >= 0 ? at : std::min(1, combo->count() - 1));
 }
+
+// Resizes the window the first time the watched widget is resized: a resize
+// that arrives while the window lays itself out.
+struct ResizeDuringLayout : QObject {
+    QWidget* window;
+    QSize to;
+    bool done = false;
+    ResizeDuringLayout(QWidget* watched, QWidget* window, QSize to) : window(window), to(to) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Resize && !done) {
+            done = true;
+            window->resize(to);
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
 
 // The amount in a "Balance: 1,234.56" label.
 double labelAmount(const QLabel* label) {
@@ -481,6 +503,123 @@ private slots:
         QVERIFY2(after.contains(QLatin1Char('|') + FormatRegionalNumber(expected) + QStringLiteral("   USD")),
                  qPrintable(after));
         QVERIFY(script->boxes().isEmpty());
+    }
+
+    // Maximise and restore, as a window manager delivers them (the state
+    // change first, the new size after it), and a resize that arrives while
+    // the window lays itself out: each time the status bar stands at the
+    // window's foot, the pane fills the area between ribbon and status bar,
+    // and a report's columns lie inside its list or the list scrolls to them.
+    void layoutFollowsMaximiseAndRestore_data() {
+        QTest::addColumn<int>("report"); // 0: the accounts pane
+        QTest::addColumn<bool>("chart");
+        QTest::newRow("Account Summary") << 1 << false;
+        QTest::newRow("Monthly Cash Flow chart") << 2 << true;
+        QTest::newRow("accounts pane") << 0 << false;
+    }
+    void layoutFollowsMaximiseAndRestore() {
+        QFETCH(int, report);
+        QFETCH(bool, chart);
+        FrmMain& m = FrmMain::instance();
+        m.showNormal();
+        m.resize(560, 400);
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        QTRY_COMPARE(m.size(), QSize(560, 400));
+        const cvtest::MainWindowParts c(m);
+        if (report) {
+            registerReportGenerators();
+            m.reports().ReportsShow();
+            m.reports().LoadReportTab(report);
+            if (chart) m.reports().selectTab(3);
+            QCOMPARE(m.reports().chartShown(), chart);
+        } else {
+            m.registers().AccountShow();
+        }
+        auto* accounts = m.findChild<AccountsPane*>();
+        QWidget* client = m.clientArea();
+
+        const auto laidOut = [&](const char* when) {
+            const QString at =
+                QStringLiteral("%1 at %2x%3").arg(QLatin1String(when)).arg(m.width()).arg(m.height());
+            const auto where = [&](const QString& what) { return (what + QStringLiteral(", ") + at).toLocal8Bit(); };
+            const auto in = [client](const QWidget* w) { return QRect(w->mapTo(client, QPoint(0, 0)), w->size()); };
+            const QRect foot = c.sbStatusBar->geometry();
+            const QString bar =
+                QStringLiteral("status bar %1,%2 %3x%4").arg(foot.x()).arg(foot.y()).arg(foot.width()).arg(foot.height());
+            QVERIFY2(foot.bottom() == client->rect().bottom() && foot.width() == client->width(),
+                     where(bar).constData());
+            const QRect area(0, c.QorRibbon1->height(), client->width(), foot.top() - c.QorRibbon1->height());
+            QCOMPARE(m.paneArea(), area);
+            if (!report) {
+                QVERIFY2(accounts->isVisible() && accounts->geometry() == area.adjusted(4, 4, -4, -4),
+                         where(QStringLiteral("accounts pane")).constData());
+                return;
+            }
+            // The frame of the lists beside the left panel, down to the status bar.
+            const QRect frame = c.fraMain->geometry();
+            QVERIFY2(frame.x() == c.fraReports->width() && frame.y() == area.y() && frame.bottom() == area.bottom()
+                         && frame.width() == twipsToPixels((m.width() - c.fraReports->width()) * 15.0 - 60),
+                     where(QStringLiteral("list frame")).constData());
+            QVERIFY2(c.fraReports->geometry().bottom() == area.bottom(),
+                     where(QStringLiteral("left panel")).constData());
+            // The report's tabs fill the frame less their margin; what the
+            // report shows lies inside them.
+            const QRect tabs = in(c.tbReport);
+            QVERIFY2(std::abs(tabs.right() - (frame.right() - 8)) <= 1
+                         && std::abs(tabs.bottom() - (frame.bottom() - 8)) <= 1,
+                     where(QStringLiteral("report tabs")).constData());
+            QWidget* shown = chart ? static_cast<QWidget*>(c.mscGraph) : static_cast<QWidget*>(c.lvReportSelect);
+            QVERIFY2(shown->isVisible() && tabs.contains(in(shown)) && area.contains(in(shown)),
+                     where(QStringLiteral("report inside its tabs")).constData());
+            if (!chart) {
+                // The figure columns lie inside the list, or its scroll bar reaches them.
+                ListView* list = c.lvReportSelect;
+                QVERIFY(list->columnCount() >= 4 && list->count() >= 2);
+                QVERIFY2(list->header()->length() <= list->viewport()->width()
+                             || list->horizontalScrollBar()->isVisible(),
+                         where(QStringLiteral("report columns")).constData());
+            }
+        };
+
+        const QSize normal = m.size();
+        for (int round = 0; round < 2; ++round) {
+            m.showMaximized();
+            QTRY_VERIFY(m.isMaximized() && m.size() != normal);
+            QCoreApplication::processEvents();
+            laidOut("maximised");
+            if (QTest::currentTestFailed()) return;
+            m.showNormal();
+            QTRY_VERIFY(!m.isMaximized() && m.size() == normal);
+            QCoreApplication::processEvents();
+            laidOut("restored");
+            if (QTest::currentTestFailed()) return;
+        }
+
+        // A resize that arrives while the window lays itself out is laid out
+        // after it, at the size the window has then.
+        const QSize larger = normal + QSize(120, 90);
+        const QSize last = normal + QSize(60, 40);
+        ResizeDuringLayout during(c.fraMain, &m, last);
+        m.resize(larger);
+        QTRY_VERIFY(during.done && m.size() == last);
+        QCoreApplication::processEvents();
+        laidOut("resized during the layout");
+        if (QTest::currentTestFailed()) return;
+
+        // A window resized while minimised is laid out when it comes back.
+        m.showMinimized();
+        QTRY_VERIFY(m.isMinimized());
+        m.resize(normal);
+        QTRY_COMPARE(m.size(), normal);
+        m.showNormal();
+        QTRY_VERIFY(!m.isMinimized());
+        QCoreApplication::processEvents();
+        laidOut("shown again after a resize while minimised");
+        if (QTest::currentTestFailed() || !report) return;
+        // The accounts pane, shown next, fills the same area.
+        m.registers().AccountShow();
+        QCoreApplication::processEvents();
+        QCOMPARE(accounts->geometry(), m.paneArea().adjusted(4, 4, -4, -4));
     }
 };
 
