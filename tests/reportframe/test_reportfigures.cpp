@@ -274,6 +274,7 @@ public:
         setModalHook([this](QDialog& d) {
             if (auto* box = qobject_cast<QMessageBox*>(&d)) {
                 m_focusWhileUp << QApplication::focusWidget();
+                if (whileUp) std::exchange(whileUp, nullptr)();
                 box->button(QMessageBox::Ok)->click();
             }
         });
@@ -287,6 +288,8 @@ public:
     }
     // The widget that had the focus while each box was up.
     const QList<QPointer<QWidget>>& focusWhileUp() const { return m_focusWhileUp; }
+    // Done once, while the next box is up.
+    std::function<void()> whileUp;
 
 private:
     QList<QPointer<QWidget>> m_focusWhileUp;
@@ -737,22 +740,28 @@ private slots:
     // The report refreshed (the window's F5) in pounds with the focus in the
     // currency box, and no rate to be had: the box telling so takes the
     // focus from the currency box, whose handler asks for a run while the
-    // first is in the middle of its own. The list shows the rows of one run
-    // (as in the accounts' own currency), under one set of column titles,
-    // with the one box and no error.
+    // first is in the middle of its own (or, on the "refresh" road, the
+    // report is refreshed again while the box is up). The list shows the
+    // rows of one run (as in the accounts' own currency), under one set of
+    // column titles, with the one box and no error.
     void aFailedRateShowsTheRowsOfOneRun_data() {
         QTest::addColumn<int>("report");
         QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("refreshWhileUp");
         for (const auto& [name, n] : std::vector<std::pair<const char*, int>>{
                  {"Account Summary", 1}, {"Spending by Category", 5}, {"Account Transactions", 3}}) {
             QTest::newRow(qPrintable(QStringLiteral("%1, no rate in the reply").arg(QLatin1String(name))))
-                << n << "no rate";
-            QTest::newRow(qPrintable(QStringLiteral("%1, closed port").arg(QLatin1String(name)))) << n << "closed";
+                << n << "no rate" << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, closed port").arg(QLatin1String(name))))
+                << n << "closed" << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, refresh while the box is up").arg(QLatin1String(name))))
+                << n << "no rate" << true;
         }
     }
     void aFailedRateShowsTheRowsOfOneRun() {
         QFETCH(int, report);
         QFETCH(QString, server);
+        QFETCH(bool, refreshWhileUp);
         writeTwoAccounts();
         cvtest::LocalQuoteServer quotes;
         QVERIFY(quotes.listening());
@@ -776,9 +785,16 @@ private slots:
         h.cmbCurrencyR->setFocus();
         QTRY_VERIFY(h.cmbCurrencyR->hasFocus());
         FocusOutCount left(h.cmbCurrencyR);
+        if (refreshWhileUp) boxes.whileUp = [&h] { QVERIFY(h.page->refreshShown()); };
+        const auto runs = [&h] { return int(h.history.count(QStringLiteral("LoadReportSelected"))); };
+        const int before = runs();
 
         QVERIFY(h.page->refreshShown());
         QTest::qWait(200); // what was held for the run's end runs now
+        // The refresh asked for while the box was up ran once, after the
+        // run; the focus leaving the box, once the run had fallen back to
+        // the accounts' currencies, ran nothing.
+        QCOMPARE(runs() - before, refreshWhileUp ? 2 : 1);
         // The box was up with the focus away from the currency box.
         QCOMPARE(boxes.focusWhileUp().size(), boxes.count());
         QVERIFY(boxes.count() >= 1);
