@@ -8,8 +8,10 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <functional>
@@ -59,6 +61,22 @@ private:
 };
 
 bool shown(const QWidget* w) { return w && !w->isHidden(); }
+
+// A report run on the stack (its rows, or its chart while it draws). The
+// run has the data file in hand: what comes while its message boxes and
+// yields let events in (a close request, a menu command, a control's
+// handler) waits for its end.
+class RunScope {
+public:
+    explicit RunScope(int& depth) : m_depth(depth) { ++m_depth; }
+    ~RunScope() { --m_depth; }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+private:
+    int& m_depth;
+    const DataFileWork m_work;
+};
 
 // Ticks or unticks a box; a change acts as a click on it.
 void setBox(QCheckBox* c, bool ticked) {
@@ -199,11 +217,13 @@ int ReportPage::selectedReport() const {
 
 void ReportPage::wire() {
     ReportPanel& p = *m_panel;
-    auto click = [&p](QPushButton* b, std::function<void()> fn) {
-        QObject::connect(b, &QPushButton::clicked, &p, [fn = std::move(fn)] { guarded(fn); });
+    // Every control's handler goes through handle(): none runs inside a
+    // report run (nor inside other work).
+    auto click = [this, &p](QPushButton* b, std::function<void()> fn) {
+        QObject::connect(b, &QPushButton::clicked, &p, [this, fn = std::move(fn)] { handle(fn); });
     };
-    auto toggle = [&p](QCheckBox* c, std::function<void()> fn) {
-        QObject::connect(c, &QCheckBox::toggled, &p, [fn = std::move(fn)] { guarded(fn); });
+    auto toggle = [this, &p](QCheckBox* c, std::function<void()> fn) {
+        QObject::connect(c, &QCheckBox::toggled, &p, [this, fn = std::move(fn)] { handle(fn); });
     };
     // The three buttons serve the schedule while it shows, else the report
     // page's investment, keyword and text filters.
@@ -223,27 +243,31 @@ void ReportPage::wire() {
     click(p.cmdPayeeFilter, [this] { FilterButtonClick(FilterKind::Payee); });
     click(p.cmdNoFilter, [this] { cmdNoFilterClick(); });
     toggle(p.chkDefaultCurrency, [this] { chkDefaultCurrencyClick(); });
-    new FocusOutWatcher(p.cmbCurrencyR, [this] { guarded([this] { cmbCurrencyRLostFocus(); }); });
+    new FocusOutWatcher(p.cmbCurrencyR, [this] { handle([this] { cmbCurrencyRLostFocus(); }); });
     toggle(p.chkTransfers, [this] { runReportAgain(); });
     click(p.cmdPickColumns, [this] { PickReportColumns(); });
     click(p.cmdCustomReports, [this] { ShowCustomReports(); });
     QObject::connect(p.cmbChart, qOverload<int>(&QComboBox::activated), &p,
-                     [this] { guarded([this] { cmbChartClick(); }); });
+                     [this] { handle([this] { cmbChartClick(); }); });
     click(p.cmdPrintChart, [this] { cmdPrintChartClick(); });
-    QObject::connect(p.tbReport, &TabStrip::Click, &p, [this] { guarded([this] { tbReportClick(); }); });
+    QObject::connect(p.tbReport, &TabStrip::Click, &p, [this] { handle([this] { tbReportClick(); }); });
 
     // The report lists.
     new HandOverChosenReport(p.lvReports);
-    QObject::connect(p.lvReports, &ListView::itemDblClick, &p, [this] { lvReportsDblClick(); });
-    QObject::connect(p.lvReports, &ListView::itemClick, &p, [this] { lvReportsItemClick(); });
-    QObject::connect(p.lvReports, &ListView::itemSelect, &p, [this] { lvReportsItemClick(); });
-    QObject::connect(p.lvReportSelect, &ListView::columnClick, &p,
-                     [this](ColumnHeader* c) { lvReportSelectColumnClick(c ? c->index() : 1); });
-    QObject::connect(p.lvReportSelect, &ListView::itemClick, &p, [this] { lvReportSelectClick(); });
+    QObject::connect(p.lvReports, &ListView::itemDblClick, &p, [this] { handle([this] { lvReportsDblClick(); }); });
+    QObject::connect(p.lvReports, &ListView::itemClick, &p, [this] { handle([this] { lvReportsItemClick(); }); });
+    QObject::connect(p.lvReports, &ListView::itemSelect, &p, [this] { handle([this] { lvReportsItemClick(); }); });
+    QObject::connect(p.lvReportSelect, &ListView::columnClick, &p, [this](ColumnHeader* c) {
+        const int column = c ? c->index() : 1;
+        handle([this, column] { lvReportSelectColumnClick(column); });
+    });
+    QObject::connect(p.lvReportSelect, &ListView::itemClick, &p,
+                     [this] { handle([this] { lvReportSelectClick(); }); });
     m_clickWait = new QTimer(&p);
     m_clickWait->setSingleShot(true);
-    QObject::connect(m_clickWait, &QTimer::timeout, &p, [this] { guarded([this] { clickWaitOver(); }); });
-    QObject::connect(p.lvReportSelect, &ListView::itemDblClick, &p, [this] { lvReportSelectDblClick(); });
+    QObject::connect(m_clickWait, &QTimer::timeout, &p, [this] { handle([this] { clickWaitOver(); }); });
+    QObject::connect(p.lvReportSelect, &ListView::itemDblClick, &p,
+                     [this] { handle([this] { lvReportSelectDblClick(); }); });
 }
 
 bool ReportPage::scheduleShown() const { return m_periodUser && m_periodUser->periodUserShown(); }
@@ -261,7 +285,29 @@ void ReportPage::reloadShown() {
         runReportAgain();
 }
 
+void ReportPage::handle(std::function<void()> fn) {
+    // The page may be gone (the window unloaded) by the time a held one runs.
+    afterWork([panel = QPointer<ReportPanel>(m_panel), fn = std::move(fn)] {
+        if (panel) guarded(fn);
+    });
+}
+
+bool ReportPage::holdRun() {
+    if (m_runDepth == 0) return false;
+    // Asked for from inside a run (the window's refresh key while the chart
+    // yields, say): the run on the stack holds a DataFileWork, so this
+    // waits for its end. However often it is asked for, it runs once.
+    if (!std::exchange(m_runHeld, true))
+        afterWork([this, panel = QPointer<ReportPanel>(m_panel)] {
+            if (!panel) return;
+            m_runHeld = false;
+            guarded([this] { runReportAgain(); });
+        });
+    return true;
+}
+
 void ReportPage::runReportAgain() {
+    if (holdRun()) return;
     LoadlvReportSelect();
     // The run takes the Charts tab away from a report left without data rows.
     if (chartShown()) LoadReportGraph();
@@ -419,6 +465,7 @@ void ReportPage::LoadPage(const QDate& start, const QDate& end, bool dateApplied
     // No report currency until the user chooses one: the box would
     // otherwise show its first entry as if it were chosen.
     c.cmbCurrencyR->setCurrentIndex(-1);
+    m_ranCurrency.clear();
 }
 
 ReportSnapshot ReportPage::takeSnapshot() {
@@ -594,7 +641,12 @@ void ReportPage::chkDefaultCurrencyClick() {
 }
 
 void ReportPage::cmbCurrencyRLostFocus() {
-    if (!m_panel->chkDefaultCurrency->isChecked() && m_panel->cmbCurrencyR->currentIndex() >= 0) runReportAgain();
+    const ReportPanel& c = *m_panel;
+    if (c.chkDefaultCurrency->isChecked() || c.cmbCurrencyR->currentIndex() < 0) return;
+    // Leaving the box on the currency the rows on show were run in changes
+    // nothing: the report is not run again (nor a rate downloaded again).
+    if (c.cmbCurrencyR->currentText() == m_ranCurrency) return;
+    runReportAgain();
 }
 
 void ReportPage::cmbChartClick() {
@@ -693,8 +745,12 @@ ReportInputs ReportPage::reportInputs() const {
 }
 
 void ReportPage::LoadlvReportSelect() {
+    if (holdRun()) return;
     ReportPanel& c = *m_panel;
+    const RunScope run(m_runDepth);
     const Busy busy(m_host);
+    // The run's own changes of the tabs are no clicks on them.
+    const QSignalBlocker quietTabs(c.tbReport);
     ListView* lv = c.lvReportSelect;
     lv->clear();
     lv->clearColumns();
@@ -703,6 +759,11 @@ void ReportPage::LoadlvReportSelect() {
     m_shownReport = number;
     // The payment filter narrows one run only; a run again keeps it.
     const QString payment = m_filters.FilterPayment;
+    const auto ranIn = [&c] {
+        return c.chkDefaultCurrency->isChecked() || c.cmbCurrencyR->currentIndex() < 0 ? QString()
+                                                                                         : c.cmbCurrencyR->currentText();
+    };
+    m_ranCurrency = ranIn();
     ReportRunResult result = RunReport(number, m_filters, reportInputs(), m_table);
     if (result.rateMissing && !c.chkDefaultCurrency->isChecked()) {
         // The user has been told that a rate could not be had, and nothing
@@ -716,6 +777,7 @@ void ReportPage::LoadlvReportSelect() {
         c.cmbCurrencyR->setEnabled(false);
         m_filters.CustomCurr.clear();
         m_filters.FilterPayment = payment;
+        m_ranCurrency = ranIn();
         result = RunReport(number, m_filters, reportInputs(), m_table);
     }
     // A generator that looked no further than a capped end date shows it.
@@ -815,6 +877,7 @@ void ReportPage::chartFallback() {
 }
 
 void ReportPage::LoadReportGraph() {
+    if (holdRun()) return;
     ReportPanel& c = *m_panel;
     {
         const Busy busy(m_host);
@@ -829,37 +892,45 @@ void ReportPage::LoadReportGraph() {
             return;
         }
     }
-    bool drawn = false, notEnough = false;
+    bool drawn = false;
     {
-        const Busy busy(m_host);
-        c.cmbChart->hide();
-        c.fraReportsGraph->hide();
-        const ListView* lv = c.lvReports;
-        const ListItem* it = lv && lv->count() > 0 ? lv->selectedItem() : nullptr;
-        try {
-            // No report chosen in the list: there is no report to chart.
-            if (!it || !it->selected()) throw std::runtime_error("no report chosen");
-            const int number = reportNumberOfKey(it->key());
-            c.mscGraph->reset();
-            const ReportChart chart =
-                number == 0 ? ReportChart() : BuildReportChart(number, m_table, c.cmbChart->currentIndex() > 0);
-            if (chart.offersKind) c.cmbChart->show();
-            if (chart.outcome == ReportChart::NotEnoughPoints) {
-                notEnough = true;
-            } else {
-                c.mscGraph->setModel(chart.model);
-                drawn = true;
+        // The chart is drawn, or its message shown, as part of the run:
+        // what asks for a run meanwhile waits.
+        const RunScope run(m_runDepth);
+        bool notEnough = false;
+        {
+            const Busy busy(m_host);
+            c.cmbChart->hide();
+            c.fraReportsGraph->hide();
+            const ListView* lv = c.lvReports;
+            const ListItem* it = lv && lv->count() > 0 ? lv->selectedItem() : nullptr;
+            try {
+                // No report chosen in the list: there is no report to chart.
+                if (!it || !it->selected()) throw std::runtime_error("no report chosen");
+                const int number = reportNumberOfKey(it->key());
+                c.mscGraph->reset();
+                const ReportChart chart = number == 0 ? ReportChart()
+                                                      : BuildReportChart(number, m_table, c.cmbChart->currentIndex() > 0);
+                if (chart.offersKind) c.cmbChart->show();
+                if (chart.outcome == ReportChart::NotEnoughPoints) {
+                    notEnough = true;
+                } else {
+                    c.mscGraph->setModel(chart.model);
+                    drawn = true;
+                }
+            } catch (const std::exception&) {
+                // A chart that fails shows the report's rows instead, without a
+                // message: the rows are what the user asked for.
             }
-        } catch (const std::exception&) {
-            // A chart that fails shows the report's rows instead, without a
-            // message: the rows are what the user asked for.
         }
+        if (notEnough) MsgBox(chartNoPointsText(), vbOKOnly | vbInformation, chartNoPointsTitle());
     }
-    if (notEnough) MsgBox(chartNoPointsText(), vbOKOnly | vbInformation, chartNoPointsTitle());
     if (!drawn) {
         chartFallback();
         return;
     }
+    // The chart draws while the window paints: no run starts meanwhile.
+    const RunScope run(m_runDepth);
     c.fraReportsGraph->show();
     c.fraReportsGraph->raise();
     // The print button stands where the hidden combo is, or beside it.

@@ -140,6 +140,16 @@ private:
     // rows and, while the Charts tab is chosen, its chart, so that what the
     // page shows belongs to the dates and filters it shows.
     void runReportAgain();
+    // A control's handler (a click, a tick, a focus change, a tab, a row of
+    // a list, the drill-down's timer): run now, or, while a report run or
+    // other work is on the stack, once that has returned; never inside it.
+    // A run's message box (a rate that cannot be had, an error) takes the
+    // focus and lets timers in: what they ask for waits for the run's end.
+    void handle(std::function<void()> fn);
+    // True while a report run is on the stack: the run asked for now is
+    // held, and the report runs again once, after the run on the stack
+    // (rows and, while the Charts tab is chosen, the chart).
+    bool holdRun();
     // The report page's lists or chart are on show.
     bool reportShown() const;
     clsCorvanta& data();
@@ -172,6 +182,13 @@ private:
     // row clicked.
     QTimer* m_clickWait = nullptr;
     QString m_clickKey;
+    // The report runs (rows or chart) on the stack, and whether a run asked
+    // for meanwhile waits for their end.
+    int m_runDepth = 0;
+    bool m_runHeld = false;
+    // The report currency the rows on show were run in ("": the currencies
+    // of the accounts): leaving the currency box on it runs nothing.
+    QString m_ranCurrency;
 };
 
 // A filter label: "Yes" with the first 40 characters of the names it covers

@@ -6,11 +6,13 @@
 // be had.
 #include <QtTest>
 
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -30,6 +32,7 @@
 #include "platform/db/Ado.h"
 #include "platform/ui/ChartControl.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/ModalDialog.h"
 #include "reportframe/ReportPage.h"
 #include "reportframe/ReportPageHost.h"
 #include "reports/ReportGenerators.h"
@@ -233,6 +236,90 @@ QList<FoundBar> barsBetween(const QImage& image, int x0, int x1, int yLimit, con
 
 void tick(QCheckBox* box, bool on) {
     if (box->isChecked() != on) box->click();
+}
+
+// Two dollar accounts whose transactions fall in three categories of the
+// file, with two payees, in 2024.
+void writeTwoAccounts() {
+    const int checking = emptyLedger();
+    const int savings = cvtest::rows::account(QStringLiteral("Savings"), 250, kUSD);
+    QList<int> categories;
+    db::RecordsetPtr rs = db::Recordset::open(
+        QStringLiteral("SELECT CategoryID FROM tblCategory WHERE CategoryID > 1 ORDER BY CategoryID"), DataConnection());
+    for (; !rs->Eof() && categories.size() < 3; rs->MoveNext()) categories << rs->value("CategoryID").toInt();
+    rs.reset();
+    QCOMPARE(categories.size(), 3);
+    const int shop = cvtest::rows::payee(QStringLiteral("Corner Shop"));
+    const int employer = cvtest::rows::payee(QStringLiteral("Employer"));
+    int n = 0;
+    for (const int account : {checking, savings})
+        for (const int category : categories) {
+            cvtest::rows::Txn t;
+            t.account = account;
+            t.category = category;
+            t.payee = n % 2 ? shop : employer;
+            t.date = QDate(2024, 1 + n % 12, 5 + n);
+            t.amount = n % 3 == 0 ? 1200.0 + n : -(41.5 + 13 * n);
+            t.description = QStringLiteral("Row %1").arg(n++);
+            cvtest::rows::txn(t);
+        }
+}
+
+// Message boxes that are real windows, as the program's are: each takes
+// the focus from the control that had it while it is up, and the test's
+// modal hook dismisses it (OK). Recorded as the scripted service records.
+class FocusTakingBoxes : public cvtest::ScriptedMessages {
+public:
+    FocusTakingBoxes() {
+        setModalHook([this](QDialog& d) {
+            if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+                m_focusWhileUp << QApplication::focusWidget();
+                if (whileUp) std::exchange(whileUp, nullptr)();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+    }
+    ~FocusTakingBoxes() override { setModalHook({}); }
+    int msgBox(const QString& text, int style, const QString& title) override {
+        const int answer = ScriptedMessages::msgBox(text, style, title);
+        QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, QApplication::activeWindow());
+        execModal(box);
+        return answer;
+    }
+    // The widget that had the focus while each box was up.
+    const QList<QPointer<QWidget>>& focusWhileUp() const { return m_focusWhileUp; }
+    // Done once, while the next box is up.
+    std::function<void()> whileUp;
+
+private:
+    QList<QPointer<QWidget>> m_focusWhileUp;
+};
+
+// Counts the focus leaving a widget.
+class FocusOutCount : public QObject {
+public:
+    explicit FocusOutCount(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut) ++count;
+        return false;
+    }
+};
+
+// The column titles of a list, joined.
+QString headers(const ListView& lv) {
+    QStringList titles;
+    for (int i = 1; i <= lv.columnCount(); ++i) titles << lv.column(i)->text();
+    return titles.join(QLatin1Char('|'));
+}
+
+// Points the currency quote source at `base` ("/rate?s=" and the pair).
+void quoteCurrenciesAt(const QString& base) {
+    cvtest::rows::exec(QStringLiteral("UPDATE tblStockData SET URL = '%1/rate?s=PAIR', [KEY] = 'PAIR' "
+                                      "WHERE UCASE([Type]) = 'CURRENCY'")
+                           .arg(base));
 }
 
 } // namespace
@@ -648,6 +735,128 @@ private slots:
         QCOMPARE(h.lvReportSelect->dump(), plain);
         h.page->selectTab(3);
         QCOMPARE(h.mscGraph->model().values, plainChart.values);
+    }
+
+    // The report refreshed (the window's F5) in pounds with the focus in the
+    // currency box, and no rate to be had: the box telling so takes the
+    // focus from the currency box, whose handler asks for a run while the
+    // first is in the middle of its own (or, on the "refresh" road, the
+    // report is refreshed again while the box is up). The list shows the
+    // rows of one run (as in the accounts' own currency), under one set of
+    // column titles, with the one box and no error.
+    void aFailedRateShowsTheRowsOfOneRun_data() {
+        QTest::addColumn<int>("report");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("refreshWhileUp");
+        for (const auto& [name, n] : std::vector<std::pair<const char*, int>>{
+                 {"Account Summary", 1}, {"Spending by Category", 5}, {"Account Transactions", 3}}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, no rate in the reply").arg(QLatin1String(name))))
+                << n << "no rate" << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, closed port").arg(QLatin1String(name))))
+                << n << "closed" << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, refresh while the box is up").arg(QLatin1String(name))))
+                << n << "no rate" << true;
+        }
+    }
+    void aFailedRateShowsTheRowsOfOneRun() {
+        QFETCH(int, report);
+        QFETCH(QString, server);
+        QFETCH(bool, refreshWhileUp);
+        writeTwoAccounts();
+        cvtest::LocalQuoteServer quotes;
+        QVERIFY(quotes.listening());
+        quotes.set(QStringLiteral("/rate?s=USDGBP"), "\"USDGBP\",N/A,N/A");
+        quoteCurrenciesAt(server == "closed" ? cvtest::absentServerBase() : quotes.base());
+        setDownloadTimeout(5000);
+        cvtest::PageHost& h = *m_host;
+        h.cmbCurrencyR->addItem(QStringLiteral("British Pound (GBP)"), kGBP);
+        openReport(report);
+        const QString plain = h.lvReportSelect->dump();
+        const QString plainHeaders = headers(*h.lvReportSelect);
+        const int plainRows = h.page->table().dataRowCount();
+        QVERIFY(plainRows >= 2);
+
+        FocusTakingBoxes boxes;
+        tick(h.chkDefaultCurrency, false);
+        QCOMPARE(boxes.count(), 0); // no currency chosen yet: no run
+        h.cmbCurrencyR->setCurrentIndex(h.cmbCurrencyR->findData(kGBP));
+        h.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h));
+        h.cmbCurrencyR->setFocus();
+        QTRY_VERIFY(h.cmbCurrencyR->hasFocus());
+        FocusOutCount left(h.cmbCurrencyR);
+        if (refreshWhileUp) boxes.whileUp = [&h] { QVERIFY(h.page->refreshShown()); };
+        const auto runs = [&h] { return int(h.history.count(QStringLiteral("LoadReportSelected"))); };
+        const int before = runs();
+
+        QVERIFY(h.page->refreshShown());
+        QTest::qWait(200); // what was held for the run's end runs now
+        // The refresh asked for while the box was up ran once, after the
+        // run; the focus leaving the box, once the run had fallen back to
+        // the accounts' currencies, ran nothing.
+        QCOMPARE(runs() - before, refreshWhileUp ? 2 : 1);
+        // The box was up with the focus away from the currency box.
+        QCOMPARE(boxes.focusWhileUp().size(), boxes.count());
+        QVERIFY(boxes.count() >= 1);
+        QVERIFY(boxes.focusWhileUp().first() != h.cmbCurrencyR);
+        QVERIFY(left.count >= 1);
+
+        // One run's rows, as in the accounts' own currency, and the box
+        // names that currency.
+        QCOMPARE(headers(*h.lvReportSelect), plainHeaders);
+        QCOMPARE(h.page->table().dataRowCount(), plainRows);
+        QCOMPARE(h.lvReportSelect->dump(), plain);
+        if (report == 1)
+            for (const QString& account : {QStringLiteral("Checking"), QStringLiteral("Savings")})
+                QCOMPARE(h.lvReportSelect->dump().count(account), 1);
+        QVERIFY(h.chkDefaultCurrency->isChecked());
+        // The user was told once, and of nothing else.
+        QStringList errors;
+        for (const cvtest::RecordedBox& b : boxes.boxes())
+            if (b.title == QLatin1String("Error Occured")) errors << b.text;
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1String(" | "))));
+        QCOMPARE(boxes.countStartingWith(QStringLiteral("Could not connect to website")), 1);
+        QCOMPARE(boxes.count(), 1);
+    }
+
+    // Leaving the currency box runs the report once when the currency
+    // changed since the run on show, and nothing when it did not.
+    void leavingTheCurrencyBoxRunsOnlyForAnotherCurrency() {
+        writeTwoAccounts();
+        cvtest::LocalQuoteServer quotes;
+        QVERIFY(quotes.listening());
+        quotes.set(QStringLiteral("/rate?s=USDGBP"), "\"USDGBP\",0.5");
+        quotes.set(QStringLiteral("/rate?s=USDEUR"), "\"USDEUR\",0.8");
+        quoteCurrenciesAt(quotes.base());
+        setDownloadTimeout(5000);
+        cvtest::PageHost& h = *m_host;
+        h.cmbCurrencyR->addItem(QStringLiteral("British Pound (GBP)"), kGBP);
+        openReport(1);
+        cvtest::ScriptedMessages boxes;
+        tick(h.chkDefaultCurrency, false);
+        const auto runs = [&h] { return int(h.history.count(QStringLiteral("LoadReportSelected"))); };
+        const auto leave = [&h] {
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(h.cmbCurrencyR, &out);
+        };
+        struct Step {
+            const char* currency;
+            int runs;
+        };
+        int before = runs();
+        for (const Step& step : {Step{"British Pound (GBP)", 1}, Step{"British Pound (GBP)", 0},
+                                 Step{"Euro (EUR)", 1}, Step{"Euro (EUR)", 0}, Step{"British Pound (GBP)", 1}}) {
+            const QString currency = QString::fromLatin1(step.currency);
+            h.cmbCurrencyR->setCurrentIndex(h.cmbCurrencyR->findText(currency));
+            quotes.clearRequests();
+            leave();
+            QCOMPARE(runs() - before, step.runs);
+            QCOMPARE(int(quotes.requests().size()), step.runs);
+            before = runs();
+            // The rows are in the currency left in the box.
+            QVERIFY(h.lvReportSelect->dump().contains(currency.right(4).left(3)));
+        }
+        QCOMPARE(boxes.count(), 0);
     }
 };
 
