@@ -11,6 +11,7 @@
 #include "common/ModCorvanta.h"
 #include "platform/ModRegAPI.h"
 #include "datafile/TransferFile.h"
+#include "support/ProgramRun.h"
 #include "support/TempEnv.h"
 #include "support/Settings.h"
 #include "support/TestFiles.h"
@@ -20,28 +21,8 @@ using cvtest::putSetting;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString err;
-};
-
-Run runCorvanta(const QString& argument, const QString& workingFolder = QString()) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    if (!workingFolder.isEmpty()) p.setWorkingDirectory(workingFolder);
-    p.start(QStringLiteral(CV_BINARY_DIR "/apps/corvanta"), {argument});
-    Run r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
-}
+using Run = cvtest::ProgramRun;
+using cvtest::runCorvanta;
 
 // Runs statements in the sqlcipher shell with the key; its output lines.
 QStringList sqlcipher(const QString& file, const QString& key, const QString& sql) {

@@ -22,6 +22,7 @@
 #include "platform/db/Ado.h"
 #include "support/DataFileFixture.h"
 #include "support/LockHolder.h"
+#include "support/ProgramRun.h"
 #include "support/ScriptedMessages.h"
 #include "support/Settings.h"
 #include "support/TestFiles.h"
@@ -214,29 +215,6 @@ QMap<QString, QByteArray> treeOf(const QString& folder) {
                                     : cvtest::fileBytes(path);
     }
     return out;
-}
-
-struct ProgramRun {
-    int exitCode = -1;
-    QString err;
-};
-
-// The program itself, started as a command-line backup to `backup`.
-ProgramRun commandLineBackup(const QString& backup) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(CV_BINARY_DIR "/apps/corvanta"), {QStringLiteral("S PATH=") + backup});
-    ProgramRun r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
 }
 
 } // namespace
@@ -740,7 +718,7 @@ private slots:
         if (commandLine) {
             const QString copy = f.env().path(QStringLiteral("copies/Copy.dat"));
             QDir().mkpath(QFileInfo(copy).path());
-            const ProgramRun r = commandLineBackup(copy);
+            const cvtest::ProgramRun r = cvtest::runCorvanta(QStringLiteral("S PATH=") + copy);
             QCOMPARE(r.exitCode, 0);
             QVERIFY(QFileInfo::exists(copy));
             told = r.err;
