@@ -252,7 +252,11 @@ private:
         bool cashLine = false;
     };
 
-    void fail(int line, const QString& text) { m_st.errors << StatementError{line, text}; }
+    // A read ends at its first error: one step may meet a second (a value
+    // refused, then the transaction it ends), which is not told.
+    void fail(int line, const QString& text) {
+        if (m_st.errors.isEmpty()) m_st.errors << StatementError{line, text};
+    }
 
     // Rows that stand in no statement have no account. In a file that names
     // accounts (a statement whose start tag is lost still names its own, in
