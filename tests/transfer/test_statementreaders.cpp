@@ -202,6 +202,12 @@ private slots:
             << acct + "error @2 The file ends inside the transaction that begins here.";
         QTest::newRow("file cut inside a tag") << head + "<STMTTRN><DTPOSTED>20240105<TRN"
                                                << acct + "error @2 A tag is not closed: the file is cut short.";
+        // One step that meets two faults (a list closed inside a transaction
+        // that has no date, then a transaction begun outside any list) tells the
+        // first: the read ends there.
+        QTest::newRow("two faults in one step")
+            << QByteArray("<STMTRS><STMTTRN><INVTRANLIST></INVTRANLIST><STMTTRN>")
+            << "error @1 The transaction has no date.";
         // An empty element is empty: the next tag keeps its own value.
         QTest::newRow("empty elements take nothing")
             << head + "<STMTTRN><DTPOSTED>20240105<TRNAMT>-2\n<MEMO></MEMO>\n<FITID>123\n<NAME>\n<MEMO/>SHOP</STMTTRN>" + tail
